@@ -1,0 +1,3 @@
+#include "CoreTypes.h"
+
+static_assert(sizeof(TCHAR) == 2, "text is UTF-16");

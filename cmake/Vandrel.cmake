@@ -1,0 +1,55 @@
+# Shared build rules. Every module is a static library whose sources are
+# Private/*.cpp and whose public headers live in Public/ (and, for game modules
+# without a Public folder, Private/). Tests sit in Tests/ beside the module and
+# benchmarks in Bench/.
+
+set(VANDREL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(VANDREL_WERROR)
+  list(APPEND VANDREL_WARNINGS -Werror)
+endif()
+
+if(VANDREL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The project root, so that Config/, Content/ and Saved/ are found at run time
+# and tests can point at fixture data.
+set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
+
+function(vandrel_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_compile_options(${name} PRIVATE ${VANDREL_WARNINGS})
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Public")
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Public")
+  endif()
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Private")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_definitions(${name} PUBLIC VANDREL_PROJECT_DIR="${VANDREL_PROJECT_DIR}")
+
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
+  if(tests)
+    add_executable(${name}Tests ${tests})
+    target_compile_options(${name}Tests PRIVATE ${VANDREL_WARNINGS})
+    target_include_directories(${name}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
+    target_link_libraries(${name}Tests PRIVATE ${name} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}Tests
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${name})
+  endif()
+
+  if(VANDREL_BENCHMARKS)
+    file(GLOB_RECURSE benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Bench/*.cpp")
+    if(benches)
+      add_executable(${name}Bench ${benches})
+      target_compile_options(${name}Bench PRIVATE ${VANDREL_WARNINGS})
+      target_link_libraries(${name}Bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+    endif()
+  endif()
+endfunction()
+
+include(GoogleTest)
