@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Strict conversion between the launcher's UTF-16 texts and the UTF-8 of files,
+// the wire and the operating system's names.
+namespace vdl::os
+{
+
+// Converts UTF-8 to UTF-16. Refuses overlong forms, encoded surrogates, code
+// points above U+10FFFF and truncated or stray bytes: then returns false and
+// leaves `out` empty. An empty input gives true and an empty text.
+bool Utf8ToUtf16(std::string_view in, std::u16string& out);
+
+// Converts UTF-16 to UTF-8. Refuses unpaired surrogates: then returns false and
+// leaves `out` empty.
+bool Utf16ToUtf8(std::u16string_view in, std::string& out);
+
+// Lenient forms for names that come from the system or go to it (paths, the
+// command line): an unconvertible text gives an empty result.
+std::u16string FromUtf8(std::string_view in);
+std::string ToUtf8(std::u16string_view in);
+
+// Converts UTF-8 to UTF-16, turning each byte that does not start a valid
+// sequence into U+FFFD. For the command line, where one bad byte must not
+// hide a whole argument.
+std::u16string FromUtf8Replacing(std::string_view in);
+
+} // namespace vdl::os

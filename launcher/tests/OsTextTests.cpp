@@ -1,0 +1,60 @@
+#include "os/OsText.h"
+
+#include <gtest/gtest.h>
+
+namespace vdl::os
+{
+namespace
+{
+
+TEST(OsText, ConvertsBothWaysIncludingSurrogatePairs)
+{
+	const std::string utf8 = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+	std::u16string text;
+	ASSERT_TRUE(Utf8ToUtf16(utf8, text));
+	EXPECT_EQ(text, std::u16string(u"a\u00e9\u20ac\U0001F600"));
+	std::string back;
+	ASSERT_TRUE(Utf16ToUtf8(text, back));
+	EXPECT_EQ(back, utf8);
+	ASSERT_TRUE(Utf8ToUtf16("", text));
+	EXPECT_TRUE(text.empty());
+}
+
+TEST(OsText, RefusesEveryMalformedUtf8Form)
+{
+	const char* bad[] = {
+	    "\xC3",             // truncated
+	    "\x80",             // stray continuation byte
+	    "\xC0\xAF",         // overlong
+	    "\xE0\x80\xAF",     // overlong, three bytes
+	    "\xED\xA0\x80",     // encoded surrogate
+	    "\xF4\x90\x80\x80", // above U+10FFFF
+	    "\xFF",             // never valid
+	    "ok\xE2\x82",       // truncated at the end
+	};
+	for (const char* b : bad)
+	{
+		std::u16string out = u"left";
+		EXPECT_FALSE(Utf8ToUtf16(b, out)) << b;
+		EXPECT_TRUE(out.empty());
+	}
+}
+
+TEST(OsText, RefusesUnpairedSurrogates)
+{
+	std::string out;
+	EXPECT_FALSE(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)), out));
+	EXPECT_FALSE(Utf16ToUtf8(std::u16string(1, char16_t(0xDC00)) + u"a", out));
+	EXPECT_TRUE(out.empty());
+}
+
+TEST(OsText, ReplacingConversionKeepsTheRestOfAnArgument)
+{
+	EXPECT_EQ(FromUtf8Replacing("-after-update=\xFF"
+	                            "1"),
+	          u"-after-update=\uFFFD1");
+	EXPECT_EQ(FromUtf8Replacing("\xC3\xA9"), u"\u00e9");
+}
+
+} // namespace
+} // namespace vdl::os

@@ -1,0 +1,138 @@
+#include "TestSupport.h"
+
+#include "os/OsText.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vdl::test
+{
+
+ScratchFolder::ScratchFolder()
+{
+	const char* tmp = std::getenv("TMPDIR");
+	std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vdl-test-XXXXXX";
+	if (::mkdtemp(pattern.data()) == nullptr)
+	{
+		throw std::runtime_error("mkdtemp failed");
+	}
+	path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+	std::error_code ignored;
+	std::filesystem::remove_all(path_, ignored);
+}
+
+std::u16string ScratchFolder::path16() const
+{
+	return U16(path_);
+}
+
+std::u16string ScratchFolder::Join16(const std::string& name) const
+{
+	return U16(Join(name));
+}
+
+std::string ReadBytes(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+bool Exists(const std::string& path)
+{
+	std::error_code ignored;
+	return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::u16string U16(const std::string& utf8)
+{
+	return os::FromUtf8(utf8);
+}
+
+std::string U8(const std::u16string& text)
+{
+	return os::ToUtf8(text);
+}
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment)
+{
+	int pipeFds[2];
+	if (::pipe(pipeFds) != 0)
+	{
+		throw std::runtime_error("pipe failed");
+	}
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+	posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+	std::vector<std::string> argStore{program};
+	argStore.insert(argStore.end(), arguments.begin(), arguments.end());
+	std::vector<char*> argv;
+	for (auto& a : argStore)
+	{
+		argv.push_back(a.data());
+	}
+	argv.push_back(nullptr);
+	std::vector<std::string> envStore = environment;
+	std::vector<char*> envp;
+	for (auto& e : envStore)
+	{
+		envp.push_back(e.data());
+	}
+	envp.push_back(nullptr);
+	pid_t pid = 0;
+	const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+	posix_spawn_file_actions_destroy(&actions);
+	::close(pipeFds[1]);
+	ProcessResult result;
+	if (rc != 0)
+	{
+		::close(pipeFds[0]);
+		return result;
+	}
+	char buffer[4096];
+	for (;;)
+	{
+		const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+		if (n <= 0)
+		{
+			break;
+		}
+		result.output.append(buffer, static_cast<size_t>(n));
+	}
+	::close(pipeFds[0]);
+	int status = 0;
+	::waitpid(pid, &status, 0);
+	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	return result;
+}
+
+std::string Sha256Sum(const std::string& path)
+{
+	const ProcessResult r = RunProgram("/usr/bin/sha256sum", {path}, {});
+	return r.output.substr(0, 64);
+}
+
+} // namespace vdl::test

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Helpers the launcher's tests share: scratch folders, whole-file reads and
+// writes in bytes, and running a program to its end.
+namespace vdl::test
+{
+
+// A fresh folder under the temporary folder, removed with its content when
+// the owner ends.
+class ScratchFolder
+{
+public:
+	ScratchFolder();
+	~ScratchFolder();
+	ScratchFolder(const ScratchFolder&) = delete;
+	ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+	const std::string& path() const { return path_; }
+	std::u16string path16() const;
+	std::string Join(const std::string& name) const { return path_ + "/" + name; }
+	std::u16string Join16(const std::string& name) const;
+
+private:
+	std::string path_;
+};
+
+std::string ReadBytes(const std::string& path);
+bool Exists(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::u16string U16(const std::string& utf8);
+std::string U8(const std::u16string& text);
+
+struct ProcessResult
+{
+	int exitCode = -1;
+	std::string output; // standard output and standard error together
+};
+
+// Runs the program with exactly these arguments and environment ("NAME=value"
+// entries) and waits for it to end.
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment);
+
+// The output of `sha256sum` for the file (its 64 hexadecimal digits).
+std::string Sha256Sum(const std::string& path);
+
+} // namespace vdl::test
