@@ -1,0 +1,207 @@
+#include "UObject/NameTypes.h"
+
+#include "Containers/StringConv.h"
+#include "Misc/Char.h"
+
+#include <deque>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+
+namespace
+{
+struct FFoldedHash
+{
+	SIZE_T operator()(const std::u16string& Key) const { return std::hash<std::u16string>()(Key); }
+};
+
+// The interned bases. Entry 0 is "None". Entries never move or go away, so a
+// reference handed out under the lock stays good afterwards.
+class FNameTable
+{
+public:
+	FNameTable()
+	{
+		Entries.emplace_back(u"None");
+		ByFolded.emplace(u"none", 0u);
+	}
+
+	static FNameTable& Get()
+	{
+		static FNameTable Table;
+		return Table;
+	}
+
+	// The index of Base, adding it when allowed; INDEX_NONE when not found.
+	int64 FindOrAdd(std::u16string_view Base, bool bAdd)
+	{
+		std::u16string Folded(Base);
+		for (TCHAR& Unit : Folded)
+		{
+			Unit = FChar::ToLower(Unit);
+		}
+		{
+			std::shared_lock Lock(Mutex);
+			const auto Found = ByFolded.find(Folded);
+			if (Found != ByFolded.end())
+			{
+				return Found->second;
+			}
+		}
+		if (!bAdd)
+		{
+			return INDEX_NONE;
+		}
+		std::unique_lock Lock(Mutex);
+		const auto [Where, bInserted] =
+		    ByFolded.emplace(std::move(Folded), static_cast<uint32>(Entries.size()));
+		if (bInserted)
+		{
+			Entries.emplace_back(Base);
+		}
+		return Where->second;
+	}
+
+	const FString& Display(uint32 Index)
+	{
+		std::shared_lock Lock(Mutex);
+		return Entries[Index];
+	}
+
+private:
+	std::shared_mutex Mutex;
+	std::deque<FString> Entries;
+	std::unordered_map<std::u16string, uint32, FFoldedHash> ByFolded;
+};
+
+// Splits "Base_123" into its base and internal number (123 + 1).
+void SplitNumber(std::u16string_view Text, std::u16string_view& OutBase, int32& OutNumber)
+{
+	OutBase = Text;
+	OutNumber = 0;
+	SIZE_T Digits = 0;
+	while (Digits < Text.size() && FChar::IsDigit(Text[Text.size() - 1 - Digits]))
+	{
+		++Digits;
+	}
+	if (Digits == 0 || Digits > 10 || Digits + 1 >= Text.size() || Text[Text.size() - 1 - Digits] != u'_')
+	{
+		return;
+	}
+	const std::u16string_view DigitText = Text.substr(Text.size() - Digits);
+	if (Digits > 1 && DigitText[0] == u'0')
+	{
+		return;
+	}
+	int64 Value = 0;
+	for (TCHAR Unit : DigitText)
+	{
+		Value = Value * 10 + (Unit - u'0');
+	}
+	if (Value >= MAX_int32)
+	{
+		return;
+	}
+	OutBase = Text.substr(0, Text.size() - Digits - 1);
+	OutNumber = static_cast<int32>(Value) + 1;
+}
+} // namespace
+
+FName::FName(const TCHAR* Text, EFindName FindType)
+{
+	Init(Text ? std::u16string_view(Text) : std::u16string_view(), FindType, true, 0);
+}
+
+FName::FName(const char* Utf8Text, EFindName FindType)
+{
+	const FString Text(Utf8Text);
+	Init(Text.View(), FindType, true, 0);
+}
+
+FName::FName(const FString& Text, EFindName FindType)
+{
+	Init(Text.View(), FindType, true, 0);
+}
+
+FName::FName(const TCHAR* BaseText, int32 InNumber)
+{
+	Init(BaseText ? std::u16string_view(BaseText) : std::u16string_view(), EFindName::FNAME_Add, false,
+	     InNumber);
+}
+
+void FName::Init(std::u16string_view Text, EFindName FindType, bool bSplitNumber, int32 ExplicitNumber)
+{
+	Index = 0;
+	Number = 0;
+	if (Text.empty())
+	{
+		return;
+	}
+	std::u16string_view Base = Text;
+	int32 Parsed = ExplicitNumber;
+	if (bSplitNumber)
+	{
+		SplitNumber(Text, Base, Parsed);
+	}
+	const int64 Found = FNameTable::Get().FindOrAdd(Base, FindType == EFindName::FNAME_Add);
+	if (Found == INDEX_NONE)
+	{
+		return;
+	}
+	Index = static_cast<uint32>(Found);
+	Number = Parsed;
+}
+
+FString FName::ToString() const
+{
+	FString Result;
+	AppendString(Result);
+	return Result;
+}
+
+void FName::AppendString(FString& Out) const
+{
+	Out += FNameTable::Get().Display(Index);
+	if (Number != 0)
+	{
+		Out.AppendChar(u'_');
+		Out.AppendInt(Number - 1);
+	}
+}
+
+FString FName::GetPlainNameString() const
+{
+	return FNameTable::Get().Display(Index);
+}
+
+int32 FName::GetStringLength() const
+{
+	return ToString().Len();
+}
+
+bool FName::operator==(const TCHAR* Text) const
+{
+	return *this == FName(Text, EFindName::FNAME_Find) &&
+	       (Text == nullptr || *Text == 0 || !IsNone() ||
+	        FString(Text).Equals(u"None", ESearchCase::IgnoreCase));
+}
+
+int32 FName::Compare(const FName& Other) const
+{
+	if (Index != Other.Index)
+	{
+		const int32 TextOrder =
+		    GetPlainNameString().Compare(Other.GetPlainNameString(), ESearchCase::IgnoreCase);
+		if (TextOrder != 0)
+		{
+			return TextOrder;
+		}
+	}
+	return Number < Other.Number ? -1 : (Number > Other.Number ? 1 : 0);
+}
+
+FString LexToString(const FName& Name)
+{
+	return Name.ToString();
+}

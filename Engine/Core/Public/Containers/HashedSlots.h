@@ -1,0 +1,256 @@
+#pragma once
+
+// The storage shared by TSet and TMap: elements in insertion order in a slot
+// vector, plus a hash index from key hash to slot. Removing an element leaves
+// an empty slot, so the others keep their order and their addresses; adding
+// always appends, so iteration is insertion order even after removals.
+// Compact() closes the gaps (keeping the order); Add may also compact when
+// most slots are empty.
+
+#include "Containers/Array.h"
+
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+namespace UE::Core::Private
+{
+template <typename ElementType, typename KeyFuncs> class THashedSlots
+{
+public:
+	using KeyInitType = typename KeyFuncs::KeyInitType;
+
+	int32 Num() const { return Count; }
+	int32 NumSlots() const { return static_cast<int32>(Slots.size()); }
+	bool IsSlotUsed(int32 Slot) const { return Slots[Slot].has_value(); }
+	ElementType& SlotElement(int32 Slot) { return *Slots[Slot]; }
+	const ElementType& SlotElement(int32 Slot) const { return *Slots[Slot]; }
+
+	template <typename KeyArg> int32 FindSlot(const KeyArg& Key) const
+	{
+		if (Count == 0)
+		{
+			return INDEX_NONE;
+		}
+		const uint32 Hash = KeyFuncs::GetKeyHash(Key);
+		auto [First, Last] = Index.equal_range(Hash);
+		for (auto It = First; It != Last; ++It)
+		{
+			if (KeyFuncs::Matches(KeyFuncs::GetSetKey(*Slots[It->second]), Key))
+			{
+				return It->second;
+			}
+		}
+		return INDEX_NONE;
+	}
+
+	// Adds Element, or replaces the element with a matching key in its place.
+	// Returns the slot. bOutReplaced tells which happened.
+	template <typename ArgType> int32 AddOrReplace(ArgType&& Element, bool* bOutReplaced = nullptr)
+	{
+		const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(Element));
+		if constexpr (!KeyFuncs::bAllowDuplicateKeys)
+		{
+			auto [First, Last] = Index.equal_range(Hash);
+			for (auto It = First; It != Last; ++It)
+			{
+				if (KeyFuncs::Matches(KeyFuncs::GetSetKey(*Slots[It->second]), KeyFuncs::GetSetKey(Element)))
+				{
+					*Slots[It->second] = std::forward<ArgType>(Element);
+					if (bOutReplaced)
+					{
+						*bOutReplaced = true;
+					}
+					return It->second;
+				}
+			}
+		}
+		if (bOutReplaced)
+		{
+			*bOutReplaced = false;
+		}
+		return Append(Hash, std::forward<ArgType>(Element));
+	}
+
+	// Appends an element whose key is known to be absent.
+	template <typename ArgType> int32 AppendNew(ArgType&& Element)
+	{
+		const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(Element));
+		return Append(Hash, std::forward<ArgType>(Element));
+	}
+
+	void RemoveSlot(int32 Slot)
+	{
+		const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot]));
+		auto [First, Last] = Index.equal_range(Hash);
+		for (auto It = First; It != Last; ++It)
+		{
+			if (It->second == Slot)
+			{
+				Index.erase(It);
+				break;
+			}
+		}
+		Slots[Slot].reset();
+		--Count;
+		if (Count == 0)
+		{
+			Slots.clear();
+		}
+	}
+
+	template <typename KeyArg> int32 RemoveKey(const KeyArg& Key)
+	{
+		int32 Removed = 0;
+		for (int32 Slot = FindSlot(Key); Slot != INDEX_NONE; Slot = FindSlot(Key))
+		{
+			RemoveSlot(Slot);
+			++Removed;
+			if constexpr (!KeyFuncs::bAllowDuplicateKeys)
+			{
+				break;
+			}
+		}
+		return Removed;
+	}
+
+	void Compact()
+	{
+		if (static_cast<int32>(Slots.size()) == Count)
+		{
+			return;
+		}
+		std::vector<std::optional<ElementType>> Packed;
+		Packed.reserve(static_cast<SIZE_T>(Count));
+		for (std::optional<ElementType>& Slot : Slots)
+		{
+			if (Slot)
+			{
+				Packed.emplace_back(std::move(Slot));
+			}
+		}
+		Slots = std::move(Packed);
+		Rehash();
+	}
+
+	void Empty(int32 Slack)
+	{
+		std::vector<std::optional<ElementType>>().swap(Slots);
+		std::unordered_multimap<uint32, int32>().swap(Index);
+		Count = 0;
+		Reserve(Slack);
+	}
+	void Reset()
+	{
+		Slots.clear();
+		Index.clear();
+		Count = 0;
+	}
+	void Reserve(int32 Number)
+	{
+		if (Number > 0)
+		{
+			Slots.reserve(static_cast<SIZE_T>(Number));
+			Index.reserve(static_cast<SIZE_T>(Number));
+		}
+	}
+	void Shrink()
+	{
+		Compact();
+		Slots.shrink_to_fit();
+	}
+
+	// Reorders the elements; the predicate takes two elements.
+	template <typename PredicateType> void SortElements(PredicateType Predicate, bool bStable)
+	{
+		Compact();
+		auto Less = [&Predicate](const std::optional<ElementType>& A, const std::optional<ElementType>& B)
+		{ return Predicate(*A, *B); };
+		if (bStable)
+		{
+			std::stable_sort(Slots.begin(), Slots.end(), Less);
+		}
+		else
+		{
+			std::sort(Slots.begin(), Slots.end(), Less);
+		}
+		Rehash();
+	}
+
+	int32 NextUsedSlot(int32 Slot) const
+	{
+		while (Slot < static_cast<int32>(Slots.size()) && !Slots[Slot])
+		{
+			++Slot;
+		}
+		return Slot;
+	}
+
+private:
+	std::vector<std::optional<ElementType>> Slots;
+	std::unordered_multimap<uint32, int32> Index;
+	int32 Count = 0;
+
+	template <typename ArgType> int32 Append(uint32 Hash, ArgType&& Element)
+	{
+		if (Slots.size() >= 32 && static_cast<SIZE_T>(Count) * 2 < Slots.size())
+		{
+			Compact();
+		}
+		const int32 Slot = static_cast<int32>(Slots.size());
+		Slots.emplace_back(std::in_place, std::forward<ArgType>(Element));
+		Index.emplace(Hash, Slot);
+		++Count;
+		return Slot;
+	}
+
+	void Rehash()
+	{
+		Index.clear();
+		for (int32 Slot = 0; Slot < static_cast<int32>(Slots.size()); ++Slot)
+		{
+			Index.emplace(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot])), Slot);
+		}
+	}
+};
+
+// Walks the used slots of a THashedSlots. Removing the current element through
+// the iterator is allowed and keeps the walk going.
+template <typename StoreType, typename ElementType> class THashedSlotsIterator
+{
+public:
+	THashedSlotsIterator(StoreType& InStore, int32 InSlot)
+	    : Store(&InStore), Slot(InStore.NextUsedSlot(InSlot))
+	{
+	}
+
+	ElementType& operator*() const { return Store->SlotElement(Slot); }
+	ElementType* operator->() const { return &Store->SlotElement(Slot); }
+	THashedSlotsIterator& operator++()
+	{
+		Slot = Store->NextUsedSlot(Slot + 1);
+		return *this;
+	}
+	explicit operator bool() const { return Slot < Store->NumSlots(); }
+	bool operator==(const THashedSlotsIterator& Other) const { return Slot == Other.Slot; }
+	bool operator!=(const THashedSlotsIterator& Other) const { return Slot != Other.Slot; }
+
+	// Removes the current element; the iterator then points at nothing until
+	// the next increment.
+	void RemoveCurrent()
+	{
+		const int32 NumSlotsBefore = Store->NumSlots();
+		Store->RemoveSlot(Slot);
+		if (Store->NumSlots() != NumSlotsBefore)
+		{
+			// The store emptied itself: the walk is over.
+			Slot = -1;
+		}
+	}
+	int32 GetSlot() const { return Slot; }
+
+protected:
+	StoreType* Store;
+	int32 Slot;
+};
+} // namespace UE::Core::Private
