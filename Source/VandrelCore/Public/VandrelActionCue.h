@@ -1,0 +1,25 @@
+#pragma once
+
+// A visible act (a swing, a cast, a hit, a death) that every client seeing the
+// actor shows.
+
+#include "CoreTypes.h"
+#include "UObject/NameTypes.h"
+
+class AActor;
+
+enum class EVandrelActionCueKind : uint8
+{
+	Swing = 0,
+	Cast = 1,
+	Hit = 2,
+	Died = 3,
+};
+
+struct FVandrelActionCue
+{
+	EVandrelActionCueKind Kind = EVandrelActionCueKind::Swing;
+	AActor* Other = nullptr; // the target of a swing or cast, the causer of a hit or death
+	float Amount = 0.f;      // the damage of a hit or a death
+	FName Tag;               // the ability id of a cast
+};

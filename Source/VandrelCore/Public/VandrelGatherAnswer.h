@@ -1,0 +1,18 @@
+#pragma once
+
+// The zone's answer to one gather press.
+
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "UObject/NameTypes.h"
+
+struct FVandrelGatherAnswer
+{
+	int32 Attempt = 0;
+	FName NodeId;
+	FName ItemId;
+	int32 Quantity = 0;
+	bool bReplayed = false;
+	FName Reason;
+	FString Detail;
+};

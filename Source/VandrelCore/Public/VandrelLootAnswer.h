@@ -1,0 +1,53 @@
+#pragma once
+
+// The zone's answer to opening a body or taking one of its rows.
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "UObject/NameTypes.h"
+#include "VandrelCraftProduced.h"
+
+class AVandrelCreature;
+
+enum class EVandrelLootAct : uint8
+{
+	Open = 0,
+	Take = 1,
+};
+
+enum class EVandrelLootRowState : uint8
+{
+	Rolling = 0, // the roll is still being drawn; nothing to take yet
+	Ready = 1,   // the only state that can be taken
+	Taking = 2,
+	Taken = 3,
+};
+
+// One row on a body. A Ready row whose roll id is 0 is never sent: a take names
+// a roll of at least 1.
+struct FVandrelLootRow
+{
+	int64 RollId = 0; // the loot roll at the economy service
+	FName ItemId;
+	int32 Quantity = 0;
+	EVandrelLootRowState State = EVandrelLootRowState::Rolling;
+};
+
+struct FVandrelLootAnswer
+{
+	int32 Attempt = 0;
+	EVandrelLootAct Act = EVandrelLootAct::Open;
+	AVandrelCreature* Corpse = nullptr;
+	FName CreatureId;
+	int64 RollId = 0; // 0 when the act names none
+	FName ItemId;
+	int32 Quantity = 0;
+	int64 MutationId = 0;
+	TArray<FVandrelCraftProduced> Produced;
+	bool bReplayed = false;
+	TArray<FVandrelLootRow> Rows; // the rows on the body after the act
+	int32 SecondsLeft = 0;        // before the body closes and forfeits its untaken rows
+	FName Reason;
+	FString Detail;
+};
