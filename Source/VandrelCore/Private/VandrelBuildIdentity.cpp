@@ -120,8 +120,9 @@ FString Describe(const FVandrelBuildIdentity& Identity)
 
 FString ReleaseWords(const FVandrelBuildIdentity& ThisBuild, const FVandrelBuildIdentity& OtherEnd)
 {
-	return FString::Printf(TEXT("this build is %s and the other end is %s -- a client and a zone have to be the "
-	                            "same release, so let the launcher finish updating before joining"),
-	                       *Describe(ThisBuild), *Describe(OtherEnd));
+	return FString::Printf(
+	    TEXT("this build is %s and the other end is %s -- a client and a zone have to be the "
+	         "same release, so let the launcher finish updating before joining"),
+	    *Describe(ThisBuild), *Describe(OtherEnd));
 }
 } // namespace VandrelBuildIdentity

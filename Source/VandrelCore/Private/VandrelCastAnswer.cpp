@@ -1,7 +1,8 @@
 #include "VandrelCastAnswer.h"
 
-FVandrelCastAnswer FVandrelCastAnswer::Refusal(int32 Attempt, int32 SlotNo, FName AbilityId, const FString& Name,
-                                               FName Reason, const FString& Detail, int32 RemainingMs)
+FVandrelCastAnswer FVandrelCastAnswer::Refusal(int32 Attempt, int32 SlotNo, FName AbilityId,
+                                               const FString& Name, FName Reason, const FString& Detail,
+                                               int32 RemainingMs)
 {
 	FVandrelCastAnswer Answer;
 	Answer.Attempt = Attempt;

@@ -1,6 +1,7 @@
 #include "VandrelCraftResult.h"
 
-FVandrelCraftResult FVandrelCraftResult::Refusal(FName RecipeId, int32 Attempt, FName Reason, const FString& Detail)
+FVandrelCraftResult FVandrelCraftResult::Refusal(FName RecipeId, int32 Attempt, FName Reason,
+                                                 const FString& Detail)
 {
 	FVandrelCraftResult Result;
 	Result.RecipeId = RecipeId;

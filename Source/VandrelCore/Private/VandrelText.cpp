@@ -9,7 +9,8 @@ namespace
 // The number of units of the character that starts at Index.
 int32 CharacterUnits(const FString& Text, int32 Index)
 {
-	if (FChar::IsHighSurrogate(Text[Index]) && Index + 1 < Text.Len() && FChar::IsLowSurrogate(Text[Index + 1]))
+	if (FChar::IsHighSurrogate(Text[Index]) && Index + 1 < Text.Len() &&
+	    FChar::IsLowSurrogate(Text[Index + 1]))
 	{
 		return 2;
 	}

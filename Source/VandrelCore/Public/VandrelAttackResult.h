@@ -30,5 +30,8 @@ struct FVandrelAttackResult
 	APawn* Target = nullptr;
 	bool bSoftTarget = false; // the zone picked the target because none was claimed
 
-	bool Landed() const { return Verdict == EVandrelAttackVerdict::Landed || Verdict == EVandrelAttackVerdict::Killed; }
+	bool Landed() const
+	{
+		return Verdict == EVandrelAttackVerdict::Landed || Verdict == EVandrelAttackVerdict::Killed;
+	}
 };

@@ -46,6 +46,6 @@ struct FVandrelCastAnswer
 	bool IsAccepted() const { return Verdict != EVandrelCastVerdict::Refused; }
 
 	// A fresh answer with only these seven fields set: nothing spent, nothing landed.
-	static FVandrelCastAnswer Refusal(int32 Attempt, int32 SlotNo, FName AbilityId, const FString& Name, FName Reason,
-	                                  const FString& Detail, int32 RemainingMs);
+	static FVandrelCastAnswer Refusal(int32 Attempt, int32 SlotNo, FName AbilityId, const FString& Name,
+	                                  FName Reason, const FString& Detail, int32 RemainingMs);
 };

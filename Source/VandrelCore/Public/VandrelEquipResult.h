@@ -14,7 +14,7 @@ struct FVandrelEquipResult
 	FName ItemId;
 	FName SlotId; // "main_hand", "chest"
 	int32 SlotPosition = 0;
-	bool bBound = false; // wearing it bound the item to this character
-	FName Reason;        // None on success
+	bool bBound = false;     // wearing it bound the item to this character
+	FName Reason;            // None on success
 	int32 RequiredLevel = 0; // carried with under_level
 };

@@ -8,7 +8,7 @@
 
 struct FVandrelExperience
 {
-	int64 Total = 0;       // never below 0
+	int64 Total = 0; // never below 0
 	int32 Level = 0;
 	int64 LevelFloor = 0;  // the total at which the present level began
 	int64 NextLevelAt = 0; // the total at which the next level begins; 0 at the cap

@@ -11,9 +11,9 @@
 // The result of charging a cost to a pool.
 struct FVandrelPoolCharge
 {
-	int32 Spent = 0;      // whole points taken
+	int32 Spent = 0;       // whole points taken
 	float PoolAfter = 0.f; // the pool after the charge
-	int32 Shortfall = 0;  // whole points missing when the pool cannot pay
+	int32 Shortfall = 0;   // whole points missing when the pool cannot pay
 	bool bAffordable = false;
 };
 

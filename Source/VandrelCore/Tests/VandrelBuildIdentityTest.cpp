@@ -15,8 +15,8 @@ struct FRelease
 };
 
 const FRelease Releases[] = {
-	{0, 0, 0, 0x56000000u}, {0, 1, 2, 0x56000102u}, {0, 1, 11, 0x5600010Bu}, {0, 1, 12, 0x5600010Cu},
-	{0, 2, 1, 0x56000201u}, {1, 0, 0, 0x56010000u}, {255, 255, 255, 0x56FFFFFFu},
+    {0, 0, 0, 0x56000000u}, {0, 1, 2, 0x56000102u}, {0, 1, 11, 0x5600010Bu},      {0, 1, 12, 0x5600010Cu},
+    {0, 2, 1, 0x56000201u}, {1, 0, 0, 0x56010000u}, {255, 255, 255, 0x56FFFFFFu},
 };
 
 TEST(VandrelBuildIdentity, ReleasesPackAndReadBack)
@@ -78,25 +78,22 @@ TEST(VandrelBuildIdentity, ParseRelease)
 		const TCHAR* Text;
 		int32 Major, Minor, Patch;
 	} Good[] = {
-		{TEXT("0.1.11"), 0, 1, 11},
-		{TEXT("  0.1.11\r\n"), 0, 1, 11},
-		{TEXT("\t1.2.3\t"), 1, 2, 3},
-		{TEXT("000255.0.0"), 255, 0, 0},
-		{TEXT("999999.0.1"), 999999, 0, 1},
+	    {TEXT("0.1.11"), 0, 1, 11},      {TEXT("  0.1.11\r\n"), 0, 1, 11},   {TEXT("\t1.2.3\t"), 1, 2, 3},
+	    {TEXT("000255.0.0"), 255, 0, 0}, {TEXT("999999.0.1"), 999999, 0, 1},
 	};
 	for (const auto& Case : Good)
 	{
 		int32 Major = -1, Minor = -1, Patch = -1;
 		EXPECT_TRUE(VandrelBuildIdentity::ParseRelease(Case.Text, Major, Minor, Patch))
-			<< FString(Case.Text).ToUtf8();
+		    << FString(Case.Text).ToUtf8();
 		EXPECT_EQ(Major, Case.Major);
 		EXPECT_EQ(Minor, Case.Minor);
 		EXPECT_EQ(Patch, Case.Patch);
 	}
-	const TCHAR* Bad[] = {TEXT("1.0.0.0"), TEXT(""),           TEXT("0.1"),    TEXT("0.1.11."),
-	                      TEXT(".1.11"),   TEXT("0.1.11-rc1"), TEXT("0.1.x"),  TEXT("0000001.0.0"),
+	const TCHAR* Bad[] = {TEXT("1.0.0.0"), TEXT(""),           TEXT("0.1"),      TEXT("0.1.11."),
+	                      TEXT(".1.11"),   TEXT("0.1.11-rc1"), TEXT("0.1.x"),    TEXT("0000001.0.0"),
 	                      TEXT("0. 1.11"), TEXT("0.1.11 x"),   TEXT("\v0.1.11"), TEXT("0.1.11\f"),
-	                      TEXT("-1.0.0"),  TEXT("+1.0.0"),     TEXT("0..1"),   TEXT("   ")};
+	                      TEXT("-1.0.0"),  TEXT("+1.0.0"),     TEXT("0..1"),     TEXT("   ")};
 	for (const TCHAR* Text : Bad)
 	{
 		int32 Major = -1, Minor = -1, Patch = -1;
@@ -121,9 +118,10 @@ TEST(VandrelBuildIdentity, DescribeAndReleaseWords)
 	          FString(TEXT("a build that does not name its release (network version 0x0000000A)")));
 
 	const FString Words = VandrelBuildIdentity::ReleaseWords(Ours, Theirs);
-	EXPECT_EQ(Words, FString(TEXT("this build is release 0.1.11 and the other end is release 2.30.4 -- a client "
-	                              "and a zone have to be the same release, so let the launcher finish updating "
-	                              "before joining")));
+	EXPECT_EQ(Words,
+	          FString(TEXT("this build is release 0.1.11 and the other end is release 2.30.4 -- a client "
+	                       "and a zone have to be the same release, so let the launcher finish updating "
+	                       "before joining")));
 	EXPECT_FALSE(Words.Contains(TEXT("newer")));
 	EXPECT_FALSE(Words.Contains(TEXT("older")));
 	EXPECT_TRUE(VandrelBuildIdentity::ReleaseWords(Ours, Checksum).Contains(TEXT("0x1F3A9B2C")));

@@ -20,8 +20,8 @@ TEST(VandrelExperience, LevelFloorsOnTheCurve)
 	{
 		int32 Level;
 		int64 Floor;
-	} Cases[] = {{0, 0},      {1, 0},      {2, 100},    {3, 307},      {4, 592},     {5, 944},
-	             {6, 1356},   {10, 3514},  {39, 36245}, {40, 37802},   {-5, 0}};
+	} Cases[] = {{0, 0},    {1, 0},     {2, 100},    {3, 307},    {4, 592}, {5, 944},
+	             {6, 1356}, {10, 3514}, {39, 36245}, {40, 37802}, {-5, 0}};
 	for (const auto& Case : Cases)
 	{
 		EXPECT_EQ(VandrelExperience::LevelFloor(Case.Level, Exponent), Case.Floor) << Case.Level;
@@ -52,21 +52,21 @@ TEST(VandrelExperience, FromTotal)
 		bool bWantCap;
 	};
 	const FCase Cases[] = {
-		{"mid level", 600, 4, true, Exponent, 40, 600, 592, 944, false},
-		{"under the floor keeps its level", 500, 4, true, Exponent, 40, 500, 592, 944, false},
-		{"at the cap", 40000, 40, true, Exponent, 40, 40000, 37802, 0, true},
-		{"above the cap", 40000, 41, true, Exponent, 40, 40000, 39385, 0, true},
-		{"no curve", 600, 4, false, Exponent, 40, 600, 0, 0, false},
-		{"cap of 0", 600, 4, true, Exponent, 0, 600, 0, 0, false},
-		{"exponent of 0", 600, 4, true, 0.0, 40, 600, 0, 0, false},
-		{"exponent not finite", 600, 4, true, std::numeric_limits<double>::infinity(), 40, 600, 0, 0, false},
-		{"exponent not a number", 600, 4, true, std::nan(""), 40, 600, 0, 0, false},
-		{"negative total", -5, 1, true, Exponent, 40, 0, 0, 100, false},
+	    {"mid level", 600, 4, true, Exponent, 40, 600, 592, 944, false},
+	    {"under the floor keeps its level", 500, 4, true, Exponent, 40, 500, 592, 944, false},
+	    {"at the cap", 40000, 40, true, Exponent, 40, 40000, 37802, 0, true},
+	    {"above the cap", 40000, 41, true, Exponent, 40, 40000, 39385, 0, true},
+	    {"no curve", 600, 4, false, Exponent, 40, 600, 0, 0, false},
+	    {"cap of 0", 600, 4, true, Exponent, 0, 600, 0, 0, false},
+	    {"exponent of 0", 600, 4, true, 0.0, 40, 600, 0, 0, false},
+	    {"exponent not finite", 600, 4, true, std::numeric_limits<double>::infinity(), 40, 600, 0, 0, false},
+	    {"exponent not a number", 600, 4, true, std::nan(""), 40, 600, 0, 0, false},
+	    {"negative total", -5, 1, true, Exponent, 40, 0, 0, 100, false},
 	};
 	for (const FCase& Case : Cases)
 	{
 		const FVandrelExperience Got =
-			FVandrelExperience::FromTotal(Case.Total, Case.Level, Case.bCurve, Case.Exp, Case.Cap);
+		    FVandrelExperience::FromTotal(Case.Total, Case.Level, Case.bCurve, Case.Exp, Case.Cap);
 		EXPECT_EQ(Got.Total, Case.WantTotal) << Case.Name;
 		EXPECT_EQ(Got.Level, Case.Level) << Case.Name;
 		EXPECT_EQ(Got.LevelFloor, Case.WantFloor) << Case.Name;
@@ -91,16 +91,16 @@ TEST(VandrelPools, ChargeCost)
 	};
 	const float NaN = std::numeric_limits<float>::quiet_NaN();
 	const FCase Cases[] = {
-		{"20% of 4", 4.f, 4.f, 20, true, 1, 3.f, 0},
-		{"30% of 4", 4.f, 4.f, 30, true, 2, 2.f, 0},
-		{"20% of 60", 60.f, 60.f, 20, true, 12, 48.f, 0},
-		{"cannot pay", 1.5f, 4.f, 60, false, 0, 1.5f, 2},
-		{"unsized pool", 0.f, 0.f, 20, false, 0, 0.f, 20},
-		{"zero cost", 0.f, 4.f, 0, true, 0, 0.f, 0},
-		{"negative cost", 3.f, 4.f, -10, true, 0, 3.f, 0},
-		{"exactly the cost", 1.f, 4.f, 20, true, 1, 0.f, 0},
-		{"negative pool owes the whole cost", -2.f, 4.f, 50, false, 0, -2.f, 2},
-		{"huge pool", 3.0e38f, 3.0e38f, 100, true, 2147483647, 0.f, 0},
+	    {"20% of 4", 4.f, 4.f, 20, true, 1, 3.f, 0},
+	    {"30% of 4", 4.f, 4.f, 30, true, 2, 2.f, 0},
+	    {"20% of 60", 60.f, 60.f, 20, true, 12, 48.f, 0},
+	    {"cannot pay", 1.5f, 4.f, 60, false, 0, 1.5f, 2},
+	    {"unsized pool", 0.f, 0.f, 20, false, 0, 0.f, 20},
+	    {"zero cost", 0.f, 4.f, 0, true, 0, 0.f, 0},
+	    {"negative cost", 3.f, 4.f, -10, true, 0, 3.f, 0},
+	    {"exactly the cost", 1.f, 4.f, 20, true, 1, 0.f, 0},
+	    {"negative pool owes the whole cost", -2.f, 4.f, 50, false, 0, -2.f, 2},
+	    {"huge pool", 3.0e38f, 3.0e38f, 100, true, 2147483647, 0.f, 0},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -176,23 +176,24 @@ TEST(VandrelCombatMath, FloorScaledAmount)
 		float Amount;
 	};
 	const FCase Cases[] = {
-		{"scale 1.9", 0.0, 1.9, 1.f, 1.f, true, 1.f},
-		{"scale 6.4", 0.0, 6.4, 10.f, 1.f, true, 64.f},
-		{"flat and scale", 5.0, 1.45, 10.f, 1.f, true, 19.f},
-		{"with a modifier", 5.0, 1.45, 10.f, 1.05f, true, 19.f},
-		{"no sheet", 0.0, 1.9, 0.f, 1.f, true, 0.f},
-		{"negative flat", -50.0, 1.0, 10.f, 1.f, true, 0.f},
-		{"flat not a number", std::nan(""), 1.0, 10.f, 1.f, true, 0.f},
-		{"scale not a number", 0.0, std::nan(""), 10.f, 1.f, false, 0.f},
-		{"sheet not a number", 0.0, 1.0, NaN, 1.f, false, 0.f},
-		{"modifier not a number", 0.0, 1.0, 10.f, NaN, false, 0.f},
+	    {"scale 1.9", 0.0, 1.9, 1.f, 1.f, true, 1.f},
+	    {"scale 6.4", 0.0, 6.4, 10.f, 1.f, true, 64.f},
+	    {"flat and scale", 5.0, 1.45, 10.f, 1.f, true, 19.f},
+	    {"with a modifier", 5.0, 1.45, 10.f, 1.05f, true, 19.f},
+	    {"no sheet", 0.0, 1.9, 0.f, 1.f, true, 0.f},
+	    {"negative flat", -50.0, 1.0, 10.f, 1.f, true, 0.f},
+	    {"flat not a number", std::nan(""), 1.0, 10.f, 1.f, true, 0.f},
+	    {"scale not a number", 0.0, std::nan(""), 10.f, 1.f, false, 0.f},
+	    {"sheet not a number", 0.0, 1.0, NaN, 1.f, false, 0.f},
+	    {"modifier not a number", 0.0, 1.0, 10.f, NaN, false, 0.f},
 	};
 	for (const FCase& Case : Cases)
 	{
 		float Amount = -1.f;
-		EXPECT_EQ(VandrelCombatMath::FloorScaledAmount(Case.Flat, Case.Scale, Case.Sheet, Case.Modifier, Amount),
-		          Case.bResult)
-			<< Case.Name;
+		EXPECT_EQ(
+		    VandrelCombatMath::FloorScaledAmount(Case.Flat, Case.Scale, Case.Sheet, Case.Modifier, Amount),
+		    Case.bResult)
+		    << Case.Name;
 		EXPECT_EQ(Amount, Case.Amount) << Case.Name;
 	}
 }

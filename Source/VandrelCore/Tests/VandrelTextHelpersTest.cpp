@@ -71,11 +71,11 @@ TEST(VandrelText, SplitFirstWord)
 		const TCHAR* First;
 		const TCHAR* Rest;
 	} Cases[] = {
-		{TEXT("/report  the deer "), TEXT("/report"), TEXT("the deer")},
-		{TEXT("/gm"), TEXT("/gm"), TEXT("")},
-		{TEXT(" leading space  "), TEXT(""), TEXT("leading space")},
-		{TEXT("tab\tseparated"), TEXT("tab"), TEXT("separated")},
-		{TEXT(""), TEXT(""), TEXT("")},
+	    {TEXT("/report  the deer "), TEXT("/report"), TEXT("the deer")},
+	    {TEXT("/gm"), TEXT("/gm"), TEXT("")},
+	    {TEXT(" leading space  "), TEXT(""), TEXT("leading space")},
+	    {TEXT("tab\tseparated"), TEXT("tab"), TEXT("separated")},
+	    {TEXT(""), TEXT(""), TEXT("")},
 	};
 	for (const auto& Case : Cases)
 	{
