@@ -1,0 +1,10 @@
+#include "JsonLog.h"
+
+#include "Logging/LogMacros.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogJson, Log, All);
+
+void JsonLogError(const FString& Message)
+{
+	UE_LOG(LogJson, Error, TEXT("%s"), *Message);
+}

@@ -1,0 +1,259 @@
+#include "Dom/JsonObject.h"
+
+#include "JsonLog.h"
+
+namespace
+{
+template <typename NumberType>
+bool TryGetNumberOf(const FJsonObject& Object, const FString& FieldName, NumberType& OutNumber)
+{
+	const TSharedPtr<FJsonValue> Field = Object.TryGetField(FieldName);
+	return Field.IsValid() && Field->TryGetNumber(OutNumber);
+}
+
+void LogMissing(const FString& FieldName, EJson Type)
+{
+	JsonLogError(FString(TEXT("Json object has no field '")) + FieldName + TEXT("' of type ") + LexToString(Type) +
+				 TEXT("."));
+}
+
+const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
+{
+	static const TArray<TSharedPtr<FJsonValue>> Empty;
+	return Empty;
+}
+
+const TSharedPtr<FJsonObject>& NullObject()
+{
+	static const TSharedPtr<FJsonObject> Null;
+	return Null;
+}
+} // namespace
+
+TSharedPtr<FJsonValue> FJsonObject::TryGetField(const FString& FieldName) const
+{
+	const TSharedPtr<FJsonValue>* Field = Values.Find(FieldName);
+	return Field ? *Field : TSharedPtr<FJsonValue>();
+}
+
+TSharedPtr<FJsonValue> FJsonObject::GetFieldOfType(const FString& FieldName, EJson Type) const
+{
+	const TSharedPtr<FJsonValue> Field = TryGetField(FieldName);
+	if (Field.IsValid() && (Type == EJson::None || Field->Type == Type))
+	{
+		return Field;
+	}
+	LogMissing(FieldName, Type);
+	return MakeShared<FJsonValueNull>();
+}
+
+bool FJsonObject::HasField(const FString& FieldName) const
+{
+	return Values.Contains(FieldName);
+}
+
+bool FJsonObject::HasFieldOfType(const FString& FieldName, EJson Type) const
+{
+	const TSharedPtr<FJsonValue> Field = TryGetField(FieldName);
+	return Field.IsValid() && (Type == EJson::None || Field->Type == Type);
+}
+
+void FJsonObject::SetField(const FString& FieldName, const TSharedPtr<FJsonValue>& Value)
+{
+	if (TSharedPtr<FJsonValue>* Existing = Values.Find(FieldName))
+	{
+		*Existing = Value;
+		return;
+	}
+	Values.Add(FieldName, Value);
+}
+
+void FJsonObject::RemoveField(const FString& FieldName)
+{
+	Values.Remove(FieldName);
+}
+
+bool FJsonObject::TryGetNumberField(const FString& FieldName, double& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+
+bool FJsonObject::TryGetNumberField(const FString& FieldName, float& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+
+bool FJsonObject::TryGetNumberField(const FString& FieldName, int32& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+
+bool FJsonObject::TryGetNumberField(const FString& FieldName, uint32& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+
+bool FJsonObject::TryGetNumberField(const FString& FieldName, int64& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+
+bool FJsonObject::TryGetNumberField(const FString& FieldName, uint64& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+
+double FJsonObject::GetNumberField(const FString& FieldName) const
+{
+	double Number = 0.0;
+	if (!TryGetNumberField(FieldName, Number))
+	{
+		LogMissing(FieldName, EJson::Number);
+		return 0.0;
+	}
+	return Number;
+}
+
+int32 FJsonObject::GetIntegerField(const FString& FieldName) const
+{
+	int32 Number = 0;
+	if (!TryGetNumberField(FieldName, Number))
+	{
+		LogMissing(FieldName, EJson::Number);
+		return 0;
+	}
+	return Number;
+}
+
+void FJsonObject::SetNumberField(const FString& FieldName, double Number)
+{
+	SetField(FieldName, MakeShared<FJsonValueNumber>(Number));
+}
+
+bool FJsonObject::TryGetStringField(const FString& FieldName, FString& OutString) const
+{
+	const TSharedPtr<FJsonValue> Field = TryGetField(FieldName);
+	return Field.IsValid() && Field->TryGetString(OutString);
+}
+
+FString FJsonObject::GetStringField(const FString& FieldName) const
+{
+	FString Text;
+	if (!TryGetStringField(FieldName, Text))
+	{
+		LogMissing(FieldName, EJson::String);
+		return FString();
+	}
+	return Text;
+}
+
+void FJsonObject::SetStringField(const FString& FieldName, const FString& Value)
+{
+	SetField(FieldName, MakeShared<FJsonValueString>(Value));
+}
+
+bool FJsonObject::TryGetStringArrayField(const FString& FieldName, TArray<FString>& OutArray) const
+{
+	const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
+	if (!TryGetArrayField(FieldName, Array))
+	{
+		return false;
+	}
+	TArray<FString> Strings;
+	for (const TSharedPtr<FJsonValue>& Element : *Array)
+	{
+		FString Text;
+		if (!Element.IsValid() || !Element->TryGetString(Text))
+		{
+			OutArray.Empty();
+			return false;
+		}
+		Strings.Add(std::move(Text));
+	}
+	OutArray = std::move(Strings);
+	return true;
+}
+
+bool FJsonObject::TryGetBoolField(const FString& FieldName, bool& OutBool) const
+{
+	const TSharedPtr<FJsonValue> Field = TryGetField(FieldName);
+	return Field.IsValid() && Field->TryGetBool(OutBool);
+}
+
+bool FJsonObject::GetBoolField(const FString& FieldName) const
+{
+	bool bValue = false;
+	if (!TryGetBoolField(FieldName, bValue))
+	{
+		LogMissing(FieldName, EJson::Boolean);
+		return false;
+	}
+	return bValue;
+}
+
+void FJsonObject::SetBoolField(const FString& FieldName, bool Value)
+{
+	SetField(FieldName, MakeShared<FJsonValueBoolean>(Value));
+}
+
+bool FJsonObject::TryGetArrayField(const FString& FieldName, const TArray<TSharedPtr<FJsonValue>>*& OutArray) const
+{
+	const TSharedPtr<FJsonValue>* Field = Values.Find(FieldName);
+	return Field && Field->IsValid() && (*Field)->TryGetArray(OutArray);
+}
+
+const TArray<TSharedPtr<FJsonValue>>& FJsonObject::GetArrayField(const FString& FieldName) const
+{
+	const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
+	if (!TryGetArrayField(FieldName, Array))
+	{
+		LogMissing(FieldName, EJson::Array);
+		return EmptyArray();
+	}
+	return *Array;
+}
+
+void FJsonObject::SetArrayField(const FString& FieldName, const TArray<TSharedPtr<FJsonValue>>& Array)
+{
+	SetField(FieldName, MakeShared<FJsonValueArray>(Array));
+}
+
+bool FJsonObject::TryGetObjectField(const FString& FieldName, const TSharedPtr<FJsonObject>*& OutObject) const
+{
+	const TSharedPtr<FJsonValue>* Field = Values.Find(FieldName);
+	return Field && Field->IsValid() && (*Field)->TryGetObject(OutObject);
+}
+
+bool FJsonObject::TryGetObjectField(const FString& FieldName, TSharedPtr<FJsonObject>& OutObject) const
+{
+	const TSharedPtr<FJsonObject>* Object = nullptr;
+	if (!TryGetObjectField(FieldName, Object))
+	{
+		return false;
+	}
+	OutObject = *Object;
+	return true;
+}
+
+const TSharedPtr<FJsonObject>& FJsonObject::GetObjectField(const FString& FieldName) const
+{
+	const TSharedPtr<FJsonObject>* Object = nullptr;
+	if (!TryGetObjectField(FieldName, Object))
+	{
+		LogMissing(FieldName, EJson::Object);
+		return NullObject();
+	}
+	return *Object;
+}
+
+void FJsonObject::SetObjectField(const FString& FieldName, const TSharedPtr<FJsonObject>& Object)
+{
+	if (Object.IsValid())
+	{
+		SetField(FieldName, MakeShared<FJsonValueObject>(Object));
+	}
+	else
+	{
+		SetField(FieldName, MakeShared<FJsonValueNull>());
+	}
+}

@@ -1,0 +1,353 @@
+#include "Dom/JsonValue.h"
+
+#include "Dom/JsonObject.h"
+#include "JsonLog.h"
+#include "JsonNumberText.h"
+
+#include <limits>
+#include <utility>
+
+const TCHAR* LexToString(EJson Type)
+{
+	switch (Type)
+	{
+	case EJson::None:
+		return TEXT("None");
+	case EJson::Null:
+		return TEXT("Null");
+	case EJson::String:
+		return TEXT("String");
+	case EJson::Number:
+		return TEXT("Number");
+	case EJson::Boolean:
+		return TEXT("Boolean");
+	case EJson::Array:
+		return TEXT("Array");
+	case EJson::Object:
+		return TEXT("Object");
+	}
+	return TEXT("Unknown");
+}
+
+namespace
+{
+template <typename IntegerType> bool NarrowFromInt64(const FJsonValue& Value, IntegerType& OutNumber)
+{
+	int64 Wide = 0;
+	if (!Value.TryGetNumber(Wide) || !std::in_range<IntegerType>(Wide))
+	{
+		return false;
+	}
+	OutNumber = static_cast<IntegerType>(Wide);
+	return true;
+}
+
+void LogWrongType(EJson Actual, EJson Wanted)
+{
+	JsonLogError(FString(TEXT("Json Value of type '")) + LexToString(Actual) + TEXT("' used as a '") +
+				 LexToString(Wanted) + TEXT("'."));
+}
+
+const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
+{
+	static const TArray<TSharedPtr<FJsonValue>> Empty;
+	return Empty;
+}
+
+const TSharedPtr<FJsonObject>& NullObject()
+{
+	static const TSharedPtr<FJsonObject> Null;
+	return Null;
+}
+} // namespace
+
+bool FJsonValue::TryGetNumber(double&) const
+{
+	return false;
+}
+
+bool FJsonValue::TryGetNumber(float& OutNumber) const
+{
+	double Wide = 0.0;
+	if (!TryGetNumber(Wide))
+	{
+		return false;
+	}
+	OutNumber = static_cast<float>(Wide);
+	return true;
+}
+
+bool FJsonValue::TryGetNumber(int8& OutNumber) const
+{
+	return NarrowFromInt64(*this, OutNumber);
+}
+
+bool FJsonValue::TryGetNumber(int16& OutNumber) const
+{
+	return NarrowFromInt64(*this, OutNumber);
+}
+
+bool FJsonValue::TryGetNumber(int32& OutNumber) const
+{
+	return NarrowFromInt64(*this, OutNumber);
+}
+
+bool FJsonValue::TryGetNumber(int64&) const
+{
+	return false;
+}
+
+bool FJsonValue::TryGetNumber(uint8& OutNumber) const
+{
+	return NarrowFromInt64(*this, OutNumber);
+}
+
+bool FJsonValue::TryGetNumber(uint16& OutNumber) const
+{
+	return NarrowFromInt64(*this, OutNumber);
+}
+
+bool FJsonValue::TryGetNumber(uint32& OutNumber) const
+{
+	return NarrowFromInt64(*this, OutNumber);
+}
+
+bool FJsonValue::TryGetNumber(uint64&) const
+{
+	return false;
+}
+
+bool FJsonValue::TryGetString(FString&) const
+{
+	return false;
+}
+
+bool FJsonValue::TryGetBool(bool&) const
+{
+	return false;
+}
+
+bool FJsonValue::TryGetArray(const TArray<TSharedPtr<FJsonValue>>*&) const
+{
+	return false;
+}
+
+bool FJsonValue::TryGetObject(const TSharedPtr<FJsonObject>*&) const
+{
+	return false;
+}
+
+bool FJsonValue::TryGetObject(TSharedPtr<FJsonObject>& OutObject) const
+{
+	const TSharedPtr<FJsonObject>* Object = nullptr;
+	if (!TryGetObject(Object))
+	{
+		return false;
+	}
+	OutObject = *Object;
+	return true;
+}
+
+double FJsonValue::AsNumber() const
+{
+	double Number = 0.0;
+	if (!TryGetNumber(Number))
+	{
+		LogWrongType(Type, EJson::Number);
+		return 0.0;
+	}
+	return Number;
+}
+
+FString FJsonValue::AsString() const
+{
+	FString Text;
+	if (!TryGetString(Text))
+	{
+		LogWrongType(Type, EJson::String);
+		return FString();
+	}
+	return Text;
+}
+
+bool FJsonValue::AsBool() const
+{
+	bool bValue = false;
+	if (!TryGetBool(bValue))
+	{
+		LogWrongType(Type, EJson::Boolean);
+		return false;
+	}
+	return bValue;
+}
+
+const TArray<TSharedPtr<FJsonValue>>& FJsonValue::AsArray() const
+{
+	const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
+	if (!TryGetArray(Array))
+	{
+		LogWrongType(Type, EJson::Array);
+		return EmptyArray();
+	}
+	return *Array;
+}
+
+const TSharedPtr<FJsonObject>& FJsonValue::AsObject() const
+{
+	const TSharedPtr<FJsonObject>* Object = nullptr;
+	if (!TryGetObject(Object))
+	{
+		LogWrongType(Type, EJson::Object);
+		return NullObject();
+	}
+	return *Object;
+}
+
+// Booleans.
+
+bool FJsonValueBoolean::TryGetNumber(double& OutNumber) const
+{
+	OutNumber = Value ? 1.0 : 0.0;
+	return true;
+}
+
+bool FJsonValueBoolean::TryGetNumber(int64& OutNumber) const
+{
+	OutNumber = Value ? 1 : 0;
+	return true;
+}
+
+bool FJsonValueBoolean::TryGetNumber(uint64& OutNumber) const
+{
+	OutNumber = Value ? 1 : 0;
+	return true;
+}
+
+bool FJsonValueBoolean::TryGetString(FString& OutString) const
+{
+	OutString = Value ? TEXT("true") : TEXT("false");
+	return true;
+}
+
+bool FJsonValueBoolean::TryGetBool(bool& OutBool) const
+{
+	OutBool = Value;
+	return true;
+}
+
+// Strings.
+
+bool FJsonValueString::TryGetNumber(double& OutNumber) const
+{
+	return JsonNumberText::ParseDecimal(Value.View(), OutNumber);
+}
+
+bool FJsonValueString::TryGetNumber(int64& OutNumber) const
+{
+	if (JsonNumberText::ParseInteger(Value.View(), OutNumber))
+	{
+		return true;
+	}
+	double Number = 0.0;
+	return JsonNumberText::ParseDecimal(Value.View(), Number) && JsonNumberText::DoubleToInt64(Number, OutNumber);
+}
+
+bool FJsonValueString::TryGetNumber(uint64& OutNumber) const
+{
+	int64 Exact = 0;
+	if (JsonNumberText::ParseInteger(Value.View(), Exact))
+	{
+		if (Exact < 0)
+		{
+			return false;
+		}
+		OutNumber = static_cast<uint64>(Exact);
+		return true;
+	}
+	double Number = 0.0;
+	return JsonNumberText::ParseDecimal(Value.View(), Number) && JsonNumberText::DoubleToUInt64(Number, OutNumber);
+}
+
+bool FJsonValueString::TryGetString(FString& OutString) const
+{
+	OutString = Value;
+	return true;
+}
+
+bool FJsonValueString::TryGetBool(bool& OutBool) const
+{
+	if (Value.Equals(TEXT("true"), ESearchCase::IgnoreCase))
+	{
+		OutBool = true;
+		return true;
+	}
+	if (Value.Equals(TEXT("false"), ESearchCase::IgnoreCase))
+	{
+		OutBool = false;
+		return true;
+	}
+	return false;
+}
+
+// Numbers.
+
+bool FJsonValueNumber::TryGetNumber(double& OutNumber) const
+{
+	OutNumber = Value;
+	return true;
+}
+
+bool FJsonValueNumber::TryGetNumber(int64& OutNumber) const
+{
+	if (bExact)
+	{
+		OutNumber = Exact;
+		return true;
+	}
+	return JsonNumberText::DoubleToInt64(Value, OutNumber);
+}
+
+bool FJsonValueNumber::TryGetNumber(uint64& OutNumber) const
+{
+	if (bExact)
+	{
+		if (Exact < 0)
+		{
+			return false;
+		}
+		OutNumber = static_cast<uint64>(Exact);
+		return true;
+	}
+	return JsonNumberText::DoubleToUInt64(Value, OutNumber);
+}
+
+bool FJsonValueNumber::TryGetString(FString& OutString) const
+{
+	OutString = FString(std::string_view(bExact ? JsonNumberText::FormatInteger(Exact)
+												: JsonNumberText::FormatDouble(Value)));
+	return true;
+}
+
+bool FJsonValueNumber::TryGetBool(bool& OutBool) const
+{
+	OutBool = bExact ? Exact != 0 : Value != 0.0;
+	return true;
+}
+
+// Arrays and objects.
+
+bool FJsonValueArray::TryGetArray(const TArray<TSharedPtr<FJsonValue>>*& OutArray) const
+{
+	OutArray = &Value;
+	return true;
+}
+
+FJsonValueObject::FJsonValueObject(TSharedPtr<FJsonObject> InValue) : FJsonValue(EJson::Object), Value(std::move(InValue))
+{
+}
+
+bool FJsonValueObject::TryGetObject(const TSharedPtr<FJsonObject>*& OutObject) const
+{
+	OutObject = &Value;
+	return true;
+}

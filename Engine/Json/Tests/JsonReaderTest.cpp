@@ -1,0 +1,179 @@
+#include "JsonTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(JsonReader, ReadsEveryKindOfValue)
+{
+	const TSharedPtr<FJsonObject> Object = ReadObject(
+		R"({"s":"text","n":-567.5,"i":42,"t":true,"f":false,"z":null,"a":[1,"two",[3]],"o":{"k":"v"}})");
+	ASSERT_TRUE(Object.IsValid());
+	const std::vector<std::pair<const TCHAR*, EJson>> Kinds = {
+		{TEXT("s"), EJson::String},	 {TEXT("n"), EJson::Number}, {TEXT("i"), EJson::Number},
+		{TEXT("t"), EJson::Boolean}, {TEXT("f"), EJson::Boolean}, {TEXT("z"), EJson::Null},
+		{TEXT("a"), EJson::Array},	 {TEXT("o"), EJson::Object},
+	};
+	for (const auto& [Name, Kind] : Kinds)
+	{
+		const TSharedPtr<FJsonValue> Field = Object->TryGetField(Name);
+		ASSERT_TRUE(Field.IsValid()) << FString(Name).ToUtf8();
+		EXPECT_EQ(Field->Type, Kind) << FString(Name).ToUtf8();
+	}
+	EXPECT_EQ(Object->GetStringField(TEXT("s")).ToUtf8(), "text");
+	EXPECT_EQ(Object->GetNumberField(TEXT("n")), -567.5);
+	const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
+	ASSERT_TRUE(Object->TryGetArrayField(TEXT("a"), Array));
+	ASSERT_EQ(Array->Num(), 3);
+	EXPECT_EQ((*Array)[1]->AsString().ToUtf8(), "two");
+	const TSharedPtr<FJsonObject>* Inner = nullptr;
+	ASSERT_TRUE(Object->TryGetObjectField(TEXT("o"), Inner));
+	EXPECT_EQ((*Inner)->GetStringField(TEXT("k")).ToUtf8(), "v");
+}
+
+TEST(JsonReader, TellsAbsentFromNull)
+{
+	const TSharedPtr<FJsonObject> Object = ReadObject(R"({"forfeited_at":null})");
+	ASSERT_TRUE(Object.IsValid());
+	EXPECT_TRUE(Object->HasField(TEXT("forfeited_at")));
+	ASSERT_TRUE(Object->TryGetField(TEXT("forfeited_at")).IsValid());
+	EXPECT_TRUE(Object->TryGetField(TEXT("forfeited_at"))->IsNull());
+	EXPECT_TRUE(Object->HasTypedField<EJson::Null>(TEXT("forfeited_at")));
+	EXPECT_FALSE(Object->HasField(TEXT("missing")));
+	EXPECT_FALSE(Object->TryGetField(TEXT("missing")).IsValid());
+	FString Text;
+	EXPECT_FALSE(Object->TryGetStringField(TEXT("forfeited_at"), Text));
+	double Number = 0;
+	EXPECT_FALSE(Object->TryGetNumberField(TEXT("forfeited_at"), Number));
+}
+
+TEST(JsonReader, FindsMembersIgnoringCaseAndKeepsTheFirstSpelling)
+{
+	const TSharedPtr<FJsonObject> Object = ReadObject(R"({"Detail":{"Reason":"x"},"b":1,"B":2})");
+	ASSERT_TRUE(Object.IsValid());
+	EXPECT_TRUE(Object->HasField(TEXT("detail")));
+	EXPECT_EQ(Object->GetObjectField(TEXT("DETAIL"))->GetStringField(TEXT("reason")).ToUtf8(), "x");
+	// A repeated name, in any case, keeps its first place and spelling and the last value.
+	EXPECT_EQ(Object->Values.Num(), 2);
+	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), R"({"Detail":{"Reason":"x"},"b":2})");
+}
+
+TEST(JsonReader, KeepsInt64BeyondTwoToThe53Exactly)
+{
+	const TSharedPtr<FJsonObject> Object =
+		ReadObject(R"({"roll":9007199254740993,"min":-9223372036854775808,"max":9223372036854775807})");
+	ASSERT_TRUE(Object.IsValid());
+	int64 Roll = 0;
+	ASSERT_TRUE(Object->TryGetNumberField(TEXT("roll"), Roll));
+	EXPECT_EQ(Roll, 9007199254740993LL);
+	int64 Min = 0;
+	int64 Max = 0;
+	ASSERT_TRUE(Object->TryGetNumberField(TEXT("min"), Min));
+	ASSERT_TRUE(Object->TryGetNumberField(TEXT("max"), Max));
+	EXPECT_EQ(Min, INT64_MIN);
+	EXPECT_EQ(Max, INT64_MAX);
+	// Written back unchanged, not through a double.
+	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()),
+			  R"({"roll":9007199254740993,"min":-9223372036854775808,"max":9223372036854775807})");
+	int32 Narrow = 0;
+	EXPECT_FALSE(Object->TryGetNumberField(TEXT("roll"), Narrow)) << "out of int32's range";
+}
+
+TEST(JsonReader, ReadsTopLevelShapesOnlyWhenAskedFor)
+{
+	struct FCase
+	{
+		const char* Text;
+		bool bObject;
+		bool bArray;
+		bool bValue;
+	};
+	const std::vector<FCase> Cases = {
+		{R"({"a":1})", true, false, true},
+		{R"([1,2])", false, true, true},
+		{"null", false, false, true},
+		{"\"text\"", false, false, true},
+		{"12", false, false, true},
+		{"  {\"a\":1}  \n", true, false, true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		TSharedPtr<FJsonObject> Object;
+		TArray<TSharedPtr<FJsonValue>> Array;
+		TSharedPtr<FJsonValue> Value;
+		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Object), Case.bObject)
+			<< Case.Text;
+		EXPECT_EQ(Object.IsValid(), Case.bObject) << Case.Text;
+		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Array), Case.bArray)
+			<< Case.Text;
+		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Value), Case.bValue)
+			<< Case.Text;
+	}
+}
+
+TEST(JsonReader, RefusesBrokenInputWithAnError)
+{
+	const std::vector<std::string> Cases = {
+		"",
+		"   ",
+		"<html><body>502 Bad Gateway</body></html>",
+		"not json at all",
+		R"({"a":1)",
+		R"({"a":1,})",
+		R"([1,2,])",
+		R"({"a" 1})",
+		R"({'a':1})",
+		R"({"a":01})",
+		R"({"a":1} trailing)",
+		R"({"a":"unterminated)",
+		R"({"a":"bad \x escape"})",
+		"{\"a\":\"raw\x01control\"}",
+		"{\"a\":\"\xff\xfe not utf-8\"}",
+		R"({"a":NaN})",
+		R"({"a":1e999})",
+		R"(// comment
+{"a":1})",
+		std::string("{\"a\":1}\0", 8),
+	};
+	for (const std::string& Text : Cases)
+	{
+		FString Error;
+		EXPECT_FALSE(ReadObject(Text, &Error).IsValid()) << Text;
+		EXPECT_FALSE(Error.IsEmpty()) << Text;
+	}
+	FString Error;
+	ReadObject(R"({"a":1,)", &Error);
+	EXPECT_NE(Error.ToUtf8().find("invalid JSON at byte"), std::string::npos) << Error.ToUtf8();
+	EXPECT_EQ(Error.ToUtf8().find("json.exception"), std::string::npos) << Error.ToUtf8();
+}
+
+TEST(JsonReader, RefusesDeepNestingAndOversizedDocuments)
+{
+	const int32 Depth = 100000;
+	const std::string Deep = std::string(Depth, '[') + std::string(Depth, ']');
+	TSharedPtr<FJsonValue> Value;
+	const TSharedRef<TJsonReader<>> DeepReader = TJsonReaderFactory<>::CreateFromUtf8(Deep);
+	EXPECT_FALSE(FJsonSerializer::Deserialize(DeepReader, Value));
+	EXPECT_NE(DeepReader->GetErrorMessage().ToUtf8().find("nests deeper than 256"), std::string::npos);
+
+	// Exactly at the limit is fine.
+	const std::string AtLimit = std::string(256, '[') + std::string(256, ']');
+	EXPECT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(AtLimit), Value));
+
+	const TSharedRef<TJsonReader<>> Small = TJsonReaderFactory<>::CreateFromUtf8(R"({"a":"0123456789"})");
+	Small->SetLimits({256, 8});
+	TSharedPtr<FJsonObject> Object;
+	EXPECT_FALSE(FJsonSerializer::Deserialize(Small, Object));
+	EXPECT_NE(Small->GetErrorMessage().ToUtf8().find("more than the 8"), std::string::npos);
+}
+
+TEST(JsonReader, ReadsUtf16TextAndEscapes)
+{
+	const FString Text(TEXT("{\"name\":\"Dez\\u00e1zar \\ud83d\\ude00\",\"plain\":\"\u00e9\"}"));
+	TSharedPtr<FJsonObject> Object;
+	ASSERT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object));
+	const FString Name = Object->GetStringField(TEXT("name"));
+	EXPECT_EQ(Name.Len(), 10) << "an emoji is two UTF-16 units";
+	EXPECT_EQ(Name[3], TCHAR(0xE1));
+	EXPECT_EQ(Object->GetStringField(TEXT("plain"))[0], TCHAR(0xE9));
+}
