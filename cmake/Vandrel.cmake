@@ -8,6 +8,13 @@ if(VANDREL_WERROR)
   list(APPEND VANDREL_WARNINGS -Werror)
 endif()
 
+if(VANDREL_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz executables link the
+  # fuzzer's own main. Needs clang (tools/fuzz.sh sets it).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(VANDREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -40,6 +47,17 @@ function(vandrel_module name)
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${name})
+  endif()
+
+  if(VANDREL_FUZZ)
+    file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/*Fuzz.cpp")
+    foreach(fuzzer ${fuzzers})
+      get_filename_component(fuzz_name ${fuzzer} NAME_WE)
+      add_executable(${fuzz_name} ${fuzzer})
+      target_compile_options(${fuzz_name} PRIVATE ${VANDREL_WARNINGS})
+      target_link_libraries(${fuzz_name} PRIVATE ${name})
+      target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
+    endforeach()
   endif()
 
   if(VANDREL_BENCHMARKS)

@@ -21,4 +21,7 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$root/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$root/$build" -j "$(nproc)"
+# VANDREL_BUILD_TARGETS (space-separated) builds only those targets.
+targets=()
+for t in ${VANDREL_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$root/$build" -j "$(nproc)" "${targets[@]}"

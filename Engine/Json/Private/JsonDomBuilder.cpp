@@ -94,7 +94,8 @@ public:
 		{
 			Message = Message.substr(Tag + 2);
 		}
-		Error = FString(std::string_view("invalid JSON at byte " + std::to_string(Position) + ": " + Message));
+		Error =
+		    FString(std::string_view("invalid JSON at byte " + std::to_string(Position) + ": " + Message));
 		return false;
 	}
 
@@ -111,7 +112,8 @@ private:
 	{
 		if (static_cast<int32>(Frames.size()) >= MaxDepth)
 		{
-			Error = FString(std::string_view("the document nests deeper than " + std::to_string(MaxDepth) + " levels"));
+			Error = FString(
+			    std::string_view("the document nests deeper than " + std::to_string(MaxDepth) + " levels"));
 			return false;
 		}
 		return true;
@@ -144,15 +146,24 @@ TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& L
 {
 	if (static_cast<int64>(Utf8.size()) > Limits.MaxBytes)
 	{
-		OutError = FString(std::string_view("the document is " + std::to_string(Utf8.size()) + " bytes, more than the " +
-											std::to_string(Limits.MaxBytes) + " a reader accepts"));
+		OutError = FString(std::string_view("the document is " + std::to_string(Utf8.size()) +
+		                                    " bytes, more than the " + std::to_string(Limits.MaxBytes) +
+		                                    " a reader accepts"));
+		return nullptr;
+	}
+	// No JSON text holds a NUL byte, and the parser would take one as the end.
+	const size_t Nul = Utf8.find('\0');
+	if (Nul != std::string::npos)
+	{
+		OutError = FString(std::string_view("invalid JSON at byte " + std::to_string(Nul) + ": a NUL byte"));
 		return nullptr;
 	}
 	FJsonDomBuilder Builder(Limits.MaxDepth);
 	bool bParsed = false;
 	try
 	{
-		bParsed = FNlohmannJson::sax_parse(Utf8, &Builder, nlohmann::detail::input_format_t::json, true, false);
+		bParsed =
+		    FNlohmannJson::sax_parse(Utf8, &Builder, nlohmann::detail::input_format_t::json, true, false);
 	}
 	catch (const std::bad_alloc&)
 	{
@@ -181,7 +192,7 @@ void SetError(FString* OutError, const FString& Error)
 } // namespace
 
 bool FJsonSerializer::DeserializeValue(const std::string& Utf8, const FJsonReaderLimits& Limits,
-									   TSharedPtr<FJsonValue>& OutValue, FString* OutError)
+                                       TSharedPtr<FJsonValue>& OutValue, FString* OutError)
 {
 	FString Error;
 	OutValue = Parse(Utf8, Limits, Error);
@@ -190,7 +201,7 @@ bool FJsonSerializer::DeserializeValue(const std::string& Utf8, const FJsonReade
 }
 
 bool FJsonSerializer::DeserializeObject(const std::string& Utf8, const FJsonReaderLimits& Limits,
-										TSharedPtr<FJsonObject>& OutObject, FString* OutError)
+                                        TSharedPtr<FJsonObject>& OutObject, FString* OutError)
 {
 	OutObject.Reset();
 	FString Error;
@@ -208,7 +219,7 @@ bool FJsonSerializer::DeserializeObject(const std::string& Utf8, const FJsonRead
 }
 
 bool FJsonSerializer::DeserializeArray(const std::string& Utf8, const FJsonReaderLimits& Limits,
-									   TArray<TSharedPtr<FJsonValue>>& OutArray, FString* OutError)
+                                       TArray<TSharedPtr<FJsonValue>>& OutArray, FString* OutError)
 {
 	OutArray.Empty();
 	FString Error;

@@ -1,5 +1,6 @@
 #include "JsonLog.h"
 
+#if __has_include("Logging/LogMacros.h")
 #include "Logging/LogMacros.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogJson, Log, All);
@@ -8,3 +9,11 @@ void JsonLogError(const FString& Message)
 {
 	UE_LOG(LogJson, Error, TEXT("%s"), *Message);
 }
+#else
+#include <cstdio>
+
+void JsonLogError(const FString& Message)
+{
+	std::fprintf(stderr, "LogJson: Error: %s\n", Message.ToUtf8().c_str());
+}
+#endif

@@ -97,7 +97,8 @@ bool ParseDecimal(std::u16string_view Text, double& OutValue)
 	// from_chars takes neither a leading '+' nor a bare leading '.'.
 	std::string Digits = Ascii.substr(Ascii[0] == '+' ? 1 : 0);
 	double Parsed = 0.0;
-	const std::from_chars_result Result = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Parsed);
+	const std::from_chars_result Result =
+	    std::from_chars(Digits.data(), Digits.data() + Digits.size(), Parsed);
 	if (Result.ec != std::errc() || Result.ptr != Digits.data() + Digits.size())
 	{
 		return false;

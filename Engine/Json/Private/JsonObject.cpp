@@ -13,8 +13,8 @@ bool TryGetNumberOf(const FJsonObject& Object, const FString& FieldName, NumberT
 
 void LogMissing(const FString& FieldName, EJson Type)
 {
-	JsonLogError(FString(TEXT("Json object has no field '")) + FieldName + TEXT("' of type ") + LexToString(Type) +
-				 TEXT("."));
+	JsonLogError(FString(TEXT("Json object has no field '")) + FieldName + TEXT("' of type ") +
+	             LexToString(Type) + TEXT("."));
 }
 
 const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
@@ -196,7 +196,8 @@ void FJsonObject::SetBoolField(const FString& FieldName, bool Value)
 	SetField(FieldName, MakeShared<FJsonValueBoolean>(Value));
 }
 
-bool FJsonObject::TryGetArrayField(const FString& FieldName, const TArray<TSharedPtr<FJsonValue>>*& OutArray) const
+bool FJsonObject::TryGetArrayField(const FString& FieldName,
+                                   const TArray<TSharedPtr<FJsonValue>>*& OutArray) const
 {
 	const TSharedPtr<FJsonValue>* Field = Values.Find(FieldName);
 	return Field && Field->IsValid() && (*Field)->TryGetArray(OutArray);

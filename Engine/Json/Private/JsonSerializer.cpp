@@ -1,6 +1,7 @@
 #include "Serialization/JsonSerializer.h"
 
-void FJsonSerializer::WriteObject(const FJsonObject& Object, FJsonWriterCore& Writer, const FString* Identifier)
+void FJsonSerializer::WriteObject(const FJsonObject& Object, FJsonWriterCore& Writer,
+                                  const FString* Identifier)
 {
 	if (Identifier)
 	{
@@ -18,7 +19,7 @@ void FJsonSerializer::WriteObject(const FJsonObject& Object, FJsonWriterCore& Wr
 }
 
 void FJsonSerializer::WriteArray(const TArray<TSharedPtr<FJsonValue>>& Array, FJsonWriterCore& Writer,
-								 const FString* Identifier)
+                                 const FString* Identifier)
 {
 	if (Identifier)
 	{
@@ -36,7 +37,7 @@ void FJsonSerializer::WriteArray(const TArray<TSharedPtr<FJsonValue>>& Array, FJ
 }
 
 void FJsonSerializer::WriteJsonValue(const TSharedPtr<FJsonValue>& Value, FJsonWriterCore& Writer,
-									 const FString* Identifier)
+                                     const FString* Identifier)
 {
 	if (Identifier && (!Value.IsValid() || (Value->Type != EJson::Object && Value->Type != EJson::Array)))
 	{

@@ -45,7 +45,7 @@ template <typename IntegerType> bool NarrowFromInt64(const FJsonValue& Value, In
 void LogWrongType(EJson Actual, EJson Wanted)
 {
 	JsonLogError(FString(TEXT("Json Value of type '")) + LexToString(Actual) + TEXT("' used as a '") +
-				 LexToString(Wanted) + TEXT("'."));
+	             LexToString(Wanted) + TEXT("'."));
 }
 
 const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
@@ -249,7 +249,8 @@ bool FJsonValueString::TryGetNumber(int64& OutNumber) const
 		return true;
 	}
 	double Number = 0.0;
-	return JsonNumberText::ParseDecimal(Value.View(), Number) && JsonNumberText::DoubleToInt64(Number, OutNumber);
+	return JsonNumberText::ParseDecimal(Value.View(), Number) &&
+	       JsonNumberText::DoubleToInt64(Number, OutNumber);
 }
 
 bool FJsonValueString::TryGetNumber(uint64& OutNumber) const
@@ -265,7 +266,8 @@ bool FJsonValueString::TryGetNumber(uint64& OutNumber) const
 		return true;
 	}
 	double Number = 0.0;
-	return JsonNumberText::ParseDecimal(Value.View(), Number) && JsonNumberText::DoubleToUInt64(Number, OutNumber);
+	return JsonNumberText::ParseDecimal(Value.View(), Number) &&
+	       JsonNumberText::DoubleToUInt64(Number, OutNumber);
 }
 
 bool FJsonValueString::TryGetString(FString& OutString) const
@@ -324,7 +326,7 @@ bool FJsonValueNumber::TryGetNumber(uint64& OutNumber) const
 bool FJsonValueNumber::TryGetString(FString& OutString) const
 {
 	OutString = FString(std::string_view(bExact ? JsonNumberText::FormatInteger(Exact)
-												: JsonNumberText::FormatDouble(Value)));
+	                                            : JsonNumberText::FormatDouble(Value)));
 	return true;
 }
 
@@ -342,7 +344,8 @@ bool FJsonValueArray::TryGetArray(const TArray<TSharedPtr<FJsonValue>>*& OutArra
 	return true;
 }
 
-FJsonValueObject::FJsonValueObject(TSharedPtr<FJsonObject> InValue) : FJsonValue(EJson::Object), Value(std::move(InValue))
+FJsonValueObject::FJsonValueObject(TSharedPtr<FJsonObject> InValue)
+    : FJsonValue(EJson::Object), Value(std::move(InValue))
 {
 }
 

@@ -79,7 +79,7 @@ std::u16string Quote(std::u16string_view Text)
 } // namespace
 
 FJsonWriterCore::FJsonWriterCore(FString* InOut, bool bInPretty, int32 InitialIndentLevel)
-	: Out(InOut), bPretty(bInPretty), BaseIndent(InitialIndentLevel)
+    : Out(InOut), bPretty(bInPretty), BaseIndent(InitialIndentLevel)
 {
 	if (!Out)
 	{

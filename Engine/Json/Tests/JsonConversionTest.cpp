@@ -17,28 +17,28 @@ TEST(JsonConversion, TypedReadsFollowTheEngineRules)
 		std::optional<bool> Bool;
 	};
 	const std::vector<FCase> Cases = {
-		{"123456789012", 123456789012.0, 123456789012LL, "123456789012", true},
-		{"-567.5", -567.5, -568, "-567.5", true},
-		{"2.5", 2.5, 3, "2.5", true},
-		{"0.7", 0.7, 1, "0.7", true},
-		{"0", 0.0, 0, "0", false},
-		{"1.0", 1.0, 1, "1", true},
-		{"1e300", 1e300, std::nullopt, "1e+300", true},
-		{"true", 1.0, 1, "true", true},
-		{"false", 0.0, 0, "false", false},
-		{R"("5")", 5.0, 5, "5", std::nullopt},
-		{R"("-2.5")", -2.5, -3, "-2.5", std::nullopt},
-		{R"("1300")", 1300.0, 1300, "1300", std::nullopt},
-		{R"("9007199254740993")", 9007199254740992.0, 9007199254740993LL, "9007199254740993", std::nullopt},
-		{R"("5 apples")", std::nullopt, std::nullopt, "5 apples", std::nullopt},
-		{R"("1e5")", std::nullopt, std::nullopt, "1e5", std::nullopt},
-		{R"(" 5")", std::nullopt, std::nullopt, " 5", std::nullopt},
-		{R"("")", std::nullopt, std::nullopt, "", std::nullopt},
-		{R"("TRUE")", std::nullopt, std::nullopt, "TRUE", true},
-		{R"("false")", std::nullopt, std::nullopt, "false", false},
-		{"null", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-		{"[1]", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-		{R"({"a":1})", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+	    {"123456789012", 123456789012.0, 123456789012LL, "123456789012", true},
+	    {"-567.5", -567.5, -568, "-567.5", true},
+	    {"2.5", 2.5, 3, "2.5", true},
+	    {"0.7", 0.7, 1, "0.7", true},
+	    {"0", 0.0, 0, "0", false},
+	    {"1.0", 1.0, 1, "1", true},
+	    {"1e300", 1e300, std::nullopt, "1e+300", true},
+	    {"true", 1.0, 1, "true", true},
+	    {"false", 0.0, 0, "false", false},
+	    {R"("5")", 5.0, 5, "5", std::nullopt},
+	    {R"("-2.5")", -2.5, -3, "-2.5", std::nullopt},
+	    {R"("1300")", 1300.0, 1300, "1300", std::nullopt},
+	    {R"("9007199254740993")", 9007199254740992.0, 9007199254740993LL, "9007199254740993", std::nullopt},
+	    {R"("5 apples")", std::nullopt, std::nullopt, "5 apples", std::nullopt},
+	    {R"("1e5")", std::nullopt, std::nullopt, "1e5", std::nullopt},
+	    {R"(" 5")", std::nullopt, std::nullopt, " 5", std::nullopt},
+	    {R"("")", std::nullopt, std::nullopt, "", std::nullopt},
+	    {R"("TRUE")", std::nullopt, std::nullopt, "TRUE", true},
+	    {R"("false")", std::nullopt, std::nullopt, "false", false},
+	    {"null", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+	    {"[1]", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+	    {R"({"a":1})", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -76,7 +76,7 @@ TEST(JsonConversion, TypedReadsFollowTheEngineRules)
 TEST(JsonConversion, IntegerReadsCheckTheTargetRange)
 {
 	const TSharedPtr<FJsonObject> Object =
-		ReadObject(R"({"big":4294967296,"neg":-1,"half":-2.5,"huge":1e19,"u":4294967295})");
+	    ReadObject(R"({"big":4294967296,"neg":-1,"half":-2.5,"huge":1e19,"u":4294967295})");
 	ASSERT_TRUE(Object.IsValid());
 	int32 Int32 = 0;
 	uint32 UInt32 = 0;

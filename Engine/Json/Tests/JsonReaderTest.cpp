@@ -7,12 +7,12 @@
 TEST(JsonReader, ReadsEveryKindOfValue)
 {
 	const TSharedPtr<FJsonObject> Object = ReadObject(
-		R"({"s":"text","n":-567.5,"i":42,"t":true,"f":false,"z":null,"a":[1,"two",[3]],"o":{"k":"v"}})");
+	    R"({"s":"text","n":-567.5,"i":42,"t":true,"f":false,"z":null,"a":[1,"two",[3]],"o":{"k":"v"}})");
 	ASSERT_TRUE(Object.IsValid());
 	const std::vector<std::pair<const TCHAR*, EJson>> Kinds = {
-		{TEXT("s"), EJson::String},	 {TEXT("n"), EJson::Number}, {TEXT("i"), EJson::Number},
-		{TEXT("t"), EJson::Boolean}, {TEXT("f"), EJson::Boolean}, {TEXT("z"), EJson::Null},
-		{TEXT("a"), EJson::Array},	 {TEXT("o"), EJson::Object},
+	    {TEXT("s"), EJson::String},  {TEXT("n"), EJson::Number},  {TEXT("i"), EJson::Number},
+	    {TEXT("t"), EJson::Boolean}, {TEXT("f"), EJson::Boolean}, {TEXT("z"), EJson::Null},
+	    {TEXT("a"), EJson::Array},   {TEXT("o"), EJson::Object},
 	};
 	for (const auto& [Name, Kind] : Kinds)
 	{
@@ -61,7 +61,7 @@ TEST(JsonReader, FindsMembersIgnoringCaseAndKeepsTheFirstSpelling)
 TEST(JsonReader, KeepsInt64BeyondTwoToThe53Exactly)
 {
 	const TSharedPtr<FJsonObject> Object =
-		ReadObject(R"({"roll":9007199254740993,"min":-9223372036854775808,"max":9223372036854775807})");
+	    ReadObject(R"({"roll":9007199254740993,"min":-9223372036854775808,"max":9223372036854775807})");
 	ASSERT_TRUE(Object.IsValid());
 	int64 Roll = 0;
 	ASSERT_TRUE(Object->TryGetNumberField(TEXT("roll"), Roll));
@@ -74,7 +74,7 @@ TEST(JsonReader, KeepsInt64BeyondTwoToThe53Exactly)
 	EXPECT_EQ(Max, INT64_MAX);
 	// Written back unchanged, not through a double.
 	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()),
-			  R"({"roll":9007199254740993,"min":-9223372036854775808,"max":9223372036854775807})");
+	          R"({"roll":9007199254740993,"min":-9223372036854775808,"max":9223372036854775807})");
 	int32 Narrow = 0;
 	EXPECT_FALSE(Object->TryGetNumberField(TEXT("roll"), Narrow)) << "out of int32's range";
 }
@@ -89,51 +89,51 @@ TEST(JsonReader, ReadsTopLevelShapesOnlyWhenAskedFor)
 		bool bValue;
 	};
 	const std::vector<FCase> Cases = {
-		{R"({"a":1})", true, false, true},
-		{R"([1,2])", false, true, true},
-		{"null", false, false, true},
-		{"\"text\"", false, false, true},
-		{"12", false, false, true},
-		{"  {\"a\":1}  \n", true, false, true},
+	    {R"({"a":1})", true, false, true}, {R"([1,2])", false, true, true},
+	    {"null", false, false, true},      {"\"text\"", false, false, true},
+	    {"12", false, false, true},        {"  {\"a\":1}  \n", true, false, true},
 	};
 	for (const FCase& Case : Cases)
 	{
 		TSharedPtr<FJsonObject> Object;
 		TArray<TSharedPtr<FJsonValue>> Array;
 		TSharedPtr<FJsonValue> Value;
-		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Object), Case.bObject)
-			<< Case.Text;
+		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Object),
+		          Case.bObject)
+		    << Case.Text;
 		EXPECT_EQ(Object.IsValid(), Case.bObject) << Case.Text;
-		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Array), Case.bArray)
-			<< Case.Text;
-		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Value), Case.bValue)
-			<< Case.Text;
+		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Array),
+		          Case.bArray)
+		    << Case.Text;
+		EXPECT_EQ(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromUtf8(Case.Text), Value),
+		          Case.bValue)
+		    << Case.Text;
 	}
 }
 
 TEST(JsonReader, RefusesBrokenInputWithAnError)
 {
 	const std::vector<std::string> Cases = {
-		"",
-		"   ",
-		"<html><body>502 Bad Gateway</body></html>",
-		"not json at all",
-		R"({"a":1)",
-		R"({"a":1,})",
-		R"([1,2,])",
-		R"({"a" 1})",
-		R"({'a':1})",
-		R"({"a":01})",
-		R"({"a":1} trailing)",
-		R"({"a":"unterminated)",
-		R"({"a":"bad \x escape"})",
-		"{\"a\":\"raw\x01control\"}",
-		"{\"a\":\"\xff\xfe not utf-8\"}",
-		R"({"a":NaN})",
-		R"({"a":1e999})",
-		R"(// comment
+	    "",
+	    "   ",
+	    "<html><body>502 Bad Gateway</body></html>",
+	    "not json at all",
+	    R"({"a":1)",
+	    R"({"a":1,})",
+	    R"([1,2,])",
+	    R"({"a" 1})",
+	    R"({'a':1})",
+	    R"({"a":01})",
+	    R"({"a":1} trailing)",
+	    R"({"a":"unterminated)",
+	    R"({"a":"bad \x escape"})",
+	    "{\"a\":\"raw\x01control\"}",
+	    "{\"a\":\"\xff\xfe not utf-8\"}",
+	    R"({"a":NaN})",
+	    R"({"a":1e999})",
+	    R"(// comment
 {"a":1})",
-		std::string("{\"a\":1}\0", 8),
+	    std::string("{\"a\":1}\0", 8),
 	};
 	for (const std::string& Text : Cases)
 	{

@@ -20,14 +20,14 @@ TEST(JsonWriter, WritesCondensedInInsertionOrder)
 	Object->SetArrayField(TEXT("participants"), {});
 	Object->SetBoolField(TEXT("levelled"), false);
 	EXPECT_EQ(WriteCondensed(Object),
-			  R"({"character_id":"c-1","loot_table_id":"wolf","roll_no":3,"region_id":null,)"
-			  R"("position":{"x":12.5,"y":-567.5,"z":300},"participants":[],"levelled":false})");
+	          R"({"character_id":"c-1","loot_table_id":"wolf","roll_no":3,"region_id":null,)"
+	          R"("position":{"x":12.5,"y":-567.5,"z":300},"participants":[],"levelled":false})");
 }
 
 TEST(JsonWriter, KeepsMemberOrderThroughReadAndWrite)
 {
 	const std::string Document =
-		R"({"zeta":1,"alpha":{"m":[true,null,"s",{"b":2,"a":1}],"c":-0.5},"Mid":"x","beta":[]})";
+	    R"({"zeta":1,"alpha":{"m":[true,null,"s",{"b":2,"a":1}],"c":-0.5},"Mid":"x","beta":[]})";
 	const TSharedPtr<FJsonObject> Object = ReadObject(Document);
 	ASSERT_TRUE(Object.IsValid());
 	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), Document);
@@ -35,7 +35,7 @@ TEST(JsonWriter, KeepsMemberOrderThroughReadAndWrite)
 	Object->SetStringField(TEXT("mid"), TEXT("y"));
 	Object->RemoveField(TEXT("beta"));
 	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()),
-			  R"({"zeta":1,"alpha":{"m":[true,null,"s",{"b":2,"a":1}],"c":-0.5},"Mid":"y"})");
+	          R"({"zeta":1,"alpha":{"m":[true,null,"s",{"b":2,"a":1}],"c":-0.5},"Mid":"y"})");
 }
 
 TEST(JsonWriter, NumbersAreWholeOrShortestRoundTrip)
@@ -46,9 +46,10 @@ TEST(JsonWriter, NumbersAreWholeOrShortestRoundTrip)
 		const char* Text;
 	};
 	const std::vector<FCase> Cases = {
-		{7.0, "7"},		 {300.0, "300"}, {-2.0, "-2"},		   {12.5, "12.5"},	{-567.5, "-567.5"},
-		{0.8, "0.8"},	 {0.7, "0.7"},	 {0.1 + 0.2, "0.30000000000000004"}, {-0.0, "0"},
-		{1e21, "1e+21"}, {5e-324, "5e-324"}, {NAN, "null"}, {INFINITY, "null"},
+	    {7.0, "7"},         {300.0, "300"},  {-2.0, "-2"},       {12.5, "12.5"},
+	    {-567.5, "-567.5"}, {0.8, "0.8"},    {0.7, "0.7"},       {0.1 + 0.2, "0.30000000000000004"},
+	    {-0.0, "0"},        {1e21, "1e+21"}, {5e-324, "5e-324"}, {NAN, "null"},
+	    {INFINITY, "null"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -71,8 +72,16 @@ TEST(JsonWriter, NumbersAreWholeOrShortestRoundTrip)
 
 TEST(JsonWriter, RoundTripsDoublesExactly)
 {
-	const std::vector<double> Values = {0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-7, 123456.789, -1.7976931348623157e308,
-										2.2250738585072014e-308, 9007199254740993.0, 4.35, 1234.5678};
+	const std::vector<double> Values = {0.1,
+	                                    1.0 / 3.0,
+	                                    2.0 / 3.0,
+	                                    1e-7,
+	                                    123456.789,
+	                                    -1.7976931348623157e308,
+	                                    2.2250738585072014e-308,
+	                                    9007199254740993.0,
+	                                    4.35,
+	                                    1234.5678};
 	for (const double Value : Values)
 	{
 		const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
@@ -93,7 +102,7 @@ TEST(JsonWriter, EscapesStringsIntoValidJson)
 	const std::string Written = WriteCondensed(Object);
 	EXPECT_EQ(Written.find('\n'), std::string::npos);
 	EXPECT_NE(Written.find(R"(quote\" back\\ slash/ \b\f\n\r\t bell\u0007 nul\u0000)"), std::string::npos)
-		<< Written;
+	    << Written;
 
 	const TSharedPtr<FJsonObject> Back = ReadObject(Written);
 	ASSERT_TRUE(Back.IsValid()) << "written text must be valid JSON: " << Written;
@@ -123,7 +132,7 @@ TEST(JsonWriter, WritesRawJsonAndRefusesMisnesting)
 		EXPECT_TRUE(Writer->Close());
 	}
 	EXPECT_EQ(Out.ToUtf8(), R"({"name":"Ari","look":{"hair":3},"id":123456789012345678,"ability_id":null,)"
-							R"("tags":["a","b"],"rows":[{"n":1}]})");
+	                        R"("tags":["a","b"],"rows":[{"n":1}]})");
 
 	struct FMisuse
 	{
@@ -131,31 +140,40 @@ TEST(JsonWriter, WritesRawJsonAndRefusesMisnesting)
 		void (*Write)(FCondensedJsonStringWriter&);
 	};
 	const std::vector<FMisuse> Misuses = {
-		{"value without a name in an object", [](FCondensedJsonStringWriter& W) {
-			 W.WriteObjectStart();
-			 W.WriteValue(1);
-			 W.WriteObjectEnd();
-		 }},
-		{"named value in an array", [](FCondensedJsonStringWriter& W) {
-			 W.WriteArrayStart();
-			 W.WriteValue(TEXT("n"), 1);
-			 W.WriteArrayEnd();
-		 }},
-		{"unclosed object", [](FCondensedJsonStringWriter& W) { W.WriteObjectStart(); }},
-		{"wrong end", [](FCondensedJsonStringWriter& W) {
-			 W.WriteObjectStart();
-			 W.WriteArrayEnd();
-		 }},
-		{"two top-level values", [](FCondensedJsonStringWriter& W) {
-			 W.WriteValue(1);
-			 W.WriteValue(2);
-		 }},
-		{"nothing", [](FCondensedJsonStringWriter&) {}},
+	    {"value without a name in an object",
+	     [](FCondensedJsonStringWriter& W)
+	     {
+		     W.WriteObjectStart();
+		     W.WriteValue(1);
+		     W.WriteObjectEnd();
+	     }},
+	    {"named value in an array",
+	     [](FCondensedJsonStringWriter& W)
+	     {
+		     W.WriteArrayStart();
+		     W.WriteValue(TEXT("n"), 1);
+		     W.WriteArrayEnd();
+	     }},
+	    {"unclosed object", [](FCondensedJsonStringWriter& W) { W.WriteObjectStart(); }},
+	    {"wrong end",
+	     [](FCondensedJsonStringWriter& W)
+	     {
+		     W.WriteObjectStart();
+		     W.WriteArrayEnd();
+	     }},
+	    {"two top-level values",
+	     [](FCondensedJsonStringWriter& W)
+	     {
+		     W.WriteValue(1);
+		     W.WriteValue(2);
+	     }},
+	    {"nothing", [](FCondensedJsonStringWriter&) {}},
 	};
 	for (const FMisuse& Misuse : Misuses)
 	{
 		FString Text;
-		const TSharedRef<FCondensedJsonStringWriter> Writer = FCondensedJsonStringWriterFactory::Create(&Text);
+		const TSharedRef<FCondensedJsonStringWriter> Writer =
+		    FCondensedJsonStringWriterFactory::Create(&Text);
 		Misuse.Write(*Writer);
 		EXPECT_FALSE(Writer->Close()) << Misuse.What;
 	}
@@ -166,7 +184,9 @@ TEST(JsonWriter, PrettyPrintsForPeople)
 	const TSharedPtr<FJsonObject> Object = ReadObject(R"({"a":1,"b":[true,{}],"c":{"d":"e"}})");
 	ASSERT_TRUE(Object.IsValid());
 	FString Out;
-	ASSERT_TRUE(FJsonSerializer::Serialize(Object.ToSharedRef(), FPrettyJsonStringWriterFactory::Create(&Out)));
-	EXPECT_EQ(Out.ToUtf8(), "{\n\t\"a\": 1,\n\t\"b\": [\n\t\ttrue,\n\t\t{}\n\t],\n\t\"c\": {\n\t\t\"d\": \"e\"\n\t}\n}");
+	ASSERT_TRUE(
+	    FJsonSerializer::Serialize(Object.ToSharedRef(), FPrettyJsonStringWriterFactory::Create(&Out)));
+	EXPECT_EQ(Out.ToUtf8(),
+	          "{\n\t\"a\": 1,\n\t\"b\": [\n\t\ttrue,\n\t\t{}\n\t],\n\t\"c\": {\n\t\t\"d\": \"e\"\n\t}\n}");
 	EXPECT_TRUE(ReadObject(Out.ToUtf8()).IsValid());
 }

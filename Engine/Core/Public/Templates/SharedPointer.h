@@ -45,13 +45,13 @@ public:
 	{
 	}
 	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TSharedPtr(const TSharedPtr<Other, OtherMode>& Other)
-	    : Pointer(Other.GetStd())
+	requires std::is_convertible_v<Other*, ObjectType*> TSharedPtr(const TSharedPtr<Other, OtherMode>& OtherPointer)
+	    : Pointer(OtherPointer.GetStd())
 	{
 	}
 	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TSharedPtr(const TSharedRef<Other, OtherMode>& Other)
-	    : Pointer(Other.GetStd())
+	requires std::is_convertible_v<Other*, ObjectType*> TSharedPtr(const TSharedRef<Other, OtherMode>& OtherPointer)
+	    : Pointer(OtherPointer.GetStd())
 	{
 	}
 	explicit TSharedPtr(std::shared_ptr<ObjectType> InPointer) : Pointer(std::move(InPointer)) {}
@@ -99,8 +99,8 @@ public:
 	using ElementType = ObjectType;
 
 	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TSharedRef(const TSharedRef<Other, OtherMode>& Other)
-	    : Pointer(Other.GetStd())
+	requires std::is_convertible_v<Other*, ObjectType*> TSharedRef(const TSharedRef<Other, OtherMode>& OtherPointer)
+	    : Pointer(OtherPointer.GetStd())
 	{
 	}
 	template <typename Other>

@@ -49,8 +49,8 @@ public:
 	void SetNumberField(const FString& FieldName, double Number);
 	// Integers are kept exactly, so an int64 beyond 2^53 is written unchanged.
 	template <std::integral IntegerType>
-		requires(!std::same_as<IntegerType, bool>)
-	void SetNumberField(const FString& FieldName, IntegerType Number)
+	requires(!std::same_as<IntegerType, bool>) void SetNumberField(const FString& FieldName,
+	                                                               IntegerType Number)
 	{
 		SetField(FieldName, MakeShared<FJsonValueNumber>(Number));
 	}

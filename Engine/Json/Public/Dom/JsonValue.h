@@ -131,8 +131,8 @@ class FJsonValueNumber : public FJsonValue
 public:
 	explicit FJsonValueNumber(double InValue) : FJsonValue(EJson::Number), Value(InValue) {}
 	template <std::integral IntegerType>
-		requires(!std::same_as<IntegerType, bool>)
-	explicit FJsonValueNumber(IntegerType InValue) : FJsonValue(EJson::Number), Value(static_cast<double>(InValue))
+	requires(!std::same_as<IntegerType, bool>) explicit FJsonValueNumber(IntegerType InValue)
+	    : FJsonValue(EJson::Number), Value(static_cast<double>(InValue))
 	{
 		if constexpr (std::is_unsigned_v<IntegerType> && sizeof(IntegerType) >= sizeof(int64))
 		{
@@ -167,7 +167,7 @@ class FJsonValueArray : public FJsonValue
 {
 public:
 	explicit FJsonValueArray(TArray<TSharedPtr<FJsonValue>> InValue)
-		: FJsonValue(EJson::Array), Value(std::move(InValue))
+	    : FJsonValue(EJson::Array), Value(std::move(InValue))
 	{
 	}
 

@@ -19,12 +19,14 @@ class FJsonSerializer
 {
 public:
 	template <class CharType>
-	static bool Deserialize(const TSharedRef<TJsonReader<CharType>>& Reader, TSharedPtr<FJsonObject>& OutObject)
+	static bool Deserialize(const TSharedRef<TJsonReader<CharType>>& Reader,
+	                        TSharedPtr<FJsonObject>& OutObject)
 	{
 		return DeserializeObject(Reader->GetUtf8(), Reader->GetLimits(), OutObject, Reader->ErrorSlot());
 	}
 	template <class CharType>
-	static bool Deserialize(const TSharedRef<TJsonReader<CharType>>& Reader, TArray<TSharedPtr<FJsonValue>>& OutArray)
+	static bool Deserialize(const TSharedRef<TJsonReader<CharType>>& Reader,
+	                        TArray<TSharedPtr<FJsonValue>>& OutArray)
 	{
 		return DeserializeArray(Reader->GetUtf8(), Reader->GetLimits(), OutArray, Reader->ErrorSlot());
 	}
@@ -39,14 +41,16 @@ public:
 	// writer is not broken).
 	template <class CharType, class PrintPolicy>
 	static bool Serialize(const TSharedRef<FJsonObject>& Object,
-						  const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
+	                      const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
+	                      bool bCloseWriter = true)
 	{
 		WriteObject(*Object, Writer.Get(), nullptr);
 		return Finish(Writer.Get(), bCloseWriter);
 	}
 	template <class CharType, class PrintPolicy>
 	static bool Serialize(const TArray<TSharedPtr<FJsonValue>>& Array,
-						  const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
+	                      const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
+	                      bool bCloseWriter = true)
 	{
 		WriteArray(Array, Writer.Get(), nullptr);
 		return Finish(Writer.Get(), bCloseWriter);
@@ -55,7 +59,8 @@ public:
 	// (empty for a top-level value or an array element).
 	template <class CharType, class PrintPolicy>
 	static bool Serialize(const TSharedPtr<FJsonValue>& Value, const FString& Identifier,
-						  const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
+	                      const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer,
+	                      bool bCloseWriter = true)
 	{
 		WriteJsonValue(Value, Writer.Get(), Identifier.IsEmpty() ? nullptr : &Identifier);
 		return Finish(Writer.Get(), bCloseWriter);
@@ -64,18 +69,18 @@ public:
 	// The parser behind Deserialize, for callers that hold UTF-8 text. OutError,
 	// when given, receives the failure reason (emptied on success).
 	static bool DeserializeObject(const std::string& Utf8, const FJsonReaderLimits& Limits,
-								  TSharedPtr<FJsonObject>& OutObject, FString* OutError = nullptr);
+	                              TSharedPtr<FJsonObject>& OutObject, FString* OutError = nullptr);
 	static bool DeserializeArray(const std::string& Utf8, const FJsonReaderLimits& Limits,
-								 TArray<TSharedPtr<FJsonValue>>& OutArray, FString* OutError = nullptr);
+	                             TArray<TSharedPtr<FJsonValue>>& OutArray, FString* OutError = nullptr);
 	static bool DeserializeValue(const std::string& Utf8, const FJsonReaderLimits& Limits,
-								 TSharedPtr<FJsonValue>& OutValue, FString* OutError = nullptr);
+	                             TSharedPtr<FJsonValue>& OutValue, FString* OutError = nullptr);
 
 private:
 	static void WriteObject(const FJsonObject& Object, FJsonWriterCore& Writer, const FString* Identifier);
 	static void WriteArray(const TArray<TSharedPtr<FJsonValue>>& Array, FJsonWriterCore& Writer,
-						   const FString* Identifier);
+	                       const FString* Identifier);
 	static void WriteJsonValue(const TSharedPtr<FJsonValue>& Value, FJsonWriterCore& Writer,
-							   const FString* Identifier);
+	                           const FString* Identifier);
 	static bool Finish(FJsonWriterCore& Writer, bool bCloseWriter)
 	{
 		return bCloseWriter ? Writer.Close() : !Writer.IsBroken();

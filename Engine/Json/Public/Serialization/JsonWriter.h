@@ -104,12 +104,13 @@ class TJsonWriter : public FJsonWriterCore
 {
 public:
 	TJsonWriter(FString* InOut, int32 InitialIndentLevel)
-		: FJsonWriterCore(InOut, PrintPolicy::bPretty, InitialIndentLevel)
+	    : FJsonWriterCore(InOut, PrintPolicy::bPretty, InitialIndentLevel)
 	{
 	}
 };
 
-template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<CharType>> class TJsonWriterFactory
+template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<CharType>>
+class TJsonWriterFactory
 {
 public:
 	// REQUIRES: Out outlives the writer. Text is appended to it.
