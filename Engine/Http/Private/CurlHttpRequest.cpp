@@ -166,17 +166,18 @@ void FCurlHttpRequest::SetHeader(const FString& HeaderName, const FString& Heade
 {
 	if (!IsToken(HeaderName))
 	{
-		UE_LOG(LogHttp, Error, TEXT("http: the header name '%s' is not a valid HTTP name; the header was not set."),
-			   *HeaderName);
+		UE_LOG(LogHttp, Error,
+		       TEXT("http: the header name '%s' is not a valid HTTP name; the header was not set."),
+		       *HeaderName);
 		return;
 	}
 	if (!IsSafeHeaderValue(HeaderValue))
 	{
 		// The value is not logged: it may be a credential.
 		UE_LOG(LogHttp, Error,
-			   TEXT("http: the value of header %s holds a line break; the header was not set, as it would "
-					"inject other headers."),
-			   *HeaderName);
+		       TEXT("http: the value of header %s holds a line break; the header was not set, as it would "
+		            "inject other headers."),
+		       *HeaderName);
 		return;
 	}
 	const int32 Index = FindHeader(HeaderName);
@@ -205,8 +206,9 @@ void FCurlHttpRequest::SetTimeout(float InTimeoutSecs)
 {
 	if (!(InTimeoutSecs > 0.0f) || !std::isfinite(InTimeoutSecs))
 	{
-		UE_LOG(LogHttp, Warning, TEXT("http: a timeout of %f seconds is not positive; the module's default applies."),
-			   static_cast<double>(InTimeoutSecs));
+		UE_LOG(LogHttp, Warning,
+		       TEXT("http: a timeout of %f seconds is not positive; the module's default applies."),
+		       static_cast<double>(InTimeoutSecs));
 		Timeout.Reset();
 		return;
 	}
@@ -228,33 +230,38 @@ bool FCurlHttpRequest::ProcessRequest()
 	const FString Shown = RedactUrl(Url);
 	if (Status == EHttpRequestStatus::Processing)
 	{
-		UE_LOG(LogHttp, Warning, TEXT("http: %s is already being processed; it was not started again."), *Shown);
+		UE_LOG(LogHttp, Warning, TEXT("http: %s is already being processed; it was not started again."),
+		       *Shown);
 		return false;
 	}
 	FUrlParts Parts;
 	if (!FUrlParts::Parse(Url, Parts))
 	{
-		UE_LOG(LogHttp, Warning, TEXT("http: the URL '%s' is not an absolute http or https address; nothing was sent."),
-			   *Shown);
+		UE_LOG(LogHttp, Warning,
+		       TEXT("http: the URL '%s' is not an absolute http or https address; nothing was sent."),
+		       *Shown);
 		return false;
 	}
 	if (Parts.Scheme != TEXT("http") && Parts.Scheme != TEXT("https"))
 	{
-		UE_LOG(LogHttp, Warning, TEXT("http: the URL '%s' uses the scheme %s, which this module does not send; "
-									  "nothing was sent."),
-			   *Shown, *Parts.Scheme);
+		UE_LOG(LogHttp, Warning,
+		       TEXT("http: the URL '%s' uses the scheme %s, which this module does not send; "
+		            "nothing was sent."),
+		       *Shown, *Parts.Scheme);
 		return false;
 	}
 	if (!IsToken(Verb))
 	{
-		UE_LOG(LogHttp, Warning, TEXT("http: the verb '%s' is not an HTTP method; %s was not sent."), *Verb, *Shown);
+		UE_LOG(LogHttp, Warning, TEXT("http: the verb '%s' is not an HTTP method; %s was not sent."), *Verb,
+		       *Shown);
 		return false;
 	}
 	if (!Manager.GetURLRequestFilter().IsRequestAllowed(Url))
 	{
-		UE_LOG(LogHttp, Warning,
-			   TEXT("http: ProcessRequest failed. URL '%s' is not using an allowed domain; nothing was sent."),
-			   *Shown);
+		UE_LOG(
+		    LogHttp, Warning,
+		    TEXT("http: ProcessRequest failed. URL '%s' is not using an allowed domain; nothing was sent."),
+		    *Shown);
 		return false;
 	}
 
@@ -265,8 +272,9 @@ bool FCurlHttpRequest::ProcessRequest()
 	for (const TPair<FString, FString>& Header : Headers)
 	{
 		// libcurl drops "Name:" with nothing after it; "Name;" sends it empty.
-		Setup.HeaderLines.push_back(Header.Value.IsEmpty() ? (Header.Key + TEXT(";")).ToUtf8()
-														   : (Header.Key + TEXT(": ") + Header.Value).ToUtf8());
+		Setup.HeaderLines.push_back(Header.Value.IsEmpty()
+		                                ? (Header.Key + TEXT(";")).ToUtf8()
+		                                : (Header.Key + TEXT(": ") + Header.Value).ToUtf8());
 	}
 	Setup.Body.assign(Payload.GetData(), Payload.GetData() + Payload.Num());
 	const float Seconds = Timeout.IsSet() ? Timeout.GetValue() : FHttpModule::Get().GetHttpTotalTimeout();
@@ -274,9 +282,8 @@ bool FCurlHttpRequest::ProcessRequest()
 	if (StreamDelegate)
 	{
 		FHttpRequestStreamDelegate Sink = StreamDelegate;
-		Setup.BodySink = [Sink](const uint8_t* Data, size_t Size) {
-			return Sink(static_cast<const void*>(Data), static_cast<int64>(Size));
-		};
+		Setup.BodySink = [Sink](const uint8_t* Data, size_t Size)
+		{ return Sink(static_cast<const void*>(Data), static_cast<int64>(Size)); };
 	}
 	Manager.ApplyTransport(*NewTransfer);
 
@@ -289,7 +296,8 @@ bool FCurlHttpRequest::ProcessRequest()
 	ReportedReceived = 0;
 	StartTime = std::chrono::steady_clock::now();
 	FrozenElapsed = 0.0f;
-	return Manager.StartRequest(TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe>(shared_from_this()), Transfer);
+	return Manager.StartRequest(TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe>(shared_from_this()),
+	                            Transfer);
 }
 
 void FCurlHttpRequest::CancelRequest()
@@ -330,7 +338,7 @@ void FCurlHttpRequest::ReportProgress()
 	ReportedSent = Sent;
 	ReportedReceived = Received;
 	ProgressDelegate.ExecuteIfBound(FHttpRequestPtr(shared_from_this()), static_cast<uint64>(Sent),
-									static_cast<uint64>(Received));
+	                                static_cast<uint64>(Received));
 }
 
 void FCurlHttpRequest::Finish(const FCurlTransfer& Finished)
@@ -344,11 +352,12 @@ void FCurlHttpRequest::Finish(const FCurlTransfer& Finished)
 		TArray<TPair<FString, FString>> ResponseHeaders;
 		for (const auto& [Name, Value] : Finished.Headers)
 		{
-			ResponseHeaders.Add(TPair<FString, FString>(FString(std::string_view(Name)), FString(std::string_view(Value))));
+			ResponseHeaders.Add(
+			    TPair<FString, FString>(FString(std::string_view(Name)), FString(std::string_view(Value))));
 		}
 		TArray<uint8> Content(Finished.Content.data(), static_cast<int32>(Finished.Content.size()));
-		Response = FHttpResponsePtr(std::make_shared<FCurlHttpResponse>(Url, static_cast<int32>(Finished.Status),
-																		 std::move(ResponseHeaders), std::move(Content)));
+		Response = FHttpResponsePtr(std::make_shared<FCurlHttpResponse>(
+		    Url, static_cast<int32>(Finished.Status), std::move(ResponseHeaders), std::move(Content)));
 		Status = EHttpRequestStatus::Succeeded;
 		FailureReason = EHttpFailureReason::None;
 	}
@@ -358,7 +367,7 @@ void FCurlHttpRequest::Finish(const FCurlTransfer& Finished)
 		Status = EHttpRequestStatus::Failed;
 		FailureReason = bCancelled ? EHttpFailureReason::Cancelled : ToFailureReason(Finished.Outcome);
 		UE_LOG(LogHttp, Verbose, TEXT("http: %s %s got no answer (%s): %s"), *Verb, *RedactUrl(Url),
-			   LexToString(FailureReason), *FString(std::string_view(Finished.Error)));
+		       LexToString(FailureReason), *FString(std::string_view(Finished.Error)));
 	}
 	Transfer.reset();
 	// A copy, so that a completion that rebinds or processes this request again

@@ -1,8 +1,8 @@
 #include "CurlHttpResponse.h"
 
 FCurlHttpResponse::FCurlHttpResponse(FString InUrl, int32 InCode, TArray<TPair<FString, FString>> InHeaders,
-									 TArray<uint8> InContent)
-	: Url(std::move(InUrl)), Code(InCode), Headers(std::move(InHeaders)), Content(std::move(InContent))
+                                     TArray<uint8> InContent)
+    : Url(std::move(InUrl)), Code(InCode), Headers(std::move(InHeaders)), Content(std::move(InContent))
 {
 }
 

@@ -9,7 +9,7 @@ class FCurlHttpResponse : public IHttpResponse
 {
 public:
 	FCurlHttpResponse(FString InUrl, int32 InCode, TArray<TPair<FString, FString>> InHeaders,
-					  TArray<uint8> InContent);
+	                  TArray<uint8> InContent);
 
 	FString GetURL() const override { return Url; }
 	FString GetURLParameter(const FString& ParameterName) const override;

@@ -16,7 +16,8 @@ constexpr size_t MaxMemoryBodyBytes = size_t(512) * 1024 * 1024;
 // libcurl's global set-up is not thread-safe; do it once, before any thread.
 void EnsureCurlGlobalInit()
 {
-	static const bool bInitialised = [] {
+	static const bool bInitialised = []
+	{
 		curl_global_init(CURL_GLOBAL_DEFAULT);
 		return true;
 	}();
@@ -104,10 +105,11 @@ ECurlTransferOutcome Classify(CURLcode Code, const FCurlTransfer& Transfer)
 	case CURLE_OPERATION_TIMEDOUT:
 		return ECurlTransferOutcome::TimedOut;
 	case CURLE_ABORTED_BY_CALLBACK:
-		return Transfer.bCancelRequested.load() ? ECurlTransferOutcome::Cancelled : ECurlTransferOutcome::Other;
+		return Transfer.bCancelRequested.load() ? ECurlTransferOutcome::Cancelled
+		                                        : ECurlTransferOutcome::Other;
 	case CURLE_WRITE_ERROR:
 		return (Transfer.bSinkFailed || Transfer.bBodyTooLarge) ? ECurlTransferOutcome::Other
-																 : ECurlTransferOutcome::ConnectionError;
+		                                                        : ECurlTransferOutcome::ConnectionError;
 	case CURLE_URL_MALFORMAT:
 	case CURLE_UNSUPPORTED_PROTOCOL:
 	case CURLE_OUT_OF_MEMORY:
@@ -215,7 +217,8 @@ bool Configure(CURL* Easy, FEasyState& EasyState)
 	{
 		Set(curl_easy_setopt(Easy, CURLOPT_POST, 1L));
 		Set(curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.Body.size())));
-		Set(curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Setup.Body.empty() ? "" : reinterpret_cast<const char*>(Setup.Body.data())));
+		Set(curl_easy_setopt(Easy, CURLOPT_POSTFIELDS,
+		                     Setup.Body.empty() ? "" : reinterpret_cast<const char*>(Setup.Body.data())));
 		if (Setup.Verb != "POST")
 		{
 			Set(curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, Setup.Verb.c_str()));
@@ -230,9 +233,9 @@ bool Configure(CURL* Easy, FEasyState& EasyState)
 	// its own content type to POSTs.
 	EasyState.HeaderList = curl_slist_append(EasyState.HeaderList, "Expect:");
 	const bool bHasContentType =
-		std::any_of(Setup.HeaderLines.begin(), Setup.HeaderLines.end(), [](const std::string& Line) {
-			return Line.size() >= 13 && strncasecmp(Line.c_str(), "Content-Type:", 13) == 0;
-		});
+	    std::any_of(Setup.HeaderLines.begin(), Setup.HeaderLines.end(),
+	                [](const std::string& Line)
+	                { return Line.size() >= 13 && strncasecmp(Line.c_str(), "Content-Type:", 13) == 0; });
 	if (!bHasContentType)
 	{
 		EasyState.HeaderList = curl_slist_append(EasyState.HeaderList, "Content-Type:");
@@ -274,7 +277,8 @@ void FCurlMultiDriver::Run()
 {
 	FState& S = *State;
 	std::vector<std::shared_ptr<FCurlTransfer>> Done;
-	auto Finish = [&](CURL* Easy, ECurlTransferOutcome Outcome, const char* Error) {
+	auto Finish = [&](CURL* Easy, ECurlTransferOutcome Outcome, const char* Error)
+	{
 		auto Found = S.Active.find(Easy);
 		if (Found == S.Active.end())
 		{

@@ -42,7 +42,8 @@ std::string ReadDefaultRoots()
 
 FHttpManager::FHttpManager() : Driver(std::make_unique<FCurlMultiDriver>())
 {
-	TickHandle = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateRaw(this, &FHttpManager::Tick), 0.0f);
+	TickHandle =
+	    FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateRaw(this, &FHttpManager::Tick), 0.0f);
 }
 
 FHttpManager::~FHttpManager()
@@ -101,10 +102,11 @@ void FHttpManager::RebuildTrustedRoots()
 		}
 		else
 		{
-			UE_LOG(LogHttp, Error,
-				   TEXT("http: the certificate bundle %s named by [SSL] OverrideCertificateBundlePath cannot be "
-						"read; the system's roots are used."),
-				   *TransportSettings.OverrideCertificateBundlePath);
+			UE_LOG(
+			    LogHttp, Error,
+			    TEXT("http: the certificate bundle %s named by [SSL] OverrideCertificateBundlePath cannot be "
+			         "read; the system's roots are used."),
+			    *TransportSettings.OverrideCertificateBundlePath);
 		}
 	}
 	std::string Extra = TestRootsPem;
@@ -118,9 +120,10 @@ void FHttpManager::RebuildTrustedRoots()
 		else
 		{
 			UE_LOG(LogHttp, Error,
-				   TEXT("http: the certificate %s named by [SSL] DebuggingCertificatePath cannot be read; it is not "
-						"trusted."),
-				   *TransportSettings.DebuggingCertificatePath);
+			       TEXT("http: the certificate %s named by [SSL] DebuggingCertificatePath cannot be read; it "
+			            "is not "
+			            "trusted."),
+			       *TransportSettings.DebuggingCertificatePath);
 		}
 	}
 	if (!bReplaced && Extra.empty())
@@ -150,7 +153,7 @@ void FHttpManager::ApplyTransport(FCurlTransfer& Transfer) const
 }
 
 bool FHttpManager::StartRequest(const TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe>& Request,
-								const std::shared_ptr<FCurlTransfer>& Transfer)
+                                const std::shared_ptr<FCurlTransfer>& Transfer)
 {
 	Active.Add(Request);
 	Driver->Submit(Transfer);

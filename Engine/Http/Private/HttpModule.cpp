@@ -31,7 +31,7 @@ void FHttpModule::SetHttpTotalTimeout(float Seconds)
 	else
 	{
 		UE_LOG(LogHttp, Warning, TEXT("http: a default timeout of %f seconds is not positive; it stays %f."),
-			   static_cast<double>(Seconds), static_cast<double>(HttpTotalTimeout));
+		       static_cast<double>(Seconds), static_cast<double>(HttpTotalTimeout));
 	}
 }
 

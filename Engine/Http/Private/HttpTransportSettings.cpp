@@ -9,10 +9,13 @@ FHttpTransportSettings FHttpTransportSettings::ReadFromConfig()
 	{
 		return Settings;
 	}
-	GConfig->GetBool(TEXT("/Script/Engine.NetworkSettings"), TEXT("n.VerifyPeer"), Settings.bVerifyPeer, GEngineIni);
-	GConfig->GetString(TEXT("SSL"), TEXT("OverrideCertificateBundlePath"), Settings.OverrideCertificateBundlePath,
-					   GEngineIni);
-	GConfig->GetString(TEXT("SSL"), TEXT("DebuggingCertificatePath"), Settings.DebuggingCertificatePath, GEngineIni);
-	GConfig->GetBool(TEXT("SSL"), TEXT("bValidateRootCertificates"), Settings.bValidateRootCertificates, GEngineIni);
+	GConfig->GetBool(TEXT("/Script/Engine.NetworkSettings"), TEXT("n.VerifyPeer"), Settings.bVerifyPeer,
+	                 GEngineIni);
+	GConfig->GetString(TEXT("SSL"), TEXT("OverrideCertificateBundlePath"),
+	                   Settings.OverrideCertificateBundlePath, GEngineIni);
+	GConfig->GetString(TEXT("SSL"), TEXT("DebuggingCertificatePath"), Settings.DebuggingCertificatePath,
+	                   GEngineIni);
+	GConfig->GetBool(TEXT("SSL"), TEXT("bValidateRootCertificates"), Settings.bValidateRootCertificates,
+	                 GEngineIni);
 	return Settings;
 }

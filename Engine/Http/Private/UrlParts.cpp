@@ -17,8 +17,8 @@ bool FUrlParts::Parse(const FString& Url, FUrlParts& Out)
 	Out.Scheme = Url.Left(SchemeEnd).ToLower();
 	for (const TCHAR Char : Out.Scheme)
 	{
-		const bool bSchemeChar = (Char >= 'a' && Char <= 'z') || (Char >= '0' && Char <= '9') || Char == '+' ||
-								 Char == '-' || Char == '.';
+		const bool bSchemeChar = (Char >= 'a' && Char <= 'z') || (Char >= '0' && Char <= '9') ||
+		                         Char == '+' || Char == '-' || Char == '.';
 		if (!bSchemeChar)
 		{
 			return false;

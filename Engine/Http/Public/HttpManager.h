@@ -53,7 +53,7 @@ public:
 
 	// Used by requests.
 	bool StartRequest(const TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe>& Request,
-					  const std::shared_ptr<FCurlTransfer>& Transfer);
+	                  const std::shared_ptr<FCurlTransfer>& Transfer);
 	void CancelTransfer(const std::shared_ptr<FCurlTransfer>& Transfer);
 	// The roots and routes a new transfer is given.
 	void ApplyTransport(FCurlTransfer& Transfer) const;

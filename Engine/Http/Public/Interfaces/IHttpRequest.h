@@ -48,11 +48,11 @@ const TCHAR* LexToString(EHttpFailureReason Reason);
 // response (null when no answer came) and whether an answer came. An answer is
 // bConnectedSuccessfully && Response.IsValid().
 DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Request*/,
-							 FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/);
+                             FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/);
 // Called on the game thread from the frame's tick while bytes move: the totals
 // sent and received so far.
-DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate64, FHttpRequestPtr /*Request*/, uint64 /*BytesSent*/,
-							 uint64 /*BytesReceived*/);
+DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate64, FHttpRequestPtr /*Request*/,
+                             uint64 /*BytesSent*/, uint64 /*BytesReceived*/);
 
 // Receives the response body in pieces instead of memory. Called on the HTTP
 // transport thread, never the game thread; answering false fails the request.
