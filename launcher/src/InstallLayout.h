@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where things lie in an installation. The install root is the launcher's own
+// folder; it holds the game executable, the launcher and the game folder:
+//
+//   <root>/Vandrel                      the game executable
+//   <root>/VandrelLauncher              this launcher
+//   <root>/Vandrel/Content/Paks         content chunks
+//   <root>/Vandrel/Saved/Paks           never the release's
+//   <root>/Vandrel/Saved/Crashes        the crash reporter's folders
+//   <root>/Vandrel/Vandrel-Client.json  the installed record
+namespace vdl
+{
+
+// Executable names carry no ".exe" on this system.
+inline constexpr std::u16string_view kGameExecutableName = u"Vandrel";
+inline constexpr std::u16string_view kLauncherExecutableName = u"VandrelLauncher";
+inline constexpr std::u16string_view kGameFolderName = u"Vandrel";
+inline constexpr std::u16string_view kInstalledRecordName = u"Vandrel-Client.json";
+
+std::u16string GameFolder(std::u16string_view installRoot);
+std::u16string ContentPaksFolder(std::u16string_view installRoot);
+std::u16string SavedPaksFolder(std::u16string_view installRoot);
+std::u16string CrashesFolder(std::u16string_view installRoot);
+std::u16string InstalledRecordPath(std::u16string_view installRoot);
+std::u16string GameExecutablePath(std::u16string_view installRoot);
+std::u16string InstalledLauncherPath(std::u16string_view installRoot);
+
+} // namespace vdl
