@@ -178,9 +178,19 @@ void FormatFloat(std::u16string& Out, double Value, const FSpec& Spec)
 	Format[At++] = static_cast<char>(Spec.Conversion);
 	Format[At] = '\0';
 
-	const int32 Precision = Spec.Precision >= 0 ? Spec.Precision : 6;
+	// Hexadecimal floats without a precision print every digit they need.
+	const bool bHexFloat = Spec.Conversion == u'a' || Spec.Conversion == u'A';
+	const int32 Precision = Spec.Precision >= 0 ? Spec.Precision : (bHexFloat ? 13 : 6);
+	if (bHexFloat && Spec.Precision < 0)
+	{
+		// "%*.*a" with the exact digits: drop the precision from the format.
+		Format[At - 3] = static_cast<char>(Spec.Conversion);
+		Format[At - 2] = '\0';
+	}
 	char Small[128];
-	const int Needed = std::snprintf(Small, sizeof(Small), Format, Spec.Width, Precision, Value);
+	const int Needed = bHexFloat && Spec.Precision < 0
+	                       ? std::snprintf(Small, sizeof(Small), Format, Spec.Width, Value)
+	                       : std::snprintf(Small, sizeof(Small), Format, Spec.Width, Precision, Value);
 	if (Needed < 0)
 	{
 		Out += WrongKindMarker;
@@ -192,7 +202,14 @@ void FormatFloat(std::u16string& Out, double Value, const FSpec& Spec)
 		return;
 	}
 	std::string Large(static_cast<SIZE_T>(Needed) + 1, '\0');
-	std::snprintf(Large.data(), Large.size(), Format, Spec.Width, Precision, Value);
+	if (bHexFloat && Spec.Precision < 0)
+	{
+		std::snprintf(Large.data(), Large.size(), Format, Spec.Width, Value);
+	}
+	else
+	{
+		std::snprintf(Large.data(), Large.size(), Format, Spec.Width, Precision, Value);
+	}
 	Out.append(Large.begin(), Large.begin() + Needed);
 }
 

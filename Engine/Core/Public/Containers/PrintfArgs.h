@@ -72,6 +72,13 @@ template <typename T> FPrintfArg MakePrintfArg(const T& Value)
 	{
 		return MakePrintfArg(static_cast<std::underlying_type_t<Type>>(Value));
 	}
+	else if constexpr (std::is_integral_v<Type> && sizeof(Type) < sizeof(int32))
+	{
+		// Promoted to int, as C passes small integers.
+		Arg.Kind = FPrintfArg::EKind::Signed;
+		Arg.Size = 4;
+		Arg.Signed = static_cast<int32>(Value);
+	}
 	else if constexpr (std::is_integral_v<Type> && std::is_signed_v<Type>)
 	{
 		Arg.Kind = FPrintfArg::EKind::Signed;
