@@ -5,17 +5,9 @@
 
 #include <cmath>
 
-FString LexToString(int32 Value)
-{
-	return FString::Printf(u"%d", Value);
-}
 FString LexToString(int64 Value)
 {
 	return FString::Printf(u"%lld", Value);
-}
-FString LexToString(uint32 Value)
-{
-	return FString::Printf(u"%u", Value);
 }
 FString LexToString(uint64 Value)
 {

@@ -8,10 +8,19 @@
 
 #include "Containers/UnrealString.h"
 
-FString LexToString(int32 Value);
+#include <type_traits>
+
 FString LexToString(int64 Value);
-FString LexToString(uint32 Value);
 FString LexToString(uint64 Value);
+template <typename IntType>
+requires(std::is_integral_v<IntType> && !std::is_same_v<IntType, bool> && !std::is_same_v<IntType, int64> &&
+         !std::is_same_v<IntType, uint64>) FString LexToString(IntType Value)
+{
+	if constexpr (std::is_signed_v<IntType>)
+		return LexToString(static_cast<int64>(Value));
+	else
+		return LexToString(static_cast<uint64>(Value));
+}
 FString LexToString(float Value);
 FString LexToString(double Value);
 FString LexToString(bool Value);

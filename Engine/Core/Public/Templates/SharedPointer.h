@@ -36,22 +36,22 @@ public:
 
 	TSharedPtr() = default;
 	TSharedPtr(std::nullptr_t) {}
-	template <typename Other>
-	requires std::is_convertible_v<Other*, ObjectType*>
-	explicit TSharedPtr(Other* Object) : Pointer(Object) {}
-	template <typename Other>
-	requires std::is_convertible_v<Other*, ObjectType*> TSharedPtr(TRawPtrProxy<Other> Proxy)
+	template <typename OtherType>
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	explicit TSharedPtr(OtherType* Object) : Pointer(Object) {}
+	template <typename OtherType>
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedPtr(TRawPtrProxy<OtherType> Proxy)
 	    : Pointer(Proxy.Object)
 	{
 	}
-	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TSharedPtr(const TSharedPtr<Other, OtherMode>& OtherPointer)
-	    : Pointer(OtherPointer.GetStd())
+	template <typename OtherType, ESPMode OtherMode>
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	TSharedPtr(const TSharedPtr<OtherType, OtherMode>& Other) : Pointer(Other.GetStd())
 	{
 	}
-	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TSharedPtr(const TSharedRef<Other, OtherMode>& OtherPointer)
-	    : Pointer(OtherPointer.GetStd())
+	template <typename OtherType, ESPMode OtherMode>
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	TSharedPtr(const TSharedRef<OtherType, OtherMode>& Other) : Pointer(Other.GetStd())
 	{
 	}
 	explicit TSharedPtr(std::shared_ptr<ObjectType> InPointer) : Pointer(std::move(InPointer)) {}
@@ -82,8 +82,8 @@ public:
 
 	const std::shared_ptr<ObjectType>& GetStd() const { return Pointer; }
 
-	template <typename Other, ESPMode OtherMode>
-	bool operator==(const TSharedPtr<Other, OtherMode>& Right) const
+	template <typename OtherType, ESPMode OtherMode>
+	bool operator==(const TSharedPtr<OtherType, OtherMode>& Right) const
 	{
 		return Get() == Right.Get();
 	}
@@ -98,20 +98,20 @@ template <typename ObjectType, ESPMode Mode> class TSharedRef
 public:
 	using ElementType = ObjectType;
 
-	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TSharedRef(const TSharedRef<Other, OtherMode>& OtherPointer)
-	    : Pointer(OtherPointer.GetStd())
+	template <typename OtherType, ESPMode OtherMode>
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	TSharedRef(const TSharedRef<OtherType, OtherMode>& Other) : Pointer(Other.GetStd())
 	{
 	}
-	template <typename Other>
-	requires std::is_convertible_v<Other*, ObjectType*> TSharedRef(TRawPtrProxy<Other> Proxy)
+	template <typename OtherType>
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedRef(TRawPtrProxy<OtherType> Proxy)
 	    : Pointer(Proxy.Object)
 	{
 		checkf(Pointer != nullptr, "TSharedRef made from a null pointer");
 	}
-	template <typename Other>
-	requires std::is_convertible_v<Other*, ObjectType*>
-	explicit TSharedRef(Other* Object) : Pointer(Object)
+	template <typename OtherType>
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	explicit TSharedRef(OtherType* Object) : Pointer(Object)
 	{
 		checkf(Pointer != nullptr, "TSharedRef made from a null pointer");
 	}
@@ -132,8 +132,8 @@ public:
 
 	const std::shared_ptr<ObjectType>& GetStd() const { return Pointer; }
 
-	template <typename Other, ESPMode OtherMode>
-	bool operator==(const TSharedRef<Other, OtherMode>& Right) const
+	template <typename OtherType, ESPMode OtherMode>
+	bool operator==(const TSharedRef<OtherType, OtherMode>& Right) const
 	{
 		return Pointer.get() == Right.GetStd().get();
 	}
@@ -149,19 +149,19 @@ public:
 
 	TWeakPtr() = default;
 	TWeakPtr(std::nullptr_t) {}
-	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TWeakPtr(const TSharedPtr<Other, OtherMode>& Shared)
-	    : Pointer(Shared.GetStd())
+	template <typename OtherType, ESPMode OtherMode>
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	TWeakPtr(const TSharedPtr<OtherType, OtherMode>& Shared) : Pointer(Shared.GetStd())
 	{
 	}
-	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TWeakPtr(const TSharedRef<Other, OtherMode>& Shared)
-	    : Pointer(Shared.GetStd())
+	template <typename OtherType, ESPMode OtherMode>
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	TWeakPtr(const TSharedRef<OtherType, OtherMode>& Shared) : Pointer(Shared.GetStd())
 	{
 	}
-	template <typename Other, ESPMode OtherMode>
-	requires std::is_convertible_v<Other*, ObjectType*> TWeakPtr(const TWeakPtr<Other, OtherMode>& Weak)
-	    : Pointer(Weak.GetStd())
+	template <typename OtherType, ESPMode OtherMode>
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	TWeakPtr(const TWeakPtr<OtherType, OtherMode>& Weak) : Pointer(Weak.GetStd())
 	{
 	}
 	explicit TWeakPtr(std::weak_ptr<ObjectType> InPointer) : Pointer(std::move(InPointer)) {}
@@ -170,7 +170,7 @@ public:
 	TSharedPtr<ObjectType, Mode> Pin() const { return TSharedPtr<ObjectType, Mode>(Pointer.lock()); }
 	bool IsValid() const { return !Pointer.expired(); }
 	void Reset() { Pointer.reset(); }
-	template <typename Other, ESPMode OtherMode> bool HasSameObject(Other* Object) const
+	template <typename OtherType, ESPMode OtherMode> bool HasSameObject(OtherType* Object) const
 	{
 		return Pin().Get() == Object;
 	}

@@ -17,9 +17,9 @@ public:
 	TUniquePtr() = default;
 	TUniquePtr(std::nullptr_t) {}
 	explicit TUniquePtr(ElementType* Object) : Pointer(Object) {}
-	template <typename Other, typename OtherDeleter>
-	requires std::is_convertible_v<Other*, ElementType*> TUniquePtr(TUniquePtr<Other, OtherDeleter>&& Other)
-	    : Pointer(Other.Release())
+	template <typename OtherType, typename OtherDeleter>
+	requires std::is_convertible_v<OtherType*, ElementType*>
+	TUniquePtr(TUniquePtr<OtherType, OtherDeleter>&& Other) : Pointer(Other.Release())
 	{
 	}
 	TUniquePtr(TUniquePtr&&) noexcept = default;
@@ -49,8 +49,8 @@ public:
 	void Reset(ElementType* Object = nullptr) { Pointer.reset(Object); }
 
 	bool operator==(std::nullptr_t) const { return Pointer == nullptr; }
-	template <typename Other, typename OtherDeleter>
-	bool operator==(const TUniquePtr<Other, OtherDeleter>& Right) const
+	template <typename OtherType, typename OtherDeleter>
+	bool operator==(const TUniquePtr<OtherType, OtherDeleter>& Right) const
 	{
 		return Get() == Right.Get();
 	}
