@@ -11,7 +11,7 @@ build="$root/build-fuzz"
 if (($#)); then
 	targets=("$@")
 else
-	mapfile -t targets < <(find "$root/Engine" "$root/Source" -path '*/Fuzz/*Fuzz.cpp' -printf '%f\n' 2>/dev/null |
+	mapfile -t targets < <(find "$root/Engine" "$root/Source" "$root/launcher" -path '*/Fuzz/*Fuzz.cpp' -printf '%f\n' 2>/dev/null |
 		sed 's/\.cpp$//' | sort)
 fi
 

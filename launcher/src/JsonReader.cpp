@@ -1,0 +1,337 @@
+// ParseJson: a recursive reader over the document converted to UTF-16 once.
+#include "JsonValue.h"
+
+#include "os/OsText.h"
+
+namespace vdl
+{
+namespace
+{
+
+constexpr int kMaxDepth = 64;
+
+class Reader
+{
+public:
+	explicit Reader(const std::u16string& text) : text_(text) {}
+
+	bool Document(std::shared_ptr<JsonValue>& out)
+	{
+		SkipBlanks();
+		if (!Value(0, out))
+		{
+			return false;
+		}
+		SkipBlanks();
+		if (pos_ != text_.size())
+		{
+			return Fail(u"trailing characters after the document");
+		}
+		return true;
+	}
+
+	const char16_t* failure() const { return failure_; }
+
+private:
+	bool AtEnd() const { return pos_ >= text_.size(); }
+	char16_t Peek() const { return text_[pos_]; }
+
+	bool Fail(const char16_t* text)
+	{
+		failure_ = text;
+		return false;
+	}
+
+	void SkipBlanks()
+	{
+		while (!AtEnd())
+		{
+			const char16_t c = Peek();
+			if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+			{
+				break;
+			}
+			++pos_;
+		}
+	}
+
+	bool Literal(std::u16string_view word)
+	{
+		if (text_.compare(pos_, word.size(), word) == 0)
+		{
+			pos_ += word.size();
+			return true;
+		}
+		return false;
+	}
+
+	bool Value(int depth, std::shared_ptr<JsonValue>& out)
+	{
+		if (depth > kMaxDepth)
+		{
+			return Fail(u"the document nests deeper than this reader accepts");
+		}
+		if (AtEnd())
+		{
+			return Fail(u"the document ended where a value was expected");
+		}
+		auto value = std::make_shared<JsonValue>();
+		const char16_t c = Peek();
+		bool ok = false;
+		if (c == u'"')
+		{
+			value->kind = JsonKind::String;
+			ok = String(value->text);
+		}
+		else if (c == u'[')
+		{
+			value->kind = JsonKind::Array;
+			ok = Array(depth, *value);
+		}
+		else if (c == u'{')
+		{
+			value->kind = JsonKind::Object;
+			ok = Object(depth, *value);
+		}
+		else if (c == u't' || c == u'f')
+		{
+			value->kind = JsonKind::Bool;
+			if (Literal(u"true"))
+			{
+				value->flag = true;
+				ok = true;
+			}
+			else if (Literal(u"false"))
+			{
+				ok = true;
+			}
+			else
+			{
+				ok = Fail(u"expected true or false");
+			}
+		}
+		else if (c == u'n')
+		{
+			ok = Literal(u"null") ? true : Fail(u"expected null");
+		}
+		else
+		{
+			value->kind = JsonKind::Integer;
+			ok = Number(value->number);
+		}
+		if (ok)
+		{
+			out = std::move(value);
+		}
+		return ok;
+	}
+
+	bool Number(int64_t& out)
+	{
+		bool negative = false;
+		if (!AtEnd() && Peek() == u'-')
+		{
+			negative = true;
+			++pos_;
+		}
+		const size_t first = pos_;
+		while (!AtEnd() && Peek() >= u'0' && Peek() <= u'9')
+		{
+			++pos_;
+		}
+		if (pos_ == first)
+		{
+			return Fail(u"expected a number");
+		}
+		if (!AtEnd() && (Peek() == u'.' || Peek() == u'e' || Peek() == u'E'))
+		{
+			return Fail(u"a fractional or exponent number, which this reader does not accept");
+		}
+		int64_t sum = 0;
+		for (size_t i = first; i < pos_; ++i)
+		{
+			const int64_t digit = text_[i] - u'0';
+			if (sum > (INT64_MAX - digit) / 10)
+			{
+				return Fail(u"a number too large to represent");
+			}
+			sum = sum * 10 + digit;
+		}
+		out = negative ? -sum : sum;
+		return true;
+	}
+
+	bool String(std::u16string& out)
+	{
+		if (AtEnd() || Peek() != u'"')
+		{
+			return Fail(u"expected a string");
+		}
+		++pos_;
+		for (;;)
+		{
+			if (AtEnd())
+			{
+				return Fail(u"a string that never closed");
+			}
+			const char16_t c = text_[pos_++];
+			if (c == u'"')
+			{
+				return true;
+			}
+			if (c != u'\\')
+			{
+				out.push_back(c);
+				continue;
+			}
+			if (AtEnd())
+			{
+				return Fail(u"a string that never closed");
+			}
+			switch (text_[pos_++])
+			{
+			case u'"':
+				out.push_back(u'"');
+				break;
+			case u'\\':
+				out.push_back(u'\\');
+				break;
+			case u'/':
+				out.push_back(u'/');
+				break;
+			case u'b':
+				out.push_back(u'\b');
+				break;
+			case u'f':
+				out.push_back(u'\f');
+				break;
+			case u'n':
+				out.push_back(u'\n');
+				break;
+			case u'r':
+				out.push_back(u'\r');
+				break;
+			case u't':
+				out.push_back(u'\t');
+				break;
+			default:
+				return Fail(u"an escape this reader does not accept");
+			}
+		}
+	}
+
+	bool Array(int depth, JsonValue& array)
+	{
+		++pos_;
+		SkipBlanks();
+		if (!AtEnd() && Peek() == u']')
+		{
+			++pos_;
+			return true;
+		}
+		for (;;)
+		{
+			SkipBlanks();
+			std::shared_ptr<JsonValue> item;
+			if (!Value(depth + 1, item))
+			{
+				return false;
+			}
+			array.items.push_back(std::move(item));
+			SkipBlanks();
+			if (AtEnd())
+			{
+				return Fail(u"an array that never closed");
+			}
+			const char16_t c = text_[pos_++];
+			if (c == u']')
+			{
+				return true;
+			}
+			if (c != u',')
+			{
+				return Fail(u"expected a comma or a closing bracket");
+			}
+		}
+	}
+
+	bool Object(int depth, JsonValue& object)
+	{
+		++pos_;
+		SkipBlanks();
+		if (!AtEnd() && Peek() == u'}')
+		{
+			++pos_;
+			return true;
+		}
+		for (;;)
+		{
+			SkipBlanks();
+			std::u16string key;
+			if (!String(key))
+			{
+				return false;
+			}
+			SkipBlanks();
+			if (AtEnd() || Peek() != u':')
+			{
+				return Fail(u"expected a colon after a key");
+			}
+			++pos_;
+			SkipBlanks();
+			std::shared_ptr<JsonValue> member;
+			if (!Value(depth + 1, member))
+			{
+				return false;
+			}
+			object.members.insert_or_assign(std::move(key), std::move(member));
+			SkipBlanks();
+			if (AtEnd())
+			{
+				return Fail(u"an object that never closed");
+			}
+			const char16_t c = text_[pos_++];
+			if (c == u'}')
+			{
+				return true;
+			}
+			if (c != u',')
+			{
+				return Fail(u"expected a comma or a closing brace");
+			}
+		}
+	}
+
+	const std::u16string& text_;
+	size_t pos_ = 0;
+	const char16_t* failure_ = u"";
+};
+
+} // namespace
+
+bool ParseJson(std::string_view document, std::shared_ptr<JsonValue>& result, std::u16string& failure)
+{
+	if (document.size() >= 3 && static_cast<unsigned char>(document[0]) == 0xEF &&
+	    static_cast<unsigned char>(document[1]) == 0xBB && static_cast<unsigned char>(document[2]) == 0xBF)
+	{
+		failure = u"a UTF-8 BOM, which none of our writers emits";
+		return false;
+	}
+	std::u16string text;
+	if (!document.empty() && (!os::Utf8ToUtf16(document, text) || text.empty()))
+	{
+		failure = u"bytes that are not valid UTF-8";
+		return false;
+	}
+	Reader reader(text);
+	std::shared_ptr<JsonValue> root;
+	if (!reader.Document(root))
+	{
+		failure = reader.failure();
+		return false;
+	}
+	result = std::move(root);
+	return true;
+}
+
+} // namespace vdl
