@@ -1,0 +1,397 @@
+#include "HttpClient.h"
+
+#include "FormatText.h"
+#include "os/OsError.h"
+#include "os/OsFiles.h"
+#include "os/OsHttp.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace vdl
+{
+namespace
+{
+
+constexpr size_t kReadPiece = 65536;
+constexpr size_t kDrainPiece = 4096;
+
+bool IsAsciiDigit(char16_t c)
+{
+	return c >= u'0' && c <= u'9';
+}
+
+char16_t Lower(char16_t c)
+{
+	return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+HttpResult Failed(HttpResult r, std::u16string error)
+{
+	r.ok = false;
+	r.error = std::move(error);
+	return r;
+}
+
+// The steps every request shares up to an opened request.
+bool Prepare(const HttpSession& session, std::u16string_view url, std::u16string_view verb,
+             os::HttpRequestHandle& request, HttpResult& result)
+{
+	if (session.handle() == nullptr)
+	{
+		result.error = u"no HTTP session";
+		return false;
+	}
+	ParsedUrl parsed;
+	if (!ParseUrl(url, parsed))
+	{
+		result.error = u"that is not a URL this can parse";
+		return false;
+	}
+	if (!request.Connect(*session.handle(), parsed.host, parsed.port))
+	{
+		result.error = DescribeFailure(os::kHttpConnectStep);
+		return false;
+	}
+	if (!request.Open(verb, parsed.target, parsed.secure))
+	{
+		result.error = DescribeFailure(os::kHttpOpenRequestStep);
+		return false;
+	}
+	return true;
+}
+
+bool SendAndReceive(os::HttpRequestHandle& request, std::string_view body, HttpResult& result)
+{
+	if (!request.Send(body))
+	{
+		result.error = DescribeFailure(u"the request");
+		return false;
+	}
+	result.status = request.Status();
+	return true;
+}
+
+} // namespace
+
+HttpSession::HttpSession() = default;
+HttpSession::~HttpSession() = default;
+HttpSession::HttpSession(HttpSession&&) noexcept = default;
+HttpSession& HttpSession::operator=(HttpSession&&) noexcept = default;
+
+bool HttpSession::Open()
+{
+	return OpenWith(30000, 30000, 60000, 30000);
+}
+
+bool HttpSession::OpenWithTimeout(int32_t milliseconds)
+{
+	return OpenWith(milliseconds, milliseconds, milliseconds, milliseconds);
+}
+
+bool HttpSession::OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive)
+{
+	handle_ = os::HttpSessionHandle::Open(u"VandrelLauncher/1.0");
+	if (!handle_)
+	{
+		return false;
+	}
+	handle_->SetTimeouts(os::HttpTimeouts{resolve, connect, send, receive});
+	return true;
+}
+
+bool ParseUrl(std::u16string_view url, ParsedUrl& out)
+{
+	for (const char16_t c : url)
+	{
+		if (c <= 0x20 || c == 0x7F)
+		{
+			return false;
+		}
+	}
+	const size_t sep = url.find(u"://");
+	if (sep == std::u16string_view::npos)
+	{
+		return false;
+	}
+	std::u16string scheme;
+	for (const char16_t c : url.substr(0, sep))
+	{
+		scheme.push_back(Lower(c));
+	}
+	bool secure = false;
+	if (scheme == u"https")
+	{
+		secure = true;
+	}
+	else if (scheme != u"http")
+	{
+		return false;
+	}
+	const std::u16string_view rest = url.substr(sep + 3);
+	const size_t end = rest.find_first_of(u"/?#");
+	std::u16string_view authority = rest.substr(0, end);
+	const std::u16string_view target =
+	    end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end);
+	const size_t at = authority.rfind(u'@');
+	if (at != std::u16string_view::npos)
+	{
+		authority = authority.substr(at + 1);
+	}
+	std::u16string_view host = authority;
+	std::u16string_view portText;
+	if (!authority.empty() && authority.front() == u'[')
+	{
+		const size_t close = authority.find(u']');
+		if (close == std::u16string_view::npos)
+		{
+			return false;
+		}
+		host = authority.substr(1, close - 1);
+		const std::u16string_view after = authority.substr(close + 1);
+		if (!after.empty())
+		{
+			if (after.front() != u':')
+			{
+				return false;
+			}
+			portText = after.substr(1);
+			if (portText.empty())
+			{
+				return false;
+			}
+		}
+	}
+	else
+	{
+		const size_t colon = authority.find(u':');
+		if (colon != std::u16string_view::npos)
+		{
+			host = authority.substr(0, colon);
+			portText = authority.substr(colon + 1);
+			if (portText.empty())
+			{
+				return false;
+			}
+		}
+	}
+	if (host.empty())
+	{
+		return false;
+	}
+	uint32_t port = secure ? 443 : 80;
+	if (!portText.empty())
+	{
+		if (portText.size() > 5)
+		{
+			return false;
+		}
+		port = 0;
+		for (const char16_t c : portText)
+		{
+			if (!IsAsciiDigit(c))
+			{
+				return false;
+			}
+			port = port * 10 + static_cast<uint32_t>(c - u'0');
+		}
+		if (port == 0 || port > 65535)
+		{
+			return false;
+		}
+	}
+	out.host.assign(host);
+	out.target.assign(target);
+	out.port = static_cast<uint16_t>(port);
+	out.secure = secure;
+	return true;
+}
+
+HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, std::string& body,
+                           size_t byteCap)
+{
+	body.clear();
+	HttpResult result;
+	os::HttpRequestHandle request;
+	if (!Prepare(session, url, u"GET", request, result) || !SendAndReceive(request, {}, result))
+	{
+		return result;
+	}
+	if (result.status != 200)
+	{
+		return Failed(result, u"the server answered with a status other than 200");
+	}
+	int64_t expected = -1;
+	std::string length;
+	if (request.QueryHeader("Content-Length", length) && !length.empty() && length.size() < 64 &&
+	    length.find_first_not_of("0123456789") == std::string::npos)
+	{
+		expected = std::strtoll(length.c_str(), nullptr, 10);
+	}
+	std::vector<char> piece(kReadPiece);
+	for (;;)
+	{
+		size_t got = 0;
+		if (!request.Read(piece.data(), piece.size(), got))
+		{
+			body.clear();
+			return Failed(result, DescribeFailure(os::kHttpReadStep));
+		}
+		if (got == 0)
+		{
+			break;
+		}
+		if (body.size() + got > byteCap)
+		{
+			body.clear();
+			return Failed(result, u"the document is larger than this reader accepts");
+		}
+		body.append(piece.data(), got);
+	}
+	if (expected >= 0 && static_cast<uint64_t>(expected) != body.size())
+	{
+		body.clear();
+		return Failed(result, u"the connection closed before the whole document arrived");
+	}
+	result.ok = true;
+	return result;
+}
+
+HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, std::u16string_view destination,
+                         const ProgressCallback& progress)
+{
+	HttpResult result;
+	int64_t offset = 0;
+	os::PathInfo info;
+	if (os::QueryPath(destination, info) && !info.isFolder)
+	{
+		offset = info.size;
+	}
+	os::HttpRequestHandle request;
+	if (!Prepare(session, url, u"GET", request, result))
+	{
+		return result;
+	}
+	if (offset > 0 && !request.AddHeader(FormatText(u"Range: bytes=%lld-", offset)))
+	{
+		return Failed(result, DescribeFailure(u"the request"));
+	}
+	if (!SendAndReceive(request, {}, result))
+	{
+		return result;
+	}
+	bool append = false;
+	if (result.status == 206 && offset > 0)
+	{
+		append = true;
+	}
+	else if (result.status == 416 && offset > 0)
+	{
+		os::DeleteFile(destination);
+		return Failed(result,
+		              u"the partial file on disk is from a different release; it has been discarded, so "
+		              u"run the launcher again");
+	}
+	else if (result.status != 200 && result.status != 206)
+	{
+		return Failed(result, u"the server answered with a status other than 200 or 206");
+	}
+	int64_t total = -1;
+	std::string length;
+	if (request.QueryHeader("Content-Length", length) && length.size() < 64)
+	{
+		total = std::strtoll(length.c_str(), nullptr, 10);
+		if (append && total > 0)
+		{
+			total += offset;
+		}
+	}
+	os::File file;
+	if (!file.Open(destination, append ? os::OpenMode::WriteOpenAlways : os::OpenMode::WriteCreateAlways))
+	{
+		return Failed(result, DescribeFailure(u"opening the destination file"));
+	}
+	if (append && !file.Seek(offset))
+	{
+		return Failed(result, DescribeFailure(u"seeking to the end of a partial file"));
+	}
+	int64_t onDisk = append ? offset : 0;
+	std::vector<char> piece(kReadPiece);
+	for (;;)
+	{
+		size_t got = 0;
+		if (!request.Read(piece.data(), piece.size(), got))
+		{
+			return Failed(result, DescribeFailure(os::kHttpReadStep));
+		}
+		if (got == 0)
+		{
+			break;
+		}
+		size_t written = 0;
+		if (!file.Write(piece.data(), got, written) || written != got)
+		{
+			return Failed(result, DescribeFailure(u"writing to the destination file"));
+		}
+		onDisk += static_cast<int64_t>(got);
+		if (progress && !progress(onDisk, total))
+		{
+			return Failed(result, u"cancelled");
+		}
+	}
+	if (total != -1 && onDisk < total)
+	{
+		return Failed(result,
+		              FormatText(u"the connection closed after %lld of %lld bytes; the part already fetched "
+		                         u"has been kept",
+		                         onDisk, total));
+	}
+	result.ok = true;
+	return result;
+}
+
+HttpResult HttpPostJson(const HttpSession& session, std::u16string_view url, std::string_view body)
+{
+	HttpResult result;
+	os::HttpRequestHandle request;
+	if (!Prepare(session, url, u"POST", request, result))
+	{
+		return result;
+	}
+	if (!request.AddHeader(u"Content-Type: application/json") || !SendAndReceive(request, body, result))
+	{
+		if (result.error.empty())
+		{
+			result.error = DescribeFailure(u"the request");
+		}
+		return result;
+	}
+	char drain[kDrainPiece];
+	for (;;)
+	{
+		size_t got = 0;
+		if (!request.Read(drain, sizeof drain, got) || got == 0)
+		{
+			break;
+		}
+	}
+	if (result.status < 200 || result.status > 299)
+	{
+		return Failed(result, u"the server answered with a status other than 2xx");
+	}
+	result.ok = true;
+	return result;
+}
+
+std::u16string DescribeFailure(std::u16string_view what)
+{
+	std::u16string text = FormatText(u"%s failed, %s error %lu", what, os::SystemName(),
+	                                 static_cast<uint32_t>(os::LastError()));
+	if (text.size() > 127)
+	{
+		text.resize(127);
+	}
+	return text;
+}
+
+} // namespace vdl

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vdl::os
+{
+class HttpSessionHandle;
+}
+
+// The launcher's only network code: three blocking requests over one session.
+// Nothing here retries, caches, keeps cookies or authenticates; every failure
+// is a value (HttpResult) with a fixed English text that callers log.
+namespace vdl
+{
+
+// Owns one session of the system's HTTP library; without one (never opened,
+// or opening failed) every request fails with "no HTTP session". Move-only;
+// never shared between threads.
+class HttpSession
+{
+public:
+	HttpSession();
+	~HttpSession();
+	HttpSession(HttpSession&&) noexcept;
+	HttpSession& operator=(HttpSession&&) noexcept;
+
+	// Opens with the time-outs of the update run, in milliseconds: resolve
+	// 30000, connect 30000, send 60000, receive 30000. False when it failed.
+	bool Open();
+
+	// Opens with one time-out for all four phases.
+	bool OpenWithTimeout(int32_t milliseconds);
+
+	const os::HttpSessionHandle* handle() const { return handle_.get(); }
+
+private:
+	bool OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive);
+	std::unique_ptr<os::HttpSessionHandle> handle_;
+};
+
+struct ParsedUrl
+{
+	std::u16string host;
+	std::u16string target; // path and everything after it, as written
+	uint16_t port = 0;     // the URL's own, else the scheme's
+	bool secure = false;   // https
+};
+
+// Splits an absolute http or https URL. False for anything else: a relative
+// reference, another scheme, a malformed authority, blanks or control
+// characters. User name and password are never used.
+bool ParseUrl(std::u16string_view url, ParsedUrl& out);
+
+struct HttpResult
+{
+	bool ok = false;
+	int32_t status = 0;   // the answer's status; 0 while none arrived
+	std::u16string error; // empty when ok
+};
+
+// Called after each piece written with (bytes on disk, expected total or -1);
+// answering false stops the download with "cancelled".
+using ProgressCallback = std::function<bool(int64_t onDisk, int64_t total)>;
+
+// GET into memory: succeeds only on status 200 with a body of at most
+// `byteCap` bytes that matches a numeric Content-Length. `body` is cleared
+// first and holds the raw bytes when ok.
+HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, std::string& body,
+                           size_t byteCap);
+
+// GET into a file, resuming a partial file with a Range request: 206 appends,
+// 200 rewrites from the start, 416 to a range deletes the partial file. What
+// arrived stays on disk after a failure (but 416) for the next attempt.
+HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, std::u16string_view destination,
+                         const ProgressCallback& progress);
+
+// POST of a JSON body (UTF-8 bytes); any 2xx status succeeds. The answer's
+// body is read and dropped.
+HttpResult HttpPostJson(const HttpSession& session, std::u16string_view url, std::string_view body);
+
+// "<what> failed, <system> error <n>" with the thread's last OS error, at most
+// 127 characters.
+std::u16string DescribeFailure(std::u16string_view what);
+
+} // namespace vdl

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// HTTP and TLS through the system's HTTP library, shaped after the steps the
+// launcher's client takes: open a session, connect to a host, open a request,
+// add headers, send, receive the answer's head, query its headers, read the
+// body piece by piece. All calls block. A failing call sets the thread's last
+// error (OsError.h) to an errno value: ETIMEDOUT for a time-out, ECONNREFUSED,
+// EHOSTUNREACH for a name that does not resolve, EPROTO for a TLS failure,
+// ECONNRESET for a connection that broke, EIO otherwise.
+//
+// Certificates are checked against the system's trust store; redirects are
+// followed (never from https to http). Proxies follow the usual environment
+// variables.
+namespace vdl::os
+{
+
+struct HttpTimeouts
+{
+	int32_t resolveMs = 0;
+	int32_t connectMs = 0;
+	int32_t sendMs = 0;
+	int32_t receiveMs = 0;
+};
+
+class HttpSessionHandle
+{
+public:
+	// A session with this user agent, or null when the library cannot start.
+	static std::unique_ptr<HttpSessionHandle> Open(std::u16string_view userAgent);
+
+	void SetTimeouts(const HttpTimeouts& timeouts) { timeouts_ = timeouts; }
+	const HttpTimeouts& timeouts() const { return timeouts_; }
+	const std::string& userAgent() const { return userAgent_; }
+
+private:
+	std::string userAgent_;
+	HttpTimeouts timeouts_;
+};
+
+// The names of the steps that a failure text names ("%s failed, ...").
+inline constexpr const char16_t* kHttpConnectStep = u"connecting to the server";
+inline constexpr const char16_t* kHttpOpenRequestStep = u"opening the request";
+inline constexpr const char16_t* kHttpReadStep = u"reading the answer";
+
+class HttpRequestHandle
+{
+public:
+	HttpRequestHandle();
+	~HttpRequestHandle();
+	HttpRequestHandle(const HttpRequestHandle&) = delete;
+	HttpRequestHandle& operator=(const HttpRequestHandle&) = delete;
+
+	// Names the server: false (EINVAL) for a host that cannot be one.
+	bool Connect(const HttpSessionHandle& session, std::u16string_view host, uint16_t port);
+
+	// Prepares the request; `target` is the path and query as written.
+	bool Open(std::u16string_view verb, std::u16string_view target, bool secure);
+
+	// Adds one header line ("Name: value").
+	bool AddHeader(std::u16string_view line);
+
+	// Sends the request with the body (empty for none) and waits for the
+	// answer's head.
+	bool Send(std::string_view body);
+
+	// The answer's status code, 0 when none arrived.
+	int32_t Status() const { return status_; }
+
+	// The value of the answer's first header of that name (case-insensitive),
+	// without surrounding blanks; false when there is none.
+	bool QueryHeader(std::string_view name, std::string& value) const;
+
+	// Reads up to `capacity` bytes of the body; `got` is 0 at its end. A
+	// connection that closes early ends the body; the caller compares lengths.
+	bool Read(void* buffer, size_t capacity, size_t& got);
+
+#ifdef VANDREL_LAUNCHER_TESTING
+	// Trusts only the certificates in this PEM file, for
+	// every request started afterwards. Test builds only.
+	static void TrustTestCertificates(const std::string& pemPath);
+#endif
+
+	struct State;
+
+private:
+	std::unique_ptr<State> state_;
+	int32_t status_ = 0;
+};
+
+} // namespace vdl::os
