@@ -3,6 +3,7 @@
 #include "CrashSummaries.h"
 #include "os/OsTree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -103,9 +104,9 @@ TEST_F(CrashSummariesTest, NewestComeFirstAndOnlyFoldersAfterSinceCount)
 	{
 		EXPECT_GE(list[i - 1].at, list[i].at);
 	}
-	ASSERT_LT(times[5], times[6]);
-	EXPECT_EQ(test::U8(list.front().release), "0.1.6");
-	EXPECT_EQ(test::U8(list.back().release), "0.1.0");
+	// Folders made in one tick of the file system's clock share a time.
+	EXPECT_EQ(list.front().at, *std::max_element(times.begin(), times.end()));
+	EXPECT_EQ(list.back().at, *std::min_element(times.begin(), times.end()));
 	EXPECT_EQ(newest, times.back()) << "the long name must not move newest";
 
 	// A folder created exactly at `since` is not new.
