@@ -21,10 +21,16 @@
 #include "Templates/UniquePtr.h"
 #include "UObject/NameTypes.h"
 
+#include "Internationalization/Text.h"
+
 #include "Math/Axis.h"
+#include "Math/Box.h"
+#include "Math/Color.h"
+#include "Math/IntPoint.h"
 #include "Math/Matrix.h"
 #include "Math/Quat.h"
 #include "Math/Rotator.h"
+#include "Math/Transform.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"

@@ -1,11 +1,15 @@
 #include "Math/Vector.h"
 
+#include "Math/IntPoint.h"
 #include "Math/Quat.h"
 #include "Math/Rotator.h"
 #include "Misc/CString.h"
 
 const FVector2D FVector2D::ZeroVector(0.0, 0.0);
 const FVector2D FVector2D::UnitVector(1.0, 1.0);
+
+const FIntPoint FIntPoint::ZeroValue(0, 0);
+const FIntPoint FIntPoint::NoneValue(INDEX_NONE, INDEX_NONE);
 
 const FVector FVector::ZeroVector(0.0, 0.0, 0.0);
 const FVector FVector::OneVector(1.0, 1.0, 1.0);
