@@ -1,0 +1,180 @@
+#include "Containers/Ticker.h"
+#include "Async/Async.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+TEST(Ticker, PeriodsAndOrderAreRespected)
+{
+	FTSTicker Ticker;
+	std::vector<std::string> Fired;
+	Ticker.AddTicker(FTickerDelegate::CreateLambda(
+	    [&Fired](float)
+	    {
+		    Fired.push_back("every");
+		    return true;
+	    }));
+	Ticker.AddTicker(FTickerDelegate::CreateLambda(
+	                     [&Fired](float)
+	                     {
+		                     Fired.push_back("one");
+		                     return true;
+	                     }),
+	                 1.0f);
+	Ticker.AddTicker(TEXT("Once"), 0.5f,
+	                 [&Fired](float)
+	                 {
+		                 Fired.push_back("once");
+		                 return false;
+	                 });
+
+	Ticker.Tick(0.25f);
+	EXPECT_EQ(Fired, (std::vector<std::string>{"every"}));
+	Fired.clear();
+	Ticker.Tick(0.25f);
+	EXPECT_EQ(Fired, (std::vector<std::string>{"every", "once"}));
+	Fired.clear();
+	Ticker.Tick(0.5f);
+	EXPECT_EQ(Fired, (std::vector<std::string>{"every", "one"})) << "one fires at 1.0 s";
+	Fired.clear();
+	Ticker.Tick(0.75f);
+	EXPECT_EQ(Fired, (std::vector<std::string>{"every"})) << "the next period runs from the tick that fired";
+	Fired.clear();
+	Ticker.Tick(0.25f);
+	EXPECT_EQ(Fired, (std::vector<std::string>{"every", "one"}));
+	EXPECT_EQ(Ticker.Num(), 2);
+}
+
+TEST(Ticker, CallbacksGetTheTickDelta)
+{
+	FTSTicker Ticker;
+	float Seen = 0.0f;
+	Ticker.AddTicker(FTickerDelegate::CreateLambda(
+	    [&Seen](float Delta)
+	    {
+		    Seen = Delta;
+		    return true;
+	    }));
+	Ticker.Tick(0.016f);
+	EXPECT_EQ(Seen, 0.016f);
+}
+
+TEST(Ticker, RemovingAndAddingDuringATickIsSafe)
+{
+	FTSTicker Ticker;
+	std::vector<std::string> Fired;
+	FTSTicker::FDelegateHandle Self;
+	FTSTicker::FDelegateHandle Victim;
+	Self = Ticker.AddTicker(FTickerDelegate::CreateLambda(
+	    [&](float)
+	    {
+		    Fired.push_back("self");
+		    FTSTicker::RemoveTicker(Self);
+		    FTSTicker::RemoveTicker(Victim);
+		    Ticker.AddTicker(FTickerDelegate::CreateLambda(
+		        [&Fired](float)
+		        {
+			        Fired.push_back("added");
+			        return true;
+		        }));
+		    return true;
+	    }));
+	Victim = Ticker.AddTicker(FTickerDelegate::CreateLambda(
+	    [&Fired](float)
+	    {
+		    Fired.push_back("victim");
+		    return true;
+	    }));
+
+	Ticker.Tick(0.1f);
+	EXPECT_EQ(Fired, (std::vector<std::string>{"self"}))
+	    << "removed and added entries do not fire in that tick";
+	EXPECT_FALSE(Self.IsValid());
+	EXPECT_FALSE(Victim.IsValid());
+	Fired.clear();
+	Ticker.Tick(0.1f);
+	EXPECT_EQ(Fired, (std::vector<std::string>{"added"}));
+	FTSTicker::RemoveTicker(Self);
+	FTSTicker::RemoveTicker(FTSTicker::FDelegateHandle());
+}
+
+TEST(Ticker, ATickFromInsideACallbackRunsTheOthersOnly)
+{
+	FTSTicker Ticker;
+	int Outer = 0;
+	int Other = 0;
+	Ticker.AddTicker(FTickerDelegate::CreateLambda(
+	    [&](float)
+	    {
+		    ++Outer;
+		    if (Outer == 1)
+		    {
+			    Ticker.Tick(0.01f);
+			    Ticker.Tick(0.01f);
+		    }
+		    return true;
+	    }));
+	Ticker.AddTicker(FTickerDelegate::CreateLambda(
+	    [&Other](float)
+	    {
+		    ++Other;
+		    return true;
+	    }));
+	Ticker.Tick(0.01f);
+	EXPECT_EQ(Outer, 1);
+	EXPECT_EQ(Other, 3) << "twice from inside, once more in the outer tick";
+}
+
+TEST(Ticker, BackgroundThreadsPostToTheGameThreadThroughTheCoreTicker)
+{
+	std::vector<int> Ran;
+	std::mutex Mutex;
+	std::condition_variable Posted;
+	int PostedCount = 0;
+	std::thread Worker(
+	    [&]
+	    {
+		    for (int Index = 0; Index < 3; ++Index)
+		    {
+			    AsyncTask(ENamedThreads::GameThread, [&Ran, Index] { Ran.push_back(Index); });
+		    }
+		    std::lock_guard Lock(Mutex);
+		    PostedCount = 3;
+		    Posted.notify_all();
+	    });
+	{
+		std::unique_lock Lock(Mutex);
+		ASSERT_TRUE(Posted.wait_for(Lock, std::chrono::seconds(30), [&] { return PostedCount == 3; }));
+	}
+	Worker.join();
+	EXPECT_TRUE(Ran.empty()) << "nothing runs before the game thread ticks";
+	FTSTicker::GetCoreTicker().Tick(0.0f);
+	EXPECT_EQ(Ran, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(Ticker, BackgroundTasksRunOffTheGameThread)
+{
+	std::mutex Mutex;
+	std::condition_variable Done;
+	bool bDone = false;
+	bool bOnGameThread = true;
+	AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask,
+	          [&]
+	          {
+		          std::lock_guard Lock(Mutex);
+		          bOnGameThread = IsInGameThread();
+		          bDone = true;
+		          Done.notify_all();
+	          });
+	std::unique_lock Lock(Mutex);
+	ASSERT_TRUE(Done.wait_for(Lock, std::chrono::seconds(30), [&] { return bDone; }));
+	EXPECT_FALSE(bOnGameThread);
+	EXPECT_TRUE(IsInGameThread());
+}
