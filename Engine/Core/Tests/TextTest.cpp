@@ -108,6 +108,16 @@ TEST(Text, NumbersInCultures)
 	EXPECT_TRUE(FText::AsNumber(10000, nullptr, Invariant).ToString().Equals(u"10000"));
 	EXPECT_TRUE(FText::AsNumber(0.1234567).ToString().Equals(u"0.123"));
 
+	FNumberFormattingOptions FromZero;
+	FromZero.SetMaximumFractionalDigits(1).SetRoundingMode(ERoundingMode::HalfFromZero);
+	EXPECT_TRUE(FText::AsNumber(2.25, &FromZero, Invariant).ToString().Equals(u"2.3"));
+	EXPECT_TRUE(FText::AsNumber(-2.25, &FromZero, Invariant).ToString().Equals(u"-2.3"));
+	FromZero.SetRoundingMode(ERoundingMode::ToNegativeInfinity);
+	EXPECT_TRUE(FText::AsNumber(-2.21, &FromZero, Invariant).ToString().Equals(u"-2.3"));
+	EXPECT_TRUE(FText::AsNumber(2.29, &FromZero, Invariant).ToString().Equals(u"2.2"));
+	FromZero.SetRoundingMode(ERoundingMode::ToZero).SetMaximumFractionalDigits(0);
+	EXPECT_TRUE(FText::AsNumber(-7.9, &FromZero, Invariant).ToString().Equals(u"-7"));
+
 	FNumberFormattingOptions Signed;
 	Signed.SetAlwaysSign(true);
 	EXPECT_TRUE(FText::AsNumber(5, &Signed).ToString().Equals(u"+5"));
