@@ -80,6 +80,8 @@ TEST(Map, FindFindRefFindOrAdd)
 	const TMap<FString, int32>& Const = Map;
 	EXPECT_EQ(*Const.Find(u"apples"), 5);
 	EXPECT_EQ(*Map.FindKey(5), FString(u"Apples"));
+	Map[u"apples"] = 9;
+	EXPECT_EQ(Const[u"APPLES"], 9);
 }
 
 TEST(Map, CaseSensitiveStringKeysByKeyFuncs)
@@ -151,6 +153,10 @@ TEST(Set, CaseInsensitiveStringsReplaceInPlace)
 	EXPECT_TRUE(Names.Contains(u"smithy"));
 	EXPECT_EQ(Names.Remove(u"FORGE"), 1);
 	EXPECT_FALSE(Names.Contains(u"forge"));
+
+	EXPECT_TRUE(Names.FindOrAdd(u"smithy").Equals(u"SMITHY"));
+	Names.FindOrAdd(u"Anvil");
+	EXPECT_EQ(Names.Num(), 2);
 
 	TSet<FString, FStringCaseSensitiveKeyFuncs> Exact;
 	Exact.Add(u"a");

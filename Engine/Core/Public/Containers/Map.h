@@ -93,6 +93,9 @@ public:
 		checkf(Value != nullptr, "key not in map");
 		return *Value;
 	}
+	// The value of Key; the key must be present.
+	ValueType& operator[](KeyInitType Key) { return FindChecked(Key); }
+	const ValueType& operator[](KeyInitType Key) const { return FindChecked(Key); }
 	// A copy of the value of Key, or a default-made value.
 	ValueType FindRef(KeyInitType Key) const
 	{

@@ -56,6 +56,12 @@ public:
 		}
 	}
 
+	// The element equal to Element, added first when absent.
+	ElementType& FindOrAdd(const ElementType& Element)
+	{
+		const int32 Slot = Store.FindSlot(KeyFuncs::GetSetKey(Element));
+		return Store.SlotElement(Slot != INDEX_NONE ? Slot : Store.AppendNew(Element));
+	}
 	template <typename KeyArg> bool Contains(const KeyArg& Key) const
 	{
 		return Store.FindSlot(Key) != INDEX_NONE;
