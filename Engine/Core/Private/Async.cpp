@@ -26,7 +26,7 @@ public:
 		return Pool;
 	}
 
-	void Post(std::function<void()> Task)
+	void Post(TUniqueFunction<void()> Task)
 	{
 		{
 			std::lock_guard Lock(Mutex);
@@ -66,7 +66,7 @@ private:
 	{
 		for (;;)
 		{
-			std::function<void()> Task;
+			TUniqueFunction<void()> Task;
 			{
 				std::unique_lock Lock(Mutex);
 				Wake.wait(Lock, [this] { return bStopping || !Tasks.empty(); });
@@ -83,7 +83,7 @@ private:
 
 	std::mutex Mutex;
 	std::condition_variable Wake;
-	std::deque<std::function<void()>> Tasks;
+	std::deque<TUniqueFunction<void()>> Tasks;
 	std::vector<std::thread> Workers;
 	bool bStopping = false;
 };
@@ -105,7 +105,7 @@ FGameThreadTaskQueue& FGameThreadTaskQueue::Get()
 	return *Queue;
 }
 
-void FGameThreadTaskQueue::Post(std::function<void()> Task)
+void FGameThreadTaskQueue::Post(TUniqueFunction<void()> Task)
 {
 	if (!Task)
 	{
@@ -117,13 +117,13 @@ void FGameThreadTaskQueue::Post(std::function<void()> Task)
 
 int32 FGameThreadTaskQueue::RunPending()
 {
-	std::deque<std::function<void()>> Batch;
+	std::deque<TUniqueFunction<void()>> Batch;
 	{
 		std::lock_guard Lock(Mutex);
 		Batch.swap(Tasks);
 	}
 	int32 Count = 0;
-	for (std::function<void()>& Task : Batch)
+	for (TUniqueFunction<void()>& Task : Batch)
 	{
 		Task();
 		++Count;
@@ -137,7 +137,7 @@ int32 FGameThreadTaskQueue::NumPending() const
 	return static_cast<int32>(Tasks.size());
 }
 
-void AsyncTask(ENamedThreads::Type Thread, std::function<void()> Task)
+void AsyncTask(ENamedThreads::Type Thread, TUniqueFunction<void()> Task)
 {
 	if (!Task)
 	{

@@ -235,9 +235,45 @@ struct FLessIgnoreCase
 	}
 };
 
+void LogCommand(const TArray<FString>& Args, UWorld*, FOutputDevice& Ar)
+{
+	if (Args.Num() < 1)
+	{
+		Ar.Log(TEXT("Log <Category> [<Verbosity>]"));
+		return;
+	}
+	FLogCategoryBase* Category = FLogCategoryBase::Find(FName(*Args[0]));
+	if (!Category)
+	{
+		Ar.Log(ELogVerbosity::Warning, FString::Printf(TEXT("there is no log category %s"), *Args[0]));
+		return;
+	}
+	if (Args.Num() >= 2)
+	{
+		const ELogVerbosity::Type Verbosity = ParseLogVerbosityFromString(*Args[1]);
+		if (Verbosity == ELogVerbosity::NoLogging &&
+		    !EqualsIgnoreCase(Vandrel::Strings::View(Args[1]), u"NoLogging") &&
+		    !EqualsIgnoreCase(Vandrel::Strings::View(Args[1]), u"Off"))
+		{
+			Ar.Log(ELogVerbosity::Warning, FString::Printf(TEXT("%s is not a verbosity"), *Args[1]));
+			return;
+		}
+		Category->SetVerbosity(Verbosity);
+	}
+	Ar.Log(FString::Printf(TEXT("%s %s"), Category->GetCategoryText(), ToString(Category->GetVerbosity())));
+}
+
 class FConsoleManager final : public IConsoleManager
 {
 public:
+	FConsoleManager()
+	{
+		// "Log <Category> [<Verbosity>]": shows or sets a log category's verbosity.
+		RegisterConsoleCommand(
+		    TEXT("Log"), TEXT("Log <Category> [<Verbosity>]: shows or sets a log category's verbosity"),
+		    FConsoleCommandWithWorldArgsAndOutputDeviceDelegate::CreateStatic(&LogCommand), ECVF_Default);
+	}
+
 	IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help,
 	                                          uint32 Flags) override
 	{

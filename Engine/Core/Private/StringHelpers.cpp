@@ -1,5 +1,7 @@
 #include "StringHelpers.h"
 
+#include "Containers/StringConv.h"
+
 namespace Vandrel::Strings
 {
 namespace
@@ -42,27 +44,7 @@ bool IsLow(char16_t C)
 
 std::string ToUtf8(std::u16string_view Text)
 {
-	std::string Out;
-	Out.reserve(Text.size());
-	for (size_t Index = 0; Index < Text.size(); ++Index)
-	{
-		const char16_t C = Text[Index];
-		if (IsHigh(C) && Index + 1 < Text.size() && IsLow(Text[Index + 1]))
-		{
-			AppendCodePoint(Out,
-			                0x10000 + ((char32_t(C) - 0xD800) << 10) + (char32_t(Text[Index + 1]) - 0xDC00));
-			++Index;
-		}
-		else if (IsHigh(C) || IsLow(C))
-		{
-			AppendCodePoint(Out, 0xFFFD);
-		}
-		else
-		{
-			AppendCodePoint(Out, C);
-		}
-	}
-	return Out;
+	return UE::Core::Utf::ToUtf8(Text);
 }
 
 void AppendUtf8(std::string& Out, TCHAR Unit, TCHAR Next)
@@ -84,69 +66,7 @@ void AppendUtf8(std::string& Out, TCHAR Unit, TCHAR Next)
 std::u16string Utf8ToUtf16(std::string_view Text)
 {
 	std::u16string Out;
-	Out.reserve(Text.size());
-	size_t Index = 0;
-	while (Index < Text.size())
-	{
-		const unsigned char Lead = static_cast<unsigned char>(Text[Index]);
-		char32_t Cp = 0;
-		size_t Extra = 0;
-		if (Lead < 0x80)
-		{
-			Cp = Lead;
-		}
-		else if ((Lead & 0xE0) == 0xC0)
-		{
-			Cp = Lead & 0x1F;
-			Extra = 1;
-		}
-		else if ((Lead & 0xF0) == 0xE0)
-		{
-			Cp = Lead & 0x0F;
-			Extra = 2;
-		}
-		else if ((Lead & 0xF8) == 0xF0)
-		{
-			Cp = Lead & 0x07;
-			Extra = 3;
-		}
-		else
-		{
-			Out += u'\xFFFD';
-			++Index;
-			continue;
-		}
-		bool bValid = Index + Extra < Text.size();
-		for (size_t K = 1; bValid && K <= Extra; ++K)
-		{
-			const unsigned char Cont = static_cast<unsigned char>(Text[Index + K]);
-			if ((Cont & 0xC0) != 0x80)
-			{
-				bValid = false;
-				break;
-			}
-			Cp = (Cp << 6) | (Cont & 0x3F);
-		}
-		const bool bOverlong =
-		    (Extra == 1 && Cp < 0x80) || (Extra == 2 && Cp < 0x800) || (Extra == 3 && Cp < 0x10000);
-		if (!bValid || bOverlong || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))
-		{
-			Out += u'\xFFFD';
-			++Index;
-			continue;
-		}
-		if (Cp >= 0x10000)
-		{
-			Cp -= 0x10000;
-			Out += static_cast<char16_t>(0xD800 + (Cp >> 10));
-			Out += static_cast<char16_t>(0xDC00 + (Cp & 0x3FF));
-		}
-		else
-		{
-			Out += static_cast<char16_t>(Cp);
-		}
-		Index += Extra + 1;
-	}
+	UE::Core::Utf::AppendUtf8(Text, Out);
 	return Out;
 }
 
@@ -167,8 +87,7 @@ FString FromAscii(const char* Text)
 
 FString FromView(std::u16string_view Text)
 {
-	const std::u16string Copy(Text);
-	return FString(Copy.c_str());
+	return FString(Text);
 }
 
 std::u16string_view View(const TCHAR* Text)

@@ -1,6 +1,7 @@
 #include "Containers/Ticker.h"
 
 #include "Async/Async.h"
+#include "Misc/OutputDeviceRedirector.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ FTSTicker::FDelegateHandle FTSTicker::AddTicker(const FTickerDelegate& Delegate,
 }
 
 FTSTicker::FDelegateHandle FTSTicker::AddTicker(const TCHAR* /*Name*/, float Delay,
-                                                std::function<bool(float)> Function)
+                                                TFunction<bool(float)> Function)
 {
 	return AddTicker(FTickerDelegate::CreateLambda(std::move(Function)), Delay);
 }
@@ -93,6 +94,7 @@ void FTSTicker::Tick(float DeltaTime)
 	if (bIsCoreTicker)
 	{
 		FGameThreadTaskQueue::Get().RunPending();
+		GLog->FlushThreadedLogs();
 	}
 
 	std::vector<std::shared_ptr<FElement>> Due;

@@ -1,4 +1,5 @@
 #include "HAL/IConsoleManager.h"
+#include "Logging/LogMacros.h"
 #include "Misc/StringOutputDevice.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ std::string Utf8(const FString& Text)
 	}
 	return Out;
 }
+
+DEFINE_LOG_CATEGORY_STATIC(LogConsoleTest, Log, All);
 
 TArray<FString> GStaticArgs;
 int32 GStaticCalls = 0;
@@ -128,4 +131,17 @@ TEST(ConsoleManager, CommandsReceiveTheWorldAndCanBeRegisteredOnce)
 	EXPECT_EQ(Utf8(Ar), "answered");
 	Manager.UnregisterConsoleObject(Command);
 	Manager.UnregisterConsoleObject(Output);
+}
+
+TEST(ConsoleManager, LogCommandShowsAndSetsVerbosity)
+{
+	FStringOutputDevice Ar;
+	EXPECT_TRUE(
+	    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("log LogConsoleTest verbose"), Ar, nullptr));
+	EXPECT_EQ(LogConsoleTest.GetVerbosity(), ELogVerbosity::Verbose);
+	EXPECT_EQ(Utf8(Ar), "LogConsoleTest Verbose");
+	Ar.Empty();
+	EXPECT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Log LogConsoleTest loud"), Ar, nullptr));
+	EXPECT_EQ(LogConsoleTest.GetVerbosity(), ELogVerbosity::Verbose) << "an unknown word changes nothing";
+	LogConsoleTest.ResetToDefault();
 }

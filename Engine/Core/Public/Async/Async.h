@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Templates/Function.h"
 
 #include <deque>
-#include <functional>
 #include <mutex>
 
 // Where a task posted with AsyncTask runs.
@@ -22,7 +22,7 @@ enum Type
 
 // Posts Task to the given thread. Safe from any thread. A game-thread task posted
 // while the game thread runs the queue runs on the following Tick.
-void AsyncTask(ENamedThreads::Type Thread, std::function<void()> Task);
+void AsyncTask(ENamedThreads::Type Thread, TUniqueFunction<void()> Task);
 
 // The queue behind AsyncTask(ENamedThreads::GameThread, ...).
 class FGameThreadTaskQueue
@@ -30,7 +30,7 @@ class FGameThreadTaskQueue
 public:
 	static FGameThreadTaskQueue& Get();
 
-	void Post(std::function<void()> Task);
+	void Post(TUniqueFunction<void()> Task);
 	// Runs the tasks posted before this call, in order; returns how many ran.
 	// REQUIRES: called on the game thread.
 	int32 RunPending();
@@ -38,7 +38,7 @@ public:
 
 private:
 	mutable std::mutex Mutex;
-	std::deque<std::function<void()>> Tasks;
+	std::deque<TUniqueFunction<void()>> Tasks;
 };
 
 // Whether the caller runs on the game thread: the thread that started the process,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Templates/Function.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -34,18 +34,21 @@ public:
 		return CreateLambda([Object, Method](float DeltaTime) { return (Object->*Method)(DeltaTime); });
 	}
 
-	bool IsBound() const { return static_cast<bool>(Function); }
+	bool IsBound() const { return Function.IsSet(); }
 	// An unbound delegate answers false, so its entry is removed.
-	bool Execute(float DeltaTime) const { return Function ? Function(DeltaTime) : false; }
-	void Unbind() { Function = nullptr; }
+	bool Execute(float DeltaTime) const { return Function.IsSet() ? Function(DeltaTime) : false; }
+	void Unbind() { Function.Reset(); }
 
 private:
-	std::function<bool(float)> Function;
+	TFunction<bool(float)> Function;
 };
 
 // A list of periodic callbacks advanced by Tick. Adding and removing is safe from
 // any thread and from inside a callback; callbacks run on the thread that calls
 // Tick (the game thread for the core ticker).
+//
+// The core ticker's Tick first runs the tasks posted for the game thread and
+// hands held log lines to game-thread log devices.
 //
 // An entry added with Delay D first fires on the first Tick that brings the
 // ticker's time to at least D later, then every D seconds after the Tick that
@@ -87,7 +90,7 @@ public:
 
 	FDelegateHandle AddTicker(const FTickerDelegate& Delegate, float Delay = 0.0f);
 	// The engine's named form; the name is for diagnostics only.
-	FDelegateHandle AddTicker(const TCHAR* Name, float Delay, std::function<bool(float)> Function);
+	FDelegateHandle AddTicker(const TCHAR* Name, float Delay, TFunction<bool(float)> Function);
 
 	// Removes the entry if it is still there; a running callback finishes its call.
 	// Safe with a default or already removed handle.

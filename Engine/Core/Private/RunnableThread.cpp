@@ -1,0 +1,95 @@
+#include "HAL/RunnableThread.h"
+
+#include "HAL/PlatformProcess.h"
+#include "HAL/Runnable.h"
+#include "StringHelpers.h"
+
+#include <chrono>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+FRunnableThread* FRunnableThread::Create(FRunnable* InRunnable, const TCHAR* InThreadName,
+                                         uint32 /*InStackSize*/, EThreadPriority /*InThreadPri*/,
+                                         uint64 /*InThreadAffinityMask*/)
+{
+	if (!InRunnable)
+	{
+		return nullptr;
+	}
+	std::unique_ptr<FRunnableThread> Result(new FRunnableThread());
+	Result->Runnable = InRunnable;
+	Result->ThreadName = FString(InThreadName ? InThreadName : TEXT(""));
+	FRunnableThread* Self = Result.get();
+	try
+	{
+		Self->Thread = std::thread(
+		    [Self]
+		    {
+			    std::string Name = Vandrel::Strings::ToUtf8(Self->ThreadName);
+			    if (Name.size() > 15)
+			    {
+				    Name.resize(15);
+			    }
+			    pthread_setname_np(pthread_self(), Name.c_str());
+			    Self->ThreadId.store(static_cast<uint32>(::syscall(SYS_gettid)));
+			    Self->ThreadId.notify_one();
+			    if (Self->Runnable->Init())
+			    {
+				    Self->Runnable->Run();
+			    }
+			    Self->Runnable->Exit();
+			    Self->bFinished.store(true);
+		    });
+	}
+	catch (const std::system_error&)
+	{
+		return nullptr;
+	}
+	// The id is known once the thread runs; wait for it so GetThreadID is stable.
+	Self->ThreadId.wait(0);
+	return Result.release();
+}
+
+FRunnableThread::~FRunnableThread()
+{
+	Kill(true);
+}
+
+bool FRunnableThread::Kill(bool bShouldWait)
+{
+	if (Runnable && !bFinished.load())
+	{
+		Runnable->Stop();
+	}
+	if (bShouldWait)
+	{
+		WaitForCompletion();
+	}
+	return true;
+}
+
+void FRunnableThread::WaitForCompletion()
+{
+	if (Thread.joinable() && Thread.get_id() != std::this_thread::get_id())
+	{
+		Thread.join();
+	}
+}
+
+void FPlatformProcess::Sleep(float Seconds)
+{
+	if (Seconds > 0.0f)
+	{
+		std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
+	}
+	else
+	{
+		std::this_thread::yield();
+	}
+}
+
+uint32 FPlatformProcess::GetCurrentProcessId()
+{
+	return static_cast<uint32>(::getpid());
+}
