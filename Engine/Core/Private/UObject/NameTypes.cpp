@@ -11,9 +11,39 @@
 
 namespace
 {
+// Hashing and equality of base texts with ASCII case folded, usable on
+// string views so that a lookup needs no copy of the text.
 struct FFoldedHash
 {
-	SIZE_T operator()(const std::u16string& Key) const { return std::hash<std::u16string>()(Key); }
+	using is_transparent = void;
+	SIZE_T operator()(std::u16string_view Text) const
+	{
+		uint64 Hash = 14695981039346656037ull;
+		for (TCHAR Unit : Text)
+		{
+			Hash = (Hash ^ FChar::ToLower(Unit)) * 1099511628211ull;
+		}
+		return static_cast<SIZE_T>(Hash);
+	}
+};
+struct FFoldedEqual
+{
+	using is_transparent = void;
+	bool operator()(std::u16string_view A, std::u16string_view B) const
+	{
+		if (A.size() != B.size())
+		{
+			return false;
+		}
+		for (SIZE_T Index = 0; Index < A.size(); ++Index)
+		{
+			if (FChar::ToLower(A[Index]) != FChar::ToLower(B[Index]))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
 };
 
 // The interned bases. Entry 0 is "None". Entries never move or go away, so a
@@ -24,27 +54,23 @@ public:
 	FNameTable()
 	{
 		Entries.emplace_back(u"None");
-		ByFolded.emplace(u"none", 0u);
+		ByText.emplace(u"None", 0u);
 	}
 
+	// Never destroyed, so names stay printable in static destructors.
 	static FNameTable& Get()
 	{
-		static FNameTable Table;
-		return Table;
+		static FNameTable* Table = new FNameTable();
+		return *Table;
 	}
 
 	// The index of Base, adding it when allowed; INDEX_NONE when not found.
 	int64 FindOrAdd(std::u16string_view Base, bool bAdd)
 	{
-		std::u16string Folded(Base);
-		for (TCHAR& Unit : Folded)
-		{
-			Unit = FChar::ToLower(Unit);
-		}
 		{
 			std::shared_lock Lock(Mutex);
-			const auto Found = ByFolded.find(Folded);
-			if (Found != ByFolded.end())
+			const auto Found = ByText.find(Base);
+			if (Found != ByText.end())
 			{
 				return Found->second;
 			}
@@ -55,7 +81,7 @@ public:
 		}
 		std::unique_lock Lock(Mutex);
 		const auto [Where, bInserted] =
-		    ByFolded.emplace(std::move(Folded), static_cast<uint32>(Entries.size()));
+		    ByText.emplace(std::u16string(Base), static_cast<uint32>(Entries.size()));
 		if (bInserted)
 		{
 			Entries.emplace_back(Base);
@@ -72,7 +98,8 @@ public:
 private:
 	std::shared_mutex Mutex;
 	std::deque<FString> Entries;
-	std::unordered_map<std::u16string, uint32, FFoldedHash> ByFolded;
+	// Keyed by the first spelling; found by any spelling.
+	std::unordered_map<std::u16string, uint32, FFoldedHash, FFoldedEqual> ByText;
 };
 
 // Splits "Base_123" into its base and internal number (123 + 1).

@@ -32,7 +32,7 @@ public:
 	{
 	public:
 		using BaseIterator::BaseIterator;
-		KeyType& Key() const { return (**this).Key; }
+		const KeyType& Key() const { return (**this).Key; }
 		ValueType& Value() const { return (**this).Value; }
 	};
 	class TConstIterator : public BaseConstIterator
