@@ -1,0 +1,3 @@
+#include "VandrelLog.h"
+
+DEFINE_LOG_CATEGORY(LogVandrel);
