@@ -272,6 +272,11 @@ public:
 		RegisterConsoleCommand(
 		    TEXT("Log"), TEXT("Log <Category> [<Verbosity>]: shows or sets a log category's verbosity"),
 		    FConsoleCommandWithWorldArgsAndOutputDeviceDelegate::CreateStatic(&LogCommand), ECVF_Default);
+		// Engine variables the game reads as they are on the engine.
+		RegisterConsoleVariable(TEXT("r.SkeletalMeshLODBias"), 0, TEXT("LOD bias for skeletal meshes"),
+		                        ECVF_Scalability);
+		RegisterConsoleVariable(TEXT("r.ScreenshotDelegate"), 1,
+		                        TEXT("1: screenshots are handed to the screenshot delegate"), ECVF_Default);
 	}
 
 	IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help,
@@ -479,10 +484,16 @@ private:
 		const auto It = Objects.find(Key);
 		if (It != Objects.end())
 		{
+			// Modules that share an engine variable may each register it; they share one.
 			FConsoleVariable* Existing = dynamic_cast<FConsoleVariable*>(It->second.get());
+			if (Existing && Existing->Kind == Kind)
+			{
+				return Existing;
+			}
 			UE_LOG(LogConsoleManager, Warning,
-			       TEXT("the console variable %s was registered again; the first one is kept"), Name);
-			return Existing && Existing->Kind == Kind ? Existing : nullptr;
+			       TEXT("%s is already registered as another kind of console object; this variable is not"),
+			       Name);
+			return nullptr;
 		}
 		auto Variable = std::make_unique<FConsoleVariable>(Kind, Help, Flags);
 		Init(*Variable);

@@ -1,5 +1,7 @@
 #include "HAL/IConsoleManager.h"
 #include "Logging/LogMacros.h"
+#include "Misc/Parse.h"
+#include "Misc/SelfRegisteringExec.h"
 #include "Misc/StringOutputDevice.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +146,43 @@ TEST(ConsoleManager, LogCommandShowsAndSetsVerbosity)
 	EXPECT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Log LogConsoleTest loud"), Ar, nullptr));
 	EXPECT_EQ(LogConsoleTest.GetVerbosity(), ELogVerbosity::Verbose) << "an unknown word changes nothing";
 	LogConsoleTest.ResetToDefault();
+}
+
+TEST(ConsoleManager, EngineVariablesTheGameReadsExist)
+{
+	IConsoleVariable* LodBias = IConsoleManager::Get().FindConsoleVariable(TEXT("r.SkeletalMeshLODBias"));
+	ASSERT_NE(LodBias, nullptr);
+	EXPECT_EQ(LodBias->GetInt(), 0);
+	IConsoleVariable* Screenshot = IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenshotDelegate"));
+	ASSERT_NE(Screenshot, nullptr);
+	EXPECT_EQ(Screenshot->GetInt(), 1);
+	EXPECT_EQ(IConsoleManager::Get().RegisterConsoleVariable(TEXT("r.ScreenshotDelegate"), 1, TEXT("again")),
+	          Screenshot);
+}
+
+TEST(SelfRegisteringExec, HandlersTakeCommandsWhileTheyLive)
+{
+	class FBridge : public FSelfRegisteringExec
+	{
+	public:
+		bool Exec(UWorld*, const TCHAR* Cmd, FOutputDevice& Ar) override
+		{
+			if (FParse::Command(&Cmd, TEXT("TCPMESSAGING")) && FParse::Command(&Cmd, TEXT("STATUS")))
+			{
+				Ar.Log(TEXT("bridge up"));
+				return true;
+			}
+			return false;
+		}
+	};
+	FStringOutputDevice Ar;
+	EXPECT_FALSE(FSelfRegisteringExec::StaticExec(nullptr, TEXT("TCPMESSAGING STATUS"), Ar))
+	    << "no bridge yet";
+	{
+		FBridge Bridge;
+		EXPECT_TRUE(FSelfRegisteringExec::StaticExec(nullptr, TEXT("tcpmessaging status"), Ar));
+		EXPECT_FALSE(FSelfRegisteringExec::StaticExec(nullptr, TEXT("TCPMESSAGING SHUTDOWN"), Ar));
+	}
+	EXPECT_FALSE(FSelfRegisteringExec::StaticExec(nullptr, TEXT("TCPMESSAGING STATUS"), Ar));
+	EXPECT_EQ(Utf8(Ar), "bridge up");
 }
