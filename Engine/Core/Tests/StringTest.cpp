@@ -98,6 +98,22 @@ TEST(String, FindersHonourCaseAndDirection)
 	EXPECT_FALSE(FString(u"on").StartsWith(u"one"));
 	EXPECT_FALSE(FString(u"on").EndsWith(u"one"));
 
+	FString Left;
+	EXPECT_FALSE(FString(u"KeyXvalue").Split(u"x", &Left, nullptr, ESearchCase::CaseSensitive));
+	EXPECT_TRUE(FString(u"KeyXvalue").Split(u"x", &Left, nullptr, ESearchCase::IgnoreCase));
+	EXPECT_EQ(Left, FString(u"Key"));
+	FString Prefixed(u"Station:forge");
+	EXPECT_FALSE(Prefixed.RemoveFromStart(u"station:", ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Prefixed.RemoveFromStart(u"station:", ESearchCase::IgnoreCase));
+	EXPECT_FALSE(Prefixed.RemoveFromEnd(u"FORGE", ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Prefixed.RemoveFromEnd(u"FORGE", ESearchCase::IgnoreCase));
+	EXPECT_TRUE(Prefixed.IsEmpty());
+	FString Chars(u"aAbB");
+	Chars.ReplaceCharInline(u'a', u'x');
+	EXPECT_TRUE(Chars.Equals(u"xAbB"));
+	Chars.ReplaceCharInline(u'b', u'y', ESearchCase::IgnoreCase);
+	EXPECT_TRUE(Chars.Equals(u"xAyy"));
+
 	int32 Index = 0;
 	EXPECT_TRUE(Text.FindLastChar(u'/', Index));
 	EXPECT_EQ(Index, 12);

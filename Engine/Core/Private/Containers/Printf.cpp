@@ -110,51 +110,57 @@ void FormatInteger(std::u16string& Out, const FPrintfArg& Arg, const FSpec& Spec
 	                    : Spec.Conversion == u'o'                          ? 8
 	                                                                       : 10;
 	const char16_t* DigitSet = Spec.Conversion == u'X' ? u"0123456789ABCDEF" : u"0123456789abcdef";
-	std::u16string Digits;
+	// 22 octal digits hold any 64-bit value; built from the end.
+	TCHAR Buffer[24];
+	TCHAR* const BufferEnd = Buffer + 24;
+	TCHAR* First = BufferEnd;
 	for (uint64 Rest = Magnitude; Rest > 0; Rest /= Base)
 	{
-		Digits.insert(Digits.begin(), DigitSet[Rest % Base]);
+		*--First = DigitSet[Rest % Base];
 	}
+	int32 NumDigits = static_cast<int32>(BufferEnd - First);
 	const int32 MinDigits = Spec.Precision >= 0 ? Spec.Precision : 1;
-	if (static_cast<int32>(Digits.size()) < MinDigits)
+	int32 LeadingZeros = MinDigits > NumDigits ? MinDigits - NumDigits : 0;
+	if (Spec.bAlternate && Base == 8 && LeadingZeros == 0 && (NumDigits == 0 || *First != u'0'))
 	{
-		Digits.insert(0, static_cast<SIZE_T>(MinDigits) - Digits.size(), u'0');
-	}
-	if (Spec.bAlternate && Base == 8 && (Digits.empty() || Digits[0] != u'0'))
-	{
-		Digits.insert(Digits.begin(), u'0');
+		LeadingZeros = 1;
 	}
 
-	std::u16string Prefix;
+	TCHAR Prefix[3];
+	int32 PrefixLength = 0;
 	if (bSignedConversion)
 	{
 		if (bNegative)
-		{
-			Prefix = u"-";
-		}
+			Prefix[PrefixLength++] = u'-';
 		else if (Spec.bPlus)
-		{
-			Prefix = u"+";
-		}
+			Prefix[PrefixLength++] = u'+';
 		else if (Spec.bSpace)
-		{
-			Prefix = u" ";
-		}
+			Prefix[PrefixLength++] = u' ';
 	}
 	if (Spec.bAlternate && Base == 16 && Magnitude != 0)
 	{
-		Prefix += Spec.Conversion == u'X' ? u"0X" : u"0x";
+		Prefix[PrefixLength++] = u'0';
+		Prefix[PrefixLength++] = Spec.Conversion == u'X' ? u'X' : u'x';
 	}
 
-	const int32 Length = static_cast<int32>(Prefix.size() + Digits.size());
-	if (Spec.bZero && !Spec.bLeft && Spec.Precision < 0)
+	const int32 Length = PrefixLength + LeadingZeros + NumDigits;
+	const int32 Padding = Spec.Width > Length ? Spec.Width - Length : 0;
+	const bool bZeroPad = Spec.bZero && !Spec.bLeft && Spec.Precision < 0;
+	if (!Spec.bLeft && !bZeroPad)
 	{
-		Out += Prefix;
-		Pad(Out, Spec.Width - Length, u'0');
-		Out += Digits;
-		return;
+		Pad(Out, Padding, u' ');
 	}
-	AppendPadded(Out, Prefix + Digits, Spec);
+	Out.append(Prefix, static_cast<SIZE_T>(PrefixLength));
+	if (bZeroPad)
+	{
+		Pad(Out, Padding, u'0');
+	}
+	Pad(Out, LeadingZeros, u'0');
+	Out.append(First, static_cast<SIZE_T>(NumDigits));
+	if (Spec.bLeft)
+	{
+		Pad(Out, Padding, u' ');
+	}
 }
 
 void FormatFloat(std::u16string& Out, double Value, const FSpec& Spec)
@@ -314,6 +320,7 @@ bool ReadStarArgument(FArgReader& Reader, int32& OutValue)
 void FormatPrintf(FString& Result, const TCHAR* Format, const FPrintfArg* Args, int32 NumArgs)
 {
 	std::u16string Out;
+	Out.reserve(64);
 	FArgReader Reader(Args, NumArgs);
 	const TCHAR* Cursor = Format ? Format : u"";
 	while (*Cursor)
