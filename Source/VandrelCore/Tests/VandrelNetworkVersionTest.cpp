@@ -2,10 +2,15 @@
 // the refusal store, with the exact lines they write.
 
 #include "VandrelNetworkVersion.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "VandrelBuildIdentity.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -139,5 +144,47 @@ TEST_F(VandrelNetworkVersion, TheStoreKeepsTheLatestSentence)
 	EXPECT_EQ(VandrelCore::TakeNetworkRefusal(), FString(TEXT("second")));
 
 	EXPECT_TRUE(VandrelCore::TakeNetworkRefusal().IsEmpty());
+}
+// The engine configuration of a project laid out in a scratch folder.
+class VandrelConfiguredRelease : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Root = std::filesystem::temp_directory_path() /
+		       ("vandrel-release-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "-" +
+		        testing::UnitTest::GetInstance()->current_test_info()->name());
+		std::filesystem::remove_all(Root);
+		std::filesystem::create_directories(Root / "Config");
+	}
+	void TearDown() override
+	{
+		FConfigCacheIni::InitializeConfigSystem();
+		std::filesystem::remove_all(Root);
+	}
+	void Write(const char* File, const std::string& Text) { std::ofstream(Root / "Config" / File) << Text; }
+	void Load()
+	{
+		FConfigCacheIni::InitializeConfigSystem(FString((Root / "Config").string().c_str()),
+		                                        FString((Root / "Saved").string().c_str()));
+	}
+
+	std::filesystem::path Root;
+};
+
+TEST_F(VandrelConfiguredRelease, ComesFromTheEngineConfigurationNotTheGames)
+{
+	Write("DefaultEngine.ini", "[/Script/EngineSettings.GeneralProjectSettings]\nProjectVersion=0.1.11\n");
+	Write("DefaultGame.ini", "[/Script/EngineSettings.GeneralProjectSettings]\nProjectVersion=9.9.9\n");
+	Load();
+	EXPECT_EQ(VandrelCore::ReadConfiguredRelease(), FString(TEXT("0.1.11")));
+}
+
+TEST_F(VandrelConfiguredRelease, IsEmptyWithoutTheKey)
+{
+	Write("DefaultEngine.ini", "[/Script/EngineSettings.GeneralProjectSettings]\nProjectName=Vandrel\n");
+	Write("DefaultGame.ini", "[/Script/EngineSettings.GeneralProjectSettings]\nProjectVersion=0.1.11\n");
+	Load();
+	EXPECT_TRUE(VandrelCore::ReadConfiguredRelease().IsEmpty());
 }
 } // namespace
