@@ -1,9 +1,11 @@
 #include "HAL/FileManager.h"
 
+#include "Serialization/Archive.h"
 #include "StringHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -55,6 +57,95 @@ bool MatchesWildcard(std::u16string_view Name, std::u16string_view Pattern)
 	}
 	return P == Pattern.size();
 }
+
+// A file opened for reading or writing through stdio.
+class FArchiveFile final : public FArchive
+{
+public:
+	FArchiveFile(std::FILE* InFile, bool bInLoading) : File(InFile)
+	{
+		SetIsLoading(bInLoading);
+		if (bInLoading && std::fseek(File, 0, SEEK_END) == 0)
+		{
+			Size = std::ftell(File);
+			std::fseek(File, 0, SEEK_SET);
+		}
+	}
+	~FArchiveFile() override { Close(); }
+
+	void Serialize(void* Data, int64 Num) override
+	{
+		if (Num <= 0)
+		{
+			return;
+		}
+		if (!File || IsError())
+		{
+			if (IsLoading())
+			{
+				std::memset(Data, 0, static_cast<size_t>(Num));
+			}
+			return;
+		}
+		const size_t Count = static_cast<size_t>(Num);
+		if (IsLoading())
+		{
+			const size_t Read = std::fread(Data, 1, Count, File);
+			if (Read != Count)
+			{
+				std::memset(static_cast<char*>(Data) + Read, 0, Count - Read);
+				SetError();
+			}
+		}
+		else if (std::fwrite(Data, 1, Count, File) != Count)
+		{
+			SetError();
+		}
+	}
+	int64 Tell() override { return File ? static_cast<int64>(std::ftell(File)) : 0; }
+	int64 TotalSize() override
+	{
+		if (IsLoading() || !File)
+		{
+			return Size;
+		}
+		std::fflush(File);
+		struct stat Info
+		{
+		};
+		return ::fstat(::fileno(File), &Info) == 0 ? static_cast<int64>(Info.st_size) : -1;
+	}
+	void Seek(int64 InPos) override
+	{
+		if (File && std::fseek(File, static_cast<long>(InPos), SEEK_SET) != 0)
+		{
+			SetError();
+		}
+	}
+	void Flush() override
+	{
+		if (File && std::fflush(File) != 0)
+		{
+			SetError();
+		}
+	}
+	bool Close() override
+	{
+		if (File)
+		{
+			if (std::fclose(File) != 0)
+			{
+				SetError();
+			}
+			File = nullptr;
+		}
+		return !IsError();
+	}
+
+private:
+	std::FILE* File;
+	int64 Size = 0;
+};
 
 constexpr int64 UnixEpochTicks = 719162LL * ETimespan::TicksPerDay;
 
@@ -295,6 +386,42 @@ public:
 		fs::permissions(ToPath(Filename), bNewReadOnlyValue ? Write : fs::perms::owner_write,
 		                bNewReadOnlyValue ? fs::perm_options::remove : fs::perm_options::add, Error);
 		return !Error;
+	}
+
+	FArchive* CreateFileReader(const TCHAR* Filename, uint32 ReadFlags) override
+	{
+		const fs::path Path = ToPath(Filename);
+		std::error_code Error;
+		if (!fs::is_regular_file(Path, Error))
+		{
+			return nullptr;
+		}
+		std::FILE* File = std::fopen(Path.c_str(), "rb");
+		if (!File)
+		{
+			if (!(ReadFlags & FILEREAD_Silent))
+			{
+				std::fprintf(stderr, "the file %s could not be opened for reading\n", Path.c_str());
+			}
+			return nullptr;
+		}
+		return new FArchiveFile(File, true);
+	}
+
+	FArchive* CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags) override
+	{
+		const fs::path Path = ToPath(Filename);
+		std::error_code Error;
+		if ((WriteFlags & FILEWRITE_NoReplaceExisting) && fs::exists(Path, Error))
+		{
+			return nullptr;
+		}
+		if (Path.has_parent_path())
+		{
+			fs::create_directories(Path.parent_path(), Error);
+		}
+		std::FILE* File = std::fopen(Path.c_str(), (WriteFlags & FILEWRITE_Append) ? "ab" : "wb");
+		return File ? new FArchiveFile(File, false) : nullptr;
 	}
 
 	bool IterateDirectory(const TCHAR* Directory, TFunction<bool(const TCHAR*, bool)> Visitor) override

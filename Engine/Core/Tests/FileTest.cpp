@@ -2,6 +2,9 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "ScratchDirectory.h"
+#include "Serialization/Archive.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -191,4 +194,42 @@ TEST(Paths, ProjectFoldersFollowTheProjectDir)
 	FPaths::ResetProjectDir();
 	EXPECT_NE(Utf8(FPaths::ProjectDir()), Root);
 	EXPECT_EQ(Utf8(FPaths::ProjectDir()).back(), '/');
+}
+
+TEST(FileManager, ArchivesReadAndWriteFiles)
+{
+	FScratchDirectory Scratch;
+	IFileManager& Files = IFileManager::Get();
+	const FString Path = Scratch.Text("PatchChunks/chunk.part");
+	{
+		std::unique_ptr<FArchive> Writer(Files.CreateFileWriter(*Path));
+		ASSERT_NE(Writer, nullptr);
+		EXPECT_TRUE(Writer->IsSaving());
+		char Bytes[] = "head";
+		Writer->Serialize(Bytes, 4);
+		Writer->Flush();
+		EXPECT_EQ(Scratch.Read("PatchChunks/chunk.part"), "head") << "readable by others while open";
+		EXPECT_TRUE(Writer->Close());
+	}
+	{
+		std::unique_ptr<FArchive> Appender(Files.CreateFileWriter(*Path, FILEWRITE_Append));
+		ASSERT_NE(Appender, nullptr);
+		char Bytes[] = "tail";
+		Appender->Serialize(Bytes, 4);
+	}
+	EXPECT_EQ(Scratch.Read("PatchChunks/chunk.part"), "headtail");
+	EXPECT_EQ(Files.CreateFileWriter(*Path, FILEWRITE_NoReplaceExisting), nullptr);
+
+	std::unique_ptr<FArchive> Reader(Files.CreateFileReader(*Path));
+	ASSERT_NE(Reader, nullptr);
+	EXPECT_TRUE(Reader->IsLoading());
+	EXPECT_EQ(Reader->TotalSize(), 8);
+	char Read[9] = {};
+	Reader->Serialize(Read, 8);
+	EXPECT_STREQ(Read, "headtail");
+	EXPECT_FALSE(Reader->IsError());
+	EXPECT_TRUE(Reader->AtEnd());
+	Reader->Serialize(Read, 1);
+	EXPECT_TRUE(Reader->IsError()) << "reading past the end is an error";
+	EXPECT_EQ(Files.CreateFileReader(*Scratch.Text("missing"), FILEREAD_Silent), nullptr);
 }

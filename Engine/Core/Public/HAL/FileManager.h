@@ -5,6 +5,28 @@
 #include "Misc/DateTime.h"
 #include "Templates/Function.h"
 
+class FArchive;
+
+// Flags of IFileManager::CreateFileWriter.
+enum EFileWrite
+{
+	FILEWRITE_None = 0x00,
+	// Do not create or replace: fail when the file exists.
+	FILEWRITE_NoReplaceExisting = 0x04,
+	// Write at the end of an existing file instead of replacing its content.
+	FILEWRITE_Append = 0x08,
+	// Others may read the file while it is open (always so on this platform).
+	FILEWRITE_AllowRead = 0x10,
+};
+
+enum EFileRead
+{
+	FILEREAD_None = 0x00,
+	// Report no error on standard error when the file cannot be opened.
+	FILEREAD_Silent = 0x02,
+	FILEREAD_AllowWrite = 0x04,
+};
+
 // The file system, reached through one object so that every module sees the same
 // rules. Paths are UTF-16 text with '/' separators; failures are answered with
 // false, -1 or MinValue, never an exception.
@@ -49,6 +71,13 @@ public:
 	virtual bool SetTimeStamp(const TCHAR* Filename, const FDateTime& TimeStamp) = 0;
 	virtual bool IsReadOnly(const TCHAR* Filename) = 0;
 	virtual bool SetReadOnly(const TCHAR* Filename, bool bNewReadOnlyValue) = 0;
+	// A loading archive over the file, or null when it cannot be opened. The caller
+	// owns it.
+	virtual FArchive* CreateFileReader(const TCHAR* Filename, uint32 ReadFlags = FILEREAD_None) = 0;
+	// A saving archive over the file (EFileWrite flags), creating its folders, or
+	// null when it cannot be opened. The caller owns it; bytes are buffered until
+	// Flush or Close.
+	virtual FArchive* CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags = FILEWRITE_None) = 0;
 	// Calls Visitor with the full path of each entry of Directory (not of its
 	// sub-folders), sorted, and whether it is a folder; stops when Visitor returns
 	// false. False when the folder is missing or the visit was stopped.
