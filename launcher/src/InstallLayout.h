@@ -20,6 +20,9 @@ inline constexpr std::u16string_view kGameExecutableName = u"Vandrel";
 inline constexpr std::u16string_view kLauncherExecutableName = u"VandrelLauncher";
 inline constexpr std::u16string_view kGameFolderName = u"Vandrel";
 inline constexpr std::u16string_view kInstalledRecordName = u"Vandrel-Client.json";
+// What follows a program's name on this system (the installer and the
+// launcher's temporary copy are named with it).
+inline constexpr std::u16string_view kExecutableSuffix = u"";
 
 std::u16string GameFolder(std::u16string_view installRoot);
 std::u16string ContentPaksFolder(std::u16string_view installRoot);
