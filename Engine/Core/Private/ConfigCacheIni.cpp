@@ -70,8 +70,7 @@ int64 ParseInteger(const std::u16string& Value)
 
 double ParseReal(const std::u16string& Value)
 {
-	const std::string Text = Vandrel::Strings::ToUtf8(Value);
-	return std::strtod(Text.c_str(), nullptr);
+	return Vandrel::Strings::ParseReal(std::u16string_view(Value));
 }
 
 std::u16string Ascii(const char* Text, size_t Length)

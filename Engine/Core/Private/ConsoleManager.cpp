@@ -24,7 +24,7 @@ bool ParseBool(std::u16string_view Text)
 	{
 		return true;
 	}
-	return std::atof(Vandrel::Strings::ToUtf8(Text).c_str()) != 0.0;
+	return Vandrel::Strings::ParseReal(Text) != 0.0;
 }
 
 std::u16string FormatNumber(double Value, bool bInteger)
@@ -67,7 +67,7 @@ public:
 				    static_cast<int32>(std::strtol(Vandrel::Strings::ToUtf8(Text).c_str(), nullptr, 10)));
 				break;
 			case EKind::Float:
-				WriteFloat(static_cast<float>(std::strtod(Vandrel::Strings::ToUtf8(Text).c_str(), nullptr)));
+				WriteFloat(static_cast<float>(Vandrel::Strings::ParseReal(Text)));
 				break;
 			case EKind::Bool:
 				WriteBool(ParseBool(Text));
@@ -112,7 +112,7 @@ public:
 		case EKind::Bool:
 			return ReadBool() ? 1.0f : 0.0f;
 		default:
-			return static_cast<float>(std::strtod(Vandrel::Strings::ToUtf8(StringValue).c_str(), nullptr));
+			return static_cast<float>(Vandrel::Strings::ParseReal(StringValue));
 		}
 	}
 

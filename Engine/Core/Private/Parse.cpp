@@ -81,7 +81,7 @@ template <typename T> bool RealValue(const TCHAR* Stream, const TCHAR* Match, T&
 	{
 		return false;
 	}
-	const double Parsed = std::strtod(NumberText(Start).c_str(), nullptr);
+	const double Parsed = Vandrel::Strings::ParseReal(std::string_view(NumberText(Start)));
 	Value = static_cast<T>(Parsed);
 	return Parsed != 0.0 || IsDigit(*Start);
 }

@@ -2,6 +2,8 @@
 
 #include "Containers/StringConv.h"
 
+#include <charconv>
+
 namespace Vandrel::Strings
 {
 namespace
@@ -139,5 +141,45 @@ std::u16string_view Trim(std::u16string_view Text)
 		--End;
 	}
 	return Text.substr(Begin, End - Begin);
+}
+double ParseReal(std::string_view Text)
+{
+	size_t At = 0;
+	while (At < Text.size() && (Text[At] == ' ' || Text[At] == '\t' || Text[At] == '\r' || Text[At] == '\n' ||
+	                            Text[At] == '\v' || Text[At] == '\f'))
+	{
+		++At;
+	}
+	bool bNegative = false;
+	if (At < Text.size() && (Text[At] == '+' || Text[At] == '-'))
+	{
+		bNegative = Text[At] == '-';
+		++At;
+	}
+	if (At < Text.size() && (Text[At] == '+' || Text[At] == '-'))
+	{
+		return 0.0;
+	}
+	double Value = 0.0;
+	const std::from_chars_result Result = std::from_chars(Text.data() + At, Text.data() + Text.size(), Value);
+	if (Result.ec == std::errc::invalid_argument)
+	{
+		return 0.0;
+	}
+	return bNegative ? -Value : Value;
+}
+
+double ParseReal(std::u16string_view Text)
+{
+	std::string Narrow;
+	for (char16_t C : Text)
+	{
+		if (C >= 0x80)
+		{
+			break;
+		}
+		Narrow += static_cast<char>(C);
+	}
+	return ParseReal(std::string_view(Narrow));
 }
 } // namespace Vandrel::Strings

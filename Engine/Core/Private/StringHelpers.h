@@ -38,4 +38,9 @@ bool EqualsIgnoreCase(std::u16string_view A, std::u16string_view B);
 bool StartsWithIgnoreCase(std::u16string_view Text, std::u16string_view Prefix);
 bool IsBlank(TCHAR C);
 std::u16string_view Trim(std::u16string_view Text);
+
+// C's atof, independent of the process's locale: leading blanks, an optional
+// sign, then the longest decimal number (or inf/nan); 0 when there is none.
+double ParseReal(std::string_view Text);
+double ParseReal(std::u16string_view Text);
 } // namespace Vandrel::Strings

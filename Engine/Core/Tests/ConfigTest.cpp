@@ -143,9 +143,9 @@ TEST_F(ConfigFixture, MissingKeysAreFalseAndEmptyKeysAreTrue)
 
 TEST_F(ConfigFixture, TypedGettersReadNumbersAndBooleansLikeTheEngine)
 {
-	Load(
-	    "[T]\nI=17 "
-	    "apples\nNeg=-3\nF=2.5\nD=0.1\nBad=abc\nT1=True\nT2=yes\nT3=on\nT4=1\nF1=False\nF2=0\nF3=nonsense\n");
+	Load("[T]\nI=17 "
+	     "apples\nNeg=-3\nF=2.5\nD=0.1\nBad=abc\nT1=True\nT2=yes\nT3=on\nT4=1\nF1=False\nF2=0\nF3="
+	     "nonsense\nR1=.5\nR2= -1.5e2x\nR3=--1\nR4=+3\nR5=,5\n");
 	int32 I = 0;
 	float F = 0;
 	double D = 0;
@@ -160,6 +160,18 @@ TEST_F(ConfigFixture, TypedGettersReadNumbersAndBooleansLikeTheEngine)
 	EXPECT_EQ(F, 2.5f);
 	EXPECT_TRUE(GConfig->GetDouble(TEXT("T"), TEXT("D"), D, GGameIni));
 	EXPECT_EQ(D, 0.1);
+	struct FRealCase
+	{
+		const char16_t* Key;
+		double Expected;
+	};
+	for (const FRealCase& Case : {FRealCase{u"R1", 0.5}, FRealCase{u"R2", -150.0}, FRealCase{u"R3", 0.0},
+	                              FRealCase{u"R4", 3.0}, FRealCase{u"R5", 0.0}})
+	{
+		D = 99;
+		EXPECT_TRUE(GConfig->GetDouble(TEXT("T"), Case.Key, D, GGameIni));
+		EXPECT_EQ(D, Case.Expected) << Utf8(std::u16string(Case.Key));
+	}
 	for (const char16_t* Key : {u"T1", u"T2", u"T3", u"T4"})
 	{
 		B = false;
