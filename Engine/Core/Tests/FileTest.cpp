@@ -233,3 +233,18 @@ TEST(FileManager, ArchivesReadAndWriteFiles)
 	EXPECT_TRUE(Reader->IsError()) << "reading past the end is an error";
 	EXPECT_EQ(Files.CreateFileReader(*Scratch.Text("missing"), FILEREAD_Silent), nullptr);
 }
+
+TEST(Paths, TheWorkingFolderIsTheProjectWhenItHoldsConfig)
+{
+	FScratchDirectory Scratch;
+	std::filesystem::create_directories(Scratch.At("Config"));
+	const std::filesystem::path Saved = std::filesystem::current_path();
+	FPaths::ResetProjectDir();
+	std::filesystem::current_path(Scratch.At(""));
+	const std::string WithConfig = Utf8(FPaths::ProjectDir());
+	std::filesystem::current_path(Scratch.At("Config"));
+	const std::string WithoutConfig = Utf8(FPaths::ProjectDir());
+	std::filesystem::current_path(Saved);
+	EXPECT_EQ(WithConfig, std::filesystem::canonical(Scratch.At("")).generic_string() + "/");
+	EXPECT_EQ(WithoutConfig, std::string(VANDREL_PROJECT_DIR) + "/");
+}

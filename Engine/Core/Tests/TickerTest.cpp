@@ -178,3 +178,41 @@ TEST(Ticker, BackgroundTasksRunOffTheGameThread)
 	EXPECT_FALSE(bOnGameThread);
 	EXPECT_TRUE(IsInGameThread());
 }
+
+TEST(Ticker, OtherThreadsAddAndRemoveWhileTheGameThreadTicks)
+{
+	FTSTicker Ticker;
+	std::atomic<int> Fired{0};
+	std::atomic<bool> bDone{false};
+	std::thread Worker(
+	    [&]
+	    {
+		    for (int Round = 0; Round < 200; ++Round)
+		    {
+			    FTSTicker::FDelegateHandle Handle = Ticker.AddTicker(FTickerDelegate::CreateLambda(
+			        [&Fired](float)
+			        {
+				        ++Fired;
+				        return true;
+			        }));
+			    FTSTicker::RemoveTicker(Handle);
+			    Ticker.AddTicker(FTickerDelegate::CreateLambda(
+			        [&Fired](float)
+			        {
+				        ++Fired;
+				        return false;
+			        }));
+		    }
+		    bDone = true;
+	    });
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	while (!bDone && std::chrono::steady_clock::now() < Deadline)
+	{
+		Ticker.Tick(0.0f);
+	}
+	Worker.join();
+	ASSERT_TRUE(bDone);
+	Ticker.Tick(0.0f);
+	EXPECT_EQ(Ticker.Num(), 0) << "every one-shot entry fired once and went, every removed one went";
+	EXPECT_GE(Fired.load(), 200);
+}
