@@ -1,6 +1,8 @@
 #include "HAL/RunnableThread.h"
 
+#include "Async/Async.h"
 #include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
 #include "HAL/Runnable.h"
 #include "StringHelpers.h"
 
@@ -79,6 +81,12 @@ void FRunnableThread::WaitForCompletion()
 
 void FPlatformProcess::Sleep(float Seconds)
 {
+	if (FPlatformTime::IsTestClockActive() && IsInGameThread())
+	{
+		FPlatformTime::AdvanceTestClock(Seconds);
+		std::this_thread::yield();
+		return;
+	}
 	if (Seconds > 0.0f)
 	{
 		std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));

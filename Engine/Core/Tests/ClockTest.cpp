@@ -1,3 +1,4 @@
+#include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/DateTime.h"
 
@@ -141,4 +142,20 @@ TEST(DateTime, Iso8601ParseConvertsOffsetsToUtc)
 			EXPECT_EQ(Parsed.GetTicks(), 12345) << "a refused text leaves the output alone";
 		}
 	}
+}
+
+TEST(PlatformTime, SleepingOnTheGameThreadAdvancesTheTestClock)
+{
+	FTestClockScope Clock(10.0);
+	FPlatformProcess::Sleep(0.01f);
+	EXPECT_NEAR(FPlatformTime::Seconds(), 10.01, 1e-6);
+	int Steps = 0;
+	const double Start = FPlatformTime::Seconds();
+	while (FPlatformTime::Seconds() - Start < 10.0 && Steps < 100000)
+	{
+		FPlatformProcess::Sleep(0.01f);
+		++Steps;
+	}
+	EXPECT_GE(Steps, 999);
+	EXPECT_LE(Steps, 1001) << "a drain bounded by 10 s of sleeps ends after about 1000 steps";
 }
