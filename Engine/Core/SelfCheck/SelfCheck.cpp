@@ -4,6 +4,7 @@
 #include "Containers/Ticker.h"
 #include "HAL/PlatformTime.h"
 #include "Logging/LogMacros.h"
+#include "Misc/App.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/DateTime.h"
@@ -38,10 +39,7 @@ int main(int ArgC, char** ArgV)
 		GLog->TearDown();
 		return 1;
 	}
-	FString ProjectName;
-	GConfig->GetString(TEXT("/Script/EngineSettings.GeneralProjectSettings"), TEXT("ProjectName"),
-	                   ProjectName, GGameIni);
-	UE_LOG(LogSelfCheck, Log, TEXT("project %s, version %s"), *ProjectName, *Version);
+	UE_LOG(LogSelfCheck, Log, TEXT("project %s, version %s"), *FApp::GetProjectName(), *Version);
 
 	const TCHAR* Cursor = FCommandLine::Get();
 	FString Token;

@@ -1,4 +1,5 @@
 #include "Misc/Parse.h"
+#include "Misc/App.h"
 #include "Misc/CommandLine.h"
 #include "Misc/URLOptions.h"
 
@@ -180,4 +181,18 @@ TEST(URLOptions, OptionsAreFoundByKeyIgnoringCase)
 	EXPECT_EQ(Utf8(Key), "a");
 	EXPECT_EQ(Utf8(Value), "b=c");
 	EXPECT_FALSE(FURLOptions::GetKeyValue(FString(TEXT("flag")), Key, Value));
+}
+
+TEST(App, UnattendedFollowsTheCommandLine)
+{
+	const FString Saved(FCommandLine::Get());
+	FCommandLine::Set(TEXT("-nosound"));
+	EXPECT_FALSE(FApp::IsUnattended());
+	FCommandLine::Set(TEXT("-nosound -Unattended"));
+	EXPECT_TRUE(FApp::IsUnattended());
+	FCommandLine::Set(TEXT(""));
+	FApp::SetUnattended(true);
+	EXPECT_TRUE(FApp::IsUnattended());
+	FApp::SetUnattended(false);
+	FCommandLine::Set(*Saved);
 }

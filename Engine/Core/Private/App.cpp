@@ -1,0 +1,34 @@
+#include "Misc/App.h"
+
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/Parse.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<bool> bForcedUnattended{false};
+} // namespace
+
+bool FApp::IsUnattended()
+{
+	return bForcedUnattended.load() || FParse::Param(FCommandLine::Get(), TEXT("unattended"));
+}
+
+void FApp::SetUnattended(bool bUnattended)
+{
+	bForcedUnattended.store(bUnattended);
+}
+
+FString FApp::GetProjectName()
+{
+	FString Name;
+	if (GConfig->GetString(TEXT("/Script/EngineSettings.GeneralProjectSettings"), TEXT("ProjectName"), Name,
+	                       GGameIni) &&
+	    !Name.IsEmpty())
+	{
+		return Name;
+	}
+	return FString(TEXT("Vandrel"));
+}
