@@ -1,9 +1,15 @@
 #include "Misc/OutputDeviceConsole.h"
 
 #include "Misc/OutputDeviceHelper.h"
+#include "Misc/OutputDeviceRedirector.h"
 #include "StringHelpers.h"
 
 #include <cstdio>
+
+FOutputDeviceConsole::~FOutputDeviceConsole()
+{
+	FOutputDeviceRedirector::Get()->RemoveOutputDevice(this);
+}
 
 void FOutputDeviceConsole::Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category)
 {

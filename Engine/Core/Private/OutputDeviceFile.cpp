@@ -1,6 +1,7 @@
 #include "Misc/OutputDeviceFile.h"
 
 #include "Misc/OutputDeviceHelper.h"
+#include "Misc/OutputDeviceRedirector.h"
 #include "Misc/Paths.h"
 #include "StringHelpers.h"
 
@@ -11,6 +12,8 @@ FOutputDeviceFile::FOutputDeviceFile(const FString& InFilename) : Filename(InFil
 
 FOutputDeviceFile::~FOutputDeviceFile()
 {
+	// A device destroyed while still attached must not be called afterwards.
+	FOutputDeviceRedirector::Get()->RemoveOutputDevice(this);
 	TearDown();
 }
 

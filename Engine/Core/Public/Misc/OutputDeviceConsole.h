@@ -7,6 +7,8 @@
 class FOutputDeviceConsole : public FOutputDevice
 {
 public:
+	// Detaches itself from GLog.
+	~FOutputDeviceConsole() override;
 	void Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category) override;
 	void Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category,
 	               double Time) override;

@@ -10,7 +10,7 @@
 // first line, replacing an older file of the same name. Each line is flushed to
 // the operating system as it is written, so the file is complete after a crash.
 // A file that cannot be opened is reported once on standard error; its lines are
-// dropped.
+// dropped. Destroying the device detaches it from GLog.
 class FOutputDeviceFile : public FOutputDevice
 {
 public:
