@@ -2,22 +2,14 @@
 #include "HAL/PlatformTime.h"
 #include "Misc/DateTime.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace
 {
-std::string Utf8(const FString& Text)
-{
-	std::string Out;
-	for (TCHAR C : Text)
-	{
-		Out += static_cast<char>(C);
-	}
-	return Out;
-}
-
 // Puts the test clock on for one test and off afterwards.
 struct FTestClockScope
 {

@@ -2,27 +2,14 @@
 #include "Misc/ConfigCacheIni.h"
 #include "ScratchDirectory.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace
 {
-std::string Utf8(const FString& Text)
-{
-	std::string Out;
-	for (TCHAR C : Text)
-	{
-		Out += static_cast<char>(C);
-	}
-	return Out;
-}
-
-std::string Utf8(const std::u16string& Text)
-{
-	return std::string(Text.begin(), Text.end());
-}
-
 // A configuration read from fixture files in a scratch folder.
 class ConfigFixture : public ::testing::Test
 {

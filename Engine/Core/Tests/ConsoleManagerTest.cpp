@@ -4,22 +4,14 @@
 #include "Misc/SelfRegisteringExec.h"
 #include "Misc/StringOutputDevice.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace
 {
-std::string Utf8(const FString& Text)
-{
-	std::string Out;
-	for (TCHAR C : Text)
-	{
-		Out += static_cast<char>(C);
-	}
-	return Out;
-}
-
 DEFINE_LOG_CATEGORY_STATIC(LogConsoleTest, Log, All);
 
 TArray<FString> GStaticArgs;

@@ -6,22 +6,11 @@
 
 #include <memory>
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-std::string Utf8(const FString& Text)
-{
-	std::string Out;
-	for (TCHAR C : Text)
-	{
-		Out += static_cast<char>(C);
-	}
-	return Out;
-}
-} // namespace
 
 TEST(FileHelper, TextIsSavedAsUtf8WithoutAMarkAndReadWithOrWithoutOne)
 {

@@ -4,24 +4,13 @@
 #include "Misc/Guid.h"
 #include "Misc/SecureHash.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 #include <string>
-
-namespace
-{
-std::string Utf8(const FString& Text)
-{
-	std::string Out;
-	for (TCHAR C : Text)
-	{
-		Out += static_cast<char>(C);
-	}
-	return Out;
-}
-} // namespace
 
 TEST(Guid, TextFormsOfOneGuid)
 {

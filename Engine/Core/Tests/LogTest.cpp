@@ -5,6 +5,8 @@
 #include "Misc/OutputDeviceRedirector.h"
 #include "ScratchDirectory.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,16 +31,6 @@ struct FVerbosityGuard
 	}
 	~FVerbosityGuard() { Category.SetVerbosity(Saved); }
 };
-
-std::string Utf8(const FString& Text)
-{
-	std::string Out;
-	for (TCHAR C : Text)
-	{
-		Out += static_cast<char>(C);
-	}
-	return Out;
-}
 
 // Remembers the order lines arrive in; used from several threads.
 class FOrderDevice : public FOutputDevice

@@ -3,23 +3,12 @@
 #include "Misc/CommandLine.h"
 #include "Misc/URLOptions.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace
-{
-std::string Utf8(const FString& Text)
-{
-	std::string Out;
-	for (TCHAR C : Text)
-	{
-		Out += static_cast<char>(C);
-	}
-	return Out;
-}
-} // namespace
 
 TEST(Parse, ParamFindsWholeSwitchesIgnoringCase)
 {

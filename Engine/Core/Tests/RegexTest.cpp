@@ -1,21 +1,10 @@
 #include "Internationalization/Regex.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-std::string Utf8(const FString& Text)
-{
-	std::string Out;
-	for (TCHAR C : Text)
-	{
-		Out += static_cast<char>(C);
-	}
-	return Out;
-}
-} // namespace
 
 TEST(Regex, FindsSuccessiveMatchesWithGroups)
 {
