@@ -125,6 +125,8 @@ struct FCurlMultiDriver::FState
 {
 	CURLM* Multi = nullptr;
 	std::mutex Mutex;
+	std::condition_variable Activity;
+	uint64_t ActivityCount = 0;
 	bool bStop = false;
 	std::vector<std::shared_ptr<FCurlTransfer>> Incoming;
 	std::vector<std::shared_ptr<FCurlTransfer>> Cancels;
@@ -177,6 +179,15 @@ void FCurlMultiDriver::Cancel(const std::shared_ptr<FCurlTransfer>& Transfer)
 	curl_multi_wakeup(State->Multi);
 }
 
+bool FCurlMultiDriver::WaitForActivity(std::chrono::milliseconds MaxWait)
+{
+	std::unique_lock Lock(State->Mutex);
+	const uint64_t Seen = State->ActivityCount;
+	State->Activity.wait_for(
+	    Lock, MaxWait, [this, Seen] { return !State->Finished.empty() || State->ActivityCount != Seen; });
+	return !State->Finished.empty();
+}
+
 std::vector<std::shared_ptr<FCurlTransfer>> FCurlMultiDriver::TakeFinished()
 {
 	std::lock_guard Lock(State->Mutex);
@@ -203,7 +214,8 @@ bool Configure(CURL* Easy, FEasyState& EasyState)
 	Set(curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 0L));
 	Set(curl_easy_setopt(Easy, CURLOPT_TIMEOUT_MS, Setup.TimeoutMs));
 	Set(curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, Setup.TimeoutMs));
-	Set(curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, ""));
+	// No Accept-Encoding: bodies arrive as sent, so progress counts body bytes
+	// and a streamed body is the file itself.
 
 	if (Setup.Verb == "GET")
 	{
@@ -371,7 +383,6 @@ void FCurlMultiDriver::Run()
 			}
 		}
 
-		if (!Done.empty())
 		{
 			std::lock_guard Lock(S.Mutex);
 			for (std::shared_ptr<FCurlTransfer>& Transfer : Done)
@@ -379,7 +390,10 @@ void FCurlMultiDriver::Run()
 				S.Finished.push_back(std::move(Transfer));
 			}
 			Done.clear();
+			// Every pass may have moved bytes; a waiter reports progress or completions.
+			++S.ActivityCount;
 		}
+		S.Activity.notify_all();
 
 		// Sleeps until a socket is ready, libcurl's next timer, a wake-up from
 		// Submit or Cancel, or at most the bound below.

@@ -2,6 +2,7 @@
 
 #include "CurlTransfer.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,10 @@ public:
 	void Cancel(const std::shared_ptr<FCurlTransfer>& Transfer);
 	// The transfers finished since the last call, in the order they finished.
 	std::vector<std::shared_ptr<FCurlTransfer>> TakeFinished();
+	// Blocks until a finished transfer is waiting to be taken or the time passes;
+	// answers whether one is waiting. Progress also wakes it (answering false),
+	// so that a caller can report progress promptly.
+	bool WaitForActivity(std::chrono::milliseconds MaxWait);
 
 private:
 	struct FState;

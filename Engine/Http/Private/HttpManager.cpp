@@ -168,6 +168,11 @@ void FHttpManager::CancelTransfer(const std::shared_ptr<FCurlTransfer>& Transfer
 	}
 }
 
+void FHttpManager::WaitForTransportActivity(double MaxSeconds)
+{
+	Driver->WaitForActivity(std::chrono::milliseconds(static_cast<int64>(MaxSeconds * 1000.0)));
+}
+
 bool FHttpManager::Tick(float DeltaSeconds)
 {
 	for (const std::shared_ptr<FCurlTransfer>& Finished : Driver->TakeFinished())

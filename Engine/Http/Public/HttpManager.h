@@ -48,6 +48,11 @@ public:
 	void AddTrustedRootForTests(const std::string& RootPem);
 	void ClearTestTransport();
 
+	// Blocks the calling thread until the transport thread has finished a
+	// request or moved bytes, or MaxSeconds pass; delivers nothing itself (the
+	// next Tick does). For tests that drive the frame, and for shutdown flushes.
+	void WaitForTransportActivity(double MaxSeconds);
+
 	// Delivers finished requests and progress. Answers true (stay registered).
 	bool Tick(float DeltaSeconds);
 

@@ -6,6 +6,7 @@
 #include <openssl/pem.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
@@ -261,6 +262,9 @@ FLoopbackService& FLoopbackServiceFake::Listen(const std::string& Name,
 	}
 	// Held answers each keep a worker; leave room for a test that holds several.
 	Server->new_task_queue = [] { return new httplib::ThreadPool(16); };
+	// One request per connection: an idle kept-alive connection would hold a
+	// worker, and Stop() would wait out its read timeout.
+	Server->set_keep_alive_max_count(1);
 
 	std::shared_ptr<FShared> State = Shared;
 	FLoopbackService* ServicePtr = &Result;
@@ -391,12 +395,23 @@ FLoopbackService& FLoopbackServiceFake::Listen(const std::string& Name,
 		Error = "the fake for " + Name + " could not listen on 127.0.0.1";
 		return Result;
 	}
-	// The socket already listens; the accept loop may start a moment later
-	// without losing a connection.
 	Result.Port = Port;
 	httplib::Server* Raw = Server.get();
 	Result.Impl->Server = std::move(Server);
-	Result.Impl->Thread = std::thread([Raw] { Raw->listen_after_bind(); });
+	auto bLoopEnded = std::make_shared<std::atomic<bool>>(false);
+	Result.Impl->Thread = std::thread(
+	    [Raw, bLoopEnded]
+	    {
+		    Raw->listen_after_bind();
+		    bLoopEnded->store(true);
+	    });
+	// The socket already listens, but the server's stop() only takes effect
+	// once its accept loop runs; wait for that so that an early Stop() cannot
+	// be lost (the loop starts within moments of the thread).
+	while (!Raw->is_running() && !bLoopEnded->load())
+	{
+		std::this_thread::yield();
+	}
 	return Result;
 }
 
