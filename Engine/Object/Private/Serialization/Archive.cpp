@@ -1,0 +1,111 @@
+#include "Serialization/Archive.h"
+
+#include "Containers/UnrealString.h"
+#include "UObject/NameTypes.h"
+
+#include <bit>
+#include <cstring>
+
+bool FArchive::SerializeCount(int32& Num, int32 MaxNum, int32 MinBytesEach)
+{
+	*this << Num;
+	if (IsSaving() || IsError())
+	{
+		return !IsError();
+	}
+	const int64 Remaining = RemainingBytes();
+	const bool bTooMany = Num < 0 || Num > MaxNum ||
+						  (Remaining >= 0 && MinBytesEach > 0 && static_cast<int64>(Num) * MinBytesEach > Remaining);
+	if (bTooMany)
+	{
+		SetError();
+		Num = 0;
+		return false;
+	}
+	return true;
+}
+
+FArchive& FArchive::operator<<(bool& Value)
+{
+	uint8 Byte = Value ? 1 : 0;
+	*this << Byte;
+	if (IsLoading())
+	{
+		if (Byte > 1)
+		{
+			SetError();
+			Byte = 0;
+		}
+		Value = Byte == 1;
+	}
+	return *this;
+}
+
+FArchive& FArchive::operator<<(float& Value)
+{
+	uint32 Bits = std::bit_cast<uint32>(Value);
+	*this << Bits;
+	Value = std::bit_cast<float>(Bits);
+	return *this;
+}
+
+FArchive& FArchive::operator<<(double& Value)
+{
+	uint64 Bits = std::bit_cast<uint64>(Value);
+	*this << Bits;
+	Value = std::bit_cast<double>(Bits);
+	return *this;
+}
+
+FArchive& FArchive::operator<<(FString& Value)
+{
+	int32 Num = Value.Len();
+	if (!SerializeCount(Num, MaxStringLength, 2))
+	{
+		Value.Empty();
+		return *this;
+	}
+	if (IsSaving())
+	{
+		for (int32 Index = 0; Index < Num; ++Index)
+		{
+			uint16 Unit = static_cast<uint16>(Value[Index]);
+			*this << Unit;
+		}
+		return *this;
+	}
+	std::u16string Units(static_cast<size_t>(Num), u'\0');
+	for (int32 Index = 0; Index < Num && !IsError(); ++Index)
+	{
+		uint16 Unit = 0;
+		*this << Unit;
+		Units[static_cast<size_t>(Index)] = static_cast<char16_t>(Unit);
+	}
+	Value = IsError() ? FString() : FString(std::move(Units));
+	return *this;
+}
+
+FArchive& FArchive::operator<<(FName& Value)
+{
+	FString Text = IsSaving() ? Value.ToString() : FString();
+	if (IsSaving() && Value.IsNone())
+	{
+		// None travels as the empty text, which reads back as None.
+		Text.Empty();
+	}
+	*this << Text;
+	if (IsLoading())
+	{
+		Value = IsError() ? FName() : FName(Text);
+	}
+	return *this;
+}
+
+FArchive& FArchive::operator<<(UObject*& Value)
+{
+	if (IsLoading())
+	{
+		Value = nullptr;
+	}
+	return *this;
+}

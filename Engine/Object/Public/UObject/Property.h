@@ -1,0 +1,163 @@
+#pragma once
+
+// FProperty: a member of a class declared in its registration block, so that
+// code which knows only the class can read, write, compare and serialise it:
+// config properties (read from and saved to the config files) and, for the
+// network layer, replicated properties (with their condition and notify).
+//
+// A property's value lives in the object; the property only knows where. All
+// calls take an object of the property's class (or a subclass).
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "Records/ValueTraits.h"
+#include "UObject/NameTypes.h"
+
+#include <typeinfo>
+
+class UObject;
+class UClass;
+class FArchive;
+
+enum EPropertyFlags : uint64
+{
+	CPF_None = 0,
+	// Read from the class's config section after the constructor; written by SaveConfig.
+	CPF_Config = 1ull << 0,
+	// Sent from the server to clients.
+	CPF_Net = 1ull << 1,
+	// Replication calls the property's notify function after a new value arrives.
+	CPF_RepNotify = 1ull << 2,
+	CPF_Transient = 1ull << 3,
+};
+constexpr EPropertyFlags operator|(EPropertyFlags A, EPropertyFlags B)
+{
+	return static_cast<EPropertyFlags>(static_cast<uint64>(A) | static_cast<uint64>(B));
+}
+constexpr EPropertyFlags operator&(EPropertyFlags A, EPropertyFlags B)
+{
+	return static_cast<EPropertyFlags>(static_cast<uint64>(A) & static_cast<uint64>(B));
+}
+
+// Which connections a replicated property goes to.
+enum ELifetimeCondition : uint8
+{
+	COND_None = 0,
+	COND_InitialOnly,
+	COND_OwnerOnly,
+	COND_SkipOwner,
+	COND_SimulatedOnly,
+	COND_AutonomousOnly,
+	COND_SimulatedOrPhysics,
+	COND_InitialOrOwner,
+	COND_Custom,
+	COND_Never,
+};
+
+class FProperty
+{
+public:
+	FProperty(FName InName, EPropertyFlags InFlags) : Name(InName), Flags(InFlags) {}
+	virtual ~FProperty() = default;
+
+	FName GetFName() const { return Name; }
+	FString GetName() const { return Name.ToString(); }
+	EPropertyFlags GetPropertyFlags() const { return Flags; }
+	bool HasAnyPropertyFlags(EPropertyFlags Test) const { return (Flags & Test) != CPF_None; }
+	void SetPropertyFlags(EPropertyFlags Add) { Flags = Flags | Add; }
+
+	// The C++ type of the value.
+	virtual const std::type_info& GetValueType() const = 0;
+	// Where the value is in Object.
+	virtual void* GetValuePtr(UObject* Object) const = 0;
+	virtual const void* GetValuePtr(const UObject* Object) const = 0;
+	// The value if it is of type T, else null.
+	template <typename T>
+	T* GetValuePtrAs(UObject* Object) const
+	{
+		return GetValueType() == typeid(T) ? static_cast<T*>(GetValuePtr(Object)) : nullptr;
+	}
+
+	// Config text: one item for a single value, one per element for an array of
+	// text values (each element is one line of the ini file). False when the type
+	// has no text form.
+	virtual bool IsArrayOfText() const = 0;
+	virtual bool ExportTextItems(const UObject* Object, TArray<FString>& OutItems) const = 0;
+	// False, with the value untouched and OutError saying why, for items that do
+	// not read as the property's type.
+	virtual bool ImportTextItems(UObject* Object, const TArray<FString>& Items, FString& OutError) const = 0;
+
+	// Binary: writes or reads the value through Ar; false when Ar failed.
+	virtual bool SerializeValue(FArchive& Ar, UObject* Object) const = 0;
+	virtual bool Identical(const UObject* A, const UObject* B) const = 0;
+	virtual void CopyValue(UObject* Destination, const UObject* Source) const = 0;
+	virtual void AppendDebugString(FString& Out, const UObject* Object) const = 0;
+
+	// Replication, as the class declared it.
+	ELifetimeCondition GetRepCondition() const { return RepCondition; }
+	void SetRepCondition(ELifetimeCondition Condition) { RepCondition = Condition; }
+	// The function replication calls after a new value arrives; None for none.
+	FName GetRepNotifyFunc() const { return RepNotifyFunc; }
+	void SetRepNotifyFunc(FName Function) { RepNotifyFunc = Function; }
+
+private:
+	FName Name;
+	EPropertyFlags Flags;
+	ELifetimeCondition RepCondition = COND_None;
+	FName RepNotifyFunc;
+};
+
+// A property that is a data member of ClassType.
+template <typename ClassType, typename ValueType>
+class TMemberProperty final : public FProperty
+{
+	static_assert(UE::Records::CSupportedValue<ValueType>, "the property's type has no value traits");
+	using FTraits = UE::Records::TValueTraits<ValueType>;
+
+public:
+	TMemberProperty(FName InName, EPropertyFlags InFlags, ValueType ClassType::* InMember)
+		: FProperty(InName, InFlags), Member(InMember)
+	{
+	}
+
+	const std::type_info& GetValueType() const override { return typeid(ValueType); }
+	void* GetValuePtr(UObject* Object) const override { return &Value(Object); }
+	const void* GetValuePtr(const UObject* Object) const override { return &Value(Object); }
+
+	bool IsArrayOfText() const override { return UE::Records::Private::TIsArrayOfText<ValueType>::value; }
+	bool ExportTextItems(const UObject* Object, TArray<FString>& OutItems) const override
+	{
+		return UE::Records::Private::ExportItems(Value(Object), OutItems);
+	}
+	bool ImportTextItems(UObject* Object, const TArray<FString>& Items, FString& OutError) const override
+	{
+		ValueType Parsed{};
+		if (!UE::Records::Private::ImportItems(Items, Parsed, OutError))
+		{
+			return false;
+		}
+		Value(Object) = std::move(Parsed);
+		return true;
+	}
+
+	bool SerializeValue(FArchive& Ar, UObject* Object) const override
+	{
+		FTraits::Serialize(Ar, Value(Object));
+		return !Ar.IsError();
+	}
+	bool Identical(const UObject* A, const UObject* B) const override { return FTraits::Equals(Value(A), Value(B)); }
+	void CopyValue(UObject* Destination, const UObject* Source) const override
+	{
+		Value(Destination) = Value(Source);
+	}
+	void AppendDebugString(FString& Out, const UObject* Object) const override
+	{
+		FTraits::AppendDebugString(Out, Value(Object));
+	}
+
+private:
+	ValueType& Value(UObject* Object) const { return static_cast<ClassType*>(Object)->*Member; }
+	const ValueType& Value(const UObject* Object) const { return static_cast<const ClassType*>(Object)->*Member; }
+
+	ValueType ClassType::* Member;
+};
