@@ -24,17 +24,7 @@ void UObject::VandrelBuildClass(TClassBuilder<UObject>&) {}
 
 UObject::UObject()
 {
-	FObjectConstruction* Construction = FObjectConstruction::Pending();
-	if (Construction != nullptr)
-	{
-		Construction->bTaken = true;
-		ClassPrivate = Construction->Class;
-		OuterPrivate = Construction->Outer;
-		NamePrivate = Construction->Name;
-		FlagsPrivate = Construction->Flags;
-		Construction->Initializer.Object = this;
-	}
-	FObjectConstruction::Attach(this, Construction);
+	FObjectConstruction::Attach(this, FObjectConstruction::Pending());
 }
 
 UObject::~UObject()

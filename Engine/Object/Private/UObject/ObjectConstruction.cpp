@@ -33,6 +33,15 @@ void FObjectConstruction::Pop() { ConstructionStack().pop_back(); }
 
 void FObjectConstruction::Attach(UObject* Object, FObjectConstruction* Construction)
 {
+	if (Construction != nullptr)
+	{
+		Construction->bTaken = true;
+		Object->ClassPrivate = Construction->Class;
+		Object->OuterPrivate = Construction->Outer;
+		Object->NamePrivate = Construction->Name;
+		Object->FlagsPrivate = Construction->Flags;
+		Construction->Initializer.Object = Object;
+	}
 	Object->InternalIndex = GetUObjectArray().AllocateIndex(Object);
 	if (Object->OuterPrivate != nullptr)
 	{

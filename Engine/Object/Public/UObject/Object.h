@@ -27,6 +27,7 @@
 
 class UWorld;
 class UPackage;
+class FOutputDevice;
 
 class UObject
 {
@@ -133,6 +134,15 @@ public:
 
 	// Functions by name (see Function.h).
 	UFunction* FindFunction(FName FunctionName) const;
+	// Runs a console line "FunctionName arg1 arg2" as a call of the registered
+	// exec function of that name (any registered function when
+	// bForceCallWithNonExec). False when the object has no such function, so
+	// that the line can go to the next handler; true when it had one, with a
+	// line on Ar when the arguments did not read (and the function not called).
+	bool CallFunctionByNameWithArguments(const TCHAR* Command, FOutputDevice& Ar, UObject* Executor,
+										 bool bForceCallWithNonExec = false);
+	// The console's entry point; by default CallFunctionByNameWithArguments.
+	virtual bool ProcessConsoleExec(const TCHAR* Command, FOutputDevice& Ar, UObject* Executor);
 
 private:
 	friend class FObjectInitializer;

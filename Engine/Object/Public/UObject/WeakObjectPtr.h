@@ -12,6 +12,7 @@
 #include "Templates/TypeHash.h"
 
 #include <cstddef>
+#include <functional>
 #include <type_traits>
 
 class UObject;
