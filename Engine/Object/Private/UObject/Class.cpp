@@ -5,6 +5,8 @@
 #include "UObject/ObjectLog.h"
 #include "UObject/Package.h"
 #include "UObject/Property.h"
+#include "UObject/ClassBuilder.h"
+#include "Misc/Char.h"
 
 #include <algorithm>
 
@@ -337,4 +339,15 @@ UClass* UClass::Register(std::unique_ptr<UClass> Class)
 	}
 	Registry().Classes.push_back(std::move(Class));
 	return Result;
+}
+
+FName UE::Object::Private::StripClassPrefix(const TCHAR* CppName)
+{
+	const FString Name(CppName);
+	// A and U name actors and objects; the class itself is known without them.
+	if (Name.Len() > 1 && (Name[0] == TEXT('A') || Name[0] == TEXT('U')) && FChar::IsUpper(Name[1]))
+	{
+		return FName(*Name.RightChop(1), 0);
+	}
+	return FName(*Name, 0);
 }
