@@ -252,7 +252,8 @@ TEST(Record, ObjectReferencesGoThroughTheArchivesHook)
 	EXPECT_EQ(Writer.Seen, TArray<UObject*>({Owner}));
 	// The base archive reads references as null.
 	FTestSnapshot Read;
-	FMemoryReader Reader(Write(FTestSnapshot()));
+	const TArray<uint8> Plain = Write(FTestSnapshot());
+	FMemoryReader Reader(Plain);
 	EXPECT_TRUE(Read.Serialize(Reader));
 	EXPECT_EQ(Read.Owner, nullptr);
 	Owner->ConditionalBeginDestroy();
