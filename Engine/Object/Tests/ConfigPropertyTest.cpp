@@ -22,7 +22,7 @@ protected:
 	{
 		const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
 		SavedDir = std::filesystem::temp_directory_path() /
-				   (std::string("vandrel-object-config-") + Info->name() + "-" + std::to_string(::getpid()));
+		           (std::string("vandrel-object-config-") + Info->name() + "-" + std::to_string(::getpid()));
 		std::filesystem::remove_all(SavedDir);
 		std::filesystem::create_directories(SavedDir);
 		Reload();
@@ -35,7 +35,8 @@ protected:
 	}
 	void Reload()
 	{
-		FConfigCacheIni::InitializeConfigSystem(FString(FixtureDir().c_str()), FString(SavedDir.string().c_str()));
+		FConfigCacheIni::InitializeConfigSystem(FString(FixtureDir().c_str()),
+		                                        FString(SavedDir.string().c_str()));
 	}
 	static std::filesystem::path FixtureDir()
 	{
@@ -85,7 +86,8 @@ TEST_F(ConfigPropertyTest, ASubclassReadsItsOwnSectionAndKeepsDefaultsForBadValu
 	// A value that does not read keeps the default, and says so.
 	EXPECT_EQ(Derived->MaxPlayers, 150);
 	EXPECT_EQ(Capture.CountVerbosity(TEXT("LogObject"), ELogVerbosity::Warning), 1);
-	EXPECT_EQ(Capture.CountContaining(TEXT("config key MaxPlayers in [/Script/ObjectTests.TestDerivedThing]")), 1);
+	EXPECT_EQ(
+	    Capture.CountContaining(TEXT("config key MaxPlayers in [/Script/ObjectTests.TestDerivedThing]")), 1);
 	EXPECT_EQ(Capture.CountContaining(TEXT("'not-a-number' is not a valid value; the default 150 stays")), 1);
 	Derived->ConditionalBeginDestroy();
 }

@@ -13,8 +13,14 @@ DECLARE_DELEGATE_RetVal_TwoParams(int32, FAdder, int32, int32);
 DECLARE_MULTICAST_DELEGATE_OneParam(FOnNumbers, int32);
 
 int32 GStaticTotal = 0;
-void AddToStatic(int32 Value, int32 Payload) { GStaticTotal += Value * Payload; }
-int32 AddStatic(int32 A, int32 B) { return A + B; }
+void AddToStatic(int32 Value, int32 Payload)
+{
+	GStaticTotal += Value * Payload;
+}
+int32 AddStatic(int32 A, int32 B)
+{
+	return A + B;
+}
 
 // A plain (non-object) listener owned by shared pointers.
 struct FListener : public TSharedFromThis<FListener>
@@ -47,14 +53,14 @@ TEST(Delegate, EachKindOfBindingCallsItsTarget)
 	GStaticTotal = 0;
 
 	const FOnNumber Delegates[] = {
-		FOnNumber::CreateStatic(&AddToStatic, 10),
-		FOnNumber::CreateLambda([&LambdaSum](int32 Value) { LambdaSum += Value; }),
-		FOnNumber::CreateWeakLambda(Listener, [&LambdaSum](int32 Value) { LambdaSum += Value * 100; }),
-		FOnNumber::CreateUObject(Listener, &UTestListener::Hear),
-		FOnNumber::CreateUObject(Listener, &UTestListener::HearWithPayload, 5),
-		FOnNumber::CreateSP(Shared, &FListener::Hear),
-		FOnNumber::CreateSP(&Shared.Get(), &FListener::HearTagged, FString(TEXT("abc"))),
-		FOnNumber::CreateSPLambda(Shared, [&LambdaSum](int32 Value) { LambdaSum += Value * 10000; }),
+	    FOnNumber::CreateStatic(&AddToStatic, 10),
+	    FOnNumber::CreateLambda([&LambdaSum](int32 Value) { LambdaSum += Value; }),
+	    FOnNumber::CreateWeakLambda(Listener, [&LambdaSum](int32 Value) { LambdaSum += Value * 100; }),
+	    FOnNumber::CreateUObject(Listener, &UTestListener::Hear),
+	    FOnNumber::CreateUObject(Listener, &UTestListener::HearWithPayload, 5),
+	    FOnNumber::CreateSP(Shared, &FListener::Hear),
+	    FOnNumber::CreateSP(&Shared.Get(), &FListener::HearTagged, FString(TEXT("abc"))),
+	    FOnNumber::CreateSPLambda(Shared, [&LambdaSum](int32 Value) { LambdaSum += Value * 10000; }),
 	};
 	for (const FOnNumber& Delegate : Delegates)
 	{
@@ -97,7 +103,8 @@ TEST(Delegate, BindingsToObjectsThatAreGoneCallNothing)
 	EXPECT_FALSE(bCalled);
 
 	// A weak lambda without an object never runs; an unbound delegate is not bound.
-	EXPECT_FALSE(FOnNumber::CreateWeakLambda(nullptr, [&bCalled](int32) { bCalled = true; }).ExecuteIfBound(1));
+	EXPECT_FALSE(
+	    FOnNumber::CreateWeakLambda(nullptr, [&bCalled](int32) { bCalled = true; }).ExecuteIfBound(1));
 	FOnNumber Unbound;
 	EXPECT_FALSE(Unbound.IsBound());
 	EXPECT_FALSE(Unbound.ExecuteIfBound(1));
@@ -111,7 +118,8 @@ TEST(MulticastDelegate, HandlesNameBindingsForRemoval)
 	UTestListener* Other = NewObject<UTestListener>();
 	FOnNumbers Event;
 	TArray<FString> Order;
-	const FDelegateHandle First = Event.AddLambda([&Order](int32 V) { Order.Add(FString::Printf(TEXT("first %d"), V)); });
+	const FDelegateHandle First =
+	    Event.AddLambda([&Order](int32 V) { Order.Add(FString::Printf(TEXT("first %d"), V)); });
 	Event.AddUObject(Listener, &UTestListener::Hear);
 	Event.AddWeakLambda(Listener, [&Order](int32 V) { Order.Add(FString::Printf(TEXT("weak %d"), V)); });
 	const FDelegateHandle OtherHandle = Event.AddUObject(Other, &UTestListener::Hear);
@@ -169,28 +177,28 @@ TEST(MulticastDelegate, HandlersMayAddAndRemoveBindingsDuringABroadcast)
 	FDelegateHandle Second;
 	FDelegateHandle Third;
 	Event.AddLambda(
-		[&](int32 V)
-		{
-			Heard.Add(FString::Printf(TEXT("a%d"), V));
-			if (V == 1)
-			{
-				// Removed before its turn: not called. Added now: first called next time.
-				Event.Remove(Third);
-				Event.AddLambda([&Heard](int32 W) { Heard.Add(FString::Printf(TEXT("late%d"), W)); });
-			}
-		});
+	    [&](int32 V)
+	    {
+		    Heard.Add(FString::Printf(TEXT("a%d"), V));
+		    if (V == 1)
+		    {
+			    // Removed before its turn: not called. Added now: first called next time.
+			    Event.Remove(Third);
+			    Event.AddLambda([&Heard](int32 W) { Heard.Add(FString::Printf(TEXT("late%d"), W)); });
+		    }
+	    });
 	Second = Event.AddLambda(
-		[&](int32 V)
-		{
-			Heard.Add(FString::Printf(TEXT("b%d"), V));
-			// Removing itself while it runs.
-			Event.Remove(Second);
-			if (V == 1)
-			{
-				// A nested broadcast sees the bindings as they are now.
-				Event.Broadcast(9);
-			}
-		});
+	    [&](int32 V)
+	    {
+		    Heard.Add(FString::Printf(TEXT("b%d"), V));
+		    // Removing itself while it runs.
+		    Event.Remove(Second);
+		    if (V == 1)
+		    {
+			    // A nested broadcast sees the bindings as they are now.
+			    Event.Broadcast(9);
+		    }
+	    });
 	Third = Event.AddLambda([&](int32 V) { Heard.Add(FString::Printf(TEXT("c%d"), V)); });
 
 	Event.Broadcast(1);
@@ -205,12 +213,12 @@ TEST(MulticastDelegate, AHandlerMayDestroyTheDelegateItIsCalledFrom)
 	auto* Event = new FOnNumbers;
 	int32 Calls = 0;
 	Event->AddLambda(
-		[&](int32)
-		{
-			++Calls;
-			delete Event;
-			Event = nullptr;
-		});
+	    [&](int32)
+	    {
+		    ++Calls;
+		    delete Event;
+		    Event = nullptr;
+	    });
 	Event->AddLambda([&](int32) { ++Calls; });
 	Event->Broadcast(1);
 	// The delegate is gone, and with it the bindings that had not run yet.
@@ -230,7 +238,7 @@ FOnNumbers FTestCueSource::OnCueReceived;
 // Bound during static initialisation, before any test runs.
 int32 GStaticInitHeard = 0;
 const FDelegateHandle GStaticInitHandle =
-	FTestCueSource::OnCueReceived.AddLambda([](int32 Value) { GStaticInitHeard += Value; });
+    FTestCueSource::OnCueReceived.AddLambda([](int32 Value) { GStaticInitHeard += Value; });
 } // namespace
 
 TEST(MulticastDelegate, ClassWideEventsReachEverySubscriber)

@@ -32,12 +32,12 @@ TEST(Enum, NamesAndValuesFromOneDeclaration)
 		const TCHAR* Full;
 	};
 	const FCase Cases[] = {
-		{0, TEXT("Calm"), TEXT("ETestMood::Calm")},
-		{4, TEXT("Eager"), TEXT("ETestMood::Eager")},
-		{5, TEXT("Sullen"), TEXT("ETestMood::Sullen")},
-		// Not enumerators: the hidden _MAX and a gap.
-		{6, TEXT(""), TEXT("None")},
-		{1, TEXT(""), TEXT("None")},
+	    {0, TEXT("Calm"), TEXT("ETestMood::Calm")},
+	    {4, TEXT("Eager"), TEXT("ETestMood::Eager")},
+	    {5, TEXT("Sullen"), TEXT("ETestMood::Sullen")},
+	    // Not enumerators: the hidden _MAX and a gap.
+	    {6, TEXT(""), TEXT("None")},
+	    {1, TEXT(""), TEXT("None")},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -17,9 +17,11 @@ TEST(ExecFunction, AConsoleLineCallsTheExecFunctionWithItsArguments)
 	EXPECT_TRUE(Thing->ProcessConsoleExec(TEXT("  setinvertlook   0 "), Out, nullptr));
 	EXPECT_FALSE(Thing->bInvertLookPitch);
 	// Quoted text is one argument; missing arguments take their defaults.
-	EXPECT_TRUE(Thing->CallFunctionByNameWithArguments(TEXT("RenameRegion dezazar \"old maps\""), Out, nullptr));
+	EXPECT_TRUE(
+	    Thing->CallFunctionByNameWithArguments(TEXT("RenameRegion dezazar \"old maps\""), Out, nullptr));
 	EXPECT_TRUE(Thing->CallFunctionByNameWithArguments(TEXT("RenameRegion Marsh"), Out, nullptr));
-	EXPECT_EQ(Thing->Calls, TArray<FString>({TEXT("RenameRegion dezazar (old maps)"), TEXT("RenameRegion Marsh ()")}));
+	EXPECT_EQ(Thing->Calls,
+	          TArray<FString>({TEXT("RenameRegion dezazar (old maps)"), TEXT("RenameRegion Marsh ()")}));
 	EXPECT_TRUE(Out.IsEmpty());
 	Thing->ConditionalBeginDestroy();
 }
@@ -63,11 +65,8 @@ TEST(RemoteFunction, DeclarationsCarryTheirKindAndArgumentsTravelThroughAnArchiv
 		bool bAccepted;
 	};
 	const FCase Cases[] = {
-		{TEXT("Ore_3"), 2, true},
-		{TEXT("Ore_3"), 0, false},
-		{NAME_None, 1, false},
-		{TEXT("Herb"), 9999, true},
-		{TEXT("Herb"), 10000, false},
+	    {TEXT("Ore_3"), 2, true},   {TEXT("Ore_3"), 0, false},    {NAME_None, 1, false},
+	    {TEXT("Herb"), 9999, true}, {TEXT("Herb"), 10000, false},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -76,7 +75,8 @@ TEST(RemoteFunction, DeclarationsCarryTheirKindAndArgumentsTravelThroughAnArchiv
 		ASSERT_TRUE(UFunction::WriteArguments(Writer, Case.Node, Case.Quantity));
 		FMemoryReader Reader(Bytes);
 		const int32 Before = Remote->Received.Num();
-		EXPECT_EQ(Server->CallFromArchive(Remote, Reader), Case.bAccepted) << Case.Node.ToString().ToUtf8() << " x" << Case.Quantity;
+		EXPECT_EQ(Server->CallFromArchive(Remote, Reader), Case.bAccepted)
+		    << Case.Node.ToString().ToUtf8() << " x" << Case.Quantity;
 		EXPECT_EQ(Remote->Received.Num() - Before, Case.bAccepted ? 1 : 0);
 	}
 	EXPECT_EQ(Remote->Received, TArray<FString>({TEXT("gather Ore_3 x2"), TEXT("gather Herb x9999")}));

@@ -12,8 +12,7 @@ namespace
 struct FObjectScope
 {
 	TArray<UObject*> Made;
-	template <typename T>
-	T* Make(UObject* Outer = nullptr, FName Name = NAME_None)
+	template <typename T> T* Make(UObject* Outer = nullptr, FName Name = NAME_None)
 	{
 		T* Object = NewObject<T>(Outer, T::StaticClass(), Name);
 		if (Outer == nullptr && Object != nullptr)
@@ -174,7 +173,8 @@ TEST(ObjectModel, DefaultObjectsAreMadeOnceAndNeverDestroyed)
 	Default->MarkAsGarbage();
 	EXPECT_TRUE(IsValid(Default));
 	// A subclass's default object is its own.
-	EXPECT_NE(static_cast<const UObject*>(GetDefault<UTestDerivedThing>()), static_cast<const UObject*>(Default));
+	EXPECT_NE(static_cast<const UObject*>(GetDefault<UTestDerivedThing>()),
+	          static_cast<const UObject*>(Default));
 }
 
 TEST(ObjectModel, WeakPointersGoStaleWhenTheirObjectIsDestroyed)
@@ -243,7 +243,8 @@ TEST(ObjectModel, DestroyingAnOuterDestroysWhatItOwns)
 	EXPECT_FALSE(First.IsValid());
 	EXPECT_FALSE(WeakInner.IsValid());
 	// The outer's destruction begins first, while what it owns still lives.
-	EXPECT_EQ(Log, TArray<FString>({TEXT("Keeper (first alive: yes)"), TEXT("InnerKeeper (first alive: yes)")}));
+	EXPECT_EQ(Log,
+	          TArray<FString>({TEXT("Keeper (first alive: yes)"), TEXT("InnerKeeper (first alive: yes)")}));
 	// The name is free again in its outer.
 	UTestOwner* Again = NewObject<UTestOwner>(nullptr, TEXT("Keeper"));
 	EXPECT_EQ(Again->GetName(), TEXT("Keeper"));

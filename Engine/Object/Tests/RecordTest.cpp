@@ -37,8 +37,8 @@ struct FTestSnapshot
 	TOptional<FTestStack> Held;
 	UTestThing* Owner = nullptr;
 
-	VANDREL_RECORD(FTestSnapshot, Version, Copper, bCopperKnown, Condition, Seconds, Mood, Title, Where, Facing,
-				   EncounterId, When, Stacks, Stats, Held, Owner);
+	VANDREL_RECORD(FTestSnapshot, Version, Copper, bCopperKnown, Condition, Seconds, Mood, Title, Where,
+	               Facing, EncounterId, When, Stacks, Stats, Held, Owner);
 };
 
 FTestSnapshot MakeFullSnapshot()
@@ -101,16 +101,16 @@ TEST(Record, EqualityComparesEachListedField)
 		void (*Change)(FTestSnapshot&);
 	};
 	const FCase Cases[] = {
-		{"Version", [](FTestSnapshot& S) { S.Version++; }},
-		{"Copper", [](FTestSnapshot& S) { S.Copper--; }},
-		{"bCopperKnown", [](FTestSnapshot& S) { S.bCopperKnown = false; }},
-		{"Mood", [](FTestSnapshot& S) { S.Mood = ETestMood::Sullen; }},
-		{"Title case", [](FTestSnapshot& S) { S.Title = S.Title.ToLower(); }},
-		{"Where", [](FTestSnapshot& S) { S.Where.Z += 1.0; }},
-		{"nested stack", [](FTestSnapshot& S) { S.Stacks[0].Quality = 9; }},
-		{"stack order", [](FTestSnapshot& S) { S.Stacks.Swap(0, 1); }},
-		{"stat value", [](FTestSnapshot& S) { S.Stats.Add(TEXT("Might"), 5.0f); }},
-		{"held unset", [](FTestSnapshot& S) { S.Held.Reset(); }},
+	    {"Version", [](FTestSnapshot& S) { S.Version++; }},
+	    {"Copper", [](FTestSnapshot& S) { S.Copper--; }},
+	    {"bCopperKnown", [](FTestSnapshot& S) { S.bCopperKnown = false; }},
+	    {"Mood", [](FTestSnapshot& S) { S.Mood = ETestMood::Sullen; }},
+	    {"Title case", [](FTestSnapshot& S) { S.Title = S.Title.ToLower(); }},
+	    {"Where", [](FTestSnapshot& S) { S.Where.Z += 1.0; }},
+	    {"nested stack", [](FTestSnapshot& S) { S.Stacks[0].Quality = 9; }},
+	    {"stack order", [](FTestSnapshot& S) { S.Stacks.Swap(0, 1); }},
+	    {"stat value", [](FTestSnapshot& S) { S.Stats.Add(TEXT("Might"), 5.0f); }},
+	    {"held unset", [](FTestSnapshot& S) { S.Held.Reset(); }},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -131,10 +131,12 @@ TEST(Record, DumpNamesEveryFieldInOrder)
 	Snapshot.Title = TEXT("say \"hi\"");
 	Snapshot.Stacks = {Stack};
 	EXPECT_EQ(Snapshot.ToDebugString(),
-			  TEXT("{Version=0, Copper=0, bCopperKnown=false, Condition=0, Seconds=0, Mood=Calm, Title=\"say \\\"hi\\\"\", "
-				   "Where=X=0 Y=0 Z=0, Facing=P=0 Y=0 R=0, EncounterId=00000000000000000000000000000000, "
-				   "When=0001-01-01T00:00:00.000Z, Stacks=[{ItemId=Sword, Count=3, Quality=2}], Stats={}, Held=unset, "
-				   "Owner=None}"));
+	          TEXT("{Version=0, Copper=0, bCopperKnown=false, Condition=0, Seconds=0, Mood=Calm, Title=\"say "
+	               "\\\"hi\\\"\", "
+	               "Where=X=0 Y=0 Z=0, Facing=P=0 Y=0 R=0, EncounterId=00000000000000000000000000000000, "
+	               "When=0001-01-01T00:00:00.000Z, Stacks=[{ItemId=Sword, Count=3, Quality=2}], Stats={}, "
+	               "Held=unset, "
+	               "Owner=None}"));
 
 	std::vector<FString> Names;
 	UE::Records::VisitFields(Stack, [&Names](const FString& Name, const auto&) { Names.push_back(Name); });
@@ -187,10 +189,11 @@ TEST(Record, MalformedInputIsRefused)
 	};
 	const TArray<uint8> Name = Join({Int32(1), {'A', 0}});
 	const FCase Cases[] = {
-		{"negative name length", Join({Int32(-1), Int32(0), {0}}), 1 << 16},
-		{"name longer than the input", Join({Int32(1000), {'A', 0}, Int32(0), {0}}), 1 << 16},
-		{"name above the archive's limit", Join({Int32(4), {'A', 0, 'B', 0, 'C', 0, 'D', 0}, Int32(0), {0}}), 3},
-		{"nothing after the name", Name, 1 << 16},
+	    {"negative name length", Join({Int32(-1), Int32(0), {0}}), 1 << 16},
+	    {"name longer than the input", Join({Int32(1000), {'A', 0}, Int32(0), {0}}), 1 << 16},
+	    {"name above the archive's limit", Join({Int32(4), {'A', 0, 'B', 0, 'C', 0, 'D', 0}, Int32(0), {0}}),
+	     3},
+	    {"nothing after the name", Name, 1 << 16},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -205,7 +208,8 @@ TEST(Record, MalformedInputIsRefused)
 	TArray<uint8> Good = Write(MakeFullSnapshot());
 	const int32 MoodOffset = 4 + 8 + 1 + 4 + 8;
 	ASSERT_EQ(Good[MoodOffset], static_cast<uint8>(ETestMood::Eager));
-	for (const auto& [Offset, Value] : {std::pair<int32, uint8>{MoodOffset, 2}, std::pair<int32, uint8>{12, 2}})
+	for (const auto& [Offset, Value] :
+	     {std::pair<int32, uint8>{MoodOffset, 2}, std::pair<int32, uint8>{12, 2}})
 	{
 		TArray<uint8> Bad = Good;
 		Bad[Offset] = Value;

@@ -22,29 +22,32 @@ const UFunction* FindBindableFunction(const UObject* Object, FName Name, const T
 	if (Object == nullptr)
 	{
 		UE_LOG(LogObject, Error, TEXT("%s: no object given for function %s; nothing was bound"), What,
-			   *Name.ToString());
+		       *Name.ToString());
 		return nullptr;
 	}
 	const UFunction* Function = Object->FindFunction(Name);
 	if (Function == nullptr)
 	{
-		UE_LOG(LogObject, Error,
-			   TEXT("%s: %s has no function %s registered in its class's registration block; nothing was bound"),
-			   What, *Object->GetName(), *Name.ToString());
+		UE_LOG(
+		    LogObject, Error,
+		    TEXT("%s: %s has no function %s registered in its class's registration block; nothing was bound"),
+		    What, *Object->GetName(), *Name.ToString());
 	}
 	return Function;
 }
 
 void ReportWrongSignature(const UObject* Object, FName Name, const TCHAR* What)
 {
-	UE_LOG(LogObject, Error, TEXT("%s: %s's function %s takes other parameters than the delegate; nothing was bound"),
-		   What, *GetNameSafe(Object), *Name.ToString());
+	UE_LOG(LogObject, Error,
+	       TEXT("%s: %s's function %s takes other parameters than the delegate; nothing was bound"), What,
+	       *GetNameSafe(Object), *Name.ToString());
 }
 
 void ReportAlreadyBound(const UObject* Object, FName Name)
 {
-	UE_LOG(LogObject, Error, TEXT("AddDynamic: %s's function %s is already bound to this delegate; it stays bound once"),
-		   *GetNameSafe(Object), *Name.ToString());
+	UE_LOG(LogObject, Error,
+	       TEXT("AddDynamic: %s's function %s is already bound to this delegate; it stays bound once"),
+	       *GetNameSafe(Object), *Name.ToString());
 }
 } // namespace UE::Delegates::Private
 
@@ -62,9 +65,15 @@ void FScriptDelegate::Unbind()
 	FunctionName = FName();
 }
 
-bool FScriptDelegate::IsBound() const { return GetFunction() != nullptr; }
+bool FScriptDelegate::IsBound() const
+{
+	return GetFunction() != nullptr;
+}
 
-UObject* FScriptDelegate::GetUObject() const { return Object.Get(); }
+UObject* FScriptDelegate::GetUObject() const
+{
+	return Object.Get();
+}
 
 const UFunction* FScriptDelegate::GetFunction() const
 {

@@ -1,6 +1,7 @@
 #include "Records/Record.h"
 
-UE::Records::FRecordInfo::FRecordInfo(const TCHAR* InRecordName, const TCHAR* FieldList) : RecordName(InRecordName)
+UE::Records::FRecordInfo::FRecordInfo(const TCHAR* InRecordName, const TCHAR* FieldList)
+    : RecordName(InRecordName)
 {
 	TArray<FString> Names;
 	FString(FieldList).ParseIntoArray(Names, TEXT(","), true);

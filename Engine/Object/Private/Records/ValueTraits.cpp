@@ -207,7 +207,10 @@ UObject* CheckReferenceClass(UObject* Object, const UClass* Wanted, FArchive& Ar
 	return Object;
 }
 
-void AppendObjectName(FString& Out, const UObject* Object) { Out += GetPathNameSafe(Object); }
+void AppendObjectName(FString& Out, const UObject* Object)
+{
+	Out += GetPathNameSafe(Object);
+}
 } // namespace UE::Records::Private
 
 namespace UE::Records
@@ -298,5 +301,8 @@ void TValueTraits<FDateTime>::Serialize(FArchive& Ar, FDateTime& Value)
 	}
 }
 
-void TValueTraits<FDateTime>::AppendDebugString(FString& Out, const FDateTime& Value) { Out += Value.ToIso8601(); }
+void TValueTraits<FDateTime>::AppendDebugString(FString& Out, const FDateTime& Value)
+{
+	Out += Value.ToIso8601();
+}
 } // namespace UE::Records

@@ -14,8 +14,9 @@ bool FArchive::SerializeCount(int32& Num, int32 MaxNum, int32 MinBytesEach)
 		return !IsError();
 	}
 	const int64 Remaining = RemainingBytes();
-	const bool bTooMany = Num < 0 || Num > MaxNum ||
-						  (Remaining >= 0 && MinBytesEach > 0 && static_cast<int64>(Num) * MinBytesEach > Remaining);
+	const bool bTooMany =
+	    Num < 0 || Num > MaxNum ||
+	    (Remaining >= 0 && MinBytesEach > 0 && static_cast<int64>(Num) * MinBytesEach > Remaining);
 	if (bTooMany)
 	{
 		SetError();

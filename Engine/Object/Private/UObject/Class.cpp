@@ -1,12 +1,12 @@
 #include "UObject/Class.h"
 
+#include "Misc/Char.h"
+#include "UObject/ClassBuilder.h"
 #include "UObject/Function.h"
 #include "UObject/Object.h"
 #include "UObject/ObjectLog.h"
 #include "UObject/Package.h"
 #include "UObject/Property.h"
-#include "UObject/ClassBuilder.h"
-#include "Misc/Char.h"
 
 #include <algorithm>
 
@@ -26,8 +26,10 @@ FClassRegistry& Registry()
 }
 } // namespace
 
-UClass::UClass(FName InName, FName InModuleName, UClass* InSuperClass, FNativeFactory InFactory, EClassFlags InFlags)
-	: Name(InName), ModuleName(InModuleName), SuperClass(InSuperClass), Factory(InFactory), ClassFlags(InFlags)
+UClass::UClass(FName InName, FName InModuleName, UClass* InSuperClass, FNativeFactory InFactory,
+               EClassFlags InFlags)
+    : Name(InName), ModuleName(InModuleName), SuperClass(InSuperClass), Factory(InFactory),
+      ClassFlags(InFlags)
 {
 }
 
@@ -60,7 +62,10 @@ bool UClass::IsChildOf(const UClass* Other) const
 	return false;
 }
 
-bool UClass::CanCreateObjects() const { return !HasAnyClassFlags(CLASS_Abstract) && GetFactory() != nullptr; }
+bool UClass::CanCreateObjects() const
+{
+	return !HasAnyClassFlags(CLASS_Abstract) && GetFactory() != nullptr;
+}
 
 UClass::FNativeFactory UClass::GetFactory() const
 {
@@ -285,7 +290,8 @@ UClass* UClass::FindClass(const FString& NameOrPath)
 	const FName WantedModule(ModulePart, EFindName::FNAME_Find);
 	for (const std::unique_ptr<UClass>& Class : Registry().Classes)
 	{
-		if (Class->GetFName() == WantedName && (ModulePart.IsEmpty() || Class->GetModuleName() == WantedModule))
+		if (Class->GetFName() == WantedName &&
+		    (ModulePart.IsEmpty() || Class->GetModuleName() == WantedModule))
 		{
 			return Class.get();
 		}

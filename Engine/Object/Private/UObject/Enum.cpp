@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-UEnum::UEnum(const TCHAR* EnumName, const TCHAR* NameList, std::initializer_list<int64> Values) : Name(EnumName)
+UEnum::UEnum(const TCHAR* EnumName, const TCHAR* NameList, std::initializer_list<int64> Values)
+    : Name(EnumName)
 {
 	TArray<FString> Items;
 	FString(NameList).ParseIntoArray(Items, TEXT(","), true);
@@ -96,4 +97,7 @@ bool UEnum::IsValidEnumValue(int64 Value) const
 	return Index != INDEX_NONE && Index != NumEnums() - 1;
 }
 
-int64 UEnum::GetMaxEnumValue() const { return Entries.back().Value; }
+int64 UEnum::GetMaxEnumValue() const
+{
+	return Entries.back().Value;
+}

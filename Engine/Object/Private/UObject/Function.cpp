@@ -3,9 +3,9 @@
 #include "Serialization/Archive.h"
 
 UFunction::UFunction(FName InName, EFunctionFlags InFlags,
-					 std::unique_ptr<UE::Object::Private::FFunctionInvoker> InInvoker,
-					 std::unique_ptr<UE::Object::Private::FFunctionInvoker> InValidator)
-	: Name(InName), Flags(InFlags), Invoker(std::move(InInvoker)), Validator(std::move(InValidator))
+                     std::unique_ptr<UE::Object::Private::FFunctionInvoker> InInvoker,
+                     std::unique_ptr<UE::Object::Private::FFunctionInvoker> InValidator)
+    : Name(InName), Flags(InFlags), Invoker(std::move(InInvoker)), Validator(std::move(InValidator))
 {
 	if (Validator != nullptr)
 	{
@@ -15,7 +15,10 @@ UFunction::UFunction(FName InName, EFunctionFlags InFlags,
 
 UFunction::~UFunction() = default;
 
-int32 UFunction::NumParms() const { return Invoker != nullptr ? Invoker->NumParams() : 0; }
+int32 UFunction::NumParms() const
+{
+	return Invoker != nullptr ? Invoker->NumParams() : 0;
+}
 
 bool UFunction::CallWithText(UObject* Object, const FString& ArgumentText, FString& OutError) const
 {

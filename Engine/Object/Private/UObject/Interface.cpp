@@ -2,4 +2,7 @@
 
 #include "UObject/ClassBuilder.h"
 
-IMPLEMENT_VANDREL_CLASS(UInterface, CoreUObject) { Class.Flags(CLASS_Interface | CLASS_Abstract); }
+IMPLEMENT_VANDREL_CLASS(UInterface, CoreUObject)
+{
+	Class.Flags(CLASS_Interface | CLASS_Abstract);
+}

@@ -13,7 +13,8 @@ UClass* UObject::StaticClass()
 	static UClass* Registered = nullptr;
 	if (Registered == nullptr)
 	{
-		UE::Object::Private::RegisterNativeClass<UObject>(Registered, TEXT("UObject"), TEXT("CoreUObject"), nullptr);
+		UE::Object::Private::RegisterNativeClass<UObject>(Registered, TEXT("UObject"), TEXT("CoreUObject"),
+		                                                  nullptr);
 	}
 	return Registered;
 }
@@ -70,8 +71,9 @@ FString UObject::GetPathName(const UObject* StopOuter) const
 	{
 		Result = OuterPrivate->GetPathName(StopOuter);
 		// Objects inside a package's direct object are written after ':'.
-		const bool bSubobject = !OuterPrivate->IsA(UPackage::StaticClass()) && OuterPrivate->OuterPrivate != nullptr &&
-								OuterPrivate->OuterPrivate->IsA(UPackage::StaticClass());
+		const bool bSubobject = !OuterPrivate->IsA(UPackage::StaticClass()) &&
+		                        OuterPrivate->OuterPrivate != nullptr &&
+		                        OuterPrivate->OuterPrivate->IsA(UPackage::StaticClass());
 		Result += bSubobject ? TEXT(":") : TEXT(".");
 	}
 	NamePrivate.AppendString(Result);
@@ -93,7 +95,8 @@ void* UObject::GetInterfaceAddress(const UClass* InterfaceClass)
 
 UWorld* UObject::GetWorld() const
 {
-	if (OuterPrivate != nullptr && !HasAnyFlags(RF_ClassDefaultObject) && !OuterPrivate->HasAnyFlags(RF_BeginDestroyed))
+	if (OuterPrivate != nullptr && !HasAnyFlags(RF_ClassDefaultObject) &&
+	    !OuterPrivate->HasAnyFlags(RF_BeginDestroyed))
 	{
 		return OuterPrivate->GetWorld();
 	}

@@ -39,8 +39,9 @@ void UObject::LoadConfig()
 			FString Kept;
 			Property->AppendDebugString(Kept, this);
 			UE_LOG(LogObject, Warning,
-				   TEXT("%s: config key %s in [%s] of the %s configuration is not used: %s; the default %s stays"),
-				   *GetName(), *Key, *Section, *File, *Error, *Kept);
+			       TEXT("%s: config key %s in [%s] of the %s configuration is not used: %s; the default %s "
+			            "stays"),
+			       *GetName(), *Key, *Section, *File, *Error, *Kept);
 		}
 	}
 }
@@ -59,8 +60,8 @@ void UObject::SaveConfig()
 		TArray<FString> Items;
 		if (!Property->ExportTextItems(this, Items))
 		{
-			UE_LOG(LogObject, Error, TEXT("%s: config property %s has no text form and was not saved"), *GetName(),
-				   *Property->GetName());
+			UE_LOG(LogObject, Error, TEXT("%s: config property %s has no text form and was not saved"),
+			       *GetName(), *Property->GetName());
 			continue;
 		}
 		if (Property->IsArrayOfText())

@@ -27,9 +27,15 @@ FObjectConstruction* FObjectConstruction::Innermost()
 	return Stack.empty() ? nullptr : Stack.back();
 }
 
-void FObjectConstruction::Push(FObjectConstruction* Construction) { ConstructionStack().push_back(Construction); }
+void FObjectConstruction::Push(FObjectConstruction* Construction)
+{
+	ConstructionStack().push_back(Construction);
+}
 
-void FObjectConstruction::Pop() { ConstructionStack().pop_back(); }
+void FObjectConstruction::Pop()
+{
+	ConstructionStack().pop_back();
+}
 
 void FObjectConstruction::Attach(UObject* Object, FObjectConstruction* Construction)
 {
@@ -70,7 +76,10 @@ void FObjectConstruction::Detach(UObject* Object)
 	Object->InternalIndex = 0;
 }
 
-const UClass* FObjectInitializer::GetClass() const { return Object != nullptr ? Object->GetClass() : nullptr; }
+const UClass* FObjectInitializer::GetClass() const
+{
+	return Object != nullptr ? Object->GetClass() : nullptr;
+}
 
 FObjectInitializer& FObjectInitializer::Get()
 {

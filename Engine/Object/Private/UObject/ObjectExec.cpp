@@ -10,7 +10,7 @@ UFunction* UObject::FindFunction(FName FunctionName) const
 }
 
 bool UObject::CallFunctionByNameWithArguments(const TCHAR* Command, FOutputDevice& Ar, UObject* Executor,
-											  bool bForceCallWithNonExec)
+                                              bool bForceCallWithNonExec)
 {
 	const FString Line = FString(Command).TrimStartAndEnd();
 	FString FunctionName = Line;

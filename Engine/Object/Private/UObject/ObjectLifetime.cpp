@@ -23,7 +23,7 @@ namespace UE::Object::Private
 void ReportWrongClass(const UClass* Class, const UClass* Wanted)
 {
 	UE_LOG(LogObject, Error, TEXT("NewObject: class %s does not derive from %s; no object was made"),
-		   *GetNameSafe(Class), *GetNameSafe(Wanted));
+	       *GetNameSafe(Class), *GetNameSafe(Wanted));
 }
 } // namespace UE::Object::Private
 
@@ -38,7 +38,8 @@ UObject* StaticConstructObject(const FStaticConstructObjectParameters& Params)
 	const bool bDefaultObject = (Params.SetFlags & RF_ClassDefaultObject) != RF_NoFlags;
 	if (Class->GetFactory() == nullptr || (!bDefaultObject && !Class->CanCreateObjects()))
 	{
-		UE_LOG(LogObject, Error, TEXT("NewObject: class %s is abstract; no object was made"), *Class->GetName());
+		UE_LOG(LogObject, Error, TEXT("NewObject: class %s is abstract; no object was made"),
+		       *Class->GetName());
 		return nullptr;
 	}
 	UObject* Outer = Params.Outer;
@@ -48,15 +49,16 @@ UObject* StaticConstructObject(const FStaticConstructObjectParameters& Params)
 	}
 	if (Outer != nullptr && Outer->HasAnyFlags(RF_BeginDestroyed))
 	{
-		UE_LOG(LogObject, Error, TEXT("NewObject: outer %s is being destroyed; no %s was made"), *Outer->GetName(),
-			   *Class->GetName());
+		UE_LOG(LogObject, Error, TEXT("NewObject: outer %s is being destroyed; no %s was made"),
+		       *Outer->GetName(), *Class->GetName());
 		return nullptr;
 	}
 	const FName Name = UE::Object::Private::MakeUniqueObjectName(Outer, Class, Params.Name);
 	if (!Params.Name.IsNone() && Name != Params.Name)
 	{
-		UE_LOG(LogObject, Error, TEXT("NewObject: %s already has an object called %s; the new %s is called %s"),
-			   *GetPathNameSafe(Outer), *Params.Name.ToString(), *Class->GetName(), *Name.ToString());
+		UE_LOG(LogObject, Error,
+		       TEXT("NewObject: %s already has an object called %s; the new %s is called %s"),
+		       *GetPathNameSafe(Outer), *Params.Name.ToString(), *Class->GetName(), *Name.ToString());
 	}
 
 	FObjectConstruction Construction;
@@ -113,7 +115,10 @@ void UObject::MarkAsGarbage()
 	GarbageQueue().push_back(FWeakObjectPtr(this));
 }
 
-void UObject::ClearGarbage() { bGarbage = false; }
+void UObject::ClearGarbage()
+{
+	bGarbage = false;
+}
 
 bool UObject::ConditionalBeginDestroy()
 {
@@ -172,7 +177,8 @@ UObject* StaticFindObjectFast(const UClass* Class, const UObject* Outer, FName N
 
 namespace
 {
-void WalkInner(const UObject* Outer, const std::function<void(UObject*)>& Operation, bool bNested, bool bGarbage)
+void WalkInner(const UObject* Outer, const std::function<void(UObject*)>& Operation, bool bNested,
+               bool bGarbage)
 {
 	// A copy, so that the operation may make or destroy objects.
 	const std::vector<UObject*> Inner = Outer->GetInnerObjects();
@@ -194,7 +200,7 @@ void WalkInner(const UObject* Outer, const std::function<void(UObject*)>& Operat
 } // namespace
 
 void ForEachObjectWithOuter(const UObject* Outer, const std::function<void(UObject*)>& Operation,
-							bool bIncludeNestedObjects, bool bIncludeGarbage)
+                            bool bIncludeNestedObjects, bool bIncludeGarbage)
 {
 	if (Outer != nullptr)
 	{
@@ -203,10 +209,11 @@ void ForEachObjectWithOuter(const UObject* Outer, const std::function<void(UObje
 }
 
 void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& OutObjects, bool bIncludeNestedObjects,
-						 bool bIncludeGarbage)
+                         bool bIncludeGarbage)
 {
-	ForEachObjectWithOuter(Outer, [&OutObjects](UObject* Object) { OutObjects.Add(Object); }, bIncludeNestedObjects,
-						   bIncludeGarbage);
+	ForEachObjectWithOuter(
+	    Outer, [&OutObjects](UObject* Object) { OutObjects.Add(Object); }, bIncludeNestedObjects,
+	    bIncludeGarbage);
 }
 
 void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& OutObjects, bool bIncludeDerivedClasses)

@@ -37,7 +37,10 @@ UObject* FindObjectName(const UObject* Outer, FName Name)
 	return It != Names().end() ? It->second : nullptr;
 }
 
-void AddObjectName(const UObject* Outer, FName Name, UObject* Object) { Names()[FObjectNameKey{Outer, Name}] = Object; }
+void AddObjectName(const UObject* Outer, FName Name, UObject* Object)
+{
+	Names()[FObjectNameKey{Outer, Name}] = Object;
+}
 
 void RemoveObjectName(const UObject* Outer, FName Name, const UObject* Object)
 {

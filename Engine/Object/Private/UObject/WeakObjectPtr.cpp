@@ -12,12 +12,16 @@ FWeakObjectPtr::FWeakObjectPtr(const UObject* Object)
 	}
 }
 
-UObject* FWeakObjectPtr::Get() const { return Get(false); }
+UObject* FWeakObjectPtr::Get() const
+{
+	return Get(false);
+}
 
 UObject* FWeakObjectPtr::Get(bool bEvenIfGarbage) const
 {
 	UObject* Object = GetUObjectArray().GetObject(ObjectIndex, ObjectSerialNumber);
-	if (Object == nullptr || Object->HasAnyFlags(RF_BeginDestroyed) || (!bEvenIfGarbage && Object->IsGarbage()))
+	if (Object == nullptr || Object->HasAnyFlags(RF_BeginDestroyed) ||
+	    (!bEvenIfGarbage && Object->IsGarbage()))
 	{
 		return nullptr;
 	}

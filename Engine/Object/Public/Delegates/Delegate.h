@@ -28,11 +28,9 @@
 #include <type_traits>
 #include <utility>
 
-template <typename FuncType>
-class TDelegate;
+template <typename FuncType> class TDelegate;
 
-template <typename RetType, typename... ParamTypes>
-class TDelegate<RetType(ParamTypes...)>
+template <typename RetType, typename... ParamTypes> class TDelegate<RetType(ParamTypes...)>
 {
 public:
 	using FuncType = RetType(ParamTypes...);
@@ -45,93 +43,93 @@ public:
 	template <typename FunctionType, typename... PayloadTypes>
 	static TDelegate CreateStatic(FunctionType Function, PayloadTypes&&... Payload)
 	{
-		return Make<UE::Delegates::Private::TFunctorInstance<FuncType, FunctionType, std::decay_t<PayloadTypes>...>>(
-			Function, std::forward<PayloadTypes>(Payload)...);
+		return Make<
+		    UE::Delegates::Private::TFunctorInstance<FuncType, FunctionType, std::decay_t<PayloadTypes>...>>(
+		    Function, std::forward<PayloadTypes>(Payload)...);
 	}
 	template <typename FunctorType, typename... PayloadTypes>
 	static TDelegate CreateLambda(FunctorType&& Functor, PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TFunctorInstance<FuncType, std::decay_t<FunctorType>,
-															  std::decay_t<PayloadTypes>...>>(
-			std::forward<FunctorType>(Functor), std::forward<PayloadTypes>(Payload)...);
+		                                                     std::decay_t<PayloadTypes>...>>(
+		    std::forward<FunctorType>(Functor), std::forward<PayloadTypes>(Payload)...);
 	}
 	// Functor runs only while Object lives; a null Object never runs it.
 	template <typename FunctorType, typename... PayloadTypes>
 	static TDelegate CreateWeakLambda(const UObject* Object, FunctorType&& Functor, PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TWeakLambdaInstance<FuncType, std::decay_t<FunctorType>,
-																 std::decay_t<PayloadTypes>...>>(
-			Object, std::forward<FunctorType>(Functor), std::forward<PayloadTypes>(Payload)...);
+		                                                        std::decay_t<PayloadTypes>...>>(
+		    Object, std::forward<FunctorType>(Functor), std::forward<PayloadTypes>(Payload)...);
 	}
 	template <typename UserClass, typename MethodType, typename... PayloadTypes>
 	static TDelegate CreateUObject(UserClass* Object, MethodType Method, PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TUObjectMethodInstance<FuncType, UserClass, MethodType,
-																	std::decay_t<PayloadTypes>...>>(
-			Object, Method, std::forward<PayloadTypes>(Payload)...);
+		                                                           std::decay_t<PayloadTypes>...>>(
+		    Object, Method, std::forward<PayloadTypes>(Payload)...);
 	}
 	template <typename UserClass, ESPMode Mode, typename MethodType, typename... PayloadTypes>
-	static TDelegate CreateSP(const TSharedRef<UserClass, Mode>& Object, MethodType Method, PayloadTypes&&... Payload)
+	static TDelegate CreateSP(const TSharedRef<UserClass, Mode>& Object, MethodType Method,
+	                          PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TSPMethodInstance<FuncType, UserClass, MethodType,
-															   std::decay_t<PayloadTypes>...>>(
-			Object.GetStd(), Method, std::forward<PayloadTypes>(Payload)...);
+		                                                      std::decay_t<PayloadTypes>...>>(
+		    Object.GetStd(), Method, std::forward<PayloadTypes>(Payload)...);
 	}
 	template <typename UserClass, ESPMode Mode, typename MethodType, typename... PayloadTypes>
-	static TDelegate CreateSP(const TSharedPtr<UserClass, Mode>& Object, MethodType Method, PayloadTypes&&... Payload)
+	static TDelegate CreateSP(const TSharedPtr<UserClass, Mode>& Object, MethodType Method,
+	                          PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TSPMethodInstance<FuncType, UserClass, MethodType,
-															   std::decay_t<PayloadTypes>...>>(
-			Object.GetStd(), Method, std::forward<PayloadTypes>(Payload)...);
+		                                                      std::decay_t<PayloadTypes>...>>(
+		    Object.GetStd(), Method, std::forward<PayloadTypes>(Payload)...);
 	}
 	// An object that derives from TSharedFromThis, given by raw pointer.
 	template <typename UserClass, typename MethodType, typename... PayloadTypes>
-		requires requires(UserClass* Object) { Object->AsShared(); }
+	requires requires(UserClass* Object) { Object->AsShared(); }
 	static TDelegate CreateSP(UserClass* Object, MethodType Method, PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TSPMethodInstance<FuncType, UserClass, MethodType,
-															   std::decay_t<PayloadTypes>...>>(
-			std::static_pointer_cast<UserClass>(Object->AsShared().GetStd()), Method,
-			std::forward<PayloadTypes>(Payload)...);
+		                                                      std::decay_t<PayloadTypes>...>>(
+		    std::static_pointer_cast<UserClass>(Object->AsShared().GetStd()), Method,
+		    std::forward<PayloadTypes>(Payload)...);
 	}
 	template <typename UserClass, ESPMode Mode, typename FunctorType, typename... PayloadTypes>
 	static TDelegate CreateSPLambda(const TSharedRef<UserClass, Mode>& Object, FunctorType&& Functor,
-									PayloadTypes&&... Payload)
+	                                PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TSPLambdaInstance<FuncType, UserClass, std::decay_t<FunctorType>,
-															   std::decay_t<PayloadTypes>...>>(
-			Object.GetStd(), std::forward<FunctorType>(Functor), std::forward<PayloadTypes>(Payload)...);
+		                                                      std::decay_t<PayloadTypes>...>>(
+		    Object.GetStd(), std::forward<FunctorType>(Functor), std::forward<PayloadTypes>(Payload)...);
 	}
 	template <typename UserClass, ESPMode Mode, typename FunctorType, typename... PayloadTypes>
 	static TDelegate CreateSPLambda(const TSharedPtr<UserClass, Mode>& Object, FunctorType&& Functor,
-									PayloadTypes&&... Payload)
+	                                PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TSPLambdaInstance<FuncType, UserClass, std::decay_t<FunctorType>,
-															   std::decay_t<PayloadTypes>...>>(
-			Object.GetStd(), std::forward<FunctorType>(Functor), std::forward<PayloadTypes>(Payload)...);
+		                                                      std::decay_t<PayloadTypes>...>>(
+		    Object.GetStd(), std::forward<FunctorType>(Functor), std::forward<PayloadTypes>(Payload)...);
 	}
 	// REQUIRES: Object outlives the binding.
 	template <typename UserClass, typename MethodType, typename... PayloadTypes>
 	static TDelegate CreateRaw(UserClass* Object, MethodType Method, PayloadTypes&&... Payload)
 	{
 		return Make<UE::Delegates::Private::TRawMethodInstance<FuncType, UserClass, MethodType,
-																std::decay_t<PayloadTypes>...>>(
-			Object, Method, std::forward<PayloadTypes>(Payload)...);
+		                                                       std::decay_t<PayloadTypes>...>>(
+		    Object, Method, std::forward<PayloadTypes>(Payload)...);
 	}
 
 	// Binding: each replaces the current binding.
-	template <typename... ArgTypes>
-	void BindStatic(ArgTypes&&... Args)
+	template <typename... ArgTypes> void BindStatic(ArgTypes&&... Args)
 	{
 		*this = CreateStatic(std::forward<ArgTypes>(Args)...);
 	}
-	template <typename... ArgTypes>
-	void BindLambda(ArgTypes&&... Args)
+	template <typename... ArgTypes> void BindLambda(ArgTypes&&... Args)
 	{
 		*this = CreateLambda(std::forward<ArgTypes>(Args)...);
 	}
-	template <typename... ArgTypes>
-	void BindWeakLambda(const UObject* Object, ArgTypes&&... Args)
+	template <typename... ArgTypes> void BindWeakLambda(const UObject* Object, ArgTypes&&... Args)
 	{
 		*this = CreateWeakLambda(Object, std::forward<ArgTypes>(Args)...);
 	}
@@ -140,8 +138,7 @@ public:
 	{
 		*this = CreateUObject(Object, std::forward<ArgTypes>(Args)...);
 	}
-	template <typename ObjectType, typename... ArgTypes>
-	void BindSP(ObjectType&& Object, ArgTypes&&... Args)
+	template <typename ObjectType, typename... ArgTypes> void BindSP(ObjectType&& Object, ArgTypes&&... Args)
 	{
 		*this = CreateSP(std::forward<ObjectType>(Object), std::forward<ArgTypes>(Args)...);
 	}
@@ -150,8 +147,7 @@ public:
 	{
 		*this = CreateSPLambda(std::forward<ObjectType>(Object), std::forward<ArgTypes>(Args)...);
 	}
-	template <typename UserClass, typename... ArgTypes>
-	void BindRaw(UserClass* Object, ArgTypes&&... Args)
+	template <typename UserClass, typename... ArgTypes> void BindRaw(UserClass* Object, ArgTypes&&... Args)
 	{
 		*this = CreateRaw(Object, std::forward<ArgTypes>(Args)...);
 	}
@@ -182,8 +178,7 @@ public:
 		return Keep->Execute(std::forward<ParamTypes>(Params)...);
 	}
 	// Calls the binding when there is one; tells whether it did.
-	bool ExecuteIfBound(ParamTypes... Params) const
-		requires std::is_void_v<RetType>
+	bool ExecuteIfBound(ParamTypes... Params) const requires std::is_void_v<RetType>
 	{
 		if (!IsBound())
 		{
@@ -198,8 +193,7 @@ public:
 	const std::shared_ptr<const FInstance>& GetInstance() const { return Instance; }
 
 private:
-	template <typename InstanceType, typename... ArgTypes>
-	static TDelegate Make(ArgTypes&&... Args)
+	template <typename InstanceType, typename... ArgTypes> static TDelegate Make(ArgTypes&&... Args)
 	{
 		TDelegate Result;
 		Result.Instance = std::make_shared<const InstanceType>(std::forward<ArgTypes>(Args)...);
@@ -221,11 +215,11 @@ private:
 #define DECLARE_DELEGATE_FiveParams(DelegateName, ...) using DelegateName = TDelegate<void(__VA_ARGS__)>
 #define DECLARE_DELEGATE_SixParams(DelegateName, ...) using DelegateName = TDelegate<void(__VA_ARGS__)>
 #define DECLARE_DELEGATE_RetVal(RetValType, DelegateName) using DelegateName = TDelegate<RetValType()>
-#define DECLARE_DELEGATE_RetVal_OneParam(RetValType, DelegateName, ...)                                          \
+#define DECLARE_DELEGATE_RetVal_OneParam(RetValType, DelegateName, ...)                                      \
 	using DelegateName = TDelegate<RetValType(__VA_ARGS__)>
-#define DECLARE_DELEGATE_RetVal_TwoParams(RetValType, DelegateName, ...)                                         \
+#define DECLARE_DELEGATE_RetVal_TwoParams(RetValType, DelegateName, ...)                                     \
 	using DelegateName = TDelegate<RetValType(__VA_ARGS__)>
-#define DECLARE_DELEGATE_RetVal_ThreeParams(RetValType, DelegateName, ...)                                       \
+#define DECLARE_DELEGATE_RetVal_ThreeParams(RetValType, DelegateName, ...)                                   \
 	using DelegateName = TDelegate<RetValType(__VA_ARGS__)>
-#define DECLARE_DELEGATE_RetVal_FourParams(RetValType, DelegateName, ...)                                        \
+#define DECLARE_DELEGATE_RetVal_FourParams(RetValType, DelegateName, ...)                                    \
 	using DelegateName = TDelegate<RetValType(__VA_ARGS__)>

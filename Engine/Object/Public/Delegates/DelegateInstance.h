@@ -16,11 +16,9 @@
 
 namespace UE::Delegates::Private
 {
-template <typename FuncType>
-class IDelegateInstance;
+template <typename FuncType> class IDelegateInstance;
 
-template <typename RetType, typename... ParamTypes>
-class IDelegateInstance<RetType(ParamTypes...)>
+template <typename RetType, typename... ParamTypes> class IDelegateInstance<RetType(ParamTypes...)>
 {
 public:
 	virtual ~IDelegateInstance() = default;
@@ -33,8 +31,7 @@ public:
 };
 
 // A callable with payload values appended after the call's own arguments.
-template <typename FuncType, typename CallableType, typename... PayloadTypes>
-class TPayloadCall;
+template <typename FuncType, typename CallableType, typename... PayloadTypes> class TPayloadCall;
 
 template <typename RetType, typename... ParamTypes, typename CallableType, typename... PayloadTypes>
 class TPayloadCall<RetType(ParamTypes...), CallableType, PayloadTypes...>
@@ -42,17 +39,17 @@ class TPayloadCall<RetType(ParamTypes...), CallableType, PayloadTypes...>
 public:
 	template <typename InCallableType, typename... InPayloadTypes>
 	explicit TPayloadCall(InCallableType&& InCallable, InPayloadTypes&&... InPayload)
-		: Callable(std::forward<InCallableType>(InCallable)), Payload(std::forward<InPayloadTypes>(InPayload)...)
+	    : Callable(std::forward<InCallableType>(InCallable)),
+	      Payload(std::forward<InPayloadTypes>(InPayload)...)
 	{
 	}
 
-	template <typename... LeadingTypes>
-	RetType Call(LeadingTypes&&... Leading) const
+	template <typename... LeadingTypes> RetType Call(LeadingTypes&&... Leading) const
 	{
 		return std::apply(
-			[&](auto&... Values) -> RetType
-			{ return std::invoke(Callable, std::forward<LeadingTypes>(Leading)..., Values...); },
-			Payload);
+		    [&](auto&... Values) -> RetType
+		    { return std::invoke(Callable, std::forward<LeadingTypes>(Leading)..., Values...); },
+		    Payload);
 	}
 
 private:
@@ -61,12 +58,11 @@ private:
 };
 
 // A free function, a static member function or a lambda with no object.
-template <typename FuncType, typename CallableType, typename... PayloadTypes>
-class TFunctorInstance;
+template <typename FuncType, typename CallableType, typename... PayloadTypes> class TFunctorInstance;
 
 template <typename RetType, typename... ParamTypes, typename CallableType, typename... PayloadTypes>
 class TFunctorInstance<RetType(ParamTypes...), CallableType, PayloadTypes...> final
-	: public IDelegateInstance<RetType(ParamTypes...)>
+    : public IDelegateInstance<RetType(ParamTypes...)>
 {
 public:
 	template <typename... ArgTypes>
@@ -75,29 +71,34 @@ public:
 	}
 	const void* GetObject() const override { return nullptr; }
 	bool IsSafeToExecute() const override { return true; }
-	RetType Execute(ParamTypes... Params) const override { return Call.Call(std::forward<ParamTypes>(Params)...); }
+	RetType Execute(ParamTypes... Params) const override
+	{
+		return Call.Call(std::forward<ParamTypes>(Params)...);
+	}
 
 private:
 	TPayloadCall<RetType(ParamTypes...), CallableType, PayloadTypes...> Call;
 };
 
 // A lambda that runs only while a UObject lives.
-template <typename FuncType, typename CallableType, typename... PayloadTypes>
-class TWeakLambdaInstance;
+template <typename FuncType, typename CallableType, typename... PayloadTypes> class TWeakLambdaInstance;
 
 template <typename RetType, typename... ParamTypes, typename CallableType, typename... PayloadTypes>
 class TWeakLambdaInstance<RetType(ParamTypes...), CallableType, PayloadTypes...> final
-	: public IDelegateInstance<RetType(ParamTypes...)>
+    : public IDelegateInstance<RetType(ParamTypes...)>
 {
 public:
 	template <typename... ArgTypes>
 	explicit TWeakLambdaInstance(const UObject* InObject, ArgTypes&&... Args)
-		: RawObject(InObject), Object(InObject), Call(std::forward<ArgTypes>(Args)...)
+	    : RawObject(InObject), Object(InObject), Call(std::forward<ArgTypes>(Args)...)
 	{
 	}
 	const void* GetObject() const override { return RawObject; }
 	bool IsSafeToExecute() const override { return Object.IsValid(); }
-	RetType Execute(ParamTypes... Params) const override { return Call.Call(std::forward<ParamTypes>(Params)...); }
+	RetType Execute(ParamTypes... Params) const override
+	{
+		return Call.Call(std::forward<ParamTypes>(Params)...);
+	}
 
 private:
 	const void* RawObject;
@@ -109,14 +110,15 @@ private:
 template <typename FuncType, typename UserClass, typename MethodType, typename... PayloadTypes>
 class TUObjectMethodInstance;
 
-template <typename RetType, typename... ParamTypes, typename UserClass, typename MethodType, typename... PayloadTypes>
+template <typename RetType, typename... ParamTypes, typename UserClass, typename MethodType,
+          typename... PayloadTypes>
 class TUObjectMethodInstance<RetType(ParamTypes...), UserClass, MethodType, PayloadTypes...> final
-	: public IDelegateInstance<RetType(ParamTypes...)>
+    : public IDelegateInstance<RetType(ParamTypes...)>
 {
 public:
 	template <typename... ArgTypes>
 	TUObjectMethodInstance(UserClass* InObject, MethodType InMethod, ArgTypes&&... Payload)
-		: RawObject(InObject), Object(InObject), Call(InMethod, std::forward<ArgTypes>(Payload)...)
+	    : RawObject(InObject), Object(InObject), Call(InMethod, std::forward<ArgTypes>(Payload)...)
 	{
 	}
 	const void* GetObject() const override { return RawObject; }
@@ -136,14 +138,15 @@ private:
 template <typename FuncType, typename UserClass, typename MethodType, typename... PayloadTypes>
 class TSPMethodInstance;
 
-template <typename RetType, typename... ParamTypes, typename UserClass, typename MethodType, typename... PayloadTypes>
+template <typename RetType, typename... ParamTypes, typename UserClass, typename MethodType,
+          typename... PayloadTypes>
 class TSPMethodInstance<RetType(ParamTypes...), UserClass, MethodType, PayloadTypes...> final
-	: public IDelegateInstance<RetType(ParamTypes...)>
+    : public IDelegateInstance<RetType(ParamTypes...)>
 {
 public:
 	template <typename... ArgTypes>
 	TSPMethodInstance(const std::shared_ptr<UserClass>& InObject, MethodType InMethod, ArgTypes&&... Payload)
-		: RawObject(InObject.get()), Object(InObject), Call(InMethod, std::forward<ArgTypes>(Payload)...)
+	    : RawObject(InObject.get()), Object(InObject), Call(InMethod, std::forward<ArgTypes>(Payload)...)
 	{
 	}
 	const void* GetObject() const override { return RawObject; }
@@ -165,14 +168,15 @@ private:
 template <typename FuncType, typename UserClass, typename CallableType, typename... PayloadTypes>
 class TSPLambdaInstance;
 
-template <typename RetType, typename... ParamTypes, typename UserClass, typename CallableType, typename... PayloadTypes>
+template <typename RetType, typename... ParamTypes, typename UserClass, typename CallableType,
+          typename... PayloadTypes>
 class TSPLambdaInstance<RetType(ParamTypes...), UserClass, CallableType, PayloadTypes...> final
-	: public IDelegateInstance<RetType(ParamTypes...)>
+    : public IDelegateInstance<RetType(ParamTypes...)>
 {
 public:
 	template <typename... ArgTypes>
 	TSPLambdaInstance(const std::shared_ptr<UserClass>& InObject, ArgTypes&&... Args)
-		: RawObject(InObject.get()), Object(InObject), Call(std::forward<ArgTypes>(Args)...)
+	    : RawObject(InObject.get()), Object(InObject), Call(std::forward<ArgTypes>(Args)...)
 	{
 	}
 	const void* GetObject() const override { return RawObject; }
@@ -193,14 +197,15 @@ private:
 template <typename FuncType, typename UserClass, typename MethodType, typename... PayloadTypes>
 class TRawMethodInstance;
 
-template <typename RetType, typename... ParamTypes, typename UserClass, typename MethodType, typename... PayloadTypes>
+template <typename RetType, typename... ParamTypes, typename UserClass, typename MethodType,
+          typename... PayloadTypes>
 class TRawMethodInstance<RetType(ParamTypes...), UserClass, MethodType, PayloadTypes...> final
-	: public IDelegateInstance<RetType(ParamTypes...)>
+    : public IDelegateInstance<RetType(ParamTypes...)>
 {
 public:
 	template <typename... ArgTypes>
 	TRawMethodInstance(UserClass* InObject, MethodType InMethod, ArgTypes&&... Payload)
-		: RawObject(InObject), Call(InMethod, std::forward<ArgTypes>(Payload)...)
+	    : RawObject(InObject), Call(InMethod, std::forward<ArgTypes>(Payload)...)
 	{
 	}
 	const void* GetObject() const override { return RawObject; }

@@ -77,8 +77,7 @@ private:
 	FName FunctionName;
 };
 
-template <typename FuncType>
-class TDynamicDelegate;
+template <typename FuncType> class TDynamicDelegate;
 
 // A single binding by function name.
 template <typename RetType, typename... ParamTypes>
@@ -91,7 +90,7 @@ public:
 	bool BindUFunction(UObject* InObject, FName InFunctionName)
 	{
 		const UFunction* Function =
-			UE::Delegates::Private::FindBindableFunction(InObject, InFunctionName, TEXT("BindUFunction"));
+		    UE::Delegates::Private::FindBindableFunction(InObject, InFunctionName, TEXT("BindUFunction"));
 		if (Function == nullptr)
 		{
 			return false;
@@ -107,9 +106,10 @@ public:
 	template <typename UserClass, typename MethodType>
 	bool Internal_BindDynamic(UserClass* InObject, MethodType, const TCHAR* FunctionText)
 	{
-		static_assert(std::is_same_v<typename UE::Object::Private::TMethodTraits<MethodType>::FInvoker,
-									 UE::Object::Private::TTypedInvoker<RetType, std::remove_cvref_t<ParamTypes>...>>,
-					  "the function's parameters differ from the delegate's");
+		static_assert(
+		    std::is_same_v<typename UE::Object::Private::TMethodTraits<MethodType>::FInvoker,
+		                   UE::Object::Private::TTypedInvoker<RetType, std::remove_cvref_t<ParamTypes>...>>,
+		    "the function's parameters differ from the delegate's");
 		return BindUFunction(InObject, UE::Delegates::Private::FunctionNameFromText(FunctionText));
 	}
 
@@ -120,8 +120,7 @@ public:
 		return GetFunction()->template Invoke<RetType, ParamTypes...>(Target, Params...);
 	}
 	// Calls the function when bound; tells whether it did.
-	bool ExecuteIfBound(ParamTypes... Params) const
-		requires std::is_void_v<RetType>
+	bool ExecuteIfBound(ParamTypes... Params) const requires std::is_void_v<RetType>
 	{
 		UObject* Target = GetUObject();
 		const UFunction* Function = GetFunction();
@@ -134,11 +133,9 @@ public:
 	}
 };
 
-template <typename FuncType>
-class TDynamicMulticastDelegate;
+template <typename FuncType> class TDynamicMulticastDelegate;
 
-template <typename... ParamTypes>
-class TDynamicMulticastDelegate<void(ParamTypes...)>
+template <typename... ParamTypes> class TDynamicMulticastDelegate<void(ParamTypes...)>
 {
 public:
 	TDynamicMulticastDelegate() = default;
@@ -159,7 +156,10 @@ public:
 	// binding is already there.
 	bool AddUFunction(UObject* Object, FName FunctionName) { return AddChecked(Object, FunctionName, false); }
 	// As AddUFunction, but a binding that is already there is quietly kept as it is (true).
-	bool AddUniqueUFunction(UObject* Object, FName FunctionName) { return AddChecked(Object, FunctionName, true); }
+	bool AddUniqueUFunction(UObject* Object, FName FunctionName)
+	{
+		return AddChecked(Object, FunctionName, true);
+	}
 	// Removes the binding; false when there was none.
 	bool Remove(const UObject* Object, FName FunctionName)
 	{
@@ -187,16 +187,16 @@ public:
 		}
 		int32 Removed = 0;
 		std::erase_if(List->Entries,
-					  [&](const std::shared_ptr<FEntry>& Entry)
-					  {
-						  if (!Entry->Binding.IsBoundToObject(Object))
-						  {
-							  return false;
-						  }
-						  Entry->bRemoved = true;
-						  ++Removed;
-						  return true;
-					  });
+		              [&](const std::shared_ptr<FEntry>& Entry)
+		              {
+			              if (!Entry->Binding.IsBoundToObject(Object))
+			              {
+				              return false;
+			              }
+			              Entry->bRemoved = true;
+			              ++Removed;
+			              return true;
+		              });
 		return Removed;
 	}
 	void Clear()
@@ -293,15 +293,15 @@ public:
 		if (bAnyGone)
 		{
 			std::erase_if(Keep->Entries,
-						  [](const std::shared_ptr<FEntry>& Entry)
-						  {
-							  if (Entry->Binding.GetUObject() != nullptr)
-							  {
-								  return false;
-							  }
-							  Entry->bRemoved = true;
-							  return true;
-						  });
+			              [](const std::shared_ptr<FEntry>& Entry)
+			              {
+				              if (Entry->Binding.GetUObject() != nullptr)
+				              {
+					              return false;
+				              }
+				              Entry->bRemoved = true;
+				              return true;
+			              });
 		}
 	}
 
@@ -317,12 +317,12 @@ private:
 		std::vector<std::shared_ptr<FEntry>> Entries;
 	};
 
-	template <typename MethodType>
-	static void CheckMethod()
+	template <typename MethodType> static void CheckMethod()
 	{
-		static_assert(std::is_same_v<typename UE::Object::Private::TMethodTraits<MethodType>::FInvoker,
-									 UE::Object::Private::TTypedInvoker<void, std::remove_cvref_t<ParamTypes>...>>,
-					  "the function's parameters differ from the delegate's");
+		static_assert(
+		    std::is_same_v<typename UE::Object::Private::TMethodTraits<MethodType>::FInvoker,
+		                   UE::Object::Private::TTypedInvoker<void, std::remove_cvref_t<ParamTypes>...>>,
+		    "the function's parameters differ from the delegate's");
 	}
 
 	bool AddChecked(UObject* Object, FName FunctionName, bool bQuietIfBound)
@@ -379,30 +379,34 @@ private:
 
 // The engine's spelling: member-function macros that bind by the function's name.
 #define AddDynamic(UserObject, FuncName) Internal_AddDynamic(UserObject, FuncName, TEXT(#FuncName))
-#define AddUniqueDynamic(UserObject, FuncName) Internal_AddUniqueDynamic(UserObject, FuncName, TEXT(#FuncName))
+#define AddUniqueDynamic(UserObject, FuncName)                                                               \
+	Internal_AddUniqueDynamic(UserObject, FuncName, TEXT(#FuncName))
 #define RemoveDynamic(UserObject, FuncName) Internal_RemoveDynamic(UserObject, FuncName, TEXT(#FuncName))
 #define IsAlreadyBound(UserObject, FuncName) Internal_IsAlreadyBound(UserObject, FuncName, TEXT(#FuncName))
 #define BindDynamic(UserObject, FuncName) Internal_BindDynamic(UserObject, FuncName, TEXT(#FuncName))
 
 // Declarations: types and parameter names alternate, as in the engine; the
 // names document the parameters.
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE(DelegateName) using DelegateName = TDynamicMulticastDelegate<void()>
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(DelegateName, T1, N1)                                      \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE(DelegateName)                                                     \
+	using DelegateName = TDynamicMulticastDelegate<void()>
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(DelegateName, T1, N1)                                    \
 	using DelegateName = TDynamicMulticastDelegate<void(T1)>
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(DelegateName, T1, N1, T2, N2)                             \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(DelegateName, T1, N1, T2, N2)                           \
 	using DelegateName = TDynamicMulticastDelegate<void(T1, T2)>
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(DelegateName, T1, N1, T2, N2, T3, N3)                   \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(DelegateName, T1, N1, T2, N2, T3, N3)                 \
 	using DelegateName = TDynamicMulticastDelegate<void(T1, T2, T3)>
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(DelegateName, T1, N1, T2, N2, T3, N3, T4, N4)            \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(DelegateName, T1, N1, T2, N2, T3, N3, T4, N4)          \
 	using DelegateName = TDynamicMulticastDelegate<void(T1, T2, T3, T4)>
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(DelegateName, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5)    \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(DelegateName, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5)  \
 	using DelegateName = TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5)>
 #define DECLARE_DYNAMIC_DELEGATE(DelegateName) using DelegateName = TDynamicDelegate<void()>
-#define DECLARE_DYNAMIC_DELEGATE_OneParam(DelegateName, T1, N1) using DelegateName = TDynamicDelegate<void(T1)>
-#define DECLARE_DYNAMIC_DELEGATE_TwoParams(DelegateName, T1, N1, T2, N2)                                       \
+#define DECLARE_DYNAMIC_DELEGATE_OneParam(DelegateName, T1, N1)                                              \
+	using DelegateName = TDynamicDelegate<void(T1)>
+#define DECLARE_DYNAMIC_DELEGATE_TwoParams(DelegateName, T1, N1, T2, N2)                                     \
 	using DelegateName = TDynamicDelegate<void(T1, T2)>
-#define DECLARE_DYNAMIC_DELEGATE_RetVal(RetValType, DelegateName) using DelegateName = TDynamicDelegate<RetValType()>
-#define DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(RetValType, DelegateName, T1, N1)                             \
+#define DECLARE_DYNAMIC_DELEGATE_RetVal(RetValType, DelegateName)                                            \
+	using DelegateName = TDynamicDelegate<RetValType()>
+#define DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(RetValType, DelegateName, T1, N1)                           \
 	using DelegateName = TDynamicDelegate<RetValType(T1)>
-#define DECLARE_DYNAMIC_DELEGATE_RetVal_TwoParams(RetValType, DelegateName, T1, N1, T2, N2)                    \
+#define DECLARE_DYNAMIC_DELEGATE_RetVal_TwoParams(RetValType, DelegateName, T1, N1, T2, N2)                  \
 	using DelegateName = TDynamicDelegate<RetValType(T1, T2)>

@@ -25,11 +25,9 @@
 #include <memory>
 #include <vector>
 
-template <typename FuncType>
-class TMulticastDelegate;
+template <typename FuncType> class TMulticastDelegate;
 
-template <typename... ParamTypes>
-class TMulticastDelegate<void(ParamTypes...)>
+template <typename... ParamTypes> class TMulticastDelegate<void(ParamTypes...)>
 {
 public:
 	using FDelegate = TDelegate<void(ParamTypes...)>;
@@ -75,18 +73,15 @@ public:
 		List->Entries.push_back(std::move(Entry));
 		return Delegate.GetHandle();
 	}
-	template <typename... ArgTypes>
-	FDelegateHandle AddStatic(ArgTypes&&... Args)
+	template <typename... ArgTypes> FDelegateHandle AddStatic(ArgTypes&&... Args)
 	{
 		return Add(FDelegate::CreateStatic(std::forward<ArgTypes>(Args)...));
 	}
-	template <typename... ArgTypes>
-	FDelegateHandle AddLambda(ArgTypes&&... Args)
+	template <typename... ArgTypes> FDelegateHandle AddLambda(ArgTypes&&... Args)
 	{
 		return Add(FDelegate::CreateLambda(std::forward<ArgTypes>(Args)...));
 	}
-	template <typename... ArgTypes>
-	FDelegateHandle AddWeakLambda(const UObject* Object, ArgTypes&&... Args)
+	template <typename... ArgTypes> FDelegateHandle AddWeakLambda(const UObject* Object, ArgTypes&&... Args)
 	{
 		return Add(FDelegate::CreateWeakLambda(Object, std::forward<ArgTypes>(Args)...));
 	}
@@ -103,7 +98,8 @@ public:
 	template <typename ObjectType, typename... ArgTypes>
 	FDelegateHandle AddSPLambda(ObjectType&& Object, ArgTypes&&... Args)
 	{
-		return Add(FDelegate::CreateSPLambda(std::forward<ObjectType>(Object), std::forward<ArgTypes>(Args)...));
+		return Add(
+		    FDelegate::CreateSPLambda(std::forward<ObjectType>(Object), std::forward<ArgTypes>(Args)...));
 	}
 	template <typename UserClass, typename... ArgTypes>
 	FDelegateHandle AddRaw(UserClass* Object, ArgTypes&&... Args)
@@ -139,16 +135,16 @@ public:
 		}
 		int32 Removed = 0;
 		std::erase_if(List->Entries,
-					  [&](const std::shared_ptr<FEntry>& Entry)
-					  {
-						  if (Entry->Instance->GetObject() != Object)
-						  {
-							  return false;
-						  }
-						  Entry->bRemoved = true;
-						  ++Removed;
-						  return true;
-					  });
+		              [&](const std::shared_ptr<FEntry>& Entry)
+		              {
+			              if (Entry->Instance->GetObject() != Object)
+			              {
+				              return false;
+			              }
+			              Entry->bRemoved = true;
+			              ++Removed;
+			              return true;
+		              });
 		return Removed;
 	}
 	void Clear()
@@ -224,15 +220,15 @@ public:
 		if (bAnyGone)
 		{
 			std::erase_if(Keep->Entries,
-						  [](const std::shared_ptr<FEntry>& Entry)
-						  {
-							  if (Entry->Instance->IsSafeToExecute())
-							  {
-								  return false;
-							  }
-							  Entry->bRemoved = true;
-							  return true;
-						  });
+			              [](const std::shared_ptr<FEntry>& Entry)
+			              {
+				              if (Entry->Instance->IsSafeToExecute())
+				              {
+					              return false;
+				              }
+				              Entry->bRemoved = true;
+				              return true;
+			              });
 		}
 	}
 
@@ -268,23 +264,26 @@ private:
 };
 
 #define DECLARE_MULTICAST_DELEGATE(DelegateName) using DelegateName = TMulticastDelegate<void()>
-#define DECLARE_MULTICAST_DELEGATE_OneParam(DelegateName, ...) using DelegateName = TMulticastDelegate<void(__VA_ARGS__)>
-#define DECLARE_MULTICAST_DELEGATE_TwoParams(DelegateName, ...)                                                  \
+#define DECLARE_MULTICAST_DELEGATE_OneParam(DelegateName, ...)                                               \
 	using DelegateName = TMulticastDelegate<void(__VA_ARGS__)>
-#define DECLARE_MULTICAST_DELEGATE_ThreeParams(DelegateName, ...)                                                \
+#define DECLARE_MULTICAST_DELEGATE_TwoParams(DelegateName, ...)                                              \
 	using DelegateName = TMulticastDelegate<void(__VA_ARGS__)>
-#define DECLARE_MULTICAST_DELEGATE_FourParams(DelegateName, ...)                                                 \
+#define DECLARE_MULTICAST_DELEGATE_ThreeParams(DelegateName, ...)                                            \
 	using DelegateName = TMulticastDelegate<void(__VA_ARGS__)>
-#define DECLARE_MULTICAST_DELEGATE_FiveParams(DelegateName, ...)                                                 \
+#define DECLARE_MULTICAST_DELEGATE_FourParams(DelegateName, ...)                                             \
 	using DelegateName = TMulticastDelegate<void(__VA_ARGS__)>
-#define DECLARE_MULTICAST_DELEGATE_SixParams(DelegateName, ...)                                                  \
+#define DECLARE_MULTICAST_DELEGATE_FiveParams(DelegateName, ...)                                             \
+	using DelegateName = TMulticastDelegate<void(__VA_ARGS__)>
+#define DECLARE_MULTICAST_DELEGATE_SixParams(DelegateName, ...)                                              \
 	using DelegateName = TMulticastDelegate<void(__VA_ARGS__)>
 // Events are multicast delegates that only their owner broadcasts; the owner
 // type is accepted for the engine's spelling and not enforced.
 #define DECLARE_EVENT(OwningType, EventName) using EventName = TMulticastDelegate<void()>
-#define DECLARE_EVENT_OneParam(OwningType, EventName, ...) using EventName = TMulticastDelegate<void(__VA_ARGS__)>
-#define DECLARE_EVENT_TwoParams(OwningType, EventName, ...) using EventName = TMulticastDelegate<void(__VA_ARGS__)>
-#define DECLARE_EVENT_ThreeParams(OwningType, EventName, ...)                                                    \
+#define DECLARE_EVENT_OneParam(OwningType, EventName, ...)                                                   \
 	using EventName = TMulticastDelegate<void(__VA_ARGS__)>
-#define DECLARE_EVENT_FourParams(OwningType, EventName, ...)                                                     \
+#define DECLARE_EVENT_TwoParams(OwningType, EventName, ...)                                                  \
+	using EventName = TMulticastDelegate<void(__VA_ARGS__)>
+#define DECLARE_EVENT_ThreeParams(OwningType, EventName, ...)                                                \
+	using EventName = TMulticastDelegate<void(__VA_ARGS__)>
+#define DECLARE_EVENT_FourParams(OwningType, EventName, ...)                                                 \
 	using EventName = TMulticastDelegate<void(__VA_ARGS__)>

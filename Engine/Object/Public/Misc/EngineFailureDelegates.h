@@ -53,6 +53,8 @@ const TCHAR* ToString(Type FailureType);
 } // namespace ETravelFailure
 
 DECLARE_MULTICAST_DELEGATE_FourParams(FNetworkFailureEvent, UWorld* /* World */, UNetDriver* /* NetDriver */,
-									  ENetworkFailure::Type /* FailureType */, const FString& /* ErrorString */);
-DECLARE_MULTICAST_DELEGATE_ThreeParams(FTravelFailureEvent, UWorld* /* World */, ETravelFailure::Type /* FailureType */,
-									   const FString& /* ErrorString */);
+                                      ENetworkFailure::Type /* FailureType */,
+                                      const FString& /* ErrorString */);
+DECLARE_MULTICAST_DELEGATE_ThreeParams(FTravelFailureEvent, UWorld* /* World */,
+                                       ETravelFailure::Type /* FailureType */,
+                                       const FString& /* ErrorString */);

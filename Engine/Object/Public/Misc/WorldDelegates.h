@@ -8,7 +8,7 @@ class UWorld;
 
 DECLARE_MULTICAST_DELEGATE_OneParam(FWorldEvent, UWorld* /* World */);
 DECLARE_MULTICAST_DELEGATE_ThreeParams(FWorldCleanupEvent, UWorld* /* World */, bool /* bSessionEnded */,
-									   bool /* bCleanupResources */);
+                                       bool /* bCleanupResources */);
 
 struct FWorldDelegates
 {

@@ -52,53 +52,51 @@ void VisitFields(RecordType& Record, VisitorType&& Visitor)
 	[&]<size_t... Index>(std::index_sequence<Index...>)
 	{
 		(Visitor(Info.GetFieldName(static_cast<int32>(Index)), std::get<Index>(Fields)), ...);
-	}(std::make_index_sequence<std::tuple_size_v<decltype(Fields)>>());
+	}
+	(std::make_index_sequence<std::tuple_size_v<decltype(Fields)>>());
 }
 
-template <typename RecordType>
-bool Equals(const RecordType& A, const RecordType& B)
+template <typename RecordType> bool Equals(const RecordType& A, const RecordType& B)
 {
 	const auto FieldsA = A.VandrelFields();
 	const auto FieldsB = B.VandrelFields();
 	return [&]<size_t... Index>(std::index_sequence<Index...>)
 	{
 		return (TValueTraits<std::remove_cvref_t<std::tuple_element_t<Index, decltype(FieldsA)>>>::Equals(
-					std::get<Index>(FieldsA), std::get<Index>(FieldsB)) &&
-				...);
-	}(std::make_index_sequence<std::tuple_size_v<decltype(FieldsA)>>());
+		            std::get<Index>(FieldsA), std::get<Index>(FieldsB)) &&
+		        ...);
+	}
+	(std::make_index_sequence<std::tuple_size_v<decltype(FieldsA)>>());
 }
 
-template <typename RecordType>
-void AppendDebugString(FString& Out, const RecordType& Record)
+template <typename RecordType> void AppendDebugString(FString& Out, const RecordType& Record)
 {
 	Out += TEXT("{");
 	bool bFirst = true;
 	VisitFields(Record,
-				[&](const FString& Name, const auto& Field)
-				{
-					if (!bFirst)
-					{
-						Out += TEXT(", ");
-					}
-					bFirst = false;
-					Out += Name;
-					Out += TEXT("=");
-					TValueTraits<std::remove_cvref_t<decltype(Field)>>::AppendDebugString(Out, Field);
-				});
+	            [&](const FString& Name, const auto& Field)
+	            {
+		            if (!bFirst)
+		            {
+			            Out += TEXT(", ");
+		            }
+		            bFirst = false;
+		            Out += Name;
+		            Out += TEXT("=");
+		            TValueTraits<std::remove_cvref_t<decltype(Field)>>::AppendDebugString(Out, Field);
+	            });
 	Out += TEXT("}");
 }
 
-template <typename RecordType>
-void SerializeFields(FArchive& Ar, RecordType& Record)
+template <typename RecordType> void SerializeFields(FArchive& Ar, RecordType& Record)
 {
 	auto Fields = Record.VandrelFields();
 	std::apply([&](auto&... Field)
-			   { (TValueTraits<std::remove_cvref_t<decltype(Field)>>::Serialize(Ar, Field), ...); },
-			   Fields);
+	           { (TValueTraits<std::remove_cvref_t<decltype(Field)>>::Serialize(Ar, Field), ...); },
+	           Fields);
 }
 
-template <typename RecordType>
-bool Serialize(FArchive& Ar, RecordType& Record)
+template <typename RecordType> bool Serialize(FArchive& Ar, RecordType& Record)
 {
 	SerializeFields(Ar, Record);
 	if (Ar.IsLoading() && Ar.IsError())
@@ -108,46 +106,65 @@ bool Serialize(FArchive& Ar, RecordType& Record)
 	return !Ar.IsError();
 }
 
-template <typename RecordType>
-FString ToDebugString(const RecordType& Record)
+template <typename RecordType> FString ToDebugString(const RecordType& Record)
 {
 	FString Out;
 	AppendDebugString(Out, Record);
 	return Out;
 }
 
-template <typename... FieldTypes>
-constexpr int32 SumMinWireBytes(const std::tuple<FieldTypes&...>*)
+template <typename... FieldTypes> constexpr int32 SumMinWireBytes(const std::tuple<FieldTypes&...>*)
 {
 	return (0 + ... + TValueTraits<std::remove_cvref_t<FieldTypes>>::MinWireBytes);
 }
 
 template <typename T>
-	requires CRecord<T>
+requires CRecord<T>
 struct TValueTraits<T>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes =
-		SumMinWireBytes(static_cast<decltype(std::declval<T&>().VandrelFields())*>(nullptr));
+	    SumMinWireBytes(static_cast<decltype(std::declval<T&>().VandrelFields())*>(nullptr));
 	static void Serialize(FArchive& Ar, T& Value) { SerializeFields(Ar, Value); }
 	static bool Equals(const T& A, const T& B) { return UE::Records::Equals(A, B); }
-	static void AppendDebugString(FString& Out, const T& Value) { UE::Records::AppendDebugString(Out, Value); }
+	static void AppendDebugString(FString& Out, const T& Value)
+	{
+		UE::Records::AppendDebugString(Out, Value);
+	}
 };
 } // namespace UE::Records
 
 // In the struct's body, after its fields: the field list, in declaration order.
 #define VANDREL_RECORD(RecordName, ...)                                                                      \
-	auto VandrelFields() { return std::tie(__VA_ARGS__); }                                                   \
-	auto VandrelFields() const { return std::tie(__VA_ARGS__); }                                             \
+	auto VandrelFields()                                                                                     \
+	{                                                                                                        \
+		return std::tie(__VA_ARGS__);                                                                        \
+	}                                                                                                        \
+	auto VandrelFields() const                                                                               \
+	{                                                                                                        \
+		return std::tie(__VA_ARGS__);                                                                        \
+	}                                                                                                        \
 	static const ::UE::Records::FRecordInfo& VandrelRecordInfo()                                             \
 	{                                                                                                        \
 		static const ::UE::Records::FRecordInfo Info(TEXT(#RecordName), TEXT(#__VA_ARGS__));                 \
 		return Info;                                                                                         \
 	}                                                                                                        \
-	friend bool operator==(const RecordName& A, const RecordName& B) { return ::UE::Records::Equals(A, B); } \
-	bool Serialize(FArchive& Ar) { return ::UE::Records::Serialize(Ar, *this); }                             \
-	FString ToDebugString() const { return ::UE::Records::ToDebugString(*this); }                            \
-	friend FString LexToString(const RecordName& Value) { return Value.ToDebugString(); }                    \
+	friend bool operator==(const RecordName& A, const RecordName& B)                                         \
+	{                                                                                                        \
+		return ::UE::Records::Equals(A, B);                                                                  \
+	}                                                                                                        \
+	bool Serialize(FArchive& Ar)                                                                             \
+	{                                                                                                        \
+		return ::UE::Records::Serialize(Ar, *this);                                                          \
+	}                                                                                                        \
+	FString ToDebugString() const                                                                            \
+	{                                                                                                        \
+		return ::UE::Records::ToDebugString(*this);                                                          \
+	}                                                                                                        \
+	friend FString LexToString(const RecordName& Value)                                                      \
+	{                                                                                                        \
+		return Value.ToDebugString();                                                                        \
+	}                                                                                                        \
 	friend FArchive& operator<<(FArchive& Ar, RecordName& Value)                                             \
 	{                                                                                                        \
 		::UE::Records::SerializeFields(Ar, Value);                                                           \

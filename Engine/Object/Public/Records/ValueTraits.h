@@ -43,15 +43,15 @@ class UClass;
 
 namespace UE::Records
 {
-template <typename T, typename Enable = void>
-struct TValueTraits
+template <typename T, typename Enable = void> struct TValueTraits
 {
 	static constexpr bool bSupported = false;
 };
 
 // Types with a field list (VANDREL_RECORD).
 template <typename T>
-concept CRecord = requires(T& Value, const T& ConstValue) {
+concept CRecord = requires(T& Value, const T& ConstValue)
+{
 	Value.VandrelFields();
 	ConstValue.VandrelFields();
 	T::VandrelRecordInfo();
@@ -61,9 +61,13 @@ template <typename T>
 concept CSupportedValue = TValueTraits<T>::bSupported;
 
 template <typename T>
-concept CTextValue = CSupportedValue<T> && requires(FString& Out, const T& Value, T& InOut, const FString& Text) {
+concept CTextValue = CSupportedValue<T> &&
+    requires(FString& Out, const T& Value, T& InOut, const FString& Text)
+{
 	TValueTraits<T>::ExportText(Out, Value);
-	{ TValueTraits<T>::ImportText(Text, InOut) } -> std::same_as<bool>;
+	{
+		TValueTraits<T>::ImportText(Text, InOut)
+		} -> std::same_as<bool>;
 };
 
 namespace Private
@@ -86,8 +90,7 @@ UObject* CheckReferenceClass(UObject* Object, const UClass* Wanted, FArchive& Ar
 void AppendObjectName(FString& Out, const UObject* Object);
 } // namespace Private
 
-template <>
-struct TValueTraits<bool>
+template <> struct TValueTraits<bool>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 1;
@@ -99,9 +102,8 @@ struct TValueTraits<bool>
 };
 
 template <typename T>
-	requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-			 !std::is_same_v<T, char16_t>)
-struct TValueTraits<T>
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+         !std::is_same_v<T, char16_t>) struct TValueTraits<T>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = sizeof(T);
@@ -124,8 +126,9 @@ struct TValueTraits<T>
 		if constexpr (std::is_signed_v<T>)
 		{
 			int64 Parsed = 0;
-			if (!Private::ParseInteger(Text, Parsed) || Parsed < static_cast<int64>(std::numeric_limits<T>::min()) ||
-				Parsed > static_cast<int64>(std::numeric_limits<T>::max()))
+			if (!Private::ParseInteger(Text, Parsed) ||
+			    Parsed < static_cast<int64>(std::numeric_limits<T>::min()) ||
+			    Parsed > static_cast<int64>(std::numeric_limits<T>::max()))
 			{
 				return false;
 			}
@@ -134,7 +137,8 @@ struct TValueTraits<T>
 		else
 		{
 			uint64 Parsed = 0;
-			if (!Private::ParseUnsigned(Text, Parsed) || Parsed > static_cast<uint64>(std::numeric_limits<T>::max()))
+			if (!Private::ParseUnsigned(Text, Parsed) ||
+			    Parsed > static_cast<uint64>(std::numeric_limits<T>::max()))
 			{
 				return false;
 			}
@@ -144,8 +148,7 @@ struct TValueTraits<T>
 	}
 };
 
-template <>
-struct TValueTraits<float>
+template <> struct TValueTraits<float>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 4;
@@ -165,8 +168,7 @@ struct TValueTraits<float>
 	}
 };
 
-template <>
-struct TValueTraits<double>
+template <> struct TValueTraits<double>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 8;
@@ -178,7 +180,7 @@ struct TValueTraits<double>
 };
 
 template <typename T>
-	requires CVandrelEnum<T>
+requires CVandrelEnum<T>
 struct TValueTraits<T>
 {
 	using UnderlyingType = std::underlying_type_t<T>;
@@ -218,8 +220,7 @@ struct TValueTraits<T>
 	}
 };
 
-template <>
-struct TValueTraits<FString>
+template <> struct TValueTraits<FString>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 4;
@@ -234,8 +235,7 @@ struct TValueTraits<FString>
 	}
 };
 
-template <>
-struct TValueTraits<FName>
+template <> struct TValueTraits<FName>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 4;
@@ -250,8 +250,7 @@ struct TValueTraits<FName>
 	}
 };
 
-template <>
-struct TValueTraits<FVector>
+template <> struct TValueTraits<FVector>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 24;
@@ -263,8 +262,7 @@ struct TValueTraits<FVector>
 	static bool ImportText(const FString& Text, FVector& Value);
 };
 
-template <>
-struct TValueTraits<FVector2D>
+template <> struct TValueTraits<FVector2D>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 16;
@@ -276,8 +274,7 @@ struct TValueTraits<FVector2D>
 	static bool ImportText(const FString& Text, FVector2D& Value);
 };
 
-template <>
-struct TValueTraits<FRotator>
+template <> struct TValueTraits<FRotator>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 24;
@@ -292,8 +289,7 @@ struct TValueTraits<FRotator>
 	static bool ImportText(const FString& Text, FRotator& Value);
 };
 
-template <>
-struct TValueTraits<FGuid>
+template <> struct TValueTraits<FGuid>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 16;
@@ -301,11 +297,13 @@ struct TValueTraits<FGuid>
 	static bool Equals(const FGuid& A, const FGuid& B) { return A == B; }
 	static void AppendDebugString(FString& Out, const FGuid& Value) { Out += Value.ToString(); }
 	static void ExportText(FString& Out, const FGuid& Value) { Out += Value.ToString(); }
-	static bool ImportText(const FString& Text, FGuid& Value) { return FGuid::Parse(Text.TrimStartAndEnd(), Value); }
+	static bool ImportText(const FString& Text, FGuid& Value)
+	{
+		return FGuid::Parse(Text.TrimStartAndEnd(), Value);
+	}
 };
 
-template <>
-struct TValueTraits<FDateTime>
+template <> struct TValueTraits<FDateTime>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 8;
@@ -315,7 +313,7 @@ struct TValueTraits<FDateTime>
 };
 
 template <typename T>
-	requires CSupportedValue<T>
+requires CSupportedValue<T>
 struct TValueTraits<TArray<T>>
 {
 	static constexpr bool bSupported = true;
@@ -379,15 +377,15 @@ struct TValueTraits<TArray<T>>
 };
 
 template <typename K, typename V>
-	requires(CSupportedValue<K> && CSupportedValue<V>)
-struct TValueTraits<TMap<K, V>>
+requires(CSupportedValue<K>&& CSupportedValue<V>) struct TValueTraits<TMap<K, V>>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 4;
 	static void Serialize(FArchive& Ar, TMap<K, V>& Value)
 	{
 		int32 Num = Value.Num();
-		if (!Ar.SerializeCount(Num, Ar.GetMaxArrayNum(), TValueTraits<K>::MinWireBytes + TValueTraits<V>::MinWireBytes))
+		if (!Ar.SerializeCount(Num, Ar.GetMaxArrayNum(),
+		                       TValueTraits<K>::MinWireBytes + TValueTraits<V>::MinWireBytes))
 		{
 			Value.Empty();
 			return;
@@ -455,7 +453,7 @@ struct TValueTraits<TMap<K, V>>
 };
 
 template <typename T>
-	requires CSupportedValue<T>
+requires CSupportedValue<T>
 struct TValueTraits<TOptional<T>>
 {
 	static constexpr bool bSupported = true;
@@ -506,7 +504,7 @@ struct TValueTraits<TOptional<T>>
 
 // A reference to an object: written through the archive's object hook.
 template <typename T>
-	requires std::is_base_of_v<UObject, T>
+requires std::is_base_of_v<UObject, T>
 struct TValueTraits<T*>
 {
 	static constexpr bool bSupported = true;
@@ -524,8 +522,7 @@ struct TValueTraits<T*>
 	static void AppendDebugString(FString& Out, const T* Value) { Private::AppendObjectName(Out, Value); }
 };
 
-template <typename T>
-struct TValueTraits<TWeakObjectPtr<T>>
+template <typename T> struct TValueTraits<TWeakObjectPtr<T>>
 {
 	static constexpr bool bSupported = true;
 	static constexpr int32 MinWireBytes = 0;
@@ -546,19 +543,17 @@ struct TValueTraits<TWeakObjectPtr<T>>
 };
 namespace Private
 {
-template <typename T>
-struct TIsArrayOfText : std::false_type
+template <typename T> struct TIsArrayOfText : std::false_type
 {
 };
 template <typename T>
-	requires CTextValue<T>
+requires CTextValue<T>
 struct TIsArrayOfText<TArray<T>> : std::true_type
 {
 };
 
 // A value as config items: one for a text value, one per element for an array of them.
-template <typename T>
-bool ExportItems(const T& Value, TArray<FString>& OutItems)
+template <typename T> bool ExportItems(const T& Value, TArray<FString>& OutItems)
 {
 	if constexpr (CTextValue<T>)
 	{
@@ -583,8 +578,7 @@ bool ExportItems(const T& Value, TArray<FString>& OutItems)
 	}
 }
 
-template <typename T>
-bool ImportItems(const TArray<FString>& Items, T& Value, FString& OutError)
+template <typename T> bool ImportItems(const TArray<FString>& Items, T& Value, FString& OutError)
 {
 	if constexpr (CTextValue<T>)
 	{

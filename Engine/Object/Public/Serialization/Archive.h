@@ -73,8 +73,7 @@ protected:
 	explicit FArchive(bool bInLoading) : bLoading(bInLoading) {}
 
 private:
-	template <typename T>
-	FArchive& SerializeNumber(T& Value)
+	template <typename T> FArchive& SerializeNumber(T& Value)
 	{
 		using UnsignedType = std::make_unsigned_t<T>;
 		unsigned char Bytes[sizeof(T)] = {};
@@ -93,7 +92,8 @@ private:
 			UnsignedType Bits = 0;
 			for (size_t Index = 0; Index < sizeof(T); ++Index)
 			{
-				Bits = static_cast<UnsignedType>(Bits | (static_cast<UnsignedType>(Bytes[Index]) << (8 * Index)));
+				Bits = static_cast<UnsignedType>(Bits |
+				                                 (static_cast<UnsignedType>(Bytes[Index]) << (8 * Index)));
 			}
 			Value = static_cast<T>(Bits);
 		}

@@ -8,7 +8,10 @@
 class FMemoryReader : public FArchive
 {
 public:
-	explicit FMemoryReader(const TArray<uint8>& InBytes) : FArchive(true), Data(InBytes.GetData()), Size(InBytes.Num()) {}
+	explicit FMemoryReader(const TArray<uint8>& InBytes)
+	    : FArchive(true), Data(InBytes.GetData()), Size(InBytes.Num())
+	{
+	}
 	// The bytes must outlive the reader, so a temporary array is refused.
 	FMemoryReader(TArray<uint8>&&) = delete;
 	FMemoryReader(const uint8* InData, int64 InSize) : FArchive(true), Data(InData), Size(InSize) {}

@@ -10,8 +10,7 @@
 
 #include <type_traits>
 
-template <typename To, typename From>
-To* Cast(From* Source)
+template <typename To, typename From> To* Cast(From* Source)
 {
 	if (Source == nullptr)
 	{
@@ -30,7 +29,8 @@ To* Cast(From* Source)
 	}
 	if constexpr (std::is_base_of_v<UObject, ToBase>)
 	{
-		return Object != nullptr && Object->IsA(ToBase::StaticClass()) ? static_cast<ToBase*>(Object) : nullptr;
+		return Object != nullptr && Object->IsA(ToBase::StaticClass()) ? static_cast<ToBase*>(Object)
+		                                                               : nullptr;
 	}
 	else
 	{
@@ -38,8 +38,7 @@ To* Cast(From* Source)
 	}
 }
 
-template <typename To, typename From>
-To* CastChecked(From* Source)
+template <typename To, typename From> To* CastChecked(From* Source)
 {
 	To* Result = Cast<To>(Source);
 	checkf(Result != nullptr, "CastChecked failed");
@@ -47,8 +46,7 @@ To* CastChecked(From* Source)
 }
 
 // Object as a T only when its class is exactly T.
-template <typename To, typename From>
-To* ExactCast(From* Source)
+template <typename To, typename From> To* ExactCast(From* Source)
 {
 	if (Source == nullptr)
 	{

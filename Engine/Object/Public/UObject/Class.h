@@ -31,7 +31,8 @@ public:
 	// Turns an object of the class into a pointer to one of its interfaces.
 	using FInterfaceCaster = void* (*)(UObject*);
 
-	UClass(FName InName, FName InModuleName, UClass* InSuperClass, FNativeFactory InFactory, EClassFlags InFlags);
+	UClass(FName InName, FName InModuleName, UClass* InSuperClass, FNativeFactory InFactory,
+	       EClassFlags InFlags);
 	virtual ~UClass();
 	UClass(const UClass&) = delete;
 	UClass& operator=(const UClass&) = delete;
@@ -50,11 +51,7 @@ public:
 	UClass* GetSuperClass() const { return SuperClass; }
 	// True when this is Other or derives from it at any depth. False for null.
 	bool IsChildOf(const UClass* Other) const;
-	template <typename T>
-	bool IsChildOf() const
-	{
-		return IsChildOf(T::StaticClass());
-	}
+	template <typename T> bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
 
 	// Flags.
 	EClassFlags GetClassFlags() const { return ClassFlags; }
@@ -68,11 +65,7 @@ public:
 	// The class default object, made on first use when bCreateIfNeeded. Null when
 	// it cannot be made (an abstract C++ class). Never destroyed.
 	UObject* GetDefaultObject(bool bCreateIfNeeded = true) const;
-	template <typename T>
-	T* GetDefaultObject() const
-	{
-		return static_cast<T*>(GetDefaultObject(true));
-	}
+	template <typename T> T* GetDefaultObject() const { return static_cast<T*>(GetDefaultObject(true)); }
 
 	// Interfaces: the U side of each interface the class or a parent implements.
 	bool ImplementsInterface(const UClass* InterfaceClass) const;
@@ -113,7 +106,8 @@ public:
 	// Makes and registers a class deriving from Parent, made from data rather than
 	// C++; its objects are made by the nearest native ancestor. Null, with an
 	// error, when the name is taken or Parent is null.
-	static UClass* MakeDerivedClass(UClass* Parent, FName InName, FName InModuleName, EClassFlags InFlags = CLASS_None);
+	static UClass* MakeDerivedClass(UClass* Parent, FName InName, FName InModuleName,
+	                                EClassFlags InFlags = CLASS_None);
 	// Registers a class made outside the registry (native registration uses this).
 	static UClass* Register(std::unique_ptr<UClass> Class);
 
@@ -145,8 +139,7 @@ private:
 };
 
 // The class of a type that has StaticClass().
-template <typename T>
-UClass* StaticClassOf()
+template <typename T> UClass* StaticClassOf()
 {
 	return T::StaticClass();
 }

@@ -36,8 +36,7 @@ protected:
 	UClass* Class;
 };
 
-template <typename T>
-class TClassBuilder : public FClassBuilder
+template <typename T> class TClassBuilder : public FClassBuilder
 {
 public:
 	using FClassBuilder::FClassBuilder;
@@ -64,20 +63,20 @@ public:
 	// A data member read from the class's config section (key = Name) after the
 	// constructor, and written by SaveConfig.
 	template <typename ValueType, typename MemberClass>
-	TClassBuilder& Config(const TCHAR* Name, ValueType MemberClass::* Member)
+	TClassBuilder& Config(const TCHAR* Name, ValueType MemberClass::*Member)
 	{
 		return Property(Name, Member, CPF_Config);
 	}
 	// A data member known by name, with flags.
 	template <typename ValueType, typename MemberClass>
-	TClassBuilder& Property(const TCHAR* Name, ValueType MemberClass::* Member, EPropertyFlags PropertyFlags)
+	TClassBuilder& Property(const TCHAR* Name, ValueType MemberClass::*Member, EPropertyFlags PropertyFlags)
 	{
 		static_assert(std::is_base_of_v<MemberClass, T>, "the member must belong to the class or a parent");
 		if (PropertyFlags & CPF_Config)
 		{
 			Class->SetClassFlags(CLASS_Config);
 		}
-		ValueType T::* Own = static_cast<ValueType T::*>(Member);
+		ValueType T::*Own = static_cast<ValueType T::*>(Member);
 		Class->AddProperty(std::make_unique<TMemberProperty<T, ValueType>>(FName(Name), PropertyFlags, Own));
 		return *this;
 	}
@@ -85,8 +84,8 @@ public:
 	// a registered function of the class called on the client after a new value
 	// arrives.
 	template <typename ValueType, typename MemberClass>
-	TClassBuilder& Replicated(const TCHAR* Name, ValueType MemberClass::* Member,
-							  ELifetimeCondition Condition = COND_None, const TCHAR* RepNotify = nullptr)
+	TClassBuilder& Replicated(const TCHAR* Name, ValueType MemberClass::*Member,
+	                          ELifetimeCondition Condition = COND_None, const TCHAR* RepNotify = nullptr)
 	{
 		Property(Name, Member, RepNotify != nullptr ? (CPF_Net | CPF_RepNotify) : CPF_Net);
 		FProperty* Declared = Class->FindPropertyByName(FName(Name));
@@ -104,12 +103,11 @@ public:
 	{
 		CheckMethod<MethodType>();
 		Class->AddFunction(std::make_unique<UFunction>(FName(Name), FunctionFlags | FUNC_Native,
-													   UE::Object::Private::MakeInvoker<T>(Method)));
+		                                               UE::Object::Private::MakeInvoker<T>(Method)));
 		return *this;
 	}
 	// A member function a console line can call: "Name arg1 arg2".
-	template <typename MethodType>
-	TClassBuilder& Exec(const TCHAR* Name, MethodType Method)
+	template <typename MethodType> TClassBuilder& Exec(const TCHAR* Name, MethodType Method)
 	{
 		return Function(Name, Method, FUNC_Exec);
 	}
@@ -118,7 +116,7 @@ public:
 	// the arguments; a refusal is the sender's fault.
 	template <typename MethodType, typename ValidateType = std::nullptr_t>
 	TClassBuilder& Server(const TCHAR* Name, MethodType Implementation, ValidateType Validate = nullptr,
-						  bool bReliable = true)
+	                      bool bReliable = true)
 	{
 		return Remote(Name, FUNC_NetServer, Implementation, Validate, bReliable);
 	}
@@ -136,48 +134,48 @@ public:
 	}
 
 	// The class implements the interface whose native side is InterfaceType.
-	template <typename InterfaceType>
-	TClassBuilder& Implements()
+	template <typename InterfaceType> TClassBuilder& Implements()
 	{
-		static_assert(std::is_base_of_v<InterfaceType, T>, "the class must derive from the interface's native side");
+		static_assert(std::is_base_of_v<InterfaceType, T>,
+		              "the class must derive from the interface's native side");
 		Class->AddInterface(InterfaceType::UClassType::StaticClass(),
-							[](UObject* Object) -> void*
-							{ return static_cast<InterfaceType*>(static_cast<T*>(Object)); });
+		                    [](UObject* Object) -> void*
+		                    { return static_cast<InterfaceType*>(static_cast<T*>(Object)); });
 		return *this;
 	}
 
 private:
-	template <typename MethodType>
-	static void CheckMethod()
+	template <typename MethodType> static void CheckMethod()
 	{
 		using MethodClass = typename UE::Object::Private::TMethodTraits<MethodType>::FClass;
 		static_assert(std::is_base_of_v<MethodClass, T>, "the function must belong to the class or a parent");
 	}
 
 	template <typename MethodType, typename ValidateType>
-	TClassBuilder& Remote(const TCHAR* Name, EFunctionFlags Kind, MethodType Implementation, ValidateType Validate,
-						  bool bReliable)
+	TClassBuilder& Remote(const TCHAR* Name, EFunctionFlags Kind, MethodType Implementation,
+	                      ValidateType Validate, bool bReliable)
 	{
 		CheckMethod<MethodType>();
 		std::unique_ptr<UE::Object::Private::FFunctionInvoker> Validator;
 		if constexpr (!std::is_same_v<ValidateType, std::nullptr_t>)
 		{
 			CheckMethod<ValidateType>();
-			static_assert(std::is_same_v<typename UE::Object::Private::TMethodTraits<ValidateType>::FRet, bool>,
-						  "a validation function returns bool");
+			static_assert(
+			    std::is_same_v<typename UE::Object::Private::TMethodTraits<ValidateType>::FRet, bool>,
+			    "a validation function returns bool");
 			Validator = UE::Object::Private::MakeInvoker<T>(Validate);
 		}
-		const EFunctionFlags Flags = FUNC_Native | FUNC_Net | Kind | (bReliable ? FUNC_NetReliable : FUNC_None);
-		Class->AddFunction(std::make_unique<UFunction>(FName(Name), Flags, UE::Object::Private::MakeInvoker<T>(Implementation),
-													   std::move(Validator)));
+		const EFunctionFlags Flags =
+		    FUNC_Native | FUNC_Net | Kind | (bReliable ? FUNC_NetReliable : FUNC_None);
+		Class->AddFunction(std::make_unique<UFunction>(
+		    FName(Name), Flags, UE::Object::Private::MakeInvoker<T>(Implementation), std::move(Validator)));
 		return *this;
 	}
 };
 
 namespace UE::Object::Private
 {
-template <typename T>
-UObject* MakeNativeObject()
+template <typename T> UObject* MakeNativeObject()
 {
 	if constexpr (std::is_constructible_v<T, const FObjectInitializer&>)
 	{
@@ -210,7 +208,7 @@ void RegisterNativeClass(UClass*& Out, const TCHAR* CppName, const TCHAR* Module
 		Flags = Flags | CLASS_Interface | CLASS_Abstract;
 	}
 	Out = UClass::Register(
-		std::make_unique<UClass>(StripClassPrefix(CppName), FName(ModuleName), SuperClass, Factory, Flags));
+	    std::make_unique<UClass>(StripClassPrefix(CppName), FName(ModuleName), SuperClass, Factory, Flags));
 	TClassBuilder<T> Builder(Out);
 	T::VandrelBuildClass(Builder);
 }

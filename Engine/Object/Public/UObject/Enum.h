@@ -67,8 +67,7 @@ public:
 	int64 GetMaxEnumValue() const;
 
 	// "EVandrelPanel::Bag", or empty for a value that is not an enumerator.
-	template <typename EnumType>
-	static FString GetValueAsString(EnumType Value);
+	template <typename EnumType> static FString GetValueAsString(EnumType Value);
 
 private:
 	struct FEntry
@@ -83,18 +82,20 @@ private:
 
 // An enumeration that has names registered.
 template <typename EnumType>
-concept CVandrelEnum = std::is_enum_v<EnumType> && requires { VandrelStaticEnum(static_cast<EnumType*>(nullptr)); };
+concept CVandrelEnum = std::is_enum_v<EnumType> && requires
+{
+	VandrelStaticEnum(static_cast<EnumType*>(nullptr));
+};
 
 // The names of EnumType.
 template <typename EnumType>
-	requires CVandrelEnum<EnumType>
+requires CVandrelEnum<EnumType>
 const UEnum* StaticEnum()
 {
 	return VandrelStaticEnum(static_cast<EnumType*>(nullptr));
 }
 
-template <typename EnumType>
-FString UEnum::GetValueAsString(EnumType Value)
+template <typename EnumType> FString UEnum::GetValueAsString(EnumType Value)
 {
 	const UEnum* Enum = StaticEnum<EnumType>();
 	const FName Full = Enum->GetNameByValue(static_cast<int64>(Value));
@@ -104,8 +105,7 @@ FString UEnum::GetValueAsString(EnumType Value)
 // The short name of a registered enumeration's value ("Bag"); the number for
 // a value that is not an enumerator.
 template <typename EnumType>
-	requires CVandrelEnum<EnumType>
-FString LexToString(EnumType Value)
+requires CVandrelEnum<EnumType> FString LexToString(EnumType Value)
 {
 	const FString Name = StaticEnum<EnumType>()->GetNameStringByValue(static_cast<int64>(Value));
 	return Name.IsEmpty() ? FString::Printf(TEXT("%lld"), static_cast<long long>(Value)) : Name;
@@ -113,7 +113,7 @@ FString LexToString(EnumType Value)
 
 // Reads a short or full name; false, and Out untouched, when it is not one of EnumType's.
 template <typename EnumType>
-	requires CVandrelEnum<EnumType>
+requires CVandrelEnum<EnumType>
 bool LexTryParseString(EnumType& Out, const TCHAR* Text)
 {
 	const UEnum* Enum = StaticEnum<EnumType>();
@@ -129,33 +129,29 @@ bool LexTryParseString(EnumType& Out, const TCHAR* Text)
 namespace UE::Object::Private
 {
 // Takes an enumerator, ignores an "= value" after it, and gives its value.
-template <typename EnumType>
-struct TEnumItem
+template <typename EnumType> struct TEnumItem
 {
 	int64 Value;
 	constexpr TEnumItem(EnumType Item) : Value(static_cast<int64>(Item)) {}
-	template <typename AnyType>
-	constexpr TEnumItem& operator=(AnyType)
-	{
-		return *this;
-	}
+	template <typename AnyType> constexpr TEnumItem& operator=(AnyType) { return *this; }
 };
 } // namespace UE::Object::Private
 
 #define VANDREL_ENUM_ITEM_VALUE_(Item) ((VandrelEnumItem)Item).Value
 
-#define VANDREL_ENUM_REGISTRATION_(Prefix, EnumName, ...)                                                     \
+#define VANDREL_ENUM_REGISTRATION_(Prefix, EnumName, ...)                                                    \
 	Prefix const UEnum* VandrelStaticEnum(EnumName*)                                                         \
 	{                                                                                                        \
 		using VandrelEnumItem = ::UE::Object::Private::TEnumItem<EnumName>;                                  \
 		using enum EnumName;                                                                                 \
-		static const UEnum VandrelEnumNames(TEXT(#EnumName), TEXT(#__VA_ARGS__),                                         \
-								{VANDREL_FOR_EACH_COMMA(VANDREL_ENUM_ITEM_VALUE_, __VA_ARGS__)});           \
+		static const UEnum VandrelEnumNames(                                                                 \
+		    TEXT(#EnumName), TEXT(#__VA_ARGS__),                                                             \
+		    {VANDREL_FOR_EACH_COMMA(VANDREL_ENUM_ITEM_VALUE_, __VA_ARGS__)});                                \
 		return &VandrelEnumNames;                                                                            \
 	}
 
 // At namespace scope: declares the enumeration and its names.
-#define VANDREL_ENUM(EnumName, UnderlyingType, ...)                                                           \
+#define VANDREL_ENUM(EnumName, UnderlyingType, ...)                                                          \
 	enum class EnumName : UnderlyingType                                                                     \
 	{                                                                                                        \
 		__VA_ARGS__                                                                                          \
@@ -164,7 +160,7 @@ struct TEnumItem
 	static_assert(true)
 
 // In a class body: declares a public nested enumeration and its names.
-#define VANDREL_NESTED_ENUM(EnumName, UnderlyingType, ...)                                                    \
+#define VANDREL_NESTED_ENUM(EnumName, UnderlyingType, ...)                                                   \
 public:                                                                                                      \
 	enum class EnumName : UnderlyingType                                                                     \
 	{                                                                                                        \
@@ -175,4 +171,5 @@ public:                                                                         
 
 // Names for an enumeration declared elsewhere: every enumerator, in order,
 // at namespace scope in the enumeration's own namespace.
-#define VANDREL_ENUM_NAMES(EnumName, ...) VANDREL_ENUM_REGISTRATION_([[maybe_unused]] inline, EnumName, __VA_ARGS__) static_assert(true)
+#define VANDREL_ENUM_NAMES(EnumName, ...)                                                                    \
+	VANDREL_ENUM_REGISTRATION_([[maybe_unused]] inline, EnumName, __VA_ARGS__) static_assert(true)

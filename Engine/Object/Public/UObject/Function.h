@@ -65,8 +65,7 @@ public:
 	virtual bool CallFromArchive(UObject* Object, FArchive& Ar, const FFunctionInvoker* Validator) const = 0;
 };
 
-template <typename RetType, typename... ArgTypes>
-class TTypedInvoker : public FFunctionInvoker
+template <typename RetType, typename... ArgTypes> class TTypedInvoker : public FFunctionInvoker
 {
 public:
 	virtual RetType Call(UObject* Object, const ArgTypes&... Args) const = 0;
@@ -88,7 +87,7 @@ public:
 					if (!UE::Records::TValueTraits<ValueType>::ImportText(Arguments[Index], Value))
 					{
 						OutError = FString::Printf(TEXT("argument %d ('%s') is not a valid value"), Index + 1,
-												   *Arguments[Index]);
+						                           *Arguments[Index]);
 						bParsed = false;
 					}
 				}
@@ -114,9 +113,12 @@ public:
 		if constexpr ((UE::Records::CSupportedValue<ArgTypes> && ...))
 		{
 			std::tuple<ArgTypes...> Values{};
-			std::apply([&](auto&... Value)
-					   { (UE::Records::TValueTraits<std::remove_cvref_t<decltype(Value)>>::Serialize(Ar, Value), ...); },
-					   Values);
+			std::apply(
+			    [&](auto&... Value) {
+				    (UE::Records::TValueTraits<std::remove_cvref_t<decltype(Value)>>::Serialize(Ar, Value),
+				     ...);
+			    },
+			    Values);
 			if (Ar.IsError())
 			{
 				return false;
@@ -125,7 +127,7 @@ public:
 			{
 				const auto* Typed = dynamic_cast<const TTypedInvoker<bool, ArgTypes...>*>(Validator);
 				if (Typed == nullptr ||
-					!std::apply([&](const auto&... Value) { return Typed->Call(Object, Value...); }, Values))
+				    !std::apply([&](const auto&... Value) { return Typed->Call(Object, Value...); }, Values))
 				{
 					return false;
 				}
@@ -140,8 +142,7 @@ public:
 	}
 };
 
-template <typename MethodType>
-struct TMethodTraits;
+template <typename MethodType> struct TMethodTraits;
 template <typename ClassType, typename RetType, typename... ArgTypes>
 struct TMethodTraits<RetType (ClassType::*)(ArgTypes...)>
 {
@@ -157,12 +158,11 @@ struct TMethodTraits<RetType (ClassType::*)(ArgTypes...) const>
 	using FInvoker = TTypedInvoker<RetType, std::remove_cvref_t<ArgTypes>...>;
 };
 
-template <typename ObjectClass, typename MethodType, typename InvokerType>
-class TMethodInvoker;
+template <typename ObjectClass, typename MethodType, typename InvokerType> class TMethodInvoker;
 
 template <typename ObjectClass, typename MethodType, typename RetType, typename... ArgTypes>
 class TMethodInvoker<ObjectClass, MethodType, TTypedInvoker<RetType, ArgTypes...>> final
-	: public TTypedInvoker<RetType, ArgTypes...>
+    : public TTypedInvoker<RetType, ArgTypes...>
 {
 public:
 	explicit TMethodInvoker(MethodType InMethod) : Method(InMethod) {}
@@ -189,8 +189,9 @@ std::unique_ptr<FFunctionInvoker> MakeInvoker(MethodType Method)
 class UFunction
 {
 public:
-	UFunction(FName InName, EFunctionFlags InFlags, std::unique_ptr<UE::Object::Private::FFunctionInvoker> InInvoker,
-			  std::unique_ptr<UE::Object::Private::FFunctionInvoker> InValidator = nullptr);
+	UFunction(FName InName, EFunctionFlags InFlags,
+	          std::unique_ptr<UE::Object::Private::FFunctionInvoker> InInvoker,
+	          std::unique_ptr<UE::Object::Private::FFunctionInvoker> InValidator = nullptr);
 	~UFunction();
 
 	FName GetFName() const { return Name; }
@@ -203,8 +204,7 @@ public:
 	int32 NumParms() const;
 
 	// True when the function takes exactly ArgTypes (const and references aside) and returns RetType.
-	template <typename RetType, typename... ArgTypes>
-	bool HasSignature() const
+	template <typename RetType, typename... ArgTypes> bool HasSignature() const
 	{
 		return AsTyped<RetType, ArgTypes...>() != nullptr;
 	}
@@ -217,8 +217,7 @@ public:
 		return AsTyped<RetType, ArgTypes...>()->Call(Object, Args...);
 	}
 	// Calls a function returning nothing when the signature matches; tells whether it did.
-	template <typename... ArgTypes>
-	bool TryInvoke(UObject* Object, const ArgTypes&... Args) const
+	template <typename... ArgTypes> bool TryInvoke(UObject* Object, const ArgTypes&... Args) const
 	{
 		const auto* Typed = AsTyped<void, ArgTypes...>();
 		if (Typed == nullptr || Object == nullptr)
@@ -238,10 +237,10 @@ public:
 	// validation refused them; the function is then not called.
 	bool CallFromArchive(UObject* Object, FArchive& Ar) const;
 	// Writes arguments in the form CallFromArchive reads.
-	template <typename... ArgTypes>
-	static bool WriteArguments(FArchive& Ar, const ArgTypes&... Args)
+	template <typename... ArgTypes> static bool WriteArguments(FArchive& Ar, const ArgTypes&... Args)
 	{
-		(UE::Records::TValueTraits<std::remove_cvref_t<ArgTypes>>::Serialize(Ar, const_cast<ArgTypes&>(Args)), ...);
+		(UE::Records::TValueTraits<std::remove_cvref_t<ArgTypes>>::Serialize(Ar, const_cast<ArgTypes&>(Args)),
+		 ...);
 		return !Ar.IsError();
 	}
 
@@ -249,8 +248,9 @@ private:
 	template <typename RetType, typename... ArgTypes>
 	const UE::Object::Private::TTypedInvoker<RetType, std::remove_cvref_t<ArgTypes>...>* AsTyped() const
 	{
-		return dynamic_cast<const UE::Object::Private::TTypedInvoker<RetType, std::remove_cvref_t<ArgTypes>...>*>(
-			Invoker.get());
+		return dynamic_cast<
+		    const UE::Object::Private::TTypedInvoker<RetType, std::remove_cvref_t<ArgTypes>...>*>(
+		    Invoker.get());
 	}
 
 	FName Name;

@@ -46,8 +46,7 @@ public:
 	UClass* GetClass() const { return ClassPrivate; }
 	UObject* GetOuter() const { return OuterPrivate; }
 	// The nearest outer of class T, or null.
-	template <typename T>
-	T* GetTypedOuter() const
+	template <typename T> T* GetTypedOuter() const
 	{
 		return static_cast<T*>(GetTypedOuter(T::StaticClass()));
 	}
@@ -69,14 +68,9 @@ public:
 
 	// Class tests.
 	bool IsA(const UClass* Class) const { return ClassPrivate != nullptr && ClassPrivate->IsChildOf(Class); }
-	template <typename T>
-	bool IsA() const
-	{
-		return IsA(T::StaticClass());
-	}
+	template <typename T> bool IsA() const { return IsA(T::StaticClass()); }
 	// True when the class implements the interface whose U side is T.
-	template <typename T>
-	bool Implements() const
+	template <typename T> bool Implements() const
 	{
 		return ClassPrivate != nullptr && ClassPrivate->ImplementsInterface(T::StaticClass());
 	}
@@ -117,8 +111,7 @@ public:
 	// Sub-objects.
 	// An object owned by this one, named Name; for constructors (components,
 	// input actions). The name is used as given.
-	template <typename T>
-	T* CreateDefaultSubobject(FName SubobjectName, bool bTransient = false);
+	template <typename T> T* CreateDefaultSubobject(FName SubobjectName, bool bTransient = false);
 
 	// The objects whose outer is this one, in the order they were made.
 	const std::vector<UObject*>& GetInnerObjects() const { return InnerObjects; }
@@ -140,7 +133,7 @@ public:
 	// that the line can go to the next handler; true when it had one, with a
 	// line on Ar when the arguments did not read (and the function not called).
 	bool CallFunctionByNameWithArguments(const TCHAR* Command, FOutputDevice& Ar, UObject* Executor,
-										 bool bForceCallWithNonExec = false);
+	                                     bool bForceCallWithNonExec = false);
 	// The console's entry point; by default CallFunctionByNameWithArguments.
 	virtual bool ProcessConsoleExec(const TCHAR* Command, FOutputDevice& Ar, UObject* Executor);
 
@@ -166,9 +159,8 @@ FString GetNameSafe(const UClass* Class);
 
 #include "UObject/UObjectGlobals.h"
 
-template <typename T>
-T* UObject::CreateDefaultSubobject(FName SubobjectName, bool bTransient)
+template <typename T> T* UObject::CreateDefaultSubobject(FName SubobjectName, bool bTransient)
 {
 	return NewObject<T>(this, T::StaticClass(), SubobjectName,
-						bTransient ? (RF_DefaultSubObject | RF_Transient) : RF_DefaultSubObject);
+	                    bTransient ? (RF_DefaultSubObject | RF_Transient) : RF_DefaultSubObject);
 }

@@ -53,7 +53,10 @@ constexpr EObjectFlags operator&(EObjectFlags A, EObjectFlags B)
 {
 	return static_cast<EObjectFlags>(static_cast<uint32>(A) & static_cast<uint32>(B));
 }
-constexpr EObjectFlags operator~(EObjectFlags A) { return static_cast<EObjectFlags>(~static_cast<uint32>(A)); }
+constexpr EObjectFlags operator~(EObjectFlags A)
+{
+	return static_cast<EObjectFlags>(~static_cast<uint32>(A));
+}
 
 enum EClassFlags : uint32
 {
@@ -78,11 +81,13 @@ constexpr EClassFlags operator&(EClassFlags A, EClassFlags B)
 {
 	return static_cast<EClassFlags>(static_cast<uint32>(A) & static_cast<uint32>(B));
 }
-constexpr EClassFlags operator~(EClassFlags A) { return static_cast<EClassFlags>(~static_cast<uint32>(A)); }
+constexpr EClassFlags operator~(EClassFlags A)
+{
+	return static_cast<EClassFlags>(~static_cast<uint32>(A));
+}
 
 class UClass;
-template <typename T>
-class TClassBuilder;
+template <typename T> class TClassBuilder;
 
 namespace UE::Object::Private
 {
@@ -98,7 +103,7 @@ public:                                                                         
 	using Super = TSuperClass;                                                                               \
 	using ThisClass = TClass;                                                                                \
 	static UClass* StaticClass();                                                                            \
-	/* The registration block; a member so that it may name protected and private members. */               \
+	/* The registration block; a member so that it may name protected and private members. */                \
 	static void VandrelBuildClass(TClassBuilder<TClass>& Class);                                             \
                                                                                                              \
 private:
@@ -113,7 +118,7 @@ private:
 		if (Registered == nullptr)                                                                           \
 		{                                                                                                    \
 			::UE::Object::Private::RegisterNativeClass<TClass>(Registered, TEXT(#TClass), TEXT(#ModuleName), \
-															  TClass::Super::StaticClass());                 \
+			                                                   TClass::Super::StaticClass());                \
 		}                                                                                                    \
 		return Registered;                                                                                   \
 	}                                                                                                        \

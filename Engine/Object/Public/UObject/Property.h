@@ -72,8 +72,7 @@ public:
 	virtual void* GetValuePtr(UObject* Object) const = 0;
 	virtual const void* GetValuePtr(const UObject* Object) const = 0;
 	// The value if it is of type T, else null.
-	template <typename T>
-	T* GetValuePtrAs(UObject* Object) const
+	template <typename T> T* GetValuePtrAs(UObject* Object) const
 	{
 		return GetValueType() == typeid(T) ? static_cast<T*>(GetValuePtr(Object)) : nullptr;
 	}
@@ -108,15 +107,14 @@ private:
 };
 
 // A property that is a data member of ClassType.
-template <typename ClassType, typename ValueType>
-class TMemberProperty final : public FProperty
+template <typename ClassType, typename ValueType> class TMemberProperty final : public FProperty
 {
 	static_assert(UE::Records::CSupportedValue<ValueType>, "the property's type has no value traits");
 	using FTraits = UE::Records::TValueTraits<ValueType>;
 
 public:
-	TMemberProperty(FName InName, EPropertyFlags InFlags, ValueType ClassType::* InMember)
-		: FProperty(InName, InFlags), Member(InMember)
+	TMemberProperty(FName InName, EPropertyFlags InFlags, ValueType ClassType::*InMember)
+	    : FProperty(InName, InFlags), Member(InMember)
 	{
 	}
 
@@ -145,7 +143,10 @@ public:
 		FTraits::Serialize(Ar, Value(Object));
 		return !Ar.IsError();
 	}
-	bool Identical(const UObject* A, const UObject* B) const override { return FTraits::Equals(Value(A), Value(B)); }
+	bool Identical(const UObject* A, const UObject* B) const override
+	{
+		return FTraits::Equals(Value(A), Value(B));
+	}
 	void CopyValue(UObject* Destination, const UObject* Source) const override
 	{
 		Value(Destination) = Value(Source);
@@ -157,7 +158,10 @@ public:
 
 private:
 	ValueType& Value(UObject* Object) const { return static_cast<ClassType*>(Object)->*Member; }
-	const ValueType& Value(const UObject* Object) const { return static_cast<const ClassType*>(Object)->*Member; }
+	const ValueType& Value(const UObject* Object) const
+	{
+		return static_cast<const ClassType*>(Object)->*Member;
+	}
 
-	ValueType ClassType::* Member;
+	ValueType ClassType::*Member;
 };

@@ -59,39 +59,35 @@ T* NewObject(UObject* Outer, const UClass* Class, FName Name = NAME_None, EObjec
 	Params.SetFlags = Flags;
 	return static_cast<T*>(StaticConstructObject(Params));
 }
-template <typename T>
-T* NewObject(UObject* Outer = nullptr)
+template <typename T> T* NewObject(UObject* Outer = nullptr)
 {
 	return NewObject<T>(Outer, T::StaticClass());
 }
-template <typename T>
-T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags)
+template <typename T> T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags)
 {
 	return NewObject<T>(Outer, T::StaticClass(), Name, Flags);
 }
 
 // The class default object of T, made on first use (null for an abstract C++ class).
-template <typename T>
-const T* GetDefault()
+template <typename T> const T* GetDefault()
 {
 	return static_cast<const T*>(T::StaticClass()->GetDefaultObject(true));
 }
-template <typename T>
-const T* GetDefault(const UClass* Class)
+template <typename T> const T* GetDefault(const UClass* Class)
 {
-	return Class != nullptr && Class->IsChildOf(T::StaticClass()) ? static_cast<const T*>(Class->GetDefaultObject(true))
-																  : nullptr;
+	return Class != nullptr && Class->IsChildOf(T::StaticClass())
+	           ? static_cast<const T*>(Class->GetDefaultObject(true))
+	           : nullptr;
 }
-template <typename T>
-T* GetMutableDefault()
+template <typename T> T* GetMutableDefault()
 {
 	return static_cast<T*>(T::StaticClass()->GetDefaultObject(true));
 }
-template <typename T>
-T* GetMutableDefault(const UClass* Class)
+template <typename T> T* GetMutableDefault(const UClass* Class)
 {
-	return Class != nullptr && Class->IsChildOf(T::StaticClass()) ? static_cast<T*>(Class->GetDefaultObject(true))
-																  : nullptr;
+	return Class != nullptr && Class->IsChildOf(T::StaticClass())
+	           ? static_cast<T*>(Class->GetDefaultObject(true))
+	           : nullptr;
 }
 
 // Destroys every object marked as garbage (and what it owns). Returns how many
@@ -100,8 +96,7 @@ int32 CollectGarbage();
 
 // The object named Name directly inside Outer (null Outer: the transient package), or null.
 UObject* StaticFindObjectFast(const UClass* Class, const UObject* Outer, FName Name);
-template <typename T>
-T* FindObjectFast(const UObject* Outer, FName Name)
+template <typename T> T* FindObjectFast(const UObject* Outer, FName Name)
 {
 	return static_cast<T*>(StaticFindObjectFast(T::StaticClass(), Outer, Name));
 }
@@ -110,9 +105,9 @@ T* FindObjectFast(const UObject* Outer, FName Name)
 // bIncludeNested also their inner objects, depth first. Garbage objects are
 // left out unless bIncludeGarbage.
 void ForEachObjectWithOuter(const UObject* Outer, const std::function<void(UObject*)>& Operation,
-							bool bIncludeNestedObjects = true, bool bIncludeGarbage = false);
-void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& OutObjects, bool bIncludeNestedObjects = true,
-						 bool bIncludeGarbage = false);
+                            bool bIncludeNestedObjects = true, bool bIncludeGarbage = false);
+void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& OutObjects,
+                         bool bIncludeNestedObjects = true, bool bIncludeGarbage = false);
 // Every live object of Class or a class deriving from it, in table order.
 void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& OutObjects, bool bIncludeDerivedClasses = true);
 
@@ -127,7 +122,7 @@ public:
 	T* CreateDefaultSubobject(UObject* Outer, FName SubobjectName, bool bTransient = false) const
 	{
 		return NewObject<T>(Outer, T::StaticClass(), SubobjectName,
-							bTransient ? (RF_DefaultSubObject | RF_Transient) : RF_DefaultSubObject);
+		                    bTransient ? (RF_DefaultSubObject | RF_Transient) : RF_DefaultSubObject);
 	}
 	// The initialiser of the innermost construction under way.
 	static FObjectInitializer& Get();

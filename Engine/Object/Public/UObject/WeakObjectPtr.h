@@ -45,7 +45,8 @@ public:
 	}
 	friend uint32 GetTypeHash(const FWeakObjectPtr& Pointer)
 	{
-		return HashCombineFast(static_cast<uint32>(Pointer.ObjectIndex), static_cast<uint32>(Pointer.ObjectSerialNumber));
+		return HashCombineFast(static_cast<uint32>(Pointer.ObjectIndex),
+		                       static_cast<uint32>(Pointer.ObjectSerialNumber));
 	}
 
 private:
@@ -53,8 +54,7 @@ private:
 	int32 ObjectSerialNumber = 0;
 };
 
-template <typename T>
-class TWeakObjectPtr
+template <typename T> class TWeakObjectPtr
 {
 public:
 	using ElementType = T;
@@ -62,19 +62,17 @@ public:
 	constexpr TWeakObjectPtr() = default;
 	constexpr TWeakObjectPtr(std::nullptr_t) {}
 	template <typename U>
-		requires std::is_convertible_v<U*, T*>
-	TWeakObjectPtr(U* Object) : Weak(ToObject(static_cast<T*>(Object)))
+	requires std::is_convertible_v<U*, T*> TWeakObjectPtr(U* Object) : Weak(ToObject(static_cast<T*>(Object)))
 	{
 	}
 	template <typename U>
-		requires std::is_convertible_v<U*, T*>
-	TWeakObjectPtr(const TWeakObjectPtr<U>& Other) : Weak(Other.GetWeak())
+	requires std::is_convertible_v<U*, T*> TWeakObjectPtr(const TWeakObjectPtr<U>& Other)
+	    : Weak(Other.GetWeak())
 	{
 	}
 
 	template <typename U>
-		requires std::is_convertible_v<U*, T*>
-	TWeakObjectPtr& operator=(U* Object)
+	requires std::is_convertible_v<U*, T*> TWeakObjectPtr& operator=(U* Object)
 	{
 		Weak = FWeakObjectPtr(ToObject(static_cast<T*>(Object)));
 		return *this;
@@ -96,18 +94,14 @@ public:
 	void Reset() { Weak.Reset(); }
 	const FWeakObjectPtr& GetWeak() const { return Weak; }
 
-	template <typename U>
-	friend bool operator==(const TWeakObjectPtr& A, const TWeakObjectPtr<U>& B)
+	template <typename U> friend bool operator==(const TWeakObjectPtr& A, const TWeakObjectPtr<U>& B)
 	{
 		return A.GetWeak() == B.GetWeak();
 	}
 	// Compares with a raw pointer by identity; a stale pointer equals no live object.
 	template <typename U>
-		requires std::is_convertible_v<U*, T*>
-	friend bool operator==(const TWeakObjectPtr& A, U* B)
-	{
-		return A.Get() == static_cast<T*>(B);
-	}
+	requires std::is_convertible_v<U*, T*>
+	friend bool operator==(const TWeakObjectPtr& A, U* B) { return A.Get() == static_cast<T*>(B); }
 	friend bool operator==(const TWeakObjectPtr& A, std::nullptr_t) { return A.Get() == nullptr; }
 	friend uint32 GetTypeHash(const TWeakObjectPtr& Pointer) { return GetTypeHash(Pointer.Weak); }
 
@@ -140,21 +134,18 @@ private:
 	FWeakObjectPtr Weak;
 };
 
-template <typename T>
-TWeakObjectPtr<T> MakeWeakObjectPtr(T* Object)
+template <typename T> TWeakObjectPtr<T> MakeWeakObjectPtr(T* Object)
 {
 	return TWeakObjectPtr<T>(Object);
 }
 
 namespace std
 {
-template <>
-struct hash<FWeakObjectPtr>
+template <> struct hash<FWeakObjectPtr>
 {
 	size_t operator()(const FWeakObjectPtr& Pointer) const { return GetTypeHash(Pointer); }
 };
-template <typename T>
-struct hash<TWeakObjectPtr<T>>
+template <typename T> struct hash<TWeakObjectPtr<T>>
 {
 	size_t operator()(const TWeakObjectPtr<T>& Pointer) const { return GetTypeHash(Pointer); }
 };
