@@ -2,8 +2,23 @@
 
 #include "CoreTypes.h"
 
-// A stream of bytes that is either read (loading) or written (saving). Errors are
+#include <type_traits>
+
+class FString;
+class FName;
+class UObject;
+
+// A stream of bytes that is either read (loading) or written (saving), so that
+// one function serialises a value both ways through operator<<. Errors are
 // sticky: once IsError is true, later calls do nothing and reads give zeros.
+//
+// Values: numbers are little-endian; text is a count of UTF-16 units followed
+// by the units; a name is its text. Reading is bounded: a count above the
+// archive's limits or above what is left to read, or a malformed value (a bool
+// other than 0 or 1), sets the error and leaves the value zeroed or empty.
+//
+// Object references go through operator<<(UObject*&); the base writes nothing
+// and reads null. The network layer overrides it to map objects to its ids.
 class FArchive
 {
 public:
@@ -29,10 +44,70 @@ public:
 	bool AtEnd() { return Tell() >= TotalSize(); }
 	void SetError() { bError = true; }
 
+	// Bytes still to be read; -1 when saving or when the size is not known
+	// (TotalSize 0), in which case counts are checked against the limits only.
+	virtual int64 RemainingBytes();
+
+	// Limits on what a loading archive accepts.
+	int32 GetMaxStringLength() const { return MaxStringLength; }
+	int32 GetMaxArrayNum() const { return MaxArrayNum; }
+	void SetMaxStringLength(int32 Units) { MaxStringLength = Units; }
+	void SetMaxArrayNum(int32 Num) { MaxArrayNum = Num; }
+
+	// Writes Num, or reads it and checks it against MaxNum and, for elements of
+	// at least MinBytesEach bytes, against what is left. False (with the error
+	// set and Num 0) when it is out of bounds.
+	bool SerializeCount(int32& Num, int32 MaxNum, int32 MinBytesEach);
+
+	FArchive& operator<<(bool& Value);
+	FArchive& operator<<(int8& Value) { return SerializeNumber(Value); }
+	FArchive& operator<<(uint8& Value) { return SerializeNumber(Value); }
+	FArchive& operator<<(int16& Value) { return SerializeNumber(Value); }
+	FArchive& operator<<(uint16& Value) { return SerializeNumber(Value); }
+	FArchive& operator<<(int32& Value) { return SerializeNumber(Value); }
+	FArchive& operator<<(uint32& Value) { return SerializeNumber(Value); }
+	FArchive& operator<<(int64& Value) { return SerializeNumber(Value); }
+	FArchive& operator<<(uint64& Value) { return SerializeNumber(Value); }
+	FArchive& operator<<(float& Value);
+	FArchive& operator<<(double& Value);
+	FArchive& operator<<(FString& Value);
+	FArchive& operator<<(FName& Value);
+	// An object reference; see above.
+	virtual FArchive& operator<<(UObject*& Value);
+
 protected:
 	void SetIsLoading(bool bInLoading) { bLoading = bInLoading; }
 
 private:
+	template <typename T> FArchive& SerializeNumber(T& Value)
+	{
+		using UnsignedType = std::make_unsigned_t<T>;
+		unsigned char Bytes[sizeof(T)] = {};
+		if (IsSaving())
+		{
+			const UnsignedType Bits = static_cast<UnsignedType>(Value);
+			for (size_t Index = 0; Index < sizeof(T); ++Index)
+			{
+				Bytes[Index] = static_cast<unsigned char>(Bits >> (8 * Index));
+			}
+			Serialize(Bytes, sizeof(T));
+		}
+		else
+		{
+			Serialize(Bytes, sizeof(T));
+			UnsignedType Bits = 0;
+			for (size_t Index = 0; Index < sizeof(T); ++Index)
+			{
+				Bits = static_cast<UnsignedType>(Bits |
+				                                 (static_cast<UnsignedType>(Bytes[Index]) << (8 * Index)));
+			}
+			Value = static_cast<T>(Bits);
+		}
+		return *this;
+	}
+
 	bool bLoading = false;
 	bool bError = false;
+	int32 MaxStringLength = 1 << 16;
+	int32 MaxArrayNum = 1 << 16;
 };

@@ -8,19 +8,18 @@
 class FMemoryReader : public FArchive
 {
 public:
-	explicit FMemoryReader(const TArray<uint8>& InBytes)
-	    : FArchive(true), Data(InBytes.GetData()), Size(InBytes.Num())
+	explicit FMemoryReader(const TArray<uint8>& InBytes) : Data(InBytes.GetData()), Size(InBytes.Num())
 	{
+		SetIsLoading(true);
 	}
 	// The bytes must outlive the reader, so a temporary array is refused.
 	FMemoryReader(TArray<uint8>&&) = delete;
-	FMemoryReader(const uint8* InData, int64 InSize) : FArchive(true), Data(InData), Size(InSize) {}
+	FMemoryReader(const uint8* InData, int64 InSize) : Data(InData), Size(InSize) { SetIsLoading(true); }
 
-	int64 Tell() const override { return Offset; }
-	int64 RemainingBytes() const override { return Size - Offset; }
+	int64 Tell() override { return Offset; }
+	int64 TotalSize() override { return Size; }
+	int64 RemainingBytes() override { return Size - Offset; }
 	void Serialize(void* Out, int64 Num) override;
-	// True when every byte has been read and nothing failed.
-	bool AtEnd() const { return Offset == Size; }
 
 	using FArchive::operator<<;
 

@@ -8,9 +8,10 @@
 class FMemoryWriter : public FArchive
 {
 public:
-	explicit FMemoryWriter(TArray<uint8>& InBytes) : FArchive(false), Bytes(InBytes) {}
+	explicit FMemoryWriter(TArray<uint8>& InBytes) : Bytes(InBytes) { SetIsLoading(false); }
 
-	int64 Tell() const override { return Bytes.Num(); }
+	int64 Tell() override { return Bytes.Num(); }
+	int64 TotalSize() override { return Bytes.Num(); }
 	void Serialize(void* Data, int64 Num) override;
 
 	using FArchive::operator<<;

@@ -6,6 +6,16 @@
 #include <bit>
 #include <cstring>
 
+int64 FArchive::RemainingBytes()
+{
+	if (IsSaving())
+	{
+		return -1;
+	}
+	const int64 Size = TotalSize();
+	return Size > 0 ? Size - Tell() : -1;
+}
+
 bool FArchive::SerializeCount(int32& Num, int32 MaxNum, int32 MinBytesEach)
 {
 	*this << Num;
