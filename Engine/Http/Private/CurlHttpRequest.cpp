@@ -225,6 +225,21 @@ bool FCurlHttpRequest::SetResponseBodyReceiveStreamDelegate(FHttpRequestStreamDe
 	return true;
 }
 
+bool FCurlHttpRequest::SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream)
+{
+	if (!Stream->IsSaving())
+	{
+		UE_LOG(LogHttp, Warning, TEXT("http: a response body can only be streamed into a saving archive."));
+		return false;
+	}
+	return SetResponseBodyReceiveStreamDelegate(
+	    [Stream](const void* Data, int64 Length)
+	    {
+		    Stream->Serialize(const_cast<void*>(Data), Length);
+		    return !Stream->IsError();
+	    });
+}
+
 bool FCurlHttpRequest::ProcessRequest()
 {
 	const FString Shown = RedactUrl(Url);

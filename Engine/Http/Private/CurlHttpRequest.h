@@ -38,6 +38,7 @@ public:
 	void ClearTimeout() override { Timeout.Reset(); }
 	TOptional<float> GetTimeout() const override { return Timeout; }
 	bool SetResponseBodyReceiveStreamDelegate(FHttpRequestStreamDelegate Delegate) override;
+	bool SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) override;
 	FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
 	FHttpRequestProgressDelegate64& OnRequestProgress64() override { return ProgressDelegate; }
 	bool ProcessRequest() override;

@@ -1,5 +1,8 @@
 #include "HttpTestFrame.h"
 
+#include "HAL/FileManager.h"
+#include "Misc/FileHelper.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -403,4 +406,34 @@ TEST_F(HttpRequest, CountsRequestsOnTheWireAndAllowsAReSendFromTheCompletion)
 	ASSERT_TRUE(TickUntil([&] { return SecondLog.Calls > 0; }));
 	EXPECT_EQ(SecondLog.Calls, 1);
 	EXPECT_EQ(Service.GetRequests().size(), 3u);
+}
+
+TEST_F(HttpRequest, ABodyStreamsIntoAFileWriter)
+{
+	std::string Body;
+	for (int Index = 0; Index < 5000; ++Index)
+	{
+		Body += "chunk " + std::to_string(Index) + "\n";
+	}
+	FLoopbackService& Service = Fake.AddService("release-bucket");
+	Service.On("GET", "/chunks/{}").Answer(FFakeAnswer::Slow(200, Body, 3, 0.02));
+	const FString Path = ToFString(::testing::TempDir() + "vandrel-http-stream.bin");
+
+	const TSharedRef<FArchive> Writer(IFileManager::Get().CreateFileWriter(*Path));
+	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
+	Request->SetURL(ToFString(Service.GetBaseUrl() + "/chunks/7"));
+	ASSERT_TRUE(Request->SetResponseBodyReceiveStream(Writer));
+	FCompletionLog Log;
+	Log.Bind(Request);
+	ASSERT_TRUE(Request->ProcessRequest());
+	EXPECT_FALSE(Request->SetResponseBodyReceiveStream(Writer)) << "not while processing";
+	ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
+	ASSERT_TRUE(Log.bConnected);
+	EXPECT_EQ(Log.Response->GetContent().Num(), 0);
+	ASSERT_TRUE(Writer->Close());
+
+	TArray<uint8> Written;
+	ASSERT_TRUE(FFileHelper::LoadFileToArray(Written, *Path));
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(Written.GetData()), Written.Num()), Body);
+	IFileManager::Get().Delete(*Path);
 }

@@ -4,6 +4,7 @@
 #include "Interfaces/IHttpBase.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/Optional.h"
+#include "Serialization/Archive.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
 
@@ -47,12 +48,12 @@ const TCHAR* LexToString(EHttpFailureReason Reason);
 // Called once per processed request, on the game thread: the request, its
 // response (null when no answer came) and whether an answer came. An answer is
 // bConnectedSuccessfully && Response.IsValid().
-using FHttpRequestCompleteDelegate =
-	THttpDelegate<void(FHttpRequestPtr /*Request*/, FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/)>;
+using FHttpRequestCompleteDelegate = THttpDelegate<void(
+    FHttpRequestPtr /*Request*/, FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/)>;
 // Called on the game thread from the frame's tick while bytes move: the totals
 // sent and received so far.
 using FHttpRequestProgressDelegate64 =
-	THttpDelegate<void(FHttpRequestPtr /*Request*/, uint64 /*BytesSent*/, uint64 /*BytesReceived*/)>;
+    THttpDelegate<void(FHttpRequestPtr /*Request*/, uint64 /*BytesSent*/, uint64 /*BytesReceived*/)>;
 
 // Receives the response body in pieces instead of memory. Called on the HTTP
 // transport thread, never the game thread; answering false fails the request.
@@ -93,6 +94,11 @@ public:
 	// Streams the body into Delegate instead of memory (see the delegate type).
 	// False when the request is already processing.
 	virtual bool SetResponseBodyReceiveStreamDelegate(FHttpRequestStreamDelegate Delegate) = 0;
+	// Streams the body into a saving archive (a file writer) instead of memory.
+	// The archive is written on the transport thread: leave it alone until the
+	// request completes, then close it. An archive error fails the request.
+	// False when the request is already processing or the archive is loading.
+	virtual bool SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) = 0;
 
 	virtual FHttpRequestCompleteDelegate& OnProcessRequestComplete() = 0;
 	virtual FHttpRequestProgressDelegate64& OnRequestProgress64() = 0;
