@@ -2,6 +2,7 @@
 
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
+#include "UObject/CoreUObject.h"
 
 #include <gtest/gtest.h>
 
@@ -436,4 +437,72 @@ TEST_F(HttpRequest, ABodyStreamsIntoAFileWriter)
 	ASSERT_TRUE(FFileHelper::LoadFileToArray(Written, *Path));
 	EXPECT_EQ(std::string(reinterpret_cast<const char*>(Written.GetData()), Written.Num()), Body);
 	IFileManager::Get().Delete(*Path);
+}
+
+namespace
+{
+// A game object that waits for an answer, bound the ways the game binds.
+class UHttpTestListener : public UObject
+{
+	DECLARE_VANDREL_CLASS(UHttpTestListener, UObject)
+
+public:
+	int32 Answers = 0;
+	void OnAnswer(FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
+	{
+		Answers += (bConnectedSuccessfully && Response.IsValid()) ? 1 : 0;
+	}
+};
+} // namespace
+
+IMPLEMENT_VANDREL_CLASS(UHttpTestListener, EngineHttpTests) {}
+
+TEST_F(HttpRequest, CompletionsBindToObjectsAndSkipObjectsThatAreGone)
+{
+	FLoopbackService& Service = Fake.AddService("roster");
+	Service.On("GET", "/characters").Answer(FFakeAnswer::Json(200, "[]"));
+	auto Send = [&](const std::function<void(const FHttpRequestRef&)>& Bind)
+	{
+		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
+		Request->SetURL(ToFString(Service.GetBaseUrl() + "/characters"));
+		Bind(Request);
+		EXPECT_TRUE(Request->ProcessRequest());
+		return Request;
+	};
+
+	UHttpTestListener* Listener = NewObject<UHttpTestListener>();
+	int32 WeakLambdaAnswers = 0;
+	const FHttpRequestRef ByMethod =
+	    Send([&](const FHttpRequestRef& R)
+	         { R->OnProcessRequestComplete().BindUObject(Listener, &UHttpTestListener::OnAnswer); });
+	const FHttpRequestRef ByWeakLambda = Send(
+	    [&](const FHttpRequestRef& R)
+	    {
+		    R->OnProcessRequestComplete().BindWeakLambda(
+		        Listener, [&](FHttpRequestPtr, FHttpResponsePtr, bool) { ++WeakLambdaAnswers; });
+	    });
+	ASSERT_TRUE(TickUntil(
+	    [&]
+	    {
+		    return EHttpRequestStatus::IsFinished(ByMethod->GetStatus()) &&
+		           EHttpRequestStatus::IsFinished(ByWeakLambda->GetStatus());
+	    }));
+	EXPECT_EQ(Listener->Answers, 1);
+	EXPECT_EQ(WeakLambdaAnswers, 1);
+
+	// The object goes away while its request is on the wire: the request still
+	// completes, and nothing runs for the object.
+	UHttpTestListener* Leaver = NewObject<UHttpTestListener>();
+	int32 LeaverAnswers = 0;
+	const FHttpRequestRef Orphan = Send(
+	    [&](const FHttpRequestRef& R)
+	    {
+		    R->OnProcessRequestComplete().BindWeakLambda(Leaver, [&](FHttpRequestPtr, FHttpResponsePtr, bool)
+		                                                 { ++LeaverAnswers; });
+	    });
+	Leaver->ConditionalBeginDestroy();
+	ASSERT_TRUE(TickUntil([&] { return EHttpRequestStatus::IsFinished(Orphan->GetStatus()); }));
+	EXPECT_EQ(Orphan->GetStatus(), EHttpRequestStatus::Succeeded);
+	EXPECT_EQ(LeaverAnswers, 0);
+	Listener->ConditionalBeginDestroy();
 }

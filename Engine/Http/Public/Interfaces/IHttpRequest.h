@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpRequestDelegates.h"
+#include "Delegates/Delegate.h"
 #include "Interfaces/IHttpBase.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/Optional.h"
@@ -48,12 +48,12 @@ const TCHAR* LexToString(EHttpFailureReason Reason);
 // Called once per processed request, on the game thread: the request, its
 // response (null when no answer came) and whether an answer came. An answer is
 // bConnectedSuccessfully && Response.IsValid().
-using FHttpRequestCompleteDelegate = THttpDelegate<void(
-    FHttpRequestPtr /*Request*/, FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/)>;
+DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Request*/,
+                             FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/);
 // Called on the game thread from the frame's tick while bytes move: the totals
 // sent and received so far.
-using FHttpRequestProgressDelegate64 =
-    THttpDelegate<void(FHttpRequestPtr /*Request*/, uint64 /*BytesSent*/, uint64 /*BytesReceived*/)>;
+DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate64, FHttpRequestPtr /*Request*/,
+                             uint64 /*BytesSent*/, uint64 /*BytesReceived*/);
 
 // Receives the response body in pieces instead of memory. Called on the HTTP
 // transport thread, never the game thread; answering false fails the request.
