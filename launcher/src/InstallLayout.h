@@ -6,7 +6,7 @@
 // Where things lie in an installation. The install root is the launcher's own
 // folder; it holds the game executable, the launcher and the game folder:
 //
-//   <root>/Vandrel                      the game executable
+//   <root>/Vandrel.x86_64               the game executable
 //   <root>/VandrelLauncher              this launcher
 //   <root>/Vandrel/Content/Paks         content chunks
 //   <root>/Vandrel/Saved/Paks           never the release's
@@ -15,8 +15,9 @@
 namespace vdl
 {
 
-// Executable names carry no ".exe" on this system.
-inline constexpr std::u16string_view kGameExecutableName = u"Vandrel";
+// Executable names carry no ".exe" on this system. The game's takes the
+// architecture as its suffix, since "Vandrel" itself is the game folder.
+inline constexpr std::u16string_view kGameExecutableName = u"Vandrel.x86_64";
 inline constexpr std::u16string_view kLauncherExecutableName = u"VandrelLauncher";
 inline constexpr std::u16string_view kGameFolderName = u"Vandrel";
 inline constexpr std::u16string_view kInstalledRecordName = u"Vandrel-Client.json";

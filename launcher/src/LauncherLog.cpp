@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "DataFolder.h"
+#include "ReleaseBucket.h"
 #include "os/OsClock.h"
 #include "os/OsFiles.h"
 #include "os/OsFolders.h"
@@ -56,7 +57,7 @@ void OpenLauncherLog()
 		gLogPath = path;
 	}
 	Log(u"---- Vandrel Launcher %s", kLauncherRelease);
-	Log(u"     update service %s%s", kReleaseBucket, u"");
+	Log(u"     update service %s%s", ReleaseBucketAddress(), u"");
 }
 
 void CloseLauncherLog()

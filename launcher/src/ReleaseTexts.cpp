@@ -1,5 +1,8 @@
 #include "ReleaseTexts.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace vdl
 {
 namespace
@@ -56,6 +59,62 @@ bool IsUsableReleaseName(std::u16string_view text)
 		}
 	}
 	return true;
+}
+
+namespace
+{
+bool ReleaseGroups(std::u16string_view text, std::vector<uint64_t>& groups)
+{
+	if (text.empty() || text.front() == u'.' || text.back() == u'.' ||
+	    text.find(u"..") != std::u16string_view::npos)
+	{
+		return false;
+	}
+	uint64_t value = 0;
+	for (const char16_t c : text)
+	{
+		if (c == u'.')
+		{
+			groups.push_back(value);
+			value = 0;
+		}
+		else if (c >= u'0' && c <= u'9')
+		{
+			if (value > 100000)
+			{
+				return false;
+			}
+			value = value * 10 + static_cast<uint64_t>(c - u'0');
+		}
+		else
+		{
+			return false;
+		}
+	}
+	groups.push_back(value);
+	return true;
+}
+} // namespace
+
+int CompareReleases(std::u16string_view a, std::u16string_view b)
+{
+	std::vector<uint64_t> x;
+	std::vector<uint64_t> y;
+	if (!ReleaseGroups(a, x) || !ReleaseGroups(b, y))
+	{
+		return 2;
+	}
+	const size_t n = x.size() > y.size() ? x.size() : y.size();
+	for (size_t i = 0; i < n; ++i)
+	{
+		const uint64_t p = i < x.size() ? x[i] : 0;
+		const uint64_t q = i < y.size() ? y[i] : 0;
+		if (p != q)
+		{
+			return p < q ? -1 : 1;
+		}
+	}
+	return 0;
 }
 
 std::u16string TrimBlanks(std::u16string_view text)

@@ -15,6 +15,13 @@ bool IsReleaseText(std::u16string_view text);
 // characters of 0-9, a-z, A-Z, "-" and ".", without "..".
 bool IsUsableReleaseName(std::u16string_view text);
 
+// Compares two releases read as groups of digits separated by single dots,
+// a missing group counting as 0: -1 when `a` is lower, 1 when higher, 0 when
+// equal ("0.1.25" and "0.1.25.0" are), 2 when either text is unreadable
+// (empty, another character, a dot at an end or two in a row, a group above
+// 100000 before its next digit).
+int CompareReleases(std::u16string_view a, std::u16string_view b);
+
 // The text without leading and trailing blanks (space, tab, CR, LF).
 std::u16string TrimBlanks(std::u16string_view text);
 

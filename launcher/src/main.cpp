@@ -1,11 +1,13 @@
-#include "LaunchOptions.h"
-#include "LauncherLog.h"
+#include "LauncherMain.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-	vdl::ParseCommandLine(argc, argv);
-	vdl::OpenLauncherLog();
-	vdl::Log(u"exit %d", 0);
-	vdl::CloseLauncherLog();
-	return 0;
+	const int code = vdl::RunLauncher(argc, argv);
+	// A patch-notes fetch that was let go may still run; ending here without
+	// static destructors keeps it from touching torn-down state.
+	std::fflush(nullptr);
+	std::_Exit(code);
 }

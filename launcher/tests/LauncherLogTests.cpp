@@ -1,11 +1,13 @@
-// The log is checked through the real executable, which opens it, writes its
-// opening lines and exits.
+// The log is checked through the real executable (its test build), which
+// opens it, writes its opening lines and ends; the release bucket it asks is a
+// loopback port nobody answers on.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
+#include <unistd.h>
 
 namespace vdl::test
 {
@@ -14,24 +16,44 @@ namespace
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-ProcessResult RunLauncher(const std::vector<std::string>& environment,
-                          const std::vector<std::string>& args = {})
+ProcessResult RunLauncher(std::vector<std::string> environment,
+                          const std::vector<std::string>& args = {"-console"})
 {
-	return RunProgram(VANDREL_LAUNCHER_EXE, args, environment);
+	environment.push_back("VANDREL_TEST_RELEASE_BUCKET=http://127.0.0.1:1");
+	environment.push_back("VANDREL_TEST_WEBSITE=http://127.0.0.1:1");
+	environment.push_back("VANDREL_TEST_SERVICE_HOST=");
+	environment.push_back(
+	    "VANDREL_TEST_LOCK_SCOPE=" + std::to_string(reinterpret_cast<uintptr_t>(&environment)) + "-" +
+	    std::to_string(::getpid()));
+	return RunProgram(VANDREL_LAUNCHER_TEST_EXE, args, environment);
 }
 
 TEST(LauncherLog, NewLogBeginsWithBomAndTheOpeningLines)
 {
 	ScratchFolder scratch;
 	const ProcessResult r = RunLauncher({"XDG_DATA_HOME=" + scratch.path(), "HOME=/nonexistent"});
-	EXPECT_EQ(r.exitCode, 0) << r.output;
 	const std::string log = ReadBytes(scratch.Join("Vandrel/launcher.log"));
-	ASSERT_EQ(log.substr(0, 3), kBom);
-	const std::regex lines(
-	    "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  ---- Vandrel Launcher 0\\.1\\.25\r\n"
-	    "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}       update service https://[^\r\n]+\r\n"
-	    "(.*\r\n)*");
-	EXPECT_TRUE(std::regex_match(log.substr(3), lines)) << log;
+	ASSERT_EQ(log.substr(0, 3), kBom) << r.output;
+	std::vector<std::string> lines;
+	for (size_t at = 3; at < log.size();)
+	{
+		const size_t end = log.find("\r\n", at);
+		ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+		lines.push_back(log.substr(at, end - at));
+		at = end + 2;
+	}
+	ASSERT_GE(lines.size(), 3u) << log;
+	const std::string stamp = "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  ";
+	EXPECT_TRUE(std::regex_match(lines[0], std::regex(stamp + "---- Vandrel Launcher 0\\.1\\.25")))
+	    << lines[0];
+	EXPECT_TRUE(
+	    std::regex_match(lines[1], std::regex(stamp + "     update service http://127\\.0\\.0\\.1:1")))
+	    << lines[1];
+	EXPECT_TRUE(std::regex_match(lines.back(), std::regex(stamp + "exit 1"))) << lines.back();
+	for (const auto& line : lines)
+	{
+		EXPECT_TRUE(std::regex_search(line, std::regex("^" + stamp))) << line;
+	}
 }
 
 TEST(LauncherLog, RotatesAtExactly512KiB)
@@ -55,7 +77,7 @@ TEST(LauncherLog, RotatesAtExactly512KiB)
 		{
 			EXPECT_EQ(previous, old);
 			EXPECT_EQ(log.substr(0, 3), kBom);
-			EXPECT_LT(log.size(), 1000u);
+			EXPECT_LT(log.size(), 10000u);
 			EXPECT_NE(log.find("---- Vandrel Launcher 0.1.25\r\n"), std::string::npos);
 		}
 		else
@@ -74,9 +96,8 @@ TEST(LauncherLog, WithoutAUserDataFolderTheLogLiesInTheTemporaryFolder)
 {
 	ScratchFolder scratch;
 	const ProcessResult r = RunLauncher({"TMPDIR=" + scratch.path()});
-	EXPECT_EQ(r.exitCode, 0) << r.output;
 	const std::string log = ReadBytes(scratch.Join("Vandrel/launcher.log"));
-	EXPECT_EQ(log.substr(0, 3), kBom);
+	EXPECT_EQ(log.substr(0, 3), kBom) << r.output;
 	EXPECT_NE(log.find("Vandrel Launcher"), std::string::npos);
 }
 
@@ -93,7 +114,8 @@ TEST(LauncherLog, AnUnwritableLogDoesNotStopTheRun)
 	// A folder where the log file should be: the run goes on without a log.
 	std::filesystem::create_directories(scratch.Join("Vandrel/launcher.log"));
 	const ProcessResult r = RunLauncher({"XDG_DATA_HOME=" + scratch.path()});
-	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_EQ(r.exitCode, 1) << r.output;
+	EXPECT_NE(r.output.find("Checking for updates"), std::string::npos) << r.output;
 }
 
 } // namespace

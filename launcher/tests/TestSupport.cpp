@@ -2,6 +2,8 @@
 
 #include "os/OsText.h"
 
+#include <array>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +135,29 @@ std::string Sha256Sum(const std::string& path)
 {
 	const ProcessResult r = RunProgram("/usr/bin/sha256sum", {path}, {});
 	return r.output.substr(0, 64);
+}
+
+} // namespace vdl::test
+
+#include "os/OsSha256.h"
+
+namespace vdl::test
+{
+
+std::string HexSha256(const std::string& bytes)
+{
+	os::Sha256 hash;
+	hash.Update(bytes.data(), bytes.size());
+	std::array<uint8_t, 32> digest{};
+	hash.Finish(digest);
+	static const char kHex[] = "0123456789abcdef";
+	std::string out;
+	for (const uint8_t b : digest)
+	{
+		out.push_back(kHex[b >> 4]);
+		out.push_back(kHex[b & 15]);
+	}
+	return out;
 }
 
 } // namespace vdl::test

@@ -49,3 +49,11 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 std::string Sha256Sum(const std::string& path);
 
 } // namespace vdl::test
+
+namespace vdl::test
+{
+
+// The SHA-256 of the bytes as 64 lower-case hexadecimal digits.
+std::string HexSha256(const std::string& bytes);
+
+} // namespace vdl::test

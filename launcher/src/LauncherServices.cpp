@@ -1,0 +1,12 @@
+#include "LauncherServices.h"
+
+namespace vdl
+{
+
+LauncherServices& Services()
+{
+	static LauncherServices services;
+	return services;
+}
+
+} // namespace vdl

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vdl
+{
+
+// Fills the service table (LauncherServices.h) with this build's modules:
+// the patch notes and the report. Called once at the start of a run.
+void WireLauncherServices();
+
+} // namespace vdl

@@ -1,0 +1,268 @@
+#include "ManifestRoute.h"
+
+#include "BuildSettings.h"
+#include "ContentFolderCheck.h"
+#include "FileDigest.h"
+#include "InstallRoot.h"
+#include "InstalledRecord.h"
+#include "JsonValue.h"
+#include "LastReleaseNotice.h"
+#include "LauncherServices.h"
+#include "ReleaseBucket.h"
+#include "ReleaseManifest.h"
+#include "ReleaseTexts.h"
+#include "RetryRules.h"
+#include "UiState.h"
+#include "UpdateOutcome.h"
+#include "os/OsFiles.h"
+#include "os/OsFolders.h"
+
+#include <vector>
+
+namespace vdl
+{
+namespace
+{
+
+std::u16string Cancelled()
+{
+	SetOutcome(u"cancelled", u"player_closed");
+	return std::u16string();
+}
+
+// Fetches one needed file into its download file and moves it into place.
+// False when the run ends here (the outcome is then set).
+bool InstallOne(const HttpSession& session, std::u16string_view version, const ChunkEntry& row, size_t i,
+                size_t m, int64_t inPlace, int64_t neededTotal, const UpdatePaths& paths)
+{
+	UpdateOutcome& outcome = TheUpdateOutcome();
+	const bool patchNumber = IsReleaseText(kLauncherRelease);
+	const std::u16string target = os::JoinPath(paths.contentFolder, row.name);
+	const std::u16string part = target + u".part";
+	bool complete = false;
+	if (FileExists(part))
+	{
+		ShowHeadline(u"Checking a partial download %zu of %zu", i + 1, m);
+		ShowDetail(u"%s", row.name);
+		if (Sha256OfFile(part) == row.sha256)
+		{
+			complete = true;
+			ShowDetail(u"%s was already downloaded in full", row.name);
+		}
+	}
+	if (!complete)
+	{
+		if (patchNumber)
+		{
+			ShowHeadline(u"Downloading Patch %s", kLauncherRelease);
+			ShowDetail(u"Part %zu of %zu, %s", i + 1, m, row.name);
+		}
+		else
+		{
+			ShowHeadline(u"Downloading update %zu of %zu", i + 1, m);
+		}
+		const std::u16string url =
+		    ReleaseBucketAddress() + u"/client/chunks/" + std::u16string(version) + u"/" + row.name;
+		const ProgressCallback progress = [&](int64_t soFar, int64_t)
+		{
+			const int64_t done = inPlace + soFar;
+			if (neededTotal > 0)
+			{
+				ShowProgress(static_cast<double>(done) / static_cast<double>(neededTotal));
+			}
+			const double doneMb = static_cast<double>(done) / 1048576.0;
+			const double totalMb = static_cast<double>(neededTotal) / 1048576.0;
+			if (patchNumber)
+			{
+				ShowQuietDetail(u"Part %zu of %zu, %s  \u2014  %.1f of %.1f MB", i + 1, m, row.name, doneMb,
+				                totalMb);
+			}
+			else
+			{
+				ShowQuietDetail(u"%s  \u2014  %.1f of %.1f MB", row.name, doneMb, totalMb);
+			}
+			return KeepGoing();
+		};
+		int attempts = 0;
+		const HttpResult r =
+		    WithRetries([&] { return HttpGetToFile(session, url, part, progress); }, attempts);
+		if (!r.ok)
+		{
+			outcome.httpStatus = r.status;
+			if (r.status == 403 || r.status == 404)
+			{
+				EndFailed(u"chunk_missing", u"This release is missing a file at our end. Please report this.",
+				          FormatText(u"%s is not in the release (status %u). The release is %s.", row.name,
+				                     static_cast<uint32_t>(r.status), version));
+				return false;
+			}
+			const std::u16string detail =
+			    FormatText(u"%s (status %u), after %d attempt(s). What arrived is kept.", r.error,
+			               static_cast<uint32_t>(r.status), attempts);
+			if (!KeepGoing())
+			{
+				SetOutcome(u"cancelled", u"player_closed");
+				ShowFailure(u"A file could not be downloaded. Run the launcher again to resume.");
+				ShowDetail(u"%s", detail);
+				return false;
+			}
+			EndFailed(u"chunk_download", u"A file could not be downloaded. Run the launcher again to resume.",
+			          detail);
+			return false;
+		}
+	}
+	ShowHeadline(u"Verifying update %zu of %zu", i + 1, m);
+	ShowDetail(u"%s", row.name);
+	if (Sha256OfFile(part) != row.sha256)
+	{
+		os::DeleteFile(part);
+		EndFailed(
+		    u"chunk_digest", u"A downloaded file did not match what the release promised.",
+		    FormatText(
+		        u"%s was discarded -- run the launcher again to fetch it cleanly. If it keeps happening, "
+		        u"please report it.",
+		        row.name));
+		return false;
+	}
+	// One replacing rename: the content file is never missing in between.
+	if (!os::ReplaceFile(part, target))
+	{
+		EndFailed(u"chunk_move",
+		          u"A downloaded file could not be put in place. Is the game already running?");
+		return false;
+	}
+	outcome.bytes += row.bytes;
+	outcome.files += 1;
+	return true;
+}
+
+} // namespace
+
+std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view version,
+                                std::u16string_view manifestPath, const UpdatePaths& paths, int& exitCode)
+{
+	UpdateOutcome& outcome = TheUpdateOutcome();
+	if (Services().setPatchNotesRelease)
+	{
+		Services().setPatchNotesRelease(kLauncherRelease);
+	}
+	std::string body;
+	const HttpResult got =
+	    GetWithRetries(session, ReleaseBucketAddress() + u"/" + std::u16string(manifestPath), body);
+	if (!got.ok)
+	{
+		outcome.httpStatus = got.status;
+		if (FileExists(paths.gameExecutable) && CountContentFiles(paths.contentFolder) > 0)
+		{
+			return EndSkipped(
+			    u"manifest_unreachable", u"Starting with the version already installed",
+			    FormatText(u"what release %s contains could not be read: %s -- nothing on disk has "
+			               u"been changed",
+			               version, got.error),
+			    paths, exitCode);
+		}
+		EndFailed(
+		    u"manifest_unreachable", u"Could not read what that release contains.",
+		    FormatText(u"%s (status %u) -- there is no game here to fall back to, so this run needs the "
+		               u"connection. Please try again.",
+		               got.error, static_cast<uint32_t>(got.status)));
+		return std::u16string();
+	}
+	std::shared_ptr<JsonValue> document;
+	std::u16string failure;
+	if (!ParseJson(body, document, failure))
+	{
+		EndFailed(u"manifest_unreadable", u"The release manifest is unreadable.", failure);
+		return std::u16string();
+	}
+	ReleaseManifest rows;
+	if (!ReadReleaseManifest(*document, rows, failure))
+	{
+		EndFailed(u"manifest_no_files", u"The release manifest does not describe any files.", failure);
+		return std::u16string();
+	}
+	if (rows.empty())
+	{
+		EndFailed(
+		    u"manifest_empty", u"The release manifest describes an empty release.",
+		    FormatText(u"the manifest for %s lists no files at all. That is a fault at our end -- please "
+		               u"report it.",
+		               version));
+		return std::u16string();
+	}
+	std::vector<std::u16string> names;
+	for (const auto& row : rows)
+	{
+		names.push_back(row.name);
+	}
+	const ContentCheckResult check = CheckContentFolders(paths.gameFolder, names, true, u"the manifest");
+	outcome.foreignFiles = static_cast<int64_t>(check.outOfPlace);
+	if (!check.ok)
+	{
+		if (Services().releaseUpdatingName)
+		{
+			Services().releaseUpdatingName();
+		}
+		EndFailed(u"foreign_file_kept",
+		          u"A file that is not part of Vandrel could not be removed from its folders.",
+		          check.statusLine);
+		return std::u16string();
+	}
+	if (!check.statusLine.empty())
+	{
+		ShowDetail(u"%s", check.statusLine);
+	}
+	os::MakeFolder(paths.gameFolder);
+	os::MakeFolder(os::ParentOf(paths.contentFolder));
+	os::MakeFolder(paths.contentFolder);
+
+	ShowHeadline(u"Checking what is installed");
+	std::vector<const ChunkEntry*> needed;
+	int64_t neededTotal = 0;
+	for (size_t j = 0; j < rows.size(); ++j)
+	{
+		if (!KeepGoing())
+		{
+			return Cancelled();
+		}
+		ShowProgress(static_cast<double>(j) / static_cast<double>(rows.size()));
+		ShowDetail(u"%zu of %zu file(s)", j + 1, rows.size());
+		if (Sha256OfFile(os::JoinPath(paths.contentFolder, rows[j].name)) != rows[j].sha256)
+		{
+			needed.push_back(&rows[j]);
+			neededTotal += rows[j].bytes;
+		}
+	}
+	int64_t inPlace = 0;
+	for (size_t i = 0; i < needed.size(); ++i)
+	{
+		if (!KeepGoing())
+		{
+			return Cancelled();
+		}
+		if (!InstallOne(session, version, *needed[i], i, needed.size(), inPlace, neededTotal, paths))
+		{
+			return std::u16string();
+		}
+		inPlace += needed[i]->bytes;
+	}
+	if (!WriteInstalledRecord(paths.installedRecord, version, rows))
+	{
+		ShowDetail(u"(could not update the installed-version record)");
+	}
+	if (!FileExists(paths.gameExecutable))
+	{
+		EndFailed(u"game_missing", u"The game executable is missing. Please reinstall.");
+		return std::u16string();
+	}
+	ShowProgress(1.0);
+	MarkDone();
+	SetOutcome(needed.empty() ? u"up_to_date" : u"updated", u"");
+	ShowHeadline(needed.empty() ? u"Up to date" : u"Update complete");
+	ShowDetail(u"Starting Vandrel");
+	ShowLastReleaseNotice();
+	exitCode = 0;
+	return paths.gameExecutable;
+}
+
+} // namespace vdl

@@ -1,0 +1,259 @@
+#include "UpdateRun.h"
+
+#include "BuildSettings.h"
+#include "HttpClient.h"
+#include "InstallRoot.h"
+#include "InstalledRecord.h"
+#include "JsonValue.h"
+#include "LaunchOptions.h"
+#include "LauncherLog.h"
+#include "LauncherServices.h"
+#include "ManifestRoute.h"
+#include "ReleaseBucket.h"
+#include "ReleaseTexts.h"
+#include "UiState.h"
+#include "UpdateOutcome.h"
+#include "UpdatePaths.h"
+#include "os/OsError.h"
+
+namespace vdl
+{
+namespace
+{
+
+std::u16string WebsiteDocument()
+{
+	return std::u16string(kWebsite) + u"/patch-notes.json";
+}
+
+std::u16string InstallerRoute(const HttpSession& session, const JsonValue& pointer,
+                              const std::u16string& release, const UpdatePaths& paths, int& exitCode)
+{
+	const LaunchOptions& options = Options();
+	const std::u16string channel = kChannelName;
+	const std::u16string differs = FormatText(
+	    u"this install is release %s and the %s channel is %s -- a launcher can replace content but not "
+	    u"the game itself",
+	    kLauncherRelease, channel, release);
+	if (!FileExists(paths.gameExecutable))
+	{
+		EndFailed(u"no_game_release_differs",
+		          u"No game is installed, and the service offers a release this cannot run.",
+		          FormatText(
+		              u"this installer is release %s and the %s channel is %s -- please download the current "
+		              u"installer",
+		              kLauncherRelease, channel, release));
+		return std::u16string();
+	}
+	if (CountContentFiles(paths.contentFolder) == 0)
+	{
+		EndFailed(
+		    u"fresh_install_behind",
+		    u"There is no game here yet, and the update service is on another release.",
+		    FormatText(u"this install is release %s and the %s channel is %s -- please download the current "
+		               u"installer",
+		               kLauncherRelease, channel, release));
+		return std::u16string();
+	}
+	if (options.afterUpdateGiven)
+	{
+		return EndSkipped(
+		    u"installer_did_not_update",
+		    u"Update skipped: the installer did not bring this install up to date.",
+		    FormatText(u"this install is still release %s and the %s channel is %s -- the installer's "
+		               u"result was %s",
+		               kLauncherRelease, channel, release, options.afterUpdateResult),
+		    paths, exitCode);
+	}
+	if (options.noSelfUpdate)
+	{
+		return EndSkipped(u"release_differs", u"Update skipped: this install and the update service differ.",
+		                  differs, paths, exitCode);
+	}
+	const UpdatingName name =
+	    Services().takeUpdatingName ? Services().takeUpdatingName() : UpdatingName::NotAvailable;
+	if (name == UpdatingName::HeldByOther)
+	{
+		Log(u"     another launcher took the update-in-progress name first; starting nothing");
+		ShowHeadline(u"Vandrel is being updated in another window.");
+		ShowDetail(u"the game starts when the update is done -- there is nothing to do here");
+		exitCode = 0;
+		return std::u16string();
+	}
+	if (name == UpdatingName::NotAvailable)
+	{
+		Log(u"    could not take the update-in-progress name (error %lu); updating without it",
+		    static_cast<uint32_t>(os::LastError()));
+	}
+	const auto letNameGo = []
+	{
+		if (Services().releaseUpdatingName)
+		{
+			Services().releaseUpdatingName();
+		}
+	};
+	if (Services().setPatchNotesRelease)
+	{
+		Services().setPatchNotesRelease(release);
+	}
+	std::u16string reason;
+	std::u16string installer;
+	if (Services().fetchInstaller)
+	{
+		const ProgressCallback progress = [](int64_t received, int64_t total)
+		{
+			if (total > 0)
+			{
+				ShowProgress(static_cast<double>(received) / static_cast<double>(total));
+				ShowQuietDetail(u"the new installer  \u2014  %.1f of %.1f MB",
+				                static_cast<double>(received) / 1048576.0,
+				                static_cast<double>(total) / 1048576.0);
+			}
+			return KeepGoing();
+		};
+		installer = Services().fetchInstaller(session, pointer, release, progress, reason);
+	}
+	else
+	{
+		reason = u"installer_not_offered";
+	}
+	if (installer.empty())
+	{
+		letNameGo();
+		return EndSkipped(reason.empty() ? u"release_differs" : reason,
+		                  u"Update skipped: this install and the update service differ.", differs, paths,
+		                  exitCode);
+	}
+	const int order = CompareReleases(release, kLauncherRelease);
+	if (order == -1)
+	{
+		ShowHeadline(u"The channel has gone back to an older release. Installing it.");
+		Log(u"    the channel's %s is older than this install's %s: a rollback", release, kLauncherRelease);
+	}
+	else if (order == 1)
+	{
+		ShowHeadline(u"The channel is on a newer release. Installing it.");
+	}
+	else
+	{
+		ShowHeadline(u"The channel is on a different release. Installing it.");
+	}
+	ShowDetail(u"this install is release %s and the %s channel is %s", kLauncherRelease, channel, release);
+	std::u16string program;
+	if (Services().prepareHandOff &&
+	    Services().prepareHandOff(installer, pointer.GetString(u"installer_sha256"), release,
+	                              paths.installRoot, program))
+	{
+		exitCode = 0;
+		return program;
+	}
+	letNameGo();
+	return EndSkipped(
+	    u"installer_copy_failed", u"Update skipped: the installer could not be started from here.",
+	    FormatText(u"this install is release %s and the %s channel is %s -- %%TEMP%% would not take "
+	               u"the copy that runs it",
+	               kLauncherRelease, channel, release),
+	    paths, exitCode);
+}
+
+} // namespace
+
+std::u16string RunUpdate(int& exitCode)
+{
+	exitCode = 1;
+	MarkUpdateRunStart();
+	if (Services().startPatchNotes)
+	{
+		Services().startPatchNotes(WebsiteDocument());
+	}
+	const LaunchOptions& options = Options();
+	UpdateOutcome& outcome = TheUpdateOutcome();
+	outcome.fromRelease =
+	    options.afterUpdateGiven ? options.updatedFromRelease : std::u16string(kLauncherRelease);
+	outcome.installer = options.afterUpdateGiven ? options.afterUpdateResult : std::u16string();
+
+	const std::u16string root = InstallRoot();
+	if (root.empty())
+	{
+		EndFailed(u"install_dir_unknown", u"Could not work out where this launcher is installed.");
+		return std::u16string();
+	}
+	const UpdatePaths paths = MakeUpdatePaths(root);
+	outcome.fromVersion = ReadInstalledVersion(paths.installedRecord);
+	if (options.afterUpdateGiven)
+	{
+		Log(u"     started again after an installer, whose result was %s", options.afterUpdateResult);
+	}
+	ShowHeadline(u"Checking for updates");
+	ShowDetail(u"%s", root);
+
+	HttpSession session;
+	if (!session.Open())
+	{
+		EndFailed(u"https_unavailable", u"Could not start an HTTPS session.");
+		return std::u16string();
+	}
+	const std::u16string channel = kChannelName;
+	std::string body;
+	const HttpResult got = HttpGetToMemory(
+	    session, ReleaseBucketAddress() + u"/client/channels/" + channel + u".json", body, 1048576);
+	if (!got.ok)
+	{
+		outcome.httpStatus = got.status;
+		const std::u16string unreachable =
+		    FormatText(u"the %s channel could not be reached: %s", channel, got.error);
+		if (FileExists(paths.gameExecutable) && CountContentFiles(paths.contentFolder) > 0)
+		{
+			return EndSkipped(u"channel_unreachable", u"Starting with the version already installed",
+			                  unreachable, paths, exitCode);
+		}
+		if (!FileExists(paths.gameExecutable))
+		{
+			EndFailed(u"no_game_offline",
+			          u"There is no game installed and the update service could not be reached.",
+			          unreachable + u" -- connect and run this again; if it still says this, reinstall");
+			return std::u16string();
+		}
+		EndFailed(u"not_downloaded_offline",
+		          u"The game has not been downloaded yet, and the service is unreachable.",
+		          unreachable +
+		              u" -- the installer places this launcher and the game arrives on its first run, so "
+		              u"this one needs a connection");
+		return std::u16string();
+	}
+	std::shared_ptr<JsonValue> pointer;
+	std::u16string failure;
+	if (!ParseJson(body, pointer, failure))
+	{
+		EndFailed(u"pointer_unreadable", u"The update service answered with something unreadable.", failure);
+		return std::u16string();
+	}
+	if (pointer->GetInteger(u"pointer_schema", -1) != 1)
+	{
+		EndFailed(u"launcher_too_old", u"This launcher is too old for the update service. Please reinstall.");
+		return std::u16string();
+	}
+	const std::u16string version = pointer->GetString(u"version");
+	const std::u16string manifest = pointer->GetString(u"manifest");
+	if (version.empty() || manifest.empty())
+	{
+		EndFailed(
+		    u"pointer_incomplete", u"The update service named no release.",
+		    FormatText(
+		        u"the %s channel's pointer carries no version or manifest. That is a fault at our end -- "
+		        u"please report it.",
+		        channel));
+		return std::u16string();
+	}
+	ShowDetail(u"the %s channel is at %s", channel, version);
+	outcome.toVersion = version;
+	const std::u16string release = pointer->GetString(u"release");
+	outcome.toRelease = release;
+	if (!release.empty() && release != kLauncherRelease)
+	{
+		return InstallerRoute(session, *pointer, release, paths, exitCode);
+	}
+	return RunManifestRoute(session, version, manifest, paths, exitCode);
+}
+
+} // namespace vdl

@@ -1,0 +1,54 @@
+#include "LauncherInstall.h"
+
+#include "WaitUntil.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace vdl::test
+{
+
+LauncherInstall::LauncherInstall(std::string bucketUrl) : bucketUrl_(std::move(bucketUrl))
+{
+	namespace fs = std::filesystem;
+	fs::create_directories(Root() + "/Vandrel/Content/Paks");
+	fs::create_directories(scratch_.Join("data"));
+	fs::create_directories(scratch_.Join("tmp"));
+	fs::copy_file(VANDREL_LAUNCHER_TEST_EXE, Root() + "/VandrelLauncher");
+	fs::copy_file(VANDREL_LAUNCHER_STUB_EXE, Game());
+}
+
+void LauncherInstall::RemoveGame() const
+{
+	std::filesystem::remove(Game());
+}
+
+void LauncherInstall::MakeGameUnrunnable() const
+{
+	::chmod(Game().c_str(), 0644);
+}
+
+ProcessResult LauncherInstall::Run(const std::vector<std::string>& arguments) const
+{
+	return RunProgram(Root() + "/VandrelLauncher", arguments,
+	                  {"XDG_DATA_HOME=" + scratch_.Join("data"), "HOME=/nonexistent",
+	                   "TMPDIR=" + scratch_.Join("tmp"), "VANDREL_TEST_RELEASE_BUCKET=" + bucketUrl_,
+	                   "VANDREL_TEST_WEBSITE=" + bucketUrl_, "VANDREL_TEST_SERVICE_HOST=" + bucketUrl_,
+	                   "VANDREL_STUB_RECORD=" + StubRecord(),
+	                   "VANDREL_TEST_LOCK_SCOPE=" + scratch_.path().substr(scratch_.path().rfind('/') + 1),
+	                   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"});
+}
+
+std::string LauncherInstall::Log() const
+{
+	const std::string log = ReadBytes(Data("launcher.log"));
+	return log.size() >= 3 ? log.substr(3) : log;
+}
+
+bool LauncherInstall::GameStarted() const
+{
+	// The game is started without waiting for it, so its record may lag.
+	return WaitUntil([this] { return !ReadBytes(StubRecord()).empty(); }, std::chrono::seconds(20));
+}
+
+} // namespace vdl::test

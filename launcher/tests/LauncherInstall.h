@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include <string>
+#include <vector>
+
+// An installation in a scratch folder for runs of the real launcher (its test
+// build): the launcher copied into the install root, the stub program as the
+// game, a content folder, and a data and a temporary folder of its own. The
+// release bucket, website and report host all point at `bucketUrl`.
+namespace vdl::test
+{
+
+class LauncherInstall
+{
+public:
+	explicit LauncherInstall(std::string bucketUrl);
+
+	std::string Root() const { return scratch_.Join("root"); }
+	std::string Game() const { return Root() + "/Vandrel.x86_64"; }
+	std::string Content(const std::string& name) const { return Root() + "/Vandrel/Content/Paks/" + name; }
+	std::string Data(const std::string& name) const { return scratch_.Join("data/Vandrel/" + name); }
+	std::string StubRecord() const { return scratch_.Join("stub-record"); }
+
+	// Removes the game executable, or makes it a file that cannot run.
+	void RemoveGame() const;
+	void MakeGameUnrunnable() const;
+
+	// Runs the installed launcher with these arguments to its end.
+	ProcessResult Run(const std::vector<std::string>& arguments) const;
+
+	// The log of the runs so far (without its byte-order mark).
+	std::string Log() const;
+
+	// Whether the game stub recorded a start.
+	bool GameStarted() const;
+
+private:
+	ScratchFolder scratch_;
+	std::string bucketUrl_;
+};
+
+} // namespace vdl::test
