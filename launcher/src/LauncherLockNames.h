@@ -2,9 +2,8 @@
 
 #include <string>
 
-// The names of the launcher's two named locks. A test build adds the value of
-// VANDREL_TEST_LOCK_SCOPE, when set, so that launchers run by tests at the
-// same time do not see each other.
+// The names of the launcher's two named locks (a test build scopes them
+// further in the OS layer, see OsLock.h).
 namespace vdl
 {
 
