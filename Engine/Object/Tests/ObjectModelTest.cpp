@@ -282,3 +282,22 @@ TEST(ObjectModel, UniqueIdsAreNonZeroAndDistinctAmongLiveObjects)
 		Ids.Add(Id);
 	}
 }
+
+TEST(ObjectModel, ClassReferencesKeepOnlyClassesOfTheirBase)
+{
+	const TSubclassOf<UTestThing> Derived = UTestDerivedThing::StaticClass();
+	const TSubclassOf<UTestThing> Unrelated = UTestOwner::StaticClass();
+	EXPECT_EQ(Derived.Get(), UTestDerivedThing::StaticClass());
+	EXPECT_EQ(Unrelated.Get(), nullptr);
+	EXPECT_EQ(Derived.GetDefaultObject(), GetDefault<UTestDerivedThing>());
+	const TSubclassOf<UObject> Widened = Derived;
+	EXPECT_EQ(Widened, Derived.Get());
+
+	UTestThing* Made = NewObject<UTestThing>(nullptr, Derived);
+	ASSERT_NE(Made, nullptr);
+	EXPECT_EQ(Made->GetClass(), UTestDerivedThing::StaticClass());
+	const TObjectPtr<UTestThing> Held = Made;
+	EXPECT_TRUE(Held);
+	EXPECT_EQ(Held->GetClass(), Derived.Get());
+	Made->ConditionalBeginDestroy();
+}

@@ -36,9 +36,10 @@ struct FTestSnapshot
 	TMap<FName, float> Stats;
 	TOptional<FTestStack> Held;
 	UTestThing* Owner = nullptr;
+	FText Label;
 
 	VANDREL_RECORD(FTestSnapshot, Version, Copper, bCopperKnown, Condition, Seconds, Mood, Title, Where,
-	               Facing, EncounterId, When, Stacks, Stats, Held, Owner);
+	               Facing, EncounterId, When, Stacks, Stats, Held, Owner, Label);
 };
 
 FTestSnapshot MakeFullSnapshot()
@@ -58,6 +59,7 @@ FTestSnapshot MakeFullSnapshot()
 	Snapshot.Stacks = {FTestStack{TEXT("Sword"), 1, 3}, FTestStack{TEXT("Herb"), 20, 0}};
 	Snapshot.Stats.Add(TEXT("Might"), 4.5f);
 	Snapshot.Held = FTestStack{TEXT("Torch"), 1, 1};
+	Snapshot.Label = FText::FromString(TEXT("Ferryman's lantern"));
 	return Snapshot;
 }
 
@@ -111,6 +113,7 @@ TEST(Record, EqualityComparesEachListedField)
 	    {"stack order", [](FTestSnapshot& S) { S.Stacks.Swap(0, 1); }},
 	    {"stat value", [](FTestSnapshot& S) { S.Stats.Add(TEXT("Might"), 5.0f); }},
 	    {"held unset", [](FTestSnapshot& S) { S.Held.Reset(); }},
+	    {"label", [](FTestSnapshot& S) { S.Label = FText::FromString(TEXT("Lantern")); }},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -136,7 +139,7 @@ TEST(Record, DumpNamesEveryFieldInOrder)
 	               "Where=X=0 Y=0 Z=0, Facing=P=0 Y=0 R=0, EncounterId=00000000000000000000000000000000, "
 	               "When=0001-01-01T00:00:00.000Z, Stacks=[{ItemId=Sword, Count=3, Quality=2}], Stats={}, "
 	               "Held=unset, "
-	               "Owner=None}"));
+	               "Owner=None, Label=\"\"}"));
 
 	std::vector<FString> Names;
 	UE::Records::VisitFields(Stack, [&Names](const FString& Name, const auto&) { Names.push_back(Name); });

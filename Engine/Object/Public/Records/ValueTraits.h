@@ -16,14 +16,15 @@
 //
 // Supported: bool, the integer types, float, double, registered enumerations
 // (see Enum.h; a read of a value that is not an enumerator fails),
-// FString, FName, FVector, FVector2D, FRotator, FGuid, FDateTime, TArray<T>,
+// FString, FName, FText (its display string), FVector, FVector2D, FRotator, FGuid, FDateTime, TArray<T>,
 // TMap<K, V>, TOptional<T>, records (VANDREL_RECORD), UObject pointers (as
-// references; see FArchive) and TWeakObjectPtr<T>.
+// references; see FArchive), TObjectPtr<T> and TWeakObjectPtr<T>.
 
 #include "Containers/Array.h"
 #include "Containers/Map.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Internationalization/Text.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"
@@ -33,6 +34,7 @@
 #include "Serialization/Archive.h"
 #include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
+#include "UObject/ObjectPtr.h"
 #include "UObject/WeakObjectPtr.h"
 
 #include <limits>
@@ -246,6 +248,33 @@ template <> struct TValueTraits<FName>
 	static bool ImportText(const FString& Text, FName& Value)
 	{
 		Value = FName(Text.TrimStartAndEnd());
+		return true;
+	}
+};
+
+// Text travels and compares as its display string; read back, it is text from that string.
+template <> struct TValueTraits<FText>
+{
+	static constexpr bool bSupported = true;
+	static constexpr int32 MinWireBytes = 4;
+	static void Serialize(FArchive& Ar, FText& Value)
+	{
+		FString Display = Ar.IsSaving() ? Value.ToString() : FString();
+		Ar << Display;
+		if (Ar.IsLoading())
+		{
+			Value = Ar.IsError() ? FText::GetEmpty() : FText::FromString(std::move(Display));
+		}
+	}
+	static bool Equals(const FText& A, const FText& B) { return A.EqualTo(B); }
+	static void AppendDebugString(FString& Out, const FText& Value)
+	{
+		Private::AppendQuoted(Out, Value.ToString());
+	}
+	static void ExportText(FString& Out, const FText& Value) { Out += Value.ToString(); }
+	static bool ImportText(const FString& Text, FText& Value)
+	{
+		Value = FText::FromString(Text);
 		return true;
 	}
 };
@@ -520,6 +549,23 @@ struct TValueTraits<T*>
 	}
 	static bool Equals(const T* A, const T* B) { return A == B; }
 	static void AppendDebugString(FString& Out, const T* Value) { Private::AppendObjectName(Out, Value); }
+};
+
+template <typename T> struct TValueTraits<TObjectPtr<T>>
+{
+	static constexpr bool bSupported = true;
+	static constexpr int32 MinWireBytes = 0;
+	static void Serialize(FArchive& Ar, TObjectPtr<T>& Value)
+	{
+		T* Object = Value.Get();
+		TValueTraits<T*>::Serialize(Ar, Object);
+		Value = Object;
+	}
+	static bool Equals(const TObjectPtr<T>& A, const TObjectPtr<T>& B) { return A.Get() == B.Get(); }
+	static void AppendDebugString(FString& Out, const TObjectPtr<T>& Value)
+	{
+		Private::AppendObjectName(Out, Value.Get());
+	}
 };
 
 template <typename T> struct TValueTraits<TWeakObjectPtr<T>>

@@ -21,6 +21,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Internationalization/Text.h"
 #include "Misc/PreprocessorForEach.h"
 #include "UObject/NameTypes.h"
 
@@ -58,8 +59,12 @@ public:
 	// The value of a short or full name (letter case ignored), or INDEX_NONE.
 	int64 GetValueByNameString(const FString& NameText) const;
 	int64 GetValueByName(FName EnumName) const { return GetValueByNameString(EnumName.ToString()); }
-	// The display name: the short name.
+	// The display name: the short name (empty for a value that is not an enumerator).
 	FString GetDisplayNameStringByValue(int64 Value) const { return GetNameStringByValue(Value); }
+	FText GetDisplayNameTextByValue(int64 Value) const
+	{
+		return FText::FromString(GetNameStringByValue(Value));
+	}
 
 	// True for the value of a declared enumerator (never the hidden _MAX).
 	bool IsValidEnumValue(int64 Value) const;
