@@ -1,6 +1,7 @@
 // Whole runs of the real launcher (its test build) on a scratch installation
 // against a loopback fake bucket.
 #include "FakeBucket.h"
+#include "InstalledRecord.h"
 #include "LauncherInstall.h"
 #include "ReleaseFixture.h"
 #include "TestSupport.h"
@@ -240,6 +241,31 @@ TEST_F(LauncherRun, AMissingChunkFailsWithoutStartingTheGame)
 	    Has(r.output, "    pak_b.pak is not in the release (status 404). The release is 2026.03.1.\n"))
 	    << r.output;
 	EXPECT_FALSE(install.GameStarted());
+}
+
+TEST_F(LauncherRun, AfterAnOfflineStartTheFoldersAreCheckedAgainstTheInstalledRecord)
+{
+	// Nothing is published: the run starts the installed game.
+	WriteBytes(install.Content("pak_a.pak"), "a");
+	WriteBytes(install.Content("extra.pak"), "not ours");
+	ASSERT_TRUE(WriteInstalledRecord(U16(install.Root() + "/Vandrel/Vandrel-Client.json"), u"2026.03.1",
+	                                 {{u"pak_a.pak", 1, std::u16string(64, u'a')}}));
+	ProcessResult r = install.Run({"-console"});
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_FALSE(Exists(install.Content("extra.pak")));
+	EXPECT_EQ(ReadBytes(install.Content("pak_a.pak")), "a");
+	EXPECT_TRUE(Has(install.Log(), "names from the installed record")) << install.Log();
+	EXPECT_TRUE(install.GameStarted());
+
+	// Without a readable record the content folder is left alone.
+	LauncherInstall unrecorded(bucket.Url(""));
+	WriteBytes(unrecorded.Content("pak_a.pak"), "a");
+	WriteBytes(unrecorded.Content("extra.pak"), "not ours");
+	r = unrecorded.Run({"-console"});
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Exists(unrecorded.Content("extra.pak")));
+	EXPECT_TRUE(Has(unrecorded.Log(), "not judged, the installed record could not be read"))
+	    << unrecorded.Log();
 }
 
 } // namespace

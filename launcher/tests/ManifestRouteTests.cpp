@@ -5,6 +5,7 @@
 #include "ManifestRoute.h"
 #include "ReleaseFixture.h"
 #include "TestSupport.h"
+#include "Ui.h"
 #include "UiState.h"
 #include "UpdateOutcome.h"
 #include "os/OsClock.h"
@@ -289,6 +290,59 @@ TEST_F(ManifestRoute, LastReleaseNoticeGreetsTheFirstRunOfANewRelease)
 	ResetContentFoldersCheckedForTests();
 	EXPECT_EQ(Run(exitCode), paths.gameExecutable);
 	EXPECT_EQ(CurrentUiState().headline, u"Up to date") << "the marker now names this release";
+}
+
+// A front end the test closes when it likes.
+class ClosableUi : public Ui
+{
+public:
+	void Show(const UiState&) override {}
+	bool KeepGoing() override { return open; }
+	void Finish() override {}
+	void Run() override {}
+	bool open = true;
+};
+
+TEST_F(ManifestRoute, ClosingTheWindowDuringARetryPauseCancelsWithinAStep)
+{
+	release.Publish(bucket);
+	test::WriteBytes(Content("pakchunk0.pak"), release.chunks[0].content);
+	bucket.Set("/client/chunks/2026.03.1/pakchunk1.pak", Script{.status = 503});
+	ClosableUi ui;
+	SetFrontEnd(&ui);
+	// The player closes the window during the fifth 250 ms step of the first pause.
+	os::SetClockOverride(os::ClockOverride{.fileTimeNow = nullptr,
+	                                       .steadyMilliseconds = [this] { return nowMs; },
+	                                       .sleepMilliseconds =
+	                                           [this, &ui](int64_t ms)
+	                                       {
+		                                       sleeps.push_back(ms);
+		                                       nowMs += ms;
+		                                       ui.open = sleeps.size() < 5;
+	                                       }});
+	int exitCode = 1;
+	EXPECT_EQ(Run(exitCode), u"");
+	SetFrontEnd(nullptr);
+	EXPECT_EQ(exitCode, 1);
+	EXPECT_EQ(TheUpdateOutcome().result, u"cancelled");
+	EXPECT_EQ(TheUpdateOutcome().reason, u"player_closed");
+	EXPECT_EQ(sleeps.size(), 5u);
+	EXPECT_EQ(ChunkRequests(), 1u);
+	EXPECT_TRUE(test::Exists(Content("pakchunk1.pak.part")) || !test::Exists(Content("pakchunk1.pak")));
+}
+
+TEST_F(ManifestRoute, ClosingTheWindowBeforeAFileCancels)
+{
+	release.Publish(bucket);
+	ClosableUi ui;
+	ui.open = false;
+	SetFrontEnd(&ui);
+	int exitCode = 1;
+	EXPECT_EQ(Run(exitCode), u"");
+	SetFrontEnd(nullptr);
+	EXPECT_EQ(TheUpdateOutcome().result, u"cancelled");
+	EXPECT_EQ(TheUpdateOutcome().reason, u"player_closed");
+	EXPECT_EQ(ChunkRequests(), 0u);
 }
 
 } // namespace

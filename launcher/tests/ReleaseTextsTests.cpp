@@ -90,3 +90,32 @@ TEST(ReleaseTexts, UpdatedNoticeRule)
 
 } // namespace
 } // namespace vdl
+
+namespace vdl
+{
+namespace
+{
+
+TEST(ReleaseTexts, CompareReleasesByNumberGroups)
+{
+	const struct
+	{
+		std::u16string a;
+		std::u16string b;
+		int expected;
+	} cases[] = {
+	    {u"0.1.25", u"0.1.25", 0}, {u"0.1.25.0", u"0.1.25", 0}, {u"0.1.24", u"0.1.25", -1},
+	    {u"0.1.26", u"0.1.25", 1}, {u"0.2", u"0.1.25", 1},      {u"0.01.25", u"0.1.25", 0},
+	    {u"1.0.0", u"0.99.99", 1}, {u"", u"0.1.25", 2},         {u"0.1.x", u"0.1.25", 2},
+	    {u".1.2", u"0.1.25", 2},   {u"1.2.", u"0.1.25", 2},     {u"1..2", u"0.1.25", 2},
+	    {u"0.1.25", u"a", 2},      {u"10000000.0", u"1.0", 2},  {u"1000000.0", u"1.0", 1},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(CompareReleases(c.a, c.b), c.expected)
+		    << std::string(c.a.begin(), c.a.end()) << " vs " << std::string(c.b.begin(), c.b.end());
+	}
+}
+
+} // namespace
+} // namespace vdl
