@@ -1,4 +1,4 @@
-#include "HttpTestFrame.h"
+#include "HttpTestSupport.h"
 
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
@@ -21,7 +21,7 @@ protected:
 		Manager.ClearTestTransport();
 		Manager.SetTransportSettings(FHttpTransportSettings());
 		FHttpModule::Get().SetHttpTotalTimeout(30.0f);
-		EXPECT_TRUE(TickUntil([&] { return Manager.GetNumRequestsOnTheWire() == 0; }));
+		EXPECT_TRUE(FHttpTestFrame::TickUntil([&] { return Manager.GetNumRequestsOnTheWire() == 0; }));
 	}
 
 	FLoopbackServiceFake Fake;
@@ -39,7 +39,7 @@ TEST_F(HttpRequest, AnswerArrivesOnTheGameThreadWithStatusHeadersAndBody)
 
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
 	Request->SetVerb(TEXT("POST"));
-	Request->SetURL(ToFString(Service.GetBaseUrl() + "/characters/c-1/gather?trace=1"));
+	Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/characters/c-1/gather?trace=1"));
 	Request->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
 	Request->SetHeader(TEXT("Accept"), TEXT("application/json"));
 	Request->SetHeader(TEXT("Idempotency-Key"), TEXT("k-1"));
@@ -52,8 +52,8 @@ TEST_F(HttpRequest, AnswerArrivesOnTheGameThreadWithStatusHeadersAndBody)
 	EXPECT_EQ(Log.Calls, 0) << "never completes inside ProcessRequest";
 	EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Processing);
 	EXPECT_EQ(FHttpModule::Get().GetHttpManager().GetNumRequestsOnTheWire(), 1);
-	ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
-	TickSomeFrames();
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
+	FHttpTestFrame::TickFrames();
 
 	EXPECT_EQ(Log.Calls, 1);
 	EXPECT_EQ(Log.Thread, std::this_thread::get_id());
@@ -100,12 +100,12 @@ TEST_F(HttpRequest, SendsEachVerbWithItsBody)
 		Service.On(Method, "/thing").Answer(FFakeAnswer::Json(200, "{}"));
 		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
 		Request->SetVerb(Case.Verb);
-		Request->SetURL(ToFString(Service.GetBaseUrl() + "/thing"));
-		Request->SetContentAsString(ToFString(Case.Body));
+		Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/thing"));
+		Request->SetContentAsString(FHttpTestFrame::ToFString(Case.Body));
 		FCompletionLog Log;
 		Log.Bind(Request);
 		ASSERT_TRUE(Request->ProcessRequest());
-		ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; })) << Method;
+		ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; })) << Method;
 		ASSERT_TRUE(Log.Response.IsValid()) << Method;
 		EXPECT_EQ(Log.Response->GetResponseCode(), 200) << Method;
 	}
@@ -152,7 +152,7 @@ TEST_F(HttpRequest, NoAnswerCompletesOnceWithoutAResponse)
 		const size_t Before = Fake.NumRequests();
 		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
 		Request->SetVerb(TEXT("POST"));
-		Request->SetURL(ToFString(Case.Url));
+		Request->SetURL(FHttpTestFrame::ToFString(Case.Url));
 		Request->SetTimeout(Case.Timeout);
 		FCompletionLog Log;
 		Log.Bind(Request);
@@ -164,8 +164,8 @@ TEST_F(HttpRequest, NoAnswerCompletesOnceWithoutAResponse)
 			EXPECT_EQ(Log.Calls, 0) << "never completes inside CancelRequest";
 			Request->CancelRequest();
 		}
-		ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; })) << Case.What;
-		TickSomeFrames();
+		ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; })) << Case.What;
+		FHttpTestFrame::TickFrames();
 		EXPECT_EQ(Log.Calls, 1) << Case.What;
 		EXPECT_FALSE(Log.bConnected) << Case.What;
 		EXPECT_FALSE(Log.Response.IsValid()) << Case.What;
@@ -185,12 +185,12 @@ TEST_F(HttpRequest, TheDefaultTimeoutIsFiniteAndApplies)
 	FHttpModule::Get().SetHttpTotalTimeout(0.3f);
 
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-	Request->SetURL(ToFString(Service.GetBaseUrl() + "/feed"));
+	Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/feed"));
 	EXPECT_FALSE(Request->GetTimeout().IsSet());
 	FCompletionLog Log;
 	Log.Bind(Request);
 	ASSERT_TRUE(Request->ProcessRequest());
-	ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
 	EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::TimedOut);
 	EXPECT_FALSE(Log.Response.IsValid());
 }
@@ -209,10 +209,11 @@ TEST_F(HttpRequest, RequestsThatCannotStartAnswerFalseAndNeverComplete)
 	    {"not a URL", FString(TEXT("not a url")), TEXT("GET")},
 	    {"no host", FString(TEXT("http:///path")), TEXT("GET")},
 	    {"another scheme", FString(TEXT("ftp://127.0.0.1/file")), TEXT("GET")},
-	    {"a space in the URL", ToFString(Service.GetBaseUrl() + "/a b"), TEXT("GET")},
-	    {"a line break in the URL", ToFString(Service.GetBaseUrl() + "/a\r\nX: y"), TEXT("GET")},
+	    {"a space in the URL", FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/a b"), TEXT("GET")},
+	    {"a line break in the URL", FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/a\r\nX: y"),
+	     TEXT("GET")},
 	    {"a bad port", FString(TEXT("http://127.0.0.1:99999/")), TEXT("GET")},
-	    {"a verb with a space", ToFString(Service.GetBaseUrl() + "/x"), TEXT("GET X")},
+	    {"a verb with a space", FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/x"), TEXT("GET X")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -223,20 +224,20 @@ TEST_F(HttpRequest, RequestsThatCannotStartAnswerFalseAndNeverComplete)
 		Log.Bind(Request);
 		EXPECT_FALSE(Request->ProcessRequest()) << Case.What;
 		EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::NotStarted) << Case.What;
-		TickSomeFrames(2);
+		FHttpTestFrame::TickFrames(2);
 		EXPECT_EQ(Log.Calls, 0) << Case.What;
 	}
 
 	// Processing twice at once is refused; the first still completes once.
 	Service.On("GET", "/once").Answer(FFakeAnswer::Json(200, "{}"));
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-	Request->SetURL(ToFString(Service.GetBaseUrl() + "/once"));
+	Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/once"));
 	FCompletionLog Log;
 	Log.Bind(Request);
 	ASSERT_TRUE(Request->ProcessRequest());
 	EXPECT_FALSE(Request->ProcessRequest());
-	ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
-	TickSomeFrames();
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
+	FHttpTestFrame::TickFrames();
 	EXPECT_EQ(Log.Calls, 1);
 	EXPECT_EQ(Service.GetRequests().size(), 1u);
 	EXPECT_EQ(Fake.NumRequests(), 1u);
@@ -254,11 +255,11 @@ TEST_F(HttpRequest, AFilteredUrlSendsNothing)
 	     {Service.GetBaseUrl() + "/content/version", std::string("https://127.0.0.1:1/x")})
 	{
 		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-		Request->SetURL(ToFString(Url));
+		Request->SetURL(FHttpTestFrame::ToFString(Url));
 		FCompletionLog Log;
 		Log.Bind(Request);
 		EXPECT_FALSE(Request->ProcessRequest()) << Url;
-		TickSomeFrames();
+		FHttpTestFrame::TickFrames();
 		EXPECT_EQ(Log.Calls, 0) << Url;
 	}
 	EXPECT_EQ(Fake.NumRequests(), 0u);
@@ -266,11 +267,11 @@ TEST_F(HttpRequest, AFilteredUrlSendsNothing)
 	// The filter replaced by an empty one lets requests through again.
 	FHttpModule::Get().GetHttpManager().SetURLRequestFilter(FURLRequestFilter());
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-	Request->SetURL(ToFString(Service.GetBaseUrl() + "/content/version"));
+	Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/content/version"));
 	FCompletionLog Log;
 	Log.Bind(Request);
 	ASSERT_TRUE(Request->ProcessRequest());
-	ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
 	EXPECT_EQ(Fake.NumRequests(), 1u);
 }
 
@@ -279,7 +280,7 @@ TEST_F(HttpRequest, HeaderValuesWithLineBreaksAreRefused)
 	FLoopbackService& Service = Fake.AddService("social");
 	Service.On("GET", "/h").Answer(FFakeAnswer::Json(200, "{}"));
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-	Request->SetURL(ToFString(Service.GetBaseUrl() + "/h"));
+	Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/h"));
 	Request->SetHeader(TEXT("Authorization"), TEXT("Bearer a\r\nX-Injected: 1"));
 	Request->SetHeader(TEXT("Bad Name"), TEXT("v"));
 	Request->SetHeader(TEXT("X-Kept"), TEXT("one"));
@@ -292,7 +293,7 @@ TEST_F(HttpRequest, HeaderValuesWithLineBreaksAreRefused)
 	FCompletionLog Log;
 	Log.Bind(Request);
 	ASSERT_TRUE(Request->ProcessRequest());
-	ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
 	const std::vector<FFakeRequest> Received = Service.GetRequests();
 	ASSERT_EQ(Received.size(), 1u);
 	EXPECT_FALSE(Received[0].HasHeader("X-Injected"));
@@ -313,7 +314,7 @@ TEST_F(HttpRequest, ProgressAndAStreamedBody)
 	Service.On("GET", "/refused").Answer(FFakeAnswer::Slow(200, Body, 5, 0.02));
 
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-	Request->SetURL(ToFString(Service.GetBaseUrl() + "/chunk"));
+	Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/chunk"));
 	std::string Streamed;
 	std::thread::id StreamThread;
 	ASSERT_TRUE(Request->SetResponseBodyReceiveStreamDelegate(
@@ -334,7 +335,7 @@ TEST_F(HttpRequest, ProgressAndAStreamedBody)
 		    CompletionsBeforeLastProgress = Log.Calls;
 	    });
 	ASSERT_TRUE(Request->ProcessRequest());
-	ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
 
 	ASSERT_TRUE(Log.bConnected);
 	ASSERT_TRUE(Log.Response.IsValid());
@@ -349,12 +350,12 @@ TEST_F(HttpRequest, ProgressAndAStreamedBody)
 
 	// A stream that refuses the data fails the request.
 	const FHttpRequestRef Refused = FHttpModule::Get().CreateRequest();
-	Refused->SetURL(ToFString(Service.GetBaseUrl() + "/refused"));
+	Refused->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/refused"));
 	Refused->SetResponseBodyReceiveStreamDelegate([](const void*, int64) { return false; });
 	FCompletionLog RefusedLog;
 	RefusedLog.Bind(Refused);
 	ASSERT_TRUE(Refused->ProcessRequest());
-	ASSERT_TRUE(TickUntil([&] { return RefusedLog.Calls > 0; }));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return RefusedLog.Calls > 0; }));
 	EXPECT_FALSE(RefusedLog.bConnected);
 	EXPECT_EQ(Refused->GetFailureReason(), EHttpFailureReason::Other);
 }
@@ -369,7 +370,7 @@ TEST_F(HttpRequest, CountsRequestsOnTheWireAndAllowsAReSendFromTheCompletion)
 	// same key, the way the zone's clients do.
 	const FHttpRequestRef First = FHttpModule::Get().CreateRequest();
 	First->SetVerb(TEXT("POST"));
-	First->SetURL(ToFString(Service.GetBaseUrl() + "/loot"));
+	First->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/loot"));
 	First->SetHeader(TEXT("Idempotency-Key"), TEXT("same"));
 	First->SetTimeout(0.3f);
 	int OnTheWireInCompletion = -1;
@@ -383,7 +384,7 @@ TEST_F(HttpRequest, CountsRequestsOnTheWireAndAllowsAReSendFromTheCompletion)
 		    {
 			    const FHttpRequestRef Again = FHttpModule::Get().CreateRequest();
 			    Again->SetVerb(TEXT("POST"));
-			    Again->SetURL(ToFString(Service.GetBaseUrl() + "/loot"));
+			    Again->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/loot"));
 			    Again->SetHeader(TEXT("Idempotency-Key"), TEXT("same"));
 			    SecondLog.Bind(Again);
 			    Again->ProcessRequest();
@@ -392,7 +393,7 @@ TEST_F(HttpRequest, CountsRequestsOnTheWireAndAllowsAReSendFromTheCompletion)
 	    });
 	ASSERT_TRUE(First->ProcessRequest());
 	EXPECT_EQ(Manager.GetNumRequestsOnTheWire(), 1);
-	ASSERT_TRUE(TickUntil([&] { return SecondLog.Calls > 0; }));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return SecondLog.Calls > 0; }));
 	EXPECT_EQ(OnTheWireInCompletion, 0) << "a completing request is no longer counted";
 	ASSERT_TRUE(SecondLog.Response.IsValid());
 	EXPECT_EQ(SecondLog.Response->GetContentAsString().ToUtf8(), R"({"row":1})");
@@ -404,7 +405,7 @@ TEST_F(HttpRequest, CountsRequestsOnTheWireAndAllowsAReSendFromTheCompletion)
 	// A finished request can be processed again and completes again.
 	SecondLog.Calls = 0;
 	ASSERT_TRUE(Second->ProcessRequest());
-	ASSERT_TRUE(TickUntil([&] { return SecondLog.Calls > 0; }));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return SecondLog.Calls > 0; }));
 	EXPECT_EQ(SecondLog.Calls, 1);
 	EXPECT_EQ(Service.GetRequests().size(), 3u);
 }
@@ -418,17 +419,17 @@ TEST_F(HttpRequest, ABodyStreamsIntoAFileWriter)
 	}
 	FLoopbackService& Service = Fake.AddService("release-bucket");
 	Service.On("GET", "/chunks/{}").Answer(FFakeAnswer::Slow(200, Body, 3, 0.02));
-	const FString Path = ToFString(::testing::TempDir() + "vandrel-http-stream.bin");
+	const FString Path = FHttpTestFrame::ToFString(::testing::TempDir() + "vandrel-http-stream.bin");
 
 	const TSharedRef<FArchive> Writer(IFileManager::Get().CreateFileWriter(*Path));
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-	Request->SetURL(ToFString(Service.GetBaseUrl() + "/chunks/7"));
+	Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/chunks/7"));
 	ASSERT_TRUE(Request->SetResponseBodyReceiveStream(Writer));
 	FCompletionLog Log;
 	Log.Bind(Request);
 	ASSERT_TRUE(Request->ProcessRequest());
 	EXPECT_FALSE(Request->SetResponseBodyReceiveStream(Writer)) << "not while processing";
-	ASSERT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
 	ASSERT_TRUE(Log.bConnected);
 	EXPECT_EQ(Log.Response->GetContent().Num(), 0);
 	ASSERT_TRUE(Writer->Close());
@@ -464,7 +465,7 @@ TEST_F(HttpRequest, CompletionsBindToObjectsAndSkipObjectsThatAreGone)
 	auto Send = [&](const std::function<void(const FHttpRequestRef&)>& Bind)
 	{
 		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-		Request->SetURL(ToFString(Service.GetBaseUrl() + "/characters"));
+		Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/characters"));
 		Bind(Request);
 		EXPECT_TRUE(Request->ProcessRequest());
 		return Request;
@@ -481,7 +482,7 @@ TEST_F(HttpRequest, CompletionsBindToObjectsAndSkipObjectsThatAreGone)
 		    R->OnProcessRequestComplete().BindWeakLambda(
 		        Listener, [&](FHttpRequestPtr, FHttpResponsePtr, bool) { ++WeakLambdaAnswers; });
 	    });
-	ASSERT_TRUE(TickUntil(
+	ASSERT_TRUE(FHttpTestFrame::TickUntil(
 	    [&]
 	    {
 		    return EHttpRequestStatus::IsFinished(ByMethod->GetStatus()) &&
@@ -501,7 +502,8 @@ TEST_F(HttpRequest, CompletionsBindToObjectsAndSkipObjectsThatAreGone)
 		                                                 { ++LeaverAnswers; });
 	    });
 	Leaver->ConditionalBeginDestroy();
-	ASSERT_TRUE(TickUntil([&] { return EHttpRequestStatus::IsFinished(Orphan->GetStatus()); }));
+	ASSERT_TRUE(
+	    FHttpTestFrame::TickUntil([&] { return EHttpRequestStatus::IsFinished(Orphan->GetStatus()); }));
 	EXPECT_EQ(Orphan->GetStatus(), EHttpRequestStatus::Succeeded);
 	EXPECT_EQ(LeaverAnswers, 0);
 	Listener->ConditionalBeginDestroy();

@@ -1,5 +1,5 @@
 #include "FakeCertificateAuthority.h"
-#include "HttpTestFrame.h"
+#include "HttpTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ protected:
 		Service = &Fake.AddHttpsService("auth", Authority);
 		ASSERT_GT(Service->GetPort(), 0) << Fake.GetError();
 		Service->On("POST", "/auth/login").Answer(FFakeAnswer::Json(200, R"({"session":"s"})"));
-		FHttpModule::Get().GetHttpManager().AddLoopbackRouteForTests(ToFString(ServiceHost), 443,
-		                                                             Service->GetPort());
+		FHttpModule::Get().GetHttpManager().AddLoopbackRouteForTests(FHttpTestFrame::ToFString(ServiceHost),
+		                                                             443, Service->GetPort());
 	}
 	void TearDown() override
 	{
@@ -36,13 +36,13 @@ protected:
 	{
 		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
 		Request->SetVerb(TEXT("POST"));
-		Request->SetURL(ToFString(std::string("https://") + ServiceHost + "/auth/login"));
+		Request->SetURL(FHttpTestFrame::ToFString(std::string("https://") + ServiceHost + "/auth/login"));
 		Request->SetContentAsString(TEXT("{}"));
 		Request->SetTimeout(10.0f);
 		FCompletionLog Log;
 		Log.Bind(Request);
 		EXPECT_TRUE(Request->ProcessRequest());
-		EXPECT_TRUE(TickUntil([&] { return Log.Calls > 0; }));
+		EXPECT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
 		return {Log.bConnected && Log.Response.IsValid(),
 		        Log.Response.IsValid() ? Log.Response->GetResponseCode() : 0};
 	}
@@ -80,9 +80,9 @@ TEST_F(Https, TheEngineSettingsWeakenOrWidenTheCheck)
 	const std::string RootFile = ::testing::TempDir() + "vandrel-test-root.pem";
 	std::ofstream(RootFile) << Authority.GetRootPem();
 	FHttpTransportSettings Debugging;
-	Debugging.DebuggingCertificatePath = ToFString(RootFile);
+	Debugging.DebuggingCertificatePath = FHttpTestFrame::ToFString(RootFile);
 	FHttpTransportSettings Override;
-	Override.OverrideCertificateBundlePath = ToFString(RootFile);
+	Override.OverrideCertificateBundlePath = FHttpTestFrame::ToFString(RootFile);
 
 	for (const FHttpTransportSettings& Settings : {NoPeerCheck, NoRootCheck, Debugging, Override})
 	{
