@@ -4,6 +4,7 @@
 // actor shows.
 
 #include "CoreTypes.h"
+#include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 
 class AActor;
@@ -15,6 +16,7 @@ enum class EVandrelActionCueKind : uint8
 	Hit = 2,
 	Died = 3,
 };
+VANDREL_ENUM_NAMES(EVandrelActionCueKind, Swing, Cast, Hit, Died);
 
 struct FVandrelActionCue
 {

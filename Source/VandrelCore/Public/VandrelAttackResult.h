@@ -4,6 +4,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 
 class APawn;
@@ -14,6 +15,7 @@ enum class EVandrelAttackVerdict : uint8
 	Landed = 1,
 	Killed = 2, // landed, and the creature died
 };
+VANDREL_ENUM_NAMES(EVandrelAttackVerdict, Refused, Landed, Killed);
 
 struct FVandrelAttackResult
 {

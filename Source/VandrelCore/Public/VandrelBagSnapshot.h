@@ -7,6 +7,7 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelBagStack
@@ -17,6 +18,8 @@ struct FVandrelBagStack
 	int32 SlotIndex = 0; // the bag cell that holds the stack
 	bool bBoundToMe = false;
 	int32 Quality = 0;
+
+	VANDREL_RECORD(FVandrelBagStack, InstanceId, ItemId, Quantity, SlotIndex, bBoundToMe, Quality);
 };
 
 struct FVandrelBagSnapshot
@@ -26,4 +29,6 @@ struct FVandrelBagSnapshot
 	int32 Version = 0;
 	int64 Copper = 0;
 	bool bCopperKnown = false; // Copper means nothing when false
+
+	VANDREL_RECORD(FVandrelBagSnapshot, Slots, Stacks, Version, Copper, bCopperKnown);
 };

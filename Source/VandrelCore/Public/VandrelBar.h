@@ -6,6 +6,7 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelBarSlot
@@ -20,6 +21,9 @@ struct FVandrelBarSlot
 	int32 CastTimeMs = 0;
 	float RangeM = 0.f;
 	float MinRangeM = 0.f;
+
+	VANDREL_RECORD(FVandrelBarSlot, SlotNo, AbilityId, Name, Cost, CostResource, CooldownMs, GcdMs,
+	               CastTimeMs, RangeM, MinRangeM);
 };
 
 struct FVandrelBar
@@ -31,4 +35,6 @@ struct FVandrelBar
 	// The first row, in array order, numbered SlotNo; null when none is. The
 	// pointer stays valid only while the bar is unchanged.
 	const FVandrelBarSlot* FindSlot(int32 SlotNo) const;
+
+	VANDREL_RECORD(FVandrelBar, BarSlots, Slots, Version);
 };

@@ -3,6 +3,7 @@
 // The answer of looking a character's recorded body up in the body catalogue.
 
 #include "CoreTypes.h"
+#include "UObject/Enum.h"
 
 enum class EVandrelBodyLookup : uint8
 {
@@ -11,3 +12,4 @@ enum class EVandrelBodyLookup : uint8
 	NoBodyRecorded = 2, // the people is known and has no body
 	Found = 3,
 };
+VANDREL_ENUM_NAMES(EVandrelBodyLookup, NoCatalogue, UnknownPeople, NoBodyRecorded, Found);

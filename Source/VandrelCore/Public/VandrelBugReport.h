@@ -7,6 +7,7 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Internationalization/Text.h"
+#include "UObject/Enum.h"
 
 enum class EVandrelBugSendOutcome : uint8
 {
@@ -19,6 +20,8 @@ enum class EVandrelBugSendOutcome : uint8
 	RefusedMalformed = 6,
 	KeptServiceSilent = 7,
 };
+VANDREL_ENUM_NAMES(EVandrelBugSendOutcome, NothingToSend, KeptNotSignedIn, Sent, KeptRateLimited, RefusedText,
+                   RefusedTooLarge, RefusedMalformed, KeptServiceSilent);
 
 enum class EVandrelBugOutboxAction : uint8
 {
@@ -26,6 +29,7 @@ enum class EVandrelBugOutboxAction : uint8
 	Delete = 1,
 	Keep = 2,
 };
+VANDREL_ENUM_NAMES(EVandrelBugOutboxAction, Untouched, Delete, Keep);
 
 enum class EVandrelBugScreenshotFit : uint8
 {
@@ -33,6 +37,7 @@ enum class EVandrelBugScreenshotFit : uint8
 	Halve = 1,
 	Drop = 2,
 };
+VANDREL_ENUM_NAMES(EVandrelBugScreenshotFit, Keep, Halve, Drop);
 
 namespace VandrelBugReport
 {

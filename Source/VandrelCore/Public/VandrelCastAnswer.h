@@ -5,6 +5,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 
 class APawn;
@@ -17,6 +18,7 @@ enum class EVandrelCastVerdict : uint8
 	Interrupted = 3,
 	TargetLost = 4,
 };
+VANDREL_ENUM_NAMES(EVandrelCastVerdict, Refused, Started, Landed, Interrupted, TargetLost);
 
 struct FVandrelCastAnswer
 {

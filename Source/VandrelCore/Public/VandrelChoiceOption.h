@@ -5,6 +5,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelChoiceOption
@@ -12,4 +13,6 @@ struct FVandrelChoiceOption
 	FName Id;
 	FString Label;
 	int32 SortOrder = 1; // the order in which options are shown
+
+	VANDREL_RECORD(FVandrelChoiceOption, Id, Label, SortOrder);
 };

@@ -4,6 +4,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelCraftProduced
@@ -13,4 +14,6 @@ struct FVandrelCraftProduced
 	int32 Quantity = 0;
 	bool bMerged = false; // joined an existing stack rather than starting one
 	int32 Quality = 0;    // the quality rank, 0 when none
+
+	VANDREL_RECORD(FVandrelCraftProduced, InstanceId, ItemId, Quantity, bMerged, Quality);
 };

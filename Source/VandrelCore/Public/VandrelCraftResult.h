@@ -6,6 +6,8 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
+#include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 #include "VandrelCraftProduced.h"
 
@@ -15,6 +17,7 @@ enum class EVandrelCraftVerdict : uint8
 	Success = 1,
 	Failure = 2,
 };
+VANDREL_ENUM_NAMES(EVandrelCraftVerdict, Refused, Success, Failure);
 
 // The service's draw; all 0 when none was drawn.
 struct FVandrelCraftRoll
@@ -22,6 +25,8 @@ struct FVandrelCraftRoll
 	int32 Value = 0; // drawn out of Total
 	int32 Threshold = 0;
 	int32 Total = 0;
+
+	VANDREL_RECORD(FVandrelCraftRoll, Value, Threshold, Total);
 };
 
 struct FVandrelCraftIngredient
@@ -31,6 +36,8 @@ struct FVandrelCraftIngredient
 	bool bIsConsumed = true; // the recipe uses the ingredient up
 	int32 Consumed = 0;
 	int32 Refunded = 0;
+
+	VANDREL_RECORD(FVandrelCraftIngredient, ItemId, Required, bIsConsumed, Consumed, Refunded);
 };
 
 // The crafting profession after the craft.
@@ -40,6 +47,8 @@ struct FVandrelCraftProfession
 	int32 Level = 0;
 	int32 Experience = 0;
 	bool bLevelled = false;
+
+	VANDREL_RECORD(FVandrelCraftProfession, ProfessionId, Level, Experience, bLevelled);
 };
 
 struct FVandrelCraftResult
@@ -62,4 +71,8 @@ struct FVandrelCraftResult
 
 	// A fresh answer with only these four fields set.
 	static FVandrelCraftResult Refusal(FName RecipeId, int32 Attempt, FName Reason, const FString& Detail);
+
+	VANDREL_RECORD(FVandrelCraftResult, RecipeId, Attempt, Verdict, Reason, Detail, Roll, Ingredients,
+	               Produced, Profession, TimesCrafted, bReplayed, AttemptCostCopper, MutationId,
+	               bHasMutationId, Quality);
 };

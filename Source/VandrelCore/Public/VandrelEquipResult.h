@@ -5,6 +5,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelEquipResult
@@ -17,4 +18,7 @@ struct FVandrelEquipResult
 	bool bBound = false;     // wearing it bound the item to this character
 	FName Reason;            // None on success
 	int32 RequiredLevel = 0; // carried with under_level
+
+	VANDREL_RECORD(FVandrelEquipResult, bUnequip, InstanceId, ItemId, SlotId, SlotPosition, bBound, Reason,
+	               RequiredLevel);
 };

@@ -5,6 +5,7 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelWornItem
@@ -17,6 +18,9 @@ struct FVandrelWornItem
 	int32 Quality = 0;
 	int32 Durability = -1; // -1: unknown
 	int32 DurabilityMax = -1;
+
+	VANDREL_RECORD(FVandrelWornItem, InstanceId, ItemId, SlotId, SlotPosition, bBoundToMe, Quality,
+	               Durability, DurabilityMax);
 };
 
 struct FVandrelEquipmentSnapshot
@@ -25,4 +29,6 @@ struct FVandrelEquipmentSnapshot
 	int64 StatsVersion = 0;        // the sheet's stats version this equipment produced
 	int32 ItemLevelTenths = 0;     // the average item level in tenths, shown "%d.%d"
 	int32 Version = 0;
+
+	VANDREL_RECORD(FVandrelEquipmentSnapshot, Worn, StatsVersion, ItemLevelTenths, Version);
 };

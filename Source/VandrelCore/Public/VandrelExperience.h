@@ -5,6 +5,7 @@
 // says where the present level began and where the next one begins.
 
 #include "CoreTypes.h"
+#include "Records/Record.h"
 
 struct FVandrelExperience
 {
@@ -21,6 +22,8 @@ struct FVandrelExperience
 	// state numbers what it stores.
 	static FVandrelExperience FromTotal(int64 Total, int32 Level, bool bCurveKnown, double Exponent,
 	                                    int32 LevelCap);
+
+	VANDREL_RECORD(FVandrelExperience, Total, Level, LevelFloor, NextLevelAt, bAtCap, Version);
 };
 
 namespace VandrelExperience

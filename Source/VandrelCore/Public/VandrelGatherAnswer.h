@@ -4,6 +4,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelGatherAnswer
@@ -15,4 +16,6 @@ struct FVandrelGatherAnswer
 	bool bReplayed = false;
 	FName Reason;
 	FString Detail;
+
+	VANDREL_RECORD(FVandrelGatherAnswer, Attempt, NodeId, ItemId, Quantity, bReplayed, Reason, Detail);
 };

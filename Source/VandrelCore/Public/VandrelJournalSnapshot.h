@@ -5,6 +5,7 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelJournalStep
@@ -16,6 +17,8 @@ struct FVandrelJournalStep
 	int32 RequiredCount = 1;
 	int32 Current = 0;
 	bool bSatisfied = false;
+
+	VANDREL_RECORD(FVandrelJournalStep, StepNo, Kind, Text, TargetRef, RequiredCount, Current, bSatisfied);
 };
 
 struct FVandrelJournalQuest
@@ -26,10 +29,14 @@ struct FVandrelJournalQuest
 	FName State; // the service's word, such as "active"
 	int32 MinLevel = 1;
 	TArray<FVandrelJournalStep> Steps; // in the order read, not necessarily by number
+
+	VANDREL_RECORD(FVandrelJournalQuest, CharacterQuestId, QuestId, Name, State, MinLevel, Steps);
 };
 
 struct FVandrelJournalSnapshot
 {
 	TArray<FVandrelJournalQuest> Quests;
 	int32 Version = 0;
+
+	VANDREL_RECORD(FVandrelJournalSnapshot, Quests, Version);
 };

@@ -3,6 +3,8 @@
 // The zone's word on a logout or an exit, at every step of the countdown.
 
 #include "CoreTypes.h"
+#include "Records/Record.h"
+#include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 
 enum class EVandrelLogoutKind : uint8
@@ -10,6 +12,7 @@ enum class EVandrelLogoutKind : uint8
 	Logout = 0,
 	Exit = 1,
 };
+VANDREL_ENUM_NAMES(EVandrelLogoutKind, Logout, Exit);
 
 enum class EVandrelLogoutState : uint8
 {
@@ -18,6 +21,7 @@ enum class EVandrelLogoutState : uint8
 	Finished = 2,
 	Cancelled = 3,
 };
+VANDREL_ENUM_NAMES(EVandrelLogoutState, Refused, Counting, Finished, Cancelled);
 
 struct FVandrelLogoutAnswer
 {
@@ -30,4 +34,6 @@ struct FVandrelLogoutAnswer
 	// only for Counting, and are 0 in every other state.
 	static FVandrelLogoutAnswer Make(EVandrelLogoutState State, EVandrelLogoutKind Kind, int32 RemainingMs,
 	                                 FName Reason);
+
+	VANDREL_RECORD(FVandrelLogoutAnswer, State, Kind, RemainingMs, Reason);
 };

@@ -5,6 +5,8 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
+#include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 #include "VandrelCraftProduced.h"
 
@@ -15,6 +17,7 @@ enum class EVandrelLootAct : uint8
 	Open = 0,
 	Take = 1,
 };
+VANDREL_ENUM_NAMES(EVandrelLootAct, Open, Take);
 
 enum class EVandrelLootRowState : uint8
 {
@@ -23,6 +26,7 @@ enum class EVandrelLootRowState : uint8
 	Taking = 2,
 	Taken = 3,
 };
+VANDREL_ENUM_NAMES(EVandrelLootRowState, Rolling, Ready, Taking, Taken);
 
 // One row on a body. A Ready row whose roll id is 0 is never sent: a take names
 // a roll of at least 1.
@@ -32,6 +36,8 @@ struct FVandrelLootRow
 	FName ItemId;
 	int32 Quantity = 0;
 	EVandrelLootRowState State = EVandrelLootRowState::Rolling;
+
+	VANDREL_RECORD(FVandrelLootRow, RollId, ItemId, Quantity, State);
 };
 
 struct FVandrelLootAnswer

@@ -5,6 +5,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "UObject/Enum.h"
 
 enum class EVandrelPanel : uint8
 {
@@ -23,6 +24,8 @@ enum class EVandrelPanel : uint8
 	Vendor = 12,
 	WhatsNew = 13,
 };
+VANDREL_ENUM_NAMES(EVandrelPanel, None, Crafting, Bag, Pause, Settings, Bug, Loot, Weave, Journal, Character,
+                   Map, Guild, Vendor, WhatsNew);
 
 namespace VandrelPanels
 {

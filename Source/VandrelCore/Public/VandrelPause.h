@@ -4,6 +4,7 @@
 // zone need the menu shell to carry them out; the others never depend on it.
 
 #include "CoreTypes.h"
+#include "UObject/Enum.h"
 
 enum class EVandrelPausePress : uint8
 {
@@ -15,6 +16,7 @@ enum class EVandrelPausePress : uint8
 	ReportBug = 5,
 	WhatsNew = 6,
 };
+VANDREL_ENUM_NAMES(EVandrelPausePress, Resume, Settings, Characters, LogOut, Quit, ReportBug, WhatsNew);
 
 enum class EVandrelPauseOutcome : uint8
 {
@@ -27,6 +29,8 @@ enum class EVandrelPauseOutcome : uint8
 	RefusedNoShell = 6,
 	OpenWhatsNew = 7,
 };
+VANDREL_ENUM_NAMES(EVandrelPauseOutcome, Resume, OpenSettings, OpenBugReport, ForgetSelectionThenLeave,
+                   LogOutThenForgetSessionThenLeave, Quit, RefusedNoShell, OpenWhatsNew);
 
 namespace VandrelPause
 {

@@ -6,6 +6,8 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
+#include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 #include "VandrelChoiceOption.h"
 
@@ -14,6 +16,7 @@ enum class EVandrelTalkAct : uint8
 	Accept = 0,
 	TurnIn = 1,
 };
+VANDREL_ENUM_NAMES(EVandrelTalkAct, Accept, TurnIn);
 
 enum class EVandrelTalkOffer : uint8
 {
@@ -21,6 +24,7 @@ enum class EVandrelTalkOffer : uint8
 	Accept = 1,
 	TurnIn = 2,
 };
+VANDREL_ENUM_NAMES(EVandrelTalkOffer, None, Accept, TurnIn);
 
 enum class EVandrelChoiceOutcome : uint8
 {
@@ -28,6 +32,7 @@ enum class EVandrelChoiceOutcome : uint8
 	Chosen = 1,        // this answer recorded the option
 	AlreadyChosen = 2, // an option had been recorded earlier
 };
+VANDREL_ENUM_NAMES(EVandrelChoiceOutcome, None, Chosen, AlreadyChosen);
 
 // One talk row: a quest the person offers, waits for or has in hand.
 struct FVandrelTalkEntry
@@ -39,6 +44,8 @@ struct FVandrelTalkEntry
 	bool bTrivial = false; // far enough below the player's level
 	FName LineKey;
 	FString Line;
+
+	VANDREL_RECORD(FVandrelTalkEntry, QuestId, QuestName, Offer, bRepeatable, bTrivial, LineKey, Line);
 };
 
 // A choice put to the player.
@@ -50,6 +57,8 @@ struct FVandrelTalkChoice
 	EVandrelChoiceOutcome Outcome = EVandrelChoiceOutcome::None;
 	FName RecordedOptionId;
 	FString RecordedLabel;
+
+	VANDREL_RECORD(FVandrelTalkChoice, ChoiceId, Prompt, Options, Outcome, RecordedOptionId, RecordedLabel);
 };
 
 struct FVandrelTalkAnswer
@@ -73,4 +82,8 @@ struct FVandrelTalkAnswer
 	FVandrelTalkChoice Choice;
 	FString Farewell;
 	TArray<FVandrelTalkEntry> Entries;
+
+	VANDREL_RECORD(FVandrelTalkAnswer, Attempt, NpcId, Name, LineKey, Line, QuestId, QuestName, Offer, bActed,
+	               Experience, CopperOwed, VendorId, Reason, Detail, LeadKey, LeadLines, Choice, Farewell,
+	               Entries);
 };

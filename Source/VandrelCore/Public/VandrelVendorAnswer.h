@@ -5,6 +5,8 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Records/Record.h"
+#include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 #include "VandrelCraftProduced.h"
 
@@ -13,6 +15,7 @@ enum class EVandrelVendorOperation : uint8
 	Sell = 0,
 	Buy = 1,
 };
+VANDREL_ENUM_NAMES(EVandrelVendorOperation, Sell, Buy);
 
 struct FVandrelVendorAnswer
 {
@@ -29,4 +32,7 @@ struct FVandrelVendorAnswer
 	bool bReplayed = false;
 	FName Reason;
 	FString Detail;
+
+	VANDREL_RECORD(FVandrelVendorAnswer, Attempt, Operation, VendorId, ItemId, Quantity, UnitPriceSeen,
+	               SettleCopper, MutationId, bHasMutationId, Produced, bReplayed, Reason, Detail);
 };
