@@ -66,6 +66,8 @@ TEST_F(ConfigPropertyTest, NewObjectsReadTheirSectionAfterTheConstructorsDefault
 	EXPECT_EQ(Thing->RegionId, FName(TEXT("marsh")));
 	EXPECT_EQ(Thing->Mood, ETestMood::Sullen);
 	EXPECT_EQ(Thing->UntrackedQuests, TArray<FString>({TEXT("reed-1:q-ferry"), TEXT("reed-1:q-lantern")}));
+	EXPECT_EQ(Thing->KeyOverrides,
+	          TArray<FTestKeyOverride>({{TEXT("JumpAction"), TEXT("SpaceBar"), TEXT("Left Shift"), {1, 2}}}));
 	// Keys the section does not have keep the constructor's values.
 	EXPECT_DOUBLE_EQ(Thing->Scale, 1.5);
 	EXPECT_EQ(Thing->NotConfig, 7);
@@ -101,6 +103,7 @@ TEST_F(ConfigPropertyTest, SaveConfigWritesTheSavedLayerAndANewObjectReadsItBack
 	Thing->Scale = 0.125;
 	Thing->Mood = ETestMood::Eager;
 	Thing->UntrackedQuests = {TEXT("reed-2:q-well")};
+	Thing->KeyOverrides.Add({TEXT("MoveAction"), TEXT("W"), TEXT("Up \"arrow\", (then)"), {}});
 	Thing->SaveConfig();
 	Thing->ConditionalBeginDestroy();
 
@@ -117,6 +120,8 @@ TEST_F(ConfigPropertyTest, SaveConfigWritesTheSavedLayerAndANewObjectReadsItBack
 	EXPECT_DOUBLE_EQ(Again->Scale, 0.125);
 	EXPECT_EQ(Again->Mood, ETestMood::Eager);
 	EXPECT_EQ(Again->UntrackedQuests, TArray<FString>({TEXT("reed-2:q-well")}));
+	ASSERT_EQ(Again->KeyOverrides.Num(), 2);
+	EXPECT_EQ(Again->KeyOverrides[1].OverrideKey, TEXT("Up \"arrow\", (then)"));
 	// Values not changed were saved as they were.
 	EXPECT_EQ(Again->BaseUrl, TEXT("https://svc.example.invalid//v1"));
 	Again->ConditionalBeginDestroy();

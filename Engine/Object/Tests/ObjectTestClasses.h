@@ -5,9 +5,21 @@
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
+#include "Records/Record.h"
 #include "UObject/CoreUObject.h"
 
 VANDREL_ENUM(ETestMood, uint8, Calm, Eager = 4, Sullen);
+
+// A record saved in config, one array element per line in its struct text.
+struct FTestKeyOverride
+{
+	FName ActionName;
+	FString DefaultKey;
+	FString OverrideKey;
+	TArray<int32> Chord;
+
+	VANDREL_RECORD(FTestKeyOverride, ActionName, DefaultKey, OverrideKey, Chord);
+};
 
 class UTestGreeterHost : public UInterface
 {
@@ -47,6 +59,7 @@ public:
 	FName RegionId;
 	ETestMood Mood = ETestMood::Calm;
 	TArray<FString> UntrackedQuests;
+	TArray<FTestKeyOverride> KeyOverrides;
 
 	// Not a config property: stays as the constructor left it.
 	int32 NotConfig = 7;

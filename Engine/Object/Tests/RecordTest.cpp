@@ -265,3 +265,35 @@ TEST(Record, ObjectReferencesGoThroughTheArchivesHook)
 	EXPECT_EQ(Read.Owner, nullptr);
 	Owner->ConditionalBeginDestroy();
 }
+
+TEST(Record, StructTextRoundTripsAndRefusesWhatItCannotRead)
+{
+	const FTestKeyOverride Override{TEXT("JumpAction"), TEXT("Space Bar"), TEXT("say \"x, y\""), {4, 5}};
+	FString Text;
+	UE::Records::TValueTraits<FTestKeyOverride>::ExportText(Text, Override);
+	EXPECT_EQ(
+	    Text,
+	    TEXT(
+	        "(ActionName=JumpAction,DefaultKey=\"Space Bar\",OverrideKey=\"say \\\"x, y\\\"\",Chord=(4,5))"));
+	FTestKeyOverride Read;
+	ASSERT_TRUE(UE::Records::TValueTraits<FTestKeyOverride>::ImportText(Text, Read));
+	EXPECT_EQ(Read, Override);
+
+	// Fields left out keep their defaults, in any order and letter case.
+	ASSERT_TRUE(UE::Records::TValueTraits<FTestKeyOverride>::ImportText(
+	    TEXT(" ( chord=(), actionname = Crouch ) "), Read));
+	EXPECT_EQ(Read, (FTestKeyOverride{TEXT("Crouch"), FString(), FString(), {}}));
+
+	const TCHAR* const Bad[] = {
+	    TEXT("ActionName=Jump"), TEXT("(ActionName=Jump"),    TEXT("(NoSuchField=1)"),
+	    TEXT("(Chord=(1,two))"), TEXT("(ActionName=\"Jump)"), TEXT("(ActionName)"),
+	    TEXT("(Chord=(1,(2))"),
+	};
+	for (const TCHAR* Each : Bad)
+	{
+		FTestKeyOverride Kept = Override;
+		EXPECT_FALSE(UE::Records::TValueTraits<FTestKeyOverride>::ImportText(Each, Kept))
+		    << FString(Each).ToUtf8();
+		EXPECT_EQ(Kept, Override);
+	}
+}

@@ -122,7 +122,9 @@ void UObject::ClearGarbage()
 
 bool UObject::ConditionalBeginDestroy()
 {
-	if (HasAnyFlags(RF_BeginDestroyed | RF_ClassDefaultObject) || InternalIndex == 0)
+	// The transient package owns every object made without an outer; it lives as long as the process.
+	if (HasAnyFlags(RF_BeginDestroyed | RF_ClassDefaultObject) || InternalIndex == 0 ||
+	    this == GetTransientPackage())
 	{
 		return false;
 	}

@@ -118,18 +118,174 @@ template <typename... FieldTypes> constexpr int32 SumMinWireBytes(const std::tup
 	return (0 + ... + TValueTraits<std::remove_cvref_t<FieldTypes>>::MinWireBytes);
 }
 
+namespace Private
+{
+template <typename T> struct TArrayElement
+{
+	using Type = void;
+};
+template <typename T> struct TArrayElement<TArray<T>>
+{
+	using Type = T;
+};
+
+// A field that can be written inside a record's text: a text value, or an array of them.
+template <typename T>
+concept CFieldText = CTextValue<T> ||
+    (!std::is_void_v<typename TArrayElement<T>::Type> && CTextValue<typename TArrayElement<T>::Type>);
+
+template <typename... FieldTypes> constexpr bool AllFieldsText(const std::tuple<FieldTypes&...>*)
+{
+	return (CFieldText<std::remove_cvref_t<FieldTypes>> && ...);
+}
+
+// Writes Text bare when it reads back unchanged that way, else double-quoted with \ escapes.
+void AppendFieldText(FString& Out, const FString& Text);
+// Splits "(a, b=c, "d,e")" into its top-level items, as written; false when it is not one group.
+bool SplitGroup(const FString& Text, TArray<FString>& OutItems);
+// Splits "Key=Value" at its first top-level '='; false when there is none.
+bool SplitKeyValue(const FString& Item, FString& OutKey, FString& OutValue);
+// The text of a bare or quoted item; false for a broken quote.
+bool UnquoteItem(const FString& Item, FString& OutText);
+
+template <typename T> void ExportFieldText(FString& Out, const T& Value)
+{
+	if constexpr (CTextValue<T>)
+	{
+		FString Text;
+		TValueTraits<T>::ExportText(Text, Value);
+		if constexpr (CRecord<T>)
+		{
+			Out += Text;
+		}
+		else
+		{
+			AppendFieldText(Out, Text);
+		}
+	}
+	else
+	{
+		Out += TEXT("(");
+		for (int32 Index = 0; Index < Value.Num(); ++Index)
+		{
+			if (Index > 0)
+			{
+				Out += TEXT(",");
+			}
+			ExportFieldText(Out, Value[Index]);
+		}
+		Out += TEXT(")");
+	}
+}
+
+template <typename T> bool ImportFieldText(const FString& Item, T& Value)
+{
+	if constexpr (CRecord<T>)
+	{
+		return TValueTraits<T>::ImportText(Item, Value);
+	}
+	else if constexpr (CTextValue<T>)
+	{
+		FString Text;
+		return UnquoteItem(Item, Text) && TValueTraits<T>::ImportText(Text, Value);
+	}
+	else
+	{
+		using ElementType = typename TArrayElement<T>::Type;
+		TArray<FString> Items;
+		if (!SplitGroup(Item, Items))
+		{
+			return false;
+		}
+		T Parsed;
+		for (const FString& Each : Items)
+		{
+			ElementType Element{};
+			if (!ImportFieldText(Each, Element))
+			{
+				return false;
+			}
+			Parsed.Add(std::move(Element));
+		}
+		Value = std::move(Parsed);
+		return true;
+	}
+}
+} // namespace Private
+
 template <typename T>
 requires CRecord<T>
 struct TValueTraits<T>
 {
+	using FFields = decltype(std::declval<T&>().VandrelFields());
 	static constexpr bool bSupported = true;
-	static constexpr int32 MinWireBytes =
-	    SumMinWireBytes(static_cast<decltype(std::declval<T&>().VandrelFields())*>(nullptr));
+	static constexpr int32 MinWireBytes = SumMinWireBytes(static_cast<FFields*>(nullptr));
+	static constexpr bool bHasText = Private::AllFieldsText(static_cast<FFields*>(nullptr));
+
 	static void Serialize(FArchive& Ar, T& Value) { SerializeFields(Ar, Value); }
 	static bool Equals(const T& A, const T& B) { return UE::Records::Equals(A, B); }
 	static void AppendDebugString(FString& Out, const T& Value)
 	{
 		UE::Records::AppendDebugString(Out, Value);
+	}
+
+	// The engine's struct text, "(ItemId=Sword,Count=3,Title="a, b")", for config
+	// values; every field is written.
+	static void ExportText(FString& Out, const T& Value) requires bHasText
+	{
+		Out += TEXT("(");
+		bool bFirst = true;
+		VisitFields(Value,
+		            [&](const FString& Name, const auto& Field)
+		            {
+			            if (!bFirst)
+			            {
+				            Out += TEXT(",");
+			            }
+			            bFirst = false;
+			            Out += Name;
+			            Out += TEXT("=");
+			            Private::ExportFieldText(Out, Field);
+		            });
+		Out += TEXT(")");
+	}
+	// Reads struct text; fields it leaves out keep their defaults. False, and
+	// Value untouched, for text that is not one group, a field the record does
+	// not have, or a value that does not read.
+	static bool ImportText(const FString& Text, T& Value) requires bHasText
+	{
+		TArray<FString> Items;
+		if (!Private::SplitGroup(Text, Items))
+		{
+			return false;
+		}
+		T Parsed{};
+		for (const FString& Item : Items)
+		{
+			FString Key;
+			FString FieldText;
+			if (!Private::SplitKeyValue(Item, Key, FieldText))
+			{
+				return false;
+			}
+			bool bFound = false;
+			bool bRead = false;
+			VisitFields(Parsed,
+			            [&](const FString& Name, auto& Field)
+			            {
+				            if (!bFound && Name.Equals(Key, ESearchCase::IgnoreCase))
+				            {
+					            bFound = true;
+					            bRead = Private::ImportFieldText(FieldText, Field);
+				            }
+			            });
+			if (!bRead)
+			{
+				return false;
+			}
+		}
+		Value = std::move(Parsed);
+		return true;
 	}
 };
 } // namespace UE::Records

@@ -540,7 +540,8 @@ struct TValueTraits<T*>
 	static constexpr int32 MinWireBytes = 0;
 	static void Serialize(FArchive& Ar, T*& Value)
 	{
-		UObject* Object = Value;
+		// A const object pointer (a handler's const UDamageType*) travels the same way.
+		UObject* Object = const_cast<std::remove_const_t<T>*>(Value);
 		Ar << Object;
 		if (Ar.IsLoading())
 		{

@@ -97,7 +97,7 @@ public:
 	// Destroys the object and every object it is the outer of, now: BeginDestroy
 	// runs (inner objects first), the object leaves the object table (so weak
 	// pointers go stale) and is deleted. False when destruction had already begun
-	// or the object is a class default object.
+	// or the object is a class default object or the transient package.
 	bool ConditionalBeginDestroy();
 
 	// Overridables.
