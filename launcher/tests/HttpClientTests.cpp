@@ -416,6 +416,37 @@ TEST(HttpClient, AStalledAnswerEndsAtTheSessionTimeout)
 	EXPECT_EQ(r.error, u"the request failed, Linux error 110");
 }
 
+TEST(HttpClient, RedirectsAreFollowedButNeverFromHttpsToHttp)
+{
+	FakeBucket plain;
+	plain.Set("/moved", Script{.status = 302, .headers = {{"Location", "/here"}}});
+	plain.Set("/here", Script{.body = "arrived"});
+	HttpSession session = Opened();
+	std::string body;
+	HttpResult r = HttpGetToMemory(session, plain.Url16("/moved"), body, 100);
+	ASSERT_TRUE(r.ok) << U8(r.error);
+	EXPECT_EQ(r.status, 200);
+	EXPECT_EQ(body, "arrived");
+
+	FakeBucket secure(FakeBucket::Scheme::Https);
+	secure.Set("/moved", Script{.status = 302, .headers = {{"Location", plain.Url("/here")}}});
+	r = HttpGetToMemory(session, secure.Url16("/moved"), body, 100);
+	EXPECT_FALSE(r.ok);
+	EXPECT_TRUE(body.empty());
+	EXPECT_EQ(plain.Requests().size(), 2u) << "the plain server was not asked again";
+}
+
+TEST(HttpClient, AnAnswerThatIsNotHttpFailsTheRequest)
+{
+	RawServer raw("this is not HTTP at all\r\n\r\n");
+	HttpSession session = Opened();
+	std::string body;
+	const HttpResult r = HttpGetToMemory(session, raw.Url16("/x"), body, 100);
+	EXPECT_FALSE(r.ok);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.error.rfind(u"the request failed, Linux error ", 0), 0u) << U8(r.error);
+}
+
 TEST(HttpClient, DescribeFailureUsesTheLastSystemError)
 {
 	os::SetLastError(5);
