@@ -150,12 +150,12 @@ FCurlMultiDriver::~FCurlMultiDriver()
 	}
 	curl_multi_wakeup(State->Multi);
 	Thread.join();
-	for (auto& [Easy, Easy_State] : State->Active)
+	for (auto& [Easy, EasyState] : State->Active)
 	{
 		curl_multi_remove_handle(State->Multi, Easy);
 		curl_easy_cleanup(Easy);
-		curl_slist_free_all(Easy_State.HeaderList);
-		curl_slist_free_all(Easy_State.ConnectToList);
+		curl_slist_free_all(EasyState.HeaderList);
+		curl_slist_free_all(EasyState.ConnectToList);
 	}
 	curl_multi_cleanup(State->Multi);
 }

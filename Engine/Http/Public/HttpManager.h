@@ -56,14 +56,14 @@ public:
 	// Delivers finished requests and progress. Answers true (stay registered).
 	bool Tick(float DeltaSeconds);
 
-	// Used by requests.
+private:
+	friend class FCurlHttpRequest;
 	bool StartRequest(const TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe>& Request,
 	                  const std::shared_ptr<FCurlTransfer>& Transfer);
 	void CancelTransfer(const std::shared_ptr<FCurlTransfer>& Transfer);
 	// The roots and routes a new transfer is given.
 	void ApplyTransport(FCurlTransfer& Transfer) const;
 
-private:
 	void RebuildTrustedRoots();
 
 	std::unique_ptr<FCurlMultiDriver> Driver;
