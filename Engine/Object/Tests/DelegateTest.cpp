@@ -208,6 +208,17 @@ TEST(MulticastDelegate, HandlersMayAddAndRemoveBindingsDuringABroadcast)
 	EXPECT_EQ(Heard, TArray<FString>({TEXT("a2"), TEXT("late2")}));
 }
 
+TEST(MulticastDelegate, AnObjectDestroyedByAnEarlierHandlerIsNotCalled)
+{
+	UTestListener* Victim = NewObject<UTestListener>();
+	FOnNumbers Event;
+	Event.AddLambda([&Victim](int32) { Victim->ConditionalBeginDestroy(); });
+	Event.AddUObject(Victim, &UTestListener::Hear);
+	Event.AddWeakLambda(Victim, [](int32) { ADD_FAILURE() << "ran for a destroyed object"; });
+	Event.Broadcast(1);
+	EXPECT_FALSE(Event.IsBoundToObject(Victim));
+}
+
 TEST(MulticastDelegate, AHandlerMayDestroyTheDelegateItIsCalledFrom)
 {
 	auto* Event = new FOnNumbers;

@@ -301,3 +301,29 @@ TEST(ObjectModel, ClassReferencesKeepOnlyClassesOfTheirBase)
 	EXPECT_EQ(Held->GetClass(), Derived.Get());
 	Made->ConditionalBeginDestroy();
 }
+
+TEST(ObjectModel, ClassesMadeFromDataMakeObjectsOfTheirNativeParent)
+{
+	UClass* Pause = UClass::MakeDataClass(UTestThing::StaticClass(), TEXT("WBP_TestPause_C"),
+	                                      TEXT("/Game/UI/WBP_TestPause"));
+	ASSERT_NE(Pause, nullptr);
+	EXPECT_EQ(Pause->GetPathName(), TEXT("/Game/UI/WBP_TestPause.WBP_TestPause_C"));
+	EXPECT_EQ(UClass::FindClass(TEXT("/game/ui/wbp_testpause.WBP_TestPause_C")), Pause);
+	EXPECT_EQ(UClass::FindClass(TEXT("/Game/UI/Other.WBP_TestPause_C")), nullptr);
+	EXPECT_TRUE(Pause->IsChildOf<UTestThing>());
+	// Its config section is its own path.
+	EXPECT_EQ(Pause->GetConfigSection(), Pause->GetPathName());
+
+	UTestThing* Made = NewObject<UTestThing>(nullptr, Pause);
+	ASSERT_NE(Made, nullptr);
+	EXPECT_EQ(Made->GetClass(), Pause);
+	EXPECT_TRUE(Made->GetName().StartsWith(TEXT("WBP_TestPause_C_")));
+	EXPECT_EQ(Pause->GetDefaultObject()->GetClass(), Pause);
+	Made->ConditionalBeginDestroy();
+
+	// A second class of the same path, or one without a parent, is refused.
+	EXPECT_EQ(UClass::MakeDataClass(UTestThing::StaticClass(), TEXT("WBP_TestPause_C"),
+	                                TEXT("/Game/UI/WBP_TestPause")),
+	          nullptr);
+	EXPECT_EQ(UClass::MakeDataClass(nullptr, TEXT("WBP_Orphan_C"), TEXT("/Game/UI/WBP_Orphan")), nullptr);
+}

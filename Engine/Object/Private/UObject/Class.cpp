@@ -37,6 +37,10 @@ UClass::~UClass() = default;
 
 FString UClass::GetPackageName() const
 {
+	if (!DataPackageName.IsEmpty())
+	{
+		return DataPackageName;
+	}
 	FString Result(TEXT("/Script/"));
 	ModuleName.AppendString(Result);
 	return Result;
@@ -269,17 +273,17 @@ void UClass::AddFunction(std::unique_ptr<UFunction> Function)
 
 UClass* UClass::FindClass(const FString& NameOrPath)
 {
-	FString ModulePart;
-	FString NamePart = NameOrPath;
-	if (NameOrPath.StartsWith(TEXT("/Script/")))
+	FString PackagePart;
+	FString NamePart = NameOrPath.TrimStartAndEnd();
+	if (NamePart.StartsWith(TEXT("/")))
 	{
 		FString Left;
 		FString Right;
-		if (!NameOrPath.Split(TEXT("."), &Left, &Right))
+		if (!NamePart.Split(TEXT("."), &Left, &Right, ESearchCase::CaseSensitive, ESearchDir::FromEnd))
 		{
 			return nullptr;
 		}
-		ModulePart = Left.RightChop(8);
+		PackagePart = Left;
 		NamePart = Right;
 	}
 	const FName WantedName(NamePart, EFindName::FNAME_Find);
@@ -287,11 +291,10 @@ UClass* UClass::FindClass(const FString& NameOrPath)
 	{
 		return nullptr;
 	}
-	const FName WantedModule(ModulePart, EFindName::FNAME_Find);
 	for (const std::unique_ptr<UClass>& Class : Registry().Classes)
 	{
 		if (Class->GetFName() == WantedName &&
-		    (ModulePart.IsEmpty() || Class->GetModuleName() == WantedModule))
+		    (PackagePart.IsEmpty() || Class->GetPackageName().Equals(PackagePart, ESearchCase::IgnoreCase)))
 		{
 			return Class.get();
 		}
@@ -333,6 +336,27 @@ UClass* UClass::MakeDerivedClass(UClass* Parent, FName InName, FName InModuleNam
 	// Flags that describe the parent's kind carry over; abstractness does not.
 	const EClassFlags Inherited = Parent->GetClassFlags() & (CLASS_Interface | CLASS_Config);
 	return Register(std::make_unique<UClass>(InName, InModuleName, Parent, nullptr, InFlags | Inherited));
+}
+
+UClass* UClass::MakeDataClass(UClass* Parent, FName InName, const FString& InPackageName, EClassFlags InFlags)
+{
+	if (Parent == nullptr || !InPackageName.StartsWith(TEXT("/")) || InPackageName.Contains(TEXT(".")))
+	{
+		UE_LOG(LogObject, Error, TEXT("class %s in %s was not made: %s"), *InName.ToString(), *InPackageName,
+		       Parent == nullptr ? TEXT("it has no parent class")
+		                         : TEXT("the package is not a path like /Game/Folder/Name"));
+		return nullptr;
+	}
+	const FString Path = InPackageName + TEXT(".") + InName.ToString();
+	if (FindClass(Path) != nullptr)
+	{
+		UE_LOG(LogObject, Error, TEXT("class %s was not made: the name is taken"), *Path);
+		return nullptr;
+	}
+	const EClassFlags Inherited = Parent->GetClassFlags() & (CLASS_Interface | CLASS_Config);
+	auto Class = std::make_unique<UClass>(InName, FName(), Parent, nullptr, InFlags | Inherited);
+	Class->DataPackageName = InPackageName;
+	return Register(std::move(Class));
 }
 
 UClass* UClass::Register(std::unique_ptr<UClass> Class)

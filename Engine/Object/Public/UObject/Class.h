@@ -8,7 +8,7 @@
 // Classes are not objects themselves here: they live for the whole process in
 // the class registry, so a UClass* never dangles. Classes made from data at
 // run time (a widget Blueprint's generated class, for instance) are made with
-// MakeDerivedClass and make objects of their nearest native parent.
+// MakeDerivedClass or MakeDataClass and make objects of their nearest native parent.
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
@@ -40,11 +40,12 @@ public:
 	// Identity.
 	FName GetFName() const { return Name; }
 	FString GetName() const { return Name.ToString(); }
-	// The module the class was registered in, as VandrelCore.
+	// The module the class was registered in, as VandrelCore; None for a class made from data.
 	FName GetModuleName() const { return ModuleName; }
-	// "/Script/<Module>".
+	// "/Script/<Module>" for a C++ class; the package a class made from data was
+	// given, as "/Game/UI/WBP_VandrelPause".
 	FString GetPackageName() const;
-	// "/Script/<Module>.<Name>".
+	// "<Package>.<Name>", as "/Script/VandrelCore.VandrelPlayerController".
 	FString GetPathName() const;
 
 	// Hierarchy.
@@ -98,7 +99,8 @@ public:
 
 	// The registry.
 	// Finds a class by its name (as VandrelPlayerController) or path
-	// ("/Script/VandrelCore.VandrelPlayerController"); names ignore case. Null when unknown.
+	// ("/Script/VandrelCore.VandrelPlayerController",
+	// "/Game/UI/WBP_VandrelPause.WBP_VandrelPause_C"); letter case is ignored. Null when unknown.
 	static UClass* FindClass(const FString& NameOrPath);
 	// Every registered class deriving from Base (Base itself excluded), directly or,
 	// when bRecursive, at any depth; in registration order.
@@ -108,6 +110,10 @@ public:
 	// error, when the name is taken or Parent is null.
 	static UClass* MakeDerivedClass(UClass* Parent, FName InName, FName InModuleName,
 	                                EClassFlags InFlags = CLASS_None);
+	// The same in a content package: MakeDataClass(WidgetClass, "WBP_VandrelPause_C",
+	// "/Game/UI/WBP_VandrelPause") makes "/Game/UI/WBP_VandrelPause.WBP_VandrelPause_C".
+	static UClass* MakeDataClass(UClass* Parent, FName InName, const FString& InPackageName,
+	                             EClassFlags InFlags = CLASS_None);
 	// Registers a class made outside the registry (native registration uses this).
 	static UClass* Register(std::unique_ptr<UClass> Class);
 
@@ -126,6 +132,8 @@ private:
 
 	FName Name;
 	FName ModuleName;
+	// Set for classes made from data; C++ classes derive theirs from the module.
+	FString DataPackageName;
 	UClass* SuperClass;
 	FNativeFactory Factory;
 	EClassFlags ClassFlags;
