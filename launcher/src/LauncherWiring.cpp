@@ -1,17 +1,30 @@
 #include "LauncherWiring.h"
 
 #include "DataFolder.h"
+#include "InstallerFetch.h"
 #include "LauncherLog.h"
 #include "LauncherReporter.h"
 #include "LauncherServices.h"
 #include "PatchNotes.h"
+#include "SelfUpdate.h"
 #include "UpdateOutcome.h"
+#include "os/OsFolders.h"
+#include "os/OsHttp.h"
+#include "os/OsText.h"
 
 namespace vdl
 {
 
 void WireLauncherServices()
 {
+#if defined(VANDREL_LAUNCHER_TESTING)
+	// A test run of the real executable trusts the loopback fakes' certificate.
+	std::u16string certificate;
+	if (os::GetEnvironment("VANDREL_TEST_TRUSTED_CERTIFICATE", certificate) && !certificate.empty())
+	{
+		os::HttpRequestHandle::TrustTestCertificates(os::ToUtf8(certificate));
+	}
+#endif
 	LauncherServices& s = Services();
 	s.startPatchNotes = [](std::u16string)
 	{
@@ -33,6 +46,38 @@ void WireLauncherServices()
 	};
 	s.waitForPatchNotes = [](int64_t milliseconds)
 	{ return ThePatchNotesFetch().WaitAndRelease(milliseconds); };
+	s.takeUpdatingName = []
+	{
+		switch (TakeUpdatingName())
+		{
+		case UpdatingNameResult::Taken:
+			return UpdatingName::Taken;
+		case UpdatingNameResult::HeldByOther:
+			return UpdatingName::HeldByOther;
+		case UpdatingNameResult::NotAvailable:
+			break;
+		}
+		return UpdatingName::NotAvailable;
+	};
+	s.releaseUpdatingName = [] { ReleaseUpdatingName(); };
+	s.fetchInstaller = [](const HttpSession& session, const JsonValue& pointer, std::u16string_view release,
+	                      const ProgressCallback& progress, std::u16string& reason)
+	{ return FetchInstaller(session, pointer, release, progress, reason); };
+	s.prepareHandOff = [](std::u16string_view installer, std::u16string_view sha256,
+	                      std::u16string_view release, std::u16string_view installRoot,
+	                      std::u16string& program)
+	{
+		if (!PrepareHandOff(installer, sha256, release, installRoot))
+		{
+			return false;
+		}
+		program = TheHandOff().program;
+		return true;
+	};
+	s.handOffPending = [] { return TheHandOff().pending; };
+	s.startHandOff = [] { return StartHandOff(); };
+	s.describeHandOff = [] { return DescribeHandOff(); };
+	s.applyUpdate = [](int& exitCode) { return ApplyUpdate(exitCode); };
 	s.report = [](const UpdateOutcome& o, std::u16string_view installRoot)
 	{
 		LauncherReporter reporter;

@@ -1,5 +1,6 @@
 #include "LauncherInstall.h"
 
+#include "FakeBucket.h"
 #include "WaitUntil.h"
 
 #include <filesystem>
@@ -30,13 +31,20 @@ void LauncherInstall::MakeGameUnrunnable() const
 
 ProcessResult LauncherInstall::Run(const std::vector<std::string>& arguments) const
 {
-	return RunProgram(Root() + "/VandrelLauncher", arguments,
-	                  {"XDG_DATA_HOME=" + scratch_.Join("data"), "HOME=/nonexistent",
-	                   "TMPDIR=" + scratch_.Join("tmp"), "VANDREL_TEST_RELEASE_BUCKET=" + bucketUrl_,
-	                   "VANDREL_TEST_WEBSITE=" + bucketUrl_, "VANDREL_TEST_SERVICE_HOST=" + bucketUrl_,
-	                   "VANDREL_STUB_RECORD=" + StubRecord(),
-	                   "VANDREL_TEST_LOCK_SCOPE=" + scratch_.path().substr(scratch_.path().rfind('/') + 1),
-	                   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"});
+	std::vector<std::string> environment{"XDG_DATA_HOME=" + scratch_.Join("data"),
+	                                     "HOME=/nonexistent",
+	                                     "TMPDIR=" + scratch_.Join("tmp"),
+	                                     "VANDREL_TEST_RELEASE_BUCKET=" + bucketUrl_,
+	                                     "VANDREL_TEST_WEBSITE=" + bucketUrl_,
+	                                     "VANDREL_TEST_SERVICE_HOST=" + bucketUrl_,
+	                                     "VANDREL_STUB_RECORD=" + StubRecord(),
+	                                     "VANDREL_TEST_LOCK_SCOPE=" +
+	                                         scratch_.path().substr(scratch_.path().rfind('/') + 1),
+	                                     "VANDREL_TEST_TRUSTED_CERTIFICATE=" + FakeBucket::CertificateFile(),
+	                                     "PATH=/usr/bin:/bin",
+	                                     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"};
+	environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());
+	return RunProgram(Root() + "/VandrelLauncher", arguments, environment);
 }
 
 std::string LauncherInstall::Log() const

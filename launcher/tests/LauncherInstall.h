@@ -22,6 +22,10 @@ public:
 	std::string Content(const std::string& name) const { return Root() + "/Vandrel/Content/Paks/" + name; }
 	std::string Data(const std::string& name) const { return scratch_.Join("data/Vandrel/" + name); }
 	std::string StubRecord() const { return scratch_.Join("stub-record"); }
+	std::string Temp() const { return scratch_.Join("tmp"); }
+
+	// Further "NAME=value" entries for the runs' environment.
+	void SetExtraEnvironment(std::vector<std::string> entries) { extraEnvironment_ = std::move(entries); }
 
 	// Removes the game executable, or makes it a file that cannot run.
 	void RemoveGame() const;
@@ -39,6 +43,7 @@ public:
 private:
 	ScratchFolder scratch_;
 	std::string bucketUrl_;
+	std::vector<std::string> extraEnvironment_;
 };
 
 } // namespace vdl::test

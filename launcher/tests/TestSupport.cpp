@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -80,7 +81,9 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
                          const std::vector<std::string>& environment)
 {
 	int pipeFds[2];
-	if (::pipe(pipeFds) != 0)
+	// Close-on-exec, so only the child's standard output and error hold the
+	// pipe and a grandchild that closed those never keeps the reader waiting.
+	if (::pipe2(pipeFds, O_CLOEXEC) != 0)
 	{
 		throw std::runtime_error("pipe failed");
 	}
