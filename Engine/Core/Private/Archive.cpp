@@ -5,6 +5,8 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
+#include <vector>
 
 int64 FArchive::RemainingBytes()
 {
@@ -76,21 +78,25 @@ FArchive& FArchive::operator<<(FString& Value)
 		Value.Empty();
 		return *this;
 	}
+	// The units go as one block of little-endian bytes.
+	std::vector<unsigned char> Bytes(static_cast<size_t>(Num) * 2);
 	if (IsSaving())
 	{
 		for (int32 Index = 0; Index < Num; ++Index)
 		{
-			uint16 Unit = static_cast<uint16>(Value[Index]);
-			*this << Unit;
+			const uint16 Unit = static_cast<uint16>(Value[Index]);
+			Bytes[static_cast<size_t>(Index) * 2] = static_cast<unsigned char>(Unit & 0xFF);
+			Bytes[static_cast<size_t>(Index) * 2 + 1] = static_cast<unsigned char>(Unit >> 8);
 		}
+		Serialize(Bytes.data(), static_cast<int64>(Bytes.size()));
 		return *this;
 	}
+	Serialize(Bytes.data(), static_cast<int64>(Bytes.size()));
 	std::u16string Units(static_cast<size_t>(Num), u'\0');
-	for (int32 Index = 0; Index < Num && !IsError(); ++Index)
+	for (int32 Index = 0; Index < Num; ++Index)
 	{
-		uint16 Unit = 0;
-		*this << Unit;
-		Units[static_cast<size_t>(Index)] = static_cast<char16_t>(Unit);
+		Units[static_cast<size_t>(Index)] = static_cast<char16_t>(
+		    Bytes[static_cast<size_t>(Index) * 2] | (Bytes[static_cast<size_t>(Index) * 2 + 1] << 8));
 	}
 	Value = IsError() ? FString() : FString(std::move(Units));
 	return *this;

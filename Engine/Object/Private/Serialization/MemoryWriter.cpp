@@ -2,9 +2,8 @@
 
 void FMemoryWriter::Serialize(void* Data, int64 Num)
 {
-	const uint8* Source = static_cast<const uint8*>(Data);
-	for (int64 Index = 0; Index < Num; ++Index)
+	if (Num > 0 && !IsError())
 	{
-		Bytes.Add(Source[Index]);
+		Bytes.Append(static_cast<const uint8*>(Data), static_cast<int32>(Num));
 	}
 }
