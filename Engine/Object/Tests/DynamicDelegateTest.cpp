@@ -80,24 +80,57 @@ TEST(DynamicDelegate, BroadcastSkipsAndDropsObjectsThatAreGone)
 	Stayer->ConditionalBeginDestroy();
 }
 
-TEST(DynamicDelegate, HandlersMayUnbindDuringABroadcast)
+namespace
 {
-	UTestThing* A = NewObject<UTestThing>();
-	UTestThing* B = NewObject<UTestThing>();
+// A listener that changes the delegate it hears while the broadcast runs.
+class UTestRebinder : public UObject
+{
+	DECLARE_VANDREL_CLASS(UTestRebinder, UObject)
+
+public:
+	FTestContentReady* Delegate = nullptr;
+	UTestThing* Victim = nullptr;
+	UTestThing* Newcomer = nullptr;
+	void HandleContentReady(int32 Version)
+	{
+		Delegate->RemoveDynamic(Victim, &UTestThing::HandleContentReady);
+		Delegate->AddDynamic(Newcomer, &UTestThing::HandleContentReady);
+		Delegate->RemoveDynamic(this, &UTestRebinder::HandleContentReady);
+	}
+};
+} // namespace
+
+IMPLEMENT_VANDREL_CLASS(UTestRebinder, ObjectTests)
+{
+	Class.Function(TEXT("HandleContentReady"), &UTestRebinder::HandleContentReady);
+}
+
+TEST(DynamicDelegate, HandlersMayAddAndRemoveBindingsDuringABroadcast)
+{
 	FTestContentReady OnContentReady;
-	FTestTwo Trigger;
-	OnContentReady.AddDynamic(A, &UTestThing::HandleContentReady);
-	OnContentReady.AddDynamic(B, &UTestThing::HandleContentReady);
-	// A native listener in between removes B before B's turn.
-	A->ContentVersions.Reserve(4);
-	FTestContentReady Copy = OnContentReady;
-	Copy.RemoveAll(B);
-	Copy.Broadcast(1);
+	UTestThing* Before = NewObject<UTestThing>();
+	UTestRebinder* Rebinder = NewObject<UTestRebinder>();
+	UTestThing* Victim = NewObject<UTestThing>();
+	UTestThing* Newcomer = NewObject<UTestThing>();
+	Rebinder->Delegate = &OnContentReady;
+	Rebinder->Victim = Victim;
+	Rebinder->Newcomer = Newcomer;
+	OnContentReady.AddDynamic(Before, &UTestThing::HandleContentReady);
+	OnContentReady.AddDynamic(Rebinder, &UTestRebinder::HandleContentReady);
+	OnContentReady.AddDynamic(Victim, &UTestThing::HandleContentReady);
+
+	// The victim is removed before its turn; the newcomer is first heard next time.
+	OnContentReady.Broadcast(1);
 	OnContentReady.Broadcast(2);
-	EXPECT_EQ(A->ContentVersions, TArray<int32>({1, 2}));
-	EXPECT_EQ(B->ContentVersions, TArray<int32>({2}));
-	A->ConditionalBeginDestroy();
-	B->ConditionalBeginDestroy();
+	EXPECT_EQ(Before->ContentVersions, TArray<int32>({1, 2}));
+	EXPECT_TRUE(Victim->ContentVersions.IsEmpty());
+	EXPECT_EQ(Newcomer->ContentVersions, TArray<int32>({2}));
+	EXPECT_FALSE(OnContentReady.Contains(Rebinder, TEXT("HandleContentReady")));
+	for (UObject* Object : {static_cast<UObject*>(Before), static_cast<UObject*>(Rebinder),
+	                        static_cast<UObject*>(Victim), static_cast<UObject*>(Newcomer)})
+	{
+		Object->ConditionalBeginDestroy();
+	}
 }
 
 TEST(DynamicDelegate, SingleBindingsExecuteWhileTheirObjectLives)
