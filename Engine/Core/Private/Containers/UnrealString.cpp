@@ -159,13 +159,13 @@ FString& FString::operator=(const TCHAR* Text)
 
 TCHAR& FString::operator[](int32 Index)
 {
-	checkf(Index >= 0 && Index < Len(), "string index out of bounds");
+	UE_CORE_CHECKF(Index >= 0 && Index < Len(), "string index out of bounds");
 	return Data[static_cast<SIZE_T>(Index)];
 }
 
 const TCHAR& FString::operator[](int32 Index) const
 {
-	checkf(Index >= 0 && Index < Len(), "string index out of bounds");
+	UE_CORE_CHECKF(Index >= 0 && Index < Len(), "string index out of bounds");
 	return Data[static_cast<SIZE_T>(Index)];
 }
 

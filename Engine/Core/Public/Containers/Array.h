@@ -506,14 +506,17 @@ private:
 			Items.shrink_to_fit();
 		}
 	}
-	void CheckIndex(int32 Index) const { checkf(Index >= 0 && Index < Num(), "array index out of bounds"); }
+	void CheckIndex(int32 Index) const
+	{
+		UE_CORE_CHECKF(Index >= 0 && Index < Num(), "array index out of bounds");
+	}
 	void CheckInsertIndex(int32 Index) const
 	{
-		checkf(Index >= 0 && Index <= Num(), "array insert index out of bounds");
+		UE_CORE_CHECKF(Index >= 0 && Index <= Num(), "array insert index out of bounds");
 	}
 	void CheckRange(int32 Index, int32 Count) const
 	{
-		checkf(Count >= 0 && Index >= 0 && Index + Count <= Num(), "array range out of bounds");
+		UE_CORE_CHECKF(Count >= 0 && Index >= 0 && Index + Count <= Num(), "array range out of bounds");
 	}
 };
 

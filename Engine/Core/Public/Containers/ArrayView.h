@@ -46,13 +46,13 @@ public:
 	constexpr ElementType* GetData() const { return Data; }
 	ElementType& operator[](int32 Index) const
 	{
-		checkf(IsValidIndex(Index), "array view index out of bounds");
+		UE_CORE_CHECKF(IsValidIndex(Index), "array view index out of bounds");
 		return Data[Index];
 	}
 	ElementType& Last(int32 IndexFromTheEnd = 0) const { return (*this)[Count - IndexFromTheEnd - 1]; }
 	TArrayView Slice(int32 Index, int32 InNum) const
 	{
-		checkf(Index >= 0 && InNum >= 0 && Index + InNum <= Count, "array view slice out of bounds");
+		UE_CORE_CHECKF(Index >= 0 && InNum >= 0 && Index + InNum <= Count, "array view slice out of bounds");
 		return TArrayView(Data + Index, InNum);
 	}
 	TArrayView Left(int32 InNum) const { return Slice(0, FMathMinCount(InNum)); }

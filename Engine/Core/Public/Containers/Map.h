@@ -84,13 +84,13 @@ public:
 	ValueType& FindChecked(KeyInitType Key)
 	{
 		ValueType* Value = Find(Key);
-		checkf(Value != nullptr, "key not in map");
+		UE_CORE_CHECKF(Value != nullptr, "key not in map");
 		return *Value;
 	}
 	const ValueType& FindChecked(KeyInitType Key) const
 	{
 		const ValueType* Value = Find(Key);
-		checkf(Value != nullptr, "key not in map");
+		UE_CORE_CHECKF(Value != nullptr, "key not in map");
 		return *Value;
 	}
 	// The value of Key; the key must be present.
@@ -169,7 +169,7 @@ public:
 	{
 		ValueType Result{};
 		const bool bFound = RemoveAndCopyValue(Key, Result);
-		checkf(bFound, "key not in map");
+		UE_CORE_CHECKF(bFound, "key not in map");
 		return Result;
 	}
 

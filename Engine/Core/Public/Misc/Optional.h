@@ -46,12 +46,12 @@ public:
 	// The value; the optional must be set.
 	OptionalType& GetValue()
 	{
-		checkf(IsSet(), "TOptional read while unset");
+		UE_CORE_CHECKF(IsSet(), "TOptional read while unset");
 		return *Value;
 	}
 	const OptionalType& GetValue() const
 	{
-		checkf(IsSet(), "TOptional read while unset");
+		UE_CORE_CHECKF(IsSet(), "TOptional read while unset");
 		return *Value;
 	}
 	OptionalType* operator->() { return &GetValue(); }

@@ -30,7 +30,7 @@ public:
 
 	Ret operator()(ParamTypes... Params) const
 	{
-		checkf(static_cast<bool>(Callable), "unset TFunction called");
+		UE_CORE_CHECKF(static_cast<bool>(Callable), "unset TFunction called");
 		return Callable(std::forward<ParamTypes>(Params)...);
 	}
 	bool IsSet() const { return static_cast<bool>(Callable); }
@@ -84,7 +84,7 @@ public:
 
 	Ret operator()(ParamTypes... Params) const
 	{
-		checkf(Holder != nullptr, "unset TUniqueFunction called");
+		UE_CORE_CHECKF(Holder != nullptr, "unset TUniqueFunction called");
 		return Holder->Call(std::forward<ParamTypes>(Params)...);
 	}
 	bool IsSet() const { return Holder != nullptr; }

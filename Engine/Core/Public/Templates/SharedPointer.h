@@ -61,12 +61,12 @@ public:
 	ObjectType* Get() const { return Pointer.get(); }
 	ObjectType* operator->() const
 	{
-		checkf(Pointer != nullptr, "null TSharedPtr dereferenced");
+		UE_CORE_CHECKF(Pointer != nullptr, "null TSharedPtr dereferenced");
 		return Pointer.get();
 	}
 	ObjectType& operator*() const
 	{
-		checkf(Pointer != nullptr, "null TSharedPtr dereferenced");
+		UE_CORE_CHECKF(Pointer != nullptr, "null TSharedPtr dereferenced");
 		return *Pointer;
 	}
 	void Reset() { Pointer.reset(); }
@@ -75,7 +75,7 @@ public:
 	// The pointer as a reference; it must not be null.
 	TSharedRef<ObjectType, Mode> ToSharedRef() const
 	{
-		checkf(Pointer != nullptr, "ToSharedRef on a null TSharedPtr");
+		UE_CORE_CHECKF(Pointer != nullptr, "ToSharedRef on a null TSharedPtr");
 		return TSharedRef<ObjectType, Mode>(Pointer);
 	}
 	TWeakPtr<ObjectType, Mode> ToWeakPtr() const { return TWeakPtr<ObjectType, Mode>(*this); }
@@ -107,17 +107,17 @@ public:
 	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedRef(TRawPtrProxy<OtherType> Proxy)
 	    : Pointer(Proxy.Object)
 	{
-		checkf(Pointer != nullptr, "TSharedRef made from a null pointer");
+		UE_CORE_CHECKF(Pointer != nullptr, "TSharedRef made from a null pointer");
 	}
 	template <typename OtherType>
 	requires std::is_convertible_v<OtherType*, ObjectType*>
 	explicit TSharedRef(OtherType* Object) : Pointer(Object)
 	{
-		checkf(Pointer != nullptr, "TSharedRef made from a null pointer");
+		UE_CORE_CHECKF(Pointer != nullptr, "TSharedRef made from a null pointer");
 	}
 	explicit TSharedRef(std::shared_ptr<ObjectType> InPointer) : Pointer(std::move(InPointer))
 	{
-		checkf(Pointer != nullptr, "TSharedRef made from a null pointer");
+		UE_CORE_CHECKF(Pointer != nullptr, "TSharedRef made from a null pointer");
 	}
 
 	ObjectType& Get() const { return *Pointer; }

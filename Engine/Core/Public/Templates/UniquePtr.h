@@ -35,12 +35,12 @@ public:
 	ElementType* Get() const { return Pointer.get(); }
 	ElementType* operator->() const
 	{
-		checkf(Pointer != nullptr, "null TUniquePtr dereferenced");
+		UE_CORE_CHECKF(Pointer != nullptr, "null TUniquePtr dereferenced");
 		return Pointer.get();
 	}
 	ElementType& operator*() const
 	{
-		checkf(Pointer != nullptr, "null TUniquePtr dereferenced");
+		UE_CORE_CHECKF(Pointer != nullptr, "null TUniquePtr dereferenced");
 		return *Pointer;
 	}
 	ElementType& operator[](SIZE_T Index) const requires std::is_array_v<T> { return Pointer[Index]; }
