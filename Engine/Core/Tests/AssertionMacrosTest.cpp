@@ -9,6 +9,7 @@ TEST(AssertionMacrosDeathTest, FailedChecksStopWithTheirMessage)
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_DEATH(checkf(1 + 1 == 3, TEXT("sum was %d for %s"), 2, TEXT("two")), "sum was 2 for two");
 	EXPECT_DEATH(check(false), "Check failed: false");
+	EXPECT_DEATH(checkf(false, "plain words"), "plain words");
 	EXPECT_DEATH(
 	    {
 		    TArray<int32> Empty;

@@ -5,8 +5,9 @@
 // checked this way but answered with an error value.
 //
 //   check(Expr);
-//   checkf(Expr, TEXT("format %d"), Args...);  // formatted with FString::Printf:
-//                                              // include Containers/UnrealString.h
+//   checkf(Expr, TEXT("format %d"), Args...);  // formatted with FString::Printf
+//                                              // (include Containers/UnrealString.h)
+//   checkf(Expr, "plain message");             // a narrow message is printed as it is
 //   verify(Expr);                              // Expr is evaluated in every build
 //   checkNoEntry();
 
@@ -16,6 +17,23 @@ namespace UE::Core::Private
 {
 [[noreturn]] void CheckFailed(const char* Expression, const char* File, int Line, const char* Message);
 [[noreturn]] void CheckFailedText(const char* Expression, const char* File, int Line, const FString& Message);
+[[noreturn]] inline void CheckFailedText(const char* Expression, const char* File, int Line,
+                                         const char* Message)
+{
+	CheckFailed(Expression, File, Line, Message);
+}
+
+// The message of a failed checkf. The TCHAR form is a template so that
+// FString is needed only where such a message is written.
+template <typename... ArgTypes> const char* FormatCheckMessage(const char* Message, const ArgTypes&...)
+{
+	return Message;
+}
+template <typename StringType = FString, typename... ArgTypes>
+StringType FormatCheckMessage(const char16_t* Format, const ArgTypes&... Args)
+{
+	return StringType::Printf(Format, Args...);
+}
 } // namespace UE::Core::Private
 
 #define check(Expr)                                                                                          \
@@ -34,8 +52,9 @@ namespace UE::Core::Private
 	{                                                                                                        \
 		if (!(Expr))                                                                                         \
 		{                                                                                                    \
-			::UE::Core::Private::CheckFailedText(#Expr, __FILE__, __LINE__,                                  \
-			                                     ::FString::Printf(Format __VA_OPT__(, ) __VA_ARGS__));      \
+			::UE::Core::Private::CheckFailedText(                                                            \
+			    #Expr, __FILE__, __LINE__,                                                                   \
+			    ::UE::Core::Private::FormatCheckMessage(Format __VA_OPT__(, ) __VA_ARGS__));                 \
 		}                                                                                                    \
 	} while (0)
 
