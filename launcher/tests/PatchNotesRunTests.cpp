@@ -1,8 +1,10 @@
 // The patch notes in whole runs of the real launcher.
 #include "FakeBucket.h"
 #include "LauncherInstall.h"
+#include "ReleaseFixture.h"
 #include "TestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace vdl
@@ -31,6 +33,41 @@ TEST(PatchNotesRun, AStalledWebsiteIsLetGoAtTheEnd)
 	const bool gaveUp = log.find("  patch notes: not read -- ") != std::string::npos;
 	EXPECT_NE(letGo, gaveUp) << log;
 	EXPECT_EQ(log.find("patch notes: read the document"), std::string::npos) << log;
+}
+
+// The first run of a new release greets the player with that release's
+// highlights and offers its page, both from the notes read meanwhile.
+TEST(PatchNotesRun, TheNoticeOfANewReleaseCarriesItsHighlightsAndPage)
+{
+	test::FakeBucket site;
+	test::Release release;
+	release.chunks = {{"pak_a.pak", "content a"}};
+	release.Publish(site);
+	site.Set("/patch-notes.json",
+	         {200,
+	          {},
+	          "{\"schema\":1,\"patches\":[{\"version\":\"0.1.24\",\"highlights\":[{\"title\":\"Old\"}]},"
+	          "{\"version\":\"0.1.25\",\"highlights\":[{\"title\":\"Harbour quests\"},{\"title\":"
+	          "\" padded \"},{\"title\":\"Wolves hunt in packs\"}]}]}"});
+	test::LauncherInstall install(site.Url(""));
+	test::WriteBytes(install.Content("pak_a.pak"), "content a");
+	std::filesystem::create_directories(install.Data(""));
+	test::WriteBytes(install.Data("last-release"), "0.1.24  \r\n");
+
+	// Without -console the notice is held, so the notes have time to arrive.
+	const test::ProcessResult r = install.Run({});
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	const std::string log = install.Log();
+	EXPECT_NE(log.find("  Updated to Patch 0.1.25\r\n"), std::string::npos) << log;
+	EXPECT_NE(log.find("      New in this patch: Harbour quests  \xc2\xb7  Wolves hunt in packs\r\n"),
+	          std::string::npos)
+	    << log;
+	EXPECT_NE(log.find("      patch notes: offering " + site.Url("/patch-notes/0.1.25") + "\r\n"),
+	          std::string::npos)
+	    << log;
+	EXPECT_NE(r.output.find("    Patch notes: " + site.Url("/patch-notes/0.1.25") + "\n"), std::string::npos)
+	    << r.output;
+	EXPECT_EQ(test::ReadBytes(install.Data("last-release")), "0.1.25\r\n");
 }
 
 } // namespace
