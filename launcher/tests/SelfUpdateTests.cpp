@@ -2,6 +2,8 @@
 #include "WaitUntil.h"
 
 #include "SelfUpdate.h"
+#include "os/OsError.h"
+#include "os/OsFaults.h"
 #include "os/OsFolders.h"
 #include "os/OsProcess.h"
 
@@ -40,6 +42,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		os::SetFaultHook({});
 		ReleaseUpdatingName();
 		TheHandOff() = HandOff();
 		::unsetenv("VANDREL_TEST_LOCK_SCOPE");
@@ -148,6 +151,26 @@ TEST_F(SelfUpdateTest, TheHandOffCarriesTheNameIntoTheCopy)
 	EXPECT_TRUE(UpdatingNameExists()) << "the copy holds the name";
 	test::WriteBytes(gate, "");
 	EXPECT_TRUE(test::WaitUntil([] { return !UpdatingNameExists(); }));
+}
+
+// What the system refuses (fault hook) leaves no hand-off, or fails its start
+// with the system's error for the run to report.
+TEST_F(SelfUpdateTest, RefusedCopiesAndStartsAreFailures)
+{
+	os::SetFaultHook([](os::FaultOp op, std::u16string_view)
+	                 { return op == os::FaultOp::Copy ? ENOSPC : 0; });
+	EXPECT_FALSE(PrepareHandOff(test::U16(Installer()), test::U16(digest_), u"0.1.26", test::U16(Root())));
+	EXPECT_FALSE(TheHandOff().pending);
+	EXPECT_FALSE(test::Exists(Temp() + "/VandrelLauncher-update"));
+
+	os::SetFaultHook([](os::FaultOp op, std::u16string_view)
+	                 { return op == os::FaultOp::StartProcess ? EPERM : 0; });
+	ASSERT_TRUE(PrepareHandOff(test::U16(Installer()), test::U16(digest_), u"0.1.26", test::U16(Root())));
+	EXPECT_FALSE(StartHandOff());
+	EXPECT_EQ(os::LastError(), static_cast<uint32_t>(EPERM));
+	os::SetFaultHook({});
+	// Without the name no -name-handle is handed on.
+	EXPECT_EQ(TheHandOff().arguments.back().rfind(u"-parent=", 0), 0u);
 }
 
 TEST_F(SelfUpdateTest, ACopyMissingWhatItNeedsDoesNothing)
