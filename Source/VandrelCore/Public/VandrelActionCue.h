@@ -18,6 +18,8 @@ enum class EVandrelActionCueKind : uint8
 };
 VANDREL_ENUM_NAMES(EVandrelActionCueKind, Swing, Cast, Hit, Died);
 
+// TODO: add the field list (and so the wire form, equality and dump) once the engine's actor is
+// a complete type this header can include; a field list needs the referenced class.
 struct FVandrelActionCue
 {
 	EVandrelActionCueKind Kind = EVandrelActionCueKind::Swing;

@@ -17,6 +17,8 @@ enum class EVandrelAttackVerdict : uint8
 };
 VANDREL_ENUM_NAMES(EVandrelAttackVerdict, Refused, Landed, Killed);
 
+// TODO: add the field list (and so the wire form, equality and dump) once the engine's pawn is
+// a complete type this header can include; a field list needs the referenced class.
 struct FVandrelAttackResult
 {
 	int32 Attempt = 0; // 0: refused before an attempt was opened

@@ -20,6 +20,8 @@ enum class EVandrelCastVerdict : uint8
 };
 VANDREL_ENUM_NAMES(EVandrelCastVerdict, Refused, Started, Landed, Interrupted, TargetLost);
 
+// TODO: add the field list (and so the wire form, equality and dump) once the engine's pawn is
+// a complete type this header can include; a field list needs the referenced class.
 struct FVandrelCastAnswer
 {
 	int32 Attempt = 0;

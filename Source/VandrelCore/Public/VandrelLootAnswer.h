@@ -40,6 +40,9 @@ struct FVandrelLootRow
 	VANDREL_RECORD(FVandrelLootRow, RollId, ItemId, Quantity, State);
 };
 
+// TODO: add the field list (and so the wire form, equality and dump) once the creature pawn is
+// a complete type this header can include; a field list needs the referenced class.
+// The refusal maker, which reads the body's creature id, waits for the same class.
 struct FVandrelLootAnswer
 {
 	int32 Attempt = 0;

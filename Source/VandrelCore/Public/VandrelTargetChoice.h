@@ -8,6 +8,8 @@
 
 class APawn;
 
+// TODO: add the field list (and so the wire form, equality and dump) once the engine's pawn is
+// a complete type this header can include; a field list needs the referenced class.
 struct FVandrelTargetChoice
 {
 	APawn* Pawn = nullptr;
