@@ -137,6 +137,46 @@ int32 FGameThreadTaskQueue::NumPending() const
 	return static_cast<int32>(Tasks.size());
 }
 
+namespace
+{
+// Threads of Async(EAsyncExecution::Thread, ...): joined when the process exits.
+class FOwnThreads
+{
+public:
+	static FOwnThreads& Get()
+	{
+		static FOwnThreads Instance;
+		return Instance;
+	}
+	void Start(TUniqueFunction<void()> Task)
+	{
+		std::lock_guard Lock(Mutex);
+		Threads.emplace_back([Work = std::move(Task)]() mutable { Work(); });
+	}
+	~FOwnThreads()
+	{
+		std::vector<std::thread> ToJoin;
+		{
+			std::lock_guard Lock(Mutex);
+			ToJoin.swap(Threads);
+		}
+		for (std::thread& Thread : ToJoin)
+		{
+			Thread.join();
+		}
+	}
+
+private:
+	std::mutex Mutex;
+	std::vector<std::thread> Threads;
+};
+} // namespace
+
+void Vandrel::Async::StartDetachedThread(TUniqueFunction<void()> Task)
+{
+	FOwnThreads::Get().Start(std::move(Task));
+}
+
 void AsyncTask(ENamedThreads::Type Thread, TUniqueFunction<void()> Task)
 {
 	if (!Task)

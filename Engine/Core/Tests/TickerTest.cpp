@@ -216,3 +216,25 @@ TEST(Ticker, OtherThreadsAddAndRemoveWhileTheGameThreadTicks)
 	EXPECT_EQ(Ticker.Num(), 0) << "every one-shot entry fired once and went, every removed one went";
 	EXPECT_GE(Fired.load(), 200);
 }
+
+TEST(Async, ResultsComeBackAsFuturesAndCompletionsRunAfter)
+{
+	std::atomic<bool> bCompleted{false};
+	TFuture<int> Pooled = Async(
+	    EAsyncExecution::ThreadPool, [] { return 6 * 7; }, [&bCompleted] { bCompleted = true; });
+	ASSERT_TRUE(Pooled.IsValid());
+	EXPECT_EQ(Pooled.Get(), 42);
+	TFuture<std::string> Own = Async(EAsyncExecution::Thread, [] { return std::string("own thread"); });
+	ASSERT_TRUE(Own.WaitFor(FTimespan::FromSeconds(60)));
+	EXPECT_EQ(Own.Get(), "own thread");
+	TFuture<void> Nothing = Async(EAsyncExecution::ThreadPool, [] {});
+	Nothing.Wait();
+	EXPECT_TRUE(Nothing.IsReady());
+	EXPECT_FALSE(TFuture<int>().IsValid());
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	while (!bCompleted && std::chrono::steady_clock::now() < Deadline)
+	{
+		std::this_thread::yield();
+	}
+	EXPECT_TRUE(bCompleted);
+}
