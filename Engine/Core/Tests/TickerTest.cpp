@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -237,4 +238,53 @@ TEST(Async, ResultsComeBackAsFuturesAndCompletionsRunAfter)
 		std::this_thread::yield();
 	}
 	EXPECT_TRUE(bCompleted);
+}
+
+namespace
+{
+// Stands in for the object model: a delegate that goes unbound when its object dies.
+struct FTestObject
+{
+	bool Tick(float) { return ++Calls < 100; }
+	int Calls = 0;
+	bool bAlive = true;
+};
+
+template <typename FuncType> class TTestObjectDelegate;
+template <typename Ret, typename... Params> class TTestObjectDelegate<Ret(Params...)>
+{
+public:
+	template <typename MethodType>
+	static TTestObjectDelegate CreateUObject(FTestObject* Object, MethodType Method)
+	{
+		TTestObjectDelegate Result;
+		Result.Object = Object;
+		Result.Call = [Object, Method](Params... Args) { return (Object->*Method)(Args...); };
+		return Result;
+	}
+	bool IsBound() const { return Object && Object->bAlive; }
+	Ret Execute(Params... Args) const { return Call(Args...); }
+
+private:
+	FTestObject* Object = nullptr;
+	std::function<Ret(Params...)> Call;
+};
+} // namespace
+
+template <> struct TObjectDelegateBridge<FTestObject, void>
+{
+	template <typename FuncType> using Delegate = TTestObjectDelegate<FuncType>;
+};
+
+TEST(Ticker, ObjectDelegatesBindThroughTheObjectModelsBridge)
+{
+	FTSTicker Ticker;
+	FTestObject Object;
+	Ticker.AddTicker(FTickerDelegate::CreateUObject(&Object, &FTestObject::Tick));
+	Ticker.Tick(0.1f);
+	EXPECT_EQ(Object.Calls, 1);
+	Object.bAlive = false;
+	Ticker.Tick(0.1f);
+	EXPECT_EQ(Object.Calls, 1) << "an unbound delegate does not run";
+	EXPECT_EQ(Ticker.Num(), 0) << "and its entry goes";
 }

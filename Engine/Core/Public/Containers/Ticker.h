@@ -2,6 +2,7 @@
 
 #include "CoreTypes.h"
 #include "Templates/Function.h"
+#include "Templates/ObjectDelegateBridge.h"
 
 #include <atomic>
 #include <memory>
@@ -32,6 +33,30 @@ public:
 	static FTickerDelegate CreateRaw(ClassType* Object, bool (ClassType::*Method)(float))
 	{
 		return CreateLambda([Object, Method](float DeltaTime) { return (Object->*Method)(DeltaTime); });
+	}
+
+	// Any bound delegate of the same signature (the object model's among them); an
+	// unbound one answers false when it is fired.
+	template <typename DelegateType>
+	requires(!std::is_same_v<std::decay_t<DelegateType>, FTickerDelegate> &&
+	         CBoundDelegateLike<std::decay_t<DelegateType>, bool, float>)
+	    FTickerDelegate(DelegateType&& Delegate)
+	{
+		Function = [Bound = std::forward<DelegateType>(Delegate)](float DeltaTime)
+		{ return Bound.IsBound() ? static_cast<bool>(Bound.Execute(DeltaTime)) : false; };
+	}
+	// Through the object model's delegates; see Templates/ObjectDelegateBridge.h.
+	template <typename UserClass, typename MethodType>
+	static FTickerDelegate CreateUObject(UserClass* Object, MethodType Method)
+	{
+		using DelegateType = typename TObjectDelegateBridge<UserClass>::template Delegate<bool(float)>;
+		return FTickerDelegate(DelegateType::CreateUObject(Object, Method));
+	}
+	template <typename UserClass, typename FunctorType>
+	static FTickerDelegate CreateWeakLambda(UserClass* Object, FunctorType&& Functor)
+	{
+		using DelegateType = typename TObjectDelegateBridge<UserClass>::template Delegate<bool(float)>;
+		return FTickerDelegate(DelegateType::CreateWeakLambda(Object, std::forward<FunctorType>(Functor)));
 	}
 
 	bool IsBound() const { return Function.IsSet(); }

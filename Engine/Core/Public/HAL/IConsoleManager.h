@@ -4,6 +4,7 @@
 #include "Containers/UnrealString.h"
 #include "Misc/OutputDevice.h"
 #include "Templates/Function.h"
+#include "Templates/ObjectDelegateBridge.h"
 
 #include <memory>
 #include <type_traits>
@@ -65,6 +66,35 @@ public:
 			    }
 			    return Ret();
 		    });
+	}
+
+	// Any delegate value of the same signature (the object model's among them).
+	template <typename DelegateType>
+	requires(!std::is_same_v<std::decay_t<DelegateType>, TConsoleDelegate> &&
+	         CBoundDelegateLike<std::decay_t<DelegateType>, Ret, Params...>)
+	    TConsoleDelegate(DelegateType&& Delegate)
+	{
+		Function = [Bound = std::forward<DelegateType>(Delegate)](Params... Args) -> Ret
+		{
+			if (Bound.IsBound())
+			{
+				return Bound.Execute(Args...);
+			}
+			return Ret();
+		};
+	}
+	// Through the object model's delegates; see Templates/ObjectDelegateBridge.h.
+	template <typename UserClass, typename MethodType>
+	static TConsoleDelegate CreateUObject(UserClass* Object, MethodType Method)
+	{
+		using DelegateType = typename TObjectDelegateBridge<UserClass>::template Delegate<Ret(Params...)>;
+		return TConsoleDelegate(DelegateType::CreateUObject(Object, Method));
+	}
+	template <typename UserClass, typename FunctorType>
+	static TConsoleDelegate CreateWeakLambda(UserClass* Object, FunctorType&& Functor)
+	{
+		using DelegateType = typename TObjectDelegateBridge<UserClass>::template Delegate<Ret(Params...)>;
+		return TConsoleDelegate(DelegateType::CreateWeakLambda(Object, std::forward<FunctorType>(Functor)));
 	}
 
 	bool IsBound() const { return static_cast<bool>(Function); }
