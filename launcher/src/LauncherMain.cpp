@@ -15,6 +15,7 @@
 #include "UiState.h"
 #include "UpdateOutcome.h"
 #include "UpdateRun.h"
+#include "WaitForOtherUpdate.h"
 #include "os/OsClock.h"
 #include "os/OsError.h"
 #include "os/OsFiles.h"
@@ -46,25 +47,6 @@ struct WorkerSlots
 	std::u16string installRoot;
 	Ui* ui = nullptr;
 };
-
-std::u16string WaitForOtherUpdate(int& exitCode)
-{
-	ShowHeadline(u"Vandrel is being updated in another window.");
-	ShowDetail(u"the game starts when the update is done -- there is nothing to do here");
-	if (!Options().console)
-	{
-		for (int i = 0; i < 8; ++i)
-		{
-			if (FrontEnd() == nullptr || !KeepGoing())
-			{
-				break;
-			}
-			os::SleepMilliseconds(250);
-		}
-	}
-	exitCode = 0;
-	return std::u16string();
-}
 
 void WorkerMain(WorkerSlots& slots)
 {

@@ -14,6 +14,7 @@
 #include "UiState.h"
 #include "UpdateOutcome.h"
 #include "UpdatePaths.h"
+#include "WaitForOtherUpdate.h"
 #include "os/OsError.h"
 
 namespace vdl
@@ -75,10 +76,7 @@ std::u16string InstallerRoute(const HttpSession& session, const JsonValue& point
 	if (name == UpdatingName::HeldByOther)
 	{
 		Log(u"     another launcher took the update-in-progress name first; starting nothing");
-		ShowHeadline(u"Vandrel is being updated in another window.");
-		ShowDetail(u"the game starts when the update is done -- there is nothing to do here");
-		exitCode = 0;
-		return std::u16string();
+		return WaitForOtherUpdate(exitCode);
 	}
 	if (name == UpdatingName::NotAvailable)
 	{
