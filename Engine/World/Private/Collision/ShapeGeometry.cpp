@@ -1,0 +1,411 @@
+#include "Collision/ShapeGeometry.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Vandrel::Collision
+{
+namespace
+{
+constexpr double Tiny = 1e-12;
+
+FVec ToLocal(const FBox& Box, const FVec& World)
+{
+	const FVec P = World - Box.Center;
+	return {Dot(P, Box.Axes[0]), Dot(P, Box.Axes[1]), Dot(P, Box.Axes[2])};
+}
+
+FVec DirectionOrUp(const FVec& V)
+{
+	const double Len = Length(V);
+	return Len > Tiny ? V * (1.0 / Len) : FVec{0, 0, 1};
+}
+
+FVec ClosestPointOnSegment(const FVec& P, const FVec& A, const FVec& B)
+{
+	const FVec AB = B - A;
+	const double LenSq = LengthSquared(AB);
+	if (LenSq <= Tiny)
+	{
+		return A;
+	}
+	const double T = std::clamp(Dot(P - A, AB) / LenSq, 0.0, 1.0);
+	return A + AB * T;
+}
+
+// The squared distance between segments P1..Q1 and P2..Q2.
+double SegmentSegmentDistanceSquared(const FVec& P1, const FVec& Q1, const FVec& P2, const FVec& Q2)
+{
+	const FVec D1 = Q1 - P1;
+	const FVec D2 = Q2 - P2;
+	const FVec R = P1 - P2;
+	const double A = Dot(D1, D1);
+	const double E = Dot(D2, D2);
+	const double F = Dot(D2, R);
+	double S = 0.0;
+	double T = 0.0;
+	if (A <= Tiny && E <= Tiny)
+	{
+		return LengthSquared(R);
+	}
+	if (A <= Tiny)
+	{
+		T = std::clamp(F / E, 0.0, 1.0);
+	}
+	else
+	{
+		const double C = Dot(D1, R);
+		if (E <= Tiny)
+		{
+			S = std::clamp(-C / A, 0.0, 1.0);
+		}
+		else
+		{
+			const double B = Dot(D1, D2);
+			const double Denom = A * E - B * B;
+			S = Denom > Tiny ? std::clamp((B * F - C * E) / Denom, 0.0, 1.0) : 0.0;
+			T = (B * S + F) / E;
+			if (T < 0.0)
+			{
+				T = 0.0;
+				S = std::clamp(-C / A, 0.0, 1.0);
+			}
+			else if (T > 1.0)
+			{
+				T = 1.0;
+				S = std::clamp((B - C) / A, 0.0, 1.0);
+			}
+		}
+	}
+	return LengthSquared((P1 + D1 * S) - (P2 + D2 * T));
+}
+
+double PointBoxDistanceSquared(const FBox& Box, const FVec& World)
+{
+	const FVec L = ToLocal(Box, World);
+	double Sum = 0.0;
+	for (int I = 0; I < 3; ++I)
+	{
+		const double Excess = std::abs(L[I]) - Box.HalfExtent[I];
+		if (Excess > 0.0)
+		{
+			Sum += Excess * Excess;
+		}
+	}
+	return Sum;
+}
+
+// The distance from a box to a segment is convex along the segment, so a
+// golden-section search finds its minimum.
+double SegmentBoxDistanceSquared(const FBox& Box, const FVec& A, const FVec& B)
+{
+	const FVec D = B - A;
+	auto At = [&](double T) { return PointBoxDistanceSquared(Box, A + D * T); };
+	const double Ratio = 0.6180339887498949;
+	double Low = 0.0;
+	double High = 1.0;
+	double X1 = High - Ratio * (High - Low);
+	double X2 = Low + Ratio * (High - Low);
+	double F1 = At(X1);
+	double F2 = At(X2);
+	for (int Step = 0; Step < 80 && High - Low > 1e-12; ++Step)
+	{
+		if (F1 <= F2)
+		{
+			High = X2;
+			X2 = X1;
+			F2 = F1;
+			X1 = High - Ratio * (High - Low);
+			F1 = At(X1);
+		}
+		else
+		{
+			Low = X1;
+			X1 = X2;
+			F1 = F2;
+			X2 = Low + Ratio * (High - Low);
+			F2 = At(X2);
+		}
+	}
+	return std::min({F1, F2, At(0.0), At(1.0)});
+}
+
+bool RoundedOverlap(double DistanceSquared, double Radius)
+{
+	const double Reach = Radius - OverlapTolerance;
+	return Reach > 0.0 && DistanceSquared < Reach * Reach;
+}
+
+bool BoxBox(const FBox& A, const FBox& B)
+{
+	const FVec Between = B.Center - A.Center;
+	auto Separated = [&](const FVec& RawAxis)
+	{
+		const double Len = Length(RawAxis);
+		if (Len <= 1e-9)
+		{
+			return false;
+		}
+		const FVec Axis = RawAxis * (1.0 / Len);
+		double RadiusA = 0.0;
+		double RadiusB = 0.0;
+		for (int I = 0; I < 3; ++I)
+		{
+			RadiusA += std::abs(Dot(A.Axes[I], Axis)) * A.HalfExtent[I];
+			RadiusB += std::abs(Dot(B.Axes[I], Axis)) * B.HalfExtent[I];
+		}
+		return std::abs(Dot(Between, Axis)) > RadiusA + RadiusB - OverlapTolerance;
+	};
+	for (int I = 0; I < 3; ++I)
+	{
+		if (Separated(A.Axes[I]) || Separated(B.Axes[I]))
+		{
+			return false;
+		}
+	}
+	for (int I = 0; I < 3; ++I)
+	{
+		for (int J = 0; J < 3; ++J)
+		{
+			if (Separated(Cross(A.Axes[I], B.Axes[J])))
+			{
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+bool Pair(const FBox& A, const FBox& B) { return BoxBox(A, B); }
+bool Pair(const FBox& A, const FSphere& B)
+{
+	return RoundedOverlap(PointBoxDistanceSquared(A, B.Center), B.Radius);
+}
+bool Pair(const FBox& A, const FCapsule& B)
+{
+	return RoundedOverlap(SegmentBoxDistanceSquared(A, B.SegmentStart(), B.SegmentEnd()), B.Radius);
+}
+bool Pair(const FSphere& A, const FSphere& B)
+{
+	return RoundedOverlap(LengthSquared(A.Center - B.Center), A.Radius + B.Radius);
+}
+bool Pair(const FSphere& A, const FCapsule& B)
+{
+	const FVec Near = ClosestPointOnSegment(A.Center, B.SegmentStart(), B.SegmentEnd());
+	return RoundedOverlap(LengthSquared(A.Center - Near), A.Radius + B.Radius);
+}
+bool Pair(const FCapsule& A, const FCapsule& B)
+{
+	const double DistSq =
+		SegmentSegmentDistanceSquared(A.SegmentStart(), A.SegmentEnd(), B.SegmentStart(), B.SegmentEnd());
+	return RoundedOverlap(DistSq, A.Radius + B.Radius);
+}
+template <typename TA, typename TB> bool Pair(const TA& A, const TB& B) { return Pair(B, A); }
+
+std::optional<FSegmentHit> Inside(const FVec& Start, const FVec& End)
+{
+	FSegmentHit Hit;
+	Hit.Time = 0.0;
+	Hit.Point = Start;
+	Hit.Normal = -DirectionOrUp(End - Start);
+	Hit.bStartedInside = true;
+	return Hit;
+}
+
+std::optional<FSegmentHit> SegmentBox(const FBox& Box, const FVec& Start, const FVec& End)
+{
+	const FVec LocalStart = ToLocal(Box, Start);
+	const FVec LocalEnd = ToLocal(Box, End);
+	const FVec D = LocalEnd - LocalStart;
+	double Enter = -std::numeric_limits<double>::infinity();
+	double Exit = std::numeric_limits<double>::infinity();
+	int EnterAxis = -1;
+	bool bInside = true;
+	for (int I = 0; I < 3; ++I)
+	{
+		const double S = LocalStart[I];
+		const double H = Box.HalfExtent[I];
+		if (std::abs(S) > H)
+		{
+			bInside = false;
+		}
+		if (std::abs(D[I]) <= Tiny)
+		{
+			if (std::abs(S) > H)
+			{
+				return std::nullopt;
+			}
+			continue;
+		}
+		double T1 = (-H - S) / D[I];
+		double T2 = (H - S) / D[I];
+		if (T1 > T2)
+		{
+			std::swap(T1, T2);
+		}
+		if (T1 > Enter)
+		{
+			Enter = T1;
+			EnterAxis = I;
+		}
+		Exit = std::min(Exit, T2);
+	}
+	if (bInside)
+	{
+		return Inside(Start, End);
+	}
+	if (EnterAxis < 0 || Enter > Exit || Enter < 0.0 || Enter > 1.0)
+	{
+		return std::nullopt;
+	}
+	FSegmentHit Hit;
+	Hit.Time = Enter;
+	Hit.Point = Start + (End - Start) * Enter;
+	Hit.Normal = Box.Axes[EnterAxis] * (D[EnterAxis] > 0.0 ? -1.0 : 1.0);
+	return Hit;
+}
+
+// The first entry of a segment that starts outside the sphere.
+std::optional<double> EnterSphere(const FVec& Center, double Radius, const FVec& Start, const FVec& End)
+{
+	const FVec M = Start - Center;
+	const FVec D = End - Start;
+	const double A = Dot(D, D);
+	if (A <= Tiny)
+	{
+		return std::nullopt;
+	}
+	const double B = Dot(M, D);
+	const double C = Dot(M, M) - Radius * Radius;
+	const double Disc = B * B - A * C;
+	if (Disc < 0.0)
+	{
+		return std::nullopt;
+	}
+	const double T = (-B - std::sqrt(Disc)) / A;
+	if (T < 0.0 || T > 1.0)
+	{
+		return std::nullopt;
+	}
+	return T;
+}
+
+std::optional<FSegmentHit> SegmentSphere(const FSphere& Sphere, const FVec& Start, const FVec& End)
+{
+	if (LengthSquared(Start - Sphere.Center) <= Sphere.Radius * Sphere.Radius)
+	{
+		return Inside(Start, End);
+	}
+	const std::optional<double> T = EnterSphere(Sphere.Center, Sphere.Radius, Start, End);
+	if (!T)
+	{
+		return std::nullopt;
+	}
+	FSegmentHit Hit;
+	Hit.Time = *T;
+	Hit.Point = Start + (End - Start) * *T;
+	Hit.Normal = DirectionOrUp(Hit.Point - Sphere.Center);
+	return Hit;
+}
+
+// A capsule is the union of a cylinder and two spheres, so the segment's first
+// entry is the earliest entry into any of the three.
+std::optional<FSegmentHit> SegmentCapsule(const FCapsule& Capsule, const FVec& Start, const FVec& End)
+{
+	const FVec A = Capsule.SegmentStart();
+	const FVec B = Capsule.SegmentEnd();
+	const double R = Capsule.Radius;
+	if (LengthSquared(Start - ClosestPointOnSegment(Start, A, B)) <= R * R)
+	{
+		return Inside(Start, End);
+	}
+	const FVec U = DirectionOrUp(Capsule.Axis);
+	const double HalfLength = Capsule.SegmentHalfLength();
+	const FVec D = End - Start;
+	const FVec M = Start - Capsule.Center;
+	double Best = std::numeric_limits<double>::infinity();
+
+	const FVec MPerp = M - U * Dot(M, U);
+	const FVec DPerp = D - U * Dot(D, U);
+	const double QA = Dot(DPerp, DPerp);
+	if (QA > Tiny)
+	{
+		const double QB = Dot(MPerp, DPerp);
+		const double QC = Dot(MPerp, MPerp) - R * R;
+		const double Disc = QB * QB - QA * QC;
+		if (Disc >= 0.0)
+		{
+			const double T = (-QB - std::sqrt(Disc)) / QA;
+			if (T >= 0.0 && T <= 1.0 && std::abs(Dot(M + D * T, U)) <= HalfLength)
+			{
+				Best = T;
+			}
+		}
+	}
+	for (const FVec& CapCenter : {A, B})
+	{
+		if (const std::optional<double> T = EnterSphere(CapCenter, R, Start, End); T && *T < Best)
+		{
+			Best = *T;
+		}
+	}
+	if (Best > 1.0)
+	{
+		return std::nullopt;
+	}
+	FSegmentHit Hit;
+	Hit.Time = Best;
+	Hit.Point = Start + D * Best;
+	Hit.Normal = DirectionOrUp(Hit.Point - ClosestPointOnSegment(Hit.Point, A, B));
+	return Hit;
+}
+} // namespace
+
+std::optional<FSegmentHit> IntersectSegment(const FShape& Shape, const FVec& Start, const FVec& End)
+{
+	struct FVisitor
+	{
+		const FVec& Start;
+		const FVec& End;
+		std::optional<FSegmentHit> operator()(const FBox& S) const { return SegmentBox(S, Start, End); }
+		std::optional<FSegmentHit> operator()(const FSphere& S) const { return SegmentSphere(S, Start, End); }
+		std::optional<FSegmentHit> operator()(const FCapsule& S) const { return SegmentCapsule(S, Start, End); }
+	};
+	return std::visit(FVisitor{Start, End}, Shape);
+}
+
+bool Overlaps(const FShape& A, const FShape& B)
+{
+	return std::visit([](const auto& X, const auto& Y) { return Pair(X, Y); }, A, B);
+}
+
+void GetBounds(const FShape& Shape, FVec& OutCenter, FVec& OutHalfExtent)
+{
+	struct FVisitor
+	{
+		FVec& Center;
+		FVec& Extent;
+		void operator()(const FBox& S) const
+		{
+			Center = S.Center;
+			const FVec X = S.Axes[0] * S.HalfExtent.X;
+			const FVec Y = S.Axes[1] * S.HalfExtent.Y;
+			const FVec Z = S.Axes[2] * S.HalfExtent.Z;
+			Extent = {std::abs(X.X) + std::abs(Y.X) + std::abs(Z.X), std::abs(X.Y) + std::abs(Y.Y) + std::abs(Z.Y),
+					  std::abs(X.Z) + std::abs(Y.Z) + std::abs(Z.Z)};
+		}
+		void operator()(const FSphere& S) const
+		{
+			Center = S.Center;
+			Extent = {S.Radius, S.Radius, S.Radius};
+		}
+		void operator()(const FCapsule& S) const
+		{
+			Center = S.Center;
+			const FVec Half = DirectionOrUp(S.Axis) * S.SegmentHalfLength();
+			Extent = {std::abs(Half.X) + S.Radius, std::abs(Half.Y) + S.Radius, std::abs(Half.Z) + S.Radius};
+		}
+	};
+	std::visit(FVisitor{OutCenter, OutHalfExtent}, Shape);
+}
+} // namespace Vandrel::Collision
