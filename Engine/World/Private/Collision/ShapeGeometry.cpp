@@ -176,7 +176,10 @@ bool BoxBox(const FBox& A, const FBox& B)
 	return true;
 }
 
-bool Pair(const FBox& A, const FBox& B) { return BoxBox(A, B); }
+bool Pair(const FBox& A, const FBox& B)
+{
+	return BoxBox(A, B);
+}
 bool Pair(const FBox& A, const FSphere& B)
 {
 	return RoundedOverlap(PointBoxDistanceSquared(A, B.Center), B.Radius);
@@ -197,10 +200,13 @@ bool Pair(const FSphere& A, const FCapsule& B)
 bool Pair(const FCapsule& A, const FCapsule& B)
 {
 	const double DistSq =
-		SegmentSegmentDistanceSquared(A.SegmentStart(), A.SegmentEnd(), B.SegmentStart(), B.SegmentEnd());
+	    SegmentSegmentDistanceSquared(A.SegmentStart(), A.SegmentEnd(), B.SegmentStart(), B.SegmentEnd());
 	return RoundedOverlap(DistSq, A.Radius + B.Radius);
 }
-template <typename TA, typename TB> bool Pair(const TA& A, const TB& B) { return Pair(B, A); }
+template <typename TA, typename TB> bool Pair(const TA& A, const TB& B)
+{
+	return Pair(B, A);
+}
 
 std::optional<FSegmentHit> Inside(const FVec& Start, const FVec& End)
 {
@@ -369,7 +375,10 @@ std::optional<FSegmentHit> IntersectSegment(const FShape& Shape, const FVec& Sta
 		const FVec& End;
 		std::optional<FSegmentHit> operator()(const FBox& S) const { return SegmentBox(S, Start, End); }
 		std::optional<FSegmentHit> operator()(const FSphere& S) const { return SegmentSphere(S, Start, End); }
-		std::optional<FSegmentHit> operator()(const FCapsule& S) const { return SegmentCapsule(S, Start, End); }
+		std::optional<FSegmentHit> operator()(const FCapsule& S) const
+		{
+			return SegmentCapsule(S, Start, End);
+		}
 	};
 	return std::visit(FVisitor{Start, End}, Shape);
 }
@@ -391,8 +400,9 @@ void GetBounds(const FShape& Shape, FVec& OutCenter, FVec& OutHalfExtent)
 			const FVec X = S.Axes[0] * S.HalfExtent.X;
 			const FVec Y = S.Axes[1] * S.HalfExtent.Y;
 			const FVec Z = S.Axes[2] * S.HalfExtent.Z;
-			Extent = {std::abs(X.X) + std::abs(Y.X) + std::abs(Z.X), std::abs(X.Y) + std::abs(Y.Y) + std::abs(Z.Y),
-					  std::abs(X.Z) + std::abs(Y.Z) + std::abs(Z.Z)};
+			Extent = {std::abs(X.X) + std::abs(Y.X) + std::abs(Z.X),
+			          std::abs(X.Y) + std::abs(Y.Y) + std::abs(Z.Y),
+			          std::abs(X.Z) + std::abs(Y.Z) + std::abs(Z.Z)};
 		}
 		void operator()(const FSphere& S) const
 		{

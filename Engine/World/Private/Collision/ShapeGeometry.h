@@ -26,13 +26,22 @@ struct FVec
 	double operator[](int I) const { return I == 0 ? X : (I == 1 ? Y : Z); }
 };
 
-inline double Dot(const FVec& A, const FVec& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+inline double Dot(const FVec& A, const FVec& B)
+{
+	return A.X * B.X + A.Y * B.Y + A.Z * B.Z;
+}
 inline FVec Cross(const FVec& A, const FVec& B)
 {
 	return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
-inline double LengthSquared(const FVec& A) { return Dot(A, A); }
-inline double Length(const FVec& A) { return std::sqrt(Dot(A, A)); }
+inline double LengthSquared(const FVec& A)
+{
+	return Dot(A, A);
+}
+inline double Length(const FVec& A)
+{
+	return std::sqrt(Dot(A, A));
+}
 
 // Shapes that touch without penetrating deeper than this do not overlap, so a
 // capsule standing exactly on a floor is not encroaching on it.

@@ -1,0 +1,3 @@
+#include "Engine/FrameCounter.h"
+
+uint64 GFrameCounter = 1;
