@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "Engine/EngineBaseTypes.h"
+#include "UObject/WeakObjectPtr.h"
+
+#include <vector>
+
+class AActor;
+class UActorComponent;
+class UObject;
+class UWorld;
+
+// One thing the world ticks every frame: an actor's or a component's primary
+// tick. The world runs the enabled tick functions of actors that have begun
+// play, group by group (TickGroup); within a group, prerequisites first, then
+// the world's actor order (each actor's tick before its components' ticks).
+// A tick function whose prerequisite sits in a later group moves to that group.
+struct FTickFunction
+{
+	// Set in constructors: nothing ticks unless its class says it can.
+	bool bCanEverTick = false;
+	bool bStartWithTickEnabled = true;
+	// Ticks while the world is paused too.
+	bool bTickEvenWhenPaused = false;
+	ETickingGroup TickGroup = TG_PrePhysics;
+	// Seconds between ticks; 0 ticks every frame. A tick after an interval gets
+	// the time since its last tick as its delta.
+	float TickInterval = 0.0f;
+
+	FTickFunction() = default;
+	virtual ~FTickFunction() = default;
+	FTickFunction(const FTickFunction&) = delete;
+	FTickFunction& operator=(const FTickFunction&) = delete;
+
+	// Before the owner begins play this also sets bStartWithTickEnabled.
+	void SetTickFunctionEnable(bool bInEnabled);
+	bool IsTickFunctionEnabled() const { return bEnabled; }
+	bool IsTickFunctionRegistered() const { return bRegistered; }
+
+	// This function runs after TargetTickFunction in every frame both run.
+	// TargetObject owns the target; the prerequisite lapses when it dies.
+	void AddPrerequisite(UObject* TargetObject, FTickFunction& TargetTickFunction);
+	void RemovePrerequisite(UObject* TargetObject, FTickFunction& TargetTickFunction);
+
+	// Runs the tick; DeltaTime is already dilated.
+	virtual void ExecuteTick(float DeltaTime, ELevelTick TickType) = 0;
+
+	// Called by the world as the owner begins and ends play.
+	void RegisterTickFunction();
+	void UnRegisterTickFunction();
+
+	struct FPrerequisite
+	{
+		TWeakObjectPtr<UObject> Object;
+		FTickFunction* Function = nullptr;
+	};
+	const std::vector<FPrerequisite>& GetPrerequisites() const { return Prerequisites; }
+
+private:
+	friend class FTickTaskRunner;
+
+	std::vector<FPrerequisite> Prerequisites;
+	float TimeSinceLastTick = 0.0f;
+	bool bEnabled = true;
+	bool bRegistered = false;
+	bool bExplicitlySet = false;
+};
+
+struct FActorTickFunction : public FTickFunction
+{
+	AActor* Target = nullptr;
+	void ExecuteTick(float DeltaTime, ELevelTick TickType) override;
+};
+
+struct FActorComponentTickFunction : public FTickFunction
+{
+	UActorComponent* Target = nullptr;
+	void ExecuteTick(float DeltaTime, ELevelTick TickType) override;
+};

@@ -1,0 +1,258 @@
+#pragma once
+
+#include "Containers/Array.h"
+#include "CoreTypes.h"
+#include "Delegates/MulticastDelegate.h"
+#include "Engine/EngineTypes.h"
+#include "Components/ActorComponent.h"
+#include "Engine/TickFunction.h"
+#include "Math/Rotator.h"
+#include "Math/Transform.h"
+#include "Math/Vector.h"
+#include "UObject/NameTypes.h"
+#include "UObject/Object.h"
+
+class AActor;
+class AController;
+class APawn;
+class UActorComponent;
+class UDamageType;
+class ULevel;
+class USceneComponent;
+class UWorld;
+struct FDamageEvent;
+struct FHitResult;
+
+DECLARE_MULTICAST_DELEGATE_FiveParams(FTakeAnyDamageSignature, AActor* /*DamagedActor*/, float /*Damage*/,
+									  const UDamageType* /*DamageType*/, AController* /*InstigatedBy*/,
+									  AActor* /*DamageCauser*/);
+DECLARE_MULTICAST_DELEGATE_OneParam(FActorDestroyedSignature, AActor* /*DestroyedActor*/);
+DECLARE_MULTICAST_DELEGATE_TwoParams(FActorEndPlaySignature, AActor* /*Actor*/, EEndPlayReason::Type /*Reason*/);
+
+// Something placed in a world: it has components (one of them the root, whose
+// transform is the actor's), tags, an owner and an instigator, a tick, and a
+// network role. Actors are made only by UWorld::SpawnActor (or a deferred
+// spawn finished with FinishSpawning); the world owns them, and Destroy takes
+// one out of play.
+//
+// Life of an actor: constructor (default components) → spawn places it and
+// registers its components → OnConstruction → PreInitializeComponents →
+// components' InitializeComponent → PostInitializeComponents → BeginPlay (at
+// once when the world has begun play, else when it begins) → Tick every frame
+// while ticking is on → EndPlay(reason) → gone at the end of the frame.
+//
+// Game thread only.
+class AActor : public UObject
+{
+	DECLARE_VANDREL_CLASS(AActor, UObject)
+
+public:
+	AActor();
+
+	// The tick; bCanEverTick is off by default.
+	FActorTickFunction PrimaryActorTick;
+
+	// Tags for game code to find the actor by, walked in order.
+	TArray<FName> Tags;
+
+	// What spawning does when the root collides where it is placed, unless the
+	// spawn parameters say otherwise.
+	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+
+	// Broadcast by the base TakeDamage when the damage is not zero.
+	FTakeAnyDamageSignature OnTakeAnyDamage;
+	// After EndPlay of a Destroy.
+	FActorDestroyedSignature OnDestroyed;
+	FActorEndPlaySignature OnEndPlay;
+
+	// Overridables, in life order. Overrides call Super first (EndPlay: last is fine too).
+	virtual void OnConstruction(const FTransform& Transform) {}
+	virtual void PreInitializeComponents() {}
+	virtual void PostInitializeComponents();
+	virtual void BeginPlay();
+	virtual void Tick(float DeltaSeconds) {}
+	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
+	// After EndPlay when the actor is destroyed.
+	virtual void Destroyed();
+
+	// The world and the level it lives in; null for a class default object.
+	UWorld* GetWorld() const override;
+	ULevel* GetLevel() const;
+	class FTimerManager& GetWorldTimerManager() const;
+
+	// Takes the actor out of play: EndPlay(Destroyed), OnDestroyed, its timers
+	// cleared, its components unregistered; the object goes at the end of the
+	// frame and weak pointers to it are null at once. True when the actor is (or
+	// already was) being destroyed.
+	bool Destroy(bool bNetForce = false, bool bShouldModifyLevel = true);
+	bool IsActorBeingDestroyed() const { return bActorIsBeingDestroyed; }
+	bool HasActorBegunPlay() const { return BeginPlayState == EBeginPlayState::HasBegunPlay; }
+	bool IsActorBeginningPlay() const { return BeginPlayState == EBeginPlayState::BeginningPlay; }
+	// True from PostInitializeComponents on.
+	bool IsActorInitialized() const { return bActorInitialized; }
+
+	// Ends a deferred spawn (UWorld::SpawnActorDeferred): the transform is applied
+	// (unless bIsDefaultTransform), the construction steps run and, in a world that
+	// has begun play, BeginPlay. Does nothing the second time.
+	void FinishSpawning(const FTransform& UserTransform, bool bIsDefaultTransform = false);
+
+	// Network. Every actor spawned locally is its own authority; the networking
+	// layer sets the roles of the actors it replicates.
+	ENetMode GetNetMode() const;
+	bool IsNetMode(ENetMode Mode) const { return GetNetMode() == Mode; }
+	bool HasAuthority() const { return Role == ROLE_Authority; }
+	ENetRole GetLocalRole() const { return Role; }
+	ENetRole GetRemoteRole() const { return RemoteRole; }
+	void SetRole(ENetRole InRole) { Role = InRole; }
+	void SetRemoteRoleForBackwardsCompat(ENetRole InRemoteRole) { RemoteRole = InRemoteRole; }
+	bool GetIsReplicated() const { return bReplicates; }
+	// Replicated actors are seen by clients as simulated proxies.
+	void SetReplicates(bool bInReplicates);
+	void SetReplicateMovement(bool bInReplicateMovement) { bReplicateMovement = bInReplicateMovement; }
+	bool IsReplicatingMovement() const { return bReplicateMovement; }
+	float GetNetUpdateFrequency() const { return NetUpdateFrequency; }
+	void SetNetUpdateFrequency(float Frequency) { NetUpdateFrequency = Frequency; }
+	// Asks the networking layer to send this actor's state in the next frame.
+	virtual void ForceNetUpdate() {}
+
+	// Ownership.
+	AActor* GetOwner() const { return Owner; }
+	void SetOwner(AActor* NewOwner) { Owner = NewOwner; }
+	APawn* GetInstigator() const { return Instigator; }
+	void SetInstigator(APawn* InInstigator) { Instigator = InInstigator; }
+	// The controller of the instigator; the gameplay framework fills this in.
+	virtual AController* GetInstigatorController() const { return nullptr; }
+
+	// Transform: the root component's; the origin and no rotation without a root.
+	USceneComponent* GetRootComponent() const { return RootComponent; }
+	// REQUIRES: NewRoot is null or one of this actor's components.
+	bool SetRootComponent(USceneComponent* NewRoot);
+	FVector GetActorLocation() const;
+	FRotator GetActorRotation() const;
+	FQuat GetActorQuat() const;
+	FVector GetActorScale3D() const;
+	FTransform GetActorTransform() const;
+	FVector GetActorForwardVector() const;
+	FVector GetActorRightVector() const;
+	FVector GetActorUpVector() const;
+	// Moves the root. With bSweep the move stops short of the first blocking
+	// shape in the way (OutSweepHitResult tells which). False without a root.
+	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+						  ETeleportType Teleport = ETeleportType::None);
+	bool SetActorRotation(const FRotator& NewRotation, ETeleportType Teleport = ETeleportType::None);
+	bool SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport = ETeleportType::None);
+	bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
+									 FHitResult* OutSweepHitResult = nullptr,
+									 ETeleportType Teleport = ETeleportType::None);
+	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false,
+						   FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void SetActorScale3D(const FVector& NewScale3D);
+	bool AddActorWorldOffset(const FVector& DeltaLocation, bool bSweep = false,
+							 FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	// Moves the actor to DestLocation when its root fits there. Unless bNoCheck,
+	// a spot where the root would be inside blocking geometry is refused, or
+	// nudged to a free spot close by (UWorld::FindTeleportSpot). With bIsATest
+	// nothing moves. True when the actor moved (or, as a test, could move).
+	virtual bool TeleportTo(const FVector& DestLocation, const FRotator& DestRotation, bool bIsATest = false,
+							bool bNoCheck = false);
+	// The bounds of the actor's shapes (all components, or only colliding ones).
+	void GetActorBounds(bool bOnlyCollidingComponents, FVector& OutOrigin, FVector& OutBoxExtent,
+						bool bIncludeFromChildActors = false) const;
+	// The root's collision as an upright cylinder: radius and half height.
+	virtual void GetSimpleCollisionCylinder(float& CollisionRadius, float& CollisionHalfHeight) const;
+	virtual FVector GetVelocity() const;
+
+	// Visibility in game.
+	void SetActorHiddenInGame(bool bNewHidden);
+	bool IsHidden() const { return bHidden; }
+
+	// Collision of the whole actor (every primitive component).
+	void SetActorEnableCollision(bool bNewActorEnableCollision);
+	bool GetActorEnableCollision() const { return bActorEnableCollision; }
+
+	// Tags.
+	bool ActorHasTag(FName Tag) const { return Tags.Contains(Tag); }
+
+	// Components.
+	const TArray<UActorComponent*>& GetComponents() const { return OwnedComponents; }
+	// The first component of class T (or a subclass), in creation order.
+	template <typename T>
+	T* FindComponentByClass() const
+	{
+		return static_cast<T*>(FindComponentByClass(T::StaticClass()));
+	}
+	UActorComponent* FindComponentByClass(const UClass* ComponentClass) const;
+	// Every component of class T, in creation order.
+	template <typename T, typename AllocatorType>
+	void GetComponents(TArray<T*, AllocatorType>& OutComponents) const
+	{
+		OutComponents.Reset();
+		for (UActorComponent* Component : OwnedComponents)
+		{
+			if (Component && Component->IsA(T::StaticClass()))
+			{
+				OutComponents.Add(static_cast<T*>(Component));
+			}
+		}
+	}
+	// Registers every component not registered yet (spawning does this).
+	void RegisterAllComponents();
+	void UnregisterAllComponents();
+	// Components add and remove themselves; game code does not call these.
+	void AddOwnedComponent(UActorComponent* Component);
+	void RemoveOwnedComponent(UActorComponent* Component);
+
+	// Ticking.
+	void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.SetTickFunctionEnable(bEnabled); }
+	bool IsActorTickEnabled() const { return PrimaryActorTick.IsTickFunctionEnabled(); }
+	void SetActorTickInterval(float TickInterval) { PrimaryActorTick.TickInterval = TickInterval; }
+	void AddTickPrerequisiteActor(AActor* PrerequisiteActor);
+	void AddTickPrerequisiteComponent(UActorComponent* PrerequisiteComponent);
+	// The world calls this for the actor's primary tick.
+	virtual void TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction);
+	// Scales this actor's tick delta on top of the world's dilation.
+	float CustomTimeDilation = 1.0f;
+
+	// Damage. The base returns DamageAmount and broadcasts OnTakeAnyDamage when
+	// it is not zero; an actor that cannot be damaged takes none.
+	virtual float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator,
+							 AActor* DamageCauser);
+	bool CanBeDamaged() const { return bCanBeDamaged; }
+	void SetCanBeDamaged(bool bInCanBeDamaged) { bCanBeDamaged = bInCanBeDamaged; }
+
+	// Called by the world; not for game code.
+	void PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwner, APawn* InInstigator);
+	void DispatchBeginPlay();
+	void RouteEndPlay(EEndPlayReason::Type EndPlayReason);
+	void MarkBeingDestroyed() { bActorIsBeingDestroyed = true; }
+	bool IsSpawnFinished() const { return bSpawnFinished; }
+
+protected:
+	USceneComponent* RootComponent = nullptr;
+	bool bReplicates = false;
+	bool bHidden = false;
+	bool bCanBeDamaged = true;
+
+private:
+	enum class EBeginPlayState : uint8
+	{
+		HasNotBegunPlay,
+		BeginningPlay,
+		HasBegunPlay,
+	};
+
+	void RegisterAllActorTickFunctions(bool bRegister);
+
+	TArray<UActorComponent*> OwnedComponents;
+	AActor* Owner = nullptr;
+	APawn* Instigator = nullptr;
+	ENetRole Role = ROLE_Authority;
+	ENetRole RemoteRole = ROLE_None;
+	float NetUpdateFrequency = 100.0f;
+	EBeginPlayState BeginPlayState = EBeginPlayState::HasNotBegunPlay;
+	bool bReplicateMovement = false;
+	bool bActorEnableCollision = true;
+	bool bActorIsBeingDestroyed = false;
+	bool bActorInitialized = false;
+	bool bSpawnFinished = false;
+};
