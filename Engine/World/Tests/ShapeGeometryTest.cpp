@@ -9,7 +9,7 @@ using namespace Vandrel::Collision;
 
 namespace
 {
-FBox AxisBox(FVec Center, FVec Half)
+FBox AxisBox(FVector Center, FVector Half)
 {
 	FBox Box;
 	Box.Center = Center;
@@ -18,7 +18,7 @@ FBox AxisBox(FVec Center, FVec Half)
 }
 
 // A box turned 45 degrees about Z.
-FBox TurnedBox(FVec Center, FVec Half)
+FBox TurnedBox(FVector Center, FVector Half)
 {
 	FBox Box = AxisBox(Center, Half);
 	const double C = std::sqrt(0.5);
@@ -27,7 +27,7 @@ FBox TurnedBox(FVec Center, FVec Half)
 	return Box;
 }
 
-FCapsule Upright(FVec Center, double Radius, double HalfHeight)
+FCapsule Upright(FVector Center, double Radius, double HalfHeight)
 {
 	FCapsule Capsule;
 	Capsule.Center = Center;
@@ -36,7 +36,7 @@ FCapsule Upright(FVec Center, double Radius, double HalfHeight)
 	return Capsule;
 }
 
-FSphere Ball(FVec Center, double Radius)
+FSphere Ball(FVector Center, double Radius)
 {
 	return FSphere{Center, Radius};
 }
@@ -45,11 +45,11 @@ struct FSegmentCase
 {
 	std::string Name;
 	FShape Shape;
-	FVec Start;
-	FVec End;
+	FVector Start;
+	FVector End;
 	bool bHits;
 	double Time;
-	FVec Normal;
+	FVector Normal;
 	bool bInside;
 };
 } // namespace
@@ -136,7 +136,7 @@ TEST(ShapeGeometry, SegmentsMeetEachShapeAtItsSurface)
 		EXPECT_NEAR(Hit->Normal.X, Case.Normal.X, 1e-9);
 		EXPECT_NEAR(Hit->Normal.Y, Case.Normal.Y, 1e-9);
 		EXPECT_NEAR(Hit->Normal.Z, Case.Normal.Z, 1e-9);
-		const FVec Expected = Case.Start + (Case.End - Case.Start) * Case.Time;
+		const FVector Expected = Case.Start + (Case.End - Case.Start) * Case.Time;
 		EXPECT_NEAR(Length(Hit->Point - Expected), 0.0, 1e-9);
 	}
 }
@@ -187,8 +187,8 @@ TEST(ShapeGeometry, OverlapNeedsPenetrationNotContact)
 
 TEST(ShapeGeometry, BoundsEncloseTurnedShapes)
 {
-	FVec Center;
-	FVec Extent;
+	FVector Center;
+	FVector Extent;
 	GetBounds(TurnedBox({5, 0, 0}, {10, 10, 2}), Center, Extent);
 	EXPECT_NEAR(Extent.X, 10 * std::sqrt(2.0), 1e-9);
 	EXPECT_NEAR(Extent.Y, 10 * std::sqrt(2.0), 1e-9);

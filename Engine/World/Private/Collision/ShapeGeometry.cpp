@@ -9,21 +9,21 @@ namespace
 {
 constexpr double Tiny = 1e-12;
 
-FVec ToLocal(const FBox& Box, const FVec& World)
+FVector ToLocal(const FBox& Box, const FVector& World)
 {
-	const FVec P = World - Box.Center;
+	const FVector P = World - Box.Center;
 	return {Dot(P, Box.Axes[0]), Dot(P, Box.Axes[1]), Dot(P, Box.Axes[2])};
 }
 
-FVec DirectionOrUp(const FVec& V)
+FVector DirectionOrUp(const FVector& V)
 {
 	const double Len = Length(V);
-	return Len > Tiny ? V * (1.0 / Len) : FVec{0, 0, 1};
+	return Len > Tiny ? V * (1.0 / Len) : FVector{0, 0, 1};
 }
 
-FVec ClosestPointOnSegment(const FVec& P, const FVec& A, const FVec& B)
+FVector ClosestPointOnSegment(const FVector& P, const FVector& A, const FVector& B)
 {
-	const FVec AB = B - A;
+	const FVector AB = B - A;
 	const double LenSq = LengthSquared(AB);
 	if (LenSq <= Tiny)
 	{
@@ -34,11 +34,11 @@ FVec ClosestPointOnSegment(const FVec& P, const FVec& A, const FVec& B)
 }
 
 // The squared distance between segments P1..Q1 and P2..Q2.
-double SegmentSegmentDistanceSquared(const FVec& P1, const FVec& Q1, const FVec& P2, const FVec& Q2)
+double SegmentSegmentDistanceSquared(const FVector& P1, const FVector& Q1, const FVector& P2, const FVector& Q2)
 {
-	const FVec D1 = Q1 - P1;
-	const FVec D2 = Q2 - P2;
-	const FVec R = P1 - P2;
+	const FVector D1 = Q1 - P1;
+	const FVector D2 = Q2 - P2;
+	const FVector R = P1 - P2;
 	const double A = Dot(D1, D1);
 	const double E = Dot(D2, D2);
 	const double F = Dot(D2, R);
@@ -80,9 +80,9 @@ double SegmentSegmentDistanceSquared(const FVec& P1, const FVec& Q1, const FVec&
 	return LengthSquared((P1 + D1 * S) - (P2 + D2 * T));
 }
 
-double PointBoxDistanceSquared(const FBox& Box, const FVec& World)
+double PointBoxDistanceSquared(const FBox& Box, const FVector& World)
 {
-	const FVec L = ToLocal(Box, World);
+	const FVector L = ToLocal(Box, World);
 	double Sum = 0.0;
 	for (int I = 0; I < 3; ++I)
 	{
@@ -97,9 +97,9 @@ double PointBoxDistanceSquared(const FBox& Box, const FVec& World)
 
 // The distance from a box to a segment is convex along the segment, so a
 // golden-section search finds its minimum.
-double SegmentBoxDistanceSquared(const FBox& Box, const FVec& A, const FVec& B)
+double SegmentBoxDistanceSquared(const FBox& Box, const FVector& A, const FVector& B)
 {
-	const FVec D = B - A;
+	const FVector D = B - A;
 	auto At = [&](double T) { return PointBoxDistanceSquared(Box, A + D * T); };
 	const double Ratio = 0.6180339887498949;
 	double Low = 0.0;
@@ -138,15 +138,15 @@ bool RoundedOverlap(double DistanceSquared, double Radius)
 
 bool BoxBox(const FBox& A, const FBox& B)
 {
-	const FVec Between = B.Center - A.Center;
-	auto Separated = [&](const FVec& RawAxis)
+	const FVector Between = B.Center - A.Center;
+	auto Separated = [&](const FVector& RawAxis)
 	{
 		const double Len = Length(RawAxis);
 		if (Len <= 1e-9)
 		{
 			return false;
 		}
-		const FVec Axis = RawAxis * (1.0 / Len);
+		const FVector Axis = RawAxis * (1.0 / Len);
 		double RadiusA = 0.0;
 		double RadiusB = 0.0;
 		for (int I = 0; I < 3; ++I)
@@ -194,7 +194,7 @@ bool Pair(const FSphere& A, const FSphere& B)
 }
 bool Pair(const FSphere& A, const FCapsule& B)
 {
-	const FVec Near = ClosestPointOnSegment(A.Center, B.SegmentStart(), B.SegmentEnd());
+	const FVector Near = ClosestPointOnSegment(A.Center, B.SegmentStart(), B.SegmentEnd());
 	return RoundedOverlap(LengthSquared(A.Center - Near), A.Radius + B.Radius);
 }
 bool Pair(const FCapsule& A, const FCapsule& B)
@@ -208,7 +208,7 @@ template <typename TA, typename TB> bool Pair(const TA& A, const TB& B)
 	return Pair(B, A);
 }
 
-std::optional<FSegmentHit> Inside(const FVec& Start, const FVec& End)
+std::optional<FSegmentHit> Inside(const FVector& Start, const FVector& End)
 {
 	FSegmentHit Hit;
 	Hit.Time = 0.0;
@@ -218,11 +218,11 @@ std::optional<FSegmentHit> Inside(const FVec& Start, const FVec& End)
 	return Hit;
 }
 
-std::optional<FSegmentHit> SegmentBox(const FBox& Box, const FVec& Start, const FVec& End)
+std::optional<FSegmentHit> SegmentBox(const FBox& Box, const FVector& Start, const FVector& End)
 {
-	const FVec LocalStart = ToLocal(Box, Start);
-	const FVec LocalEnd = ToLocal(Box, End);
-	const FVec D = LocalEnd - LocalStart;
+	const FVector LocalStart = ToLocal(Box, Start);
+	const FVector LocalEnd = ToLocal(Box, End);
+	const FVector D = LocalEnd - LocalStart;
 	double Enter = -std::numeric_limits<double>::infinity();
 	double Exit = std::numeric_limits<double>::infinity();
 	int EnterAxis = -1;
@@ -272,10 +272,10 @@ std::optional<FSegmentHit> SegmentBox(const FBox& Box, const FVec& Start, const 
 }
 
 // The first entry of a segment that starts outside the sphere.
-std::optional<double> EnterSphere(const FVec& Center, double Radius, const FVec& Start, const FVec& End)
+std::optional<double> EnterSphere(const FVector& Center, double Radius, const FVector& Start, const FVector& End)
 {
-	const FVec M = Start - Center;
-	const FVec D = End - Start;
+	const FVector M = Start - Center;
+	const FVector D = End - Start;
 	const double A = Dot(D, D);
 	if (A <= Tiny)
 	{
@@ -296,7 +296,7 @@ std::optional<double> EnterSphere(const FVec& Center, double Radius, const FVec&
 	return T;
 }
 
-std::optional<FSegmentHit> SegmentSphere(const FSphere& Sphere, const FVec& Start, const FVec& End)
+std::optional<FSegmentHit> SegmentSphere(const FSphere& Sphere, const FVector& Start, const FVector& End)
 {
 	if (LengthSquared(Start - Sphere.Center) <= Sphere.Radius * Sphere.Radius)
 	{
@@ -316,23 +316,23 @@ std::optional<FSegmentHit> SegmentSphere(const FSphere& Sphere, const FVec& Star
 
 // A capsule is the union of a cylinder and two spheres, so the segment's first
 // entry is the earliest entry into any of the three.
-std::optional<FSegmentHit> SegmentCapsule(const FCapsule& Capsule, const FVec& Start, const FVec& End)
+std::optional<FSegmentHit> SegmentCapsule(const FCapsule& Capsule, const FVector& Start, const FVector& End)
 {
-	const FVec A = Capsule.SegmentStart();
-	const FVec B = Capsule.SegmentEnd();
+	const FVector A = Capsule.SegmentStart();
+	const FVector B = Capsule.SegmentEnd();
 	const double R = Capsule.Radius;
 	if (LengthSquared(Start - ClosestPointOnSegment(Start, A, B)) <= R * R)
 	{
 		return Inside(Start, End);
 	}
-	const FVec U = DirectionOrUp(Capsule.Axis);
+	const FVector U = DirectionOrUp(Capsule.Axis);
 	const double HalfLength = Capsule.SegmentHalfLength();
-	const FVec D = End - Start;
-	const FVec M = Start - Capsule.Center;
+	const FVector D = End - Start;
+	const FVector M = Start - Capsule.Center;
 	double Best = std::numeric_limits<double>::infinity();
 
-	const FVec MPerp = M - U * Dot(M, U);
-	const FVec DPerp = D - U * Dot(D, U);
+	const FVector MPerp = M - U * Dot(M, U);
+	const FVector DPerp = D - U * Dot(D, U);
 	const double QA = Dot(DPerp, DPerp);
 	if (QA > Tiny)
 	{
@@ -348,7 +348,7 @@ std::optional<FSegmentHit> SegmentCapsule(const FCapsule& Capsule, const FVec& S
 			}
 		}
 	}
-	for (const FVec& CapCenter : {A, B})
+	for (const FVector& CapCenter : {A, B})
 	{
 		if (const std::optional<double> T = EnterSphere(CapCenter, R, Start, End); T && *T < Best)
 		{
@@ -367,12 +367,12 @@ std::optional<FSegmentHit> SegmentCapsule(const FCapsule& Capsule, const FVec& S
 }
 } // namespace
 
-std::optional<FSegmentHit> IntersectSegment(const FShape& Shape, const FVec& Start, const FVec& End)
+std::optional<FSegmentHit> IntersectSegment(const FShape& Shape, const FVector& Start, const FVector& End)
 {
 	struct FVisitor
 	{
-		const FVec& Start;
-		const FVec& End;
+		const FVector& Start;
+		const FVector& End;
 		std::optional<FSegmentHit> operator()(const FBox& S) const { return SegmentBox(S, Start, End); }
 		std::optional<FSegmentHit> operator()(const FSphere& S) const { return SegmentSphere(S, Start, End); }
 		std::optional<FSegmentHit> operator()(const FCapsule& S) const
@@ -388,18 +388,18 @@ bool Overlaps(const FShape& A, const FShape& B)
 	return std::visit([](const auto& X, const auto& Y) { return Pair(X, Y); }, A, B);
 }
 
-void GetBounds(const FShape& Shape, FVec& OutCenter, FVec& OutHalfExtent)
+void GetBounds(const FShape& Shape, FVector& OutCenter, FVector& OutHalfExtent)
 {
 	struct FVisitor
 	{
-		FVec& Center;
-		FVec& Extent;
+		FVector& Center;
+		FVector& Extent;
 		void operator()(const FBox& S) const
 		{
 			Center = S.Center;
-			const FVec X = S.Axes[0] * S.HalfExtent.X;
-			const FVec Y = S.Axes[1] * S.HalfExtent.Y;
-			const FVec Z = S.Axes[2] * S.HalfExtent.Z;
+			const FVector X = S.Axes[0] * S.HalfExtent.X;
+			const FVector Y = S.Axes[1] * S.HalfExtent.Y;
+			const FVector Z = S.Axes[2] * S.HalfExtent.Z;
 			Extent = {std::abs(X.X) + std::abs(Y.X) + std::abs(Z.X),
 			          std::abs(X.Y) + std::abs(Y.Y) + std::abs(Z.Y),
 			          std::abs(X.Z) + std::abs(Y.Z) + std::abs(Z.Z)};
@@ -412,7 +412,7 @@ void GetBounds(const FShape& Shape, FVec& OutCenter, FVec& OutHalfExtent)
 		void operator()(const FCapsule& S) const
 		{
 			Center = S.Center;
-			const FVec Half = DirectionOrUp(S.Axis) * S.SegmentHalfLength();
+			const FVector Half = DirectionOrUp(S.Axis) * S.SegmentHalfLength();
 			Extent = {std::abs(Half.X) + S.Radius, std::abs(Half.Y) + S.Radius, std::abs(Half.Z) + S.Radius};
 		}
 	};

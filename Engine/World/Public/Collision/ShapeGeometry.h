@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Math/Vector.h"
+
 #include <cmath>
 #include <optional>
 #include <variant>
@@ -13,32 +15,19 @@
 // rotation, so the kernel needs no quaternion maths of its own.
 namespace Vandrel::Collision
 {
-struct FVec
-{
-	double X = 0.0;
-	double Y = 0.0;
-	double Z = 0.0;
-
-	FVec operator+(const FVec& B) const { return {X + B.X, Y + B.Y, Z + B.Z}; }
-	FVec operator-(const FVec& B) const { return {X - B.X, Y - B.Y, Z - B.Z}; }
-	FVec operator-() const { return {-X, -Y, -Z}; }
-	FVec operator*(double S) const { return {X * S, Y * S, Z * S}; }
-	double operator[](int I) const { return I == 0 ? X : (I == 1 ? Y : Z); }
-};
-
-inline double Dot(const FVec& A, const FVec& B)
+inline double Dot(const FVector& A, const FVector& B)
 {
 	return A.X * B.X + A.Y * B.Y + A.Z * B.Z;
 }
-inline FVec Cross(const FVec& A, const FVec& B)
+inline FVector Cross(const FVector& A, const FVector& B)
 {
 	return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
-inline double LengthSquared(const FVec& A)
+inline double LengthSquared(const FVector& A)
 {
 	return Dot(A, A);
 }
-inline double Length(const FVec& A)
+inline double Length(const FVector& A)
 {
 	return std::sqrt(Dot(A, A));
 }
@@ -49,16 +38,16 @@ inline constexpr double OverlapTolerance = 1e-4;
 
 struct FBox
 {
-	FVec Center;
+	FVector Center;
 	// Orthonormal; the box's local X, Y and Z in world space.
-	FVec Axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+	FVector Axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 	// Half the size along each local axis; non-negative.
-	FVec HalfExtent;
+	FVector HalfExtent;
 };
 
 struct FSphere
 {
-	FVec Center;
+	FVector Center;
 	double Radius = 0.0;
 };
 
@@ -66,14 +55,14 @@ struct FSphere
 // cap (so it includes the radius) and is at least Radius.
 struct FCapsule
 {
-	FVec Center;
-	FVec Axis = {0, 0, 1};
+	FVector Center;
+	FVector Axis = {0, 0, 1};
 	double Radius = 0.0;
 	double HalfHeight = 0.0;
 
 	double SegmentHalfLength() const { return HalfHeight > Radius ? HalfHeight - Radius : 0.0; }
-	FVec SegmentStart() const { return Center - Axis * SegmentHalfLength(); }
-	FVec SegmentEnd() const { return Center + Axis * SegmentHalfLength(); }
+	FVector SegmentStart() const { return Center - Axis * SegmentHalfLength(); }
+	FVector SegmentEnd() const { return Center + Axis * SegmentHalfLength(); }
 };
 
 using FShape = std::variant<FBox, FSphere, FCapsule>;
@@ -83,20 +72,20 @@ struct FSegmentHit
 {
 	// 0 at the segment's start, 1 at its end.
 	double Time = 0.0;
-	FVec Point;
+	FVector Point;
 	// The surface normal at Point, pointing out of the shape; for a segment that
 	// starts inside, the reverse of the segment's direction.
-	FVec Normal;
+	FVector Normal;
 	bool bStartedInside = false;
 };
 
 // The first point of the segment Start..End inside Shape; nothing when the
 // segment misses. A zero-length segment hits only when it lies inside.
-std::optional<FSegmentHit> IntersectSegment(const FShape& Shape, const FVec& Start, const FVec& End);
+std::optional<FSegmentHit> IntersectSegment(const FShape& Shape, const FVector& Start, const FVector& End);
 
 // True when the two shapes penetrate by more than OverlapTolerance.
 bool Overlaps(const FShape& A, const FShape& B);
 
 // The axis-aligned bounds of a shape: centre and half extent.
-void GetBounds(const FShape& Shape, FVec& OutCenter, FVec& OutHalfExtent);
+void GetBounds(const FShape& Shape, FVector& OutCenter, FVector& OutHalfExtent);
 } // namespace Vandrel::Collision
