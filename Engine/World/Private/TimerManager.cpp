@@ -35,6 +35,37 @@ void FTimerManager::SetTimerInternal(FTimerHandle& InOutHandle, std::function<vo
 	InOutHandle = FTimerHandle(Arm(std::move(Timer)));
 }
 
+void FTimerManager::SetTimer(FTimerHandle& InOutHandle, const FTimerDelegate& Delegate, float Rate, bool bLoop,
+							 float FirstDelay)
+{
+	if (!Delegate.IsBound())
+	{
+		ClearTimer(InOutHandle);
+		return;
+	}
+	SetTimerInternal(InOutHandle, [Delegate] { Delegate.ExecuteIfBound(); }, [Delegate] { return Delegate.IsBound(); },
+					 nullptr, Rate, bLoop, FirstDelay);
+	if (const auto It = Timers.find(InOutHandle.Handle); It != Timers.end())
+	{
+		It->second.Delegate = Delegate;
+	}
+}
+
+FTimerHandle FTimerManager::SetTimerForNextTick(const FTimerDelegate& Delegate)
+{
+	if (!Delegate.IsBound())
+	{
+		return FTimerHandle();
+	}
+	FTimerHandle Handle = SetTimerForNextTick([Delegate] { Delegate.ExecuteIfBound(); });
+	if (const auto It = Timers.find(Handle.Handle); It != Timers.end())
+	{
+		It->second.IsStillBound = [Delegate] { return Delegate.IsBound(); };
+		It->second.Delegate = Delegate;
+	}
+	return Handle;
+}
+
 FTimerHandle FTimerManager::SetTimerForNextTick(std::function<void()> Callback)
 {
 	if (!Callback)
@@ -96,7 +127,7 @@ void FTimerManager::ClearAllTimersForObject(const void* Object)
 	std::vector<uint64> Doomed;
 	for (const auto& [Id, Timer] : Timers)
 	{
-		if (Timer.Object == Object)
+		if (Timer.Object == Object || Timer.Delegate.IsBoundToObject(Object))
 		{
 			Doomed.push_back(Id);
 		}

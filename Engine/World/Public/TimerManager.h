@@ -1,13 +1,20 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Delegates/Delegate.h"
 #include "Engine/TimerHandle.h"
+#include "UObject/Object.h"
 
 #include <functional>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+// What a timer calls. A delegate bound to an object that is gone stops its
+// timer instead of calling it.
+DECLARE_DELEGATE(FTimerDelegate);
 
 // The world's timers. Every world owns one (UWorld::GetTimerManager); it runs on
 // the world's game time, so its timers stop while the world is paused, slow with
@@ -40,15 +47,16 @@ public:
 	void SetTimer(FTimerHandle& InOutHandle, std::function<void()> Callback, float Rate, bool bLoop,
 	              float FirstDelay = -1.0f);
 
-	// The member-function form: Object's Method is called. Object must outlive the
-	// timer or clear it (ClearAllTimersForObject) before it goes.
+	void SetTimer(FTimerHandle& InOutHandle, const FTimerDelegate& Delegate, float Rate, bool bLoop,
+				  float FirstDelay = -1.0f);
+
+	// The member-function form. A UObject is held weakly (its timer stops when it
+	// goes); any other object must outlive the timer or clear it.
 	template <typename UserClass>
 	void SetTimer(FTimerHandle& InOutHandle, UserClass* Object, void (UserClass::*Method)(), float Rate,
-	              bool bLoop = false, float FirstDelay = -1.0f)
+				  bool bLoop = false, float FirstDelay = -1.0f)
 	{
-		SetTimerInternal(
-		    InOutHandle, [Object, Method]() { (Object->*Method)(); }, nullptr, Object, Rate, bLoop,
-		    FirstDelay);
+		SetTimer(InOutHandle, MakeMethodDelegate(Object, Method), Rate, bLoop, FirstDelay);
 	}
 
 	// Arms a timer whose callback runs only while IsStillBound answers true; the
@@ -64,11 +72,17 @@ public:
 
 	// Calls Callback once on the next tick of the manager, whatever its delta.
 	FTimerHandle SetTimerForNextTick(std::function<void()> Callback);
+	FTimerHandle SetTimerForNextTick(const FTimerDelegate& Delegate);
+	template <typename UserClass>
+	FTimerHandle SetTimerForNextTick(UserClass* Object, void (UserClass::*Method)())
+	{
+		return SetTimerForNextTick(MakeMethodDelegate(Object, Method));
+	}
 
 	// Clears the handle's timer (if any) and invalidates the handle. Safe from
 	// inside any callback, the timer's own included.
 	void ClearTimer(FTimerHandle& InOutHandle);
-	// Clears every timer armed with Object (the member-function and guarded forms).
+	// Clears every timer bound to Object (delegates, the member-function and guarded forms).
 	void ClearAllTimersForObject(const void* Object);
 	// Clears every timer; the world does this as it is torn down.
 	void ClearAllTimers();
@@ -106,9 +120,23 @@ private:
 		Paused,
 	};
 
+	template <typename UserClass>
+	static FTimerDelegate MakeMethodDelegate(UserClass* Object, void (UserClass::*Method)())
+	{
+		if constexpr (std::is_base_of_v<UObject, UserClass>)
+		{
+			return FTimerDelegate::CreateUObject(Object, Method);
+		}
+		else
+		{
+			return FTimerDelegate::CreateRaw(Object, Method);
+		}
+	}
+
 	struct FTimer
 	{
 		std::function<void()> Callback;
+		FTimerDelegate Delegate;
 		std::function<bool()> IsStillBound;
 		const void* Object = nullptr;
 		double Rate = 0.0;

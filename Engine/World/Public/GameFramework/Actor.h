@@ -244,6 +244,8 @@ private:
 	void RegisterAllActorTickFunctions(bool bRegister);
 
 	TArray<UActorComponent*> OwnedComponents;
+	// The root's transform from the constructor, kept under the spawn transform.
+	FTransform SpawnRootRelative;
 	AActor* Owner = nullptr;
 	APawn* Instigator = nullptr;
 	ENetRole Role = ROLE_Authority;

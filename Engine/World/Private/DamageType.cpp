@@ -1,0 +1,5 @@
+#include "GameFramework/DamageType.h"
+
+#include "UObject/ClassBuilder.h"
+
+IMPLEMENT_VANDREL_CLASS(UDamageType, Engine) {}

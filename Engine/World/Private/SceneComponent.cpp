@@ -1,0 +1,321 @@
+#include "Components/SceneComponent.h"
+
+#include "Components/PrimitiveComponent.h"
+#include "Engine/HitResult.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "UObject/ClassBuilder.h"
+
+IMPLEMENT_VANDREL_CLASS(USceneComponent, Engine) {}
+
+namespace
+{
+double SafeDivide(double Value, double By) { return By != 0.0 ? Value / By : 0.0; }
+
+// The parent's world transform at the component's socket, or identity.
+FTransform ParentWorldTransform(const USceneComponent* Parent, FName Socket)
+{
+	if (Parent == nullptr)
+	{
+		return FTransform::Identity;
+	}
+	return Socket.IsNone() ? Parent->GetComponentTransform() : Parent->GetSocketTransform(Socket);
+}
+} // namespace
+
+USceneComponent::USceneComponent() = default;
+
+void USceneComponent::OnRegister() { Super::OnRegister(); }
+
+FTransform USceneComponent::GetRelativeTransform() const
+{
+	return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D);
+}
+
+FTransform USceneComponent::GetComponentTransform() const
+{
+	const FTransform Relative = GetRelativeTransform();
+	if (AttachParent == nullptr)
+	{
+		return Relative;
+	}
+	return Relative * ParentWorldTransform(AttachParent, AttachSocketName);
+}
+
+FTransform USceneComponent::GetSocketTransform(FName InSocketName) const { return GetComponentTransform(); }
+
+FVector USceneComponent::GetForwardVector() const { return GetComponentQuat().GetForwardVector(); }
+FVector USceneComponent::GetRightVector() const { return GetComponentQuat().GetRightVector(); }
+FVector USceneComponent::GetUpVector() const { return GetComponentQuat().GetUpVector(); }
+
+void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketName)
+{
+	AttachToComponent(InParent, FAttachmentTransformRules::KeepRelativeTransform, InSocketName);
+}
+
+bool USceneComponent::IsAttachedTo(const USceneComponent* Component) const
+{
+	for (const USceneComponent* Parent = AttachParent; Parent != nullptr; Parent = Parent->AttachParent)
+	{
+		if (Parent == Component)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
+										FName InSocketName)
+{
+	if (Parent == nullptr || Parent == this || Parent->IsAttachedTo(this))
+	{
+		return false;
+	}
+	const FTransform OldWorld = GetComponentTransform();
+	if (AttachParent != nullptr)
+	{
+		AttachParent->AttachChildren.Remove(this);
+	}
+	AttachParent = Parent;
+	AttachSocketName = InSocketName;
+	Parent->AttachChildren.Add(this);
+
+	const FTransform ParentWorld = ParentWorldTransform(Parent, InSocketName);
+	const FTransform KeptWorld = OldWorld.GetRelativeTransform(ParentWorld);
+	auto Apply = [&](EAttachmentRule Rule, auto&& Keep, auto&& Snap)
+	{
+		if (Rule == EAttachmentRule::KeepWorld)
+		{
+			Keep();
+		}
+		else if (Rule == EAttachmentRule::SnapToTarget)
+		{
+			Snap();
+		}
+	};
+	Apply(AttachmentRules.LocationRule, [&] { RelativeLocation = KeptWorld.GetLocation(); },
+		  [&] { RelativeLocation = FVector::ZeroVector; });
+	Apply(AttachmentRules.RotationRule, [&] { RelativeRotation = KeptWorld.Rotator(); },
+		  [&] { RelativeRotation = FRotator::ZeroRotator; });
+	Apply(AttachmentRules.ScaleRule, [&] { RelativeScale3D = KeptWorld.GetScale3D(); },
+		  [&] { RelativeScale3D = FVector::OneVector; });
+	return true;
+}
+
+void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& DetachmentRules)
+{
+	if (AttachParent == nullptr)
+	{
+		return;
+	}
+	const FTransform OldWorld = GetComponentTransform();
+	AttachParent->AttachChildren.Remove(this);
+	AttachParent = nullptr;
+	AttachSocketName = NAME_None;
+	if (DetachmentRules.LocationRule == EDetachmentRule::KeepWorld)
+	{
+		RelativeLocation = OldWorld.GetLocation();
+	}
+	if (DetachmentRules.RotationRule == EDetachmentRule::KeepWorld)
+	{
+		RelativeRotation = OldWorld.Rotator();
+	}
+	if (DetachmentRules.ScaleRule == EDetachmentRule::KeepWorld)
+	{
+		RelativeScale3D = OldWorld.GetScale3D();
+	}
+}
+
+void USceneComponent::GetChildrenComponents(bool bIncludeAllDescendants, TArray<USceneComponent*>& Children) const
+{
+	for (USceneComponent* Child : AttachChildren)
+	{
+		Children.Add(Child);
+		if (bIncludeAllDescendants)
+		{
+			Child->GetChildrenComponents(true, Children);
+		}
+	}
+}
+
+void USceneComponent::SetRelativeLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
+										  ETeleportType Teleport)
+{
+	SetRelativeLocationAndRotation(NewLocation, RelativeRotation, bSweep, OutSweepHitResult, Teleport);
+}
+
+void USceneComponent::SetRelativeRotation(const FRotator& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
+										  ETeleportType Teleport)
+{
+	SetRelativeLocationAndRotation(RelativeLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
+}
+
+void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation,
+													 bool bSweep, FHitResult* OutSweepHitResult,
+													 ETeleportType Teleport)
+{
+	if (OutSweepHitResult != nullptr)
+	{
+		*OutSweepHitResult = FHitResult();
+	}
+	FVector Target = NewLocation;
+	if (bSweep)
+	{
+		const FTransform ParentWorld = ParentWorldTransform(AttachParent, AttachSocketName);
+		const FVector WorldStart = GetComponentLocation();
+		FVector WorldEnd = ParentWorld.TransformPosition(NewLocation);
+		const UWorld* World = GetWorld();
+		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(this);
+		if (World != nullptr && Primitive != nullptr &&
+			World->SweepComponent(*Primitive, WorldStart, WorldEnd, ParentWorld.GetRotation() * NewRotation.Quaternion(),
+								  OutSweepHitResult))
+		{
+			Target = ParentWorld.InverseTransformPosition(WorldEnd);
+		}
+	}
+	RelativeLocation = Target;
+	RelativeRotation = NewRotation;
+}
+
+void USceneComponent::SetRelativeScale3D(const FVector& NewScale3D) { RelativeScale3D = NewScale3D; }
+
+void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
+										   ETeleportType Teleport)
+{
+	SetRelativeLocationAndRotation(NewTransform.GetLocation(), NewTransform.Rotator(), bSweep, OutSweepHitResult,
+								   Teleport);
+	RelativeScale3D = NewTransform.GetScale3D();
+}
+
+void USceneComponent::AddRelativeLocation(const FVector& DeltaLocation)
+{
+	SetRelativeLocation(RelativeLocation + DeltaLocation);
+}
+
+void USceneComponent::AddRelativeRotation(const FRotator& DeltaRotation)
+{
+	SetRelativeRotation(RelativeRotation + DeltaRotation);
+}
+
+void USceneComponent::SetWorldLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
+									   ETeleportType Teleport)
+{
+	SetWorldLocationAndRotation(NewLocation, GetComponentQuat(), bSweep, OutSweepHitResult, Teleport);
+}
+
+void USceneComponent::SetWorldRotation(const FRotator& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
+									   ETeleportType Teleport)
+{
+	SetWorldLocationAndRotation(GetComponentLocation(), NewRotation.Quaternion(), bSweep, OutSweepHitResult, Teleport);
+}
+
+void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
+									   ETeleportType Teleport)
+{
+	SetWorldLocationAndRotation(GetComponentLocation(), NewRotation, bSweep, OutSweepHitResult, Teleport);
+}
+
+void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
+												  FHitResult* OutSweepHitResult, ETeleportType Teleport)
+{
+	SetWorldLocationAndRotation(NewLocation, NewRotation.Quaternion(), bSweep, OutSweepHitResult, Teleport);
+}
+
+void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep,
+												  FHitResult* OutSweepHitResult, ETeleportType Teleport)
+{
+	const FTransform ParentWorld = ParentWorldTransform(AttachParent, AttachSocketName);
+	const FVector RelativeTarget = AttachParent != nullptr ? ParentWorld.InverseTransformPosition(NewLocation) : NewLocation;
+	const FQuat RelativeQuat = AttachParent != nullptr ? ParentWorld.GetRotation().Inverse() * NewRotation : NewRotation;
+	SetRelativeLocationAndRotation(RelativeTarget, RelativeQuat.Rotator(), bSweep, OutSweepHitResult, Teleport);
+}
+
+void USceneComponent::SetWorldScale3D(const FVector& NewScale)
+{
+	if (AttachParent == nullptr)
+	{
+		RelativeScale3D = NewScale;
+		return;
+	}
+	const FVector ParentScale = ParentWorldTransform(AttachParent, AttachSocketName).GetScale3D();
+	RelativeScale3D = FVector(SafeDivide(NewScale.X, ParentScale.X), SafeDivide(NewScale.Y, ParentScale.Y),
+							  SafeDivide(NewScale.Z, ParentScale.Z));
+}
+
+void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
+										ETeleportType Teleport)
+{
+	SetWorldLocationAndRotation(NewTransform.GetLocation(), NewTransform.GetRotation(), bSweep, OutSweepHitResult,
+								Teleport);
+	SetWorldScale3D(NewTransform.GetScale3D());
+}
+
+void USceneComponent::AddWorldOffset(const FVector& DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
+									 ETeleportType Teleport)
+{
+	SetWorldLocation(GetComponentLocation() + DeltaLocation, bSweep, OutSweepHitResult, Teleport);
+}
+
+void USceneComponent::AddWorldRotation(const FRotator& DeltaRotation)
+{
+	SetWorldRotation(DeltaRotation.Quaternion() * GetComponentQuat());
+}
+
+void USceneComponent::SetVisibility(bool bNewVisibility, bool bPropagateToChildren)
+{
+	bVisible = bNewVisibility;
+	if (bPropagateToChildren)
+	{
+		for (USceneComponent* Child : AttachChildren)
+		{
+			Child->SetVisibility(bNewVisibility, true);
+		}
+	}
+}
+
+void USceneComponent::SetHiddenInGame(bool bNewHidden, bool bPropagateToChildren)
+{
+	bHiddenInGame = bNewHidden;
+	if (bPropagateToChildren)
+	{
+		for (USceneComponent* Child : AttachChildren)
+		{
+			Child->SetHiddenInGame(bNewHidden, true);
+		}
+	}
+}
+
+bool USceneComponent::IsVisible() const
+{
+	const AActor* Owner = GetOwner();
+	return bVisible && !bHiddenInGame && (Owner == nullptr || !Owner->IsHidden());
+}
+
+void USceneComponent::DestroyComponent(bool bPromoteChildren)
+{
+	if (IsBeingDestroyed())
+	{
+		return;
+	}
+	// Children are promoted to this component's parent, or detached where they are.
+	TArray<USceneComponent*> Children = AttachChildren;
+	for (USceneComponent* Child : Children)
+	{
+		if (bPromoteChildren && AttachParent != nullptr)
+		{
+			Child->AttachToComponent(AttachParent, FAttachmentTransformRules::KeepWorldTransform);
+		}
+		else
+		{
+			Child->DetachFromComponent(FDetachmentTransformRules::KeepWorldTransform);
+		}
+	}
+	DetachFromComponent(FDetachmentTransformRules::KeepWorldTransform);
+	AActor* Owner = GetOwner();
+	if (Owner != nullptr && Owner->GetRootComponent() == this)
+	{
+		Owner->SetRootComponent(bPromoteChildren && Children.Num() > 0 ? Children[0] : nullptr);
+	}
+	Super::DestroyComponent(bPromoteChildren);
+}

@@ -1,0 +1,276 @@
+#include "Engine/World.h"
+
+#include "Components/PrimitiveComponent.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/FrameCounter.h"
+#include "Engine/Level.h"
+#include "GameFramework/Actor.h"
+#include "TickTaskRunner.h"
+#include "TimerManager.h"
+#include "UObject/ClassBuilder.h"
+#include "WorldLog.h"
+
+DEFINE_LOG_CATEGORY(LogWorld);
+
+IMPLEMENT_VANDREL_CLASS(UWorld, Engine) {}
+IMPLEMENT_VANDREL_CLASS(ULevel, Engine) {}
+
+UWorld::UWorld() : TimerManager(std::make_unique<FTimerManager>()) {}
+
+UWorld::~UWorld()
+{
+	if (bTickedByEngine)
+	{
+		FEngineLoop::Get().RemoveWorld(this);
+	}
+}
+
+UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName,
+							ENetMode InNetMode)
+{
+	UWorld* World = NewObject<UWorld>(nullptr, UWorld::StaticClass(), WorldName, RF_Transient);
+	World->WorldType = InWorldType;
+	World->NetMode = InNetMode;
+	World->PersistentLevel = NewObject<ULevel>(World, ULevel::StaticClass(), FName("PersistentLevel"), RF_Transient);
+	World->PersistentLevel->OwningWorld = World;
+	if (bInformEngineOfWorld)
+	{
+		World->bTickedByEngine = true;
+		FEngineLoop::Get().AddWorld(World);
+	}
+	return World;
+}
+
+void UWorld::BeginPlay()
+{
+	if (bBegunPlay || bIsTearingDown)
+	{
+		return;
+	}
+	bBegunPlay = true;
+	// By index: actors may spawn others as they begin play.
+	for (int32 Index = 0; Index < Actors.Num(); ++Index)
+	{
+		if (AActor* Actor = Actors[Index]; Actor != nullptr && Actor->IsActorInitialized())
+		{
+			Actor->DispatchBeginPlay();
+		}
+	}
+}
+
+void UWorld::EndPlay(EEndPlayReason::Type Reason)
+{
+	if (bIsTearingDown)
+	{
+		return;
+	}
+	bIsTearingDown = true;
+	BroadcastWorldBeginTearDown();
+	for (int32 Index = 0; Index < Actors.Num(); ++Index)
+	{
+		if (AActor* Actor = Actors[Index])
+		{
+			Actor->RouteEndPlay(Reason);
+		}
+	}
+	bBegunPlay = false;
+}
+
+void UWorld::DestroyWorld(bool bInformEngineOfWorld, EEndPlayReason::Type Reason)
+{
+	if (IsGarbage())
+	{
+		return;
+	}
+	EndPlay(Reason);
+	TimerManager->ClearAllTimers();
+	for (int32 Index = 0; Index < Actors.Num(); ++Index)
+	{
+		if (AActor* Actor = Actors[Index])
+		{
+			Actor->MarkBeingDestroyed();
+			Actor->UnregisterAllComponents();
+			Actor->MarkAsGarbage();
+		}
+	}
+	Actors.Empty();
+	PlayerControllerList.Empty();
+	if (bTickedByEngine)
+	{
+		FEngineLoop::Get().RemoveWorld(this);
+		bTickedByEngine = false;
+	}
+	// The world goes with the frame's garbage, so a tear-down started from inside
+	// this world's own tick or timers returns into live memory.
+	MarkAsGarbage();
+}
+
+void UWorld::SetTimeDilation(float InTimeDilation)
+{
+	TimeDilation = std::clamp(InTimeDilation, MinTimeDilation, MaxTimeDilation);
+}
+
+void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
+{
+	if (bIsTearingDown)
+	{
+		return;
+	}
+	LastTickFrame = GFrameCounter;
+	Actors.RemoveAll([](const AActor* Actor) { return Actor == nullptr; });
+
+	const float Dilated = DeltaSeconds * TimeDilation;
+	const bool bIsPaused = IsPaused();
+	RealTimeSeconds += DeltaSeconds;
+	DeltaRealTimeSeconds = DeltaSeconds;
+	UnpausedTimeSeconds += Dilated;
+	DeltaTimeSeconds = Dilated;
+	if (!bIsPaused)
+	{
+		TimeSeconds += Dilated;
+		AudioTimeSeconds += Dilated;
+	}
+	const ELevelTick Type = bIsPaused ? LEVELTICK_PauseTick : TickType;
+
+	// The frame's tick functions are taken once; actors spawned during the frame
+	// tick from the next one.
+	FTickTaskRunner Runner;
+	for (AActor* Actor : Actors)
+	{
+		if (Actor == nullptr || Actor->IsActorBeingDestroyed() || !Actor->HasActorBegunPlay())
+		{
+			continue;
+		}
+		if (Actor->PrimaryActorTick.IsTickFunctionRegistered())
+		{
+			Runner.Add(&Actor->PrimaryActorTick);
+		}
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			if (Component->PrimaryComponentTick.IsTickFunctionRegistered())
+			{
+				Runner.Add(&Component->PrimaryComponentTick);
+			}
+		}
+	}
+	Runner.Run(TG_PrePhysics, TG_PostPhysics, Dilated, Type, bIsPaused);
+	if (!bIsPaused && !bIsTearingDown)
+	{
+		TimerManager->Tick(Dilated);
+	}
+	if (!bIsTearingDown)
+	{
+		Runner.Run(TG_PostUpdateWork, TG_PostUpdateWork, Dilated, Type, bIsPaused);
+	}
+}
+
+// Spawning and destroying.
+
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,
+						   const FActorSpawnParameters& SpawnParameters)
+{
+	const FTransform Transform(Rotation != nullptr ? *Rotation : FRotator::ZeroRotator,
+							   Location != nullptr ? *Location : FVector::ZeroVector);
+	return SpawnActor(Class, &Transform, SpawnParameters);
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FTransform* UserTransformPtr,
+						   const FActorSpawnParameters& SpawnParameters)
+{
+	if (Class == nullptr)
+	{
+		UE_LOG(LogWorld, Warning, TEXT("SpawnActor was given no class; nothing was spawned in %s"), *GetName());
+		return nullptr;
+	}
+	if (!Class->IsChildOf(AActor::StaticClass()))
+	{
+		UE_LOG(LogWorld, Warning, TEXT("SpawnActor was given %s, which is not an actor class; nothing was spawned"),
+			   *Class->GetName());
+		return nullptr;
+	}
+	if (bIsTearingDown)
+	{
+		UE_LOG(LogWorld, Warning, TEXT("SpawnActor of %s refused: %s is being torn down"), *Class->GetName(),
+			   *GetName());
+		return nullptr;
+	}
+	const FTransform Transform = UserTransformPtr != nullptr ? *UserTransformPtr : FTransform::Identity;
+	AActor* Actor = NewObject<AActor>(PersistentLevel, Class, SpawnParameters.Name, SpawnParameters.ObjectFlags);
+	if (Actor == nullptr)
+	{
+		return nullptr;
+	}
+	Actors.Add(Actor);
+	Actor->PostSpawnInitialize(Transform, SpawnParameters.Owner, SpawnParameters.Instigator);
+
+	ESpawnActorCollisionHandlingMethod Method = SpawnParameters.SpawnCollisionHandlingOverride;
+	if (Method == ESpawnActorCollisionHandlingMethod::Undefined)
+	{
+		Method = Actor->SpawnCollisionHandlingMethod;
+	}
+	if (Method != ESpawnActorCollisionHandlingMethod::Undefined && Method != ESpawnActorCollisionHandlingMethod::AlwaysSpawn)
+	{
+		const FVector Location = Actor->GetActorLocation();
+		const FRotator Rotation = Actor->GetActorRotation();
+		if (EncroachingBlockingGeometry(Actor, Location, Rotation))
+		{
+			const bool bMayAdjust = Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn ||
+									Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButDontSpawnIfColliding;
+			const bool bMayCollide = Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
+			FVector Spot = Location;
+			if (bMayAdjust && FindTeleportSpot(Actor, Spot, Rotation))
+			{
+				Actor->SetActorLocation(Spot);
+			}
+			else if (!bMayCollide && !SpawnParameters.bNoFail)
+			{
+				UE_LOG(LogWorld, Warning,
+					   TEXT("SpawnActor of %s refused: at %s its collision would be inside blocking geometry"),
+					   *Class->GetName(), *Location.ToString());
+				Actor->MarkBeingDestroyed();
+				Actor->UnregisterAllComponents();
+				RemoveActor(Actor);
+				Actor->MarkAsGarbage();
+				return nullptr;
+			}
+		}
+	}
+	if (!SpawnParameters.bDeferConstruction)
+	{
+		Actor->FinishSpawning(Transform, true);
+	}
+	return Actor;
+}
+
+bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel)
+{
+	if (Actor == nullptr || Actor->GetWorld() != this)
+	{
+		return false;
+	}
+	if (Actor->IsActorBeingDestroyed())
+	{
+		return true;
+	}
+	Actor->MarkBeingDestroyed();
+	Actor->RouteEndPlay(EEndPlayReason::Destroyed);
+	Actor->Destroyed();
+	Actor->UnregisterAllComponents();
+	TimerManager->ClearAllTimersForObject(Actor);
+	RemoveActor(Actor);
+	Actor->MarkAsGarbage();
+	return true;
+}
+
+void UWorld::RemoveActor(AActor* Actor)
+{
+	// The slot is emptied, not removed, so that walks in progress keep their
+	// place; the next tick closes the gaps.
+	const int32 Index = Actors.Find(Actor);
+	if (Index != INDEX_NONE)
+	{
+		Actors[Index] = nullptr;
+	}
+}
+
+void UWorld::BroadcastWorldBeginTearDown() {}

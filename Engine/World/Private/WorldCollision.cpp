@@ -1,0 +1,431 @@
+#include "Collision/ShapeGeometry.h"
+#include "Components/PrimitiveComponent.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace Vandrel::Collision;
+
+namespace
+{
+using FResponseOf = std::function<ECollisionResponse(const UPrimitiveComponent&)>;
+
+struct FCandidate
+{
+	const UPrimitiveComponent* Component = nullptr;
+	ECollisionResponse Response = ECR_Ignore;
+	FSegmentHit Hit;
+};
+
+std::optional<FShape> MakeQueryShape(const FVector& Pos, const FQuat& Rot, const FCollisionShape& Shape)
+{
+	switch (Shape.ShapeType)
+	{
+	case ECollisionShape::Box:
+	{
+		FBox Box;
+		Box.Center = Pos;
+		Box.Axes[0] = Rot.GetForwardVector();
+		Box.Axes[1] = Rot.GetRightVector();
+		Box.Axes[2] = Rot.GetUpVector();
+		Box.HalfExtent = Shape.HalfExtent.GetAbs();
+		return Box;
+	}
+	case ECollisionShape::Sphere:
+		return FSphere{Pos, std::abs(Shape.Radius)};
+	case ECollisionShape::Capsule:
+	{
+		FCapsule Capsule;
+		Capsule.Center = Pos;
+		Capsule.Axis = Rot.GetUpVector();
+		Capsule.Radius = std::abs(Shape.Radius);
+		Capsule.HalfHeight = std::max(Capsule.Radius, Shape.HalfHeight);
+		return Capsule;
+	}
+	case ECollisionShape::Line:
+		break;
+	}
+	return std::nullopt;
+}
+
+void FillHit(FHitResult& Out, const FCandidate& Candidate, const FVector& Start, const FVector& End)
+{
+	Out = FHitResult(Start, End);
+	Out.bBlockingHit = Candidate.Response == ECR_Block;
+	Out.bStartPenetrating = Candidate.Hit.bStartedInside;
+	Out.Time = static_cast<float>(Candidate.Hit.Time);
+	Out.Distance = static_cast<float>((End - Start).Size() * Candidate.Hit.Time);
+	Out.Location = Candidate.Hit.Point;
+	Out.ImpactPoint = Candidate.Hit.Point;
+	Out.Normal = Candidate.Hit.Normal;
+	Out.ImpactNormal = Candidate.Hit.Normal;
+	Out.Component = const_cast<UPrimitiveComponent*>(Candidate.Component);
+}
+
+FResponseOf ByChannel(ECollisionChannel Channel, const FCollisionResponseParams& ResponseParam)
+{
+	return [Channel, &ResponseParam](const UPrimitiveComponent& Primitive)
+	{
+		return std::min(Primitive.GetCollisionResponseToChannel(Channel),
+						ResponseParam.CollisionResponse.GetResponse(Primitive.GetCollisionObjectType()));
+	};
+}
+
+FResponseOf ByObjectType(const FCollisionObjectQueryParams& ObjectQueryParams)
+{
+	return [&ObjectQueryParams](const UPrimitiveComponent& Primitive)
+	{ return ObjectQueryParams.Contains(Primitive.GetCollisionObjectType()) ? ECR_Block : ECR_Ignore; };
+}
+} // namespace
+
+void UWorld::ForEachQueryablePrimitive(const FCollisionQueryParams& Params, const AActor* SkipActor,
+									   const std::function<void(const UPrimitiveComponent&)>& Visitor) const
+{
+	for (const AActor* Actor : Actors)
+	{
+		if (Actor == nullptr || Actor == SkipActor || Actor->IsActorBeingDestroyed() || Params.IsIgnored(Actor))
+		{
+			continue;
+		}
+		for (const UActorComponent* Component : Actor->GetComponents())
+		{
+			const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
+			if (Primitive != nullptr && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
+				Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive))
+			{
+				Visitor(*Primitive);
+			}
+		}
+	}
+}
+
+bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const FVector& Start, const FVector& End,
+					   const FCollisionQueryParams& Params, const FResponseOf& ResponseOf) const
+{
+	std::vector<FCandidate> Candidates;
+	ForEachQueryablePrimitive(Params, nullptr,
+							  [&](const UPrimitiveComponent& Primitive)
+							  {
+								  const ECollisionResponse Response = ResponseOf(Primitive);
+								  FShape Shape;
+								  if (Response == ECR_Ignore || !Primitive.GetWorldCollisionShape(Shape))
+								  {
+									  return;
+								  }
+								  if (const std::optional<FSegmentHit> Hit = IntersectSegment(Shape, Start, End))
+								  {
+									  Candidates.push_back({&Primitive, Response, *Hit});
+								  }
+							  });
+	// Nearest first; equal distances keep the world's order.
+	std::stable_sort(Candidates.begin(), Candidates.end(),
+					 [](const FCandidate& A, const FCandidate& B) { return A.Hit.Time < B.Hit.Time; });
+
+	if (OutSingle != nullptr)
+	{
+		*OutSingle = FHitResult(Start, End);
+	}
+	if (OutHits != nullptr)
+	{
+		OutHits->Reset();
+	}
+	for (const FCandidate& Candidate : Candidates)
+	{
+		if (Candidate.Response == ECR_Block)
+		{
+			if (OutSingle != nullptr)
+			{
+				FillHit(*OutSingle, Candidate, Start, End);
+			}
+			if (OutHits != nullptr)
+			{
+				FillHit(OutHits->AddDefaulted_GetRef(), Candidate, Start, End);
+			}
+			return true;
+		}
+		if (OutHits != nullptr)
+		{
+			FillHit(OutHits->AddDefaulted_GetRef(), Candidate, Start, End);
+		}
+	}
+	return false;
+}
+
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+									  ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+									  const FCollisionResponseParams& ResponseParam) const
+{
+	return LineQuery(nullptr, &OutHit, Start, End, Params, ByChannel(TraceChannel, ResponseParam));
+}
+
+bool UWorld::LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+									const FCollisionQueryParams& Params,
+									const FCollisionResponseParams& ResponseParam) const
+{
+	FHitResult Ignored;
+	return LineQuery(nullptr, &Ignored, Start, End, Params, ByChannel(TraceChannel, ResponseParam));
+}
+
+bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
+									 ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+									 const FCollisionResponseParams& ResponseParam) const
+{
+	return LineQuery(&OutHits, nullptr, Start, End, Params, ByChannel(TraceChannel, ResponseParam));
+}
+
+bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
+										 const FCollisionObjectQueryParams& ObjectQueryParams,
+										 const FCollisionQueryParams& Params) const
+{
+	return LineQuery(nullptr, &OutHit, Start, End, Params, ByObjectType(ObjectQueryParams));
+}
+
+bool UWorld::LineTraceTestByObjectType(const FVector& Start, const FVector& End,
+									   const FCollisionObjectQueryParams& ObjectQueryParams,
+									   const FCollisionQueryParams& Params) const
+{
+	FHitResult Ignored;
+	return LineQuery(nullptr, &Ignored, Start, End, Params, ByObjectType(ObjectQueryParams));
+}
+
+bool UWorld::OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Pos, const FQuat& Rot,
+						  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+						  const FResponseOf& ResponseOf, bool bStopAtFirst, bool bOnlyBlocking) const
+{
+	if (OutOverlaps != nullptr)
+	{
+		OutOverlaps->Reset();
+	}
+	const std::optional<FShape> Query = MakeQueryShape(Pos, Rot, CollisionShape);
+	if (!Query)
+	{
+		return false;
+	}
+	bool bFound = false;
+	bool bBlocked = false;
+	ForEachQueryablePrimitive(Params, nullptr,
+							  [&](const UPrimitiveComponent& Primitive)
+							  {
+								  if (bStopAtFirst && bFound)
+								  {
+									  return;
+								  }
+								  const ECollisionResponse Response = ResponseOf(Primitive);
+								  FShape Shape;
+								  if (Response == ECR_Ignore || (bOnlyBlocking && Response != ECR_Block) ||
+									  !Primitive.GetWorldCollisionShape(Shape) || !Overlaps(*Query, Shape))
+								  {
+									  return;
+								  }
+								  bFound = true;
+								  bBlocked = bBlocked || Response == ECR_Block;
+								  if (OutOverlaps != nullptr)
+								  {
+									  FOverlapResult& Result = OutOverlaps->AddDefaulted_GetRef();
+									  Result.Component = const_cast<UPrimitiveComponent*>(&Primitive);
+									  Result.bBlockingHit = Response == ECR_Block;
+								  }
+							  });
+	return OutOverlaps != nullptr ? bBlocked : bFound;
+}
+
+bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+										  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+										  const FCollisionResponseParams& ResponseParam) const
+{
+	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByChannel(TraceChannel, ResponseParam), true, true);
+}
+
+bool UWorld::OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+									 const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+									 const FCollisionResponseParams& ResponseParam) const
+{
+	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByChannel(TraceChannel, ResponseParam), true,
+						false);
+}
+
+bool UWorld::OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
+								   ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+								   const FCollisionQueryParams& Params,
+								   const FCollisionResponseParams& ResponseParam) const
+{
+	return OverlapQuery(&OutOverlaps, Pos, Rot, CollisionShape, Params, ByChannel(TraceChannel, ResponseParam), false,
+						false);
+}
+
+bool UWorld::OverlapAnyTestByObjectType(const FVector& Pos, const FQuat& Rot,
+										const FCollisionObjectQueryParams& ObjectQueryParams,
+										const FCollisionShape& CollisionShape,
+										const FCollisionQueryParams& Params) const
+{
+	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByObjectType(ObjectQueryParams), true, false);
+}
+
+bool UWorld::OverlapMultiByObjectType(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
+									  const FCollisionObjectQueryParams& ObjectQueryParams,
+									  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params) const
+{
+	OverlapQuery(&OutOverlaps, Pos, Rot, CollisionShape, Params, ByObjectType(ObjectQueryParams), false, false);
+	return OutOverlaps.Num() > 0;
+}
+
+namespace
+{
+// The root primitive that speaks for an actor's collision, or null.
+const UPrimitiveComponent* CollidingRoot(const AActor* Actor)
+{
+	const UPrimitiveComponent* Root = Actor != nullptr ? Cast<UPrimitiveComponent>(Actor->GetRootComponent()) : nullptr;
+	return Root != nullptr && Root->IsRegistered() && Root->IsQueryCollisionEnabled() ? Root : nullptr;
+}
+} // namespace
+
+bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation,
+										 const FRotator& TestRotation, FVector* ProposedAdjustment) const
+{
+	if (ProposedAdjustment != nullptr)
+	{
+		*ProposedAdjustment = FVector::ZeroVector;
+	}
+	const UPrimitiveComponent* Root = CollidingRoot(TestActor);
+	FShape Shape;
+	if (Root == nullptr ||
+		!Root->GetCollisionShapeAt(FTransform(TestRotation, TestLocation, Root->GetComponentScale()), Shape))
+	{
+		return false;
+	}
+	bool bEncroaching = false;
+	ForEachQueryablePrimitive(FCollisionQueryParams::DefaultQueryParam, TestActor,
+							  [&](const UPrimitiveComponent& Other)
+							  {
+								  FShape OtherShape;
+								  if (!bEncroaching && UPrimitiveComponent::GetMutualResponse(*Root, Other) == ECR_Block &&
+									  Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
+								  {
+									  bEncroaching = true;
+								  }
+							  });
+	return bEncroaching;
+}
+
+bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, const FRotator& TestRotation) const
+{
+	if (!EncroachingBlockingGeometry(TestActor, TestLocation, TestRotation))
+	{
+		return true;
+	}
+	const UPrimitiveComponent* Root = CollidingRoot(TestActor);
+	FShape Shape;
+	if (Root == nullptr || !Root->GetWorldCollisionShape(Shape))
+	{
+		return false;
+	}
+	FVector Center;
+	FVector Extent;
+	GetBounds(Shape, Center, Extent);
+	const double Radius = std::min(Extent.X, Extent.Y);
+	const FVector Nudges[] = {
+		{0, 0, Radius * 0.5}, {0, 0, Radius},		  {Radius * 0.5, 0, 0},
+		{-Radius * 0.5, 0, 0}, {0, Radius * 0.5, 0}, {0, -Radius * 0.5, 0},
+	};
+	for (const FVector& Nudge : Nudges)
+	{
+		if (!EncroachingBlockingGeometry(TestActor, TestLocation + Nudge, TestRotation))
+		{
+			TestLocation = TestLocation + Nudge;
+			return true;
+		}
+	}
+	return false;
+}
+
+bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector& Start, FVector& InOutEnd,
+							const FQuat& Rotation, FHitResult* OutHit) const
+{
+	if (!Component.IsRegistered() || !Component.IsQueryCollisionEnabled())
+	{
+		return false;
+	}
+	const FVector End = InOutEnd;
+	const FVector Scale = Component.GetComponentScale();
+	const AActor* Owner = Component.GetOwner();
+	const UPrimitiveComponent* Blocker = nullptr;
+	auto BlockedAt = [&](const FVector& Where)
+	{
+		FShape Shape;
+		if (!Component.GetCollisionShapeAt(FTransform(Rotation, Where, Scale), Shape))
+		{
+			return false;
+		}
+		Blocker = nullptr;
+		ForEachQueryablePrimitive(FCollisionQueryParams::DefaultQueryParam, Owner,
+								  [&](const UPrimitiveComponent& Other)
+								  {
+									  FShape OtherShape;
+									  if (Blocker == nullptr &&
+										  UPrimitiveComponent::GetMutualResponse(Component, Other) == ECR_Block &&
+										  Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
+									  {
+										  Blocker = &Other;
+									  }
+								  });
+		return Blocker != nullptr;
+	};
+	// A shape that starts inside something may move (out of it or further in);
+	// sweeps only stop shapes that enter geometry.
+	if ((End - Start).IsNearlyZero() || BlockedAt(Start))
+	{
+		return false;
+	}
+	FShape StartShape;
+	Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), StartShape);
+	FVector Center;
+	FVector Extent;
+	GetBounds(StartShape, Center, Extent);
+	const double Step = std::max(1.0, 0.5 * std::min({Extent.X, Extent.Y, Extent.Z}));
+	const int32 Steps = std::clamp(static_cast<int32>(std::ceil((End - Start).Size() / Step)), 1, 1024);
+
+	double Free = 0.0;
+	double Hit = -1.0;
+	for (int32 Index = 1; Index <= Steps; ++Index)
+	{
+		const double T = static_cast<double>(Index) / Steps;
+		if (BlockedAt(Start + (End - Start) * T))
+		{
+			Hit = T;
+			break;
+		}
+		Free = T;
+	}
+	if (Hit < 0.0)
+	{
+		return false;
+	}
+	for (int32 Iteration = 0; Iteration < 30; ++Iteration)
+	{
+		const double Mid = 0.5 * (Free + Hit);
+		if (BlockedAt(Start + (End - Start) * Mid))
+		{
+			Hit = Mid;
+		}
+		else
+		{
+			Free = Mid;
+		}
+	}
+	BlockedAt(Start + (End - Start) * Hit);
+	InOutEnd = Start + (End - Start) * Free;
+	if (OutHit != nullptr)
+	{
+		*OutHit = FHitResult(Start, End);
+		OutHit->bBlockingHit = true;
+		OutHit->Time = static_cast<float>(Free);
+		OutHit->Distance = static_cast<float>((End - Start).Size() * Free);
+		OutHit->Location = InOutEnd;
+		OutHit->ImpactPoint = InOutEnd;
+		OutHit->Component = const_cast<UPrimitiveComponent*>(Blocker);
+	}
+	return true;
+}

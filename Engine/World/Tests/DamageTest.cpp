@@ -1,0 +1,83 @@
+#include "Engine/DamageEvents.h"
+#include "Engine/World.h"
+#include "GameFramework/DamageType.h"
+#include "Kismet/GameplayStatics.h"
+#include "UObject/ClassBuilder.h"
+#include "VandrelTestDriver.h"
+#include "WorldTestActors.h"
+
+#include <gtest/gtest.h>
+
+// A damage kind of the game's own, as game code derives them.
+class UTestFireDamage : public UDamageType
+{
+	DECLARE_VANDREL_CLASS(UTestFireDamage, UDamageType)
+
+public:
+	UTestFireDamage() { bCausedByWorld = true; }
+};
+IMPLEMENT_VANDREL_CLASS(UTestFireDamage, EngineWorldTests) {}
+
+namespace
+{
+struct FDamageTest : testing::Test
+{
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld(NM_DedicatedServer);
+	ARecordingActor* Victim = World->SpawnActor<ARecordingActor>();
+	AActor* Causer = World->SpawnActor<AActor>();
+
+	struct FReport
+	{
+		AActor* Damaged = nullptr;
+		float Damage = 0.0f;
+		const UDamageType* Type = nullptr;
+		AActor* Causer = nullptr;
+		int32 Count = 0;
+	} Report;
+
+	FDamageTest()
+	{
+		Victim->OnTakeAnyDamage.AddLambda(
+			[this](AActor* Damaged, float Damage, const UDamageType* Type, AController*, AActor* DamageCauser)
+			{
+				Report.Damaged = Damaged;
+				Report.Damage = Damage;
+				Report.Type = Type;
+				Report.Causer = DamageCauser;
+				++Report.Count;
+			});
+	}
+};
+} // namespace
+
+TEST_F(FDamageTest, ApplyDamageReachesTakeDamageWithItsKind)
+{
+	// The override lets half through; that is what ApplyDamage answers and what is broadcast.
+	EXPECT_FLOAT_EQ(UGameplayStatics::ApplyDamage(Victim, 30.0f, nullptr, Causer, UTestFireDamage::StaticClass()),
+					15.0f);
+	EXPECT_EQ(Report.Count, 1);
+	EXPECT_EQ(Report.Damaged, Victim);
+	EXPECT_FLOAT_EQ(Report.Damage, 15.0f);
+	EXPECT_EQ(Report.Causer, Causer);
+	ASSERT_NE(Report.Type, nullptr);
+	EXPECT_TRUE(Report.Type->IsA<UTestFireDamage>());
+	EXPECT_TRUE(Report.Type->bCausedByWorld);
+
+	// No kind given: the plain damage type.
+	UGameplayStatics::ApplyDamage(Victim, 4.0f, nullptr, nullptr, nullptr);
+	EXPECT_EQ(Report.Type->GetClass(), UDamageType::StaticClass());
+}
+
+TEST_F(FDamageTest, NothingHappensWithoutAnAmountATargetOrDamageability)
+{
+	EXPECT_EQ(UGameplayStatics::ApplyDamage(Victim, 0.0f, nullptr, Causer, nullptr), 0.0f);
+	EXPECT_EQ(UGameplayStatics::ApplyDamage(nullptr, 10.0f, nullptr, Causer, nullptr), 0.0f);
+	Victim->SetCanBeDamaged(false);
+	EXPECT_EQ(UGameplayStatics::ApplyDamage(Victim, 10.0f, nullptr, Causer, nullptr), 0.0f);
+	EXPECT_EQ(Report.Count, 0);
+
+	// The base class answers the amount itself.
+	FDamageEvent Event(UDamageType::StaticClass());
+	EXPECT_FLOAT_EQ(Causer->TakeDamage(7.0f, Event, nullptr, Victim), 7.0f);
+}
