@@ -5,6 +5,7 @@
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
 #include "UObject/UObjectGlobals.h"
+#include "WorldLog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,7 +90,11 @@ void FEngineLoop::AddWorld(UWorld* World)
 
 void FEngineLoop::RemoveWorld(UWorld* World) { std::erase(Worlds, World); }
 
-void RequestEngineExit(const TCHAR* Reason) { bEngineExitRequested = true; }
+void RequestEngineExit(const TCHAR* Reason)
+{
+	UE_LOG(LogWorld, Log, TEXT("The engine was asked to exit: %s"), Reason != nullptr ? Reason : TEXT("no reason given"));
+	bEngineExitRequested = true;
+}
 
 bool IsEngineExitRequested() { return bEngineExitRequested; }
 

@@ -21,6 +21,17 @@ FTransform ParentWorldTransform(const USceneComponent* Parent, FName Socket)
 	}
 	return Socket.IsNone() ? Parent->GetComponentTransform() : Parent->GetSocketTransform(Socket);
 }
+
+// The transform that, applied before Parent, gives World.
+FTransform RelativeTo(const FTransform& World, const FTransform& Parent)
+{
+	const FVector ParentScale = Parent.GetScale3D();
+	const FVector WorldScale = World.GetScale3D();
+	return FTransform(Parent.GetRotation().Inverse() * World.GetRotation(),
+					  Parent.InverseTransformPosition(World.GetLocation()),
+					  FVector(SafeDivide(WorldScale.X, ParentScale.X), SafeDivide(WorldScale.Y, ParentScale.Y),
+							  SafeDivide(WorldScale.Z, ParentScale.Z)));
+}
 } // namespace
 
 USceneComponent::USceneComponent() = default;
@@ -82,7 +93,7 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachme
 	Parent->AttachChildren.Add(this);
 
 	const FTransform ParentWorld = ParentWorldTransform(Parent, InSocketName);
-	const FTransform KeptWorld = OldWorld.GetRelativeTransform(ParentWorld);
+	const FTransform KeptWorld = RelativeTo(OldWorld, ParentWorld);
 	auto Apply = [&](EAttachmentRule Rule, auto&& Keep, auto&& Snap)
 	{
 		if (Rule == EAttachmentRule::KeepWorld)

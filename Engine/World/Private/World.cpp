@@ -5,6 +5,7 @@
 #include "Engine/FrameCounter.h"
 #include "Engine/Level.h"
 #include "GameFramework/Actor.h"
+#include "Misc/WorldDelegates.h"
 #include "TickTaskRunner.h"
 #include "TimerManager.h"
 #include "UObject/ClassBuilder.h"
@@ -38,6 +39,7 @@ UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, bool bInformEngineOfWo
 		World->bTickedByEngine = true;
 		FEngineLoop::Get().AddWorld(World);
 	}
+	FWorldDelegates::OnPostWorldInitialization.Broadcast(World);
 	return World;
 }
 
@@ -83,6 +85,7 @@ void UWorld::DestroyWorld(bool bInformEngineOfWorld, EEndPlayReason::Type Reason
 		return;
 	}
 	EndPlay(Reason);
+	FWorldDelegates::OnWorldCleanup.Broadcast(this, true, true);
 	TimerManager->ClearAllTimers();
 	for (int32 Index = 0; Index < Actors.Num(); ++Index)
 	{
@@ -273,4 +276,4 @@ void UWorld::RemoveActor(AActor* Actor)
 	}
 }
 
-void UWorld::BroadcastWorldBeginTearDown() {}
+void UWorld::BroadcastWorldBeginTearDown() { FWorldDelegates::OnWorldBeginTearDown.Broadcast(this); }

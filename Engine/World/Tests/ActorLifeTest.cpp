@@ -1,4 +1,5 @@
 #include "EngineUtils.h"
+#include "Misc/WorldDelegates.h"
 #include "Engine/World.h"
 #include "VandrelTestDriver.h"
 #include "WorldTestActors.h"
@@ -41,9 +42,10 @@ TEST_F(FActorLifeTest, SpawningRunsTheConstructionStepsThenBeginPlay)
 	EXPECT_EQ(Actor->GetWorld(), World);
 	EXPECT_EQ(Actor->GetActorLocation(), FVector(10, 20, 30));
 	EXPECT_NEAR(Actor->GetActorRotation().Yaw, 90.0, 1e-9);
+	// Components begin play inside the actor's BeginPlay, before the override's own work.
 	const std::vector<std::string> Expected = {"actor:OnConstruction",		   "actor:PreInitializeComponents",
 											   "component:InitializeComponent", "actor:PostInitializeComponents",
-											   "actor:BeginPlay",			   "component:BeginPlay"};
+											   "component:BeginPlay",		   "actor:BeginPlay"};
 	EXPECT_EQ(RecordedEvents(), Expected);
 }
 
@@ -139,6 +141,34 @@ TEST_F(FActorLifeTest, DestroyingTheWorldEndsPlayForEveryActorWithTheReason)
 		EXPECT_EQ(EventsOf("actor:"), (std::vector<std::string>{Case.Expected, Case.Expected}));
 		Driver.StepFrames(1);
 	}
+}
+
+TEST_F(FActorLifeTest, BeginTearDownIsBroadcastWhileTheActorsStillPlay)
+{
+	UWorld* Doomed = Driver.CreateWorld();
+	ARecordingActor* Actor = Doomed->SpawnActor<ARecordingActor>();
+	bool bActorPlayedAtTearDown = false;
+	int32 Actors = 0;
+	const FDelegateHandle Handle = FWorldDelegates::OnWorldBeginTearDown.AddLambda(
+		[&](UWorld* World)
+		{
+			if (World == Doomed)
+			{
+				bActorPlayedAtTearDown = Actor->HasActorBegunPlay();
+				Actors = TActorRange<AActor>(World).begin() ? 1 : 0;
+				RecordedEvents().push_back("world:BeginTearDown");
+			}
+		});
+	RecordedEvents().clear();
+	Driver.DestroyWorld(Doomed, EEndPlayReason::Quit);
+	FWorldDelegates::OnWorldBeginTearDown.Remove(Handle);
+
+	EXPECT_TRUE(bActorPlayedAtTearDown);
+	EXPECT_EQ(Actors, 1);
+	EXPECT_EQ(RecordedEvents().front(), "world:BeginTearDown");
+	EXPECT_EQ(RecordedEvents()[1], "actor:EndPlay Quit");
+	// A world being torn down spawns nothing.
+	EXPECT_EQ(Doomed->SpawnActor<AActor>(), nullptr);
 }
 
 TEST_F(FActorLifeTest, ActorIteratorFindsLiveActorsOfAClassInSpawnOrder)

@@ -161,5 +161,5 @@ TEST_F(FCollisionQueryTest, OverlapTestsByChannelAndObjectType)
 	EXPECT_TRUE(World->OverlapAnyTestByObjectType(FVector(100, 0, 0), FQuat::Identity,
 												  FCollisionObjectQueryParams(ECC_Pawn), Probe));
 	EXPECT_FALSE(World->OverlapAnyTestByObjectType(FVector(100, 0, 0), FQuat::Identity,
-												   FCollisionObjectQueryParams::AllStaticObjects, Probe));
+												   FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllStaticObjects), Probe));
 }

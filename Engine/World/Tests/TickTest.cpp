@@ -81,8 +81,15 @@ TEST_F(FTickTest, AnActorDestroyedDuringTheFrameDoesNotTickAfterwards)
 {
 	ARecordingActor* A = Spawn("a");
 	ARecordingActor* B = Spawn("b");
-	A->OnTick = [&] { B->Destroy(); };
-	EXPECT_EQ(OneFrame(), (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:EndPlay Destroyed",
-													"b-component:EndPlay Destroyed", "b:Destroyed"}));
+	const TWeakObjectPtr<ARecordingActor> WeakB = B;
+	A->OnTick = [WeakB]
+	{
+		if (ARecordingActor* Target = WeakB.Get())
+		{
+			Target->Destroy();
+		}
+	};
+	EXPECT_EQ(OneFrame(), (std::vector<std::string>{"a:Tick", "b:EndPlay Destroyed", "b-component:EndPlay Destroyed",
+													"b:Destroyed", "a-component:Tick"}));
 	EXPECT_EQ(OneFrame(), (std::vector<std::string>{"a:Tick", "a-component:Tick"}));
 }

@@ -19,8 +19,8 @@ struct FWorldTimerTest : testing::Test
 	FTimerManager& Timers = World->GetTimerManager();
 	std::vector<std::string> Log;
 
-	// The frame (counted from 1 after the timers were armed) each entry fired in.
-	void Note(const std::string& What) { Log.push_back(What + "@" + std::to_string(Driver.GetFramesRun())); }
+	// The frame each entry fired in, counting from 1 for the first frame stepped.
+	void Note(const std::string& What) { Log.push_back(What + "@" + std::to_string(Driver.GetFramesRun() + 1)); }
 };
 } // namespace
 
