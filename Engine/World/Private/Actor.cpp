@@ -29,9 +29,15 @@ UWorld* AActor::GetWorld() const
 	return Level != nullptr ? Level->OwningWorld : nullptr;
 }
 
-ULevel* AActor::GetLevel() const { return Cast<ULevel>(GetOuter()); }
+ULevel* AActor::GetLevel() const
+{
+	return Cast<ULevel>(GetOuter());
+}
 
-FTimerManager& AActor::GetWorldTimerManager() const { return GetWorld()->GetTimerManager(); }
+FTimerManager& AActor::GetWorldTimerManager() const
+{
+	return GetWorld()->GetTimerManager();
+}
 
 ENetMode AActor::GetNetMode() const
 {
@@ -82,7 +88,8 @@ void AActor::FinishSpawning(const FTransform& UserTransform, bool bIsDefaultTran
 	TArray<UActorComponent*> Components = OwnedComponents;
 	for (UActorComponent* Component : Components)
 	{
-		if (Component->IsRegistered() && Component->bWantsInitializeComponent && !Component->HasBeenInitialized())
+		if (Component->IsRegistered() && Component->bWantsInitializeComponent &&
+		    !Component->HasBeenInitialized())
 		{
 			Component->InitializeComponent();
 		}
@@ -97,7 +104,10 @@ void AActor::FinishSpawning(const FTransform& UserTransform, bool bIsDefaultTran
 	}
 }
 
-void AActor::PostInitializeComponents() { bActorInitialized = true; }
+void AActor::PostInitializeComponents()
+{
+	bActorInitialized = true;
+}
 
 void AActor::DispatchBeginPlay()
 {
@@ -170,7 +180,10 @@ void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
 	RegisterAllActorTickFunctions(false);
 }
 
-void AActor::Destroyed() { OnDestroyed.Broadcast(this); }
+void AActor::Destroyed()
+{
+	OnDestroyed.Broadcast(this);
+}
 
 bool AActor::Destroy(bool bNetForce, bool bShouldModifyLevel)
 {
@@ -284,9 +297,15 @@ void AActor::UnregisterAllComponents()
 	}
 }
 
-void AActor::SetActorEnableCollision(bool bNewActorEnableCollision) { bActorEnableCollision = bNewActorEnableCollision; }
+void AActor::SetActorEnableCollision(bool bNewActorEnableCollision)
+{
+	bActorEnableCollision = bNewActorEnableCollision;
+}
 
-void AActor::SetActorHiddenInGame(bool bNewHidden) { bHidden = bNewHidden; }
+void AActor::SetActorHiddenInGame(bool bNewHidden)
+{
+	bHidden = bNewHidden;
+}
 
 // Transform.
 
@@ -315,12 +334,21 @@ FTransform AActor::GetActorTransform() const
 	return RootComponent != nullptr ? RootComponent->GetComponentTransform() : FTransform::Identity;
 }
 
-FVector AActor::GetActorForwardVector() const { return GetActorQuat().GetForwardVector(); }
-FVector AActor::GetActorRightVector() const { return GetActorQuat().GetRightVector(); }
-FVector AActor::GetActorUpVector() const { return GetActorQuat().GetUpVector(); }
+FVector AActor::GetActorForwardVector() const
+{
+	return GetActorQuat().GetForwardVector();
+}
+FVector AActor::GetActorRightVector() const
+{
+	return GetActorQuat().GetRightVector();
+}
+FVector AActor::GetActorUpVector() const
+{
+	return GetActorQuat().GetUpVector();
+}
 
 bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
-							  ETeleportType Teleport)
+                              ETeleportType Teleport)
 {
 	return SetActorLocationAndRotation(NewLocation, GetActorRotation(), bSweep, OutSweepHitResult, Teleport);
 }
@@ -346,7 +374,7 @@ bool AActor::SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport)
 }
 
 bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
-										 FHitResult* OutSweepHitResult, ETeleportType Teleport)
+                                         FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (RootComponent == nullptr)
 	{
@@ -359,14 +387,14 @@ bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRota
 }
 
 bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
-							   ETeleportType Teleport)
+                               ETeleportType Teleport)
 {
 	if (RootComponent == nullptr)
 	{
 		return false;
 	}
-	const bool bMoved =
-		SetActorLocationAndRotation(NewTransform.GetLocation(), NewTransform.Rotator(), bSweep, OutSweepHitResult, Teleport);
+	const bool bMoved = SetActorLocationAndRotation(NewTransform.GetLocation(), NewTransform.Rotator(),
+	                                                bSweep, OutSweepHitResult, Teleport);
 	RootComponent->SetWorldScale3D(NewTransform.GetScale3D());
 	return bMoved;
 }
@@ -380,12 +408,13 @@ void AActor::SetActorScale3D(const FVector& NewScale3D)
 }
 
 bool AActor::AddActorWorldOffset(const FVector& DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
-								 ETeleportType Teleport)
+                                 ETeleportType Teleport)
 {
 	return SetActorLocation(GetActorLocation() + DeltaLocation, bSweep, OutSweepHitResult, Teleport);
 }
 
-bool AActor::TeleportTo(const FVector& DestLocation, const FRotator& DestRotation, bool bIsATest, bool bNoCheck)
+bool AActor::TeleportTo(const FVector& DestLocation, const FRotator& DestRotation, bool bIsATest,
+                        bool bNoCheck)
 {
 	UWorld* World = GetWorld();
 	if (RootComponent == nullptr || World == nullptr)
@@ -405,7 +434,7 @@ bool AActor::TeleportTo(const FVector& DestLocation, const FRotator& DestRotatio
 }
 
 void AActor::GetActorBounds(bool bOnlyCollidingComponents, FVector& OutOrigin, FVector& OutBoxExtent,
-							bool bIncludeFromChildActors) const
+                            bool bIncludeFromChildActors) const
 {
 	bool bAny = false;
 	FVector Min = FVector::ZeroVector;
@@ -414,7 +443,7 @@ void AActor::GetActorBounds(bool bOnlyCollidingComponents, FVector& OutOrigin, F
 	{
 		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
 		if (Primitive == nullptr || !Primitive->IsRegistered() ||
-			(bOnlyCollidingComponents && !Primitive->IsCollisionEnabled()))
+		    (bOnlyCollidingComponents && !Primitive->IsCollisionEnabled()))
 		{
 			continue;
 		}
@@ -472,7 +501,7 @@ FVector AActor::GetVelocity() const
 // Damage.
 
 float AActor::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator,
-						 AActor* DamageCauser)
+                         AActor* DamageCauser)
 {
 	if (!bCanBeDamaged)
 	{
@@ -482,8 +511,8 @@ float AActor::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AC
 	if (ActualDamage != 0.0f)
 	{
 		const UDamageType* DamageType = DamageEvent.DamageTypeClass != nullptr
-											? GetDefault<UDamageType>(DamageEvent.DamageTypeClass)
-											: GetDefault<UDamageType>();
+		                                    ? GetDefault<UDamageType>(DamageEvent.DamageTypeClass)
+		                                    : GetDefault<UDamageType>();
 		OnTakeAnyDamage.Broadcast(this, ActualDamage, DamageType, EventInstigator, DamageCauser);
 	}
 	return ActualDamage;

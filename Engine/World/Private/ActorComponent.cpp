@@ -24,11 +24,20 @@ void UActorComponent::PostInitProperties()
 	}
 }
 
-UWorld* UActorComponent::GetWorld() const { return Owner != nullptr ? Owner->GetWorld() : nullptr; }
+UWorld* UActorComponent::GetWorld() const
+{
+	return Owner != nullptr ? Owner->GetWorld() : nullptr;
+}
 
-ENetRole UActorComponent::GetOwnerRole() const { return Owner != nullptr ? Owner->GetLocalRole() : ROLE_None; }
+ENetRole UActorComponent::GetOwnerRole() const
+{
+	return Owner != nullptr ? Owner->GetLocalRole() : ROLE_None;
+}
 
-ENetMode UActorComponent::GetNetMode() const { return Owner != nullptr ? Owner->GetNetMode() : NM_Standalone; }
+ENetMode UActorComponent::GetNetMode() const
+{
+	return Owner != nullptr ? Owner->GetNetMode() : NM_Standalone;
+}
 
 void UActorComponent::RegisterComponent()
 {
@@ -37,7 +46,8 @@ void UActorComponent::RegisterComponent()
 
 void UActorComponent::RegisterComponentWithWorld(UWorld* InWorld)
 {
-	if (bRegistered || bIsBeingDestroyed || InWorld == nullptr || Owner == nullptr || Owner->IsActorBeingDestroyed())
+	if (bRegistered || bIsBeingDestroyed || InWorld == nullptr || Owner == nullptr ||
+	    Owner->IsActorBeingDestroyed())
 	{
 		return;
 	}
@@ -147,6 +157,7 @@ void UActorComponent::AddTickPrerequisiteComponent(UActorComponent* Prerequisite
 {
 	if (PrerequisiteComponent != nullptr)
 	{
-		PrimaryComponentTick.AddPrerequisite(PrerequisiteComponent, PrerequisiteComponent->PrimaryComponentTick);
+		PrimaryComponentTick.AddPrerequisite(PrerequisiteComponent,
+		                                     PrerequisiteComponent->PrimaryComponentTick);
 	}
 }

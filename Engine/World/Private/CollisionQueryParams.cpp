@@ -1,7 +1,6 @@
 #include "CollisionQueryParams.h"
 
 #include "Components/PrimitiveComponent.h"
-#include "Engine/HitResult.h"
 #include "GameFramework/Actor.h"
 
 const FCollisionQueryParams FCollisionQueryParams::DefaultQueryParam;
@@ -45,7 +44,8 @@ bool FCollisionQueryParams::IsIgnored(const UPrimitiveComponent* Component) cons
 FCollisionObjectQueryParams::FCollisionObjectQueryParams(InitType Init)
 {
 	const ECollisionChannel Static[] = {ECC_WorldStatic};
-	const ECollisionChannel Dynamic[] = {ECC_WorldDynamic, ECC_Pawn, ECC_PhysicsBody, ECC_Vehicle, ECC_Destructible};
+	const ECollisionChannel Dynamic[] = {ECC_WorldDynamic, ECC_Pawn, ECC_PhysicsBody, ECC_Vehicle,
+	                                     ECC_Destructible};
 	if (Init == AllObjects || Init == AllStaticObjects)
 	{
 		for (const ECollisionChannel Channel : Static)
@@ -61,32 +61,3 @@ FCollisionObjectQueryParams::FCollisionObjectQueryParams(InitType Init)
 		}
 	}
 }
-
-AActor* FHitResult::GetActor() const
-{
-	const UPrimitiveComponent* Hit = Component.Get();
-	return Hit != nullptr ? Hit->GetOwner() : nullptr;
-}
-
-UPrimitiveComponent* FHitResult::GetComponent() const { return Component.Get(); }
-
-void FHitResult::Reset(float InTime, bool bPreserveTraceData)
-{
-	const FVector Start = TraceStart;
-	const FVector End = TraceEnd;
-	*this = FHitResult();
-	Time = InTime;
-	if (bPreserveTraceData)
-	{
-		TraceStart = Start;
-		TraceEnd = End;
-	}
-}
-
-AActor* FOverlapResult::GetActor() const
-{
-	const UPrimitiveComponent* Hit = Component.Get();
-	return Hit != nullptr ? Hit->GetOwner() : nullptr;
-}
-
-UPrimitiveComponent* FOverlapResult::GetComponent() const { return Component.Get(); }

@@ -72,7 +72,7 @@ void FEngineLoop::RunHooks(EFramePhase Phase, float Delta)
 	for (const FHook& Hook : Snapshot)
 	{
 		const bool bStillThere =
-			std::any_of(Hooks.begin(), Hooks.end(), [&](const FHook& Each) { return Each.Id == Hook.Id; });
+		    std::any_of(Hooks.begin(), Hooks.end(), [&](const FHook& Each) { return Each.Id == Hook.Id; });
 		if (Hook.Phase == Phase && bStillThere)
 		{
 			Hook.Function(Delta);
@@ -88,14 +88,24 @@ void FEngineLoop::AddWorld(UWorld* World)
 	}
 }
 
-void FEngineLoop::RemoveWorld(UWorld* World) { std::erase(Worlds, World); }
+void FEngineLoop::RemoveWorld(UWorld* World)
+{
+	std::erase(Worlds, World);
+}
 
 void RequestEngineExit(const TCHAR* Reason)
 {
-	UE_LOG(LogWorld, Log, TEXT("The engine was asked to exit: %s"), Reason != nullptr ? Reason : TEXT("no reason given"));
+	UE_LOG(LogWorld, Log, TEXT("The engine was asked to exit: %s"),
+	       Reason != nullptr ? Reason : TEXT("no reason given"));
 	bEngineExitRequested = true;
 }
 
-bool IsEngineExitRequested() { return bEngineExitRequested; }
+bool IsEngineExitRequested()
+{
+	return bEngineExitRequested;
+}
 
-void ClearEngineExitRequest() { bEngineExitRequested = false; }
+void ClearEngineExitRequest()
+{
+	bEngineExitRequested = false;
+}

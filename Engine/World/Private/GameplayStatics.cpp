@@ -8,7 +8,7 @@
 IMPLEMENT_VANDREL_CLASS(UGameplayStatics, Engine) {}
 
 float UGameplayStatics::ApplyDamage(AActor* DamagedActor, float BaseDamage, AController* EventInstigator,
-									AActor* DamageCauser, UClass* DamageTypeClass)
+                                    AActor* DamageCauser, UClass* DamageTypeClass)
 {
 	if (DamagedActor == nullptr || BaseDamage == 0.0f)
 	{

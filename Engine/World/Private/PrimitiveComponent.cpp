@@ -22,22 +22,27 @@ struct FProfile
 };
 
 const FProfile Profiles[] = {
-	{"NoCollision", ECollisionEnabled::NoCollision, ECC_WorldStatic, ECR_Ignore, ECC_MAX, ECR_Ignore},
-	{"BlockAll", ECollisionEnabled::QueryAndPhysics, ECC_WorldStatic, ECR_Block, ECC_MAX, ECR_Block},
-	{"BlockAllDynamic", ECollisionEnabled::QueryAndPhysics, ECC_WorldDynamic, ECR_Block, ECC_MAX, ECR_Block},
-	{"OverlapAll", ECollisionEnabled::QueryOnly, ECC_WorldStatic, ECR_Overlap, ECC_MAX, ECR_Overlap},
-	{"OverlapAllDynamic", ECollisionEnabled::QueryOnly, ECC_WorldDynamic, ECR_Overlap, ECC_MAX, ECR_Overlap},
-	{"Pawn", ECollisionEnabled::QueryAndPhysics, ECC_Pawn, ECR_Block, ECC_Visibility, ECR_Ignore},
-	{"Trigger", ECollisionEnabled::QueryOnly, ECC_WorldDynamic, ECR_Overlap, ECC_MAX, ECR_Overlap},
-	{"InvisibleWall", ECollisionEnabled::QueryAndPhysics, ECC_WorldStatic, ECR_Block, ECC_Visibility, ECR_Ignore},
+    {"NoCollision", ECollisionEnabled::NoCollision, ECC_WorldStatic, ECR_Ignore, ECC_MAX, ECR_Ignore},
+    {"BlockAll", ECollisionEnabled::QueryAndPhysics, ECC_WorldStatic, ECR_Block, ECC_MAX, ECR_Block},
+    {"BlockAllDynamic", ECollisionEnabled::QueryAndPhysics, ECC_WorldDynamic, ECR_Block, ECC_MAX, ECR_Block},
+    {"OverlapAll", ECollisionEnabled::QueryOnly, ECC_WorldStatic, ECR_Overlap, ECC_MAX, ECR_Overlap},
+    {"OverlapAllDynamic", ECollisionEnabled::QueryOnly, ECC_WorldDynamic, ECR_Overlap, ECC_MAX, ECR_Overlap},
+    {"Pawn", ECollisionEnabled::QueryAndPhysics, ECC_Pawn, ECR_Block, ECC_Visibility, ECR_Ignore},
+    {"Trigger", ECollisionEnabled::QueryOnly, ECC_WorldDynamic, ECR_Overlap, ECC_MAX, ECR_Overlap},
+    {"InvisibleWall", ECollisionEnabled::QueryAndPhysics, ECC_WorldStatic, ECR_Block, ECC_Visibility,
+     ECR_Ignore},
 };
 } // namespace
 
-UPrimitiveComponent::UPrimitiveComponent() { SetCollisionProfileName(FName("BlockAllDynamic")); }
+UPrimitiveComponent::UPrimitiveComponent()
+{
+	SetCollisionProfileName(FName("BlockAllDynamic"));
+}
 
 bool UPrimitiveComponent::IsQueryCollisionEnabled() const
 {
-	if (CollisionEnabled != ECollisionEnabled::QueryOnly && CollisionEnabled != ECollisionEnabled::QueryAndPhysics)
+	if (CollisionEnabled != ECollisionEnabled::QueryOnly &&
+	    CollisionEnabled != ECollisionEnabled::QueryAndPhysics)
 	{
 		return false;
 	}
@@ -45,7 +50,8 @@ bool UPrimitiveComponent::IsQueryCollisionEnabled() const
 	return Owner == nullptr || Owner->GetActorEnableCollision();
 }
 
-void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse)
+void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channel,
+                                                        ECollisionResponse NewResponse)
 {
 	if (Channel < ECC_MAX)
 	{
@@ -69,7 +75,8 @@ ECollisionResponse UPrimitiveComponent::GetCollisionResponseToChannel(ECollision
 }
 
 bool UPrimitiveComponent::GetProfileSettings(FName ProfileName, ECollisionEnabled::Type& OutEnabled,
-											 ECollisionChannel& OutObjectType, FCollisionResponseContainer& OutResponses)
+                                             ECollisionChannel& OutObjectType,
+                                             FCollisionResponseContainer& OutResponses)
 {
 	for (const FProfile& Profile : Profiles)
 	{
@@ -92,15 +99,17 @@ void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, 
 {
 	if (!GetProfileSettings(InCollisionProfileName, CollisionEnabled, ObjectType, Responses))
 	{
-		UE_LOG(LogWorld, Warning, TEXT("%s: there is no collision profile named %s; the collision settings stay as they were"),
-			   *GetName(), *InCollisionProfileName.ToString());
+		UE_LOG(LogWorld, Warning,
+		       TEXT("%s: there is no collision profile named %s; the collision settings stay as they were"),
+		       *GetName(), *InCollisionProfileName.ToString());
 		return;
 	}
 	CollisionProfileName = InCollisionProfileName;
 }
 
-ECollisionResponse UPrimitiveComponent::GetMutualResponse(const UPrimitiveComponent& A, const UPrimitiveComponent& B)
+ECollisionResponse UPrimitiveComponent::GetMutualResponse(const UPrimitiveComponent& A,
+                                                          const UPrimitiveComponent& B)
 {
 	return std::min(A.GetCollisionResponseToChannel(B.GetCollisionObjectType()),
-					B.GetCollisionResponseToChannel(A.GetCollisionObjectType()));
+	                B.GetCollisionResponseToChannel(A.GetCollisionObjectType()));
 }

@@ -10,7 +10,10 @@ IMPLEMENT_VANDREL_CLASS(USceneComponent, Engine) {}
 
 namespace
 {
-double SafeDivide(double Value, double By) { return By != 0.0 ? Value / By : 0.0; }
+double SafeDivide(double Value, double By)
+{
+	return By != 0.0 ? Value / By : 0.0;
+}
 
 // The parent's world transform at the component's socket, or identity.
 FTransform ParentWorldTransform(const USceneComponent* Parent, FName Socket)
@@ -28,15 +31,19 @@ FTransform RelativeTo(const FTransform& World, const FTransform& Parent)
 	const FVector ParentScale = Parent.GetScale3D();
 	const FVector WorldScale = World.GetScale3D();
 	return FTransform(Parent.GetRotation().Inverse() * World.GetRotation(),
-					  Parent.InverseTransformPosition(World.GetLocation()),
-					  FVector(SafeDivide(WorldScale.X, ParentScale.X), SafeDivide(WorldScale.Y, ParentScale.Y),
-							  SafeDivide(WorldScale.Z, ParentScale.Z)));
+	                  Parent.InverseTransformPosition(World.GetLocation()),
+	                  FVector(SafeDivide(WorldScale.X, ParentScale.X),
+	                          SafeDivide(WorldScale.Y, ParentScale.Y),
+	                          SafeDivide(WorldScale.Z, ParentScale.Z)));
 }
 } // namespace
 
 USceneComponent::USceneComponent() = default;
 
-void USceneComponent::OnRegister() { Super::OnRegister(); }
+void USceneComponent::OnRegister()
+{
+	Super::OnRegister();
+}
 
 FTransform USceneComponent::GetRelativeTransform() const
 {
@@ -53,11 +60,23 @@ FTransform USceneComponent::GetComponentTransform() const
 	return Relative * ParentWorldTransform(AttachParent, AttachSocketName);
 }
 
-FTransform USceneComponent::GetSocketTransform(FName InSocketName) const { return GetComponentTransform(); }
+FTransform USceneComponent::GetSocketTransform(FName InSocketName) const
+{
+	return GetComponentTransform();
+}
 
-FVector USceneComponent::GetForwardVector() const { return GetComponentQuat().GetForwardVector(); }
-FVector USceneComponent::GetRightVector() const { return GetComponentQuat().GetRightVector(); }
-FVector USceneComponent::GetUpVector() const { return GetComponentQuat().GetUpVector(); }
+FVector USceneComponent::GetForwardVector() const
+{
+	return GetComponentQuat().GetForwardVector();
+}
+FVector USceneComponent::GetRightVector() const
+{
+	return GetComponentQuat().GetRightVector();
+}
+FVector USceneComponent::GetUpVector() const
+{
+	return GetComponentQuat().GetUpVector();
+}
 
 void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketName)
 {
@@ -76,8 +95,8 @@ bool USceneComponent::IsAttachedTo(const USceneComponent* Component) const
 	return false;
 }
 
-bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
-										FName InSocketName)
+bool USceneComponent::AttachToComponent(USceneComponent* Parent,
+                                        const FAttachmentTransformRules& AttachmentRules, FName InSocketName)
 {
 	if (Parent == nullptr || Parent == this || Parent->IsAttachedTo(this))
 	{
@@ -105,12 +124,15 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachme
 			Snap();
 		}
 	};
-	Apply(AttachmentRules.LocationRule, [&] { RelativeLocation = KeptWorld.GetLocation(); },
-		  [&] { RelativeLocation = FVector::ZeroVector; });
-	Apply(AttachmentRules.RotationRule, [&] { RelativeRotation = KeptWorld.Rotator(); },
-		  [&] { RelativeRotation = FRotator::ZeroRotator; });
-	Apply(AttachmentRules.ScaleRule, [&] { RelativeScale3D = KeptWorld.GetScale3D(); },
-		  [&] { RelativeScale3D = FVector::OneVector; });
+	Apply(
+	    AttachmentRules.LocationRule, [&] { RelativeLocation = KeptWorld.GetLocation(); },
+	    [&] { RelativeLocation = FVector::ZeroVector; });
+	Apply(
+	    AttachmentRules.RotationRule, [&] { RelativeRotation = KeptWorld.Rotator(); },
+	    [&] { RelativeRotation = FRotator::ZeroRotator; });
+	Apply(
+	    AttachmentRules.ScaleRule, [&] { RelativeScale3D = KeptWorld.GetScale3D(); },
+	    [&] { RelativeScale3D = FVector::OneVector; });
 	return true;
 }
 
@@ -138,7 +160,8 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
 	}
 }
 
-void USceneComponent::GetChildrenComponents(bool bIncludeAllDescendants, TArray<USceneComponent*>& Children) const
+void USceneComponent::GetChildrenComponents(bool bIncludeAllDescendants,
+                                            TArray<USceneComponent*>& Children) const
 {
 	for (USceneComponent* Child : AttachChildren)
 	{
@@ -150,21 +173,21 @@ void USceneComponent::GetChildrenComponents(bool bIncludeAllDescendants, TArray<
 	}
 }
 
-void USceneComponent::SetRelativeLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
-										  ETeleportType Teleport)
+void USceneComponent::SetRelativeLocation(const FVector& NewLocation, bool bSweep,
+                                          FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(NewLocation, RelativeRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetRelativeRotation(const FRotator& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-										  ETeleportType Teleport)
+void USceneComponent::SetRelativeRotation(const FRotator& NewRotation, bool bSweep,
+                                          FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(RelativeLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
 void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation,
-													 bool bSweep, FHitResult* OutSweepHitResult,
-													 ETeleportType Teleport)
+                                                     bool bSweep, FHitResult* OutSweepHitResult,
+                                                     ETeleportType Teleport)
 {
 	if (OutSweepHitResult != nullptr)
 	{
@@ -179,8 +202,8 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation,
 		const UWorld* World = GetWorld();
 		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(this);
 		if (World != nullptr && Primitive != nullptr &&
-			World->SweepComponent(*Primitive, WorldStart, WorldEnd, ParentWorld.GetRotation() * NewRotation.Quaternion(),
-								  OutSweepHitResult))
+		    World->SweepComponent(*Primitive, WorldStart, WorldEnd,
+		                          ParentWorld.GetRotation() * NewRotation.Quaternion(), OutSweepHitResult))
 		{
 			Target = ParentWorld.InverseTransformPosition(WorldEnd);
 		}
@@ -189,13 +212,16 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation,
 	RelativeRotation = NewRotation;
 }
 
-void USceneComponent::SetRelativeScale3D(const FVector& NewScale3D) { RelativeScale3D = NewScale3D; }
-
-void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
-										   ETeleportType Teleport)
+void USceneComponent::SetRelativeScale3D(const FVector& NewScale3D)
 {
-	SetRelativeLocationAndRotation(NewTransform.GetLocation(), NewTransform.Rotator(), bSweep, OutSweepHitResult,
-								   Teleport);
+	RelativeScale3D = NewScale3D;
+}
+
+void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep,
+                                           FHitResult* OutSweepHitResult, ETeleportType Teleport)
+{
+	SetRelativeLocationAndRotation(NewTransform.GetLocation(), NewTransform.Rotator(), bSweep,
+	                               OutSweepHitResult, Teleport);
 	RelativeScale3D = NewTransform.GetScale3D();
 }
 
@@ -210,36 +236,42 @@ void USceneComponent::AddRelativeRotation(const FRotator& DeltaRotation)
 }
 
 void USceneComponent::SetWorldLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
-									   ETeleportType Teleport)
+                                       ETeleportType Teleport)
 {
 	SetWorldLocationAndRotation(NewLocation, GetComponentQuat(), bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldRotation(const FRotator& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-									   ETeleportType Teleport)
+void USceneComponent::SetWorldRotation(const FRotator& NewRotation, bool bSweep,
+                                       FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-	SetWorldLocationAndRotation(GetComponentLocation(), NewRotation.Quaternion(), bSweep, OutSweepHitResult, Teleport);
+	SetWorldLocationAndRotation(GetComponentLocation(), NewRotation.Quaternion(), bSweep, OutSweepHitResult,
+	                            Teleport);
 }
 
 void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-									   ETeleportType Teleport)
+                                       ETeleportType Teleport)
 {
 	SetWorldLocationAndRotation(GetComponentLocation(), NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
-												  FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation,
+                                                  bool bSweep, FHitResult* OutSweepHitResult,
+                                                  ETeleportType Teleport)
 {
 	SetWorldLocationAndRotation(NewLocation, NewRotation.Quaternion(), bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep,
-												  FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation,
+                                                  bool bSweep, FHitResult* OutSweepHitResult,
+                                                  ETeleportType Teleport)
 {
 	const FTransform ParentWorld = ParentWorldTransform(AttachParent, AttachSocketName);
-	const FVector RelativeTarget = AttachParent != nullptr ? ParentWorld.InverseTransformPosition(NewLocation) : NewLocation;
-	const FQuat RelativeQuat = AttachParent != nullptr ? ParentWorld.GetRotation().Inverse() * NewRotation : NewRotation;
-	SetRelativeLocationAndRotation(RelativeTarget, RelativeQuat.Rotator(), bSweep, OutSweepHitResult, Teleport);
+	const FVector RelativeTarget =
+	    AttachParent != nullptr ? ParentWorld.InverseTransformPosition(NewLocation) : NewLocation;
+	const FQuat RelativeQuat =
+	    AttachParent != nullptr ? ParentWorld.GetRotation().Inverse() * NewRotation : NewRotation;
+	SetRelativeLocationAndRotation(RelativeTarget, RelativeQuat.Rotator(), bSweep, OutSweepHitResult,
+	                               Teleport);
 }
 
 void USceneComponent::SetWorldScale3D(const FVector& NewScale)
@@ -251,19 +283,19 @@ void USceneComponent::SetWorldScale3D(const FVector& NewScale)
 	}
 	const FVector ParentScale = ParentWorldTransform(AttachParent, AttachSocketName).GetScale3D();
 	RelativeScale3D = FVector(SafeDivide(NewScale.X, ParentScale.X), SafeDivide(NewScale.Y, ParentScale.Y),
-							  SafeDivide(NewScale.Z, ParentScale.Z));
+	                          SafeDivide(NewScale.Z, ParentScale.Z));
 }
 
-void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
-										ETeleportType Teleport)
+void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep,
+                                        FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-	SetWorldLocationAndRotation(NewTransform.GetLocation(), NewTransform.GetRotation(), bSweep, OutSweepHitResult,
-								Teleport);
+	SetWorldLocationAndRotation(NewTransform.GetLocation(), NewTransform.GetRotation(), bSweep,
+	                            OutSweepHitResult, Teleport);
 	SetWorldScale3D(NewTransform.GetScale3D());
 }
 
 void USceneComponent::AddWorldOffset(const FVector& DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
-									 ETeleportType Teleport)
+                                     ETeleportType Teleport)
 {
 	SetWorldLocation(GetComponentLocation() + DeltaLocation, bSweep, OutSweepHitResult, Teleport);
 }

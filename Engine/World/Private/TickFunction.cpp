@@ -35,7 +35,7 @@ void FTickFunction::AddPrerequisite(UObject* TargetObject, FTickFunction& Target
 void FTickFunction::RemovePrerequisite(UObject* TargetObject, FTickFunction& TargetTickFunction)
 {
 	std::erase_if(Prerequisites, [&](const FPrerequisite& Each)
-				  { return Each.Function == &TargetTickFunction && Each.Object.Get() == TargetObject; });
+	              { return Each.Function == &TargetTickFunction && Each.Object.Get() == TargetObject; });
 }
 
 void FTickFunction::RegisterTickFunction()
@@ -49,7 +49,10 @@ void FTickFunction::RegisterTickFunction()
 	TimeSinceLastTick = 0.0f;
 }
 
-void FTickFunction::UnRegisterTickFunction() { bRegistered = false; }
+void FTickFunction::UnRegisterTickFunction()
+{
+	bRegistered = false;
+}
 
 void FActorTickFunction::ExecuteTick(float DeltaTime, ELevelTick TickType)
 {

@@ -47,7 +47,7 @@ ETickingGroup FTickTaskRunner::ResolveGroup(FEntry& Entry, int32 Depth)
 }
 
 void FTickTaskRunner::RunEntry(FEntry& Entry, ETickingGroup Group, float DeltaSeconds, ELevelTick TickType,
-							   bool bPaused)
+                               bool bPaused)
 {
 	if (Entry.bDone || Entry.bVisiting)
 	{
@@ -90,7 +90,7 @@ void FTickTaskRunner::RunEntry(FEntry& Entry, ETickingGroup Group, float DeltaSe
 }
 
 void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSeconds, ELevelTick TickType,
-						  bool bPaused)
+                          bool bPaused)
 {
 	if (!bGroupsResolved)
 	{

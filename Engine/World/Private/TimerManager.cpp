@@ -35,16 +35,17 @@ void FTimerManager::SetTimerInternal(FTimerHandle& InOutHandle, std::function<vo
 	InOutHandle = FTimerHandle(Arm(std::move(Timer)));
 }
 
-void FTimerManager::SetTimer(FTimerHandle& InOutHandle, const FTimerDelegate& Delegate, float Rate, bool bLoop,
-							 float FirstDelay)
+void FTimerManager::SetTimer(FTimerHandle& InOutHandle, const FTimerDelegate& Delegate, float Rate,
+                             bool bLoop, float FirstDelay)
 {
 	if (!Delegate.IsBound())
 	{
 		ClearTimer(InOutHandle);
 		return;
 	}
-	SetTimerInternal(InOutHandle, [Delegate] { Delegate.ExecuteIfBound(); }, [Delegate] { return Delegate.IsBound(); },
-					 nullptr, Rate, bLoop, FirstDelay);
+	SetTimerInternal(
+	    InOutHandle, [Delegate] { Delegate.ExecuteIfBound(); }, [Delegate] { return Delegate.IsBound(); },
+	    nullptr, Rate, bLoop, FirstDelay);
 	if (const auto It = Timers.find(InOutHandle.Handle); It != Timers.end())
 	{
 		It->second.Delegate = Delegate;

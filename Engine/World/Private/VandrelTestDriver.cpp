@@ -86,4 +86,7 @@ bool FVandrelTestDriver::StepUntil(const std::function<bool()>& Condition, int32
 	return Condition();
 }
 
-void FVandrelTestDriver::SetUtcNow(const FDateTime& Now) { FDateTime::SetTestUtcNow(Now); }
+void FVandrelTestDriver::SetUtcNow(const FDateTime& Now)
+{
+	FDateTime::SetTestUtcNow(Now);
+}

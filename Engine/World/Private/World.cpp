@@ -14,7 +14,6 @@
 DEFINE_LOG_CATEGORY(LogWorld);
 
 IMPLEMENT_VANDREL_CLASS(UWorld, Engine) {}
-IMPLEMENT_VANDREL_CLASS(ULevel, Engine) {}
 
 UWorld::UWorld() : TimerManager(std::make_unique<FTimerManager>()) {}
 
@@ -27,12 +26,13 @@ UWorld::~UWorld()
 }
 
 UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName,
-							ENetMode InNetMode)
+                            ENetMode InNetMode)
 {
 	UWorld* World = NewObject<UWorld>(nullptr, UWorld::StaticClass(), WorldName, RF_Transient);
 	World->WorldType = InWorldType;
 	World->NetMode = InNetMode;
-	World->PersistentLevel = NewObject<ULevel>(World, ULevel::StaticClass(), FName("PersistentLevel"), RF_Transient);
+	World->PersistentLevel =
+	    NewObject<ULevel>(World, ULevel::StaticClass(), FName("PersistentLevel"), RF_Transient);
 	World->PersistentLevel->OwningWorld = World;
 	if (bInformEngineOfWorld)
 	{
@@ -170,35 +170,38 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 // Spawning and destroying.
 
 AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,
-						   const FActorSpawnParameters& SpawnParameters)
+                           const FActorSpawnParameters& SpawnParameters)
 {
 	const FTransform Transform(Rotation != nullptr ? *Rotation : FRotator::ZeroRotator,
-							   Location != nullptr ? *Location : FVector::ZeroVector);
+	                           Location != nullptr ? *Location : FVector::ZeroVector);
 	return SpawnActor(Class, &Transform, SpawnParameters);
 }
 
 AActor* UWorld::SpawnActor(UClass* Class, const FTransform* UserTransformPtr,
-						   const FActorSpawnParameters& SpawnParameters)
+                           const FActorSpawnParameters& SpawnParameters)
 {
 	if (Class == nullptr)
 	{
-		UE_LOG(LogWorld, Warning, TEXT("SpawnActor was given no class; nothing was spawned in %s"), *GetName());
+		UE_LOG(LogWorld, Warning, TEXT("SpawnActor was given no class; nothing was spawned in %s"),
+		       *GetName());
 		return nullptr;
 	}
 	if (!Class->IsChildOf(AActor::StaticClass()))
 	{
-		UE_LOG(LogWorld, Warning, TEXT("SpawnActor was given %s, which is not an actor class; nothing was spawned"),
-			   *Class->GetName());
+		UE_LOG(LogWorld, Warning,
+		       TEXT("SpawnActor was given %s, which is not an actor class; nothing was spawned"),
+		       *Class->GetName());
 		return nullptr;
 	}
 	if (bIsTearingDown)
 	{
 		UE_LOG(LogWorld, Warning, TEXT("SpawnActor of %s refused: %s is being torn down"), *Class->GetName(),
-			   *GetName());
+		       *GetName());
 		return nullptr;
 	}
 	const FTransform Transform = UserTransformPtr != nullptr ? *UserTransformPtr : FTransform::Identity;
-	AActor* Actor = NewObject<AActor>(PersistentLevel, Class, SpawnParameters.Name, SpawnParameters.ObjectFlags);
+	AActor* Actor =
+	    NewObject<AActor>(PersistentLevel, Class, SpawnParameters.Name, SpawnParameters.ObjectFlags);
 	if (Actor == nullptr)
 	{
 		return nullptr;
@@ -211,15 +214,18 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* UserTransformPtr,
 	{
 		Method = Actor->SpawnCollisionHandlingMethod;
 	}
-	if (Method != ESpawnActorCollisionHandlingMethod::Undefined && Method != ESpawnActorCollisionHandlingMethod::AlwaysSpawn)
+	if (Method != ESpawnActorCollisionHandlingMethod::Undefined &&
+	    Method != ESpawnActorCollisionHandlingMethod::AlwaysSpawn)
 	{
 		const FVector Location = Actor->GetActorLocation();
 		const FRotator Rotation = Actor->GetActorRotation();
 		if (EncroachingBlockingGeometry(Actor, Location, Rotation))
 		{
-			const bool bMayAdjust = Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn ||
-									Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButDontSpawnIfColliding;
-			const bool bMayCollide = Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
+			const bool bMayAdjust =
+			    Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn ||
+			    Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButDontSpawnIfColliding;
+			const bool bMayCollide =
+			    Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
 			FVector Spot = Location;
 			if (bMayAdjust && FindTeleportSpot(Actor, Spot, Rotation))
 			{
@@ -227,9 +233,10 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* UserTransformPtr,
 			}
 			else if (!bMayCollide && !SpawnParameters.bNoFail)
 			{
-				UE_LOG(LogWorld, Warning,
-					   TEXT("SpawnActor of %s refused: at %s its collision would be inside blocking geometry"),
-					   *Class->GetName(), *Location.ToString());
+				UE_LOG(
+				    LogWorld, Warning,
+				    TEXT("SpawnActor of %s refused: at %s its collision would be inside blocking geometry"),
+				    *Class->GetName(), *Location.ToString());
 				Actor->MarkBeingDestroyed();
 				Actor->UnregisterAllComponents();
 				RemoveActor(Actor);
@@ -276,4 +283,7 @@ void UWorld::RemoveActor(AActor* Actor)
 	}
 }
 
-void UWorld::BroadcastWorldBeginTearDown() { FWorldDelegates::OnWorldBeginTearDown.Broadcast(this); }
+void UWorld::BroadcastWorldBeginTearDown()
+{
+	FWorldDelegates::OnWorldBeginTearDown.Broadcast(this);
+}

@@ -70,7 +70,7 @@ FResponseOf ByChannel(ECollisionChannel Channel, const FCollisionResponseParams&
 	return [Channel, &ResponseParam](const UPrimitiveComponent& Primitive)
 	{
 		return std::min(Primitive.GetCollisionResponseToChannel(Channel),
-						ResponseParam.CollisionResponse.GetResponse(Primitive.GetCollisionObjectType()));
+		                ResponseParam.CollisionResponse.GetResponse(Primitive.GetCollisionObjectType()));
 	};
 }
 
@@ -82,11 +82,12 @@ FResponseOf ByObjectType(const FCollisionObjectQueryParams& ObjectQueryParams)
 } // namespace
 
 void UWorld::ForEachQueryablePrimitive(const FCollisionQueryParams& Params, const AActor* SkipActor,
-									   const std::function<void(const UPrimitiveComponent&)>& Visitor) const
+                                       const std::function<void(const UPrimitiveComponent&)>& Visitor) const
 {
 	for (const AActor* Actor : Actors)
 	{
-		if (Actor == nullptr || Actor == SkipActor || Actor->IsActorBeingDestroyed() || Params.IsIgnored(Actor))
+		if (Actor == nullptr || Actor == SkipActor || Actor->IsActorBeingDestroyed() ||
+		    Params.IsIgnored(Actor))
 		{
 			continue;
 		}
@@ -94,7 +95,7 @@ void UWorld::ForEachQueryablePrimitive(const FCollisionQueryParams& Params, cons
 		{
 			const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
 			if (Primitive != nullptr && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
-				Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive))
+			    Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive))
 			{
 				Visitor(*Primitive);
 			}
@@ -102,27 +103,29 @@ void UWorld::ForEachQueryablePrimitive(const FCollisionQueryParams& Params, cons
 	}
 }
 
-bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const FVector& Start, const FVector& End,
-					   const FCollisionQueryParams& Params, const FResponseOf& ResponseOf) const
+bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const FVector& Start,
+                       const FVector& End, const FCollisionQueryParams& Params,
+                       const FResponseOf& ResponseOf) const
 {
 	std::vector<FCandidate> Candidates;
 	ForEachQueryablePrimitive(Params, nullptr,
-							  [&](const UPrimitiveComponent& Primitive)
-							  {
-								  const ECollisionResponse Response = ResponseOf(Primitive);
-								  FShape Shape;
-								  if (Response == ECR_Ignore || !Primitive.GetWorldCollisionShape(Shape))
-								  {
-									  return;
-								  }
-								  if (const std::optional<FSegmentHit> Hit = IntersectSegment(Shape, Start, End))
-								  {
-									  Candidates.push_back({&Primitive, Response, *Hit});
-								  }
-							  });
+	                          [&](const UPrimitiveComponent& Primitive)
+	                          {
+		                          const ECollisionResponse Response = ResponseOf(Primitive);
+		                          FShape Shape;
+		                          if (Response == ECR_Ignore || !Primitive.GetWorldCollisionShape(Shape))
+		                          {
+			                          return;
+		                          }
+		                          if (const std::optional<FSegmentHit> Hit =
+		                                  IntersectSegment(Shape, Start, End))
+		                          {
+			                          Candidates.push_back({&Primitive, Response, *Hit});
+		                          }
+	                          });
 	// Nearest first; equal distances keep the world's order.
 	std::stable_sort(Candidates.begin(), Candidates.end(),
-					 [](const FCandidate& A, const FCandidate& B) { return A.Hit.Time < B.Hit.Time; });
+	                 [](const FCandidate& A, const FCandidate& B) { return A.Hit.Time < B.Hit.Time; });
 
 	if (OutSingle != nullptr)
 	{
@@ -155,45 +158,45 @@ bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const
 }
 
 bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
-									  ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
-									  const FCollisionResponseParams& ResponseParam) const
+                                      ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+                                      const FCollisionResponseParams& ResponseParam) const
 {
 	return LineQuery(nullptr, &OutHit, Start, End, Params, ByChannel(TraceChannel, ResponseParam));
 }
 
 bool UWorld::LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
-									const FCollisionQueryParams& Params,
-									const FCollisionResponseParams& ResponseParam) const
+                                    const FCollisionQueryParams& Params,
+                                    const FCollisionResponseParams& ResponseParam) const
 {
 	FHitResult Ignored;
 	return LineQuery(nullptr, &Ignored, Start, End, Params, ByChannel(TraceChannel, ResponseParam));
 }
 
 bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
-									 ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
-									 const FCollisionResponseParams& ResponseParam) const
+                                     ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+                                     const FCollisionResponseParams& ResponseParam) const
 {
 	return LineQuery(&OutHits, nullptr, Start, End, Params, ByChannel(TraceChannel, ResponseParam));
 }
 
 bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
-										 const FCollisionObjectQueryParams& ObjectQueryParams,
-										 const FCollisionQueryParams& Params) const
+                                         const FCollisionObjectQueryParams& ObjectQueryParams,
+                                         const FCollisionQueryParams& Params) const
 {
 	return LineQuery(nullptr, &OutHit, Start, End, Params, ByObjectType(ObjectQueryParams));
 }
 
 bool UWorld::LineTraceTestByObjectType(const FVector& Start, const FVector& End,
-									   const FCollisionObjectQueryParams& ObjectQueryParams,
-									   const FCollisionQueryParams& Params) const
+                                       const FCollisionObjectQueryParams& ObjectQueryParams,
+                                       const FCollisionQueryParams& Params) const
 {
 	FHitResult Ignored;
 	return LineQuery(nullptr, &Ignored, Start, End, Params, ByObjectType(ObjectQueryParams));
 }
 
 bool UWorld::OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Pos, const FQuat& Rot,
-						  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
-						  const FResponseOf& ResponseOf, bool bStopAtFirst, bool bOnlyBlocking) const
+                          const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+                          const FResponseOf& ResponseOf, bool bStopAtFirst, bool bOnlyBlocking) const
 {
 	if (OutOverlaps != nullptr)
 	{
@@ -207,68 +210,75 @@ bool UWorld::OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Po
 	bool bFound = false;
 	bool bBlocked = false;
 	ForEachQueryablePrimitive(Params, nullptr,
-							  [&](const UPrimitiveComponent& Primitive)
-							  {
-								  if (bStopAtFirst && bFound)
-								  {
-									  return;
-								  }
-								  const ECollisionResponse Response = ResponseOf(Primitive);
-								  FShape Shape;
-								  if (Response == ECR_Ignore || (bOnlyBlocking && Response != ECR_Block) ||
-									  !Primitive.GetWorldCollisionShape(Shape) || !Overlaps(*Query, Shape))
-								  {
-									  return;
-								  }
-								  bFound = true;
-								  bBlocked = bBlocked || Response == ECR_Block;
-								  if (OutOverlaps != nullptr)
-								  {
-									  FOverlapResult& Result = OutOverlaps->AddDefaulted_GetRef();
-									  Result.Component = const_cast<UPrimitiveComponent*>(&Primitive);
-									  Result.bBlockingHit = Response == ECR_Block;
-								  }
-							  });
+	                          [&](const UPrimitiveComponent& Primitive)
+	                          {
+		                          if (bStopAtFirst && bFound)
+		                          {
+			                          return;
+		                          }
+		                          const ECollisionResponse Response = ResponseOf(Primitive);
+		                          FShape Shape;
+		                          if (Response == ECR_Ignore || (bOnlyBlocking && Response != ECR_Block) ||
+		                              !Primitive.GetWorldCollisionShape(Shape) || !Overlaps(*Query, Shape))
+		                          {
+			                          return;
+		                          }
+		                          bFound = true;
+		                          bBlocked = bBlocked || Response == ECR_Block;
+		                          if (OutOverlaps != nullptr)
+		                          {
+			                          FOverlapResult& Result = OutOverlaps->AddDefaulted_GetRef();
+			                          Result.Component = const_cast<UPrimitiveComponent*>(&Primitive);
+			                          Result.bBlockingHit = Response == ECR_Block;
+		                          }
+	                          });
 	return OutOverlaps != nullptr ? bBlocked : bFound;
 }
 
-bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
-										  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
-										  const FCollisionResponseParams& ResponseParam) const
+bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot,
+                                          ECollisionChannel TraceChannel,
+                                          const FCollisionShape& CollisionShape,
+                                          const FCollisionQueryParams& Params,
+                                          const FCollisionResponseParams& ResponseParam) const
 {
-	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByChannel(TraceChannel, ResponseParam), true, true);
+	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByChannel(TraceChannel, ResponseParam),
+	                    true, true);
 }
 
 bool UWorld::OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
-									 const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
-									 const FCollisionResponseParams& ResponseParam) const
+                                     const FCollisionShape& CollisionShape,
+                                     const FCollisionQueryParams& Params,
+                                     const FCollisionResponseParams& ResponseParam) const
 {
-	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByChannel(TraceChannel, ResponseParam), true,
-						false);
+	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByChannel(TraceChannel, ResponseParam),
+	                    true, false);
 }
 
 bool UWorld::OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
-								   ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
-								   const FCollisionQueryParams& Params,
-								   const FCollisionResponseParams& ResponseParam) const
+                                   ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+                                   const FCollisionQueryParams& Params,
+                                   const FCollisionResponseParams& ResponseParam) const
 {
-	return OverlapQuery(&OutOverlaps, Pos, Rot, CollisionShape, Params, ByChannel(TraceChannel, ResponseParam), false,
-						false);
+	return OverlapQuery(&OutOverlaps, Pos, Rot, CollisionShape, Params,
+	                    ByChannel(TraceChannel, ResponseParam), false, false);
 }
 
 bool UWorld::OverlapAnyTestByObjectType(const FVector& Pos, const FQuat& Rot,
-										const FCollisionObjectQueryParams& ObjectQueryParams,
-										const FCollisionShape& CollisionShape,
-										const FCollisionQueryParams& Params) const
+                                        const FCollisionObjectQueryParams& ObjectQueryParams,
+                                        const FCollisionShape& CollisionShape,
+                                        const FCollisionQueryParams& Params) const
 {
-	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByObjectType(ObjectQueryParams), true, false);
+	return OverlapQuery(nullptr, Pos, Rot, CollisionShape, Params, ByObjectType(ObjectQueryParams), true,
+	                    false);
 }
 
-bool UWorld::OverlapMultiByObjectType(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
-									  const FCollisionObjectQueryParams& ObjectQueryParams,
-									  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params) const
+bool UWorld::OverlapMultiByObjectType(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos,
+                                      const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+                                      const FCollisionShape& CollisionShape,
+                                      const FCollisionQueryParams& Params) const
 {
-	OverlapQuery(&OutOverlaps, Pos, Rot, CollisionShape, Params, ByObjectType(ObjectQueryParams), false, false);
+	OverlapQuery(&OutOverlaps, Pos, Rot, CollisionShape, Params, ByObjectType(ObjectQueryParams), false,
+	             false);
 	return OutOverlaps.Num() > 0;
 }
 
@@ -277,13 +287,14 @@ namespace
 // The root primitive that speaks for an actor's collision, or null.
 const UPrimitiveComponent* CollidingRoot(const AActor* Actor)
 {
-	const UPrimitiveComponent* Root = Actor != nullptr ? Cast<UPrimitiveComponent>(Actor->GetRootComponent()) : nullptr;
+	const UPrimitiveComponent* Root =
+	    Actor != nullptr ? Cast<UPrimitiveComponent>(Actor->GetRootComponent()) : nullptr;
 	return Root != nullptr && Root->IsRegistered() && Root->IsQueryCollisionEnabled() ? Root : nullptr;
 }
 } // namespace
 
 bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation,
-										 const FRotator& TestRotation, FVector* ProposedAdjustment) const
+                                         const FRotator& TestRotation, FVector* ProposedAdjustment) const
 {
 	if (ProposedAdjustment != nullptr)
 	{
@@ -292,25 +303,27 @@ bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector&
 	const UPrimitiveComponent* Root = CollidingRoot(TestActor);
 	FShape Shape;
 	if (Root == nullptr ||
-		!Root->GetCollisionShapeAt(FTransform(TestRotation, TestLocation, Root->GetComponentScale()), Shape))
+	    !Root->GetCollisionShapeAt(FTransform(TestRotation, TestLocation, Root->GetComponentScale()), Shape))
 	{
 		return false;
 	}
 	bool bEncroaching = false;
 	ForEachQueryablePrimitive(FCollisionQueryParams::DefaultQueryParam, TestActor,
-							  [&](const UPrimitiveComponent& Other)
-							  {
-								  FShape OtherShape;
-								  if (!bEncroaching && UPrimitiveComponent::GetMutualResponse(*Root, Other) == ECR_Block &&
-									  Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
-								  {
-									  bEncroaching = true;
-								  }
-							  });
+	                          [&](const UPrimitiveComponent& Other)
+	                          {
+		                          FShape OtherShape;
+		                          if (!bEncroaching &&
+		                              UPrimitiveComponent::GetMutualResponse(*Root, Other) == ECR_Block &&
+		                              Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
+		                          {
+			                          bEncroaching = true;
+		                          }
+	                          });
 	return bEncroaching;
 }
 
-bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, const FRotator& TestRotation) const
+bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation,
+                              const FRotator& TestRotation) const
 {
 	if (!EncroachingBlockingGeometry(TestActor, TestLocation, TestRotation))
 	{
@@ -327,8 +340,8 @@ bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, co
 	GetBounds(Shape, Center, Extent);
 	const double Radius = std::min(Extent.X, Extent.Y);
 	const FVector Nudges[] = {
-		{0, 0, Radius * 0.5}, {0, 0, Radius},		  {Radius * 0.5, 0, 0},
-		{-Radius * 0.5, 0, 0}, {0, Radius * 0.5, 0}, {0, -Radius * 0.5, 0},
+	    {0, 0, Radius * 0.5},  {0, 0, Radius},       {Radius * 0.5, 0, 0},
+	    {-Radius * 0.5, 0, 0}, {0, Radius * 0.5, 0}, {0, -Radius * 0.5, 0},
 	};
 	for (const FVector& Nudge : Nudges)
 	{
@@ -342,7 +355,7 @@ bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, co
 }
 
 bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector& Start, FVector& InOutEnd,
-							const FQuat& Rotation, FHitResult* OutHit) const
+                            const FQuat& Rotation, FHitResult* OutHit) const
 {
 	if (!Component.IsRegistered() || !Component.IsQueryCollisionEnabled())
 	{
@@ -360,17 +373,18 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 			return false;
 		}
 		Blocker = nullptr;
-		ForEachQueryablePrimitive(FCollisionQueryParams::DefaultQueryParam, Owner,
-								  [&](const UPrimitiveComponent& Other)
-								  {
-									  FShape OtherShape;
-									  if (Blocker == nullptr &&
-										  UPrimitiveComponent::GetMutualResponse(Component, Other) == ECR_Block &&
-										  Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
-									  {
-										  Blocker = &Other;
-									  }
-								  });
+		ForEachQueryablePrimitive(
+		    FCollisionQueryParams::DefaultQueryParam, Owner,
+		    [&](const UPrimitiveComponent& Other)
+		    {
+			    FShape OtherShape;
+			    if (Blocker == nullptr &&
+			        UPrimitiveComponent::GetMutualResponse(Component, Other) == ECR_Block &&
+			        Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
+			    {
+				    Blocker = &Other;
+			    }
+		    });
 		return Blocker != nullptr;
 	};
 	// A shape that starts inside something may move (out of it or further in);

@@ -23,8 +23,8 @@ struct FCollisionQueryParams
 
 	FCollisionQueryParams() = default;
 	explicit FCollisionQueryParams(FName InTraceTag, bool bInTraceComplex = false,
-								   const AActor* InIgnoreActor = nullptr)
-		: TraceTag(InTraceTag), bTraceComplex(bInTraceComplex)
+	                               const AActor* InIgnoreActor = nullptr)
+	    : TraceTag(InTraceTag), bTraceComplex(bInTraceComplex)
 	{
 		AddIgnoredActor(InIgnoreActor);
 	}
@@ -52,8 +52,14 @@ struct FCollisionResponseParams
 {
 	FCollisionResponseContainer CollisionResponse;
 
-	FCollisionResponseParams(ECollisionResponse DefaultResponse = ECR_Block) : CollisionResponse(DefaultResponse) {}
-	explicit FCollisionResponseParams(const FCollisionResponseContainer& Container) : CollisionResponse(Container) {}
+	FCollisionResponseParams(ECollisionResponse DefaultResponse = ECR_Block)
+	    : CollisionResponse(DefaultResponse)
+	{
+	}
+	explicit FCollisionResponseParams(const FCollisionResponseContainer& Container)
+	    : CollisionResponse(Container)
+	{
+	}
 
 	static const FCollisionResponseParams DefaultResponseParam;
 };
@@ -72,7 +78,10 @@ struct FCollisionObjectQueryParams
 	uint32 ObjectTypesToQuery = 0;
 
 	FCollisionObjectQueryParams() = default;
-	explicit FCollisionObjectQueryParams(ECollisionChannel QueryChannel) { AddObjectTypesToQuery(QueryChannel); }
+	explicit FCollisionObjectQueryParams(ECollisionChannel QueryChannel)
+	{
+		AddObjectTypesToQuery(QueryChannel);
+	}
 	explicit FCollisionObjectQueryParams(InitType Init);
 
 	void AddObjectTypesToQuery(ECollisionChannel Channel) { ObjectTypesToQuery |= 1u << Channel; }

@@ -11,12 +11,11 @@
 //
 // Actors spawned during the walk are visited too; actors destroyed during it
 // are skipped from then on. A null world yields nothing.
-template <typename T>
-class TActorIterator
+template <typename T> class TActorIterator
 {
 public:
 	explicit TActorIterator(const UWorld* InWorld, UClass* InClass = T::StaticClass())
-		: World(InWorld), Class(InClass)
+	    : World(InWorld), Class(InClass)
 	{
 		Advance();
 	}
@@ -34,8 +33,7 @@ public:
 	bool operator!=(const TActorIterator& Other) const { return Current != Other.Current; }
 
 private:
-	template <typename>
-	friend class TActorRange;
+	template <typename> friend class TActorRange;
 	TActorIterator() = default;
 
 	void Advance()
@@ -64,11 +62,13 @@ private:
 };
 
 // The same walk for range-based for loops.
-template <typename T>
-class TActorRange
+template <typename T> class TActorRange
 {
 public:
-	explicit TActorRange(const UWorld* InWorld, UClass* InClass = T::StaticClass()) : World(InWorld), Class(InClass) {}
+	explicit TActorRange(const UWorld* InWorld, UClass* InClass = T::StaticClass())
+	    : World(InWorld), Class(InClass)
+	{
+	}
 
 	TActorIterator<T> begin() const { return TActorIterator<T>(World, Class); }
 	TActorIterator<T> end() const { return TActorIterator<T>(); }

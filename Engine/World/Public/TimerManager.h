@@ -48,13 +48,13 @@ public:
 	              float FirstDelay = -1.0f);
 
 	void SetTimer(FTimerHandle& InOutHandle, const FTimerDelegate& Delegate, float Rate, bool bLoop,
-				  float FirstDelay = -1.0f);
+	              float FirstDelay = -1.0f);
 
 	// The member-function form. A UObject is held weakly (its timer stops when it
 	// goes); any other object must outlive the timer or clear it.
 	template <typename UserClass>
 	void SetTimer(FTimerHandle& InOutHandle, UserClass* Object, void (UserClass::*Method)(), float Rate,
-				  bool bLoop = false, float FirstDelay = -1.0f)
+	              bool bLoop = false, float FirstDelay = -1.0f)
 	{
 		SetTimer(InOutHandle, MakeMethodDelegate(Object, Method), Rate, bLoop, FirstDelay);
 	}

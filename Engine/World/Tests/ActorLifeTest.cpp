@@ -1,6 +1,6 @@
+#include "Engine/World.h"
 #include "EngineUtils.h"
 #include "Misc/WorldDelegates.h"
-#include "Engine/World.h"
 #include "VandrelTestDriver.h"
 #include "WorldTestActors.h"
 
@@ -43,16 +43,17 @@ TEST_F(FActorLifeTest, SpawningRunsTheConstructionStepsThenBeginPlay)
 	EXPECT_EQ(Actor->GetActorLocation(), FVector(10, 20, 30));
 	EXPECT_NEAR(Actor->GetActorRotation().Yaw, 90.0, 1e-9);
 	// Components begin play inside the actor's BeginPlay, before the override's own work.
-	const std::vector<std::string> Expected = {"actor:OnConstruction",		   "actor:PreInitializeComponents",
-											   "component:InitializeComponent", "actor:PostInitializeComponents",
-											   "component:BeginPlay",		   "actor:BeginPlay"};
+	const std::vector<std::string> Expected = {
+	    "actor:OnConstruction",           "actor:PreInitializeComponents", "component:InitializeComponent",
+	    "actor:PostInitializeComponents", "component:BeginPlay",           "actor:BeginPlay"};
 	EXPECT_EQ(RecordedEvents(), Expected);
 }
 
 TEST_F(FActorLifeTest, ADeferredSpawnRunsItsSetUpBeforeBeginPlay)
 {
 	const FTransform Where(FRotator::ZeroRotator, FVector(100, 0, 0));
-	ARecordingActor* Actor = World->SpawnActorDeferred<ARecordingActor>(ARecordingActor::StaticClass(), Where);
+	ARecordingActor* Actor =
+	    World->SpawnActorDeferred<ARecordingActor>(ARecordingActor::StaticClass(), Where);
 	ASSERT_NE(Actor, nullptr);
 	EXPECT_TRUE(RecordedEvents().empty());
 	EXPECT_FALSE(Actor->HasActorBegunPlay());
@@ -102,7 +103,7 @@ TEST_F(FActorLifeTest, DestroyEndsPlayAndTheActorLeavesTheWorld)
 	EXPECT_TRUE(Gone->Destroy());
 	EXPECT_TRUE(Gone->Destroy());
 	const std::vector<std::string> Expected = {"gone:EndPlay Destroyed", "gone-component:EndPlay Destroyed",
-											   "gone:Destroyed"};
+	                                           "gone:Destroyed"};
 	EXPECT_EQ(RecordedEvents(), Expected);
 	EXPECT_EQ(ReportedDestroyed, Gone);
 	EXPECT_FALSE(Weak.IsValid());
@@ -126,9 +127,9 @@ TEST_F(FActorLifeTest, DestroyingTheWorldEndsPlayForEveryActorWithTheReason)
 		const char* Expected;
 	};
 	const FCase Cases[] = {
-		{EEndPlayReason::Quit, "actor:EndPlay Quit"},
-		{EEndPlayReason::LevelTransition, "actor:EndPlay LevelTransition"},
-		{EEndPlayReason::EndPlayInEditor, "actor:EndPlay EndPlayInEditor"},
+	    {EEndPlayReason::Quit, "actor:EndPlay Quit"},
+	    {EEndPlayReason::LevelTransition, "actor:EndPlay LevelTransition"},
+	    {EEndPlayReason::EndPlayInEditor, "actor:EndPlay EndPlayInEditor"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -150,15 +151,15 @@ TEST_F(FActorLifeTest, BeginTearDownIsBroadcastWhileTheActorsStillPlay)
 	bool bActorPlayedAtTearDown = false;
 	int32 Actors = 0;
 	const FDelegateHandle Handle = FWorldDelegates::OnWorldBeginTearDown.AddLambda(
-		[&](UWorld* World)
-		{
-			if (World == Doomed)
-			{
-				bActorPlayedAtTearDown = Actor->HasActorBegunPlay();
-				Actors = TActorRange<AActor>(World).begin() ? 1 : 0;
-				RecordedEvents().push_back("world:BeginTearDown");
-			}
-		});
+	    [&](UWorld* World)
+	    {
+		    if (World == Doomed)
+		    {
+			    bActorPlayedAtTearDown = Actor->HasActorBegunPlay();
+			    Actors = TActorRange<AActor>(World).begin() ? 1 : 0;
+			    RecordedEvents().push_back("world:BeginTearDown");
+		    }
+	    });
 	RecordedEvents().clear();
 	Driver.DestroyWorld(Doomed, EEndPlayReason::Quit);
 	FWorldDelegates::OnWorldBeginTearDown.Remove(Handle);
@@ -213,7 +214,9 @@ TEST_F(FActorLifeTest, RolesFollowTheWorldsNetMode)
 
 TEST_F(FActorLifeTest, SpawnRefusesWhatIsNotAnActorClass)
 {
-	EXPECT_EQ(World->SpawnActor(UBoxComponent::StaticClass(), static_cast<const FTransform*>(nullptr)), nullptr);
+	EXPECT_EQ(World->SpawnActor(UBoxComponent::StaticClass(), static_cast<const FTransform*>(nullptr)),
+	          nullptr);
 	EXPECT_EQ(World->SpawnActor(nullptr, static_cast<const FTransform*>(nullptr)), nullptr);
-	EXPECT_EQ(World->SpawnActorDeferred<ATestWall>(ARecordingActor::StaticClass(), FTransform::Identity), nullptr);
+	EXPECT_EQ(World->SpawnActorDeferred<ATestWall>(ARecordingActor::StaticClass(), FTransform::Identity),
+	          nullptr);
 }

@@ -53,12 +53,12 @@ TEST_F(FCollisionQueryTest, ATraceHitsTheNearestBlockingShapeOnItsChannel)
 		double Distance;
 	};
 	const FCase Cases[] = {
-		// Visibility: the Pawn profile ignores it and the trigger only overlaps.
-		{"visibility passes the body", ECC_Visibility, {0, 0, 0}, {1000, 0, 0}, 290},
-		{"camera meets the sphere first", ECC_Camera, {350, 0, 0}, {1000, 0, 0}, 20},
-		{"pawn channel stops at the body", ECC_Pawn, {0, 0, 0}, {1000, 0, 0}, 58},
-		{"reversed trace meets the far wall", ECC_Visibility, {1000, 0, 0}, {0, 0, 0}, 490},
-		{"short of every wall", ECC_Visibility, {0, 0, 0}, {280, 0, 0}, -1},
+	    // Visibility: the Pawn profile ignores it and the trigger only overlaps.
+	    {"visibility passes the body", ECC_Visibility, {0, 0, 0}, {1000, 0, 0}, 290},
+	    {"camera meets the sphere first", ECC_Camera, {350, 0, 0}, {1000, 0, 0}, 20},
+	    {"pawn channel stops at the body", ECC_Pawn, {0, 0, 0}, {1000, 0, 0}, 58},
+	    {"reversed trace meets the far wall", ECC_Visibility, {1000, 0, 0}, {0, 0, 0}, 490},
+	    {"short of every wall", ECC_Visibility, {0, 0, 0}, {280, 0, 0}, -1},
 	};
 	AActor* const ExpectedActors[] = {Near, CameraBlocker, Body, Far, nullptr};
 	for (size_t Index = 0; Index < std::size(Cases); ++Index)
@@ -67,7 +67,7 @@ TEST_F(FCollisionQueryTest, ATraceHitsTheNearestBlockingShapeOnItsChannel)
 		SCOPED_TRACE(Case.Name);
 		FHitResult Hit;
 		const bool bHit = World->LineTraceSingleByChannel(Hit, Case.Start, Case.End, Case.Channel,
-														  FCollisionQueryParams(FName("TestTrace")));
+		                                                  FCollisionQueryParams(FName("TestTrace")));
 		EXPECT_EQ(bHit, ExpectedActors[Index] != nullptr);
 		EXPECT_EQ(Hit.GetActor(), ExpectedActors[Index]);
 		EXPECT_EQ(Hit.bBlockingHit, bHit);
@@ -84,20 +84,22 @@ TEST_F(FCollisionQueryTest, TheQueryDecidesWhatIsIgnored)
 {
 	FHitResult Hit;
 	FCollisionQueryParams IgnoreNear(FName("IgnoreNear"), false, Near);
-	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 0), FVector(1000, 0, 0), ECC_Visibility, IgnoreNear));
+	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 0), FVector(1000, 0, 0), ECC_Visibility,
+	                                            IgnoreNear));
 	EXPECT_EQ(Hit.GetActor(), Far);
 
 	// A query that ignores WorldStatic object types passes both walls.
 	FCollisionResponseParams NoStatic;
 	NoStatic.CollisionResponse.SetResponse(ECC_WorldStatic, ECR_Ignore);
 	EXPECT_FALSE(World->LineTraceTestByChannel(FVector(0, 0, 0), FVector(1000, 0, 0), ECC_Visibility,
-											   FCollisionQueryParams::DefaultQueryParam, NoStatic));
+	                                           FCollisionQueryParams::DefaultQueryParam, NoStatic));
 
 	// Ignoring the body lets the Pawn channel reach the near wall.
 	FCollisionQueryParams IgnoreBody(FName("IgnoreBody"));
 	IgnoreBody.AddIgnoredActor(Body);
 	IgnoreBody.AddIgnoredActor(nullptr);
-	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 0), FVector(1000, 0, 0), ECC_Pawn, IgnoreBody));
+	ASSERT_TRUE(
+	    World->LineTraceSingleByChannel(Hit, FVector(0, 0, 0), FVector(1000, 0, 0), ECC_Pawn, IgnoreBody));
 	EXPECT_EQ(Hit.GetActor(), Near);
 
 	// Collision switched off on an actor hides it from every query.
@@ -121,19 +123,20 @@ TEST_F(FCollisionQueryTest, ObjectTypeTracesIgnoreResponses)
 {
 	FHitResult Hit;
 	ASSERT_TRUE(World->LineTraceSingleByObjectType(Hit, FVector(0, 0, 0), FVector(1000, 0, 0),
-												   FCollisionObjectQueryParams(ECC_Pawn)));
+	                                               FCollisionObjectQueryParams(ECC_Pawn)));
 	EXPECT_EQ(Hit.GetActor(), Body);
 	ASSERT_TRUE(World->LineTraceSingleByObjectType(Hit, FVector(0, 0, 0), FVector(1000, 0, 0),
-												   FCollisionObjectQueryParams(ECC_WorldDynamic)));
+	                                               FCollisionObjectQueryParams(ECC_WorldDynamic)));
 	EXPECT_EQ(Hit.GetActor(), Trigger);
 	EXPECT_FALSE(World->LineTraceTestByObjectType(FVector(0, 0, 0), FVector(1000, 0, 0),
-												  FCollisionObjectQueryParams(ECC_PhysicsBody)));
+	                                              FCollisionObjectQueryParams(ECC_PhysicsBody)));
 }
 
 TEST_F(FCollisionQueryTest, ATraceStartingInsideAShapeHitsItAtOnce)
 {
 	FHitResult Hit;
-	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(300, 0, 0), FVector(1000, 0, 0), ECC_Visibility));
+	ASSERT_TRUE(
+	    World->LineTraceSingleByChannel(Hit, FVector(300, 0, 0), FVector(1000, 0, 0), ECC_Visibility));
 	EXPECT_EQ(Hit.GetActor(), Near);
 	EXPECT_TRUE(Hit.bStartPenetrating);
 	EXPECT_EQ(Hit.Time, 0.0f);
@@ -144,9 +147,11 @@ TEST_F(FCollisionQueryTest, OverlapTestsByChannelAndObjectType)
 	const FCollisionShape Probe = FCollisionShape::MakeSphere(25.0);
 	// Inside the trigger: it overlaps but does not block.
 	EXPECT_TRUE(World->OverlapAnyTestByChannel(FVector(200, 0, 0), FQuat::Identity, ECC_Visibility, Probe));
-	EXPECT_FALSE(World->OverlapBlockingTestByChannel(FVector(200, 0, 0), FQuat::Identity, ECC_Visibility, Probe));
+	EXPECT_FALSE(
+	    World->OverlapBlockingTestByChannel(FVector(200, 0, 0), FQuat::Identity, ECC_Visibility, Probe));
 	// Touching the near wall's face from outside.
-	EXPECT_TRUE(World->OverlapBlockingTestByChannel(FVector(270, 0, 0), FQuat::Identity, ECC_Visibility, Probe));
+	EXPECT_TRUE(
+	    World->OverlapBlockingTestByChannel(FVector(270, 0, 0), FQuat::Identity, ECC_Visibility, Probe));
 	EXPECT_FALSE(World->OverlapAnyTestByChannel(FVector(265, 0, 0), FQuat::Identity, ECC_Visibility, Probe));
 
 	TArray<FOverlapResult> Overlaps;
@@ -159,7 +164,8 @@ TEST_F(FCollisionQueryTest, OverlapTestsByChannelAndObjectType)
 	EXPECT_FALSE(Overlaps[2].bBlockingHit);
 
 	EXPECT_TRUE(World->OverlapAnyTestByObjectType(FVector(100, 0, 0), FQuat::Identity,
-												  FCollisionObjectQueryParams(ECC_Pawn), Probe));
-	EXPECT_FALSE(World->OverlapAnyTestByObjectType(FVector(100, 0, 0), FQuat::Identity,
-												   FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllStaticObjects), Probe));
+	                                              FCollisionObjectQueryParams(ECC_Pawn), Probe));
+	EXPECT_FALSE(World->OverlapAnyTestByObjectType(
+	    FVector(100, 0, 0), FQuat::Identity,
+	    FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllStaticObjects), Probe));
 }

@@ -39,14 +39,14 @@ struct FDamageTest : testing::Test
 	FDamageTest()
 	{
 		Victim->OnTakeAnyDamage.AddLambda(
-			[this](AActor* Damaged, float Damage, const UDamageType* Type, AController*, AActor* DamageCauser)
-			{
-				Report.Damaged = Damaged;
-				Report.Damage = Damage;
-				Report.Type = Type;
-				Report.Causer = DamageCauser;
-				++Report.Count;
-			});
+		    [this](AActor* Damaged, float Damage, const UDamageType* Type, AController*, AActor* DamageCauser)
+		    {
+			    Report.Damaged = Damaged;
+			    Report.Damage = Damage;
+			    Report.Type = Type;
+			    Report.Causer = DamageCauser;
+			    ++Report.Count;
+		    });
 	}
 };
 } // namespace
@@ -54,8 +54,8 @@ struct FDamageTest : testing::Test
 TEST_F(FDamageTest, ApplyDamageReachesTakeDamageWithItsKind)
 {
 	// The override lets half through; that is what ApplyDamage answers and what is broadcast.
-	EXPECT_FLOAT_EQ(UGameplayStatics::ApplyDamage(Victim, 30.0f, nullptr, Causer, UTestFireDamage::StaticClass()),
-					15.0f);
+	EXPECT_FLOAT_EQ(
+	    UGameplayStatics::ApplyDamage(Victim, 30.0f, nullptr, Causer, UTestFireDamage::StaticClass()), 15.0f);
 	EXPECT_EQ(Report.Count, 1);
 	EXPECT_EQ(Report.Damaged, Victim);
 	EXPECT_FLOAT_EQ(Report.Damage, 15.0f);

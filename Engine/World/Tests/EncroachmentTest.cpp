@@ -30,12 +30,12 @@ TEST_F(FEncroachmentTest, ATeleportIntoAWallFailsItsEncroachmentCheck)
 		FVector Landing;
 	};
 	const FCase Cases[] = {
-		{"open floor", {100, 100, 96}, true, {100, 100, 96}},
-		{"inside the wall", {300, 0, 150}, false, {}},
-		{"half into the wall", {280, 0, 150}, false, {}},
-		{"touching the wall", {248, 0, 150}, true, {248, 0, 150}},
-		// Sunk a little into the floor: nudged up by half the radius.
-		{"slightly sunk", {-100, 0, 90}, true, {-100, 0, 111}},
+	    {"open floor", {100, 100, 96}, true, {100, 100, 96}},
+	    {"inside the wall", {300, 0, 150}, false, {}},
+	    {"half into the wall", {280, 0, 150}, false, {}},
+	    {"touching the wall", {248, 0, 150}, true, {248, 0, 150}},
+	    // Sunk a little into the floor: nudged up by half the radius.
+	    {"slightly sunk", {-100, 0, 90}, true, {-100, 0, 111}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -79,12 +79,20 @@ TEST_F(FEncroachmentTest, SpawnCollisionHandling)
 	};
 	using E = ESpawnActorCollisionHandlingMethod;
 	const FCase Cases[] = {
-		{"always, in the wall", E::AlwaysSpawn, {300, 0, 150}, true, {300, 0, 150}},
-		{"don't, in the wall", E::DontSpawnIfColliding, {300, 0, 150}, false, {}},
-		{"don't, in the open", E::DontSpawnIfColliding, {100, 0, 96}, true, {100, 0, 96}},
-		{"adjust, slightly sunk", E::AdjustIfPossibleButDontSpawnIfColliding, {100, 0, 90}, true, {100, 0, 111}},
-		{"adjust, in the wall", E::AdjustIfPossibleButDontSpawnIfColliding, {300, 0, 150}, false, {}},
-		{"adjust or always, in the wall", E::AdjustIfPossibleButAlwaysSpawn, {300, 0, 150}, true, {300, 0, 150}},
+	    {"always, in the wall", E::AlwaysSpawn, {300, 0, 150}, true, {300, 0, 150}},
+	    {"don't, in the wall", E::DontSpawnIfColliding, {300, 0, 150}, false, {}},
+	    {"don't, in the open", E::DontSpawnIfColliding, {100, 0, 96}, true, {100, 0, 96}},
+	    {"adjust, slightly sunk",
+	     E::AdjustIfPossibleButDontSpawnIfColliding,
+	     {100, 0, 90},
+	     true,
+	     {100, 0, 111}},
+	    {"adjust, in the wall", E::AdjustIfPossibleButDontSpawnIfColliding, {300, 0, 150}, false, {}},
+	    {"adjust or always, in the wall",
+	     E::AdjustIfPossibleButAlwaysSpawn,
+	     {300, 0, 150},
+	     true,
+	     {300, 0, 150}},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -72,9 +72,9 @@ TEST_F(FSceneComponentTest, AttachmentRulesAndRefusals)
 		FVector World;
 	};
 	const FCase Cases[] = {
-		{"keep world", FAttachmentTransformRules::KeepWorldTransform, FVector(0, 50, 0)},
-		{"keep relative", FAttachmentTransformRules::KeepRelativeTransform, FVector(100 - 50, 0, 0)},
-		{"snap", FAttachmentTransformRules::SnapToTargetIncludingScale, FVector(100, 0, 0)},
+	    {"keep world", FAttachmentTransformRules::KeepWorldTransform, FVector(0, 50, 0)},
+	    {"keep relative", FAttachmentTransformRules::KeepRelativeTransform, FVector(100 - 50, 0, 0)},
+	    {"snap", FAttachmentTransformRules::SnapToTargetIncludingScale, FVector(100, 0, 0)},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -26,9 +26,9 @@ TEST_F(FShapeComponentTest, ScaledSizesFollowTheGamesRules)
 	};
 	// Radius by the smaller of X and Y, half height by Z alone.
 	const FCase Cases[] = {
-		{{1, 1, 1}, 42, 96},
-		{{2, 3, 0.5}, 84, 48},
-		{{1, 0.5, 2}, 21, 192},
+	    {{1, 1, 1}, 42, 96},
+	    {{2, 3, 0.5}, 84, 48},
+	    {{1, 0.5, 2}, 21, 192},
 	};
 	ATestBody* Body = World->SpawnActor<ATestBody>();
 	for (const FCase& Case : Cases)

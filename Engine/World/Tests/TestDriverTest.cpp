@@ -46,17 +46,25 @@ TEST(VandrelTestDriver, AFrameRunsNetworkWorldsTickerInOrder)
 	UWorld* World = Driver.CreateWorld();
 	std::vector<std::string> Order;
 	const uint64 FrameBefore = GFrameCounter;
-	const int32 Receive = FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive, [&](float) { Order.push_back("receive"); });
-	const int32 Send = FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [&](float) { Order.push_back("send"); });
+	const int32 Receive =
+	    FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive, [&](float) { Order.push_back("receive"); });
+	const int32 Send =
+	    FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [&](float) { Order.push_back("send"); });
 	FTimerHandle Timer;
-	World->GetTimerManager().SetTimer(Timer, [&] { Order.push_back("timer"); }, 0.015f, true);
-	const FTSTicker::FDelegateHandle Ticker = FTSTicker::GetCoreTicker().AddTicker(
-		FTickerDelegate::CreateLambda([&](float) { Order.push_back("ticker"); return true; }));
+	World->GetTimerManager().SetTimer(
+	    Timer, [&] { Order.push_back("timer"); }, 0.015f, true);
+	const FTSTicker::FDelegateHandle Ticker =
+	    FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda(
+	        [&](float)
+	        {
+		        Order.push_back("ticker");
+		        return true;
+	        }));
 
 	// The timer is due at 0.015, 0.03, 0.045 and 0.06 s.
 	Driver.StepFrames(2, 0.02f);
 	const std::vector<std::string> Expected = {"receive", "timer", "ticker", "send",
-											   "receive", "timer", "ticker", "send"};
+	                                           "receive", "timer", "ticker", "send"};
 	EXPECT_EQ(Order, Expected);
 	EXPECT_EQ(GFrameCounter, FrameBefore + 2);
 

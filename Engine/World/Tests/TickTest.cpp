@@ -35,7 +35,8 @@ TEST_F(FTickTest, ActorsTickInWorldOrderEachBeforeItsComponents)
 {
 	Spawn("a");
 	Spawn("b");
-	EXPECT_EQ(OneFrame(), (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick"}));
+	EXPECT_EQ(OneFrame(),
+	          (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick"}));
 }
 
 TEST_F(FTickTest, PrerequisitesAndGroupsOrderTicks)
@@ -48,8 +49,8 @@ TEST_F(FTickTest, PrerequisitesAndGroupsOrderTicks)
 	A->AddTickPrerequisiteActor(C);
 	C->PrimaryActorTick.TickGroup = TG_PostPhysics;
 	// a moves to c's group; a's component, still pre-physics, runs as soon as b's has.
-	const std::vector<std::string> Expected = {"b-component:Tick", "a-component:Tick", "b:Tick", "c-component:Tick",
-											   "c:Tick", "a:Tick"};
+	const std::vector<std::string> Expected = {"b-component:Tick", "a-component:Tick", "b:Tick",
+	                                           "c-component:Tick", "c:Tick",           "a:Tick"};
 	EXPECT_EQ(OneFrame(), Expected);
 }
 
@@ -89,7 +90,8 @@ TEST_F(FTickTest, AnActorDestroyedDuringTheFrameDoesNotTickAfterwards)
 			Target->Destroy();
 		}
 	};
-	EXPECT_EQ(OneFrame(), (std::vector<std::string>{"a:Tick", "b:EndPlay Destroyed", "b-component:EndPlay Destroyed",
-													"b:Destroyed", "a-component:Tick"}));
+	EXPECT_EQ(OneFrame(),
+	          (std::vector<std::string>{"a:Tick", "b:EndPlay Destroyed", "b-component:EndPlay Destroyed",
+	                                    "b:Destroyed", "a-component:Tick"}));
 	EXPECT_EQ(OneFrame(), (std::vector<std::string>{"a:Tick", "a-component:Tick"}));
 }

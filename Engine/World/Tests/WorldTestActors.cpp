@@ -15,7 +15,10 @@ std::vector<std::string>& RecordedEvents()
 
 namespace
 {
-void Record(const std::string& Label, const std::string& Event) { RecordedEvents().push_back(Label + ":" + Event); }
+void Record(const std::string& Label, const std::string& Event)
+{
+	RecordedEvents().push_back(Label + ":" + Event);
+}
 
 std::string ReasonName(EEndPlayReason::Type Reason)
 {
@@ -43,7 +46,8 @@ ATestWall::ATestWall()
 	SetRootComponent(Box);
 }
 
-ATestWall* ATestWall::Place(UWorld* World, const FVector& Location, const FVector& Extent, const FRotator& Rotation)
+ATestWall* ATestWall::Place(UWorld* World, const FVector& Location, const FVector& Extent,
+                            const FRotator& Rotation)
 {
 	ATestWall* Wall = World->SpawnActor<ATestWall>(Location, Rotation);
 	Wall->Box->SetBoxExtent(Extent);
@@ -83,7 +87,7 @@ void URecordingComponent::EndPlay(const EEndPlayReason::Type Reason)
 }
 
 void URecordingComponent::TickComponent(float DeltaTime, ELevelTick TickType,
-										FActorComponentTickFunction* ThisTickFunction)
+                                        FActorComponentTickFunction* ThisTickFunction)
 {
 	++Ticks;
 	Record(Label, "Tick");
@@ -96,7 +100,10 @@ ARecordingActor::ARecordingActor()
 	Recorder = CreateDefaultSubobject<URecordingComponent>(FName("Recorder"));
 }
 
-void ARecordingActor::OnConstruction(const FTransform& Transform) { Record(Label, "OnConstruction"); }
+void ARecordingActor::OnConstruction(const FTransform& Transform)
+{
+	Record(Label, "OnConstruction");
+}
 
 void ARecordingActor::PreInitializeComponents()
 {
@@ -140,8 +147,8 @@ void ARecordingActor::Destroyed()
 	Super::Destroyed();
 }
 
-float ARecordingActor::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator,
-								  AActor* DamageCauser)
+float ARecordingActor::TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent,
+                                  AController* EventInstigator, AActor* DamageCauser)
 {
 	// Half the damage gets through, to show the override's answer is what ApplyDamage returns.
 	return Super::TakeDamage(DamageAmount * 0.5f, DamageEvent, EventInstigator, DamageCauser);

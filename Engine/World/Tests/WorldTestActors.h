@@ -27,7 +27,7 @@ public:
 
 	// Spawns a wall centred at Location with half size Extent.
 	static ATestWall* Place(UWorld* World, const FVector& Location, const FVector& Extent,
-							const FRotator& Rotation = FRotator::ZeroRotator);
+	                        const FRotator& Rotation = FRotator::ZeroRotator);
 };
 
 // A body: a 42 × 96 capsule with the Pawn profile.
@@ -53,7 +53,8 @@ public:
 	void InitializeComponent() override;
 	void BeginPlay() override;
 	void EndPlay(const EEndPlayReason::Type Reason) override;
-	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+	void TickComponent(float DeltaTime, ELevelTick TickType,
+	                   FActorComponentTickFunction* ThisTickFunction) override;
 };
 
 class ARecordingActor : public AActor
@@ -80,5 +81,5 @@ public:
 	void EndPlay(const EEndPlayReason::Type Reason) override;
 	void Destroyed() override;
 	float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator,
-					 AActor* DamageCauser) override;
+	                 AActor* DamageCauser) override;
 };

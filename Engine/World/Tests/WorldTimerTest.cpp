@@ -20,7 +20,10 @@ struct FWorldTimerTest : testing::Test
 	std::vector<std::string> Log;
 
 	// The frame each entry fired in, counting from 1 for the first frame stepped.
-	void Note(const std::string& What) { Log.push_back(What + "@" + std::to_string(Driver.GetFramesRun() + 1)); }
+	void Note(const std::string& What)
+	{
+		Log.push_back(What + "@" + std::to_string(Driver.GetFramesRun() + 1));
+	}
 };
 } // namespace
 
@@ -28,11 +31,30 @@ TEST_F(FWorldTimerTest, TimersFireInOrderAcrossFrames)
 {
 	FTimerHandle OneShot, Loop, SelfClearing, Cleared;
 	int32 LoopCalls = 0;
-	Timers.SetTimer(OneShot, [&] { Note("one-shot"); }, 0.25f, false);
-	Timers.SetTimer(Loop, [&] { Note("loop"); if (++LoopCalls == 3) { Timers.ClearTimer(Loop); } }, 0.1f, true, 0.15f);
+	Timers.SetTimer(
+	    OneShot, [&] { Note("one-shot"); }, 0.25f, false);
+	Timers.SetTimer(
+	    Loop,
+	    [&]
+	    {
+		    Note("loop");
+		    if (++LoopCalls == 3)
+		    {
+			    Timers.ClearTimer(Loop);
+		    }
+	    },
+	    0.1f, true, 0.15f);
 	Timers.SetTimerForNextTick([&] { Note("next-tick"); });
-	Timers.SetTimer(SelfClearing, [&] { Note("self-clearing"); Timers.ClearTimer(SelfClearing); }, 0.2f, true);
-	Timers.SetTimer(Cleared, [&] { Note("never"); }, 0.05f, false);
+	Timers.SetTimer(
+	    SelfClearing,
+	    [&]
+	    {
+		    Note("self-clearing");
+		    Timers.ClearTimer(SelfClearing);
+	    },
+	    0.2f, true);
+	Timers.SetTimer(
+	    Cleared, [&] { Note("never"); }, 0.05f, false);
 	Timers.ClearTimer(Cleared);
 
 	Driver.StepFrames(6, Frame);
@@ -40,8 +62,8 @@ TEST_F(FWorldTimerTest, TimersFireInOrderAcrossFrames)
 	// (due 0.15) before the self-clearing loop (due 0.2). Frame 3 (0.3 s): the
 	// one-shot and the loop are both due at 0.25; the one-shot was armed first.
 	// Frame 4: the loop's third and last run.
-	const std::vector<std::string> Expected = {"next-tick@1", "loop@2", "self-clearing@2", "one-shot@3", "loop@3",
-											   "loop@4"};
+	const std::vector<std::string> Expected = {"next-tick@1", "loop@2", "self-clearing@2",
+	                                           "one-shot@3",  "loop@3", "loop@4"};
 	EXPECT_EQ(Log, Expected);
 	EXPECT_FALSE(Timers.IsTimerActive(Loop));
 	EXPECT_FALSE(Timers.IsTimerActive(SelfClearing));
@@ -52,7 +74,8 @@ TEST_F(FWorldTimerTest, RemainingTimeAndPauseFollowTheWorld)
 {
 	FTimerHandle Handle;
 	int32 Fired = 0;
-	Timers.SetTimer(Handle, [&] { ++Fired; }, 1.0f, false);
+	Timers.SetTimer(
+	    Handle, [&] { ++Fired; }, 1.0f, false);
 	Driver.StepFrames(4, Frame);
 	EXPECT_NEAR(Timers.GetTimerRemaining(Handle), 0.6f, 1e-4);
 
@@ -78,7 +101,8 @@ TEST_F(FWorldTimerTest, TimeDilationSpeedsTimersAndGameTime)
 {
 	FTimerHandle Handle;
 	int32 Fired = 0;
-	Timers.SetTimer(Handle, [&] { ++Fired; }, 1.0f, true);
+	Timers.SetTimer(
+	    Handle, [&] { ++Fired; }, 1.0f, true);
 	World->SetTimeDilation(2.0f);
 	Driver.StepFrames(10, Frame);
 	EXPECT_EQ(Fired, 2);
@@ -94,7 +118,8 @@ TEST_F(FWorldTimerTest, TimersBoundToAnActorStopWhenItIsDestroyed)
 	FTimerHandle Weak, Method;
 	Timers.SetTimer(Weak, FTimerDelegate::CreateWeakLambda(Actor, [&] { ++WeakCalls; }), Frame, true);
 	// Bound to the actor but armed through the raw-callback form: cleared by its EndPlay.
-	Timers.SetTimerGuarded(Method, [&] { ++WeakCalls; }, nullptr, Actor, Frame, true);
+	Timers.SetTimerGuarded(
+	    Method, [&] { ++WeakCalls; }, nullptr, Actor, Frame, true);
 	Driver.StepFrames(2, Frame);
 	EXPECT_EQ(WeakCalls, 4);
 
@@ -109,7 +134,8 @@ TEST_F(FWorldTimerTest, TimersDieWithTheirWorld)
 {
 	FTimerHandle Handle;
 	int32 Fired = 0;
-	Timers.SetTimer(Handle, [&] { ++Fired; }, 0.5f, true);
+	Timers.SetTimer(
+	    Handle, [&] { ++Fired; }, 0.5f, true);
 	Driver.StepFrames(5, Frame);
 	EXPECT_EQ(Fired, 1);
 
@@ -122,8 +148,10 @@ TEST_F(FWorldTimerTest, ATimerMayTearItsWorldDown)
 {
 	FTimerHandle First, Second;
 	int32 SecondCalls = 0;
-	Timers.SetTimer(First, [&] { Driver.DestroyWorld(World, EEndPlayReason::Quit); }, 0.1f, false);
-	Timers.SetTimer(Second, [&] { ++SecondCalls; }, 0.1f, false);
+	Timers.SetTimer(
+	    First, [&] { Driver.DestroyWorld(World, EEndPlayReason::Quit); }, 0.1f, false);
+	Timers.SetTimer(
+	    Second, [&] { ++SecondCalls; }, 0.1f, false);
 	Driver.StepFrames(3, Frame);
 	EXPECT_EQ(SecondCalls, 0);
 }

@@ -34,7 +34,8 @@ FVector ClosestPointOnSegment(const FVector& P, const FVector& A, const FVector&
 }
 
 // The squared distance between segments P1..Q1 and P2..Q2.
-double SegmentSegmentDistanceSquared(const FVector& P1, const FVector& Q1, const FVector& P2, const FVector& Q2)
+double SegmentSegmentDistanceSquared(const FVector& P1, const FVector& Q1, const FVector& P2,
+                                     const FVector& Q2)
 {
 	const FVector D1 = Q1 - P1;
 	const FVector D2 = Q2 - P2;
@@ -272,7 +273,8 @@ std::optional<FSegmentHit> SegmentBox(const FBox& Box, const FVector& Start, con
 }
 
 // The first entry of a segment that starts outside the sphere.
-std::optional<double> EnterSphere(const FVector& Center, double Radius, const FVector& Start, const FVector& End)
+std::optional<double> EnterSphere(const FVector& Center, double Radius, const FVector& Start,
+                                  const FVector& End)
 {
 	const FVector M = Start - Center;
 	const FVector D = End - Start;

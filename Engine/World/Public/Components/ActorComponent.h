@@ -41,7 +41,10 @@ public:
 	virtual void UninitializeComponent() { bHasBeenInitialized = false; }
 	virtual void BeginPlay();
 	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
-	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) {}
+	virtual void TickComponent(float DeltaTime, ELevelTick TickType,
+	                           FActorComponentTickFunction* ThisTickFunction)
+	{
+	}
 	virtual void Activate(bool bReset = false) { bIsActive = true; }
 	virtual void Deactivate() { bIsActive = false; }
 	// As the component is destroyed, after it ended play and was unregistered.

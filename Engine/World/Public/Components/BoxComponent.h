@@ -16,7 +16,8 @@ public:
 	// The extent times the component's world scale, per axis.
 	FVector GetScaledBoxExtent() const;
 
-	bool GetCollisionShapeAt(const FTransform& WorldTransform, Vandrel::Collision::FShape& OutShape) const override;
+	bool GetCollisionShapeAt(const FTransform& WorldTransform,
+	                         Vandrel::Collision::FShape& OutShape) const override;
 
 private:
 	FVector BoxExtent = FVector(32.0, 32.0, 32.0);

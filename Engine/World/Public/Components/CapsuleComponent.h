@@ -20,7 +20,10 @@ public:
 	{
 		InitCapsuleSize(InRadius, InHalfHeight);
 	}
-	void SetCapsuleRadius(float Radius, bool bUpdateOverlaps = true) { InitCapsuleSize(Radius, CapsuleHalfHeight); }
+	void SetCapsuleRadius(float Radius, bool bUpdateOverlaps = true)
+	{
+		InitCapsuleSize(Radius, CapsuleHalfHeight);
+	}
 	void SetCapsuleHalfHeight(float HalfHeight, bool bUpdateOverlaps = true)
 	{
 		InitCapsuleSize(CapsuleRadius, HalfHeight);
@@ -42,7 +45,8 @@ public:
 	}
 	float GetScaledCapsuleHalfHeight_WithoutHemisphere() const;
 
-	bool GetCollisionShapeAt(const FTransform& WorldTransform, Vandrel::Collision::FShape& OutShape) const override;
+	bool GetCollisionShapeAt(const FTransform& WorldTransform,
+	                         Vandrel::Collision::FShape& OutShape) const override;
 
 private:
 	float CapsuleRadius = 22.0f;

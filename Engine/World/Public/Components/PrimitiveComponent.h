@@ -5,7 +5,6 @@
 #include "Engine/EngineTypes.h"
 #include "UObject/NameTypes.h"
 
-
 // A scene component with a collision shape. Its collision has an object type
 // (what it is to others), a response to every channel (how it treats queries
 // and other bodies), and an enabled state; queries see it only while query
@@ -44,7 +43,10 @@ public:
 	// Applies a named profile (see above). An unknown name is logged and changes nothing.
 	void SetCollisionProfileName(FName InCollisionProfileName, bool bUpdateOverlaps = true);
 	FName GetCollisionProfileName() const { return CollisionProfileName; }
-	void SetGenerateOverlapEvents(bool bInGenerateOverlapEvents) { bGenerateOverlapEvents = bInGenerateOverlapEvents; }
+	void SetGenerateOverlapEvents(bool bInGenerateOverlapEvents)
+	{
+		bGenerateOverlapEvents = bInGenerateOverlapEvents;
+	}
 	bool GetGenerateOverlapEvents() const { return bGenerateOverlapEvents; }
 
 	// The world-space shape under the component's current transform; false for a
@@ -54,7 +56,8 @@ public:
 		return GetCollisionShapeAt(GetComponentTransform(), OutShape);
 	}
 	// The shape as it would be with the component's world transform at WorldTransform.
-	virtual bool GetCollisionShapeAt(const FTransform& WorldTransform, Vandrel::Collision::FShape& OutShape) const
+	virtual bool GetCollisionShapeAt(const FTransform& WorldTransform,
+	                                 Vandrel::Collision::FShape& OutShape) const
 	{
 		return false;
 	}
@@ -64,7 +67,8 @@ public:
 
 	// The settings of a named profile; false for an unknown name.
 	static bool GetProfileSettings(FName ProfileName, ECollisionEnabled::Type& OutEnabled,
-								   ECollisionChannel& OutObjectType, FCollisionResponseContainer& OutResponses);
+	                               ECollisionChannel& OutObjectType,
+	                               FCollisionResponseContainer& OutResponses);
 
 protected:
 	ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;

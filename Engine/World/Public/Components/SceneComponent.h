@@ -28,7 +28,7 @@ public:
 	// Attaches now; false (nothing changes) for a null parent, itself, or a
 	// parent attached below this component.
 	bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
-						   FName InSocketName = NAME_None);
+	                       FName InSocketName = NAME_None);
 	void DetachFromComponent(const FDetachmentTransformRules& DetachmentRules);
 	USceneComponent* GetAttachParent() const { return AttachParent; }
 	FName GetAttachSocketName() const { return AttachSocketName; }
@@ -40,24 +40,33 @@ public:
 	// Sockets. The base component has none: a socket name gives the component's own transform.
 	virtual bool DoesSocketExist(FName InSocketName) const { return false; }
 	virtual FTransform GetSocketTransform(FName InSocketName) const;
-	FVector GetSocketLocation(FName InSocketName) const { return GetSocketTransform(InSocketName).GetLocation(); }
-	FRotator GetSocketRotation(FName InSocketName) const { return GetSocketTransform(InSocketName).Rotator(); }
+	FVector GetSocketLocation(FName InSocketName) const
+	{
+		return GetSocketTransform(InSocketName).GetLocation();
+	}
+	FRotator GetSocketRotation(FName InSocketName) const
+	{
+		return GetSocketTransform(InSocketName).Rotator();
+	}
 
 	// Relative transform.
 	FVector GetRelativeLocation() const { return RelativeLocation; }
 	FRotator GetRelativeRotation() const { return RelativeRotation; }
 	FVector GetRelativeScale3D() const { return RelativeScale3D; }
 	FTransform GetRelativeTransform() const;
-	void SetRelativeLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-							 ETeleportType Teleport = ETeleportType::None);
-	void SetRelativeRotation(const FRotator& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-							 ETeleportType Teleport = ETeleportType::None);
-	void SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
-										FHitResult* OutSweepHitResult = nullptr,
-										ETeleportType Teleport = ETeleportType::None);
+	void SetRelativeLocation(const FVector& NewLocation, bool bSweep = false,
+	                         FHitResult* OutSweepHitResult = nullptr,
+	                         ETeleportType Teleport = ETeleportType::None);
+	void SetRelativeRotation(const FRotator& NewRotation, bool bSweep = false,
+	                         FHitResult* OutSweepHitResult = nullptr,
+	                         ETeleportType Teleport = ETeleportType::None);
+	void SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation,
+	                                    bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+	                                    ETeleportType Teleport = ETeleportType::None);
 	void SetRelativeScale3D(const FVector& NewScale3D);
 	void SetRelativeTransform(const FTransform& NewTransform, bool bSweep = false,
-							  FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	                          FHitResult* OutSweepHitResult = nullptr,
+	                          ETeleportType Teleport = ETeleportType::None);
 	void AddRelativeLocation(const FVector& DeltaLocation);
 	void AddRelativeRotation(const FRotator& DeltaRotation);
 
@@ -71,23 +80,28 @@ public:
 	FVector GetForwardVector() const;
 	FVector GetRightVector() const;
 	FVector GetUpVector() const;
-	void SetWorldLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-						  ETeleportType Teleport = ETeleportType::None);
-	void SetWorldRotation(const FRotator& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-						  ETeleportType Teleport = ETeleportType::None);
-	void SetWorldRotation(const FQuat& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-						  ETeleportType Teleport = ETeleportType::None);
-	void SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
-									 FHitResult* OutSweepHitResult = nullptr,
-									 ETeleportType Teleport = ETeleportType::None);
-	void SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep = false,
-									 FHitResult* OutSweepHitResult = nullptr,
-									 ETeleportType Teleport = ETeleportType::None);
+	void SetWorldLocation(const FVector& NewLocation, bool bSweep = false,
+	                      FHitResult* OutSweepHitResult = nullptr,
+	                      ETeleportType Teleport = ETeleportType::None);
+	void SetWorldRotation(const FRotator& NewRotation, bool bSweep = false,
+	                      FHitResult* OutSweepHitResult = nullptr,
+	                      ETeleportType Teleport = ETeleportType::None);
+	void SetWorldRotation(const FQuat& NewRotation, bool bSweep = false,
+	                      FHitResult* OutSweepHitResult = nullptr,
+	                      ETeleportType Teleport = ETeleportType::None);
+	void SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation,
+	                                 bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+	                                 ETeleportType Teleport = ETeleportType::None);
+	void SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation,
+	                                 bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+	                                 ETeleportType Teleport = ETeleportType::None);
 	void SetWorldScale3D(const FVector& NewScale);
 	void SetWorldTransform(const FTransform& NewTransform, bool bSweep = false,
-						   FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
-	void AddWorldOffset(const FVector& DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-						ETeleportType Teleport = ETeleportType::None);
+	                       FHitResult* OutSweepHitResult = nullptr,
+	                       ETeleportType Teleport = ETeleportType::None);
+	void AddWorldOffset(const FVector& DeltaLocation, bool bSweep = false,
+	                    FHitResult* OutSweepHitResult = nullptr,
+	                    ETeleportType Teleport = ETeleportType::None);
 	void AddWorldRotation(const FRotator& DeltaRotation);
 
 	// The velocity of the component; zero in this layer unless a movement component reports one.

@@ -15,7 +15,8 @@ public:
 	float GetUnscaledSphereRadius() const { return SphereRadius; }
 	float GetScaledSphereRadius() const;
 
-	bool GetCollisionShapeAt(const FTransform& WorldTransform, Vandrel::Collision::FShape& OutShape) const override;
+	bool GetCollisionShapeAt(const FTransform& WorldTransform,
+	                         Vandrel::Collision::FShape& OutShape) const override;
 
 private:
 	float SphereRadius = 32.0f;

@@ -35,8 +35,9 @@ struct FPointDamageEvent : public FDamageEvent
 
 	FPointDamageEvent() = default;
 	FPointDamageEvent(float InDamage, const FHitResult& InHitInfo, const FVector& InShotDirection,
-					  UClass* InDamageTypeClass)
-		: FDamageEvent(InDamageTypeClass), Damage(InDamage), ShotDirection(InShotDirection), HitInfo(InHitInfo)
+	                  UClass* InDamageTypeClass)
+	    : FDamageEvent(InDamageTypeClass), Damage(InDamage), ShotDirection(InShotDirection),
+	      HitInfo(InHitInfo)
 	{
 	}
 

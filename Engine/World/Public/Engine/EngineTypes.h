@@ -123,7 +123,8 @@ struct FAttachmentTransformRules
 
 	FAttachmentTransformRules() = default;
 	FAttachmentTransformRules(EAttachmentRule Rule, bool bInWeldSimulatedBodies)
-		: LocationRule(Rule), RotationRule(Rule), ScaleRule(Rule), bWeldSimulatedBodies(bInWeldSimulatedBodies)
+	    : LocationRule(Rule), RotationRule(Rule), ScaleRule(Rule),
+	      bWeldSimulatedBodies(bInWeldSimulatedBodies)
 	{
 	}
 
@@ -142,7 +143,7 @@ struct FDetachmentTransformRules
 
 	FDetachmentTransformRules() = default;
 	FDetachmentTransformRules(EDetachmentRule Rule, bool bInCallModify)
-		: LocationRule(Rule), RotationRule(Rule), ScaleRule(Rule), bCallModify(bInCallModify)
+	    : LocationRule(Rule), RotationRule(Rule), ScaleRule(Rule), bCallModify(bInCallModify)
 	{
 	}
 
@@ -164,7 +165,10 @@ struct FCollisionResponseContainer
 			Each = Response;
 		}
 	}
-	void SetResponse(ECollisionChannel Channel, ECollisionResponse Response) { EnumArray[Channel] = Response; }
+	void SetResponse(ECollisionChannel Channel, ECollisionResponse Response)
+	{
+		EnumArray[Channel] = Response;
+	}
 	ECollisionResponse GetResponse(ECollisionChannel Channel) const { return EnumArray[Channel]; }
 };
 

@@ -34,7 +34,10 @@ struct FHitResult
 	TWeakObjectPtr<UPrimitiveComponent> Component;
 
 	FHitResult() = default;
-	FHitResult(const FVector& Start, const FVector& End) : Location(End), ImpactPoint(End), TraceStart(Start), TraceEnd(End) {}
+	FHitResult(const FVector& Start, const FVector& End)
+	    : Location(End), ImpactPoint(End), TraceStart(Start), TraceEnd(End)
+	{
+	}
 
 	// The actor that owns the hit shape; null when it is gone.
 	AActor* GetActor() const;

@@ -11,8 +11,8 @@
 #include "Math/Rotator.h"
 #include "Math/Transform.h"
 #include "Math/Vector.h"
-#include "UObject/NameTypes.h"
 #include "UObject/Casts.h"
+#include "UObject/NameTypes.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -51,7 +51,8 @@ struct FActorSpawnParameters
 	AActor* Owner = nullptr;
 	APawn* Instigator = nullptr;
 	// Undefined leaves the choice to the actor class.
-	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined;
+	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride =
+	    ESpawnActorCollisionHandlingMethod::Undefined;
 	// Stops before the construction steps and BeginPlay; the caller sets the
 	// actor up, then calls FinishSpawning.
 	bool bDeferConstruction = false;
@@ -83,8 +84,8 @@ public:
 	~UWorld() override;
 
 	// Makes a world. With bInformEngineOfWorld the frame loop ticks it.
-	static UWorld* CreateWorld(EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName = NAME_None,
-							   ENetMode InNetMode = NM_Standalone);
+	static UWorld* CreateWorld(EWorldType::Type InWorldType, bool bInformEngineOfWorld,
+	                           FName WorldName = NAME_None, ENetMode InNetMode = NM_Standalone);
 	// Ends play for every actor with Reason (when the world has begun play),
 	// broadcasting begin-tear-down first, kills the timers, and destroys the world.
 	// The world pointer is invalid afterwards.
@@ -147,29 +148,30 @@ public:
 	// logged, when the class is not an actor class or cannot be made, the world is
 	// being torn down, or the collision handling refuses the spot.
 	AActor* SpawnActor(UClass* Class, const FTransform* UserTransformPtr,
-					   const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+	                   const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
 	AActor* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
-					   const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+	                   const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
 	template <typename T>
 	T* SpawnActor(const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
-		return static_cast<T*>(SpawnActor(T::StaticClass(), static_cast<const FTransform*>(nullptr), SpawnParameters));
+		return static_cast<T*>(
+		    SpawnActor(T::StaticClass(), static_cast<const FTransform*>(nullptr), SpawnParameters));
 	}
 	template <typename T>
 	T* SpawnActor(const FVector& Location, const FRotator& Rotation,
-				  const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	              const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		return static_cast<T*>(SpawnActor(T::StaticClass(), &Location, &Rotation, SpawnParameters));
 	}
 	template <typename T>
 	T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation,
-				  const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	              const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		return CastSpawned<T>(SpawnActor(Class, &Location, &Rotation, SpawnParameters));
 	}
 	template <typename T>
 	T* SpawnActor(UClass* Class, const FTransform& Transform,
-				  const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	              const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		return CastSpawned<T>(SpawnActor(Class, &Transform, SpawnParameters));
 	}
@@ -183,9 +185,9 @@ public:
 	// Transform. Null when Class does not derive from T.
 	template <typename T>
 	T* SpawnActorDeferred(UClass* Class, const FTransform& Transform, AActor* Owner = nullptr,
-						  APawn* Instigator = nullptr,
-						  ESpawnActorCollisionHandlingMethod CollisionHandlingOverride =
-							  ESpawnActorCollisionHandlingMethod::Undefined)
+	                      APawn* Instigator = nullptr,
+	                      ESpawnActorCollisionHandlingMethod CollisionHandlingOverride =
+	                          ESpawnActorCollisionHandlingMethod::Undefined)
 	{
 		FActorSpawnParameters Params;
 		Params.Owner = Owner;
@@ -208,17 +210,16 @@ public:
 
 	// Player controllers, in the order they joined the world. The gameplay
 	// framework adds and removes them; entries may be stale.
-	template <typename ControllerType>
-	void AddPlayerController(ControllerType* Controller)
+	template <typename ControllerType> void AddPlayerController(ControllerType* Controller)
 	{
 		PlayerControllerList.AddUnique(TWeakObjectPtr<APlayerController>(Controller));
 	}
-	template <typename ControllerType>
-	void RemovePlayerController(ControllerType* Controller)
+	template <typename ControllerType> void RemovePlayerController(ControllerType* Controller)
 	{
 		PlayerControllerList.Remove(TWeakObjectPtr<APlayerController>(Controller));
 	}
-	// Walks the list: `for (auto It = World->GetPlayerControllerIterator(); It; ++It) { APlayerController* PC = It->Get(); }`
+	// Walks the list: `for (auto It = World->GetPlayerControllerIterator(); It; ++It) { APlayerController* PC
+	// = It->Get(); }`
 	class FConstPlayerControllerIterator
 	{
 	public:
@@ -235,7 +236,7 @@ public:
 	private:
 		friend class UWorld;
 		explicit FConstPlayerControllerIterator(const TArray<TWeakObjectPtr<APlayerController>>& InList)
-			: List(&InList)
+		    : List(&InList)
 		{
 		}
 		const TArray<TWeakObjectPtr<APlayerController>>* List;
@@ -247,8 +248,7 @@ public:
 	}
 	int32 GetNumPlayerControllers() const { return PlayerControllerList.Num(); }
 	// The first controller that is still alive, or null.
-	template <typename T = APlayerController>
-	T* GetFirstPlayerController() const
+	template <typename T = APlayerController> T* GetFirstPlayerController() const
 	{
 		for (const TWeakObjectPtr<APlayerController>& Each : PlayerControllerList)
 		{
@@ -264,17 +264,12 @@ public:
 	// exists only on a server or standalone world).
 	UGameInstance* GetGameInstance() const { return OwningGameInstance; }
 	void SetGameInstance(UGameInstance* InGameInstance) { OwningGameInstance = InGameInstance; }
-	template <typename T = AGameModeBase>
-	T* GetAuthGameMode() const
+	template <typename T = AGameModeBase> T* GetAuthGameMode() const
 	{
 		return static_cast<T*>(AuthorityGameMode);
 	}
 	void SetAuthGameMode(AGameModeBase* InGameMode) { AuthorityGameMode = InGameMode; }
-	template <typename T = AGameStateBase>
-	T* GetGameState() const
-	{
-		return static_cast<T*>(GameState);
-	}
+	template <typename T = AGameStateBase> T* GetGameState() const { return static_cast<T*>(GameState); }
 	void SetGameState(AGameStateBase* InGameState) { GameState = InGameState; }
 
 	// Collision queries against the shapes of the world's actors. Shapes of
@@ -286,63 +281,61 @@ public:
 	// ResponseParam's response to its object type. Single: the nearest blocking
 	// hit. Multi: every overlapping hit up to the first blocking one, nearest
 	// first, the blocking one last. Test: whether a blocking hit exists.
-	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
-								  ECollisionChannel TraceChannel,
-								  const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
-								  const FCollisionResponseParams& ResponseParam =
-									  FCollisionResponseParams::DefaultResponseParam) const;
-	bool LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
-								const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
-								const FCollisionResponseParams& ResponseParam =
-									FCollisionResponseParams::DefaultResponseParam) const;
-	bool LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
-								 ECollisionChannel TraceChannel,
-								 const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
-								 const FCollisionResponseParams& ResponseParam =
-									 FCollisionResponseParams::DefaultResponseParam) const;
+	bool LineTraceSingleByChannel(
+	    FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	    const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	bool LineTraceTestByChannel(
+	    const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	    const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	bool LineTraceMultiByChannel(
+	    TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	    const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	// By object type: every shape whose object type is asked for counts as
 	// blocking, whatever its responses.
-	bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
-									 const FCollisionObjectQueryParams& ObjectQueryParams,
-									 const FCollisionQueryParams& Params =
-										 FCollisionQueryParams::DefaultQueryParam) const;
-	bool LineTraceTestByObjectType(const FVector& Start, const FVector& End,
-								   const FCollisionObjectQueryParams& ObjectQueryParams,
-								   const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	bool LineTraceSingleByObjectType(
+	    FHitResult& OutHit, const FVector& Start, const FVector& End,
+	    const FCollisionObjectQueryParams& ObjectQueryParams,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	bool LineTraceTestByObjectType(
+	    const FVector& Start, const FVector& End, const FCollisionObjectQueryParams& ObjectQueryParams,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
 
 	// Overlap tests of Shape at Pos turned by Rot. Blocking: a shape whose
 	// effective response is Block; Any: Block or Overlap.
-	bool OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
-									  const FCollisionShape& CollisionShape,
-									  const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
-									  const FCollisionResponseParams& ResponseParam =
-										  FCollisionResponseParams::DefaultResponseParam) const;
-	bool OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
-								 const FCollisionShape& CollisionShape,
-								 const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
-								 const FCollisionResponseParams& ResponseParam =
-									 FCollisionResponseParams::DefaultResponseParam) const;
+	bool OverlapBlockingTestByChannel(
+	    const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+	    const FCollisionShape& CollisionShape,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	    const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	bool OverlapAnyTestByChannel(
+	    const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+	    const FCollisionShape& CollisionShape,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	    const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	// Every shape the query overlaps, in world order; true when one of them blocks.
-	bool OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
-							   ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
-							   const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
-							   const FCollisionResponseParams& ResponseParam =
-								   FCollisionResponseParams::DefaultResponseParam) const;
-	bool OverlapAnyTestByObjectType(const FVector& Pos, const FQuat& Rot,
-									const FCollisionObjectQueryParams& ObjectQueryParams,
-									const FCollisionShape& CollisionShape,
-									const FCollisionQueryParams& Params =
-										FCollisionQueryParams::DefaultQueryParam) const;
-	bool OverlapMultiByObjectType(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
-								  const FCollisionObjectQueryParams& ObjectQueryParams,
-								  const FCollisionShape& CollisionShape,
-								  const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	bool OverlapMultiByChannel(
+	    TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
+	    ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	    const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	bool OverlapAnyTestByObjectType(
+	    const FVector& Pos, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+	    const FCollisionShape& CollisionShape,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	bool OverlapMultiByObjectType(
+	    TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
+	    const FCollisionObjectQueryParams& ObjectQueryParams, const FCollisionShape& CollisionShape,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
 
 	// Encroachment: whether TestActor's root shape, placed at TestLocation and
 	// TestRotation, would be inside a shape of another actor that it and the
 	// shape both block. An actor without a colliding root encroaches on nothing.
 	bool EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation,
-									 const FRotator& TestRotation, FVector* ProposedAdjustment = nullptr) const;
+	                                 const FRotator& TestRotation,
+	                                 FVector* ProposedAdjustment = nullptr) const;
 	// True when TestActor fits at TestLocation, possibly after a small nudge
 	// (upwards by up to the root's radius, or sideways by up to half of it),
 	// which is written back to TestLocation.
@@ -353,24 +346,23 @@ public:
 	// both block. True when it was stopped: InOutEnd is then the last free spot
 	// and OutHit (when given) names what stopped it.
 	bool SweepComponent(const UPrimitiveComponent& Component, const FVector& Start, FVector& InOutEnd,
-						const FQuat& Rotation, FHitResult* OutHit) const;
+	                    const FQuat& Rotation, FHitResult* OutHit) const;
 
 	// Called by AActor; not for game code.
 	void RemoveActor(AActor* Actor);
 
 private:
-	template <typename T>
-	static T* CastSpawned(AActor* Actor);
+	template <typename T> static T* CastSpawned(AActor* Actor);
 
 	void ForEachQueryablePrimitive(const FCollisionQueryParams& Params, const AActor* SkipActor,
-								   const std::function<void(const UPrimitiveComponent&)>& Visitor) const;
+	                               const std::function<void(const UPrimitiveComponent&)>& Visitor) const;
 	bool OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Pos, const FQuat& Rot,
-					  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
-					  const std::function<ECollisionResponse(const UPrimitiveComponent&)>& ResponseOf,
-					  bool bStopAtFirst, bool bOnlyBlocking) const;
-	bool LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const FVector& Start, const FVector& End,
-				   const FCollisionQueryParams& Params,
-				   const std::function<ECollisionResponse(const UPrimitiveComponent&)>& ResponseOf) const;
+	                  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+	                  const std::function<ECollisionResponse(const UPrimitiveComponent&)>& ResponseOf,
+	                  bool bStopAtFirst, bool bOnlyBlocking) const;
+	bool LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const FVector& Start,
+	               const FVector& End, const FCollisionQueryParams& Params,
+	               const std::function<ECollisionResponse(const UPrimitiveComponent&)>& ResponseOf) const;
 	void BroadcastWorldBeginTearDown();
 
 	std::unique_ptr<FTimerManager> TimerManager;
@@ -388,8 +380,7 @@ private:
 	bool bTickedByEngine = false;
 };
 
-template <typename T>
-T* UWorld::CastSpawned(AActor* Actor)
+template <typename T> T* UWorld::CastSpawned(AActor* Actor)
 {
 	return Cast<T>(Actor);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Components/ActorComponent.h"
 #include "Containers/Array.h"
 #include "CoreTypes.h"
 #include "Delegates/MulticastDelegate.h"
 #include "Engine/EngineTypes.h"
-#include "Components/ActorComponent.h"
 #include "Engine/TickFunction.h"
 #include "Math/Rotator.h"
 #include "Math/Transform.h"
@@ -24,10 +24,11 @@ struct FDamageEvent;
 struct FHitResult;
 
 DECLARE_MULTICAST_DELEGATE_FiveParams(FTakeAnyDamageSignature, AActor* /*DamagedActor*/, float /*Damage*/,
-									  const UDamageType* /*DamageType*/, AController* /*InstigatedBy*/,
-									  AActor* /*DamageCauser*/);
+                                      const UDamageType* /*DamageType*/, AController* /*InstigatedBy*/,
+                                      AActor* /*DamageCauser*/);
 DECLARE_MULTICAST_DELEGATE_OneParam(FActorDestroyedSignature, AActor* /*DestroyedActor*/);
-DECLARE_MULTICAST_DELEGATE_TwoParams(FActorEndPlaySignature, AActor* /*Actor*/, EEndPlayReason::Type /*Reason*/);
+DECLARE_MULTICAST_DELEGATE_TwoParams(FActorEndPlaySignature, AActor* /*Actor*/,
+                                     EEndPlayReason::Type /*Reason*/);
 
 // Something placed in a world: it has components (one of them the root, whose
 // transform is the actor's), tags, an owner and an instigator, a tick, and a
@@ -57,7 +58,8 @@ public:
 
 	// What spawning does when the root collides where it is placed, unless the
 	// spawn parameters say otherwise.
-	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingMethod =
+	    ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
 
 	// Broadcast by the base TakeDamage when the damage is not zero.
 	FTakeAnyDamageSignature OnTakeAnyDamage;
@@ -137,27 +139,30 @@ public:
 	FVector GetActorUpVector() const;
 	// Moves the root. With bSweep the move stops short of the first blocking
 	// shape in the way (OutSweepHitResult tells which). False without a root.
-	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-						  ETeleportType Teleport = ETeleportType::None);
+	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false,
+	                      FHitResult* OutSweepHitResult = nullptr,
+	                      ETeleportType Teleport = ETeleportType::None);
 	bool SetActorRotation(const FRotator& NewRotation, ETeleportType Teleport = ETeleportType::None);
 	bool SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport = ETeleportType::None);
-	bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
-									 FHitResult* OutSweepHitResult = nullptr,
-									 ETeleportType Teleport = ETeleportType::None);
+	bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation,
+	                                 bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+	                                 ETeleportType Teleport = ETeleportType::None);
 	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false,
-						   FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	                       FHitResult* OutSweepHitResult = nullptr,
+	                       ETeleportType Teleport = ETeleportType::None);
 	void SetActorScale3D(const FVector& NewScale3D);
 	bool AddActorWorldOffset(const FVector& DeltaLocation, bool bSweep = false,
-							 FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	                         FHitResult* OutSweepHitResult = nullptr,
+	                         ETeleportType Teleport = ETeleportType::None);
 	// Moves the actor to DestLocation when its root fits there. Unless bNoCheck,
 	// a spot where the root would be inside blocking geometry is refused, or
 	// nudged to a free spot close by (UWorld::FindTeleportSpot). With bIsATest
 	// nothing moves. True when the actor moved (or, as a test, could move).
 	virtual bool TeleportTo(const FVector& DestLocation, const FRotator& DestRotation, bool bIsATest = false,
-							bool bNoCheck = false);
+	                        bool bNoCheck = false);
 	// The bounds of the actor's shapes (all components, or only colliding ones).
 	void GetActorBounds(bool bOnlyCollidingComponents, FVector& OutOrigin, FVector& OutBoxExtent,
-						bool bIncludeFromChildActors = false) const;
+	                    bool bIncludeFromChildActors = false) const;
 	// The root's collision as an upright cylinder: radius and half height.
 	virtual void GetSimpleCollisionCylinder(float& CollisionRadius, float& CollisionHalfHeight) const;
 	virtual FVector GetVelocity() const;
@@ -176,8 +181,7 @@ public:
 	// Components.
 	const TArray<UActorComponent*>& GetComponents() const { return OwnedComponents; }
 	// The first component of class T (or a subclass), in creation order.
-	template <typename T>
-	T* FindComponentByClass() const
+	template <typename T> T* FindComponentByClass() const
 	{
 		return static_cast<T*>(FindComponentByClass(T::StaticClass()));
 	}
@@ -215,8 +219,8 @@ public:
 
 	// Damage. The base returns DamageAmount and broadcasts OnTakeAnyDamage when
 	// it is not zero; an actor that cannot be damaged takes none.
-	virtual float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator,
-							 AActor* DamageCauser);
+	virtual float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent,
+	                         AController* EventInstigator, AActor* DamageCauser);
 	bool CanBeDamaged() const { return bCanBeDamaged; }
 	void SetCanBeDamaged(bool bInCanBeDamaged) { bCanBeDamaged = bInCanBeDamaged; }
 

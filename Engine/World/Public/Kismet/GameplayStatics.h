@@ -17,5 +17,5 @@ public:
 	// DamagedActor's TakeDamage and returns what it took. A null actor or a zero
 	// amount does nothing and returns 0.
 	static float ApplyDamage(AActor* DamagedActor, float BaseDamage, AController* EventInstigator,
-							 AActor* DamageCauser, UClass* DamageTypeClass);
+	                         AActor* DamageCauser, UClass* DamageTypeClass);
 };

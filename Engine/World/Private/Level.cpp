@@ -1,0 +1,5 @@
+#include "Engine/Level.h"
+
+#include "UObject/ClassBuilder.h"
+
+IMPLEMENT_VANDREL_CLASS(ULevel, Engine) {}
