@@ -307,6 +307,34 @@ void AActor::SetActorHiddenInGame(bool bNewHidden)
 	bHidden = bNewHidden;
 }
 
+bool AActor::AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& AttachmentRules,
+                           FName SocketName)
+{
+	return ParentActor != nullptr &&
+	       AttachToComponent(ParentActor->GetRootComponent(), AttachmentRules, SocketName);
+}
+
+bool AActor::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
+                               FName SocketName)
+{
+	return RootComponent != nullptr && Parent != nullptr && Parent->GetOwner() != this &&
+	       RootComponent->AttachToComponent(Parent, AttachmentRules, SocketName);
+}
+
+void AActor::DetachFromActor(const FDetachmentTransformRules& DetachmentRules)
+{
+	if (RootComponent != nullptr)
+	{
+		RootComponent->DetachFromComponent(DetachmentRules);
+	}
+}
+
+AActor* AActor::GetAttachParentActor() const
+{
+	const USceneComponent* Parent = RootComponent != nullptr ? RootComponent->GetAttachParent() : nullptr;
+	return Parent != nullptr ? Parent->GetOwner() : nullptr;
+}
+
 // Transform.
 
 FVector AActor::GetActorLocation() const

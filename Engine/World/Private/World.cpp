@@ -1,6 +1,7 @@
 #include "Engine/World.h"
 
 #include "Components/PrimitiveComponent.h"
+#include "Components/SceneComponent.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/FrameCounter.h"
 #include "Engine/Level.h"
@@ -265,6 +266,27 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	Actor->MarkBeingDestroyed();
 	Actor->RouteEndPlay(EEndPlayReason::Destroyed);
 	Actor->Destroyed();
+	// Attachments across actors are cut, so nothing outlives its parent.
+	for (UActorComponent* Component : Actor->GetComponents())
+	{
+		USceneComponent* Scene = Cast<USceneComponent>(Component);
+		if (Scene == nullptr)
+		{
+			continue;
+		}
+		const TArray<USceneComponent*> Children = Scene->GetAttachChildren();
+		for (USceneComponent* Child : Children)
+		{
+			if (Child->GetOwner() != Actor)
+			{
+				Child->DetachFromComponent(FDetachmentTransformRules::KeepWorldTransform);
+			}
+		}
+		if (Scene->GetAttachParent() != nullptr && Scene->GetAttachParent()->GetOwner() != Actor)
+		{
+			Scene->DetachFromComponent(FDetachmentTransformRules::KeepWorldTransform);
+		}
+	}
 	Actor->UnregisterAllComponents();
 	TimerManager->ClearAllTimersForObject(Actor);
 	RemoveActor(Actor);

@@ -111,3 +111,18 @@ TEST_F(FSceneComponentTest, HidingAndDestroyingPropagate)
 	EXPECT_EQ(Actor->FindComponentByClass<USceneComponent>(), Root);
 	EXPECT_FALSE(Arm->IsRegistered());
 }
+
+TEST_F(FSceneComponentTest, AnAttachedActorOutlivesItsParent)
+{
+	ATestWall* Rider = ATestWall::Place(World, FVector(0, 0, 0), FVector(5, 5, 5));
+	ASSERT_TRUE(Rider->AttachToActor(Actor, FAttachmentTransformRules::SnapToTargetNotIncludingScale));
+	EXPECT_EQ(Rider->GetAttachParentActor(), Actor);
+	ExpectNear(Rider->GetActorLocation(), FVector(100, 0, 0));
+	Actor->SetActorLocation(FVector(0, 0, 10));
+	ExpectNear(Rider->GetActorLocation(), FVector(0, 0, 10));
+
+	Actor->Destroy();
+	Driver.StepFrames(1);
+	EXPECT_EQ(Rider->GetAttachParentActor(), nullptr);
+	ExpectNear(Rider->GetActorLocation(), FVector(0, 0, 10));
+}

@@ -4,6 +4,7 @@
 #include "CoreTypes.h"
 #include "Engine/EngineTypes.h"
 #include "Engine/TickFunction.h"
+#include "UObject/Casts.h"
 #include "UObject/NameTypes.h"
 #include "UObject/Object.h"
 
@@ -51,6 +52,8 @@ public:
 	virtual void OnComponentDestroyed(bool bDestroyingHierarchy) {}
 
 	AActor* GetOwner() const { return Owner; }
+	// The owner as a T, or null when it is none.
+	template <typename T> T* GetOwner() const { return Cast<T>(Owner); }
 	UWorld* GetWorld() const override;
 	ENetRole GetOwnerRole() const;
 	ENetMode GetNetMode() const;

@@ -125,6 +125,15 @@ public:
 	// The controller of the instigator; the gameplay framework fills this in.
 	virtual AController* GetInstigatorController() const { return nullptr; }
 
+	// Attachment of this actor's root to another actor's root or component.
+	bool AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& AttachmentRules,
+	                   FName SocketName = NAME_None);
+	bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
+	                       FName SocketName = NAME_None);
+	void DetachFromActor(const FDetachmentTransformRules& DetachmentRules);
+	// The actor whose component this actor's root is attached to, or null.
+	AActor* GetAttachParentActor() const;
+
 	// Transform: the root component's; the origin and no rotation without a root.
 	USceneComponent* GetRootComponent() const { return RootComponent; }
 	// REQUIRES: NewRoot is null or one of this actor's components.
