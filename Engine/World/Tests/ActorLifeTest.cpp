@@ -96,8 +96,9 @@ TEST_F(FActorLifeTest, DestroyEndsPlayAndTheActorLeavesTheWorld)
 	Gone->Recorder->Label = "gone-component";
 	TWeakObjectPtr<ARecordingActor> Weak = Gone;
 	TWeakObjectPtr<URecordingComponent> WeakComponent = Gone->Recorder;
-	AActor* ReportedDestroyed = nullptr;
-	Gone->OnDestroyed.AddLambda([&](AActor* Actor) { ReportedDestroyed = Actor; });
+	UTestActorListener* Listener = NewObject<UTestActorListener>();
+	Gone->OnDestroyed.AddDynamic(Listener, &UTestActorListener::HandleDestroyed);
+	Gone->OnEndPlay.AddDynamic(Listener, &UTestActorListener::HandleEndPlay);
 	RecordedEvents().clear();
 
 	EXPECT_TRUE(Gone->Destroy());
@@ -105,7 +106,9 @@ TEST_F(FActorLifeTest, DestroyEndsPlayAndTheActorLeavesTheWorld)
 	const std::vector<std::string> Expected = {"gone:EndPlay Destroyed", "gone-component:EndPlay Destroyed",
 	                                           "gone:Destroyed"};
 	EXPECT_EQ(RecordedEvents(), Expected);
-	EXPECT_EQ(ReportedDestroyed, Gone);
+	EXPECT_EQ(Listener->DestroyedActor, Gone);
+	EXPECT_EQ(Listener->EndPlayReasons, std::vector<EEndPlayReason::Type>{EEndPlayReason::Destroyed});
+	Listener->ConditionalBeginDestroy();
 	EXPECT_FALSE(Weak.IsValid());
 
 	std::vector<AActor*> Seen;

@@ -27,46 +27,32 @@ struct FDamageTest : testing::Test
 	ARecordingActor* Victim = World->SpawnActor<ARecordingActor>();
 	AActor* Causer = World->SpawnActor<AActor>();
 
-	struct FReport
-	{
-		AActor* Damaged = nullptr;
-		float Damage = 0.0f;
-		const UDamageType* Type = nullptr;
-		AActor* Causer = nullptr;
-		int32 Count = 0;
-	} Report;
+	UTestActorListener* Listener = NewObject<UTestActorListener>();
 
-	FDamageTest()
-	{
-		Victim->OnTakeAnyDamage.AddLambda(
-		    [this](AActor* Damaged, float Damage, const UDamageType* Type, AController*, AActor* DamageCauser)
-		    {
-			    Report.Damaged = Damaged;
-			    Report.Damage = Damage;
-			    Report.Type = Type;
-			    Report.Causer = DamageCauser;
-			    ++Report.Count;
-		    });
-	}
+	FDamageTest() { Victim->OnTakeAnyDamage.AddDynamic(Listener, &UTestActorListener::HandleTakeAnyDamage); }
+	~FDamageTest() override { Listener->ConditionalBeginDestroy(); }
 };
 } // namespace
 
 TEST_F(FDamageTest, ApplyDamageReachesTakeDamageWithItsKind)
 {
 	// The override lets half through; that is what ApplyDamage answers and what is broadcast.
+	AController* Instigator = World->SpawnActor<AController>();
 	EXPECT_FLOAT_EQ(
-	    UGameplayStatics::ApplyDamage(Victim, 30.0f, nullptr, Causer, UTestFireDamage::StaticClass()), 15.0f);
-	EXPECT_EQ(Report.Count, 1);
-	EXPECT_EQ(Report.Damaged, Victim);
-	EXPECT_FLOAT_EQ(Report.Damage, 15.0f);
-	EXPECT_EQ(Report.Causer, Causer);
-	ASSERT_NE(Report.Type, nullptr);
-	EXPECT_TRUE(Report.Type->IsA<UTestFireDamage>());
-	EXPECT_TRUE(Report.Type->bCausedByWorld);
+	    UGameplayStatics::ApplyDamage(Victim, 30.0f, Instigator, Causer, UTestFireDamage::StaticClass()),
+	    15.0f);
+	EXPECT_EQ(Listener->DamageCount, 1);
+	EXPECT_EQ(Listener->Damaged, Victim);
+	EXPECT_FLOAT_EQ(Listener->Damage, 15.0f);
+	EXPECT_EQ(Listener->Causer, Causer);
+	EXPECT_EQ(Listener->Instigator, Instigator);
+	ASSERT_NE(Listener->DamageType, nullptr);
+	EXPECT_TRUE(Listener->DamageType->IsA<UTestFireDamage>());
+	EXPECT_TRUE(Listener->DamageType->bCausedByWorld);
 
 	// No kind given: the plain damage type.
 	UGameplayStatics::ApplyDamage(Victim, 4.0f, nullptr, nullptr, nullptr);
-	EXPECT_EQ(Report.Type->GetClass(), UDamageType::StaticClass());
+	EXPECT_EQ(Listener->DamageType->GetClass(), UDamageType::StaticClass());
 }
 
 TEST_F(FDamageTest, NothingHappensWithoutAnAmountATargetOrDamageability)
@@ -75,7 +61,7 @@ TEST_F(FDamageTest, NothingHappensWithoutAnAmountATargetOrDamageability)
 	EXPECT_EQ(UGameplayStatics::ApplyDamage(nullptr, 10.0f, nullptr, Causer, nullptr), 0.0f);
 	Victim->SetCanBeDamaged(false);
 	EXPECT_EQ(UGameplayStatics::ApplyDamage(Victim, 10.0f, nullptr, Causer, nullptr), 0.0f);
-	EXPECT_EQ(Report.Count, 0);
+	EXPECT_EQ(Listener->DamageCount, 0);
 
 	// The base class answers the amount itself.
 	FDamageEvent Event(UDamageType::StaticClass());

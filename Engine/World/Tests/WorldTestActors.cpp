@@ -6,6 +6,33 @@ IMPLEMENT_VANDREL_CLASS(ATestWall, EngineWorldTests) {}
 IMPLEMENT_VANDREL_CLASS(ATestBody, EngineWorldTests) {}
 IMPLEMENT_VANDREL_CLASS(URecordingComponent, EngineWorldTests) {}
 IMPLEMENT_VANDREL_CLASS(ARecordingActor, EngineWorldTests) {}
+IMPLEMENT_VANDREL_CLASS(UTestActorListener, EngineWorldTests)
+{
+	Class.Function(TEXT("HandleTakeAnyDamage"), &UTestActorListener::HandleTakeAnyDamage)
+	    .Function(TEXT("HandleDestroyed"), &UTestActorListener::HandleDestroyed)
+	    .Function(TEXT("HandleEndPlay"), &UTestActorListener::HandleEndPlay);
+}
+
+void UTestActorListener::HandleTakeAnyDamage(AActor* InDamaged, float InDamage, const UDamageType* InType,
+                                             AController* InstigatedBy, AActor* InCauser)
+{
+	Damaged = InDamaged;
+	Damage = InDamage;
+	DamageType = InType;
+	Causer = InCauser;
+	Instigator = InstigatedBy;
+	++DamageCount;
+}
+
+void UTestActorListener::HandleDestroyed(AActor* Actor)
+{
+	DestroyedActor = Actor;
+}
+
+void UTestActorListener::HandleEndPlay(AActor* Actor, EEndPlayReason::Type Reason)
+{
+	EndPlayReasons.push_back(Reason);
+}
 
 std::vector<std::string>& RecordedEvents()
 {

@@ -5,6 +5,8 @@
 #include "Components/SphereComponent.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/Controller.h"
+#include "GameFramework/DamageType.h"
 
 #include <functional>
 #include <string>
@@ -82,4 +84,25 @@ public:
 	void Destroyed() override;
 	float TakeDamage(float DamageAmount, const FDamageEvent& DamageEvent, AController* EventInstigator,
 	                 AActor* DamageCauser) override;
+};
+
+// Listens to actor events through registered handlers, as game code does.
+class UTestActorListener : public UObject
+{
+	DECLARE_VANDREL_CLASS(UTestActorListener, UObject)
+
+public:
+	AActor* Damaged = nullptr;
+	float Damage = 0.0f;
+	const UDamageType* DamageType = nullptr;
+	AActor* Causer = nullptr;
+	AController* Instigator = nullptr;
+	int32 DamageCount = 0;
+	AActor* DestroyedActor = nullptr;
+	std::vector<EEndPlayReason::Type> EndPlayReasons;
+
+	void HandleTakeAnyDamage(AActor* InDamaged, float InDamage, const UDamageType* InType,
+	                         AController* InstigatedBy, AActor* InCauser);
+	void HandleDestroyed(AActor* Actor);
+	void HandleEndPlay(AActor* Actor, EEndPlayReason::Type Reason);
 };

@@ -3,7 +3,7 @@
 #include "Components/ActorComponent.h"
 #include "Containers/Array.h"
 #include "CoreTypes.h"
-#include "Delegates/MulticastDelegate.h"
+#include "Delegates/DynamicDelegate.h"
 #include "Engine/EngineTypes.h"
 #include "Engine/TickFunction.h"
 #include "Math/Rotator.h"
@@ -23,12 +23,13 @@ class UWorld;
 struct FDamageEvent;
 struct FHitResult;
 
-DECLARE_MULTICAST_DELEGATE_FiveParams(FTakeAnyDamageSignature, AActor* /*DamagedActor*/, float /*Damage*/,
-                                      const UDamageType* /*DamageType*/, AController* /*InstigatedBy*/,
-                                      AActor* /*DamageCauser*/);
-DECLARE_MULTICAST_DELEGATE_OneParam(FActorDestroyedSignature, AActor* /*DestroyedActor*/);
-DECLARE_MULTICAST_DELEGATE_TwoParams(FActorEndPlaySignature, AActor* /*Actor*/,
-                                     EEndPlayReason::Type /*Reason*/);
+// Actor events are dynamic, as game code binds its registered handlers with AddDynamic.
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(FTakeAnyDamageSignature, AActor*, DamagedActor, float, Damage,
+                                              const UDamageType*, DamageType, AController*, InstigatedBy,
+                                              AActor*, DamageCauser);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FActorDestroyedSignature, AActor*, DestroyedActor);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FActorEndPlaySignature, AActor*, Actor, EEndPlayReason::Type,
+                                             EndPlayReason);
 
 // Something placed in a world: it has components (one of them the root, whose
 // transform is the actor's), tags, an owner and an instigator, a tick, and a
