@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class AActor;
 class AGameModeBase;
@@ -247,14 +248,14 @@ public:
 		return FConstPlayerControllerIterator(PlayerControllerList);
 	}
 	int32 GetNumPlayerControllers() const { return PlayerControllerList.Num(); }
-	// The first controller that is still alive, or null.
+	// The first controller that is still alive (as a T), or null.
 	template <typename T = APlayerController> T* GetFirstPlayerController() const
 	{
 		for (const TWeakObjectPtr<APlayerController>& Each : PlayerControllerList)
 		{
 			if (APlayerController* Controller = Each.Get())
 			{
-				return static_cast<T*>(Controller);
+				return CastOrSame<T>(Controller);
 			}
 		}
 		return nullptr;
