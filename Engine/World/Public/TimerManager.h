@@ -61,7 +61,8 @@ public:
 
 	// Arms a timer whose callback runs only while IsStillBound answers true; the
 	// first time it answers false the timer is cleared without a call. This is how
-	// callbacks bound to objects that may die are kept safe.
+	// callbacks bound to objects that may die are kept safe. Object (may be null)
+	// is what ClearAllTimersForObject knows the timer by.
 	void SetTimerGuarded(FTimerHandle& InOutHandle, std::function<void()> Callback,
 	                     std::function<bool()> IsStillBound, const void* Object, float Rate, bool bLoop,
 	                     float FirstDelay = -1.0f)
