@@ -1,0 +1,3 @@
+#include "VandrelNetLog.h"
+
+DEFINE_LOG_CATEGORY(LogVandrelNet);
