@@ -1,18 +1,63 @@
 #include "VandrelNetModule.h"
 
+#include "Misc/OutputDeviceRedirector.h"
 #include "Modules/ModuleManager.h"
+#include "VandrelLogRing.h"
+#include "VandrelNetLog.h"
 #include "VandrelTransportGuard.h"
 
 IMPLEMENT_MODULE(FVandrelNetModule, VandrelNet);
 
+namespace
+{
+constexpr int32 LogRingCapacity = 65536;
+}
+
+FVandrelNetModule::FVandrelNetModule() = default;
+
 FVandrelNetModule::~FVandrelNetModule() = default;
 
 // TODO: bind the zone-connection choke point and apply the client lock-down
-// here, in that order after the guard, once the engine's pending join and
-// console exist; and unbind and release them in ShutdownModule.
+// between the guard and the ring once the engine's pending join and console
+// exist; unbind and release them first in ShutdownModule.
 void FVandrelNetModule::StartupModule()
 {
 	VandrelServiceUrl::GuardTransportAtStartup();
+	if (GLog == nullptr)
+	{
+		return;
+	}
+	if (LogRing)
+	{
+		GLog->RemoveOutputDevice(LogRing.get());
+	}
+	LogRing = std::make_unique<FVandrelLogRing>(LogRingCapacity);
+	GLog->AddOutputDevice(LogRing.get());
+	UE_LOG(
+	    LogVandrelNet, Log,
+	    TEXT("log ring: keeping the last %d bytes of this session's log for bug reports, redacted at write"),
+	    LogRingCapacity);
 }
 
-void FVandrelNetModule::ShutdownModule() {}
+void FVandrelNetModule::ShutdownModule()
+{
+	if (LogRing)
+	{
+		if (GLog != nullptr)
+		{
+			GLog->RemoveOutputDevice(LogRing.get());
+		}
+		LogRing.reset();
+	}
+}
+
+FString FVandrelNetModule::GetLogTail()
+{
+	const FVandrelNetModule* Module =
+	    FModuleManager::GetModulePtr<FVandrelNetModule>(FName(TEXT("VandrelNet")));
+	if (Module == nullptr || Module->LogRing == nullptr)
+	{
+		return FString();
+	}
+	return Module->LogRing->GetTail();
+}
