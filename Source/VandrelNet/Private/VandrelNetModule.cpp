@@ -2,6 +2,7 @@
 
 #include "Misc/OutputDeviceRedirector.h"
 #include "Modules/ModuleManager.h"
+#include "VandrelClientLock.h"
 #include "VandrelLogRing.h"
 #include "VandrelNetLog.h"
 #include "VandrelTransportGuard.h"
@@ -17,12 +18,14 @@ FVandrelNetModule::FVandrelNetModule() = default;
 
 FVandrelNetModule::~FVandrelNetModule() = default;
 
-// TODO: bind the zone-connection choke point and apply the client lock-down
-// between the guard and the ring once the engine's pending join and console
-// exist; unbind and release them first in ShutdownModule.
+// TODO: bind the zone-connection choke point (VandrelZoneAddress's join rule
+// and the emptying of the engine's default host) between the guard and the
+// lock once the engine's pending join and post-init event exist; unbind it
+// first in ShutdownModule.
 void FVandrelNetModule::StartupModule()
 {
 	VandrelServiceUrl::GuardTransportAtStartup();
+	VandrelClientLock::Apply();
 	if (GLog == nullptr)
 	{
 		return;
@@ -41,6 +44,7 @@ void FVandrelNetModule::StartupModule()
 
 void FVandrelNetModule::ShutdownModule()
 {
+	VandrelClientLock::Release();
 	if (LogRing)
 	{
 		if (GLog != nullptr)
