@@ -4,10 +4,10 @@
 // actor shows.
 
 #include "CoreTypes.h"
+#include "GameFramework/Actor.h"
+#include "Records/Record.h"
 #include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
-
-class AActor;
 
 enum class EVandrelActionCueKind : uint8
 {
@@ -18,12 +18,12 @@ enum class EVandrelActionCueKind : uint8
 };
 VANDREL_ENUM_NAMES(EVandrelActionCueKind, Swing, Cast, Hit, Died);
 
-// TODO: add the field list (and so the wire form, equality and dump) once the engine's actor is
-// a complete type this header can include; a field list needs the referenced class.
 struct FVandrelActionCue
 {
 	EVandrelActionCueKind Kind = EVandrelActionCueKind::Swing;
 	AActor* Other = nullptr; // the target of a swing or cast, the causer of a hit or death
 	float Amount = 0.f;      // the damage of a hit or a death
 	FName Tag;               // the ability id of a cast
+
+	VANDREL_RECORD(FVandrelActionCue, Kind, Other, Amount, Tag);
 };

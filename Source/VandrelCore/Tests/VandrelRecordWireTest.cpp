@@ -1,9 +1,11 @@
 // Records cross between client and zone field by field; a record written and read
 // back is the same record, and the enumerations travel and show by their names.
 
+#include "Engine/World.h"
 #include "Serialization/MemoryReader.h"
 #include "Serialization/MemoryWriter.h"
 #include "UObject/Enum.h"
+#include "VandrelActionCue.h"
 #include "VandrelBagSnapshot.h"
 #include "VandrelBar.h"
 #include "VandrelBodyLookup.h"
@@ -21,6 +23,7 @@
 #include "VandrelPause.h"
 #include "VandrelStat.h"
 #include "VandrelTalkAnswer.h"
+#include "VandrelTestDriver.h"
 #include "VandrelVendorAnswer.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +96,21 @@ TEST(VandrelRecordWire, AnswersArriveWhole)
 
 	FVandrelLootRow Row{7, FName(TEXT("mat_hide")), 2, EVandrelLootRowState::Ready};
 	EXPECT_EQ(RoundTrip(Row), Row);
+}
+
+TEST(VandrelRecordWire, AnActorTheReceiverDoesNotHaveArrivesNullAndTheRestIntact)
+{
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld();
+	FVandrelActionCue Cue{EVandrelActionCueKind::Hit, World->SpawnActor<AActor>(), 12.5f,
+	                      FName(TEXT("vaktare_stand"))};
+	ASSERT_NE(Cue.Other, nullptr);
+	// A plain archive knows no actors, as an end without the actor does not.
+	const FVandrelActionCue Received = RoundTrip(Cue);
+	EXPECT_EQ(Received.Other, nullptr);
+	EXPECT_EQ(Received.Kind, EVandrelActionCueKind::Hit);
+	EXPECT_EQ(Received.Amount, 12.5f);
+	EXPECT_EQ(Received.Tag, FName(TEXT("vaktare_stand")));
 }
 
 TEST(VandrelRecordWire, SnapshotsArriveWhole)
