@@ -2,6 +2,7 @@
 
 #include "ObjectTestClasses.h"
 
+#include "Containers/Ticker.h"
 #include "Templates/SharedPointer.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,11 @@ public:
 	void Hear(int32 Value) { Heard.Add(Value); }
 	void HearWithPayload(int32 Value, int32 Payload) { Heard.Add(Value + Payload); }
 	int32 Triple(int32 Value) const { return Value * 3; }
+	bool TickOnce(float DeltaTime)
+	{
+		Heard.Add(1);
+		return true;
+	}
 };
 } // namespace
 
@@ -268,4 +274,22 @@ TEST(MulticastDelegate, ClassWideEventsReachEverySubscriber)
 	EXPECT_EQ(GStaticInitHeard, 9);
 	EXPECT_EQ(B->Heard, TArray<int32>({4}));
 	B->ConditionalBeginDestroy();
+}
+
+TEST(Delegate, TickerEntriesOfAnObjectStopWhenItIsDestroyed)
+{
+	FTSTicker Ticker;
+	UTestListener* Listener = NewObject<UTestListener>();
+	int32 WeakRuns = 0;
+	Ticker.AddTicker(FTickerDelegate::CreateUObject(Listener, &UTestListener::TickOnce));
+	Ticker.AddTicker(
+	    FTickerDelegate::CreateWeakLambda(Listener, [&WeakRuns](float) { return ++WeakRuns > 0; }));
+	Ticker.Tick(0.1f);
+	EXPECT_EQ(Listener->Heard.Num(), 1);
+	EXPECT_EQ(WeakRuns, 1);
+
+	Listener->ConditionalBeginDestroy();
+	Ticker.Tick(0.1f);
+	EXPECT_EQ(WeakRuns, 1) << "a weak lambda of a destroyed object does not run";
+	EXPECT_EQ(Ticker.Num(), 0) << "and both entries go";
 }

@@ -22,6 +22,7 @@
 #include "Delegates/DelegateHandle.h"
 #include "Delegates/DelegateInstance.h"
 #include "Misc/AssertionMacros.h"
+#include "Templates/ObjectDelegateBridge.h"
 #include "Templates/SharedPointer.h"
 
 #include <memory>
@@ -223,3 +224,11 @@ private:
 	using DelegateName = TDelegate<RetValType(__VA_ARGS__)>
 #define DECLARE_DELEGATE_RetVal_FourParams(RetValType, DelegateName, ...)                                    \
 	using DelegateName = TDelegate<RetValType(__VA_ARGS__)>
+
+// The core's callback types (the ticker's and the console's delegates) bind
+// object methods and weak lambdas through this, so that an entry whose object is
+// gone stops running instead of reaching freed memory.
+template <typename UserClass> struct TObjectDelegateBridge<UserClass, void>
+{
+	template <typename FuncType> using Delegate = TDelegate<FuncType>;
+};
