@@ -1,0 +1,21 @@
+#include "VandrelPawnDescription.h"
+
+namespace VandrelTarget
+{
+FString DescribePawn(EVandrelTargetKind Kind, const FString& ObjectName, const FString& ShownName, bool bDead)
+{
+	switch (Kind)
+	{
+	case EVandrelTargetKind::None:
+		return TEXT("nothing");
+	case EVandrelTargetKind::Creature:
+		return FString::Printf(TEXT("%s (%s%s)"), *ObjectName, *ShownName, bDead ? TEXT(", dead") : TEXT(""));
+	case EVandrelTargetKind::Person:
+		return FString::Printf(TEXT("%s (%s)"), *ObjectName, *ShownName);
+	case EVandrelTargetKind::Player:
+	case EVandrelTargetKind::Caster:
+		break;
+	}
+	return FString::Printf(TEXT("%s (%s)"), *ObjectName, ShownName.IsEmpty() ? TEXT("a player") : *ShownName);
+}
+} // namespace VandrelTarget
