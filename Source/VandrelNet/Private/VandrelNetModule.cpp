@@ -6,6 +6,7 @@
 #include "VandrelLogRing.h"
 #include "VandrelNetLog.h"
 #include "VandrelTransportGuard.h"
+#include "VandrelZoneChokePoint.h"
 
 IMPLEMENT_MODULE(FVandrelNetModule, VandrelNet);
 
@@ -18,13 +19,13 @@ FVandrelNetModule::FVandrelNetModule() = default;
 
 FVandrelNetModule::~FVandrelNetModule() = default;
 
-// TODO: bind the zone-connection choke point (VandrelZoneAddress's join rule
-// and the emptying of the engine's default host) between the guard and the
-// lock once the engine's pending join and post-init event exist; unbind it
-// first in ShutdownModule.
+// TODO: the choke point also binds VandrelZoneAddress::OnJoinConnectionCreated
+// to the engine's pending-join "connection created" event once networking has
+// it.
 void FVandrelNetModule::StartupModule()
 {
 	VandrelServiceUrl::GuardTransportAtStartup();
+	VandrelZoneAddress::BindChokePoint();
 	VandrelClientLock::Apply();
 	if (GLog == nullptr)
 	{
@@ -44,6 +45,7 @@ void FVandrelNetModule::StartupModule()
 
 void FVandrelNetModule::ShutdownModule()
 {
+	VandrelZoneAddress::UnbindChokePoint();
 	VandrelClientLock::Release();
 	if (LogRing)
 	{
