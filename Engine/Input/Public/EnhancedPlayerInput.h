@@ -1,0 +1,156 @@
+#pragma once
+
+// The player's input: key state and the per-frame evaluation of the applied
+// key mappings into action states, values and trigger events, which it then
+// hands to the bindings of an input stack. Keys arrive from a window or are
+// injected (tests, automation switches) through InputKey; both take the same
+// path. One per player; the game thread only.
+
+#include "Containers/Array.h"
+#include "Containers/Map.h"
+#include "Delegates/Delegate.h"
+#include "EnhancedActionKeyMapping.h"
+#include "InputAction.h"
+#include "InputCoreTypes.h"
+#include "Logging/LogMacros.h"
+#include "UObject/CoreUObject.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+DECLARE_LOG_CATEGORY_EXTERN(LogEnhancedInput, Log, All);
+
+class UEnhancedInputComponent;
+class UInputMappingContext;
+class UInputModifier;
+class UInputTrigger;
+
+// One raw key event. For IE_Axis, Delta holds the value: mouse axes add their
+// movement to the frame's, other axes hold the value until the next event.
+struct FInputKeyParams
+{
+	FInputKeyParams() = default;
+	FInputKeyParams(FKey InKey, EInputEvent InEvent, FVector InDelta, bool bGamepad = false,
+	                FInputDeviceId InDevice = FInputDeviceId())
+	    : Key(InKey), InputDevice(InDevice), Event(InEvent), Delta(InDelta), bIsGamepadOverride(bGamepad)
+	{
+	}
+	FInputKeyParams(FKey InKey, double InDelta, float InDeltaTime, int32 InNumSamples, bool bGamepad = false,
+	                FInputDeviceId InDevice = FInputDeviceId())
+	    : Key(InKey), InputDevice(InDevice), Event(IE_Axis), NumSamples(InNumSamples), DeltaTime(InDeltaTime),
+	      Delta(InDelta, 0.0, 0.0), bIsGamepadOverride(bGamepad)
+	{
+	}
+
+	FKey Key;
+	FInputDeviceId InputDevice;
+	EInputEvent Event = IE_Pressed;
+	int32 NumSamples = 1;
+	float DeltaTime = 1.0f / 60.0f;
+	FVector Delta;
+	bool bIsGamepadOverride = false;
+};
+
+// A mapping as the subsystem applied it: the context it came from and whether
+// a key held when it was applied is ignored until released.
+struct FAppliedKeyMapping
+{
+	FEnhancedActionKeyMapping Mapping;
+	const UInputMappingContext* Context = nullptr;
+	bool bIgnoredUntilReleased = false;
+};
+
+class UEnhancedPlayerInput : public UObject
+{
+	DECLARE_VANDREL_CLASS(UEnhancedPlayerInput, UObject)
+
+public:
+	// Records one key event for the next frame. False, with nothing recorded,
+	// for an invalid key or an axis event on a button. Every device id is
+	// accepted. A press and release between two frames still counts as a
+	// press in the next frame.
+	bool InputKey(const FInputKeyParams& Params);
+
+	// Key state. A key is down from its press until its release; "just"
+	// answers are true from the event until the end of the next frame.
+	bool IsPressed(FKey Key) const;
+	bool WasJustPressed(FKey Key) const;
+	bool WasJustReleased(FKey Key) const;
+	// The value the key would give this frame: 1 or 0 for a button, the
+	// frame's movement so far for a mouse axis.
+	float GetKeyValue(FKey Key) const;
+	// The controller's spelling of IsPressed and the "just" answers.
+	bool IsInputKeyDown(FKey Key) const { return IsPressed(Key); }
+	bool WasInputKeyJustPressed(FKey Key) const { return WasJustPressed(Key); }
+	bool WasInputKeyJustReleased(FKey Key) const { return WasJustReleased(Key); }
+	// Releases every key at once, without release events reaching actions
+	// as presses; held actions complete in the next frame.
+	void FlushPressedKeys();
+
+	// Feeds the action a value for the next frame only, as if a key mapped to
+	// it gave that value, shaped by these modifiers and triggers (none: held
+	// while non-zero). The value is read as the action's type.
+	void InjectInputForAction(const UInputAction* Action, FInputActionValue RawValue,
+	                          const TArray<UInputModifier*>& Modifiers = {},
+	                          const TArray<UInputTrigger*>& Triggers = {});
+	void InjectInputVectorForAction(const UInputAction* Action, FVector Value,
+	                                const TArray<UInputModifier*>& Modifiers = {},
+	                                const TArray<UInputTrigger*>& Triggers = {});
+
+	// One frame: serves a pending mapping rebuild, evaluates every mapped or
+	// injected action and calls the matching bindings of the stack's
+	// components, the last component first. Components may go away during
+	// the calls; bindings added during the calls take effect next frame.
+	void ProcessInputStack(const TArray<UEnhancedInputComponent*>& InputStack, float DeltaTime);
+
+	// The action's state after the last frame; null for an action that was
+	// never mapped or injected.
+	const FInputActionInstance* FindActionInstanceData(const UInputAction* Action) const;
+	// Zero of the action's type when it has no state.
+	FInputActionValue GetActionValue(const UInputAction* Action) const;
+
+	// The subsystem's side. Replaces the applied mappings; with
+	// bIgnorePressedKeys a mapping that was not applied before and whose key
+	// is down reads nothing until that key is released.
+	void SetAppliedMappings(TArray<FAppliedKeyMapping> Mappings, bool bIgnorePressedKeys);
+	const TArray<FAppliedKeyMapping>& GetEnhancedActionMappings() const { return AppliedMappings; }
+	// Served (and cleared) at the start of the next frame; one slot, the
+	// latest request wins.
+	void SetPendingMappingRebuild(TDelegate<void()> Serve) { PendingRebuild = std::move(Serve); }
+
+private:
+	struct FKeyState
+	{
+		FVector Value;
+		bool bDown = false;
+		bool bPressedSinceFrame = false;
+		bool bReleasedSinceFrame = false;
+	};
+
+	struct FInjectedInput
+	{
+		FInputActionValue Value;
+		TArray<UInputModifier*> Modifiers;
+		TArray<UInputTrigger*> Triggers;
+	};
+
+	FInputActionValue ReadKey(const FKey& Key) const;
+	ETriggerState EvaluateTriggers(const TArray<TObjectPtr<UInputTrigger>>& Triggers,
+	                               const FInputActionValue& Value, float DeltaTime) const;
+	FInputActionValue ApplyModifiers(const TArray<TObjectPtr<UInputModifier>>& Modifiers,
+	                                 FInputActionValue Value, float DeltaTime) const;
+	void EvaluateAction(const UInputAction* Action, float DeltaTime);
+	void OrderByChords(const UInputAction* Action, std::vector<const UInputAction*>& Order,
+	                   std::vector<const UInputAction*>& Visiting) const;
+	void CallBindings(const TArray<UEnhancedInputComponent*>& InputStack);
+	void EndFrame();
+
+	TMap<FKey, FKeyState> KeyStates;
+	TArray<FAppliedKeyMapping> AppliedMappings;
+	std::map<const UInputAction*, std::vector<FInjectedInput>> InjectedInputs;
+	std::map<const UInputAction*, FInputActionInstance> ActionInstances;
+	// Events of the last frame per action, as bits of ETriggerEvent.
+	std::map<const UInputAction*, uint8> FrameEvents;
+	TDelegate<void()> PendingRebuild;
+};

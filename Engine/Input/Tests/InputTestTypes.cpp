@@ -1,0 +1,3 @@
+#include "InputTestTypes.h"
+
+IMPLEMENT_VANDREL_CLASS(UInputTestListener, EngineInputTests) {}
