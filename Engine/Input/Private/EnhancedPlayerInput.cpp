@@ -231,7 +231,8 @@ void UEnhancedPlayerInput::SetAppliedMappings(TArray<FAppliedKeyMapping> Mapping
 const FInputActionInstance* UEnhancedPlayerInput::FindActionInstanceData(const UInputAction* Action) const
 {
 	auto Found = ActionInstances.find(Action);
-	return Found != ActionInstances.end() ? &Found->second : nullptr;
+	return Found != ActionInstances.end() && Found->second.Action.IsValid() ? &Found->second.Instance
+	                                                                        : nullptr;
 }
 
 FInputActionValue UEnhancedPlayerInput::GetActionValue(const UInputAction* Action) const
@@ -388,8 +389,9 @@ void UEnhancedPlayerInput::EvaluateAction(const UInputAction* Action, float Delt
 		}
 	}
 
-	auto [Found, bNew] = ActionInstances.try_emplace(Action, FInputActionInstance(Action));
-	FInputActionInstance& Instance = Found->second;
+	auto [Found, bNew] =
+	    ActionInstances.try_emplace(Action, FActionState{Action, FInputActionInstance(Action)});
+	FInputActionInstance& Instance = Found->second.Instance;
 	const uint8 Events = EventsForTransition(Instance.TriggerState, State);
 	FrameEvents[Action] = Events;
 	Instance.Value = FInputActionValue(Type, Value);
@@ -420,6 +422,8 @@ void UEnhancedPlayerInput::ProcessInputStack(const TArray<UEnhancedInputComponen
 		Serve.Execute();
 	}
 
+	std::erase_if(ActionInstances, [](const auto& Entry) { return !Entry.second.Action.IsValid(); });
+
 	// Actions named as chords are evaluated before the actions that need them;
 	// actions that were active and lost their mappings still complete.
 	std::vector<const UInputAction*> Order;
@@ -435,9 +439,9 @@ void UEnhancedPlayerInput::ProcessInputStack(const TArray<UEnhancedInputComponen
 	{
 		OrderByChords(Action, Order, Visiting);
 	}
-	for (const auto& [Action, Instance] : ActionInstances)
+	for (const auto& [Action, State] : ActionInstances)
 	{
-		if (Instance.TriggerState != ETriggerState::None)
+		if (State.Instance.TriggerState != ETriggerState::None)
 		{
 			OrderByChords(Action, Order, Visiting);
 		}
@@ -479,8 +483,7 @@ void UEnhancedPlayerInput::CallBindings(const TArray<UEnhancedInputComponent*>& 
 			{
 				continue;
 			}
-			const FInputActionInstance& Instance = ActionInstances.at(Binding->GetAction());
-			Binding->Execute(Instance);
+			Binding->Execute(ActionInstances.at(Binding->GetAction()).Instance);
 		}
 	}
 }

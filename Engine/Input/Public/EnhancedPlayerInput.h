@@ -149,7 +149,14 @@ private:
 	TMap<FKey, FKeyState> KeyStates;
 	TArray<FAppliedKeyMapping> AppliedMappings;
 	std::map<const UInputAction*, std::vector<FInjectedInput>> InjectedInputs;
-	std::map<const UInputAction*, FInputActionInstance> ActionInstances;
+	struct FActionState
+	{
+		// Drops the state once the action is gone, so that a new action made
+		// at the same address starts afresh.
+		TWeakObjectPtr<const UInputAction> Action;
+		FInputActionInstance Instance;
+	};
+	std::map<const UInputAction*, FActionState> ActionInstances;
 	// Events of the last frame per action, as bits of ETriggerEvent.
 	std::map<const UInputAction*, uint8> FrameEvents;
 	TDelegate<void()> PendingRebuild;

@@ -1,3 +1,6 @@
 #include "InputTestTypes.h"
 
-IMPLEMENT_VANDREL_CLASS(UInputTestListener, EngineInputTests) {}
+IMPLEMENT_VANDREL_CLASS(UInputTestListener, EngineInputTests)
+{
+	Class.Function(TEXT("OnRebuilt"), &UInputTestListener::OnRebuilt);
+}

@@ -19,7 +19,10 @@ public:
 		Slots.Add(Slot);
 	}
 
+	void OnRebuilt() { ++Rebuilds; }
+
 	int32 PlainCalls = 0;
+	int32 Rebuilds = 0;
 	TArray<FInputActionValue> Values;
 	TArray<int32> Slots;
 };
