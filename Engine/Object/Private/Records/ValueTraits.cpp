@@ -29,7 +29,11 @@ bool ToAsciiNumberText(const FString& Text, std::string& Out)
 }
 } // namespace
 
-bool ParseInteger(const FString& Text, int64& Out)
+namespace
+{
+// Whole text only: one optional sign, then digits that from_chars takes to the
+// end. from_chars refuses a '-' for unsigned types, so "-1" is no uint64.
+template <typename T> bool ParseWholeNumber(const FString& Text, T& Out)
 {
 	std::string Ascii;
 	if (!ToAsciiNumberText(Text, Ascii))
@@ -41,8 +45,12 @@ bool ParseInteger(const FString& Text, int64& Out)
 	if (*Begin == '+')
 	{
 		++Begin;
+		if (Begin != End && *Begin == '-')
+		{
+			return false;
+		}
 	}
-	int64 Value = 0;
+	T Value = 0;
 	const auto [Stop, Error] = std::from_chars(Begin, End, Value);
 	if (Error != std::errc() || Stop != End)
 	{
@@ -51,32 +59,16 @@ bool ParseInteger(const FString& Text, int64& Out)
 	Out = Value;
 	return true;
 }
+} // namespace
+
+bool ParseInteger(const FString& Text, int64& Out)
+{
+	return ParseWholeNumber(Text, Out);
+}
 
 bool ParseUnsigned(const FString& Text, uint64& Out)
 {
-	std::string Ascii;
-	if (!ToAsciiNumberText(Text, Ascii))
-	{
-		return false;
-	}
-	const char* Begin = Ascii.data();
-	const char* End = Ascii.data() + Ascii.size();
-	if (*Begin == '+')
-	{
-		++Begin;
-	}
-	if (Begin != End && *Begin == '-')
-	{
-		return false;
-	}
-	uint64 Value = 0;
-	const auto [Stop, Error] = std::from_chars(Begin, End, Value);
-	if (Error != std::errc() || Stop != End)
-	{
-		return false;
-	}
-	Out = Value;
-	return true;
+	return ParseWholeNumber(Text, Out);
 }
 
 bool ParseDouble(const FString& Text, double& Out)
