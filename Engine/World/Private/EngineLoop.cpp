@@ -1,6 +1,7 @@
 #include "Engine/EngineLoop.h"
 
 #include "Containers/Ticker.h"
+#include "Engine/Engine.h"
 #include "Engine/FrameCounter.h"
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
@@ -28,6 +29,10 @@ void FEngineLoop::Tick(float InDeltaSeconds)
 	bInFrame = true;
 
 	RunHooks(EFramePhase::NetReceive, DeltaSeconds);
+	if (GEngine != nullptr)
+	{
+		GEngine->TickAllWorldTravel(DeltaSeconds);
+	}
 	// A copy: worlds may be made or destroyed by what runs inside a world's tick.
 	const std::vector<UWorld*> Ticking = Worlds;
 	for (UWorld* World : Ticking)

@@ -109,6 +109,28 @@ void UWorld::DestroyWorld(bool bInformEngineOfWorld, EEndPlayReason::Type Reason
 	MarkAsGarbage();
 }
 
+FString UWorld::ShortMapName(const FString& Map)
+{
+	FString Name = Map;
+	int32 Slash = INDEX_NONE;
+	if (Name.FindLastChar(TEXT('/'), Slash))
+	{
+		Name.RightChopInline(Slash + 1);
+	}
+	int32 Dot = INDEX_NONE;
+	if (Name.FindChar(TEXT('.'), Dot))
+	{
+		Name.LeftInline(Dot);
+	}
+	return Name;
+}
+
+FString UWorld::GetMapName() const
+{
+	const FString Name = ShortMapName(URL.Map);
+	return Name.IsEmpty() ? GetName() : Name;
+}
+
 void UWorld::SetTimeDilation(float InTimeDilation)
 {
 	TimeDilation = std::clamp(InTimeDilation, MinTimeDilation, MaxTimeDilation);

@@ -33,3 +33,28 @@ enum ELevelTick : uint8
 	LEVELTICK_All,
 	LEVELTICK_PauseTick,
 };
+
+// How a travel URL relates to the current one.
+enum ETravelType : uint8
+{
+	// A new URL: nothing of the current one is kept.
+	TRAVEL_Absolute,
+	// Keeps the current host, port and options the new text does not give.
+	TRAVEL_Partial,
+	// Like partial; the new text is read relative to the current URL.
+	TRAVEL_Relative,
+	TRAVEL_MAX,
+};
+
+namespace EBrowseReturnVal
+{
+enum Type : uint8
+{
+	// The map is loaded.
+	Success,
+	// Nothing changed; the error text says why.
+	Failure,
+	// A join has started and completes in later frames.
+	Pending,
+};
+} // namespace EBrowseReturnVal

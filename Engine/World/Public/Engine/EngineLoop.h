@@ -21,6 +21,8 @@ enum class EFramePhase : uint8
 // One frame, in order:
 //  1. GFrameCounter is raised.
 //  2. NetReceive hooks run.
+//  2b. The engine takes up the travels asked for and ticks the joins in progress
+//     (UEngine::TickAllWorldTravel), when there is an engine.
 //  3. Every world that asked to be ticked ticks (UWorld::Tick: its clocks, the
 //     actor and component ticks, its timers), in the order the worlds were made.
 //  4. The core ticker ticks (FTSTicker::GetCoreTicker): game-thread tasks posted

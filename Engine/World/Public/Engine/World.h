@@ -7,6 +7,7 @@
 #include "Engine/EngineBaseTypes.h"
 #include "Engine/EngineTypes.h"
 #include "Engine/HitResult.h"
+#include "Engine/URL.h"
 #include "Math/Quat.h"
 #include "Math/Rotator.h"
 #include "Math/Transform.h"
@@ -103,6 +104,14 @@ public:
 	EWorldType::Type WorldType = EWorldType::None;
 	bool IsGameWorld() const { return WorldType == EWorldType::Game || WorldType == EWorldType::PIE; }
 	bool IsPlayInEditor() const { return WorldType == EWorldType::PIE; }
+
+	// The URL the map was loaded with (empty for a world made directly).
+	FURL URL;
+	// The short name of the map ("Menu" for "/Game/Maps/Menu"), or the world's
+	// name when it was not loaded from a map.
+	FString GetMapName() const;
+	// "Menu" for "/Game/Maps/Menu" or "/Game/Maps/Menu.Menu".
+	static FString ShortMapName(const FString& Map);
 
 	// Network.
 	ENetMode GetNetMode() const { return NetMode; }
