@@ -1,6 +1,7 @@
 #include "VandrelZoneChokePoint.h"
 
 #include "Delegates/DelegateHandle.h"
+#include "Engine/URL.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
 #include "VandrelReleasedClient.h"
@@ -39,15 +40,21 @@ bool IsChokePointBound()
 
 void OnPostEngineInit()
 {
+	// The engine read [URL] Host into its default join host when it started; the
+	// file's value stands in where it did not.
 	FConfigCacheIni* Config = GConfig;
-	FString Host;
-	if (Config == nullptr || !Config->GetString(TEXT("URL"), TEXT("Host"), Host, GEngineIni))
+	FString Host = FURL::UrlConfig.DefaultHost;
+	if (Host.IsEmpty() && Config != nullptr)
 	{
-		return;
+		Config->GetString(TEXT("URL"), TEXT("Host"), Host, GEngineIni);
 	}
 	if (EmptyDefaultHost(VandrelNet::IsReleasedClient(), Host))
 	{
-		Config->SetString(TEXT("URL"), TEXT("Host"), Host, GEngineIni);
+		FURL::UrlConfig.DefaultHost = Host;
+		if (Config != nullptr)
+		{
+			Config->SetString(TEXT("URL"), TEXT("Host"), Host, GEngineIni);
+		}
 	}
 }
 } // namespace VandrelZoneAddress
