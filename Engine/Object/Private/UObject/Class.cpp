@@ -359,6 +359,22 @@ UClass* UClass::MakeDataClass(UClass* Parent, FName InName, const FString& InPac
 	return Register(std::move(Class));
 }
 
+void UClass::ApplyDataDefaults(UObject* Object) const
+{
+	if (HasAnyClassFlags(CLASS_Native))
+	{
+		return;
+	}
+	if (SuperClass != nullptr)
+	{
+		SuperClass->ApplyDataDefaults(Object);
+	}
+	if (DataDefaults)
+	{
+		DataDefaults(Object);
+	}
+}
+
 UClass* UClass::Register(std::unique_ptr<UClass> Class)
 {
 	UClass* Result = Class.get();

@@ -74,6 +74,7 @@ UObject* StaticConstructObject(const FStaticConstructObjectParameters& Params)
 	{
 		Object->LoadConfig();
 	}
+	Class->ApplyDataDefaults(Object);
 	Object->PostInitProperties();
 	return Object;
 }

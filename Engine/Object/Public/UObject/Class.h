@@ -15,6 +15,7 @@
 #include "UObject/NameTypes.h"
 #include "UObject/ObjectMacros.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,13 @@ public:
 	// The factory this class's objects are made with (its own or its nearest native parent's).
 	FNativeFactory GetFactory() const;
 
+	// Values a class made from data gives its objects (an asset file's
+	// properties): set after the config properties and before
+	// PostInitProperties, a data parent's before the class's own.
+	using FDataDefaults = std::function<void(UObject*)>;
+	void SetDataDefaults(FDataDefaults InDefaults) { DataDefaults = std::move(InDefaults); }
+	void ApplyDataDefaults(UObject* Object) const;
+
 	// Names for new objects: "<ClassName>_<N>", counted per class.
 	int32 NextNameNumber() { return NameCounter++; }
 
@@ -144,6 +152,7 @@ private:
 	std::vector<FInterfaceEntry> Interfaces;
 	std::vector<std::unique_ptr<FProperty>> Properties;
 	std::vector<std::unique_ptr<UFunction>> Functions;
+	FDataDefaults DataDefaults;
 };
 
 // The class of a type that has StaticClass().

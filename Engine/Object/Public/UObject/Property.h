@@ -13,7 +13,95 @@
 #include "Records/ValueTraits.h"
 #include "UObject/NameTypes.h"
 
+#include <type_traits>
 #include <typeinfo>
+
+namespace UE::Records::Private
+{
+// True when Item is null or of class Wanted; else false with OutError saying why.
+bool CheckReferenceItem(const UObject* Item, const UClass* Wanted, FString& OutError);
+
+// What a property can do with object references: set from objects found by path.
+template <typename T> struct TReferenceTraits
+{
+	using FElement = T;
+	static constexpr bool bReference = false;
+	static constexpr bool bArray = false;
+	static const UClass* GetClass() { return nullptr; }
+	static bool Import(const TArray<UObject*>& Items, T& Value, FString& OutError)
+	{
+		OutError = TEXT("the property is no object reference");
+		return false;
+	}
+};
+template <typename T, typename HolderType> struct TSingleReference
+{
+	using FElement = HolderType;
+	static constexpr bool bReference = true;
+	static constexpr bool bArray = false;
+	static const UClass* GetClass() { return T::StaticClass(); }
+	static bool Import(const TArray<UObject*>& Items, HolderType& Value, FString& OutError)
+	{
+		if (Items.Num() != 1)
+		{
+			OutError = TEXT("one object path was expected");
+			return false;
+		}
+		if (!CheckReferenceItem(Items[0], T::StaticClass(), OutError))
+		{
+			return false;
+		}
+		Value = static_cast<T*>(Items[0]);
+		return true;
+	}
+};
+template <typename T>
+requires std::is_base_of_v<UObject, T>
+struct TReferenceTraits<T*> : TSingleReference<T, T*>
+{
+};
+template <typename T>
+requires std::is_base_of_v<UObject, T>
+struct TReferenceTraits<TObjectPtr<T>> : TSingleReference<T, TObjectPtr<T>>
+{
+};
+template <typename T>
+requires std::is_base_of_v<UObject, T>
+struct TReferenceTraits<TWeakObjectPtr<T>> : TSingleReference<T, TWeakObjectPtr<T>>
+{
+};
+template <typename ElementType> struct TReferenceTraits<TArray<ElementType>>
+{
+	using FElement = ElementType;
+	static constexpr bool bReference = TReferenceTraits<ElementType>::bReference;
+	static constexpr bool bArray = bReference;
+	static const UClass* GetClass() { return TReferenceTraits<ElementType>::GetClass(); }
+	static bool Import(const TArray<UObject*>& Items, TArray<ElementType>& Value, FString& OutError)
+	{
+		if constexpr (bReference)
+		{
+			TArray<ElementType> Parsed;
+			for (UObject* Item : Items)
+			{
+				ElementType Element{};
+				const TArray<UObject*> One{Item};
+				if (!TReferenceTraits<ElementType>::Import(One, Element, OutError))
+				{
+					return false;
+				}
+				Parsed.Add(std::move(Element));
+			}
+			Value = std::move(Parsed);
+			return true;
+		}
+		else
+		{
+			OutError = TEXT("the property is no object reference");
+			return false;
+		}
+	}
+};
+} // namespace UE::Records::Private
 
 class UObject;
 class UClass;
@@ -85,6 +173,21 @@ public:
 	// False, with the value untouched and OutError saying why, for items that do
 	// not read as the property's type.
 	virtual bool ImportTextItems(UObject* Object, const TArray<FString>& Items, FString& OutError) const = 0;
+	// The C++ type of one element: the element type for an array, else the value type.
+	virtual const std::type_info& GetElementValueType() const = 0;
+
+	// Object references (a pointer, TObjectPtr or TWeakObjectPtr to an object
+	// class, or an array of them): the class referred to, null for any other
+	// property. Data sets them by path; the loader resolves the objects.
+	virtual const UClass* GetReferencedClass() const { return nullptr; }
+	virtual bool IsArrayOfReferences() const { return false; }
+	// Sets the reference (one item) or the array (one item per element); false,
+	// with the value untouched, when an item is not of the referenced class.
+	virtual bool ImportReferences(UObject* Object, const TArray<UObject*>& Items, FString& OutError) const
+	{
+		OutError = TEXT("the property is no object reference");
+		return false;
+	}
 
 	// Binary: writes or reads the value through Ar; false when Ar failed.
 	virtual bool SerializeValue(FArchive& Ar, UObject* Object) const = 0;
@@ -136,6 +239,23 @@ public:
 		}
 		Value(Object) = std::move(Parsed);
 		return true;
+	}
+
+	const std::type_info& GetElementValueType() const override
+	{
+		return typeid(typename UE::Records::Private::TReferenceTraits<ValueType>::FElement);
+	}
+	const UClass* GetReferencedClass() const override
+	{
+		return UE::Records::Private::TReferenceTraits<ValueType>::GetClass();
+	}
+	bool IsArrayOfReferences() const override
+	{
+		return UE::Records::Private::TReferenceTraits<ValueType>::bArray;
+	}
+	bool ImportReferences(UObject* Object, const TArray<UObject*>& Items, FString& OutError) const override
+	{
+		return UE::Records::Private::TReferenceTraits<ValueType>::Import(Items, Value(Object), OutError);
 	}
 
 	bool SerializeValue(FArchive& Ar, UObject* Object) const override

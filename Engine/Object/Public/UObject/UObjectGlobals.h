@@ -111,6 +111,56 @@ void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& OutObjects,
 // Every live object of Class or a class deriving from it, in table order.
 void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& OutObjects, bool bIncludeDerivedClasses = true);
 
+// Loading assets by path. An asset is a data file under a content folder:
+// "/Game/Folder/Name.Name" is Content/Folder/Name.json (see
+// AssetRegistry/AssetRegistry.h). A load makes the object once, in the package
+// "/Game/Folder/Name"; later loads and FindObject return that object.
+enum ELoadFlags : uint32
+{
+	LOAD_None = 0,
+	// No warning when the asset does not load (the caller copes with null).
+	LOAD_NoWarn = 1u << 0,
+	LOAD_Quiet = 1u << 1,
+};
+constexpr ELoadFlags operator|(ELoadFlags A, ELoadFlags B)
+{
+	return static_cast<ELoadFlags>(static_cast<uint32>(A) | static_cast<uint32>(B));
+}
+
+// The object at Name, a path such as "/Game/Folder/Name.Name" (also
+// "/Game/Folder/Name" and "Class'/Game/Folder/Name.Name'"), loaded from its
+// file when it is not loaded yet. With an Outer, a plain name is looked up
+// inside it. Null, with a warning unless LoadFlags has LOAD_NoWarn or
+// LOAD_Quiet, when the path is malformed, the file is missing or unreadable,
+// or the object is not of Class. Filename is accepted for the engine's
+// spelling and unused: the path decides the file.
+UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name,
+                          const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None);
+template <typename T>
+T* LoadObject(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None)
+{
+	return static_cast<T*>(StaticLoadObject(T::StaticClass(), Outer, Name, Filename, LoadFlags));
+}
+// A class by path: a C++ class ("/Script/Module.Class") or one made from data
+// ("/Game/Folder/BP_Name.BP_Name_C", loaded from Content/Folder/BP_Name.json
+// once). Null, with a warning unless quiet, when it does not load or does not
+// derive from BaseClass.
+UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* Name,
+                        const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None);
+template <typename T>
+UClass* LoadClass(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None)
+{
+	return StaticLoadClass(T::StaticClass(), Outer, Name, Filename, LoadFlags);
+}
+// An object that is loaded (or made) already, by path, or by name inside
+// InOuter; never loads. Null when there is none of Class (exactly Class when
+// ExactClass).
+UObject* StaticFindObject(const UClass* Class, UObject* InOuter, const TCHAR* Name, bool ExactClass = false);
+template <typename T> T* FindObject(UObject* Outer, const TCHAR* Name, bool ExactClass = false)
+{
+	return static_cast<T*>(StaticFindObject(T::StaticClass(), Outer, Name, ExactClass));
+}
+
 // For a constructor taking the engine's initialiser argument; NewObject passes it.
 class FObjectInitializer
 {

@@ -1,0 +1,46 @@
+#pragma once
+
+// Classes the asset tests load from data files.
+
+#include "Math/Rotator.h"
+#include "Math/Vector.h"
+#include "ObjectTestClasses.h"
+#include "UObject/CoreUObject.h"
+#include "UObject/SoftObjectPath.h"
+
+class UTestAsset : public UObject
+{
+	DECLARE_VANDREL_CLASS(UTestAsset, UObject)
+
+public:
+	int32 Health = 1;
+	float Speed = 0.0f;
+	bool bHostile = false;
+	FString Title = TEXT("untitled");
+	FName PeopleId;
+	ETestMood Mood = ETestMood::Calm;
+	FVector Offset = FVector::ZeroVector;
+	FRotator Facing = FRotator::ZeroRotator;
+	TArray<FName> Labels;
+	TArray<FVector> Points;
+	UTestAsset* Next = nullptr;
+	TArray<UTestAsset*> Friends;
+	FSoftObjectPath Icon;
+};
+
+class UTestOtherAsset : public UObject
+{
+	DECLARE_VANDREL_CLASS(UTestOtherAsset, UObject)
+};
+
+// Finds its assets in the constructor, once per process.
+class UTestFinderUser : public UObject
+{
+	DECLARE_VANDREL_CLASS(UTestFinderUser, UObject)
+
+public:
+	UTestFinderUser();
+	UTestAsset* Found = nullptr;
+	UTestAsset* Missing = nullptr;
+	UClass* FoundClass = nullptr;
+};
