@@ -188,3 +188,10 @@ template <> struct TValueTraits<FSoftObjectPath>
 	}
 };
 } // namespace UE::Records
+
+namespace UE::Records
+{
+template <> struct TValueTraits<FSoftClassPath> : TValueTraits<FSoftObjectPath>
+{
+};
+} // namespace UE::Records
