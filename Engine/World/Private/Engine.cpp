@@ -1,6 +1,7 @@
 #include "Engine/Engine.h"
 
 #include "Engine/EngineLoop.h"
+#include "Engine/MapLoader.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/EngineFlavour.h"
@@ -225,6 +226,15 @@ EBrowseReturnVal::Type UEngine::Browse(FWorldContext& Context, FURL URL, FString
 bool UEngine::LoadMap(FWorldContext& Context, FURL URL, UPendingNetGame* Pending, FString& Error)
 {
 	Error.Empty();
+	// The map's file is read and checked whole before anything is torn down, so a
+	// map that does not load leaves the current world as it was.
+	FMapData MapData;
+	if (!FMapLoader::LoadMapData(URL.Map, MapData, Error))
+	{
+		BroadcastTravelFailure(Context.World(), ETravelFailure::LoadMapFailure, Error);
+		return false;
+	}
+	URL.Map = MapData.PackageName;
 	FCoreUObjectDelegates::PreLoadMap.Broadcast(URL.Map);
 
 	if (UWorld* OldWorld = Context.World())
@@ -258,6 +268,14 @@ bool UEngine::LoadMap(FWorldContext& Context, FURL URL, UPendingNetGame* Pending
 	World->URL = URL;
 	World->SetGameInstance(Context.OwningGameInstance);
 	Context.SetCurrentWorld(World);
+	if (!FMapLoader::SpawnActors(World, MapData, Error))
+	{
+		World->DestroyWorld(true, EEndPlayReason::Quit);
+		Context.SetCurrentWorld(nullptr);
+		BroadcastTravelFailure(nullptr, ETravelFailure::LoadMapFailure, Error);
+		FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(nullptr);
+		return false;
+	}
 
 	if (NetMode == NM_DedicatedServer || NetMode == NM_ListenServer)
 	{

@@ -1,3 +1,4 @@
+#include "AssetRegistry/AssetRegistry.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/URL.h"
@@ -108,6 +109,8 @@ protected:
 	{
 		FURL::UrlConfig.Reset();
 		FNetworkTravelHooks::Reset();
+		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"),
+		                                    FString(VANDREL_PROJECT_DIR) + TEXT("/Engine/World/Tests/Fixtures/Content"));
 		GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
 		                   TEXT("/Game/Maps/Menu"), GEngineIni);
 		GEngine = NewObject<UEngine>();
@@ -118,6 +121,7 @@ protected:
 		GEngine->DestroyWorldContext(*Context);
 		GEngine->ConditionalBeginDestroy();
 		FNetworkTravelHooks::Reset();
+		FAssetRegistry::Get().ResetContentDirs();
 		SetProcessFlavour(EProcessFlavour::Development);
 		ClearEngineExitRequest();
 	}

@@ -1,0 +1,103 @@
+// Travel loads the map's file: its actors are in the new world, and a map that
+// does not load is a travel failure that leaves the current world alone.
+
+#include "AssetRegistry/AssetRegistry.h"
+#include "Containers/StringConv.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "Misc/ConfigCacheIni.h"
+#include "UObject/CoreUObjectDelegates.h"
+#include "VandrelTestDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class MapTravel : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		FNetworkTravelHooks::Reset();
+		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"),
+		                                    FString(VANDREL_PROJECT_DIR) + TEXT("/Engine/World/Tests/Fixtures/Content"));
+		GEngine = NewObject<UEngine>();
+		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
+		GEngine->OnTravelFailure().AddLambda([this](UWorld* World, ETravelFailure::Type Type, const FString& Text)
+		                                     { Failures.Add(FString(ETravelFailure::ToString(Type)) + TEXT(": ") + Text); });
+	}
+	void TearDown() override
+	{
+		GEngine->DestroyWorldContext(*Context);
+		GEngine->ConditionalBeginDestroy();
+		GEngine = nullptr;
+		FAssetRegistry::Get().ResetContentDirs();
+	}
+	static AActor* FindActor(UWorld* World, const TCHAR* Name)
+	{
+		for (AActor* Actor : World->GetActors())
+		{
+			if (Actor != nullptr && Actor->GetName() == Name)
+			{
+				return Actor;
+			}
+		}
+		return nullptr;
+	}
+
+	FVandrelTestDriver Driver;
+	FWorldContext* Context = nullptr;
+	TArray<FString> Failures;
+};
+
+TEST_F(MapTravel, TheNewWorldHoldsTheMapsActorsInPlay)
+{
+	FString Error;
+	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Arena"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Success)
+	    << TCHAR_TO_UTF8(*Error);
+	UWorld* Arena = Context->World();
+	ASSERT_NE(Arena, nullptr);
+	AActor* Wall = FindActor(Arena, TEXT("Wall_North"));
+	ASSERT_NE(Wall, nullptr);
+	EXPECT_TRUE(Wall->ActorHasTag(FName("wall")));
+	EXPECT_TRUE(Wall->HasActorBegunPlay());
+	EXPECT_TRUE(Arena->LineTraceTestByChannel(FVector(0, 0, 100), FVector(0, 2000, 100), ECC_Visibility));
+
+	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("/Game/Maps/Zone"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Success);
+	UWorld* Zone = Context->World();
+	ASSERT_NE(Zone, nullptr);
+	EXPECT_EQ(FindActor(Zone, TEXT("Wall_North")), nullptr) << "the old map's actors went with its world";
+	EXPECT_NE(FindActor(Zone, TEXT("Rock")), nullptr);
+	EXPECT_TRUE(Failures.IsEmpty());
+}
+
+TEST_F(MapTravel, AMapThatDoesNotLoadIsATravelFailure)
+{
+	FString Error;
+	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Arena"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Success);
+	UWorld* Arena = Context->World();
+	int32 PreLoads = 0;
+	const FDelegateHandle Handle =
+	    FCoreUObjectDelegates::PreLoadMap.AddLambda([&](const FString&) { ++PreLoads; });
+
+	EXPECT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Nowhere"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Failure);
+	EXPECT_TRUE(Error.Contains(TEXT("map /Game/Maps/Nowhere does not load"))) << TCHAR_TO_UTF8(*Error);
+	EXPECT_EQ(Context->World(), Arena) << "a missing map leaves the current world in place";
+	EXPECT_EQ(PreLoads, 0);
+	ASSERT_EQ(Failures.Num(), 1);
+	EXPECT_TRUE(Failures[0].StartsWith(TEXT("LoadMapFailure: map /Game/Maps/Nowhere")));
+
+	// A map whose actors fail while they are set up loses the new world, and nothing of it stays.
+	EXPECT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Broken"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Failure);
+	EXPECT_TRUE(Error.Contains(TEXT("has no property NoSuchProperty"))) << TCHAR_TO_UTF8(*Error);
+	EXPECT_EQ(Context->World(), nullptr);
+	EXPECT_EQ(Failures.Num(), 2);
+	FCoreUObjectDelegates::PreLoadMap.Remove(Handle);
+}
+} // namespace
