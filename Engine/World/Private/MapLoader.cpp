@@ -375,15 +375,16 @@ bool FMapLoader::LoadMapData(const FString& MapPackageOrName, FMapData& Out, FSt
 		{
 			ActorError = TEXT("it is not an object");
 		}
-		else if (ReadActor(*Entry, Actor, ActorError))
+		else
 		{
-			if (!Actor.Name.IsNone())
+			FString NameText;
+			if (Entry->TryGetStringField(TEXT("Name"), NameText) && !NameText.IsEmpty())
 			{
-				Actor.Describe += FString::Printf(TEXT(" (%s)"), *Actor.Name.ToString());
-				if (!Names.insert(Actor.Name).second)
-				{
-					ActorError = TEXT("its name is used by an earlier actor");
-				}
+				Actor.Describe += FString::Printf(TEXT(" (%s)"), *NameText);
+			}
+			if (ReadActor(*Entry, Actor, ActorError) && !Actor.Name.IsNone() && !Names.insert(Actor.Name).second)
+			{
+				ActorError = TEXT("its name is used by an earlier actor");
 			}
 		}
 		if (!ActorError.IsEmpty())

@@ -160,7 +160,7 @@ TEST_F(MapLoadTest, ABrokenMapIsAnErrorAndLeavesNoActors)
 	    {"NotJson", "{\"Actors\": [", TEXT("is not a JSON object")},
 	    {"UnknownTop", R"({"Actorz": []})", TEXT("unknown key Actorz")},
 	    {"BadMode", R"({"GameMode": "/Script/Engine.NoSuchMode"})", TEXT("its game mode /Script/Engine.NoSuchMode")},
-	    {"NoClass", R"({"Actors": [{"Name": "A"}]})", TEXT("Actors[0]: it names no Class")},
+	    {"NoClass", R"({"Actors": [{"Name": "A"}]})", TEXT("Actors[0] (A): it names no Class")},
 	    {"NotActor", R"({"Actors": [{"Class": "/Script/Engine.Level"}]})", TEXT("not a known actor class")},
 	    {"UnknownKey", R"({"Actors": [{"Class": "/Script/Engine.Actor", "Locaton": [0, 0, 0]}]})",
 	     TEXT("unknown key Locaton")},
