@@ -1,0 +1,303 @@
+#include "LaunchEngineLoop.h"
+
+#include "Engine/Engine.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/World.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
+#include "Logging/LogMacros.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/OutputDeviceConsole.h"
+#include "Misc/OutputDeviceFile.h"
+#include "Misc/OutputDeviceRedirector.h"
+#include "Misc/Parse.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <atomic>
+#include <csignal>
+
+DEFINE_LOG_CATEGORY_STATIC(LogInit, Log, All);
+DEFINE_LOG_CATEGORY_STATIC(LogExit, Log, All);
+
+namespace
+{
+// Written by the signal handler, read by the loop: nothing else happens in the handler.
+std::atomic<int> GExitSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+
+extern "C" void HandleExitSignal(int Signal)
+{
+	FEngineLaunch::RequestExitFromSignal(Signal);
+}
+
+const TCHAR* NetModeName(ENetMode Mode)
+{
+	switch (Mode)
+	{
+	case NM_Standalone:
+		return TEXT("standalone");
+	case NM_DedicatedServer:
+		return TEXT("dedicated server");
+	case NM_ListenServer:
+		return TEXT("listen server");
+	case NM_Client:
+		return TEXT("client");
+	default:
+		return TEXT("unknown");
+	}
+}
+
+const TCHAR* SignalName(int Signal)
+{
+	return Signal == SIGTERM ? TEXT("SIGTERM") : Signal == SIGINT ? TEXT("SIGINT") : TEXT("a signal");
+}
+} // namespace
+
+FEngineLaunch::FEngineLaunch(FLaunchOptions InOptions) : Options(std::move(InOptions)) {}
+
+FEngineLaunch::~FEngineLaunch()
+{
+	Exit();
+}
+
+void FEngineLaunch::RequestExitFromSignal(int Signal)
+{
+	GExitSignal.store(Signal);
+}
+
+bool FEngineLaunch::ShouldExit()
+{
+	return GExitSignal.load() != 0 || IsEngineExitRequested();
+}
+
+FString FEngineLaunch::GetStartupURL(const TCHAR* CommandLine, EProcessFlavour Flavour)
+{
+	FString URL;
+	const TCHAR* Stream = CommandLine != nullptr ? CommandLine : TEXT("");
+	FString Token;
+	while (FParse::Token(Stream, Token, false))
+	{
+		if (!Token.IsEmpty() && Token[0] != TEXT('-'))
+		{
+			URL = Token;
+			break;
+		}
+	}
+	const bool bHostSwitch = FParse::Param(CommandLine, TEXT("server"));
+	if (Flavour == EProcessFlavour::Development && bHostSwitch && !URL.Contains(TEXT("?listen")))
+	{
+		URL += TEXT("?listen");
+	}
+	if (Flavour == EProcessFlavour::Client && URL.Contains(TEXT("?listen")))
+	{
+		UE_LOG(LogInit, Warning, TEXT("the game client never hosts a game; '?listen' is left out of %s"), *URL);
+		URL.ReplaceInline(TEXT("?listen"), TEXT(""));
+	}
+	return URL;
+}
+
+double FEngineLaunch::GetFrameSeconds(EProcessFlavour Flavour, bool& bOutFixed)
+{
+	bOutFixed = false;
+	bool bUseFixed = false;
+	float Fixed = 0.0f;
+	if (GConfig->GetBool(TEXT("/Script/Engine.Engine"), TEXT("bUseFixedFrameRate"), bUseFixed, GEngineIni) &&
+	    bUseFixed && GConfig->GetFloat(TEXT("/Script/Engine.Engine"), TEXT("FixedFrameRate"), Fixed, GEngineIni))
+	{
+		if (Fixed > 0.0f && Fixed <= 1000.0f)
+		{
+			bOutFixed = true;
+			return 1.0 / Fixed;
+		}
+		UE_LOG(LogInit, Warning, TEXT("FixedFrameRate %g is not a rate between 0 and 1000; it is not used"), Fixed);
+	}
+	float Rate = Flavour == EProcessFlavour::DedicatedServer ? 30.0f : 60.0f;
+	float Configured = 0.0f;
+	const bool bFound = Flavour == EProcessFlavour::DedicatedServer
+	                        ? GConfig->GetFloat(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"),
+	                                            TEXT("NetServerMaxTickRate"), Configured, GEngineIni)
+	                        : GConfig->GetFloat(TEXT("/Script/Engine.Engine"), TEXT("FrameRateLimit"), Configured,
+	                                            GEngineIni);
+	if (bFound)
+	{
+		if (Configured > 0.0f && Configured <= 1000.0f)
+		{
+			Rate = Configured;
+		}
+		else
+		{
+			UE_LOG(LogInit, Warning, TEXT("tick rate %g is not a rate between 0 and 1000; %g is used"), Configured,
+			       Rate);
+		}
+	}
+	return 1.0 / Rate;
+}
+
+bool FEngineLaunch::PreInit(const TCHAR* CommandLine)
+{
+	SetProcessFlavour(Options.Flavour);
+	FCommandLine::Set(CommandLine != nullptr ? CommandLine : TEXT(""));
+	FConfigCacheIni::InitializeConfigSystem();
+
+	ConsoleDevice = std::make_unique<FOutputDeviceConsole>();
+	FileDevice = std::make_unique<FOutputDeviceFile>(FOutputDeviceFile::DefaultFilename(Options.ProgramName));
+	GLog->AddOutputDevice(ConsoleDevice.get());
+	GLog->AddOutputDevice(FileDevice.get());
+	UE_LOG(LogInit, Log, TEXT("%s starting in %s, command line: %s"), *Options.ProgramName, *FPaths::ProjectDir(),
+	       FCommandLine::Get());
+	FrameSeconds = GetFrameSeconds(Options.Flavour, bFixedFrames);
+	return true;
+}
+
+bool FEngineLaunch::Init()
+{
+	FModuleManager::Get().StartupModules(TArray<FName>());
+	FString Started;
+	for (const FName& Name : FModuleManager::Get().GetLoadedModuleNames())
+	{
+		Started += Started.IsEmpty() ? Name.ToString() : TEXT(", ") + Name.ToString();
+	}
+	UE_LOG(LogInit, Log, TEXT("Modules started: %s"), Started.IsEmpty() ? TEXT("none") : *Started);
+
+	GEngine = NewObject<UEngine>();
+	Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
+	bInitialized = true;
+
+	const FString StartupURL = GetStartupURL(FCommandLine::Get(), Options.Flavour);
+	const FString URLText = StartupURL.IsEmpty() || StartupURL.StartsWith(TEXT("?"))
+	                            ? UEngine::GetDefaultMapName() + StartupURL
+	                            : StartupURL;
+	FString Error;
+	const EBrowseReturnVal::Type Result =
+	    GEngine->Browse(*Context, FURL(nullptr, *URLText, TRAVEL_Absolute), Error);
+	if (Result == EBrowseReturnVal::Failure)
+	{
+		UE_LOG(LogInit, Error, TEXT("%s could not open %s: %s"), *Options.ProgramName, *URLText, *Error);
+		return false;
+	}
+	const UWorld* World = Context->World();
+	const FString Build = Options.DescribeBuild ? Options.DescribeBuild() : FString();
+	UE_LOG(LogInit, Display, TEXT("%s ready: %s %s, %s, %g frames a second%s%s"), *Options.ProgramName,
+	       Result == EBrowseReturnVal::Pending ? TEXT("joining") : TEXT("map"),
+	       Result == EBrowseReturnVal::Pending ? *URLText : *World->URL.Map,
+	       World != nullptr ? NetModeName(World->GetNetMode()) : TEXT("no world yet"), 1.0 / FrameSeconds,
+	       Build.IsEmpty() ? TEXT("") : TEXT(", "), *Build);
+	return true;
+}
+
+void FEngineLaunch::Tick()
+{
+	if (bFixedFrames)
+	{
+		FEngineLoop::Get().Tick(static_cast<float>(FrameSeconds));
+	}
+	else
+	{
+		FEngineLoop::Get().TickWithPlatformClock();
+	}
+	CollectGarbage();
+}
+
+void FEngineLaunch::Run()
+{
+	while (!ShouldExit())
+	{
+		const double FrameStart = FPlatformTime::Seconds();
+		Tick();
+		const double Rest = FrameSeconds - (FPlatformTime::Seconds() - FrameStart);
+		if (Rest > 0.0 && !ShouldExit())
+		{
+			FPlatformProcess::Sleep(static_cast<float>(Rest));
+		}
+	}
+	LogShutdownReason();
+}
+
+void FEngineLaunch::LogShutdownReason()
+{
+	const int Signal = GExitSignal.load();
+	if (Signal != 0)
+	{
+		UE_LOG(LogExit, Log, TEXT("Shutting down: %s received"), SignalName(Signal));
+	}
+	else
+	{
+		UE_LOG(LogExit, Log, TEXT("Shutting down: the engine was asked to exit"));
+	}
+}
+
+void FEngineLaunch::Exit()
+{
+	if (bExited || ConsoleDevice == nullptr)
+	{
+		return;
+	}
+	bExited = true;
+	if (bInitialized && GEngine != nullptr)
+	{
+		// Copies: tearing a context down removes it from the list.
+		TArray<FWorldContext*> Contexts;
+		for (const std::unique_ptr<FWorldContext>& Each : GEngine->GetWorldContexts())
+		{
+			Contexts.Add(Each.get());
+		}
+		for (FWorldContext* Each : Contexts)
+		{
+			const FString Name = Each->World() != nullptr ? Each->World()->GetName() : FString();
+			GEngine->DestroyWorldContext(*Each);
+			if (!Name.IsEmpty())
+			{
+				UE_LOG(LogExit, Log, TEXT("World %s torn down"), *Name);
+			}
+		}
+		Context = nullptr;
+		CollectGarbage();
+	}
+	TArray<FName> Loaded = FModuleManager::Get().GetLoadedModuleNames();
+	FModuleManager::Get().ShutdownModules();
+	FString Stopped;
+	for (int32 Index = Loaded.Num() - 1; Index >= 0; --Index)
+	{
+		Stopped += Stopped.IsEmpty() ? Loaded[Index].ToString() : TEXT(", ") + Loaded[Index].ToString();
+	}
+	UE_LOG(LogExit, Log, TEXT("Modules shut down: %s"), Stopped.IsEmpty() ? TEXT("none") : *Stopped);
+	if (GEngine != nullptr)
+	{
+		GEngine->ConditionalBeginDestroy();
+		GEngine = nullptr;
+	}
+	UE_LOG(LogExit, Log, TEXT("Exiting."));
+	GLog->Flush();
+	GLog->RemoveOutputDevice(FileDevice.get());
+	GLog->RemoveOutputDevice(ConsoleDevice.get());
+	FileDevice.reset();
+	ConsoleDevice.reset();
+}
+
+int32 GuardedMain(int ArgC, char** ArgV, FLaunchOptions Options)
+{
+	struct sigaction Action = {};
+	Action.sa_handler = &HandleExitSignal;
+	sigemptyset(&Action.sa_mask);
+	sigaction(SIGINT, &Action, nullptr);
+	sigaction(SIGTERM, &Action, nullptr);
+
+	FCommandLine::SetFromArguments(ArgC, ArgV);
+	const FString CommandLine(FCommandLine::Get());
+	FEngineLaunch Launch(std::move(Options));
+	if (!Launch.PreInit(*CommandLine))
+	{
+		return 1;
+	}
+	if (!Launch.Init())
+	{
+		Launch.Exit();
+		return 1;
+	}
+	Launch.Run();
+	Launch.Exit();
+	return 0;
+}

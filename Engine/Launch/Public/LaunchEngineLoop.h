@@ -1,0 +1,89 @@
+#pragma once
+
+// The start-up and shut-down every program of the game goes through, in the
+// engine's order:
+//
+//   PreInit  the process flavour, the command line, the configuration
+//            (Config/ under Saved/Config/), the log to the console and to
+//            Saved/Logs/<Program>.log
+//   Init     the modules (every registered one, in registration order), the
+//            engine object (GEngine), its game world context, the first map:
+//            the command line's "<map>?options" or "<host>:<port>", else the
+//            default map; then the ready line "<Program> ready: ..."
+//   Run      frames at the tick rate until RequestEngineExit or SIGINT/SIGTERM,
+//            sleeping away what is left of each frame
+//   Exit     the worlds torn down (end play with Quit, world clean-up), the
+//            modules shut down newest first, the log flushed
+//
+// The tick rate: [/Script/Engine.Engine] bUseFixedFrameRate with FixedFrameRate
+// gives fixed frames of 1/FixedFrameRate; otherwise frames last as long as they
+// take, at most the rate's length apart: a dedicated server's
+// [/Script/OnlineSubsystemUtils.IpNetDriver] NetServerMaxTickRate (30 when
+// absent), a game's [/Script/Engine.Engine] FrameRateLimit (60 when absent).
+// No window is made: the client programs run headless the same way.
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "Misc/EngineFlavour.h"
+#include "Templates/Function.h"
+
+#include <memory>
+
+class FOutputDevice;
+struct FWorldContext;
+
+struct FLaunchOptions
+{
+	// The program's name, as in "VandrelServer": the log file and the ready line.
+	FString ProgramName;
+	EProcessFlavour Flavour = EProcessFlavour::Development;
+	// Words the program adds to its ready line (as "released client").
+	TFunction<FString()> DescribeBuild;
+};
+
+class FEngineLaunch
+{
+public:
+	explicit FEngineLaunch(FLaunchOptions InOptions);
+	~FEngineLaunch();
+	FEngineLaunch(const FEngineLaunch&) = delete;
+	FEngineLaunch& operator=(const FEngineLaunch&) = delete;
+
+	// Each step answers false when the program cannot go on (the reason is logged).
+	bool PreInit(const TCHAR* CommandLine);
+	bool Init();
+	// Frames until the engine is asked to exit.
+	void Run();
+	// One frame of FrameSeconds (fixed rate) or of the platform clock's time.
+	void Tick();
+	void Exit();
+
+	// The URL the first map is opened with, from a command line: its first word
+	// that is no switch, with "-server" adding "?listen" for the development
+	// program; a game client drops "?listen" (it never hosts). Empty: the default map.
+	static FString GetStartupURL(const TCHAR* CommandLine, EProcessFlavour Flavour);
+	// The frame length the loop keeps to, and whether frames are of fixed length.
+	static double GetFrameSeconds(EProcessFlavour Flavour, bool& bOutFixed);
+
+	// Set from a signal handler; the loop ends after the frame.
+	static void RequestExitFromSignal(int Signal);
+	static bool ShouldExit();
+
+	FWorldContext* GetWorldContext() const { return Context; }
+
+private:
+	void LogShutdownReason();
+
+	FLaunchOptions Options;
+	std::unique_ptr<FOutputDevice> ConsoleDevice;
+	std::unique_ptr<FOutputDevice> FileDevice;
+	FWorldContext* Context = nullptr;
+	double FrameSeconds = 1.0 / 30.0;
+	bool bFixedFrames = false;
+	bool bInitialized = false;
+	bool bExited = false;
+};
+
+// The whole program: installs the SIGINT/SIGTERM handlers, runs the steps above
+// and answers the exit code (0 after a clean stop, 1 when start-up failed).
+int32 GuardedMain(int ArgC, char** ArgV, FLaunchOptions Options);
