@@ -1,0 +1,50 @@
+#include "Materials/Material.h"
+
+#include "Materials/MaterialInstanceConstant.h"
+#include "UObject/ClassBuilder.h"
+
+IMPLEMENT_VANDREL_CLASS(UMaterialInterface, Engine)
+{
+	Class.Abstract();
+}
+
+IMPLEMENT_VANDREL_CLASS(UMaterial, Engine)
+{
+	Class.Property(TEXT("ScalarParameterNames"), &UMaterial::ScalarParameterNames, CPF_None)
+	    .Property(TEXT("VectorParameterNames"), &UMaterial::VectorParameterNames, CPF_None)
+	    .Property(TEXT("TextureParameterNames"), &UMaterial::TextureParameterNames, CPF_None);
+}
+
+// A base material holds no values of its own: an "overridden only" read finds nothing.
+bool UMaterial::GetScalarParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, float& OutValue,
+                                        bool bOveriddenOnly) const
+{
+	if (bOveriddenOnly || !ScalarParameterNames.Contains(ParameterInfo.Name))
+	{
+		return false;
+	}
+	OutValue = 0.0f;
+	return true;
+}
+
+bool UMaterial::GetVectorParameterValue(const FHashedMaterialParameterInfo& ParameterInfo,
+                                        FLinearColor& OutValue, bool bOveriddenOnly) const
+{
+	if (bOveriddenOnly || !VectorParameterNames.Contains(ParameterInfo.Name))
+	{
+		return false;
+	}
+	OutValue = FLinearColor(0.0f, 0.0f, 0.0f, 0.0f);
+	return true;
+}
+
+bool UMaterial::GetTextureParameterValue(const FHashedMaterialParameterInfo& ParameterInfo,
+                                         UTexture*& OutValue, bool bOveriddenOnly) const
+{
+	if (bOveriddenOnly || !TextureParameterNames.Contains(ParameterInfo.Name))
+	{
+		return false;
+	}
+	OutValue = nullptr;
+	return true;
+}

@@ -1,0 +1,4 @@
+#include "MediaLog.h"
+
+DEFINE_LOG_CATEGORY(LogAnimation);
+DEFINE_LOG_CATEGORY(LogSkinnedMeshComp);

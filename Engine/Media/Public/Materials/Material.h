@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Containers/Array.h"
+#include "Materials/MaterialInterface.h"
+
+// A base material: the parameters it declares, each with its default (scalars
+// 0, vectors transparent black, textures none). Asset files list the names as
+// ScalarParameterNames, VectorParameterNames and TextureParameterNames.
+class UMaterial : public UMaterialInterface
+{
+	DECLARE_VANDREL_CLASS(UMaterial, UMaterialInterface)
+
+public:
+	UMaterial() = default;
+
+	TArray<FName> ScalarParameterNames;
+	TArray<FName> VectorParameterNames;
+	TArray<FName> TextureParameterNames;
+
+	UMaterial* GetMaterial() override { return this; }
+	bool GetScalarParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, float& OutValue,
+	                             bool bOveriddenOnly = false) const override;
+	bool GetVectorParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, FLinearColor& OutValue,
+	                             bool bOveriddenOnly = false) const override;
+	bool GetTextureParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, UTexture*& OutValue,
+	                              bool bOveriddenOnly = false) const override;
+};
