@@ -1,11 +1,17 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Math/Rotator.h"
+#include "Math/Vector.h"
 #include "UObject/Object.h"
 
 class AActor;
 class AController;
 class UClass;
+class UInitialActiveSoundParams;
+class USoundAttenuation;
+class USoundBase;
+class USoundConcurrency;
 
 // Free gameplay functions, as static members.
 class UGameplayStatics : public UObject
@@ -18,4 +24,16 @@ public:
 	// amount does nothing and returns 0.
 	static float ApplyDamage(AActor* DamagedActor, float BaseDamage, AController* EventInstigator,
 	                         AActor* DamageCauser, UClass* DamageTypeClass);
+
+	// Sound (defined in EngineMedia: link it to call these). Plays Sound once at
+	// Location in the world of WorldContextObject, fire and forget; the world's
+	// audio device keeps what plays. Nothing plays for a null sound or context,
+	// or in a world that draws nothing.
+	static void PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location,
+	                                FRotator Rotation = FRotator::ZeroRotator, float VolumeMultiplier = 1.0f,
+	                                float PitchMultiplier = 1.0f, float StartTime = 0.0f,
+	                                USoundAttenuation* AttenuationSettings = nullptr,
+	                                USoundConcurrency* ConcurrencySettings = nullptr,
+	                                const AActor* OwningActor = nullptr,
+	                                const UInitialActiveSoundParams* InitialParams = nullptr);
 };
