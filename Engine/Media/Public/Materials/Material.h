@@ -17,6 +17,7 @@ public:
 	TArray<FName> VectorParameterNames;
 	TArray<FName> TextureParameterNames;
 
+	using UMaterialInterface::GetMaterial;
 	UMaterial* GetMaterial() override { return this; }
 	bool GetScalarParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, float& OutValue,
 	                             bool bOveriddenOnly = false) const override;

@@ -20,6 +20,7 @@ public:
 	TArray<FVectorParameterValue> VectorParameterValues;
 	TArray<FTextureParameterValue> TextureParameterValues;
 
+	using UMaterialInterface::GetMaterial;
 	UMaterial* GetMaterial() override;
 	bool GetScalarParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, float& OutValue,
 	                             bool bOveriddenOnly = false) const override;
