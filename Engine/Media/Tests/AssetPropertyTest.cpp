@@ -80,12 +80,12 @@ TEST(AssetPropertyTest, AssetsAreFilledThroughTheirRegisteredProperties)
 	EXPECT_FLOAT_EQ(Idle->GetPlayLength(), 2.5f);
 	EXPECT_EQ(Idle->GetPathName(), TEXT("/Game/Characters/Rigged/Anims/Reedfolk/VN_MM_Idle.VN_MM_Idle"));
 
-	UStaticMesh* Cube = MakeAsset<UStaticMesh>(TEXT("/Engine/BasicShapes/Cube"));
+	UStaticMesh* Cube = MakeAsset<UStaticMesh>(TEXT("/Game/Test/SM_Cube"));
 	ASSERT_TRUE(SetText(Cube, TEXT("BoundsExtent"), {TEXT("X=50 Y=50 Z=50")}));
 	EXPECT_NEAR(Cube->GetBounds().SphereRadius, 86.6025, 1e-3);
 	EXPECT_EQ(Cube->GetBoundingBox().Max, FVector(50, 50, 50));
 
-	UTexture2D* Map = MakeAsset<UTexture2D>(TEXT("/Game/UI/Art/Maps/T_Map_Dezazar"));
+	UTexture2D* Map = MakeAsset<UTexture2D>(TEXT("/Game/Test/T_Map"));
 	ASSERT_TRUE(SetText(Map, TEXT("SizeX"), {TEXT("1024")}));
 	ASSERT_TRUE(SetText(Map, TEXT("SizeY"), {TEXT("512")}));
 	EXPECT_EQ(Map->GetSizeX(), 1024);

@@ -111,11 +111,43 @@ TEST_F(FMaterialTest, MeshSlotsWearDynamicInstancesForTheirParameters)
 	EXPECT_FLOAT_EQ(Tint.B, 0.3f);
 	EXPECT_FLOAT_EQ(Tint.A, 1.0f) << "a vector is set as a colour with alpha 1";
 
-	// Dropping the overrides shows the mesh's own materials again.
+	// Dropping the overrides shows the mesh's own materials again, and the
+	// instances the component made for them go: a body dressed again and again
+	// keeps only what it wears.
+	const TWeakObjectPtr<UMaterialInstanceDynamic> Dropped(First);
 	Mesh->EmptyOverrideMaterials();
 	EXPECT_EQ(Mesh->OverrideMaterials.Num(), 0);
 	EXPECT_EQ(Mesh->GetMaterial(0), SkinTone);
 	EXPECT_EQ(Mesh->GetMaterial(2), Skin);
+	EXPECT_FALSE(Dropped.IsValid());
+	for (int32 Round = 0; Round < 3; ++Round)
+	{
+		Mesh->EmptyOverrideMaterials();
+		Mesh->SetScalarParameterValueOnMaterials(FName("Tone"), 0.1f * Round);
+	}
+	Driver.StepFrames(1);
+	int32 Instances = 0;
+	for (UObject* Inner : Mesh->GetInnerObjects())
+	{
+		Instances += Inner->IsA<UMaterialInstanceDynamic>() ? 1 : 0;
+	}
+	EXPECT_EQ(Instances, 2);
+
+	// One slot swapped and put back (as a flash paints a body) keeps the
+	// component's instance; an instance made elsewhere is only taken off.
+	UMaterialInstanceDynamic* Worn = Cast<UMaterialInstanceDynamic>(Mesh->GetMaterial(0));
+	const TWeakObjectPtr<UMaterialInstanceDynamic> WornWatch(Worn);
+	UMaterialInstanceDynamic* Flash = UMaterialInstanceDynamic::Create(Skin, Figure);
+	Mesh->SetMaterial(0, Flash);
+	Driver.StepFrames(1);
+	ASSERT_TRUE(WornWatch.IsValid());
+	Mesh->SetMaterial(0, Worn);
+	EXPECT_EQ(Mesh->GetMaterial(0), Worn);
+	Mesh->SetMaterial(1, Flash);
+	Mesh->EmptyOverrideMaterials();
+	Driver.StepFrames(1);
+	EXPECT_TRUE(IsValid(Flash));
+	EXPECT_FALSE(WornWatch.IsValid());
 
 	Mesh->SetCustomPrimitiveDataFloat(2, 0.5f);
 	Mesh->SetCustomPrimitiveDataFloat(-1, 9.0f);

@@ -23,7 +23,8 @@ public:
 // An asset at "/Package/Path.Name" as content files make them: the package
 // "/Package/Path" holding an object named after its last part. An asset an
 // earlier test left at that path is destroyed first, so every test starts
-// from fresh assets.
+// from fresh assets. Keep these paths apart from the ones tests load from
+// data files (a loaded asset stays cached under its path).
 template <typename T> T* MakeAsset(const TCHAR* PackagePath)
 {
 	const FString Package(PackagePath);

@@ -14,7 +14,7 @@ struct FStaticMeshComponentTest : testing::Test
 	UWorld* World = Driver.CreateWorld();
 	AMediaTestFigure* Figure = World->SpawnActor<AMediaTestFigure>(FVector(500, 0, 0), FRotator(0, 0, 0));
 	UStaticMeshComponent* Cube = Figure->VisibleBody;
-	UStaticMesh* CubeMesh = MakeAsset<UStaticMesh>(TEXT("/Engine/BasicShapes/Cube"));
+	UStaticMesh* CubeMesh = MakeAsset<UStaticMesh>(TEXT("/Game/Test/SM_Cube"));
 
 	FStaticMeshComponentTest()
 	{
@@ -32,7 +32,7 @@ struct FStaticMeshComponentTest : testing::Test
 
 TEST_F(FStaticMeshComponentTest, SetsAndClearsItsMesh)
 {
-	EXPECT_EQ(CubeMesh->GetPathName(), TEXT("/Engine/BasicShapes/Cube.Cube"));
+	EXPECT_EQ(CubeMesh->GetPathName(), TEXT("/Game/Test/SM_Cube.SM_Cube"));
 	EXPECT_EQ(Cube->GetStaticMesh(), nullptr);
 	EXPECT_TRUE(Cube->SetStaticMesh(CubeMesh));
 	EXPECT_EQ(Cube->GetStaticMesh(), CubeMesh);

@@ -5,6 +5,7 @@
 #include "UObject/ClassBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_VANDREL_CLASS(UMeshComponent, Engine)
 {
@@ -39,6 +40,20 @@ void UMeshComponent::SetMaterial(int32 ElementIndex, UMaterialInterface* Materia
 	OverrideMaterials[ElementIndex] = Material;
 }
 
+void UMeshComponent::ReleaseDroppedInstance(UMaterialInterface* Dropped)
+{
+	// Dropping every override is how a body is dressed anew; the dynamic
+	// instances the component made for the old dress would otherwise stay
+	// behind as its inner objects, one set per dress. A single slot swapped
+	// (a flash that paints a body and puts its materials back) keeps them.
+	UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(Dropped);
+	if (Instance == nullptr || Instance->GetOuter() != this || OverrideMaterials.Contains(Dropped))
+	{
+		return;
+	}
+	Instance->MarkAsGarbage();
+}
+
 TArray<UMaterialInterface*> UMeshComponent::GetMaterials() const
 {
 	TArray<UMaterialInterface*> Materials;
@@ -51,7 +66,12 @@ TArray<UMaterialInterface*> UMeshComponent::GetMaterials() const
 
 void UMeshComponent::EmptyOverrideMaterials()
 {
+	const TArray<UMaterialInterface*> Dropped = std::move(OverrideMaterials);
 	OverrideMaterials.Empty();
+	for (UMaterialInterface* Material : Dropped)
+	{
+		ReleaseDroppedInstance(Material);
+	}
 }
 
 UMaterialInstanceDynamic* UMeshComponent::CreateDynamicMaterialInstance(int32 ElementIndex,

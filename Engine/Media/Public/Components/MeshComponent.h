@@ -35,10 +35,12 @@ public:
 	virtual int32 GetNumMaterials() const;
 	// What the slot wears; null for an empty slot or an index out of range.
 	virtual UMaterialInterface* GetMaterial(int32 ElementIndex) const;
-	// A negative index is ignored.
+	// A negative index is ignored. The material taken off stays as it is.
 	virtual void SetMaterial(int32 ElementIndex, UMaterialInterface* Material);
 	TArray<UMaterialInterface*> GetMaterials() const;
 	// Drops every override, so each slot wears the mesh's material again.
+	// Dynamic instances the component made and no slot wears any more are
+	// marked as garbage (gone at the next collection).
 	void EmptyOverrideMaterials();
 
 	// The slot's dynamic instance: the one it wears, or a new one over
@@ -62,6 +64,7 @@ public:
 	const FCustomPrimitiveData& GetCustomPrimitiveData() const { return CustomPrimitiveData; }
 
 protected:
+	void ReleaseDroppedInstance(UMaterialInterface* Dropped);
 	// The mesh's own slots.
 	virtual int32 GetMeshMaterialCount() const { return 0; }
 	virtual UMaterialInterface* GetMeshMaterial(int32 ElementIndex) const { return nullptr; }
