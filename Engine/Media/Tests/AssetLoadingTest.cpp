@@ -2,6 +2,7 @@
 // registered property read from JSON, references between assets resolved by
 // path, and the loaded assets worn and played by components.
 
+#include "Animation/AnimInstance.h"
 #include "Animation/AnimSequence.h"
 #include "Animation/AnimSingleNodeInstance.h"
 #include "Animation/MorphTarget.h"
@@ -157,4 +158,24 @@ TEST_F(FAssetLoadingTest, TheEnginesBasicShapesShipWithTheProject)
 	FLinearColor Colour;
 	EXPECT_TRUE(Flash->GetVectorParameterValue(FName("Color"), Colour));
 	EXPECT_FLOAT_EQ(Colour.R, 0.807f);
+}
+
+TEST_F(FAssetLoadingTest, AnAnimationClassFromDataDrivesTheMesh)
+{
+	Write("Rigged/ABP_Reedfolk", R"({"ParentClass": "/Script/Engine.AnimInstance", "Properties": {}})");
+	UClass* AnimClass = StaticLoadClass(UAnimInstance::StaticClass(), nullptr,
+	                                    TEXT("/Game/Rigged/ABP_Reedfolk.ABP_Reedfolk_C"));
+	ASSERT_NE(AnimClass, nullptr);
+
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld(NM_Client);
+	AMediaTestFigure* Figure = World->SpawnActor<AMediaTestFigure>(FVector(0, 0, 0), FRotator(0, 0, 0));
+	USkeletalMeshComponent* Mesh = Figure->Mesh;
+	Mesh->SetAnimInstanceClass(AnimClass);
+	EXPECT_EQ(Mesh->GetAnimationMode(), EAnimationMode::AnimationBlueprint);
+	EXPECT_EQ(Mesh->AnimClass.Get(), AnimClass);
+	ASSERT_NE(Mesh->GetAnimInstance(), nullptr);
+	EXPECT_EQ(Mesh->GetAnimInstance()->GetClass(), AnimClass);
+	EXPECT_EQ(Mesh->GetSingleNodeInstance(), nullptr);
+	EXPECT_EQ(Mesh->AnimClass->GetPathName(), TEXT("/Game/Rigged/ABP_Reedfolk.ABP_Reedfolk_C"));
 }
