@@ -7,6 +7,7 @@
 // input calls the bindings of the components on its input stack, in binding
 // order, once per matching event.
 
+#include "Components/InputComponent.h"
 #include "Containers/Array.h"
 #include "InputAction.h"
 #include "Templates/SharedPointer.h"
@@ -51,9 +52,9 @@ private:
 	std::function<void(const FInputActionInstance&)> Handler;
 };
 
-class UEnhancedInputComponent : public UObject
+class UEnhancedInputComponent : public UInputComponent
 {
-	DECLARE_VANDREL_CLASS(UEnhancedInputComponent, UObject)
+	DECLARE_VANDREL_CLASS(UEnhancedInputComponent, UInputComponent)
 
 public:
 	// Binds Object's method; the method takes (Payload...),

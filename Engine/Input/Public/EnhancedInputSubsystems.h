@@ -12,6 +12,7 @@
 #include "Delegates/DynamicDelegate.h"
 #include "InputActionValue.h"
 #include "InputCoreTypes.h"
+#include "Subsystems/LocalPlayerSubsystem.h"
 #include "UObject/CoreUObject.h"
 
 class UEnhancedPlayerInput;
@@ -41,9 +42,9 @@ enum class EInputMappingRebuildType : uint8
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnControlMappingsRebuilt);
 
-class UEnhancedInputLocalPlayerSubsystem : public UObject
+class UEnhancedInputLocalPlayerSubsystem : public ULocalPlayerSubsystem
 {
-	DECLARE_VANDREL_CLASS(UEnhancedInputLocalPlayerSubsystem, UObject)
+	DECLARE_VANDREL_CLASS(UEnhancedInputLocalPlayerSubsystem, ULocalPlayerSubsystem)
 
 public:
 	// The player input the contexts apply to; held weakly. Until there is

@@ -5,6 +5,7 @@
 // (a widget Blueprint's class, a configured class path) can be checked once
 // where it is stored.
 
+#include "Records/ValueTraits.h"
 #include "UObject/Class.h"
 
 #include <cstddef>
@@ -35,3 +36,45 @@ public:
 private:
 	UClass* Class = nullptr;
 };
+
+namespace UE::Records
+{
+// A class slot travels and reads as the class's path ("/Script/Engine.Pawn");
+// empty or None is no class. A path that names no class deriving from T does not read.
+template <typename T> struct TValueTraits<TSubclassOf<T>>
+{
+	static constexpr bool bSupported = true;
+	static constexpr int32 MinWireBytes = 4;
+	static void Serialize(FArchive& Ar, TSubclassOf<T>& Value)
+	{
+		FString Path = Value.Get() != nullptr ? Value.Get()->GetPathName() : FString();
+		Ar << Path;
+		if (Ar.IsLoading() && !ImportText(Path, Value))
+		{
+			Ar.SetError();
+		}
+	}
+	static bool Equals(const TSubclassOf<T>& A, const TSubclassOf<T>& B) { return A.Get() == B.Get(); }
+	static void AppendDebugString(FString& Out, const TSubclassOf<T>& Value) { ExportText(Out, Value); }
+	static void ExportText(FString& Out, const TSubclassOf<T>& Value)
+	{
+		Out += Value.Get() != nullptr ? Value.Get()->GetPathName() : FString(TEXT("None"));
+	}
+	static bool ImportText(const FString& Text, TSubclassOf<T>& Value)
+	{
+		const FString Trimmed = Text.TrimStartAndEnd();
+		if (Trimmed.IsEmpty() || Trimmed == TEXT("None"))
+		{
+			Value = nullptr;
+			return true;
+		}
+		UClass* Found = UClass::FindClass(Trimmed);
+		if (Found == nullptr || !Found->IsChildOf(T::StaticClass()))
+		{
+			return false;
+		}
+		Value = Found;
+		return true;
+	}
+};
+} // namespace UE::Records

@@ -264,7 +264,15 @@ public:
 		{
 			if (APlayerController* Controller = Each.Get())
 			{
-				return CastOrSame<T>(Controller);
+				if constexpr (std::is_same_v<T, APlayerController>)
+				{
+					return Controller;
+				}
+				else
+				{
+					// Needs GameFramework/PlayerController.h where it is used.
+					return Cast<T>(Controller);
+				}
 			}
 		}
 		return nullptr;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Subsystems/Subsystem.h"
+
+class ULocalPlayer;
+
+// A subsystem of a local player: one per local player, made when the player is
+// added to the game instance and gone when it is removed.
+class ULocalPlayerSubsystem : public USubsystem
+{
+	DECLARE_VANDREL_CLASS(ULocalPlayerSubsystem, USubsystem)
+
+public:
+	// The owning local player (the outer), as T.
+	template <typename T = ULocalPlayer> T* GetLocalPlayer() const { return Cast<T>(GetOuter()); }
+};

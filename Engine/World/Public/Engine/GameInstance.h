@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Containers/Array.h"
+#include "Subsystems/GameInstanceSubsystem.h"
+#include "Subsystems/SubsystemCollection.h"
+#include "UObject/CoreUObject.h"
+
+class APlayerController;
+class ULocalPlayer;
+class UWorld;
+struct FWorldContext;
+
+// The game's object that outlives maps: made once per play session, it owns
+// the local players and the game-instance subsystems.
+//
+// Init makes every game-instance subsystem (see FSubsystemCollectionBase);
+// Shutdown takes the local players away and deinitialises the subsystems in
+// reverse order.
+class UGameInstance : public UObject
+{
+	DECLARE_VANDREL_CLASS(UGameInstance, UObject)
+
+public:
+	UGameInstance();
+
+	virtual void Init();
+	virtual void Shutdown();
+	bool IsInitialized() const { return bInitialized; }
+
+	template <typename T> T* GetSubsystem() const { return SubsystemCollection.GetSubsystem<T>(); }
+	template <typename T> TArray<T*> GetSubsystemArray() const
+	{
+		return SubsystemCollection.GetSubsystemArray<T>();
+	}
+	// GetSubsystem through a game instance that may be null.
+	template <typename T> static T* GetSubsystem(const UGameInstance* GameInstance)
+	{
+		return GameInstance != nullptr ? GameInstance->GetSubsystem<T>() : nullptr;
+	}
+
+	// Local players. CreateLocalPlayer makes one of the configured local-player
+	// class (ULocalPlayer::GetConfiguredClass); null with OutError when the id is
+	// taken.
+	ULocalPlayer* CreateLocalPlayer(int32 ControllerId, FString& OutError, bool bSpawnPlayerController);
+	// Adds a local player made elsewhere (its subsystems are made here). The
+	// index, or -1 when it was there already.
+	virtual int32 AddLocalPlayer(ULocalPlayer* NewPlayer, int32 ControllerId);
+	virtual bool RemoveLocalPlayer(ULocalPlayer* ExistingPlayer);
+	ULocalPlayer* GetFirstGamePlayer() const;
+	APlayerController* GetFirstLocalPlayerController(const UWorld* World = nullptr) const;
+	const TArray<ULocalPlayer*>& GetLocalPlayers() const { return LocalPlayers; }
+	int32 GetNumLocalPlayers() const { return LocalPlayers.Num(); }
+	ULocalPlayer* GetLocalPlayerByIndex(int32 Index) const;
+
+	// The world this instance plays in.
+	UWorld* GetWorld() const override;
+	void SetWorld(UWorld* InWorld);
+	// The engine's context of that world, when the engine keeps one.
+	FWorldContext* GetWorldContext() const { return WorldContext; }
+	void SetWorldContext(FWorldContext* InWorldContext) { WorldContext = InWorldContext; }
+
+protected:
+	void BeginDestroy() override;
+
+private:
+	FSubsystemCollection<UGameInstanceSubsystem> SubsystemCollection;
+	TArray<ULocalPlayer*> LocalPlayers;
+	UWorld* World = nullptr;
+	FWorldContext* WorldContext = nullptr;
+	bool bInitialized = false;
+};
