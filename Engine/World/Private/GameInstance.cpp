@@ -1,5 +1,6 @@
 #include "Engine/GameInstance.h"
 
+#include "Engine/Engine.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
@@ -60,7 +61,7 @@ ULocalPlayer* UGameInstance::CreateLocalPlayer(int32 ControllerId, FString& OutE
 	{
 		if (Each->GetControllerId() == ControllerId)
 		{
-			OutError = FString::Printf(TEXT("A local player already exists for controller ID %d,"), ControllerId);
+			OutError = FString::Printf(TEXT("A local player already exists for controller ID %d"), ControllerId);
 			return nullptr;
 		}
 	}
@@ -140,8 +141,28 @@ APlayerController* UGameInstance::GetFirstLocalPlayerController(const UWorld* In
 	return nullptr;
 }
 
+FWorldContext* UGameInstance::GetWorldContext() const
+{
+	if (GEngine == nullptr)
+	{
+		return nullptr;
+	}
+	for (const std::unique_ptr<FWorldContext>& Context : GEngine->GetWorldContexts())
+	{
+		if (Context->OwningGameInstance == this)
+		{
+			return Context.get();
+		}
+	}
+	return nullptr;
+}
+
 UWorld* UGameInstance::GetWorld() const
 {
+	if (FWorldContext* Context = GetWorldContext(); Context != nullptr && Context->World() != nullptr)
+	{
+		return Context->World();
+	}
 	return World;
 }
 

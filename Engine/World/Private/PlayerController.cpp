@@ -3,6 +3,7 @@
 #include "Components/InputComponent.h"
 #include "EnhancedInputComponent.h"
 #include "EnhancedInputSubsystems.h"
+#include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
@@ -83,6 +84,10 @@ void APlayerController::OnNetCleanup(UNetConnection* Connection)
 	{
 		NetConnection = nullptr;
 	}
+	if (Player != nullptr && Player->PlayerController == this)
+	{
+		Player->PlayerController = nullptr;
+	}
 	Player = nullptr;
 	Destroy();
 }
@@ -147,6 +152,16 @@ void APlayerController::OnUnPossess()
 	}
 }
 
+void APlayerController::ClientTravel(const FString& URL, ETravelType TravelType, bool bSeamless)
+{
+	if (GEngine == nullptr)
+	{
+		UE_LOG(LogPlayerController, Warning, TEXT("%s: travel to %s dropped: there is no engine"), *GetName(), *URL);
+		return;
+	}
+	GEngine->SetClientTravel(GetWorld(), *URL, TravelType);
+}
+
 FString APlayerController::ConsoleCommand(const FString& Command, bool bWriteToLog)
 {
 	FStringOutputDevice Output;
@@ -169,13 +184,15 @@ FString APlayerController::ConsoleCommand(const FString& Command, bool bWriteToL
 	{
 		bHandled = World->GetGameInstance()->CallFunctionByNameWithArguments(*Line, Output, this);
 	}
-	if (!bHandled)
+	if (!bHandled && GEngine != nullptr)
 	{
-		bHandled = IConsoleManager::Get().ProcessUserConsoleInput(*Line, Output, World);
+		// The engine's commands, then the console's and the self-registering ones.
+		bHandled = GEngine->Exec(World, *Line, Output);
 	}
-	if (!bHandled)
+	else if (!bHandled)
 	{
-		bHandled = FSelfRegisteringExec::StaticExec(World, *Line, Output);
+		bHandled = IConsoleManager::Get().ProcessUserConsoleInput(*Line, Output, World) ||
+		           FSelfRegisteringExec::StaticExec(World, *Line, Output);
 	}
 	if (!bHandled)
 	{
@@ -295,9 +312,13 @@ void APlayerController::PlayerTick(float DeltaTime)
 
 void APlayerController::UpdateRotation(float DeltaTime)
 {
-	FRotator View = GetControlRotation() + RotationInput;
+	// The pitch is kept within the limits as it is turned, so a large turn
+	// stops at the limit instead of wrapping past it.
+	FRotator View = GetControlRotation();
+	View.Pitch = FRotator::NormalizeAxis(View.Pitch) + RotationInput.Pitch;
+	View.Yaw += RotationInput.Yaw;
+	View.Roll += RotationInput.Roll;
 	RotationInput = FRotator::ZeroRotator;
-	View.Pitch = FRotator::NormalizeAxis(View.Pitch);
 	if (View.Pitch < ViewPitchMin)
 	{
 		View.Pitch = ViewPitchMin;
@@ -357,10 +378,10 @@ void APlayerController::EndPlay(const EEndPlayReason::Type EndPlayReason)
 		{
 			Subsystem->SetPlayerInput(nullptr);
 		}
-		if (LocalPlayer->PlayerController == this)
-		{
-			LocalPlayer->PlayerController = nullptr;
-		}
+	}
+	if (Player != nullptr && Player->PlayerController == this)
+	{
+		Player->PlayerController = nullptr;
 	}
 	if (UWorld* World = GetWorld())
 	{

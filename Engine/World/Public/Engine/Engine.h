@@ -111,6 +111,9 @@ public:
 	// The frame loop calls this once a frame, before the worlds tick.
 	void TickAllWorldTravel(float DeltaSeconds);
 
+	// The player's settings of this machine (UGameUserSettings::GetGameUserSettings).
+	class UGameUserSettings* GetGameUserSettings();
+
 	// The default map: [/Script/EngineSettings.GameMapsSettings] ServerDefaultMap
 	// on a dedicated server, GameDefaultMap elsewhere.
 	static FString GetDefaultMapName();

@@ -52,12 +52,11 @@ public:
 	int32 GetNumLocalPlayers() const { return LocalPlayers.Num(); }
 	ULocalPlayer* GetLocalPlayerByIndex(int32 Index) const;
 
-	// The world this instance plays in.
+	// The world this instance plays in: its world context's (the engine's context
+	// whose OwningGameInstance is this), else the one given to SetWorld.
 	UWorld* GetWorld() const override;
 	void SetWorld(UWorld* InWorld);
-	// The engine's context of that world, when the engine keeps one.
-	FWorldContext* GetWorldContext() const { return WorldContext; }
-	void SetWorldContext(FWorldContext* InWorldContext) { WorldContext = InWorldContext; }
+	FWorldContext* GetWorldContext() const;
 
 protected:
 	void BeginDestroy() override;
@@ -66,6 +65,5 @@ private:
 	FSubsystemCollection<UGameInstanceSubsystem> SubsystemCollection;
 	TArray<ULocalPlayer*> LocalPlayers;
 	UWorld* World = nullptr;
-	FWorldContext* WorldContext = nullptr;
 	bool bInitialized = false;
 };

@@ -18,4 +18,7 @@ public:
 	{
 		return Cast<T>(PlayerController);
 	}
+
+protected:
+	void BeginDestroy() override;
 };

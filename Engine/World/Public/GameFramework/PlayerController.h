@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Containers/Array.h"
+#include "Engine/EngineBaseTypes.h"
 #include "EnhancedPlayerInput.h"
 #include "GameFramework/Controller.h"
 #include "InputCoreTypes.h"
@@ -164,6 +165,10 @@ public:
 	// restarts the pawn there (PawnClientRestart).
 	virtual void ClientRestart(APawn* NewPawn);
 	APawn* AcknowledgedPawn = nullptr;
+
+	// Travels this player's game to URL: handed to the engine, which takes it up
+	// at the start of the next frame.
+	virtual void ClientTravel(const FString& URL, ETravelType TravelType, bool bSeamless = false);
 
 	// Runs a console line for this player: the controller's exec functions, then
 	// the pawn's, the HUD's, the game instance's, then the console's commands.
