@@ -112,3 +112,41 @@ TEST(InputHook, AZoneControllerHasNoPlayerInput)
 	EXPECT_EQ(PC->GetPawn()->InputComponent, nullptr);
 	Remote->ConditionalBeginDestroy();
 }
+
+TEST(InputHook, InputModesAreKeptAsState)
+{
+	FFrameworkWorld Game;
+	APlayerController* PC = Game.LogInLocalPlayer();
+	ASSERT_NE(PC, nullptr);
+	EXPECT_TRUE(PC->GetInputMode().bGameInput);
+	EXPECT_FALSE(PC->GetInputMode().bUIInput);
+	EXPECT_FALSE(PC->bShowMouseCursor);
+
+	UObject* Widget = NewObject<UPlayer>();
+	FInputModeGameAndUI GameAndUI;
+	GameAndUI.SetWidgetToFocus(nullptr)
+	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+	    .SetHideCursorDuringCapture(false);
+	PC->SetInputMode(GameAndUI);
+	PC->bShowMouseCursor = true;
+	EXPECT_TRUE(PC->GetInputMode().bGameInput);
+	EXPECT_TRUE(PC->GetInputMode().bUIInput);
+	EXPECT_EQ(PC->GetInputMode().MouseLockMode, EMouseLockMode::DoNotLock);
+	EXPECT_FALSE(PC->GetInputMode().bHideCursorDuringCapture);
+	EXPECT_EQ(PC->GetInputMode().WidgetToFocus.Get(), nullptr);
+	EXPECT_TRUE(PC->ShouldShowMouseCursor());
+
+	FInputModeUIOnly UIOnly;
+	UIOnly.SetWidgetToFocus(Widget);
+	PC->SetInputMode(UIOnly);
+	EXPECT_FALSE(PC->GetInputMode().bGameInput);
+	EXPECT_EQ(PC->GetInputMode().WidgetToFocus.Get(), Widget);
+	// The focus is held weakly.
+	Widget->ConditionalBeginDestroy();
+	EXPECT_EQ(PC->GetInputMode().WidgetToFocus.Get(), nullptr);
+
+	PC->SetInputMode(FInputModeGameOnly());
+	EXPECT_TRUE(PC->GetInputMode().bGameInput);
+	EXPECT_FALSE(PC->GetInputMode().bUIInput);
+	EXPECT_EQ(PC->GetInputMode().MouseLockMode, EMouseLockMode::LockOnCapture);
+}
