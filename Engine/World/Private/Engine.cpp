@@ -2,6 +2,8 @@
 
 #include "Engine/EngineLoop.h"
 #include "Engine/MapLoader.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameMapsSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/EngineFlavour.h"
@@ -223,6 +225,64 @@ EBrowseReturnVal::Type UEngine::Browse(FWorldContext& Context, FURL URL, FString
 	return EBrowseReturnVal::Failure;
 }
 
+namespace
+{
+// The URL's options as the game mode reads them: "?a=1?b".
+FString OptionsOf(const FURL& URL)
+{
+	FString Options;
+	for (const FString& Op : URL.Op)
+	{
+		Options += TEXT("?");
+		Options += Op;
+	}
+	return Options;
+}
+
+// The map's game mode (its own, else the project's default, else the base
+// class), spawned and given InitGame before the map's actors begin play. False
+// with Error when the class is no game mode or InitGame refuses the map.
+bool SpawnGameMode(UWorld* World, UClass* MapGameMode, const FURL& URL, FString& Error)
+{
+	UClass* Class = MapGameMode;
+	if (Class == nullptr)
+	{
+		const FString Default = UGameMapsSettings::GetGlobalDefaultGameMode(IsRunningDedicatedServer());
+		Class = Default.IsEmpty() ? AGameModeBase::StaticClass()
+		                          : StaticLoadClass(AGameModeBase::StaticClass(), nullptr, *Default, nullptr, LOAD_Quiet);
+		if (Class == nullptr)
+		{
+			Error = FString::Printf(TEXT("the default game mode %s is not a game mode class"), *Default);
+			return false;
+		}
+	}
+	if (!Class->IsChildOf(AGameModeBase::StaticClass()))
+	{
+		Error = FString::Printf(TEXT("map %s names %s as its game mode, which is not a game mode class"), *URL.Map,
+		                        *Class->GetPathName());
+		return false;
+	}
+	FActorSpawnParameters Params;
+	Params.bDeferConstruction = true;
+	AGameModeBase* GameMode = Cast<AGameModeBase>(World->SpawnActor(Class, static_cast<const FTransform*>(nullptr), Params));
+	if (GameMode == nullptr)
+	{
+		Error = FString::Printf(TEXT("the game mode %s could not be spawned"), *Class->GetName());
+		return false;
+	}
+	World->SetAuthGameMode(GameMode);
+	FString InitError;
+	GameMode->InitGame(World->GetMapName(), OptionsOf(URL), InitError);
+	if (!InitError.IsEmpty())
+	{
+		Error = FString::Printf(TEXT("%s refused the map: %s"), *GameMode->GetName(), *InitError);
+		return false;
+	}
+	GameMode->FinishSpawning(FTransform::Identity, true);
+	return true;
+}
+} // namespace
+
 bool UEngine::LoadMap(FWorldContext& Context, FURL URL, UPendingNetGame* Pending, FString& Error)
 {
 	Error.Empty();
@@ -268,7 +328,8 @@ bool UEngine::LoadMap(FWorldContext& Context, FURL URL, UPendingNetGame* Pending
 	World->URL = URL;
 	World->SetGameInstance(Context.OwningGameInstance);
 	Context.SetCurrentWorld(World);
-	if (!FMapLoader::SpawnActors(World, MapData, Error))
+	if (!FMapLoader::SpawnActors(World, MapData, Error) ||
+	    (NetMode != NM_Client && !SpawnGameMode(World, MapData.GameModeClass, URL, Error)))
 	{
 		World->DestroyWorld(true, EEndPlayReason::Quit);
 		Context.SetCurrentWorld(nullptr);

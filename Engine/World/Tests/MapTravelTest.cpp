@@ -6,11 +6,44 @@
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameMapsSettings.h"
+#include "UObject/ClassBuilder.h"
 #include "Misc/ConfigCacheIni.h"
 #include "UObject/CoreUObjectDelegates.h"
 #include "VandrelTestDriver.h"
 
 #include <gtest/gtest.h>
+
+// A game mode that notes what it was started with.
+class ATestMapGameMode : public AGameModeBase
+{
+	DECLARE_VANDREL_CLASS(ATestMapGameMode, AGameModeBase)
+
+public:
+	FString SeenMap;
+	FString SeenOptions;
+	bool bFloorThereAtInit = false;
+	bool bPlayBegunAtInit = true;
+
+	void InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage) override
+	{
+		Super::InitGame(MapName, Options, ErrorMessage);
+		SeenMap = MapName;
+		SeenOptions = Options;
+		bPlayBegunAtInit = GetWorld()->HasBegunPlay();
+		for (AActor* Actor : GetWorld()->GetActors())
+		{
+			bFloorThereAtInit |= Actor != nullptr && Actor->GetName() == TEXT("Floor");
+		}
+		if (Options.Contains(TEXT("refuse")))
+		{
+			ErrorMessage = TEXT("this game is full");
+		}
+	}
+};
+
+IMPLEMENT_VANDREL_CLASS(ATestMapGameMode, EngineWorldTests) {}
 
 namespace
 {
@@ -99,5 +132,49 @@ TEST_F(MapTravel, AMapThatDoesNotLoadIsATravelFailure)
 	EXPECT_EQ(Context->World(), nullptr);
 	EXPECT_EQ(Failures.Num(), 2);
 	FCoreUObjectDelegates::PreLoadMap.Remove(Handle);
+}
+TEST_F(MapTravel, AServerOrStandaloneWorldGetsTheMapsGameModeStartedWithTheURLsOptions)
+{
+	FString Error;
+	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Court?Name=Ulla?zone=court"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Success)
+	    << TCHAR_TO_UTF8(*Error);
+	UWorld* Court = Context->World();
+	ATestMapGameMode* Mode = Court->GetAuthGameMode<ATestMapGameMode>();
+	ASSERT_NE(Mode, nullptr);
+	EXPECT_EQ(Mode->GetClass(), ATestMapGameMode::StaticClass());
+	EXPECT_EQ(Mode->SeenMap, TEXT("Court"));
+	EXPECT_EQ(Mode->SeenOptions, TEXT("?Name=Ulla?zone=court"));
+	EXPECT_TRUE(Mode->bFloorThereAtInit) << "the map's actors are there when the game starts";
+	EXPECT_FALSE(Mode->bPlayBegunAtInit) << "InitGame runs before play begins";
+	EXPECT_NE(Court->GetGameState(), nullptr) << "the game mode made its game state";
+	EXPECT_TRUE(Mode->HasActorBegunPlay());
+
+	// A map without a game mode of its own gets the project's default.
+	UGameMapsSettings* Settings = GetMutableDefault<UGameMapsSettings>();
+	const FSoftClassPath Kept = Settings->GlobalDefaultGameMode;
+	Settings->GlobalDefaultGameMode = FSoftClassPath(ATestMapGameMode::StaticClass());
+	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Arena"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Success);
+	EXPECT_NE(Context->World()->GetAuthGameMode<ATestMapGameMode>(), nullptr);
+	Settings->GlobalDefaultGameMode = FSoftClassPath();
+	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Arena"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Success);
+	ASSERT_NE(Context->World()->GetAuthGameMode(), nullptr);
+	EXPECT_EQ(Context->World()->GetAuthGameMode()->GetClass(), AGameModeBase::StaticClass());
+
+	// A game mode that refuses the map, and a map whose game mode is no game mode, fail the travel.
+	Settings->GlobalDefaultGameMode = FSoftClassPath(TEXT("/Script/Engine.Actor"));
+	for (const TCHAR* URL : {TEXT("Court?refuse"), TEXT("NotAMode"), TEXT("Arena")})
+	{
+		EXPECT_EQ(GEngine->Browse(*Context, FURL(nullptr, URL, TRAVEL_Absolute), Error), EBrowseReturnVal::Failure)
+		    << TCHAR_TO_UTF8(URL);
+		EXPECT_EQ(Context->World(), nullptr) << TCHAR_TO_UTF8(URL);
+	}
+	EXPECT_TRUE(Failures.Last().Contains(TEXT("the default game mode /Script/Engine.Actor is not a game mode class")))
+	    << TCHAR_TO_UTF8(*Failures.Last());
+	EXPECT_TRUE(Failures[Failures.Num() - 3].Contains(TEXT("refused the map: this game is full")));
+	EXPECT_TRUE(Failures[Failures.Num() - 2].Contains(TEXT("which is not a game mode class")));
+	Settings->GlobalDefaultGameMode = Kept;
 }
 } // namespace
