@@ -2,7 +2,9 @@
 
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
+#include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "GameMapsSettings.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Logging/LogMacros.h"
@@ -166,6 +168,22 @@ bool FEngineLaunch::Init()
 	Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
 	bInitialized = true;
 
+	// The game instance outlives the maps: its class is the project's
+	// [/Script/EngineSettings.GameMapsSettings] GameInstanceClass.
+	const FSoftClassPath& InstanceClassPath = GetDefault<UGameMapsSettings>()->GameInstanceClass;
+	UClass* InstanceClass = InstanceClassPath.IsValid() ? InstanceClassPath.TryLoadClass<UGameInstance>()
+	                                                    : UGameInstance::StaticClass();
+	if (InstanceClass == nullptr)
+	{
+		UE_LOG(LogInit, Error, TEXT("GameInstanceClass %s is not a game instance class"),
+		       *InstanceClassPath.ToString());
+		return false;
+	}
+	GameInstance = NewObject<UGameInstance>(GEngine, InstanceClass);
+	Context->OwningGameInstance = GameInstance;
+	GameInstance->Init();
+	UE_LOG(LogInit, Log, TEXT("Game instance %s started"), *GameInstance->GetClass()->GetName());
+
 	const FString StartupURL = GetStartupURL(FCommandLine::Get(), Options.Flavour);
 	const FString URLText = StartupURL.IsEmpty() || StartupURL.StartsWith(TEXT("?"))
 	                            ? UEngine::GetDefaultMapName() + StartupURL
@@ -254,6 +272,13 @@ void FEngineLaunch::Exit()
 			}
 		}
 		Context = nullptr;
+		if (GameInstance != nullptr)
+		{
+			GameInstance->Shutdown();
+			GameInstance->ConditionalBeginDestroy();
+			GameInstance = nullptr;
+			UE_LOG(LogExit, Log, TEXT("Game instance shut down"));
+		}
 		CollectGarbage();
 	}
 	TArray<FName> Loaded = FModuleManager::Get().GetLoadedModuleNames();

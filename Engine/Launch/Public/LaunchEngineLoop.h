@@ -7,13 +7,14 @@
 //            (Config/ under Saved/Config/), the log to the console and to
 //            Saved/Logs/<Program>.log
 //   Init     the modules (every registered one, in registration order), the
-//            engine object (GEngine), its game world context, the first map:
+//            engine object (GEngine), its game world context, the game instance
+//            ([/Script/EngineSettings.GameMapsSettings] GameInstanceClass), the first map:
 //            the command line's "<map>?options" or "<host>:<port>", else the
 //            default map; then the ready line "<Program> ready: ..."
 //   Run      frames at the tick rate until RequestEngineExit or SIGINT/SIGTERM,
 //            sleeping away what is left of each frame
-//   Exit     the worlds torn down (end play with Quit, world clean-up), the
-//            modules shut down newest first, the log flushed
+//   Exit     the worlds torn down (end play with Quit, world clean-up), the game
+//            instance shut down, the modules shut down newest first, the log flushed
 //
 // The tick rate: [/Script/Engine.Engine] bUseFixedFrameRate with FixedFrameRate
 // gives fixed frames of 1/FixedFrameRate; otherwise frames last as long as they
@@ -30,6 +31,7 @@
 #include <memory>
 
 class FOutputDevice;
+class UGameInstance;
 struct FWorldContext;
 
 struct FLaunchOptions
@@ -78,6 +80,7 @@ private:
 	std::unique_ptr<FOutputDevice> ConsoleDevice;
 	std::unique_ptr<FOutputDevice> FileDevice;
 	FWorldContext* Context = nullptr;
+	UGameInstance* GameInstance = nullptr;
 	double FrameSeconds = 1.0 / 30.0;
 	bool bFixedFrames = false;
 	bool bInitialized = false;

@@ -181,8 +181,9 @@ TEST_F(ProgramsTest, TheZoneServerRunsItsMapAndStopsCleanlyOnSigterm)
 
 	const std::string Log = Server.Log();
 	const std::vector<size_t> Order = Positions(
-	    Log, {"LogInit: Modules started: ", "VandrelServer ready:", "LogExit: Shutting down: SIGTERM received",
-	          "LogExit: World Arena torn down", "LogExit: Modules shut down: ", "LogExit: Exiting."});
+	    Log, {"LogInit: Modules started: ", "LogInit: Game instance GameInstance started", "VandrelServer ready:",
+	          "LogExit: Shutting down: SIGTERM received", "LogExit: World Arena torn down",
+	          "LogExit: Game instance shut down", "LogExit: Modules shut down: ", "LogExit: Exiting."});
 	for (size_t Index = 0; Index < Order.size(); ++Index)
 	{
 		ASSERT_NE(Order[Index], std::string::npos) << "line " << Index << " is missing:\n" << Log;
