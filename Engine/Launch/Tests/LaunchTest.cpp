@@ -1,8 +1,16 @@
 // What the programs start on: the first URL from the command line and the frame length from config.
 
+#include "AssetRegistry/AssetRegistry.h"
 #include "Containers/StringConv.h"
+#include "Containers/Ticker.h"
+#include "Engine/Engine.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/World.h"
+#include "HAL/PlatformTime.h"
 #include "LaunchEngineLoop.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/OutputDeviceCapture.h"
+#include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -82,5 +90,82 @@ TEST(EngineLaunch, TheFrameLengthComesFromTheTickRateSettings)
 	}
 	std::filesystem::remove_all(Dir);
 	FConfigCacheIni::InitializeConfigSystem();
+}
+TEST(EngineLaunch, AnExitRequestEndsTheLoopAfterItsFrameAndTheProgramShutsDownInOrder)
+{
+	const std::filesystem::path Dir = std::filesystem::temp_directory_path() /
+	                                  ("vandrel-launch-exit-" + std::to_string(::getpid()));
+	std::filesystem::remove_all(Dir);
+	std::filesystem::create_directories(Dir / "Config");
+	std::filesystem::create_directories(Dir / "Content" / "Maps");
+	std::ofstream(Dir / "Config" / "DefaultEngine.ini") << "[/Script/EngineSettings.GameMapsSettings]\n"
+	                                                       "GameDefaultMap=/Game/Maps/Yard\n"
+	                                                       "[/Script/Engine.Engine]\n"
+	                                                       "bUseFixedFrameRate=True\nFixedFrameRate=20\n";
+	std::ofstream(Dir / "Content" / "Maps" / "Yard.json") << R"({"Actors": [{"Class": "/Script/Engine.Actor"}]})";
+	FPaths::SetProjectDir(FString(Dir.string().c_str()));
+	FPlatformTime::SetTestClock(100.0);
+
+	FOutputDeviceCapture Capture;
+	int32 FramesAfterRequest = 0;
+	bool bRequested = false;
+	{
+		FEngineLaunch Launch(FLaunchOptions{TEXT("LaunchTest"), EProcessFlavour::Development, nullptr});
+		ASSERT_TRUE(Launch.PreInit(TEXT("-unattended")));
+		ASSERT_TRUE(Launch.Init());
+		ASSERT_NE(Launch.GetWorldContext()->World(), nullptr);
+		UWorld* Yard = Launch.GetWorldContext()->World();
+		EXPECT_EQ(Yard->URL.Map, TEXT("/Game/Maps/Yard"));
+		EXPECT_EQ(Launch.GetWorldContext()->OwningGameInstance, Yard->GetGameInstance());
+
+		// The third frame asks to exit; the loop finishes that frame and stops.
+		int32 Frames = 0;
+		const FTSTicker::FDelegateHandle Ticker = FTSTicker::GetCoreTicker().AddTicker(TEXT("exit"), 0.0f,
+		                                     [&](float Delta)
+		                                     {
+			                                     EXPECT_FLOAT_EQ(Delta, 0.05f) << "fixed frames of 1/20 s";
+			                                     FramesAfterRequest += bRequested ? 1 : 0;
+			                                     if (++Frames == 3)
+			                                     {
+				                                     bRequested = true;
+				                                     RequestEngineExit(TEXT("test"));
+			                                     }
+			                                     return true;
+		                                     });
+		Launch.Run();
+		FTSTicker::GetCoreTicker().RemoveTicker(Ticker);
+		EXPECT_EQ(Frames, 3);
+		Launch.Exit();
+		EXPECT_EQ(GEngine, nullptr);
+	}
+	FPlatformTime::ClearTestClock();
+	ClearEngineExitRequest();
+	FAssetRegistry::Get().ResetContentDirs();
+	FPaths::ResetProjectDir();
+	FConfigCacheIni::InitializeConfigSystem();
+	EXPECT_EQ(FramesAfterRequest, 0);
+
+	const TCHAR* const Order[] = {TEXT("LogInit: Game instance GameInstance started"),
+	                              TEXT("LogExit: Shutting down: the engine was asked to exit"),
+	                              TEXT("LogExit: World Yard torn down"), TEXT("LogExit: Game instance shut down"),
+	                              TEXT("LogExit: Modules shut down: none"), TEXT("LogExit: Exiting.")};
+	for (const TCHAR* Line : Order)
+	{
+		EXPECT_TRUE(Capture.HasLine(Line)) << TCHAR_TO_UTF8(Line);
+	}
+	const std::string File = [&]
+	{
+		std::ifstream Stream(Dir / "Saved" / "Logs" / "LaunchTest.log");
+		return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+	}();
+	size_t Last = 0;
+	for (const TCHAR* Line : Order)
+	{
+		const size_t At = File.find(TCHAR_TO_UTF8(Line));
+		ASSERT_NE(At, std::string::npos) << TCHAR_TO_UTF8(Line) << "\n" << File;
+		EXPECT_GE(At, Last) << TCHAR_TO_UTF8(Line);
+		Last = At;
+	}
+	std::filesystem::remove_all(Dir);
 }
 } // namespace
