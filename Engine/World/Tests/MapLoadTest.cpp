@@ -231,6 +231,12 @@ TEST_F(MapLoadTest, MapNamesAndTheConfiguredDefaults)
 	EXPECT_TRUE(FMapLoader::DoesMapExist(TEXT("Here")));
 	EXPECT_FALSE(FMapLoader::DoesMapExist(TEXT("There")));
 
+	// The settings object outlives the test: what it held is put back at the end.
+	UGameMapsSettings* Settings = GetMutableDefault<UGameMapsSettings>();
+	const FSoftObjectPath Game = Settings->GameDefaultMap;
+	const FSoftObjectPath Server = Settings->ServerDefaultMap;
+	const FSoftClassPath Mode = Settings->GlobalDefaultGameMode;
+	const FSoftClassPath ServerMode = Settings->GlobalDefaultServerGameMode;
 	const std::filesystem::path ConfigDir = ContentDir / "Config";
 	std::filesystem::create_directories(ConfigDir);
 	std::ofstream(ConfigDir / "DefaultEngine.ini") << "[/Script/EngineSettings.GameMapsSettings]\n"
@@ -247,6 +253,9 @@ TEST_F(MapLoadTest, MapNamesAndTheConfiguredDefaults)
 	EXPECT_EQ(UGameMapsSettings::GetGlobalDefaultGameMode(), TEXT("/Script/EngineWorldTests.TestBody"));
 	EXPECT_EQ(UGameMapsSettings::GetGlobalDefaultGameMode(true), TEXT("/Script/EngineWorldTests.TestWall"));
 	FConfigCacheIni::InitializeConfigSystem();
-	GetMutableDefault<UGameMapsSettings>()->ReloadConfig();
+	Settings->GameDefaultMap = Game;
+	Settings->ServerDefaultMap = Server;
+	Settings->GlobalDefaultGameMode = Mode;
+	Settings->GlobalDefaultServerGameMode = ServerMode;
 }
 } // namespace
