@@ -4,10 +4,10 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "GameFramework/Pawn.h"
+#include "Records/Record.h"
 #include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
-
-class APawn;
 
 enum class EVandrelAttackVerdict : uint8
 {
@@ -17,8 +17,6 @@ enum class EVandrelAttackVerdict : uint8
 };
 VANDREL_ENUM_NAMES(EVandrelAttackVerdict, Refused, Landed, Killed);
 
-// TODO: add the field list (and so the wire form, equality and dump) once the engine's pawn is
-// a complete type this header can include; a field list needs the referenced class.
 struct FVandrelAttackResult
 {
 	int32 Attempt = 0; // 0: refused before an attempt was opened
@@ -38,4 +36,7 @@ struct FVandrelAttackResult
 	{
 		return Verdict == EVandrelAttackVerdict::Landed || Verdict == EVandrelAttackVerdict::Killed;
 	}
+
+	VANDREL_RECORD(FVandrelAttackResult, Attempt, Verdict, Reason, Detail, CreatureId, CreatureName,
+	               CreatureLevel, Damage, HealthFractionAfter, IntervalMs, Target, bSoftTarget);
 };

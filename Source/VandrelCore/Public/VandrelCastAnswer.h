@@ -5,10 +5,10 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "GameFramework/Pawn.h"
+#include "Records/Record.h"
 #include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
-
-class APawn;
 
 enum class EVandrelCastVerdict : uint8
 {
@@ -20,8 +20,6 @@ enum class EVandrelCastVerdict : uint8
 };
 VANDREL_ENUM_NAMES(EVandrelCastVerdict, Refused, Started, Landed, Interrupted, TargetLost);
 
-// TODO: add the field list (and so the wire form, equality and dump) once the engine's pawn is
-// a complete type this header can include; a field list needs the referenced class.
 struct FVandrelCastAnswer
 {
 	int32 Attempt = 0;
@@ -52,4 +50,8 @@ struct FVandrelCastAnswer
 	// A fresh answer with only these seven fields set: nothing spent, nothing landed.
 	static FVandrelCastAnswer Refusal(int32 Attempt, int32 SlotNo, FName AbilityId, const FString& Name,
 	                                  FName Reason, const FString& Detail, int32 RemainingMs);
+
+	VANDREL_RECORD(FVandrelCastAnswer, Attempt, SlotNo, AbilityId, Name, Verdict, Reason, Detail, CastTimeMs,
+	               CooldownMs, GcdMs, RemainingMs, CostResource, Spent, PoolAfter, PoolMax, Damage, Healing,
+	               DurationMs, TargetName, bTargetDied, Target, bSoftTarget);
 };

@@ -5,13 +5,13 @@
 // target by itself. A chosen pawn the zone does not have arrives null.
 
 #include "CoreTypes.h"
+#include "GameFramework/Pawn.h"
+#include "Records/Record.h"
 
-class APawn;
-
-// TODO: add the field list (and so the wire form, equality and dump) once the engine's pawn is
-// a complete type this header can include; a field list needs the referenced class.
 struct FVandrelTargetChoice
 {
 	APawn* Pawn = nullptr;
 	bool bChosen = false;
+
+	VANDREL_RECORD(FVandrelTargetChoice, Pawn, bChosen);
 };

@@ -1,6 +1,8 @@
 // The ten host interfaces: registered in the core module's package, each found at
 // its own base of an object that implements them all, and none on one that does not.
 
+#include "Engine/World.h"
+#include "GameFramework/GameModeBase.h"
 #include "UObject/Casts.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/UObjectGlobals.h"
@@ -10,9 +12,11 @@
 #include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
 #include "VandrelGatherHost.h"
+#include "VandrelHosts.h"
 #include "VandrelLogoutHost.h"
 #include "VandrelLootHost.h"
 #include "VandrelTalkHost.h"
+#include "VandrelTestDriver.h"
 #include "VandrelVendorHost.h"
 
 #include <gtest/gtest.h>
@@ -209,5 +213,51 @@ TEST(VandrelHostInterfaces, AnObjectThatImplementsNoneIsNoHost)
 	}
 	EXPECT_EQ(Cast<IVandrelCraftHost>(static_cast<UObject*>(nullptr)), nullptr);
 	Plain->ConditionalBeginDestroy();
+}
+} // namespace
+
+// A game mode that hosts gathering and nothing else.
+class AVandrelTestGatherGameMode : public AGameModeBase, public IVandrelGatherHost
+{
+	DECLARE_VANDREL_CLASS(AVandrelTestGatherGameMode, AGameModeBase)
+
+public:
+	int32 Requests = 0;
+	void RequestGather(APlayerController*, AVandrelGatherNode*) override { ++Requests; }
+};
+
+IMPLEMENT_VANDREL_CLASS(AVandrelTestGatherGameMode, VandrelCoreTests)
+{
+	Class.Implements<IVandrelGatherHost>();
+}
+
+namespace
+{
+TEST(VandrelHostInterfaces, AreFoundOnTheWorldsAuthorityGameModeOnly)
+{
+	FVandrelTestDriver Driver;
+	UWorld* Zone = Driver.CreateWorld(NM_DedicatedServer);
+	AActor* Caller = Zone->SpawnActor<AActor>();
+	EXPECT_EQ(VandrelHosts::Find<IVandrelGatherHost>(Caller), nullptr) << "no game mode yet";
+
+	AVandrelTestGatherGameMode* Hosting = Zone->SpawnActor<AVandrelTestGatherGameMode>();
+	Zone->SetAuthGameMode(Hosting);
+	IVandrelGatherHost* Host = VandrelHosts::Find<IVandrelGatherHost>(Caller);
+	ASSERT_EQ(Host, static_cast<IVandrelGatherHost*>(Hosting));
+	Host->RequestGather(nullptr, nullptr);
+	EXPECT_EQ(Hosting->Requests, 1);
+	EXPECT_EQ(VandrelHosts::Find<IVandrelCombatHost>(Caller), nullptr)
+	    << "a host of one feature is no other's";
+
+	// A game mode that hosts nothing, as the menu's, is judged afresh.
+	Zone->SetAuthGameMode(Zone->SpawnActor<AGameModeBase>());
+	EXPECT_EQ(VandrelHosts::Find<IVandrelGatherHost>(Caller), nullptr);
+
+	// A client world has no authority game mode.
+	UWorld* Client = Driver.CreateWorld(NM_Client);
+	EXPECT_EQ(VandrelHosts::Find<IVandrelGatherHost>(Client->SpawnActor<AActor>()), nullptr);
+	EXPECT_EQ(VandrelHosts::Find<IVandrelGatherHost>(nullptr), nullptr);
+	EXPECT_EQ(VandrelHosts::Find<IVandrelGatherHost>(NewObject<UObject>()), nullptr)
+	    << "an object of no world";
 }
 } // namespace

@@ -6,10 +6,12 @@
 #include "Serialization/MemoryWriter.h"
 #include "UObject/Enum.h"
 #include "VandrelActionCue.h"
+#include "VandrelAttackResult.h"
 #include "VandrelBagSnapshot.h"
 #include "VandrelBar.h"
 #include "VandrelBodyLookup.h"
 #include "VandrelBugReport.h"
+#include "VandrelCastAnswer.h"
 #include "VandrelChatRecords.h"
 #include "VandrelCraftResult.h"
 #include "VandrelEquipResult.h"
@@ -23,6 +25,7 @@
 #include "VandrelPause.h"
 #include "VandrelStat.h"
 #include "VandrelTalkAnswer.h"
+#include "VandrelTargetChoice.h"
 #include "VandrelTestDriver.h"
 #include "VandrelVendorAnswer.h"
 
@@ -111,6 +114,38 @@ TEST(VandrelRecordWire, AnActorTheReceiverDoesNotHaveArrivesNullAndTheRestIntact
 	EXPECT_EQ(Received.Kind, EVandrelActionCueKind::Hit);
 	EXPECT_EQ(Received.Amount, 12.5f);
 	EXPECT_EQ(Received.Tag, FName(TEXT("vaktare_stand")));
+
+	// The answers that name a pawn keep every other field.
+	APawn* Pawn = World->SpawnActor<APawn>();
+	FVandrelTargetChoice Choice{Pawn, true};
+	const FVandrelTargetChoice ChoiceBack = RoundTrip(Choice);
+	EXPECT_EQ(ChoiceBack.Pawn, nullptr);
+	EXPECT_TRUE(ChoiceBack.bChosen);
+
+	FVandrelAttackResult Attack;
+	Attack.Attempt = 4;
+	Attack.Verdict = EVandrelAttackVerdict::Killed;
+	Attack.Reason = FName(TEXT("landed"));
+	Attack.CreatureId = FName(TEXT("crt_deer"));
+	Attack.CreatureName = TEXT("Deer");
+	Attack.CreatureLevel = 4;
+	Attack.Damage = 8.5f;
+	Attack.IntervalMs = 1500;
+	Attack.Target = Pawn;
+	Attack.bSoftTarget = true;
+	FVandrelAttackResult AttackBack = RoundTrip(Attack);
+	EXPECT_EQ(AttackBack.Target, nullptr);
+	AttackBack.Target = Pawn;
+	EXPECT_EQ(AttackBack, Attack);
+
+	FVandrelCastAnswer CastAnswer = FVandrelCastAnswer::Refusal(2, 3, FName(TEXT("abl_spark")), TEXT("Spark"),
+	                                                            FName(TEXT("cooldown")), TEXT("wait"), 700);
+	CastAnswer.Target = Pawn;
+	CastAnswer.PoolAfter = 12.5f;
+	FVandrelCastAnswer CastBack = RoundTrip(CastAnswer);
+	EXPECT_EQ(CastBack.Target, nullptr);
+	CastBack.Target = Pawn;
+	EXPECT_EQ(CastBack, CastAnswer);
 }
 
 TEST(VandrelRecordWire, SnapshotsArriveWhole)
