@@ -41,10 +41,22 @@ TEST(VandrelLogout, JudgeStart)
 	    {"in combat", With(Ready(), [](auto& F) { F.bInCombat = true; }), Refuse, TEXT("in_combat"), 0.0},
 	    {"in combat, no row", With(Ready(0.0), [](auto& F) { F.bInCombat = true; }), Refuse,
 	     TEXT("in_combat"), 0.0},
-	    {"dead in the window", With(Ready(), [](auto& F) { F.bInCombat = true, F.bAlive = false; }), Count,
-	     TEXT(""), 30.0},
-	    {"no row", With(Ready(), [](auto& F) { F.bTimed = false, F.LogoutSeconds = 0.0; }), Instant,
-	     TEXT("no_logout_row"), 0.0},
+	    {"dead in the window",
+	     With(Ready(),
+	          [](auto& F)
+	          {
+		          F.bInCombat = true;
+		          F.bAlive = false;
+	          }),
+	     Count, TEXT(""), 30.0},
+	    {"no row",
+	     With(Ready(),
+	          [](auto& F)
+	          {
+		          F.bTimed = false;
+		          F.LogoutSeconds = 0.0;
+	          }),
+	     Instant, TEXT("no_logout_row"), 0.0},
 	    {"row of 0", With(Ready(), [](auto& F) { F.LogoutSeconds = 0.0; }), Instant, TEXT("no_logout_row"),
 	     0.0},
 	    {"timed row of -5", With(Ready(), [](auto& F) { F.LogoutSeconds = -5.0; }), Instant,
@@ -54,7 +66,13 @@ TEST(VandrelLogout, JudgeStart)
 	    {"NaN row",
 	     With(Ready(), [](auto& F) { F.LogoutSeconds = std::numeric_limits<double>::quiet_NaN(); }), Instant,
 	     TEXT("no_logout_row"), 0.0},
-	    {"no pawn in the window", With(Ready(), [](auto& F) { F.bHasPawn = false, F.bInCombat = true; }),
+	    {"no pawn in the window",
+	     With(Ready(),
+	          [](auto& F)
+	          {
+		          F.bHasPawn = false;
+		          F.bInCombat = true;
+	          }),
 	     Instant, TEXT("no_pawn"), 0.0},
 	    {"not admitted", With(Ready(), [](auto& F) { F.bAdmitted = false; }), Instant, TEXT("not_admitted"),
 	     0.0},
@@ -163,7 +181,14 @@ TEST(VandrelLogout, LingerSeconds)
 	    {"mid-count 99 left", Facts(true, 99.0), 30.0},
 	    {"mid-count -1 left", Facts(true, -1.0), 0.0},
 	    {"mid-count NaN left", Facts(true, std::numeric_limits<double>::quiet_NaN()), 0.0},
-	    {"no row", With(Facts(false, 0.0), [](auto& F) { F.bTimed = false, F.LogoutSeconds = 0.0; }), 0.0},
+	    {"no row",
+	     With(Facts(false, 0.0),
+	          [](auto& F)
+	          {
+		          F.bTimed = false;
+		          F.LogoutSeconds = 0.0;
+	          }),
+	     0.0},
 	    {"untimed", With(Facts(false, 0.0), [](auto& F) { F.bTimed = false; }), 0.0},
 	    {"row of 0", With(Facts(false, 0.0), [](auto& F) { F.LogoutSeconds = 0.0; }), 0.0},
 	    {"no pawn", With(Facts(false, 0.0), [](auto& F) { F.bHasPawn = false; }), 0.0},
