@@ -1,5 +1,7 @@
 #include "VandrelZoneFacts.h"
 
+#include "Engine/TargetPoint.h"
+#include "EngineUtils.h"
 #include "Misc/CString.h"
 #include "VandrelLog.h"
 
@@ -180,5 +182,19 @@ bool ReadFromTagLists(const TArray<TArray<FName>>& TargetPointTags, FVandrelZone
 	         "map_extent_uu %s, map_centre_uu %s, minimap %s"),
 	    TargetPointTags.Num(), Said(bYaw), Said(bExtent), Said(bCentre), Said(bMinimap));
 	return false;
+}
+
+bool ReadFromWorld(const UWorld* World, FVandrelZoneFacts& Facts)
+{
+	if (!World)
+	{
+		return false;
+	}
+	TArray<TArray<FName>> TagLists;
+	for (TActorIterator<ATargetPoint> It(World); It; ++It)
+	{
+		TagLists.Add(It->Tags);
+	}
+	return ReadFromTagLists(TagLists, Facts);
 }
 } // namespace VandrelZoneFacts

@@ -12,6 +12,8 @@
 #include "Records/Record.h"
 #include "UObject/NameTypes.h"
 
+class UWorld;
+
 struct FVandrelZoneFacts
 {
 	float NorthYaw = 0.f; // degrees: the world yaw drawn pointing up
@@ -62,4 +64,8 @@ bool ReadMinimapPath(FName Tag, FString& OutMinimapPath);
 // kind was read at least once; otherwise a warning names the missing kinds and
 // the fields that were read stay written.
 bool ReadFromTagLists(const TArray<TArray<FName>>& TargetPointTags, FVandrelZoneFacts& Facts);
+
+// The same over every target point of the world, in the world's actor order.
+// A null world reads nothing and answers false without a warning.
+bool ReadFromWorld(const UWorld* World, FVandrelZoneFacts& Facts);
 } // namespace VandrelZoneFacts

@@ -2,7 +2,10 @@
 // onto the minimap's disc and the map picture.
 
 #include "VandrelZoneFacts.h"
+#include "Engine/TargetPoint.h"
+#include "Engine/World.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "VandrelTestDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +183,53 @@ TEST(VandrelZoneFacts, TagListsWalkEveryPointAndLastAcceptedWins)
 	                   "are incomplete -- north_yaw MISSING, map_extent_uu MISSING, map_centre_uu "
 	                   "MISSING, minimap MISSING")),
 	          1);
+}
+
+TEST(VandrelZoneFacts, ReadFromWorldTakesTagsFromEveryTargetPoint)
+{
+	FOutputDeviceCapture Capture;
+	FVandrelZoneFacts Untouched;
+	EXPECT_FALSE(VandrelZoneFacts::ReadFromWorld(nullptr, Untouched));
+	EXPECT_EQ(Untouched.ExtentUu, 0.f);
+
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld(NM_Standalone);
+	ASSERT_NE(World, nullptr);
+
+	// The tags sit on two target points; an ordinary actor's tags are not read.
+	AActor* Other = World->SpawnActor<AActor>();
+	ASSERT_NE(Other, nullptr);
+	Other->Tags = Tags({TEXT("north_yaw:10"), TEXT("map_extent_uu:999")});
+	ATargetPoint* First = World->SpawnActor<ATargetPoint>();
+	ASSERT_NE(First, nullptr);
+	First->Tags = Tags({TEXT("north_yaw:90"), TEXT("map_extent_uu:24000")});
+
+	FVandrelZoneFacts Facts;
+	EXPECT_FALSE(VandrelZoneFacts::ReadFromWorld(World, Facts));
+	EXPECT_EQ(Facts.NorthYaw, 90.f);
+	EXPECT_EQ(Facts.ExtentUu, 24000.f);
+	EXPECT_EQ(Capture.CountLine(
+	              TEXT("LogVandrel: Warning: zone facts: 1 target point(s) walked and the minimap's tags "
+	                   "are incomplete -- north_yaw read, map_extent_uu read, map_centre_uu MISSING, "
+	                   "minimap MISSING")),
+	          1);
+
+	ATargetPoint* Second = World->SpawnActor<ATargetPoint>();
+	ASSERT_NE(Second, nullptr);
+	Second->Tags = Tags({TEXT("map_centre_uu:-250.5,110"), TEXT("minimap:/Game/UI/Art/Maps/T_Map_Dezazar"),
+	                     TEXT("north_yaw:45")});
+	EXPECT_TRUE(VandrelZoneFacts::ReadFromWorld(World, Facts));
+	EXPECT_EQ(Facts.NorthYaw, 45.f); // the later point's tag wins
+	EXPECT_EQ(Facts.ExtentUu, 24000.f);
+	EXPECT_EQ(Facts.CentreUu.X, -250.5);
+	EXPECT_EQ(Facts.CentreUu.Y, 110.0);
+	EXPECT_EQ(Facts.MinimapPath, TEXT("/Game/UI/Art/Maps/T_Map_Dezazar"));
+
+	// A point being destroyed is no longer walked.
+	Second->Destroy();
+	FVandrelZoneFacts After;
+	EXPECT_FALSE(VandrelZoneFacts::ReadFromWorld(World, After));
+	EXPECT_TRUE(After.MinimapPath.IsEmpty());
 }
 
 TEST(VandrelZoneFacts, WorldToDisc)
