@@ -10,6 +10,7 @@
 #include "Logging/LogMacros.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/EngineFlavour.h"
 #include "Misc/OutputDeviceConsole.h"
 #include "Misc/OutputDeviceFile.h"
 #include "Misc/OutputDeviceRedirector.h"
@@ -95,7 +96,8 @@ FString FEngineLaunch::GetStartupURL(const TCHAR* CommandLine, EProcessFlavour F
 	}
 	if (Flavour == EProcessFlavour::Client && URL.Contains(TEXT("?listen")))
 	{
-		UE_LOG(LogInit, Warning, TEXT("the game client never hosts a game; '?listen' is left out of %s"), *URL);
+		UE_LOG(LogInit, Warning, TEXT("the game client never hosts a game; '?listen' is left out of %s"),
+		       *URL);
 		URL.ReplaceInline(TEXT("?listen"), TEXT(""));
 	}
 	return URL;
@@ -107,22 +109,24 @@ double FEngineLaunch::GetFrameSeconds(EProcessFlavour Flavour, bool& bOutFixed)
 	bool bUseFixed = false;
 	float Fixed = 0.0f;
 	if (GConfig->GetBool(TEXT("/Script/Engine.Engine"), TEXT("bUseFixedFrameRate"), bUseFixed, GEngineIni) &&
-	    bUseFixed && GConfig->GetFloat(TEXT("/Script/Engine.Engine"), TEXT("FixedFrameRate"), Fixed, GEngineIni))
+	    bUseFixed &&
+	    GConfig->GetFloat(TEXT("/Script/Engine.Engine"), TEXT("FixedFrameRate"), Fixed, GEngineIni))
 	{
 		if (Fixed > 0.0f && Fixed <= 1000.0f)
 		{
 			bOutFixed = true;
 			return 1.0 / Fixed;
 		}
-		UE_LOG(LogInit, Warning, TEXT("FixedFrameRate %g is not a rate between 0 and 1000; it is not used"), Fixed);
+		UE_LOG(LogInit, Warning, TEXT("FixedFrameRate %g is not a rate between 0 and 1000; it is not used"),
+		       Fixed);
 	}
 	float Rate = Flavour == EProcessFlavour::DedicatedServer ? 30.0f : 60.0f;
 	float Configured = 0.0f;
 	const bool bFound = Flavour == EProcessFlavour::DedicatedServer
 	                        ? GConfig->GetFloat(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"),
 	                                            TEXT("NetServerMaxTickRate"), Configured, GEngineIni)
-	                        : GConfig->GetFloat(TEXT("/Script/Engine.Engine"), TEXT("FrameRateLimit"), Configured,
-	                                            GEngineIni);
+	                        : GConfig->GetFloat(TEXT("/Script/Engine.Engine"), TEXT("FrameRateLimit"),
+	                                            Configured, GEngineIni);
 	if (bFound)
 	{
 		if (Configured > 0.0f && Configured <= 1000.0f)
@@ -131,8 +135,8 @@ double FEngineLaunch::GetFrameSeconds(EProcessFlavour Flavour, bool& bOutFixed)
 		}
 		else
 		{
-			UE_LOG(LogInit, Warning, TEXT("tick rate %g is not a rate between 0 and 1000; %g is used"), Configured,
-			       Rate);
+			UE_LOG(LogInit, Warning, TEXT("tick rate %g is not a rate between 0 and 1000; %g is used"),
+			       Configured, Rate);
 		}
 	}
 	return 1.0 / Rate;
@@ -148,8 +152,8 @@ bool FEngineLaunch::PreInit(const TCHAR* CommandLine)
 	FileDevice = std::make_unique<FOutputDeviceFile>(FOutputDeviceFile::DefaultFilename(Options.ProgramName));
 	GLog->AddOutputDevice(ConsoleDevice.get());
 	GLog->AddOutputDevice(FileDevice.get());
-	UE_LOG(LogInit, Log, TEXT("%s starting in %s, command line: %s"), *Options.ProgramName, *FPaths::ProjectDir(),
-	       FCommandLine::Get());
+	UE_LOG(LogInit, Log, TEXT("%s starting in %s, command line: %s"), *Options.ProgramName,
+	       *FPaths::ProjectDir(), FCommandLine::Get());
 	FrameSeconds = GetFrameSeconds(Options.Flavour, bFixedFrames);
 	return true;
 }
@@ -183,6 +187,16 @@ bool FEngineLaunch::Init()
 	Context->OwningGameInstance = GameInstance;
 	GameInstance->Init();
 	UE_LOG(LogInit, Log, TEXT("Game instance %s started"), *GameInstance->GetClass()->GetName());
+	// Whoever plays at this machine; a dedicated server has nobody there.
+	if (!IsRunningDedicatedServer())
+	{
+		FString PlayerError;
+		if (GameInstance->CreateLocalPlayer(0, PlayerError, false) == nullptr)
+		{
+			UE_LOG(LogInit, Error, TEXT("%s has no local player: %s"), *Options.ProgramName, *PlayerError);
+			return false;
+		}
+	}
 
 	const FString StartupURL = GetStartupURL(FCommandLine::Get(), Options.Flavour);
 	const FString URLText = StartupURL.IsEmpty() || StartupURL.StartsWith(TEXT("?"))

@@ -1,6 +1,8 @@
 #include "Engine/Engine.h"
 
 #include "Engine/EngineLoop.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "Engine/MapLoader.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameMapsSettings.h"
@@ -248,8 +250,9 @@ bool SpawnGameMode(UWorld* World, UClass* MapGameMode, const FURL& URL, FString&
 	if (Class == nullptr)
 	{
 		const FString Default = UGameMapsSettings::GetGlobalDefaultGameMode(IsRunningDedicatedServer());
-		Class = Default.IsEmpty() ? AGameModeBase::StaticClass()
-		                          : StaticLoadClass(AGameModeBase::StaticClass(), nullptr, *Default, nullptr, LOAD_Quiet);
+		Class = Default.IsEmpty()
+		            ? AGameModeBase::StaticClass()
+		            : StaticLoadClass(AGameModeBase::StaticClass(), nullptr, *Default, nullptr, LOAD_Quiet);
 		if (Class == nullptr)
 		{
 			Error = FString::Printf(TEXT("the default game mode %s is not a game mode class"), *Default);
@@ -258,13 +261,14 @@ bool SpawnGameMode(UWorld* World, UClass* MapGameMode, const FURL& URL, FString&
 	}
 	if (!Class->IsChildOf(AGameModeBase::StaticClass()))
 	{
-		Error = FString::Printf(TEXT("map %s names %s as its game mode, which is not a game mode class"), *URL.Map,
-		                        *Class->GetPathName());
+		Error = FString::Printf(TEXT("map %s names %s as its game mode, which is not a game mode class"),
+		                        *URL.Map, *Class->GetPathName());
 		return false;
 	}
 	FActorSpawnParameters Params;
 	Params.bDeferConstruction = true;
-	AGameModeBase* GameMode = Cast<AGameModeBase>(World->SpawnActor(Class, static_cast<const FTransform*>(nullptr), Params));
+	AGameModeBase* GameMode =
+	    Cast<AGameModeBase>(World->SpawnActor(Class, static_cast<const FTransform*>(nullptr), Params));
 	if (GameMode == nullptr)
 	{
 		Error = FString::Printf(TEXT("the game mode %s could not be spawned"), *Class->GetName());
@@ -353,6 +357,27 @@ bool UEngine::LoadMap(FWorldContext& Context, FURL URL, UPendingNetGame* Pending
 			BroadcastTravelFailure(nullptr, ETravelFailure::LoadMapFailure, Error);
 			FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(nullptr);
 			return false;
+		}
+	}
+
+	// A world that plays here logs its local players in before play begins, so
+	// their controllers and pawns start with the map's actors.
+	if (NetMode == NM_Standalone || NetMode == NM_ListenServer)
+	{
+		if (UGameInstance* GameInstance = Context.OwningGameInstance)
+		{
+			for (ULocalPlayer* LocalPlayer : GameInstance->GetLocalPlayers())
+			{
+				FString PlayerError;
+				if (LocalPlayer != nullptr &&
+				    !LocalPlayer->SpawnPlayActor(URL.ToString(), PlayerError, World))
+				{
+					BroadcastTravelFailure(World, ETravelFailure::TravelFailure,
+					                       FString::Printf(TEXT("%s could not join %s: %s"),
+					                                       *LocalPlayer->GetName(), *World->GetMapName(),
+					                                       *PlayerError));
+				}
+			}
 		}
 	}
 

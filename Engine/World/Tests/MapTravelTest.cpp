@@ -4,12 +4,16 @@
 #include "AssetRegistry/AssetRegistry.h"
 #include "Containers/StringConv.h"
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerState.h"
 #include "GameMapsSettings.h"
-#include "UObject/ClassBuilder.h"
 #include "Misc/ConfigCacheIni.h"
+#include "UObject/ClassBuilder.h"
 #include "UObject/CoreUObjectDelegates.h"
 #include "VandrelTestDriver.h"
 
@@ -53,12 +57,13 @@ protected:
 	void SetUp() override
 	{
 		FNetworkTravelHooks::Reset();
-		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"),
-		                                    FString(VANDREL_PROJECT_DIR) + TEXT("/Engine/World/Tests/Fixtures/Content"));
+		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"), FString(VANDREL_PROJECT_DIR) +
+		                                                        TEXT("/Engine/World/Tests/Fixtures/Content"));
 		GEngine = NewObject<UEngine>();
 		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
-		GEngine->OnTravelFailure().AddLambda([this](UWorld* World, ETravelFailure::Type Type, const FString& Text)
-		                                     { Failures.Add(FString(ETravelFailure::ToString(Type)) + TEXT(": ") + Text); });
+		GEngine->OnTravelFailure().AddLambda(
+		    [this](UWorld* World, ETravelFailure::Type Type, const FString& Text)
+		    { Failures.Add(FString(ETravelFailure::ToString(Type)) + TEXT(": ") + Text); });
 	}
 	void TearDown() override
 	{
@@ -136,8 +141,9 @@ TEST_F(MapTravel, AMapThatDoesNotLoadIsATravelFailure)
 TEST_F(MapTravel, AServerOrStandaloneWorldGetsTheMapsGameModeStartedWithTheURLsOptions)
 {
 	FString Error;
-	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Court?Name=Ulla?zone=court"), TRAVEL_Absolute), Error),
-	          EBrowseReturnVal::Success)
+	ASSERT_EQ(
+	    GEngine->Browse(*Context, FURL(nullptr, TEXT("Court?Name=Ulla?zone=court"), TRAVEL_Absolute), Error),
+	    EBrowseReturnVal::Success)
 	    << TCHAR_TO_UTF8(*Error);
 	UWorld* Court = Context->World();
 	ATestMapGameMode* Mode = Court->GetAuthGameMode<ATestMapGameMode>();
@@ -167,14 +173,53 @@ TEST_F(MapTravel, AServerOrStandaloneWorldGetsTheMapsGameModeStartedWithTheURLsO
 	Settings->GlobalDefaultGameMode = FSoftClassPath(TEXT("/Script/Engine.Actor"));
 	for (const TCHAR* URL : {TEXT("Court?refuse"), TEXT("NotAMode"), TEXT("Arena")})
 	{
-		EXPECT_EQ(GEngine->Browse(*Context, FURL(nullptr, URL, TRAVEL_Absolute), Error), EBrowseReturnVal::Failure)
+		EXPECT_EQ(GEngine->Browse(*Context, FURL(nullptr, URL, TRAVEL_Absolute), Error),
+		          EBrowseReturnVal::Failure)
 		    << TCHAR_TO_UTF8(URL);
 		EXPECT_EQ(Context->World(), nullptr) << TCHAR_TO_UTF8(URL);
 	}
-	EXPECT_TRUE(Failures.Last().Contains(TEXT("the default game mode /Script/Engine.Actor is not a game mode class")))
+	EXPECT_TRUE(
+	    Failures.Last().Contains(TEXT("the default game mode /Script/Engine.Actor is not a game mode class")))
 	    << TCHAR_TO_UTF8(*Failures.Last());
 	EXPECT_TRUE(Failures[Failures.Num() - 3].Contains(TEXT("refused the map: this game is full")));
 	EXPECT_TRUE(Failures[Failures.Num() - 2].Contains(TEXT("which is not a game mode class")));
 	Settings->GlobalDefaultGameMode = Kept;
+}
+} // namespace
+
+namespace
+{
+TEST_F(MapTravel, TheGameInstancesLocalPlayerJoinsAMapThatPlaysHere)
+{
+	UGameInstance* GameInstance = NewObject<UGameInstance>(GEngine);
+	Context->OwningGameInstance = GameInstance;
+	GameInstance->Init();
+	FString Error;
+	ULocalPlayer* Player = GameInstance->CreateLocalPlayer(0, Error, false);
+	ASSERT_NE(Player, nullptr) << TCHAR_TO_UTF8(*Error);
+
+	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Court?Name=Ulla"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Success)
+	    << TCHAR_TO_UTF8(*Error);
+	UWorld* Court = Context->World();
+	APlayerController* Controller = Player->PlayerController;
+	ASSERT_NE(Controller, nullptr) << "logged in while the map loaded";
+	EXPECT_EQ(Controller->GetWorld(), Court);
+	EXPECT_TRUE(Controller->IsLocalController());
+	EXPECT_TRUE(Controller->HasActorBegunPlay());
+	ASSERT_NE(Controller->PlayerState, nullptr);
+	EXPECT_EQ(Controller->PlayerState->GetPlayerName(), TEXT("Ulla"));
+	EXPECT_EQ(Court->GetFirstPlayerController(), Controller);
+
+	// The next map logs the same player in again, with a new controller of its own.
+	ASSERT_EQ(GEngine->Browse(*Context, FURL(nullptr, TEXT("Arena"), TRAVEL_Absolute), Error),
+	          EBrowseReturnVal::Success);
+	ASSERT_NE(Player->PlayerController, nullptr);
+	EXPECT_EQ(Player->PlayerController->GetWorld(), Context->World());
+	EXPECT_TRUE(Failures.IsEmpty());
+
+	GEngine->DestroyWorldContext(*Context);
+	Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
+	GameInstance->Shutdown();
 }
 } // namespace
