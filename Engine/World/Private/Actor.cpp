@@ -8,6 +8,7 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/DamageType.h"
+#include "Net/RemoteCall.h"
 #include "TimerManager.h"
 #include "UObject/Casts.h"
 #include "UObject/ClassBuilder.h"
@@ -518,6 +519,23 @@ void AActor::GetSimpleCollisionCylinder(float& CollisionRadius, float& Collision
 		Vandrel::Collision::GetBounds(Shape, Center, Extent);
 		CollisionRadius = static_cast<float>(std::sqrt(Extent.X * Extent.X + Extent.Y * Extent.Y));
 		CollisionHalfHeight = static_cast<float>(Extent.Z);
+	}
+}
+
+UNetConnection* AActor::GetNetConnection() const
+{
+	if (Owner != nullptr && Owner != this)
+	{
+		return Owner->GetNetConnection();
+	}
+	return FActorNetHooks::FindNetConnection ? FActorNetHooks::FindNetConnection(this) : nullptr;
+}
+
+void AActor::PostNetReceiveVelocity(const FVector& NewVelocity)
+{
+	if (RootComponent != nullptr)
+	{
+		RootComponent->ComponentVelocity = NewVelocity;
 	}
 }
 

@@ -53,6 +53,10 @@ public:
 	int32 GetMaxArrayNum() const { return MaxArrayNum; }
 	void SetMaxStringLength(int32 Units) { MaxStringLength = Units; }
 	void SetMaxArrayNum(int32 Num) { MaxArrayNum = Num; }
+	// A loading archive that takes enumeration bytes as they come, named or not
+	// (the network's remote calls: the receiver's validation judges them).
+	bool AcceptsAnyEnumValue() const { return bAnyEnumValue; }
+	void SetAcceptsAnyEnumValue(bool bAccept) { bAnyEnumValue = bAccept; }
 
 	// Writes Num, or reads it and checks it against MaxNum and, for elements of
 	// at least MinBytesEach bytes, against what is left. False (with the error
@@ -108,6 +112,7 @@ private:
 
 	bool bLoading = false;
 	bool bError = false;
+	bool bAnyEnumValue = false;
 	int32 MaxStringLength = 1 << 16;
 	int32 MaxArrayNum = 1 << 16;
 };

@@ -194,7 +194,7 @@ struct TValueTraits<T>
 		Ar << Raw;
 		if (Ar.IsLoading())
 		{
-			if (!StaticEnum<T>()->IsValidEnumValue(static_cast<int64>(Raw)))
+			if (!Ar.AcceptsAnyEnumValue() && !StaticEnum<T>()->IsValidEnumValue(static_cast<int64>(Raw)))
 			{
 				Ar.SetError();
 				Raw = 0;

@@ -29,6 +29,7 @@ class APlayerController;
 class FTimerManager;
 class UGameInstance;
 class ULevel;
+class UNetDriver;
 class UPrimitiveComponent;
 
 namespace EWorldType
@@ -119,6 +120,10 @@ public:
 	bool IsNetMode(ENetMode Mode) const { return NetMode == Mode; }
 	// True where the world is not a network client.
 	bool IsServer() const { return NetMode != NM_Client; }
+	// The networking layer's driver of this world (a zone's listener, a client's
+	// link to its zone); null for none. The networking layer sets it.
+	UNetDriver* GetNetDriver() const { return NetDriver; }
+	void SetNetDriver(UNetDriver* InNetDriver) { NetDriver = InNetDriver; }
 
 	// Time.
 	FTimerManager& GetTimerManager() const { return *TimerManager; }
@@ -389,6 +394,7 @@ private:
 	UGameInstance* OwningGameInstance = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;
 	AGameStateBase* GameState = nullptr;
+	UNetDriver* NetDriver = nullptr;
 	ENetMode NetMode = NM_Standalone;
 	float TimeDilation = 1.0f;
 	uint64 LastTickFrame = 0;

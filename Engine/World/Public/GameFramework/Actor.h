@@ -18,6 +18,7 @@ class APawn;
 class UActorComponent;
 class UDamageType;
 class ULevel;
+class UNetConnection;
 class USceneComponent;
 class UWorld;
 struct FDamageEvent;
@@ -116,7 +117,21 @@ public:
 	float GetNetUpdateFrequency() const { return NetUpdateFrequency; }
 	void SetNetUpdateFrequency(float Frequency) { NetUpdateFrequency = Frequency; }
 	// Asks the networking layer to send this actor's state in the next frame.
-	virtual void ForceNetUpdate() {}
+	// Overrides call Super.
+	virtual void ForceNetUpdate() { bNetForceUpdatePending = true; }
+	// The networking layer takes the request when it sends the actor.
+	bool ConsumeForceNetUpdate()
+	{
+		const bool bWasPending = bNetForceUpdatePending;
+		bNetForceUpdatePending = false;
+		return bWasPending;
+	}
+	// The connection this actor belongs to: the one of the player controller at
+	// the top of its owner chain; null for none (a server's own actors, a
+	// standalone game). Player controllers answer with their own connection.
+	virtual UNetConnection* GetNetConnection() const;
+	// The replicated velocity arrived on a client; the base sets the root's velocity.
+	virtual void PostNetReceiveVelocity(const FVector& NewVelocity);
 
 	// Ownership.
 	AActor* GetOwner() const { return Owner; }
@@ -267,6 +282,7 @@ private:
 	float NetUpdateFrequency = 100.0f;
 	EBeginPlayState BeginPlayState = EBeginPlayState::HasNotBegunPlay;
 	bool bReplicateMovement = false;
+	bool bNetForceUpdatePending = false;
 	bool bActorEnableCollision = true;
 	bool bActorIsBeingDestroyed = false;
 	bool bActorInitialized = false;

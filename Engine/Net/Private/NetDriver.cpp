@@ -1,0 +1,474 @@
+#include "Engine/NetDriver.h"
+
+#include "Engine/EngineLoop.h"
+#include "Engine/NetConnection.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "Containers/StringConv.h"
+#include "Net/NetGameHost.h"
+#include "NetPackets.h"
+#include "UObject/ClassBuilder.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+
+IMPLEMENT_VANDREL_CLASS(UNetDriver, Engine)
+{
+}
+
+namespace
+{
+constexpr int32 MaxClients = 64;
+constexpr int32 ChannelCount = 2;
+constexpr uint8 ReliableChannel = 0;
+constexpr uint8 UnreliableChannel = 1;
+
+std::vector<UNetDriver*>& LiveDrivers()
+{
+	static std::vector<UNetDriver*> Drivers;
+	return Drivers;
+}
+
+bool InitializeTransport()
+{
+	static const bool bInitialized = enet_initialize() == 0;
+	return bInitialized;
+}
+
+FString AddressHost(const ENetAddress& Address)
+{
+	char Text[64] = {};
+	if (enet_address_get_host_ip(&Address, Text, sizeof(Text)) != 0)
+	{
+		return FString(TEXT("(unknown)"));
+	}
+	return FString(UTF8_TO_TCHAR(Text));
+}
+} // namespace
+
+UNetDriver::UNetDriver()
+{
+	UE::Net::InstallRemoteCallRouting();
+	LiveDrivers().push_back(this);
+}
+
+UNetDriver::~UNetDriver()
+{
+	Shutdown();
+	std::erase(LiveDrivers(), this);
+}
+
+const std::vector<UNetDriver*>& UNetDriver::GetAllDrivers()
+{
+	return LiveDrivers();
+}
+
+UNetConnection* UNetDriver::FindConnectionOfOwner(const AActor* Actor)
+{
+	if (Actor == nullptr)
+	{
+		return nullptr;
+	}
+	for (UNetDriver* Driver : LiveDrivers())
+	{
+		if (Driver->ServerConnection != nullptr && Driver->ServerConnection->OwningActor == Actor)
+		{
+			return Driver->ServerConnection;
+		}
+		for (UNetConnection* Connection : Driver->ClientConnections)
+		{
+			if (Connection->OwningActor == Actor)
+			{
+				return Connection;
+			}
+		}
+	}
+	return nullptr;
+}
+
+bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
+{
+	if (Host != nullptr)
+	{
+		Error = TEXT("the net driver is already in use");
+		return false;
+	}
+	if (!InitializeTransport())
+	{
+		Error = TEXT("the network transport could not start");
+		return false;
+	}
+	if (Port < 0 || Port > 65535)
+	{
+		Error = FString::Printf(TEXT("port %d is not a port"), Port);
+		return false;
+	}
+	ENetAddress Address;
+	Address.host = ENET_HOST_ANY;
+	Address.port = static_cast<enet_uint16>(Port);
+	Host = enet_host_create(&Address, MaxClients, ChannelCount, 0, 0);
+	if (Host == nullptr)
+	{
+		Error = FString::Printf(TEXT("cannot listen on UDP port %d (is it taken?)"), Port);
+		return false;
+	}
+	Host->maximumPacketSize = MaxPacketBytes;
+	bIsServer = true;
+	SetWorld(InWorld);
+	ReceiveHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive, [this](float Delta) { TickDispatch(Delta); });
+	SendHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float Delta) { TickFlush(Delta); });
+	UE_LOG(LogNet, Log, TEXT("net: listening on UDP port %d"), GetLocalPort());
+	return true;
+}
+
+bool UNetDriver::InitConnect(const FString& HostName, int32 Port, FString& Error)
+{
+	if (Host != nullptr)
+	{
+		Error = TEXT("the net driver is already in use");
+		return false;
+	}
+	if (!InitializeTransport())
+	{
+		Error = TEXT("the network transport could not start");
+		return false;
+	}
+	if (Port <= 0 || Port > 65535 || HostName.IsEmpty())
+	{
+		Error = FString::Printf(TEXT("%s:%d is no address to join"), *HostName, Port);
+		return false;
+	}
+	Host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
+	if (Host == nullptr)
+	{
+		Error = TEXT("cannot open a UDP socket");
+		return false;
+	}
+	Host->maximumPacketSize = MaxPacketBytes;
+	bIsServer = false;
+	ServerConnection = NewObject<UNetConnection>(this);
+	ServerConnection->Driver = this;
+	ServerConnection->State = USOCK_Pending;
+	ServerConnection->RemoteHost = HostName;
+	ServerConnection->RemotePort = Port;
+	ReceiveHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive, [this](float Delta) { TickDispatch(Delta); });
+	SendHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float Delta) { TickFlush(Delta); });
+	return true;
+}
+
+bool UNetDriver::ConnectToServer(FString& Error)
+{
+	if (Host == nullptr || ServerConnection == nullptr || ServerConnection->Peer != nullptr)
+	{
+		Error = TEXT("the net driver has no connection to start");
+		return false;
+	}
+	ENetAddress Address;
+	const FString& HostName = ServerConnection->RemoteHost;
+	if (enet_address_set_host(&Address, TCHAR_TO_UTF8(*HostName)) != 0)
+	{
+		Error = FString::Printf(TEXT("the host %s is not known"), *HostName);
+		return false;
+	}
+	Address.port = static_cast<enet_uint16>(ServerConnection->RemotePort);
+	ENetPeer* Peer = enet_host_connect(Host, &Address, ChannelCount, 0);
+	if (Peer == nullptr)
+	{
+		Error = TEXT("no connection could be started");
+		return false;
+	}
+	Peer->data = ServerConnection;
+	ServerConnection->Peer = Peer;
+	UE_LOG(LogNet, Log, TEXT("net: connecting to %s"), *ServerConnection->LowLevelGetRemoteAddress(true));
+	return true;
+}
+
+void UNetDriver::Shutdown()
+{
+	if (ReceiveHookId != 0)
+	{
+		FEngineLoop::Get().RemoveFrameHook(ReceiveHookId);
+		FEngineLoop::Get().RemoveFrameHook(SendHookId);
+		ReceiveHookId = 0;
+		SendHookId = 0;
+	}
+	if (Host != nullptr)
+	{
+		enet_host_flush(Host);
+		for (size_t Index = 0; Index < Host->peerCount; ++Index)
+		{
+			ENetPeer* Peer = &Host->peers[Index];
+			if (Peer->state != ENET_PEER_STATE_DISCONNECTED)
+			{
+				enet_peer_disconnect_now(Peer, 0);
+			}
+			Peer->data = nullptr;
+		}
+	}
+	for (UNetConnection* Connection : ClientConnections)
+	{
+		Connection->Peer = nullptr;
+		CleanUpConnection(Connection);
+	}
+	ClientConnections.Empty();
+	for (UNetConnection* Connection : ClosingConnections)
+	{
+		Connection->Peer = nullptr;
+	}
+	ClosingConnections.clear();
+	if (ServerConnection != nullptr)
+	{
+		ServerConnection->Peer = nullptr;
+		ServerConnection->State = USOCK_Closed;
+	}
+	if (Host != nullptr)
+	{
+		enet_host_destroy(Host);
+		Host = nullptr;
+	}
+	if (World != nullptr && World->GetNetDriver() == this)
+	{
+		World->SetNetDriver(nullptr);
+	}
+}
+
+int32 UNetDriver::GetLocalPort() const
+{
+	if (Host == nullptr)
+	{
+		return 0;
+	}
+	ENetAddress Address;
+	if (enet_socket_get_address(Host->socket, &Address) != 0)
+	{
+		return 0;
+	}
+	return Address.port;
+}
+
+void UNetDriver::SetWorld(UWorld* InWorld)
+{
+	if (World != nullptr && World->GetNetDriver() == this)
+	{
+		World->SetNetDriver(nullptr);
+	}
+	World = InWorld;
+	if (World != nullptr)
+	{
+		World->SetNetDriver(this);
+	}
+}
+
+void UNetDriver::WaitForPackets(int32 Milliseconds)
+{
+	if (Host == nullptr)
+	{
+		return;
+	}
+	enet_uint32 Condition = ENET_SOCKET_WAIT_RECEIVE;
+	enet_socket_wait(Host->socket, &Condition, static_cast<enet_uint32>(std::max(0, Milliseconds)));
+}
+
+void UNetDriver::TickDispatch(float DeltaSeconds)
+{
+	if (Host == nullptr)
+	{
+		return;
+	}
+	ENetEvent Event;
+	while (Host != nullptr && enet_host_service(Host, &Event, 0) > 0)
+	{
+		switch (Event.type)
+		{
+		case ENET_EVENT_TYPE_CONNECT:
+			HandleConnect(Event.peer);
+			break;
+		case ENET_EVENT_TYPE_RECEIVE:
+			HandleReceive(Event.peer, Event.packet->data, static_cast<int64>(Event.packet->dataLength),
+			              Event.channelID);
+			enet_packet_destroy(Event.packet);
+			break;
+		case ENET_EVENT_TYPE_DISCONNECT:
+			HandleDisconnect(Event.peer);
+			break;
+		default:
+			break;
+		}
+	}
+	SweepClosedConnections();
+}
+
+void UNetDriver::TickFlush(float DeltaSeconds)
+{
+	if (Host == nullptr)
+	{
+		return;
+	}
+	ElapsedSeconds += DeltaSeconds;
+	if (bIsServer)
+	{
+		ReplicateActors();
+	}
+	SweepClosedConnections();
+	if (Host != nullptr)
+	{
+		enet_host_flush(Host);
+	}
+}
+
+void UNetDriver::HandleConnect(ENetPeer* Peer)
+{
+	if (!bIsServer)
+	{
+		if (ServerConnection != nullptr && Peer == ServerConnection->Peer)
+		{
+			SendHello(ServerConnection);
+		}
+		return;
+	}
+	UNetConnection* Connection = NewObject<UNetConnection>(this);
+	Connection->Driver = this;
+	Connection->Peer = Peer;
+	Connection->State = USOCK_Pending;
+	Connection->RemoteHost = AddressHost(Peer->address);
+	Connection->RemotePort = Peer->address.port;
+	Peer->data = Connection;
+	ClientConnections.Add(Connection);
+	UE_LOG(LogNet, Log, TEXT("net: connection from %s"), *Connection->LowLevelGetRemoteAddress(true));
+}
+
+void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel)
+{
+	UNetConnection* Connection = static_cast<UNetConnection*>(Peer->data);
+	if (Connection == nullptr || Connection->IsClosingOrClosed())
+	{
+		return;
+	}
+	if (Size < 1 || Size > MaxPacketBytes)
+	{
+		CloseForFault(Connection, FString::Printf(TEXT("a packet of %lld bytes"), static_cast<long long>(Size)));
+		return;
+	}
+	FNetPacketReader Reader(Data, Size, this, Connection);
+	uint8 Type = 0;
+	Reader << Type;
+	if (bIsServer)
+	{
+		ReceiveOnZone(Connection, Type, Reader, Data, Size);
+	}
+	else
+	{
+		ReceiveOnClient(Connection, Type, Reader, Data, Size);
+	}
+}
+
+void UNetDriver::HandleDisconnect(ENetPeer* Peer)
+{
+	UNetConnection* Connection = static_cast<UNetConnection*>(Peer->data);
+	Peer->data = nullptr;
+	if (Connection == nullptr)
+	{
+		return;
+	}
+	Connection->Peer = nullptr;
+	std::erase(ClosingConnections, Connection);
+	if (bIsServer)
+	{
+		if (!Connection->IsClosingOrClosed())
+		{
+			UE_LOG(LogNet, Log, TEXT("net: %s left"), *Connection->LowLevelGetRemoteAddress(true));
+		}
+		ClientConnections.Remove(Connection);
+		CleanUpConnection(Connection);
+		return;
+	}
+	const bool bWasOpen = Connection->State == USOCK_Open;
+	const bool bWasClosing = Connection->IsClosingOrClosed();
+	Connection->State = USOCK_Closed;
+	if (!bWasClosing)
+	{
+		ReportClientFailure(bWasOpen ? ENetworkFailure::ConnectionLost : ENetworkFailure::PendingConnectionFailure,
+		                    bWasOpen ? FString(TEXT("The connection to the zone was lost."))
+		                             : FString(TEXT("The zone could not be reached.")));
+	}
+}
+
+void UNetDriver::Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable)
+{
+	if (Connection == nullptr || Connection->Peer == nullptr || Connection->IsClosingOrClosed())
+	{
+		return;
+	}
+	ENetPacket* Packet = enet_packet_create(Bytes.GetData(), static_cast<size_t>(Bytes.Num()),
+	                                        bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+	if (Packet == nullptr || enet_peer_send(Connection->Peer, bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
+	{
+		if (Packet != nullptr)
+		{
+			enet_packet_destroy(Packet);
+		}
+		UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Bytes.Num(),
+		       *Connection->LowLevelGetRemoteAddress(true));
+	}
+}
+
+void UNetDriver::CloseForFault(UNetConnection* Connection, const FString& Why)
+{
+	if (Connection == nullptr || Connection->IsClosingOrClosed())
+	{
+		return;
+	}
+	UE_LOG(LogNet, Warning, TEXT("net: closing the connection to %s, which sent %s"),
+	       *Connection->LowLevelGetRemoteAddress(true), *Why);
+	if (!bIsServer)
+	{
+		ReportClientFailure(ENetworkFailure::ConnectionLost, FString::Printf(TEXT("The zone sent %s."), *Why));
+	}
+	Connection->Close();
+}
+
+void UNetDriver::SweepClosedConnections()
+{
+	if (bIsServer)
+	{
+		for (int32 Index = ClientConnections.Num() - 1; Index >= 0; --Index)
+		{
+			UNetConnection* Connection = ClientConnections[Index];
+			if (Connection->bClosing)
+			{
+				ClientConnections.RemoveAt(Index);
+				if (Connection->Peer != nullptr)
+				{
+					ClosingConnections.push_back(Connection);
+				}
+				CleanUpConnection(Connection);
+			}
+		}
+	}
+	else if (ServerConnection != nullptr && ServerConnection->bClosing)
+	{
+		ServerConnection->State = USOCK_Closed;
+	}
+}
+
+void UNetDriver::CleanUpConnection(UNetConnection* Connection)
+{
+	if (Connection->State == USOCK_Closed)
+	{
+		return;
+	}
+	Connection->State = USOCK_Closed;
+	AActor* Controller = Connection->OwningActor;
+	if (INetGameHost* Game = GetGameHost())
+	{
+		if (Connection->bLoginPending || Controller != nullptr)
+		{
+			Game->OnConnectionClosed(Connection, Controller);
+		}
+	}
+	Connection->OwningActor = nullptr;
+	Connection->PlayerController = nullptr;
+	Connection->Channels.clear();
+}

@@ -1,0 +1,293 @@
+// The join handshake on both ends: hello with the network versions, login with
+// the options and the zone's asynchronous pre-login, welcome with the map,
+// join with the game mode's login.
+
+#include "Engine/NetConnection.h"
+#include "Engine/NetDriver.h"
+#include "Engine/PendingNetGame.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "Misc/NetworkVersion.h"
+#include "Net/NetGameHost.h"
+#include "NetPackets.h"
+
+namespace
+{
+TArray<uint8> MakeMessage(ENetMessage Type)
+{
+	TArray<uint8> Bytes;
+	Bytes.Add(static_cast<uint8>(Type));
+	return Bytes;
+}
+
+template <typename... ValueTypes> TArray<uint8> MakeMessage(ENetMessage Type, ValueTypes... Values)
+{
+	TArray<uint8> Bytes = MakeMessage(Type);
+	FMemoryWriter Writer(Bytes);
+	(Writer << ... << Values);
+	return Bytes;
+}
+
+bool ReadFinished(FArchive& Ar)
+{
+	return !Ar.IsError() && Ar.AtEnd();
+}
+} // namespace
+
+INetGameHost* UNetDriver::GetGameHost() const
+{
+	return GameHost != nullptr ? GameHost : DefaultGameHost.get();
+}
+
+void UNetDriver::SendHello(UNetConnection* Connection)
+{
+	Send(Connection, MakeMessage(ENetMessage::Hello, FNetworkVersion::GetLocalNetworkVersion()));
+}
+
+void UNetDriver::SendFailure(UNetConnection* Connection, const FString& Text)
+{
+	Send(Connection, MakeMessage(ENetMessage::Failure, Text));
+}
+
+void UNetDriver::SendLogin(UNetConnection* Connection)
+{
+	// The options are asked for now, once the join has passed its checks.
+	const FString Options = PendingNetGame != nullptr ? PendingNetGame->BuildLoginOptions() : FString();
+	Send(Connection, MakeMessage(ENetMessage::Login, Options));
+}
+
+void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive& Ar, const uint8* Data, int64 Size)
+{
+	switch (static_cast<ENetMessage>(Type))
+	{
+	case ENetMessage::Hello:
+	{
+		uint32 RemoteVersion = 0;
+		Ar << RemoteVersion;
+		if (!ReadFinished(Ar) || Connection->bHelloDone)
+		{
+			CloseForFault(Connection, TEXT("a malformed or repeated hello"));
+			return;
+		}
+		const uint32 LocalVersion = FNetworkVersion::GetLocalNetworkVersion();
+		if (!FNetworkVersion::IsNetworkCompatible(LocalVersion, RemoteVersion))
+		{
+			UE_LOG(LogNet, Log, TEXT("net: %s joins with network version 0x%08X, which does not go with ours (0x%08X); refused"),
+			       *Connection->LowLevelGetRemoteAddress(true), RemoteVersion, LocalVersion);
+			Send(Connection, MakeMessage(ENetMessage::Upgrade, LocalVersion));
+			Connection->Close();
+			return;
+		}
+		Connection->bHelloDone = true;
+		Send(Connection, MakeMessage(ENetMessage::HelloAck, LocalVersion));
+		return;
+	}
+	case ENetMessage::Login:
+	{
+		FString Options;
+		Ar << Options;
+		if (!ReadFinished(Ar) || !Connection->bHelloDone || Connection->bLoginPending || Connection->bLoginAnswered)
+		{
+			CloseForFault(Connection, TEXT("a login out of turn or malformed"));
+			return;
+		}
+		INetGameHost* Game = GetGameHost();
+		if (Game == nullptr)
+		{
+			SendFailure(Connection, TEXT("This zone takes no players."));
+			Connection->Close();
+			return;
+		}
+		Connection->RequestURL = Options;
+		Connection->bLoginPending = true;
+		const uint64 Serial = ++Connection->LoginSerial;
+		TWeakObjectPtr<UNetConnection> WeakConnection(Connection);
+		TWeakObjectPtr<UNetDriver> WeakDriver(this);
+		Game->PreLoginAsync(Options, Connection->LowLevelGetRemoteAddress(), FString(),
+		                    [WeakConnection, WeakDriver, Serial](const FString& ErrorMessage)
+		                    {
+			                    UNetDriver* Driver = WeakDriver.Get();
+			                    UNetConnection* Pending = WeakConnection.Get();
+			                    if (Driver == nullptr || Pending == nullptr)
+			                    {
+				                    return;
+			                    }
+			                    Driver->CompletePreLogin(Pending, Serial, ErrorMessage);
+		                    });
+		return;
+	}
+	case ENetMessage::Join:
+		if (!ReadFinished(Ar) || !Connection->bLoginAnswered || Connection->bWelcomed)
+		{
+			CloseForFault(Connection, TEXT("a join out of turn"));
+			return;
+		}
+		ReceiveJoin(Connection);
+		return;
+	case ENetMessage::RemoteCall:
+		if (Connection->State != USOCK_Open)
+		{
+			CloseForFault(Connection, TEXT("a remote call before it joined"));
+			return;
+		}
+		ReceiveRemoteCall(Connection, Ar, Data, Size);
+		return;
+	default:
+		CloseForFault(Connection, FString::Printf(TEXT("a message of unknown type %u"), Type));
+		return;
+	}
+}
+
+void UNetDriver::CompletePreLogin(UNetConnection* Connection, uint64 Serial, const FString& ErrorMessage)
+{
+	if (Connection->IsClosingOrClosed() || !Connection->bLoginPending || Serial != Connection->LoginSerial)
+	{
+		UE_LOG(LogNet, Verbose, TEXT("net: a pre-login answer for %s came after the connection ended; ignored"),
+		       *Connection->LowLevelGetRemoteAddress(true));
+		return;
+	}
+	Connection->bLoginPending = false;
+	if (!ErrorMessage.IsEmpty())
+	{
+		UE_LOG(LogNet, Log, TEXT("net: the login of %s was refused: %s"), *Connection->LowLevelGetRemoteAddress(true),
+		       *ErrorMessage);
+		SendFailure(Connection, ErrorMessage);
+		Connection->Close();
+		return;
+	}
+	Connection->bLoginAnswered = true;
+	INetGameHost* Game = GetGameHost();
+	Send(Connection, MakeMessage(ENetMessage::Welcome, Game->GetMapName(), Game->GetGameModeClassName()));
+}
+
+void UNetDriver::ReceiveJoin(UNetConnection* Connection)
+{
+	Connection->bWelcomed = true;
+	INetGameHost* Game = GetGameHost();
+	FString Error;
+	AActor* Controller = Game != nullptr ? Game->Login(Connection, Connection->RequestURL, FString(), Error) : nullptr;
+	if (Controller == nullptr)
+	{
+		if (Error.IsEmpty())
+		{
+			Error = TEXT("The zone could not make a player for this connection.");
+		}
+		UE_LOG(LogNet, Log, TEXT("net: the join of %s failed: %s"), *Connection->LowLevelGetRemoteAddress(true), *Error);
+		SendFailure(Connection, Error);
+		Connection->Close();
+		return;
+	}
+	Connection->OwningActor = Controller;
+	Connection->State = USOCK_Open;
+	UE_LOG(LogNet, Log, TEXT("net: %s joined as %s"), *Connection->LowLevelGetRemoteAddress(true), *Controller->GetName());
+	Game->PostLogin(Controller);
+}
+
+void UNetDriver::ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchive& Ar, const uint8* Data, int64 Size)
+{
+	switch (static_cast<ENetMessage>(Type))
+	{
+	case ENetMessage::HelloAck:
+	case ENetMessage::Upgrade:
+	{
+		uint32 ZoneVersion = 0;
+		Ar << ZoneVersion;
+		if (!ReadFinished(Ar) || Connection->bHelloDone)
+		{
+			CloseForFault(Connection, TEXT("a malformed or repeated answer to hello"));
+			return;
+		}
+		Connection->bHelloDone = true;
+		const uint32 LocalVersion = FNetworkVersion::GetLocalNetworkVersion();
+		if (static_cast<ENetMessage>(Type) == ENetMessage::Upgrade)
+		{
+			UE_LOG(LogNet, Warning, TEXT("net: the zone (network version 0x%08X) refused this client (0x%08X)"),
+			       ZoneVersion, LocalVersion);
+			ReportClientFailure(ENetworkFailure::OutdatedClient,
+			                    TEXT("The zone runs a different version of the game."));
+			Connection->Close();
+			return;
+		}
+		if (!FNetworkVersion::IsNetworkCompatible(LocalVersion, ZoneVersion))
+		{
+			UE_LOG(LogNet, Warning, TEXT("net: the zone's network version 0x%08X does not go with ours (0x%08X)"),
+			       ZoneVersion, LocalVersion);
+			ReportClientFailure(ENetworkFailure::OutdatedServer, TEXT("The zone runs a different version of the game."));
+			Connection->Close();
+			return;
+		}
+		SendLogin(Connection);
+		return;
+	}
+	case ENetMessage::Failure:
+	{
+		FString Text;
+		Ar << Text;
+		if (Ar.IsError())
+		{
+			Text.Empty();
+		}
+		UE_LOG(LogNet, Warning, TEXT("net: the zone sent a failure: %s"), *Text);
+		ReportClientFailure(ENetworkFailure::FailureReceived, Text);
+		Connection->Close();
+		return;
+	}
+	case ENetMessage::Welcome:
+	{
+		FString MapName;
+		FString GameModeClass;
+		Ar << MapName << GameModeClass;
+		if (!ReadFinished(Ar) || !Connection->bHelloDone || Connection->bWelcomed)
+		{
+			CloseForFault(Connection, TEXT("a welcome out of turn or malformed"));
+			return;
+		}
+		Connection->bWelcomed = true;
+		if (PendingNetGame != nullptr)
+		{
+			FString Error;
+			if (!PendingNetGame->HandleWelcome(MapName, GameModeClass, Error))
+			{
+				return;
+			}
+		}
+		RemoveLocalCopiesOfReplicatedActors();
+		Connection->State = USOCK_Open;
+		Send(Connection, MakeMessage(ENetMessage::Join));
+		return;
+	}
+	case ENetMessage::ActorSpawn:
+		ReceiveSpawn(Connection, Ar, Data, Size);
+		return;
+	case ENetMessage::ActorUpdate:
+		ReceiveUpdate(Connection, Ar, Data, Size);
+		return;
+	case ENetMessage::ActorDestroy:
+		ReceiveDestroy(Connection, Ar);
+		return;
+	case ENetMessage::RemoteCall:
+		ReceiveRemoteCall(Connection, Ar, Data, Size);
+		return;
+	default:
+		CloseForFault(Connection, FString::Printf(TEXT("a message of unknown type %u"), Type));
+		return;
+	}
+}
+
+void UNetDriver::ReportClientFailure(ENetworkFailure::Type Type, const FString& Text)
+{
+	if (bFailureReported)
+	{
+		return;
+	}
+	bFailureReported = true;
+	NetworkFailureEvent.Broadcast(World, this, Type, Text);
+	if (PendingNetGame != nullptr)
+	{
+		PendingNetGame->HandleNetworkFailure(Type, Text);
+	}
+	else
+	{
+		UE::Net::BroadcastEngineNetworkFailure(World, this, Type, Text);
+	}
+}

@@ -1,0 +1,542 @@
+// Actor replication: the zone sends every replicating actor of its world to
+// each joined connection (creation with its class, net id, owner and initial
+// state; what changed, at the actor's update frequency; destruction), and the
+// client makes, updates and removes its copies.
+
+#include "Engine/NetConnection.h"
+#include "Engine/NetDriver.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "NetPackets.h"
+#include "UObject/Class.h"
+#include "UObject/Function.h"
+#include "UObject/Property.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace
+{
+enum EStateParts : uint8
+{
+	StateHeader = 1 << 0,
+	StateMovement = 1 << 1,
+};
+
+// The class's replicated properties, base class first, in registration order.
+TArray<FProperty*> GetNetProperties(const UClass* Class)
+{
+	TArray<FProperty*> Result;
+	for (FProperty* Property : Class->GetProperties())
+	{
+		if (Property->HasAnyPropertyFlags(CPF_Net))
+		{
+			Result.Add(Property);
+		}
+	}
+	return Result;
+}
+
+bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner)
+{
+	switch (Condition)
+	{
+	case COND_InitialOnly:
+		return bInitial;
+	case COND_OwnerOnly:
+	case COND_AutonomousOnly:
+		return bOwner;
+	case COND_SkipOwner:
+	case COND_SimulatedOnly:
+	case COND_SimulatedOrPhysics:
+		return !bOwner;
+	case COND_InitialOrOwner:
+		return bInitial || bOwner;
+	case COND_Never:
+		return false;
+	default:
+		return true;
+	}
+}
+
+void WriteVector(FArchive& Ar, FVector& Value)
+{
+	Ar << Value.X << Value.Y << Value.Z;
+}
+
+bool IsFinite(const FVector& Value)
+{
+	return std::isfinite(Value.X) && std::isfinite(Value.Y) && std::isfinite(Value.Z);
+}
+} // namespace
+
+uint32 UNetDriver::GetNetId(const AActor* Actor) const
+{
+	if (Actor == nullptr)
+	{
+		return 0;
+	}
+	const auto Found = IdsByActor.find(Actor);
+	if (Found == IdsByActor.end())
+	{
+		return 0;
+	}
+	// The pointer may belong to a later actor at the same address.
+	const auto Entry = ActorsById.find(Found->second);
+	return Entry != ActorsById.end() && Entry->second.Actor.Get() == Actor ? Found->second : 0;
+}
+
+AActor* UNetDriver::FindActor(uint32 NetId) const
+{
+	const auto Entry = ActorsById.find(NetId);
+	return Entry != ActorsById.end() ? Entry->second.Actor.Get() : nullptr;
+}
+
+uint32 UNetDriver::AssignNetId(AActor* Actor)
+{
+	if (const uint32 Existing = GetNetId(Actor))
+	{
+		return Existing;
+	}
+	const uint32 NetId = NextNetId++;
+	ActorsById[NetId].Actor = Actor;
+	IdsByActor[Actor] = NetId;
+	return NetId;
+}
+
+void UNetDriver::ReplicateActors()
+{
+	if (World == nullptr)
+	{
+		return;
+	}
+	std::vector<std::pair<uint32, AActor*>> Live;
+	std::set<uint32> Due;
+	for (AActor* Actor : World->GetActors())
+	{
+		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() || !IsValid(Actor))
+		{
+			continue;
+		}
+		const uint32 NetId = AssignNetId(Actor);
+		Live.emplace_back(NetId, Actor);
+		FReplicatedActor& Entry = ActorsById[NetId];
+		const bool bForced = Actor->ConsumeForceNetUpdate();
+		if (bForced || ElapsedSeconds >= Entry.NextUpdateTime)
+		{
+			Due.insert(NetId);
+			const float Frequency = std::max(Actor->GetNetUpdateFrequency(), 0.01f);
+			Entry.NextUpdateTime = ElapsedSeconds + 1.0 / Frequency;
+		}
+	}
+	std::vector<uint32> Dead;
+	for (const auto& [NetId, Entry] : ActorsById)
+	{
+		AActor* Actor = Entry.Actor.Get();
+		if (Actor == nullptr || Actor->IsActorBeingDestroyed() || !Actor->GetIsReplicated())
+		{
+			Dead.push_back(NetId);
+		}
+	}
+
+	for (UNetConnection* Connection : ClientConnections)
+	{
+		if (Connection->State != USOCK_Open || Connection->IsClosingOrClosed())
+		{
+			continue;
+		}
+		for (const uint32 NetId : Dead)
+		{
+			if (Connection->Channels.erase(NetId) > 0)
+			{
+				TArray<uint8> Bytes;
+				Bytes.Add(static_cast<uint8>(ENetMessage::ActorDestroy));
+				FMemoryWriter Writer(Bytes);
+				uint32 Id = NetId;
+				Writer << Id;
+				Send(Connection, Bytes);
+			}
+		}
+		std::set<uint32> SpawnedNow;
+		for (const auto& [NetId, Actor] : Live)
+		{
+			if (!Connection->Channels.contains(NetId))
+			{
+				SendSpawn(Connection, Actor, NetId, 0);
+				SpawnedNow.insert(NetId);
+			}
+		}
+		for (const auto& [NetId, Actor] : Live)
+		{
+			auto Channel = Connection->Channels.find(NetId);
+			if (Channel == Connection->Channels.end() || SpawnedNow.contains(NetId) ||
+			    !(Due.contains(NetId) || Channel->second.bRetry))
+			{
+				continue;
+			}
+			TArray<uint8> Bytes;
+			Bytes.Add(static_cast<uint8>(ENetMessage::ActorUpdate));
+			FMemoryWriter Writer(Bytes);
+			uint32 Id = NetId;
+			Writer << Id;
+			if (WriteActorState(Connection, Actor, false, Bytes))
+			{
+				Send(Connection, Bytes);
+			}
+		}
+	}
+	for (const uint32 NetId : Dead)
+	{
+		if (AActor* Actor = ActorsById[NetId].Actor.Get())
+		{
+			IdsByActor.erase(Actor);
+		}
+		ActorsById.erase(NetId);
+	}
+	std::erase_if(IdsByActor, [this](const auto& Pair) { return !ActorsById.contains(Pair.second); });
+}
+
+void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth)
+{
+	if (Connection->Channels.contains(NetId))
+	{
+		return;
+	}
+	// The owner goes first, so that the copy's owner chain is whole from the start.
+	AActor* Owner = Actor->GetOwner();
+	const uint32 OwnerId = GetNetId(Owner);
+	if (OwnerId != 0 && Depth < 16 && !Connection->Channels.contains(OwnerId))
+	{
+		SendSpawn(Connection, Owner, OwnerId, Depth + 1);
+	}
+	Connection->Channels[NetId];
+	TArray<uint8> Bytes;
+	Bytes.Add(static_cast<uint8>(ENetMessage::ActorSpawn));
+	FMemoryWriter Writer(Bytes);
+	uint32 Id = NetId;
+	FString ClassPath = Actor->GetClass()->GetPathName();
+	Writer << Id << ClassPath;
+	WriteActorState(Connection, Actor, true, Bytes);
+	Send(Connection, Bytes);
+}
+
+// Appends [parts][header][movement][count][(index, length, value)...]; true
+// when anything is new for this connection.
+bool UNetDriver::WriteActorState(UNetConnection* Connection, AActor* Actor, bool bInitial, TArray<uint8>& Out)
+{
+	UNetConnection::FActorChannel& Channel = Connection->Channels[GetNetId(Actor)];
+	const bool bOwner = Actor->GetNetConnection() == Connection;
+	bool bUnmapped = false;
+
+	TArray<uint8> Header;
+	{
+		FNetPacketWriter Writer(Header, this, Connection);
+		UObject* Owner = Actor->GetOwner();
+		uint8 Role = bOwner ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
+		uint8 bIsConnectionController = Connection->OwningActor == Actor ? 1 : 0;
+		Writer << Owner << Role << bIsConnectionController;
+		bUnmapped |= Writer.HasUnmappedReference();
+	}
+	TArray<uint8> Movement;
+	if (Actor->IsReplicatingMovement())
+	{
+		FMemoryWriter Writer(Movement);
+		FVector Location = Actor->GetActorLocation();
+		const FRotator Rotation = Actor->GetActorRotation();
+		FVector Velocity = Actor->GetVelocity();
+		double Pitch = Rotation.Pitch;
+		double Yaw = Rotation.Yaw;
+		double Roll = Rotation.Roll;
+		WriteVector(Writer, Location);
+		Writer << Pitch << Yaw << Roll;
+		WriteVector(Writer, Velocity);
+	}
+
+	const TArray<FProperty*> Properties = GetNetProperties(Actor->GetClass());
+	if (Channel.LastSent.size() != static_cast<size_t>(Properties.Num()))
+	{
+		Channel.LastSent.assign(Properties.Num(), {});
+	}
+	std::vector<uint8> HeaderBytes(Header.GetData(), Header.GetData() + Header.Num());
+	std::vector<uint8> MovementBytes(Movement.GetData(), Movement.GetData() + Movement.Num());
+	uint8 Parts = 0;
+	if (bInitial || HeaderBytes != Channel.LastHeader)
+	{
+		Parts |= StateHeader;
+	}
+	if (!MovementBytes.empty() && (bInitial || MovementBytes != Channel.LastMovement))
+	{
+		Parts |= StateMovement;
+	}
+
+	TArray<uint8> PropertyBytes;
+	uint16 Count = 0;
+	{
+		FMemoryWriter Writer(PropertyBytes);
+		for (int32 Index = 0; Index < Properties.Num(); ++Index)
+		{
+			FProperty* Property = Properties[Index];
+			if (!ShouldSendProperty(Property->GetRepCondition(), bInitial, bOwner))
+			{
+				continue;
+			}
+			TArray<uint8> Value;
+			FNetPacketWriter ValueWriter(Value, this, Connection);
+			Property->SerializeValue(ValueWriter, Actor);
+			bUnmapped |= ValueWriter.HasUnmappedReference();
+			std::vector<uint8> ValueBytes(Value.GetData(), Value.GetData() + Value.Num());
+			if (!bInitial && Channel.bHasLastSent && ValueBytes == Channel.LastSent[Index])
+			{
+				continue;
+			}
+			Channel.LastSent[Index] = std::move(ValueBytes);
+			uint16 PropertyIndex = static_cast<uint16>(Index);
+			uint32 Length = static_cast<uint32>(Value.Num());
+			Writer << PropertyIndex << Length;
+			Writer.Serialize(Value.GetData(), Value.Num());
+			++Count;
+		}
+	}
+	Channel.bHasLastSent = true;
+	Channel.bRetry = bUnmapped;
+	Channel.LastHeader = std::move(HeaderBytes);
+	if (!MovementBytes.empty())
+	{
+		Channel.LastMovement = std::move(MovementBytes);
+	}
+	if (!bInitial && Parts == 0 && Count == 0)
+	{
+		return false;
+	}
+	FMemoryWriter Writer(Out);
+	Writer << Parts;
+	if (Parts & StateHeader)
+	{
+		Writer.Serialize(Header.GetData(), Header.Num());
+	}
+	if (Parts & StateMovement)
+	{
+		Writer.Serialize(Movement.GetData(), Movement.Num());
+	}
+	Writer << Count;
+	Writer.Serialize(PropertyBytes.GetData(), PropertyBytes.Num());
+	if (Out.Num() > MaxPacketBytes)
+	{
+		UE_LOG(LogNet, Error, TEXT("net: the state of %s takes %d bytes, over the limit of %d; not sent"),
+		       *Actor->GetName(), Out.Num(), MaxPacketBytes);
+		Channel.bHasLastSent = false;
+		return false;
+	}
+	return true;
+}
+
+void UNetDriver::ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size)
+{
+	uint32 NetId = 0;
+	FString ClassPath;
+	Ar << NetId << ClassPath;
+	if (Ar.IsError() || NetId == 0 || ActorsById.contains(NetId))
+	{
+		CloseForFault(Connection, TEXT("a malformed or repeated actor"));
+		return;
+	}
+	UClass* Class = UClass::FindClass(ClassPath);
+	if (Class == nullptr || !Class->IsChildOf(AActor::StaticClass()) || !Class->CanCreateObjects())
+	{
+		CloseForFault(Connection, FString::Printf(TEXT("an actor of the unknown class %s"), *ClassPath));
+		return;
+	}
+	if (World == nullptr)
+	{
+		return;
+	}
+	FActorSpawnParameters Parameters;
+	Parameters.bDeferConstruction = true;
+	Parameters.bNoFail = true;
+	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	AActor* Actor = World->SpawnActor(Class, static_cast<const FTransform*>(nullptr), Parameters);
+	if (Actor == nullptr)
+	{
+		UE_LOG(LogNet, Error, TEXT("net: the zone's %s could not be made here"), *ClassPath);
+		return;
+	}
+	ActorsById[NetId].Actor = Actor;
+	IdsByActor[Actor] = NetId;
+	Actor->SetRole(ROLE_SimulatedProxy);
+	Actor->SetRemoteRoleForBackwardsCompat(ROLE_Authority);
+	TArray<FName> Notifies;
+	if (!ReadActorState(Connection, Actor, Ar, Data, Size, Notifies))
+	{
+		Actor->Destroy();
+		return;
+	}
+	// Notifies of the first state run before BeginPlay, as HasActorBegunPlay tells.
+	for (const FName& Notify : Notifies)
+	{
+		if (UFunction* Function = Actor->GetClass()->FindFunctionByName(Notify))
+		{
+			Function->TryInvoke(Actor);
+		}
+	}
+	if (IsValid(Actor) && !Actor->IsActorBeingDestroyed())
+	{
+		Actor->FinishSpawning(Actor->GetActorTransform());
+	}
+}
+
+void UNetDriver::ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size)
+{
+	uint32 NetId = 0;
+	Ar << NetId;
+	if (Ar.IsError())
+	{
+		CloseForFault(Connection, TEXT("a malformed actor update"));
+		return;
+	}
+	AActor* Actor = FindActor(NetId);
+	if (Actor == nullptr)
+	{
+		// Destroyed here already (or never made): nothing to update.
+		return;
+	}
+	TArray<FName> Notifies;
+	if (!ReadActorState(Connection, Actor, Ar, Data, Size, Notifies))
+	{
+		return;
+	}
+	for (const FName& Notify : Notifies)
+	{
+		if (!IsValid(Actor))
+		{
+			break;
+		}
+		if (UFunction* Function = Actor->GetClass()->FindFunctionByName(Notify))
+		{
+			Function->TryInvoke(Actor);
+		}
+	}
+}
+
+bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArchive& Ar, const uint8* Data,
+                                int64 Size, TArray<FName>& OutNotifies)
+{
+	uint8 Parts = 0;
+	Ar << Parts;
+	if (Parts & StateHeader)
+	{
+		UObject* Owner = nullptr;
+		uint8 Role = 0;
+		uint8 bIsConnectionController = 0;
+		Ar << Owner << Role << bIsConnectionController;
+		if (Ar.IsError() || (Role != ROLE_SimulatedProxy && Role != ROLE_AutonomousProxy) || bIsConnectionController > 1)
+		{
+			CloseForFault(Connection, TEXT("a malformed actor header"));
+			return false;
+		}
+		Actor->SetOwner(Cast<AActor>(Owner));
+		Actor->SetRole(static_cast<ENetRole>(Role));
+		if (bIsConnectionController)
+		{
+			Connection->OwningActor = Actor;
+		}
+	}
+	if (Parts & StateMovement)
+	{
+		FVector Location;
+		FVector Velocity;
+		double Pitch = 0.0;
+		double Yaw = 0.0;
+		double Roll = 0.0;
+		WriteVector(Ar, Location);
+		Ar << Pitch << Yaw << Roll;
+		WriteVector(Ar, Velocity);
+		const FRotator Rotation(Pitch, Yaw, Roll);
+		if (Ar.IsError() || !IsFinite(Location) || !IsFinite(Velocity) || !std::isfinite(Pitch) ||
+		    !std::isfinite(Yaw) || !std::isfinite(Roll))
+		{
+			CloseForFault(Connection, TEXT("a malformed movement"));
+			return false;
+		}
+		Actor->SetActorLocationAndRotation(Location, Rotation, false, nullptr, ETeleportType::TeleportPhysics);
+		Actor->PostNetReceiveVelocity(Velocity);
+	}
+	const TArray<FProperty*> Properties = GetNetProperties(Actor->GetClass());
+	uint16 Count = 0;
+	Ar << Count;
+	if (Ar.IsError() || Count > Properties.Num())
+	{
+		CloseForFault(Connection, TEXT("a malformed property list"));
+		return false;
+	}
+	for (uint16 Each = 0; Each < Count; ++Each)
+	{
+		uint16 Index = 0;
+		uint32 Length = 0;
+		Ar << Index << Length;
+		if (Ar.IsError() || Index >= Properties.Num() || static_cast<int64>(Length) > Ar.RemainingBytes())
+		{
+			CloseForFault(Connection, TEXT("a malformed property"));
+			return false;
+		}
+		TArray<uint8> Value;
+		Value.SetNum(static_cast<int32>(Length));
+		Ar.Serialize(Value.GetData(), Length);
+		FProperty* Property = Properties[Index];
+
+		TArray<uint8> Current;
+		FNetPacketWriter CurrentWriter(Current, this, Connection);
+		Property->SerializeValue(CurrentWriter, Actor);
+		const bool bChanged = !(Current == Value);
+
+		FNetPacketReader Reader(Value.GetData(), Value.Num(), this, Connection);
+		if (!Property->SerializeValue(Reader, Actor) || !Reader.AtEnd())
+		{
+			CloseForFault(Connection,
+			              FString::Printf(TEXT("a value of %s.%s that does not read"), *Actor->GetClass()->GetName(),
+			                              *Property->GetName()));
+			return false;
+		}
+		if (bChanged && Property->HasAnyPropertyFlags(CPF_RepNotify) && !Property->GetRepNotifyFunc().IsNone())
+		{
+			OutNotifies.Add(Property->GetRepNotifyFunc());
+		}
+	}
+	return true;
+}
+
+void UNetDriver::ReceiveDestroy(UNetConnection* Connection, FArchive& Ar)
+{
+	uint32 NetId = 0;
+	Ar << NetId;
+	if (Ar.IsError())
+	{
+		CloseForFault(Connection, TEXT("a malformed destruction"));
+		return;
+	}
+	AActor* Actor = FindActor(NetId);
+	ActorsById.erase(NetId);
+	if (Actor != nullptr)
+	{
+		IdsByActor.erase(Actor);
+		Actor->Destroy(true);
+	}
+}
+
+void UNetDriver::RemoveLocalCopiesOfReplicatedActors()
+{
+	// The zone sends its own copy of every replicating actor, so the map's
+	// local ones would be doubles.
+	if (World == nullptr)
+	{
+		return;
+	}
+	const TArray<AActor*> Actors = World->GetActors();
+	for (AActor* Actor : Actors)
+	{
+		if (Actor != nullptr && Actor->GetIsReplicated() && GetNetId(Actor) == 0 && !Actor->IsActorBeingDestroyed())
+		{
+			Actor->Destroy();
+		}
+	}
+}

@@ -1,0 +1,57 @@
+#include "NetPackets.h"
+
+#include "Engine/NetConnection.h"
+#include "Engine/NetDriver.h"
+#include "GameFramework/Actor.h"
+#include "UObject/Casts.h"
+
+DEFINE_LOG_CATEGORY(LogNet);
+
+FNetPacketWriter::FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, UNetConnection* InConnection)
+    : FMemoryWriter(Bytes), Driver(InDriver), Connection(InConnection)
+{
+}
+
+FArchive& FNetPacketWriter::operator<<(UObject*& Value)
+{
+	uint32 NetId = 0;
+	if (AActor* Actor = Cast<AActor>(Value))
+	{
+		NetId = Driver->GetNetId(Actor);
+		// The zone writes an id only for an actor the receiver has (or gets in this message).
+		if (NetId != 0 && Driver->IsServer() && Connection != nullptr && !Connection->Channels.contains(NetId))
+		{
+			NetId = 0;
+		}
+	}
+	if (Value != nullptr && NetId == 0)
+	{
+		bUnmapped = true;
+	}
+	*this << NetId;
+	return *this;
+}
+
+FNetPacketReader::FNetPacketReader(const uint8* Data, int64 Size, UNetDriver* InDriver,
+                                   UNetConnection* InConnection)
+    : FMemoryReader(Data, Size), Driver(InDriver), Connection(InConnection)
+{
+	SetMaxStringLength(UNetDriver::MaxStringUnits);
+	SetMaxArrayNum(UNetDriver::MaxArrayElements);
+}
+
+FArchive& FNetPacketReader::operator<<(UObject*& Value)
+{
+	uint32 NetId = 0;
+	*this << NetId;
+	Value = nullptr;
+	if (NetId != 0 && !IsError())
+	{
+		if (Driver->IsServer() && (Connection == nullptr || !Connection->Channels.contains(NetId)))
+		{
+			return *this;
+		}
+		Value = Driver->FindActor(NetId);
+	}
+	return *this;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The messages between a zone and a client, and the archives that carry them.
+// Each message is one packet: a type byte, then its fields.
+
+#include "Containers/Array.h"
+#include "CoreTypes.h"
+#include "Logging/LogMacros.h"
+#include "Serialization/MemoryReader.h"
+#include "Serialization/MemoryWriter.h"
+
+class UNetConnection;
+class UNetDriver;
+
+DECLARE_LOG_CATEGORY_EXTERN(LogNet, Log, All);
+
+namespace UE::Net
+{
+// Fills the world's remote call and connection hooks; the first driver does.
+void InstallRemoteCallRouting();
+} // namespace UE::Net
+
+enum class ENetMessage : uint8
+{
+	// Client → zone: the client's network version (uint32).
+	Hello = 1,
+	// Zone → client: the zone's version (uint32); the client's was accepted.
+	HelloAck,
+	// Zone → client: the zone's version (uint32); the client's was refused.
+	Upgrade,
+	// Client → zone: the login options (string).
+	Login,
+	// Zone → client: why the zone refused or dropped the client (string).
+	Failure,
+	// Zone → client: the map to load and the zone's game mode class (strings).
+	Welcome,
+	// Client → zone: the map is loaded.
+	Join,
+	// Zone → client: an actor (net id, class path, state).
+	ActorSpawn,
+	// Zone → client: what changed of an actor (net id, state).
+	ActorUpdate,
+	// Zone → client: an actor is gone (net id).
+	ActorDestroy,
+	// Either way: a remote call (net id, function name, arguments).
+	RemoteCall,
+};
+
+// Writes a message; an actor reference becomes its net id (0 for none or for
+// one the receiving connection has not been sent, which is then remembered).
+class FNetPacketWriter final : public FMemoryWriter
+{
+public:
+	FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, UNetConnection* InConnection);
+	using FMemoryWriter::operator<<;
+	FArchive& operator<<(UObject*& Value) override;
+
+	bool HasUnmappedReference() const { return bUnmapped; }
+
+private:
+	UNetDriver* Driver;
+	UNetConnection* Connection;
+	bool bUnmapped = false;
+};
+
+// Reads a message within the wire's bounds; a net id becomes the actor this
+// end has for it, null where it has none (on the zone, only actors the sending
+// connection was sent resolve).
+class FNetPacketReader final : public FMemoryReader
+{
+public:
+	FNetPacketReader(const uint8* Data, int64 Size, UNetDriver* InDriver, UNetConnection* InConnection);
+	using FMemoryReader::operator<<;
+	FArchive& operator<<(UObject*& Value) override;
+
+private:
+	UNetDriver* Driver;
+	UNetConnection* Connection;
+};

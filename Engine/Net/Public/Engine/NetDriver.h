@@ -1,0 +1,165 @@
+#pragma once
+
+// The network link of one world, over ENet (UDP): a zone listens and keeps a
+// connection per client; a client keeps one connection to its zone. Everything
+// runs on the game thread inside the frame loop: what arrived is dispatched in
+// the NetReceive phase (handshake, replicated actors and properties with their
+// notifies, remote calls), and what is due is sent in the NetSend phase.
+//
+// Channels: one reliable ordered channel (control messages, actor creation
+// and destruction, properties, reliable calls) and one unreliable channel
+// (unreliable calls). Every length that comes off the wire is bounded; a peer
+// that sends something malformed or out of bounds is disconnected with a
+// logged sentence.
+//
+// Game thread only.
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "Misc/EngineFailureDelegates.h"
+#include "Net/RemoteCall.h"
+#include "UObject/Object.h"
+#include "UObject/WeakObjectPtr.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class AActor;
+class FArchive;
+class FProperty;
+class INetGameHost;
+class UFunction;
+class UNetConnection;
+class UPendingNetGame;
+class UWorld;
+struct _ENetHost;
+struct _ENetPeer;
+
+class UNetDriver : public UObject
+{
+	DECLARE_VANDREL_CLASS(UNetDriver, UObject)
+
+public:
+	// Bounds on what is read off the wire.
+	static constexpr int32 MaxPacketBytes = 64 * 1024;
+	static constexpr int32 MaxStringUnits = 4096;
+	static constexpr int32 MaxArrayElements = 4096;
+
+	UNetDriver();
+	~UNetDriver() override;
+
+	// Zone: listens on Port of every local address (0 takes a free port; see
+	// GetLocalPort) for World. False with Error when the port cannot be had.
+	bool InitListen(UWorld* InWorld, int32 Port, FString& Error);
+	// Client: prepares the connection to Host:Port (ServerConnection) without
+	// sending anything; ConnectToServer then starts the handshake.
+	bool InitConnect(const FString& Host, int32 Port, FString& Error);
+	bool ConnectToServer(FString& Error);
+	// Closes every connection (each peer is told) and frees the socket.
+	void Shutdown();
+
+	bool IsServer() const { return bIsServer; }
+	int32 GetLocalPort() const;
+	UWorld* GetWorld() const override { return World; }
+	// A client's driver moves to the world its join loaded; the world learns its driver.
+	void SetWorld(UWorld* InWorld);
+
+	UNetConnection* ServerConnection = nullptr;
+	TArray<UNetConnection*> ClientConnections;
+
+	// The zone's game (default: the world's game mode). Not owned.
+	void SetGameHost(INetGameHost* InHost) { GameHost = InHost; }
+	INetGameHost* GetGameHost() const;
+
+	// The client's join this driver serves until the zone's map is loaded.
+	UPendingNetGame* PendingNetGame = nullptr;
+
+	// A client's failures: told here and to the engine's network failure event.
+	FNetworkFailureEvent& OnNetworkFailure() { return NetworkFailureEvent; }
+
+	// The frame's work (the frame loop's hooks call these).
+	void TickDispatch(float DeltaSeconds);
+	void TickFlush(float DeltaSeconds);
+	// Waits up to Milliseconds for something to arrive (a process's idle wait).
+	void WaitForPackets(int32 Milliseconds);
+
+	// Network ids: the same number on the zone and every client for one actor.
+	uint32 GetNetId(const AActor* Actor) const;
+	AActor* FindActor(uint32 NetId) const;
+
+	// Routes a remote call made in this driver's world.
+	void ProcessRemoteCall(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
+
+	// The live drivers of the process.
+	static const std::vector<UNetDriver*>& GetAllDrivers();
+	// The connection Actor (the top of an owner chain) stands for, on any driver.
+	static UNetConnection* FindConnectionOfOwner(const AActor* Actor);
+
+private:
+	friend class UNetConnection;
+	friend class UPendingNetGame;
+	friend class FNetPacketWriter;
+	friend class FNetPacketReader;
+
+	struct FReplicatedActor
+	{
+		TWeakObjectPtr<AActor> Actor;
+		double NextUpdateTime = 0.0;
+	};
+
+	// Transport.
+	void HandleConnect(_ENetPeer* Peer);
+	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
+	void HandleDisconnect(_ENetPeer* Peer);
+	void Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable = true);
+	// Ends a connection for a fault of the peer, with the sentence logged.
+	void CloseForFault(UNetConnection* Connection, const FString& Why);
+	void SweepClosedConnections();
+	void CleanUpConnection(UNetConnection* Connection);
+
+	// Handshake (NetDriverHandshake.cpp).
+	void ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive& Ar, const uint8* Data, int64 Size);
+	void ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchive& Ar, const uint8* Data, int64 Size);
+	void SendHello(UNetConnection* Connection);
+	void SendLogin(UNetConnection* Connection);
+	void SendFailure(UNetConnection* Connection, const FString& Text);
+	void CompletePreLogin(UNetConnection* Connection, uint64 Serial, const FString& ErrorMessage);
+	void ReceiveJoin(UNetConnection* Connection);
+	void ReportClientFailure(ENetworkFailure::Type Type, const FString& Text);
+
+	// Replication (NetDriverReplication.cpp).
+	void ReplicateActors();
+	void SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth);
+	bool WriteActorState(UNetConnection* Connection, AActor* Actor, bool bInitial, TArray<uint8>& Out);
+	void ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
+	void ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
+	void ReceiveDestroy(UNetConnection* Connection, FArchive& Ar);
+	bool ReadActorState(UNetConnection* Connection, AActor* Actor, FArchive& Ar, const uint8* Data, int64 Size,
+	                    TArray<FName>& OutNotifies);
+	void RemoveLocalCopiesOfReplicatedActors();
+	uint32 AssignNetId(AActor* Actor);
+
+	// Remote calls (NetDriverRemoteCalls.cpp).
+	void SendRemoteCall(UNetConnection* Connection, AActor* Actor, UFunction* Function,
+	                    FRemoteCallHooks::FWriteArguments WriteArguments);
+	void ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
+
+	UWorld* World = nullptr;
+	_ENetHost* Host = nullptr;
+	bool bIsServer = false;
+	bool bFailureReported = false;
+	INetGameHost* GameHost = nullptr;
+	int32 ReceiveHookId = 0;
+	int32 SendHookId = 0;
+	double ElapsedSeconds = 0.0;
+	uint32 NextNetId = 1;
+	std::map<uint32, FReplicatedActor> ActorsById;
+	std::unordered_map<const AActor*, uint32> IdsByActor;
+	// Closed connections whose peer has not said goodbye yet.
+	std::vector<UNetConnection*> ClosingConnections;
+	FNetworkFailureEvent NetworkFailureEvent;
+	std::unique_ptr<INetGameHost> DefaultGameHost;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+// Actors and a zone game for the network tests: a controller that a login
+// makes, an actor with one replicated property per condition and remote calls
+// of every kind, and a game host whose pre-login answer a test decides.
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "GameFramework/Actor.h"
+#include "Net/NetGameHost.h"
+#include "UObject/Enum.h"
+#include "UObject/WeakObjectPtr.h"
+
+class UNetConnection;
+class UWorld;
+
+VANDREL_ENUM(ENetTestLeaveKind, uint8, Quit, Linger);
+
+class ANetTestController : public AActor
+{
+	DECLARE_VANDREL_CLASS(ANetTestController, AActor)
+
+public:
+	ANetTestController();
+
+	int32 Score = 0;
+	int32 CleanUps = 0;
+	TArray<FString> ClientMessages;
+
+	void ClientTold(const FString& Message);
+	void ClientTold_Implementation(const FString& Message) { ClientMessages.Add(Message); }
+};
+
+class ANetTestActor : public AActor
+{
+	DECLARE_VANDREL_CLASS(ANetTestActor, AActor)
+
+public:
+	ANetTestActor();
+
+	int32 Health = 100;
+	int32 OwnerSecret = 0;
+	int32 ForOthers = 0;
+	int32 FirstValue = 0;
+	FString Label;
+	AActor* Target = nullptr;
+	TArray<int32> Numbers;
+
+	int32 HealthNotifies = 0;
+	int32 HealthNotifiesBeforeBeginPlay = 0;
+	int32 LabelNotifies = 0;
+	TArray<int32> ActsRun;
+	TArray<ENetTestLeaveKind> LeavesRun;
+	TArray<int32> BoomsRun;
+	TArray<FString> ToldOwner;
+	TArray<AActor*> PointedAt;
+
+	void OnRep_Health();
+	void OnRep_Label() { ++LabelNotifies; }
+
+	// Server calls.
+	void ServerAct(int32 Amount);
+	void ServerAct_Implementation(int32 Amount) { ActsRun.Add(Amount); }
+	bool ServerAct_Validate(int32 Amount) { return Amount >= 0; }
+	void ServerLeave(ENetTestLeaveKind Kind);
+	void ServerLeave_Implementation(ENetTestLeaveKind Kind) { LeavesRun.Add(Kind); }
+	bool ServerLeave_Validate(ENetTestLeaveKind Kind) { return static_cast<uint8>(Kind) <= 1; }
+	void ServerPoint(AActor* At);
+	void ServerPoint_Implementation(AActor* At) { PointedAt.Add(At); }
+	// Client call and multicast.
+	void ClientTellOwner(const FString& Text);
+	void ClientTellOwner_Implementation(const FString& Text) { ToldOwner.Add(Text); }
+	void MulticastBoom(int32 Strength);
+	void MulticastBoom_Implementation(int32 Strength) { BoomsRun.Add(Strength); }
+};
+
+// The zone's game for tests: approves or refuses the pre-login at once, or
+// holds it for the test to answer; a login spawns an ANetTestController.
+class FNetTestGameHost : public INetGameHost
+{
+public:
+	explicit FNetTestGameHost(UWorld* InWorld) : World(InWorld) {}
+
+	FString MapName = TEXT("/Game/Maps/NetTest");
+	// Refuses every pre-login with this text when not empty.
+	FString RefusalText;
+	// Holds the pre-login completions instead of answering.
+	bool bHoldPreLogin = false;
+	TArray<TFunction<void(const FString&)>> HeldPreLogins;
+	TArray<FString> PreLoginOptions;
+	TArray<TWeakObjectPtr<ANetTestController>> LoggedIn;
+	int32 PostLogins = 0;
+	int32 ClosedWithController = 0;
+	int32 ClosedWithoutController = 0;
+
+	FString GetMapName() const override { return MapName; }
+	FString GetGameModeClassName() const override { return TEXT("/Script/Engine.GameModeBase"); }
+	void PreLoginAsync(const FString& Options, const FString& Address, const FString& UniqueId,
+	                   TFunction<void(const FString& ErrorMessage)> OnComplete) override;
+	AActor* Login(UNetConnection* Connection, const FString& Options, const FString& UniqueId,
+	              FString& ErrorMessage) override;
+	void PostLogin(AActor* Controller) override { ++PostLogins; }
+	void OnConnectionClosed(UNetConnection* Connection, AActor* Controller) override;
+
+private:
+	UWorld* World;
+};
