@@ -463,7 +463,7 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	AActor* Controller = Connection->OwningActor;
 	if (INetGameHost* Game = GetGameHost())
 	{
-		if (Connection->bLoginPending || Controller != nullptr)
+		if (Connection->LoginSerial != 0 || Controller != nullptr)
 		{
 			Game->OnConnectionClosed(Connection, Controller);
 		}

@@ -245,15 +245,11 @@ void UNetDriver::ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchiv
 		Connection->bWelcomed = true;
 		if (PendingNetGame != nullptr)
 		{
-			FString Error;
-			if (!PendingNetGame->HandleWelcome(MapName, GameModeClass, Error))
-			{
-				return;
-			}
+			// The join's tick loads the map, then joins.
+			PendingNetGame->HandleWelcome(MapName, GameModeClass);
+			return;
 		}
-		RemoveLocalCopiesOfReplicatedActors();
-		Connection->State = USOCK_Open;
-		Send(Connection, MakeMessage(ENetMessage::Join));
+		JoinLoadedWorld();
 		return;
 	}
 	case ENetMessage::ActorSpawn:
@@ -274,6 +270,17 @@ void UNetDriver::ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchiv
 	}
 }
 
+void UNetDriver::JoinLoadedWorld()
+{
+	if (bIsServer || ServerConnection == nullptr || ServerConnection->IsClosingOrClosed())
+	{
+		return;
+	}
+	RemoveLocalCopiesOfReplicatedActors();
+	ServerConnection->State = USOCK_Open;
+	Send(ServerConnection, MakeMessage(ENetMessage::Join));
+}
+
 void UNetDriver::ReportClientFailure(ENetworkFailure::Type Type, const FString& Text)
 {
 	if (bFailureReported)
@@ -281,13 +288,10 @@ void UNetDriver::ReportClientFailure(ENetworkFailure::Type Type, const FString& 
 		return;
 	}
 	bFailureReported = true;
-	NetworkFailureEvent.Broadcast(World, this, Type, Text);
 	if (PendingNetGame != nullptr)
 	{
 		PendingNetGame->HandleNetworkFailure(Type, Text);
+		return;
 	}
-	else
-	{
-		UE::Net::BroadcastEngineNetworkFailure(World, this, Type, Text);
-	}
+	UE::Net::BroadcastEngineNetworkFailure(World, this, Type, Text);
 }

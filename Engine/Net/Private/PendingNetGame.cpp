@@ -1,5 +1,6 @@
 #include "Engine/PendingNetGame.h"
 
+#include "Engine/Engine.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
@@ -15,7 +16,6 @@ IMPLEMENT_VANDREL_CLASS(UPendingNetGame, Engine)
 FOnPendingNetGameConnectionCreated FNetDelegates::OnPendingNetGameConnectionCreated;
 TFunction<void(UPendingNetGame* Pending, TFunction<void()> OnComplete)> UPendingNetGame::PreBeginHandshakeHook;
 TFunction<FString(UPendingNetGame* Pending)> UPendingNetGame::LoginOptionsHook;
-TFunction<UWorld*(UPendingNetGame* Pending, const FString& MapName, FString& Error)> UPendingNetGame::LoadMapHook;
 
 UPendingNetGame::~UPendingNetGame()
 {
@@ -30,7 +30,7 @@ bool UPendingNetGame::InitNetDriver()
 	NetDriver = NewObject<UNetDriver>();
 	NetDriver->PendingNetGame = this;
 	FString Error;
-	if (!NetDriver->InitConnect(Host, Port, Error))
+	if (!NetDriver->InitConnect(URL.Host, URL.Port, Error))
 	{
 		ConnectionError = FText::FromString(Error);
 		Fail(ENetworkFailure::PendingConnectionFailure, Error);
@@ -75,22 +75,18 @@ void UPendingNetGame::BeginHandshake()
 	}
 }
 
-FString UPendingNetGame::GetOption(const TCHAR* Key, const TCHAR* Default) const
-{
-	const FString Prefix = FString(Key) + TEXT("=");
-	for (const FString& Option : Options)
-	{
-		if (Option.StartsWith(Prefix, ESearchCase::IgnoreCase))
-		{
-			return Option.RightChop(Prefix.Len());
-		}
-	}
-	return FString(Default);
-}
-
 FString UPendingNetGame::BuildLoginOptions() const
 {
-	FString Text = TEXT("?Name=") + GetOption(TEXT("Name"), TEXT("Player"));
+	FString Text = TEXT("?Name=");
+	Text += URL.GetOption(TEXT("Name"), *FURL::UrlConfig.DefaultName);
+	for (const FString& Option : URL.Op)
+	{
+		if (!Option.StartsWith(TEXT("Name="), ESearchCase::IgnoreCase) && !Option.Equals(TEXT("Name"), ESearchCase::IgnoreCase))
+		{
+			Text += TEXT("?");
+			Text += Option;
+		}
+	}
 	if (LoginOptionsHook)
 	{
 		FString Extra = LoginOptionsHook(const_cast<UPendingNetGame*>(this));
@@ -107,39 +103,60 @@ FString UPendingNetGame::BuildLoginOptions() const
 	return Text;
 }
 
-bool UPendingNetGame::HandleWelcome(const FString& MapName, const FString& GameModeClass, FString& Error)
+void UPendingNetGame::HandleWelcome(const FString& MapName, const FString& GameModeClass)
 {
 	if (bFinished)
 	{
-		return false;
+		return;
 	}
-	UWorld* World = LoadMapHook ? LoadMapHook(this, MapName, Error) : nullptr;
-	if (World == nullptr)
+	WelcomedMap = MapName;
+	bWelcomed = true;
+}
+
+void UPendingNetGame::Tick(FWorldContext* Context, float DeltaSeconds)
+{
+	if (bFinished || !bWelcomed)
 	{
+		return;
+	}
+	if (GEngine == nullptr || Context == nullptr)
+	{
+		return;
+	}
+	FURL MapURL = URL;
+	MapURL.Map = WelcomedMap;
+	FString Error;
+	if (!GEngine->LoadMap(*Context, MapURL, this, Error))
+	{
+		bFinished = true;
 		if (Error.IsEmpty())
 		{
-			Error = FString::Printf(TEXT("The zone's map %s could not be loaded."), *MapName);
+			Error = FString::Printf(TEXT("The zone's map %s could not be loaded."), *WelcomedMap);
 		}
-		bFinished = true;
-		UE::Net::BroadcastEngineTravelFailure(nullptr, ETravelFailure::LoadMapFailure, Error);
-		NetDriver->ServerConnection->Close();
-		return false;
+		UE_LOG(LogNet, Warning, TEXT("net: the join ends: %s"), *Error);
+		GEngine->BroadcastTravelFailure(Context->World(), ETravelFailure::LoadMapFailure, Error);
+		return;
 	}
-	LoadedWorld = World;
-	NetDriver->SetWorld(World);
 	bSuccessfullyConnected = true;
 	bFinished = true;
-	return true;
+	NetDriver->PendingNetGame = nullptr;
+	NetDriver->SetWorld(Context->World());
+	NetDriver->JoinLoadedWorld();
 }
 
 void UPendingNetGame::HandleNetworkFailure(ENetworkFailure::Type Type, const FString& Text)
 {
-	if (bSuccessfullyConnected)
-	{
-		UE::Net::BroadcastEngineNetworkFailure(LoadedWorld, NetDriver, Type, Text);
-		return;
-	}
 	Fail(Type, Text);
+}
+
+UWorld* UPendingNetGame::GetContextWorld() const
+{
+	if (GEngine == nullptr)
+	{
+		return nullptr;
+	}
+	FWorldContext* Context = GEngine->GetWorldContextFromPendingNetGame(this);
+	return Context != nullptr ? Context->World() : nullptr;
 }
 
 void UPendingNetGame::Fail(ENetworkFailure::Type Type, const FString& Text)
@@ -153,18 +170,5 @@ void UPendingNetGame::Fail(ENetworkFailure::Type Type, const FString& Text)
 	{
 		ConnectionError = FText::FromString(Text);
 	}
-	UE::Net::BroadcastEngineNetworkFailure(nullptr, NetDriver, Type, Text);
+	UE::Net::BroadcastEngineNetworkFailure(GetContextWorld(), NetDriver, Type, Text);
 }
-
-namespace UE::Net
-{
-void BroadcastEngineNetworkFailure(UWorld* World, UNetDriver* Driver, ENetworkFailure::Type Type, const FString& Text)
-{
-	UE_LOG(LogNet, Warning, TEXT("net: network failure %s: %s"), ENetworkFailure::ToString(Type), *Text);
-}
-
-void BroadcastEngineTravelFailure(UWorld* World, ETravelFailure::Type Type, const FString& Text)
-{
-	UE_LOG(LogNet, Warning, TEXT("net: travel failure %s: %s"), ETravelFailure::ToString(Type), *Text);
-}
-} // namespace UE::Net

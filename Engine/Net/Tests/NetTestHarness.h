@@ -1,17 +1,24 @@
 #pragma once
 
-// A zone and clients in one process, each with its own world and net driver
-// on 127.0.0.1; one frame loop steps them all (FVandrelTestDriver).
+// A zone and clients in one process, each in its own world context of one
+// engine, with real drivers on 127.0.0.1; one frame loop steps them all
+// (FVandrelTestDriver). Clients join through the engine's travel ("open").
 
+#include "Containers/StringConv.h"
+#include "Engine/Engine.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "Engine/PendingNetGame.h"
+#include "Engine/URL.h"
 #include "Engine/World.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/NetworkVersion.h"
+#include "Net/NetDelegates.h"
 #include "NetTestActors.h"
 #include "VandrelTestDriver.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct FNetTestFailure
@@ -22,24 +29,42 @@ struct FNetTestFailure
 
 struct FNetTestClient
 {
-	UPendingNetGame* Pending = nullptr;
-	UWorld* World = nullptr;
+	FWorldContext* Context = nullptr;
 	std::vector<FNetTestFailure> Failures;
 
-	UNetDriver* Driver() const { return Pending != nullptr ? Pending->NetDriver : nullptr; }
+	UNetDriver* Driver() const
+	{
+		if (Context->PendingNetGame != nullptr)
+		{
+			return Context->PendingNetGame->NetDriver;
+		}
+		return Context->World() != nullptr ? Context->World()->GetNetDriver() : nullptr;
+	}
 	UNetConnection* Connection() const { return Driver() != nullptr ? Driver()->ServerConnection : nullptr; }
-	bool IsJoined() const { return Connection() != nullptr && Connection()->GetConnectionState() == USOCK_Open; }
-	// The client's copy of a zone actor, by the zone driver's net id.
+	bool IsJoined() const
+	{
+		return Context->PendingNetGame == nullptr && Connection() != nullptr &&
+		       Connection()->GetConnectionState() == USOCK_Open;
+	}
+	// The client's copy of a zone actor.
 	template <typename T> T* Copy(const UNetDriver* Zone, const AActor* ZoneActor) const
 	{
-		return Cast<T>(Driver()->FindActor(Zone->GetNetId(ZoneActor)));
+		return Driver() != nullptr ? Cast<T>(Driver()->FindActor(Zone->GetNetId(ZoneActor))) : nullptr;
 	}
+	// The client's own controller (the zone's for this player).
+	AActor* Controller() const { return Connection() != nullptr ? Connection()->OwningActor : nullptr; }
 };
+
+inline std::string Str(const FString& Text)
+{
+	return std::string(TCHAR_TO_UTF8(*Text));
+}
 
 class FNetLoopback
 {
 public:
 	FVandrelTestDriver Frames;
+	FWorldContext* ZoneContext = nullptr;
 	UWorld* ZoneWorld = nullptr;
 	UNetDriver* Zone = nullptr;
 	std::unique_ptr<FNetTestGameHost> Game;
@@ -47,99 +72,107 @@ public:
 
 	FNetLoopback()
 	{
+		FURL::UrlConfig.Reset();
+		FNetworkTravelHooks::Reset();
+		UE::Net::InstallNetworkTravelHooks();
 		FNetworkVersion::InvalidateNetworkChecksum();
-		ZoneWorld = Frames.CreateWorld(NM_DedicatedServer);
-		Game = std::make_unique<FNetTestGameHost>(ZoneWorld);
-		Zone = NewObject<UNetDriver>();
+		GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
+		                   TEXT("/Game/Maps/Menu"), GEngineIni);
+		GEngine = NewObject<UEngine>();
+		GEngine->OnNetworkFailure().AddLambda(
+		    [this](UWorld* World, UNetDriver* Driver, ENetworkFailure::Type Type, const FString& Text)
+		    {
+			    for (const std::unique_ptr<FNetTestClient>& Client : Clients)
+			    {
+				    if (World != nullptr && Client->Context->World() == World)
+				    {
+					    Client->Failures.push_back({Type, Text});
+				    }
+			    }
+		    });
+		ZoneContext = &GEngine->CreateNewWorldContext(EWorldType::Game);
+		FURL ZoneURL(nullptr, TEXT("/Game/Maps/NetZone?listen"), TRAVEL_Absolute);
+		ZoneURL.Port = 0;
 		FString Error;
-		bListening = Zone->InitListen(ZoneWorld, 0, Error);
-		Zone->SetGameHost(Game.get());
-		UPendingNetGame::LoadMapHook = [this](UPendingNetGame* Pending, const FString& MapName, FString& Error)
+		if (GEngine->LoadMap(*ZoneContext, ZoneURL, nullptr, Error))
 		{
-			for (const std::unique_ptr<FNetTestClient>& Client : Clients)
-			{
-				if (Client->Pending == Pending)
-				{
-					Client->World = Frames.CreateWorld(NM_Client);
-					return Client->World;
-				}
-			}
-			return static_cast<UWorld*>(nullptr);
-		};
+			ZoneWorld = ZoneContext->World();
+			Zone = ZoneWorld->GetNetDriver();
+		}
+		Game = std::make_unique<FNetTestGameHost>(ZoneWorld);
+		if (Zone != nullptr)
+		{
+			Zone->SetGameHost(Game.get());
+		}
 	}
 
 	~FNetLoopback()
 	{
 		for (const std::unique_ptr<FNetTestClient>& Client : Clients)
 		{
-			if (Client->Driver() != nullptr)
-			{
-				Client->Driver()->ConditionalBeginDestroy();
-			}
-			if (Client->Pending != nullptr)
-			{
-				Client->Pending->ConditionalBeginDestroy();
-			}
+			GEngine->DestroyWorldContext(*Client->Context);
 		}
-		Zone->ConditionalBeginDestroy();
-		UPendingNetGame::LoadMapHook.Reset();
+		GEngine->DestroyWorldContext(*ZoneContext);
+		GEngine->ConditionalBeginDestroy();
+		FNetworkTravelHooks::Reset();
+		FNetDelegates::OnPendingNetGameConnectionCreated.Clear();
 		UPendingNetGame::LoginOptionsHook.Reset();
 		UPendingNetGame::PreBeginHandshakeHook.Reset();
 		FNetworkVersion::GetLocalNetworkVersionOverride.Unbind();
 		FNetworkVersion::IsNetworkCompatibleOverride.Unbind();
 		FNetworkVersion::InvalidateNetworkChecksum();
+		FURL::UrlConfig.Reset();
 	}
 
-	bool IsListening() const { return bListening; }
+	bool IsListening() const { return Zone != nullptr; }
 
-	// Starts a join to the zone; the client's failures are recorded.
-	FNetTestClient& StartJoin(const TArray<FString>& Options = {}, int32 Port = 0)
+	// Opens "127.0.0.1:<port><Options>" in a new client context (from a menu world).
+	FNetTestClient& StartJoin(const FString& Options = FString(), int32 Port = 0)
 	{
 		auto Client = std::make_unique<FNetTestClient>();
 		FNetTestClient* Raw = Client.get();
 		Clients.push_back(std::move(Client));
-		Raw->Pending = NewObject<UPendingNetGame>();
-		Raw->Pending->Host = TEXT("127.0.0.1");
-		Raw->Pending->Port = Port != 0 ? Port : Zone->GetLocalPort();
-		Raw->Pending->Options = Options;
-		WatchFailures(*Raw);
-		Raw->Pending->InitNetDriver();
+		Raw->Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
+		FString Error;
+		GEngine->Browse(*Raw->Context, FURL(nullptr, TEXT("/Game/Maps/Menu"), TRAVEL_Absolute), Error);
+		const FString Address =
+		    FString::Printf(TEXT("127.0.0.1:%d%s"), Port != 0 ? Port : Zone->GetLocalPort(), *Options);
+		GEngine->Browse(*Raw->Context, FURL(nullptr, *Address, TRAVEL_Absolute), Error);
 		return *Raw;
 	}
 
-	// A client that has joined (or null when it did not within the frames).
-	FNetTestClient* Join(const TArray<FString>& Options = {})
+	// A client that has joined and knows its controller (null when it did not within the frames).
+	FNetTestClient* Join(const FString& Options = FString())
 	{
 		FNetTestClient& Client = StartJoin(Options);
 		const int32 Before = Game->PostLogins;
-		if (!Frames.StepUntil([&] { return Client.IsJoined() && Game->PostLogins > Before &&
-		                                  Client.Connection()->OwningActor != nullptr; },
-		                      600))
+		if (!StepUntil([&] { return Client.IsJoined() && Game->PostLogins > Before && Client.Controller() != nullptr; }))
 		{
 			return nullptr;
 		}
 		return &Client;
 	}
 
-	// The zone's connection of a joined client (in join order).
+	// The zone's connection whose controller Login made for the Index-th join.
 	UNetConnection* ZoneConnection(int32 Index) const
 	{
-		return Index < Zone->ClientConnections.Num() ? Zone->ClientConnections[Index] : nullptr;
+		AActor* Controller = Index < Game->LoggedIn.Num() ? Game->LoggedIn[Index].Get() : nullptr;
+		for (UNetConnection* Connection : Zone->ClientConnections)
+		{
+			if (Controller != nullptr && Connection->OwningActor == Controller)
+			{
+				return Connection;
+			}
+		}
+		return nullptr;
+	}
+	AActor* ZoneController(int32 Index) const
+	{
+		return Index < Game->LoggedIn.Num() ? Game->LoggedIn[Index].Get() : nullptr;
 	}
 
 	bool StepUntil(const std::function<bool()>& Condition, int32 MaxFrames = 600)
 	{
 		return Frames.StepUntil(Condition, MaxFrames);
 	}
-
-private:
-	void WatchFailures(FNetTestClient& Client)
-	{
-		// The driver is made by InitNetDriver; failures before it exists come through the pending game.
-		FNetTestClient* Raw = &Client;
-		PendingWatch = FNetDelegates_Watch(Raw);
-	}
-	int32 FNetDelegates_Watch(FNetTestClient* Client);
-	int32 PendingWatch = 0;
-	bool bListening = false;
 };

@@ -77,8 +77,9 @@ public:
 	// The client's join this driver serves until the zone's map is loaded.
 	UPendingNetGame* PendingNetGame = nullptr;
 
-	// A client's failures: told here and to the engine's network failure event.
-	FNetworkFailureEvent& OnNetworkFailure() { return NetworkFailureEvent; }
+	// Client: the world of the zone's map is loaded (SetWorld): the map's own
+	// copies of replicating actors go (the zone sends its own) and the join is sent.
+	void JoinLoadedWorld();
 
 	// The frame's work (the frame loop's hooks call these).
 	void TickDispatch(float DeltaSeconds);
@@ -160,6 +161,5 @@ private:
 	std::unordered_map<const AActor*, uint32> IdsByActor;
 	// Closed connections whose peer has not said goodbye yet.
 	std::vector<UNetConnection*> ClosingConnections;
-	FNetworkFailureEvent NetworkFailureEvent;
 	std::unique_ptr<INetGameHost> DefaultGameHost;
 };

@@ -1,0 +1,282 @@
+// The join: versions, login options, pre-login answers (at once, later, after
+// the client left), the connection-created check, and connection loss.
+
+#include "Misc/OutputDeviceCapture.h"
+#include "Misc/StringOutputDevice.h"
+#include "NetTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+TEST(NetworkVersion, TheOverridesDecideAndTheCacheIsClearedOnRequest)
+{
+	FNetworkVersion::InvalidateNetworkChecksum();
+	const uint32 Engine = FNetworkVersion::GetLocalNetworkVersion();
+	EXPECT_EQ(Engine, FNetworkVersion::GetEngineNetworkProtocolChecksum());
+	EXPECT_TRUE(FNetworkVersion::IsNetworkCompatible(Engine, Engine));
+	EXPECT_FALSE(FNetworkVersion::IsNetworkCompatible(Engine, Engine + 1));
+
+	int32 Asked = 0;
+	FNetworkVersion::GetLocalNetworkVersionOverride.BindLambda([&] { return ++Asked, 0x56010203u; });
+	// The engine's number was cached before the override was bound, but the override's own answer is asked.
+	EXPECT_EQ(FNetworkVersion::GetLocalNetworkVersion(), 0x56010203u);
+	EXPECT_EQ(FNetworkVersion::GetLocalNetworkVersion(), 0x56010203u);
+	EXPECT_EQ(Asked, 1) << "cached";
+	EXPECT_EQ(FNetworkVersion::GetLocalNetworkVersion(false), Engine) << "the override not allowed";
+	FNetworkVersion::InvalidateNetworkChecksum();
+	EXPECT_EQ(FNetworkVersion::GetLocalNetworkVersion(), 0x56010203u);
+	EXPECT_EQ(Asked, 2);
+
+	FNetworkVersion::IsNetworkCompatibleOverride.BindLambda([](uint32 Local, uint32 Remote) { return Remote >= Local; });
+	EXPECT_TRUE(FNetworkVersion::IsNetworkCompatible(5, 6));
+	EXPECT_FALSE(FNetworkVersion::IsNetworkCompatible(6, 5));
+
+	FNetworkVersion::GetLocalNetworkVersionOverride.Unbind();
+	FNetworkVersion::IsNetworkCompatibleOverride.Unbind();
+	FNetworkVersion::InvalidateNetworkChecksum();
+}
+
+TEST(NetHandshake, AClientJoinsWithItsNameAndLoginOptionsAskedAtLoginTime)
+{
+	FNetLoopback Net;
+	ASSERT_TRUE(Net.IsListening());
+	TArray<FString> Order;
+	FNetDelegates::OnPendingNetGameConnectionCreated.AddLambda([&](UPendingNetGame*) { Order.Add(TEXT("created")); });
+	UPendingNetGame::LoginOptionsHook = [&](UPendingNetGame* Pending)
+	{
+		Order.Add(TEXT("options"));
+		EXPECT_NE(GEngine->GetWorldContextFromPendingNetGame(Pending), nullptr) << "the join exists by now";
+		return FString(TEXT("ZoneTicket=abc"));
+	};
+
+	FNetTestClient* Client = Net.Join(TEXT("?Name=Aria?Fast"));
+	ASSERT_NE(Client, nullptr);
+	EXPECT_EQ(Order, (TArray<FString>{TEXT("created"), TEXT("options")}));
+	ASSERT_EQ(Net.Game->PreLoginOptions.Num(), 1);
+	EXPECT_EQ(Str(Net.Game->PreLoginOptions[0]), "?Name=Aria?Fast?ZoneTicket=abc");
+	EXPECT_EQ(Net.Game->PostLogins, 1);
+
+	// The client is in the zone's map, as a client, with the zone's controller for it.
+	UWorld* ClientWorld = Client->Context->World();
+	ASSERT_NE(ClientWorld, nullptr);
+	EXPECT_EQ(ClientWorld->GetNetMode(), NM_Client);
+	EXPECT_EQ(Str(ClientWorld->GetMapName()), "NetZone");
+	AActor* Controller = Client->Controller();
+	ASSERT_NE(Controller, nullptr);
+	EXPECT_TRUE(Controller->IsA(ANetTestController::StaticClass()));
+	EXPECT_EQ(Controller->GetLocalRole(), ROLE_AutonomousProxy);
+	EXPECT_FALSE(Controller->HasAuthority());
+	EXPECT_EQ(Controller->GetNetConnection(), Client->Connection());
+	AActor* ZoneController = Net.ZoneController(0);
+	EXPECT_TRUE(ZoneController->HasAuthority());
+	EXPECT_EQ(ZoneController->GetNetConnection(), Net.ZoneConnection(0));
+	EXPECT_EQ(Str(Net.ZoneConnection(0)->LowLevelGetRemoteAddress()), "127.0.0.1");
+}
+
+// Which end's compatibility rule refuses: the zone's (asked first, on hello) or the client's.
+struct FVersionCase
+{
+	const char* Name;
+	int32 RefusingCall; // 1: the zone's question, 2: the client's
+	ENetworkFailure::Type Expected;
+};
+
+TEST(NetHandshake, EachEndChecksTheOthersVersion)
+{
+	for (const FVersionCase& Case : {FVersionCase{"zone refuses", 1, ENetworkFailure::OutdatedClient},
+	                                 FVersionCase{"client refuses", 2, ENetworkFailure::OutdatedServer}})
+	{
+		SCOPED_TRACE(Case.Name);
+		FNetLoopback Net;
+		FNetworkVersion::GetLocalNetworkVersionOverride.BindLambda([] { return 0x56000100u; });
+		FNetworkVersion::InvalidateNetworkChecksum();
+		TArray<uint32> Remotes;
+		FNetworkVersion::IsNetworkCompatibleOverride.BindLambda(
+		    [&](uint32 Local, uint32 Remote)
+		    {
+			    Remotes.Add(Remote);
+			    return Remotes.Num() != Case.RefusingCall;
+		    });
+		FNetTestClient& Client = Net.StartJoin(TEXT("?Name=Aria"));
+		ASSERT_TRUE(Net.StepUntil([&] { return !Client.Failures.empty(); }));
+		EXPECT_EQ(Client.Failures[0].Type, Case.Expected);
+		EXPECT_EQ(Client.Failures.size(), 1u);
+		EXPECT_EQ(Remotes[0], 0x56000100u) << "the zone was asked about the client's version";
+		EXPECT_EQ(Net.Game->PreLoginOptions.Num(), 0) << "no login after a refusal";
+		Net.StepUntil([&] { return Client.Context->PendingNetGame == nullptr; });
+		EXPECT_EQ(Client.Context->PendingNetGame, nullptr);
+		EXPECT_EQ(Net.Game->PostLogins, 0);
+	}
+}
+
+TEST(NetHandshake, APreLoginRefusalReachesTheClientAsItsFailureText)
+{
+	FNetLoopback Net;
+	Net.Game->RefusalText = TEXT("Your ticket has expired.");
+	FNetTestClient& Client = Net.StartJoin(TEXT("?Name=Aria"));
+	ASSERT_TRUE(Net.StepUntil([&] { return !Client.Failures.empty(); }));
+	EXPECT_EQ(Client.Failures[0].Type, ENetworkFailure::FailureReceived);
+	EXPECT_EQ(Str(Client.Failures[0].Text), "Your ticket has expired.");
+	ASSERT_TRUE(Net.StepUntil([&] { return Net.Zone->ClientConnections.Num() == 0; }));
+	EXPECT_EQ(Net.Game->PostLogins, 0);
+	EXPECT_EQ(Net.Game->ClosedWithoutController, 1);
+	EXPECT_EQ(Client.Context->PendingNetGame, nullptr);
+	EXPECT_EQ(Str(Client.Context->World()->GetMapName()), "Menu") << "the client stays where it was";
+}
+
+TEST(NetHandshake, AnAsynchronousPreLoginMayAnswerFramesLater)
+{
+	FNetLoopback Net;
+	Net.Game->bHoldPreLogin = true;
+	FNetTestClient& Client = Net.StartJoin(TEXT("?Name=Aria"));
+	ASSERT_TRUE(Net.StepUntil([&] { return Net.Game->HeldPreLogins.Num() == 1; }));
+	Net.Frames.StepFrames(30);
+	EXPECT_FALSE(Client.IsJoined()) << "the connection waits for the answer";
+	EXPECT_NE(Client.Context->PendingNetGame, nullptr);
+	EXPECT_TRUE(Client.Failures.empty());
+
+	Net.Game->HeldPreLogins[0](FString());
+	EXPECT_TRUE(Net.StepUntil([&] { return Client.IsJoined() && Net.Game->PostLogins == 1; }));
+}
+
+TEST(NetHandshake, APreLoginAnswerAfterTheClientLeftIsIgnored)
+{
+	FNetLoopback Net;
+	Net.Game->bHoldPreLogin = true;
+	FNetTestClient& Client = Net.StartJoin(TEXT("?Name=Aria"));
+	ASSERT_TRUE(Net.StepUntil([&] { return Net.Game->HeldPreLogins.Num() == 1; }));
+
+	// The player gives up: the engine's "disconnect" abandons the join.
+	FStringOutputDevice Out;
+	ASSERT_TRUE(GEngine->Exec(Client.Context->World(), TEXT("disconnect"), Out));
+	ASSERT_TRUE(Net.StepUntil([&] { return Net.Zone->ClientConnections.Num() == 0; }));
+	EXPECT_EQ(Net.Game->ClosedWithoutController, 1);
+
+	Net.Game->HeldPreLogins[0](FString());
+	Net.Frames.StepFrames(10);
+	EXPECT_EQ(Net.Game->LoggedIn.Num(), 0);
+	EXPECT_EQ(Net.Game->PostLogins, 0);
+	EXPECT_EQ(Net.Zone->ClientConnections.Num(), 0);
+}
+
+namespace
+{
+// A UDP socket on 127.0.0.1 that only counts what reaches it.
+class FDatagramCounter
+{
+public:
+	FDatagramCounter()
+	{
+		Socket = socket(AF_INET, SOCK_DGRAM, 0);
+		sockaddr_in Address{};
+		Address.sin_family = AF_INET;
+		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		Address.sin_port = 0;
+		bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
+		socklen_t Length = sizeof(Address);
+		getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
+		Port = ntohs(Address.sin_port);
+	}
+	~FDatagramCounter() { close(Socket); }
+	int32 GetPort() const { return Port; }
+	int32 Count()
+	{
+		char Buffer[2048];
+		while (recv(Socket, Buffer, sizeof(Buffer), MSG_DONTWAIT) >= 0)
+		{
+			++Received;
+		}
+		return Received;
+	}
+
+private:
+	int Socket = -1;
+	int32 Port = 0;
+	int32 Received = 0;
+};
+} // namespace
+
+TEST(NetHandshake, AJoinStoppedBeforeItsHandshakeSendsNothing)
+{
+	struct FCase
+	{
+		const char* Name;
+		bool bConnectionError;
+		bool bHoldHandshake;
+	};
+	for (const FCase& Case : {FCase{"the connection-created check refuses", true, false},
+	                          FCase{"the pre-handshake hook never completes", false, true},
+	                          FCase{"nothing stops it", false, false}})
+	{
+		SCOPED_TRACE(Case.Name);
+		FNetLoopback Net;
+		FDatagramCounter Counter;
+		if (Case.bConnectionError)
+		{
+			FNetDelegates::OnPendingNetGameConnectionCreated.AddLambda(
+			    [](UPendingNetGame* Pending)
+			    { Pending->ConnectionError = FText::FromString(TEXT("This client joins only its own realms.")); });
+		}
+		if (Case.bHoldHandshake)
+		{
+			UPendingNetGame::PreBeginHandshakeHook = [](UPendingNetGame*, TFunction<void()>) {};
+		}
+		int32 OptionsAsked = 0;
+		UPendingNetGame::LoginOptionsHook = [&](UPendingNetGame*) { return ++OptionsAsked, FString(); };
+		FNetTestClient& Client = Net.StartJoin(TEXT("?Name=Aria"), Counter.GetPort());
+		if (Case.bConnectionError || Case.bHoldHandshake)
+		{
+			Net.Frames.StepFrames(30);
+			EXPECT_EQ(Counter.Count(), 0);
+			EXPECT_EQ(OptionsAsked, 0);
+		}
+		else
+		{
+			EXPECT_TRUE(Net.StepUntil([&] { return Counter.Count() > 0; }));
+		}
+		if (Case.bConnectionError)
+		{
+			ASSERT_EQ(Client.Failures.size(), 1u);
+			EXPECT_EQ(Client.Failures[0].Type, ENetworkFailure::PendingConnectionFailure);
+			EXPECT_EQ(Str(Client.Failures[0].Text), "This client joins only its own realms.");
+			EXPECT_EQ(Client.Context->PendingNetGame, nullptr);
+		}
+	}
+}
+
+TEST(NetHandshake, ALostConnectionReachesBothEnds)
+{
+	FNetLoopback Net;
+	FNetTestClient* Client = Net.Join(TEXT("?Name=Aria"));
+	ASSERT_NE(Client, nullptr);
+	ANetTestController* ZoneController = Cast<ANetTestController>(Net.ZoneController(0));
+	ASSERT_NE(ZoneController, nullptr);
+
+	// The zone goes away.
+	GEngine->DestroyWorldContext(*Net.ZoneContext);
+	Net.ZoneContext = &GEngine->CreateNewWorldContext(EWorldType::Game);
+	ASSERT_TRUE(Net.StepUntil([&] { return !Client->Failures.empty(); }));
+	EXPECT_EQ(Client->Failures[0].Type, ENetworkFailure::ConnectionLost);
+	// The engine takes the client back to its default map, marked closed.
+	ASSERT_TRUE(Net.StepUntil([&] { return Client->Context->World()->GetNetMode() == NM_Standalone; }));
+	EXPECT_EQ(Str(Client->Context->World()->GetMapName()), "Menu");
+	EXPECT_TRUE(Client->Context->LastURL.HasOption(TEXT("closed")));
+}
+
+TEST(NetHandshake, AClientThatLeavesIsCleanedUpOnTheZone)
+{
+	FNetLoopback Net;
+	FNetTestClient* Client = Net.Join(TEXT("?Name=Aria"));
+	ASSERT_NE(Client, nullptr);
+	TWeakObjectPtr<ANetTestController> ZoneController(Cast<ANetTestController>(Net.ZoneController(0)));
+	FStringOutputDevice Out;
+	ASSERT_TRUE(GEngine->Exec(Client->Context->World(), TEXT("disconnect"), Out));
+	ASSERT_TRUE(Net.StepUntil([&] { return Net.Game->ClosedWithController == 1; }));
+	EXPECT_FALSE(ZoneController.IsValid()) << "the test game destroys the controller when it is cleaned up";
+	EXPECT_TRUE(Client->Failures.empty()) << "leaving is no failure";
+	EXPECT_EQ(Net.Zone->ClientConnections.Num(), 0);
+}
