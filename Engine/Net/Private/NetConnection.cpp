@@ -5,9 +5,7 @@
 
 #include <enet/enet.h>
 
-IMPLEMENT_VANDREL_CLASS(UNetConnection, Engine)
-{
-}
+IMPLEMENT_VANDREL_CLASS(UNetConnection, Engine) {}
 
 UNetConnection::UNetConnection() = default;
 UNetConnection::~UNetConnection() = default;

@@ -1,10 +1,10 @@
 #include "Engine/NetDriver.h"
 
+#include "Containers/StringConv.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
-#include "Containers/StringConv.h"
 #include "Net/NetGameHost.h"
 #include "NetPackets.h"
 #include "UObject/ClassBuilder.h"
@@ -14,9 +14,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_VANDREL_CLASS(UNetDriver, Engine)
-{
-}
+IMPLEMENT_VANDREL_CLASS(UNetDriver, Engine) {}
 
 namespace
 {
@@ -117,8 +115,10 @@ bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 	Host->maximumPacketSize = MaxPacketBytes;
 	bIsServer = true;
 	SetWorld(InWorld);
-	ReceiveHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive, [this](float Delta) { TickDispatch(Delta); });
-	SendHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float Delta) { TickFlush(Delta); });
+	ReceiveHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive,
+	                                                [this](float Delta) { TickDispatch(Delta); });
+	SendHookId =
+	    FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float Delta) { TickFlush(Delta); });
 	UE_LOG(LogNet, Log, TEXT("net: listening on UDP port %d"), GetLocalPort());
 	return true;
 }
@@ -153,8 +153,10 @@ bool UNetDriver::InitConnect(const FString& HostName, int32 Port, FString& Error
 	ServerConnection->State = USOCK_Pending;
 	ServerConnection->RemoteHost = HostName;
 	ServerConnection->RemotePort = Port;
-	ReceiveHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive, [this](float Delta) { TickDispatch(Delta); });
-	SendHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float Delta) { TickFlush(Delta); });
+	ReceiveHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive,
+	                                                [this](float Delta) { TickDispatch(Delta); });
+	SendHookId =
+	    FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float Delta) { TickFlush(Delta); });
 	return true;
 }
 
@@ -348,7 +350,8 @@ void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, ui
 	}
 	if (Size < 1 || Size > MaxPacketBytes)
 	{
-		CloseForFault(Connection, FString::Printf(TEXT("a packet of %lld bytes"), static_cast<long long>(Size)));
+		CloseForFault(Connection,
+		              FString::Printf(TEXT("a packet of %lld bytes"), static_cast<long long>(Size)));
 		return;
 	}
 	FNetPacketReader Reader(Data, Size, this, Connection);
@@ -389,7 +392,8 @@ void UNetDriver::HandleDisconnect(ENetPeer* Peer)
 	Connection->State = USOCK_Closed;
 	if (!bWasClosing)
 	{
-		ReportClientFailure(bWasOpen ? ENetworkFailure::ConnectionLost : ENetworkFailure::PendingConnectionFailure,
+		ReportClientFailure(bWasOpen ? ENetworkFailure::ConnectionLost
+		                             : ENetworkFailure::PendingConnectionFailure,
 		                    bWasOpen ? FString(TEXT("The connection to the zone was lost."))
 		                             : FString(TEXT("The zone could not be reached.")));
 	}
@@ -403,7 +407,8 @@ void UNetDriver::Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bo
 	}
 	ENetPacket* Packet = enet_packet_create(Bytes.GetData(), static_cast<size_t>(Bytes.Num()),
 	                                        bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-	if (Packet == nullptr || enet_peer_send(Connection->Peer, bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
+	if (Packet == nullptr ||
+	    enet_peer_send(Connection->Peer, bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
 	{
 		if (Packet != nullptr)
 		{
@@ -424,7 +429,8 @@ void UNetDriver::CloseForFault(UNetConnection* Connection, const FString& Why)
 	       *Connection->LowLevelGetRemoteAddress(true), *Why);
 	if (!bIsServer)
 	{
-		ReportClientFailure(ENetworkFailure::ConnectionLost, FString::Printf(TEXT("The zone sent %s."), *Why));
+		ReportClientFailure(ENetworkFailure::ConnectionLost,
+		                    FString::Printf(TEXT("The zone sent %s."), *Why));
 	}
 	Connection->Close();
 }

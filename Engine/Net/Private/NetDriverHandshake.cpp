@@ -56,7 +56,8 @@ void UNetDriver::SendLogin(UNetConnection* Connection)
 	Send(Connection, MakeMessage(ENetMessage::Login, Options));
 }
 
-void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive& Ar, const uint8* Data, int64 Size)
+void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive& Ar, const uint8* Data,
+                               int64 Size)
 {
 	switch (static_cast<ENetMessage>(Type))
 	{
@@ -72,7 +73,9 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 		const uint32 LocalVersion = FNetworkVersion::GetLocalNetworkVersion();
 		if (!FNetworkVersion::IsNetworkCompatible(LocalVersion, RemoteVersion))
 		{
-			UE_LOG(LogNet, Log, TEXT("net: %s joins with network version 0x%08X, which does not go with ours (0x%08X); refused"),
+			UE_LOG(LogNet, Log,
+			       TEXT("net: %s joins with network version 0x%08X, which does not go with ours (0x%08X); "
+			            "refused"),
 			       *Connection->LowLevelGetRemoteAddress(true), RemoteVersion, LocalVersion);
 			Send(Connection, MakeMessage(ENetMessage::Upgrade, LocalVersion));
 			Connection->Close();
@@ -86,7 +89,8 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 	{
 		FString Options;
 		Ar << Options;
-		if (!ReadFinished(Ar) || !Connection->bHelloDone || Connection->bLoginPending || Connection->bLoginAnswered)
+		if (!ReadFinished(Ar) || !Connection->bHelloDone || Connection->bLoginPending ||
+		    Connection->bLoginAnswered)
 		{
 			CloseForFault(Connection, TEXT("a login out of turn or malformed"));
 			return;
@@ -142,15 +146,16 @@ void UNetDriver::CompletePreLogin(UNetConnection* Connection, uint64 Serial, con
 {
 	if (Connection->IsClosingOrClosed() || !Connection->bLoginPending || Serial != Connection->LoginSerial)
 	{
-		UE_LOG(LogNet, Verbose, TEXT("net: a pre-login answer for %s came after the connection ended; ignored"),
+		UE_LOG(LogNet, Verbose,
+		       TEXT("net: a pre-login answer for %s came after the connection ended; ignored"),
 		       *Connection->LowLevelGetRemoteAddress(true));
 		return;
 	}
 	Connection->bLoginPending = false;
 	if (!ErrorMessage.IsEmpty())
 	{
-		UE_LOG(LogNet, Log, TEXT("net: the login of %s was refused: %s"), *Connection->LowLevelGetRemoteAddress(true),
-		       *ErrorMessage);
+		UE_LOG(LogNet, Log, TEXT("net: the login of %s was refused: %s"),
+		       *Connection->LowLevelGetRemoteAddress(true), *ErrorMessage);
 		SendFailure(Connection, ErrorMessage);
 		Connection->Close();
 		return;
@@ -165,25 +170,29 @@ void UNetDriver::ReceiveJoin(UNetConnection* Connection)
 	Connection->bWelcomed = true;
 	INetGameHost* Game = GetGameHost();
 	FString Error;
-	AActor* Controller = Game != nullptr ? Game->Login(Connection, Connection->RequestURL, FString(), Error) : nullptr;
+	AActor* Controller =
+	    Game != nullptr ? Game->Login(Connection, Connection->RequestURL, FString(), Error) : nullptr;
 	if (Controller == nullptr)
 	{
 		if (Error.IsEmpty())
 		{
 			Error = TEXT("The zone could not make a player for this connection.");
 		}
-		UE_LOG(LogNet, Log, TEXT("net: the join of %s failed: %s"), *Connection->LowLevelGetRemoteAddress(true), *Error);
+		UE_LOG(LogNet, Log, TEXT("net: the join of %s failed: %s"),
+		       *Connection->LowLevelGetRemoteAddress(true), *Error);
 		SendFailure(Connection, Error);
 		Connection->Close();
 		return;
 	}
 	Connection->OwningActor = Controller;
 	Connection->State = USOCK_Open;
-	UE_LOG(LogNet, Log, TEXT("net: %s joined as %s"), *Connection->LowLevelGetRemoteAddress(true), *Controller->GetName());
+	UE_LOG(LogNet, Log, TEXT("net: %s joined as %s"), *Connection->LowLevelGetRemoteAddress(true),
+	       *Controller->GetName());
 	Game->PostLogin(Controller);
 }
 
-void UNetDriver::ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchive& Ar, const uint8* Data, int64 Size)
+void UNetDriver::ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchive& Ar, const uint8* Data,
+                                 int64 Size)
 {
 	switch (static_cast<ENetMessage>(Type))
 	{
@@ -201,8 +210,9 @@ void UNetDriver::ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchiv
 		const uint32 LocalVersion = FNetworkVersion::GetLocalNetworkVersion();
 		if (static_cast<ENetMessage>(Type) == ENetMessage::Upgrade)
 		{
-			UE_LOG(LogNet, Warning, TEXT("net: the zone (network version 0x%08X) refused this client (0x%08X)"),
-			       ZoneVersion, LocalVersion);
+			UE_LOG(LogNet, Warning,
+			       TEXT("net: the zone (network version 0x%08X) refused this client (0x%08X)"), ZoneVersion,
+			       LocalVersion);
 			ReportClientFailure(ENetworkFailure::OutdatedClient,
 			                    TEXT("The zone runs a different version of the game."));
 			Connection->Close();
@@ -210,9 +220,11 @@ void UNetDriver::ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchiv
 		}
 		if (!FNetworkVersion::IsNetworkCompatible(LocalVersion, ZoneVersion))
 		{
-			UE_LOG(LogNet, Warning, TEXT("net: the zone's network version 0x%08X does not go with ours (0x%08X)"),
-			       ZoneVersion, LocalVersion);
-			ReportClientFailure(ENetworkFailure::OutdatedServer, TEXT("The zone runs a different version of the game."));
+			UE_LOG(LogNet, Warning,
+			       TEXT("net: the zone's network version 0x%08X does not go with ours (0x%08X)"), ZoneVersion,
+			       LocalVersion);
+			ReportClientFailure(ENetworkFailure::OutdatedServer,
+			                    TEXT("The zone runs a different version of the game."));
 			Connection->Close();
 			return;
 		}

@@ -13,13 +13,15 @@ namespace
 {
 void LogValidationFailure(UFunction* Function, const FString& Sender)
 {
-	UE_LOG(LogNet, Error, TEXT("net: remote call %s_Validate failed for the call from %s; the call is dropped"),
+	UE_LOG(LogNet, Error,
+	       TEXT("net: remote call %s_Validate failed for the call from %s; the call is dropped"),
 	       *Function->GetName(), *Sender);
 }
 
 void RunHere(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)
 {
-	if (!UE::Net::CallLocally(Actor, Function, WriteArguments) && Function->HasAnyFunctionFlags(FUNC_NetValidate))
+	if (!UE::Net::CallLocally(Actor, Function, WriteArguments) &&
+	    Function->HasAnyFunctionFlags(FUNC_NetValidate))
 	{
 		LogValidationFailure(Function, TEXT("this process"));
 	}
@@ -39,23 +41,26 @@ void UE::Net::InstallRemoteCallRouting()
 	bInstalled = true;
 	{
 		{
-		FRemoteCallHooks::Dispatch = [](AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments Write)
-		{
-			UWorld* World = Actor != nullptr ? Actor->GetWorld() : nullptr;
-			UNetDriver* Driver = World != nullptr ? World->GetNetDriver() : nullptr;
-			if (Driver == nullptr)
+			FRemoteCallHooks::Dispatch =
+			    [](AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments Write)
 			{
-				RunHere(Actor, Function, Write);
-				return;
-			}
-			Driver->ProcessRemoteCall(Actor, Function, Write);
-		};
-		FActorNetHooks::FindNetConnection = [](const AActor* Actor) { return UNetDriver::FindConnectionOfOwner(Actor); };
+				UWorld* World = Actor != nullptr ? Actor->GetWorld() : nullptr;
+				UNetDriver* Driver = World != nullptr ? World->GetNetDriver() : nullptr;
+				if (Driver == nullptr)
+				{
+					RunHere(Actor, Function, Write);
+					return;
+				}
+				Driver->ProcessRemoteCall(Actor, Function, Write);
+			};
+			FActorNetHooks::FindNetConnection = [](const AActor* Actor)
+			{ return UNetDriver::FindConnectionOfOwner(Actor); };
 		}
 	}
 }
 
-void UNetDriver::ProcessRemoteCall(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)
+void UNetDriver::ProcessRemoteCall(AActor* Actor, UFunction* Function,
+                                   FRemoteCallHooks::FWriteArguments WriteArguments)
 {
 	if (Function->HasAnyFunctionFlags(FUNC_NetServer))
 	{
@@ -140,8 +145,8 @@ void UNetDriver::SendRemoteCall(UNetConnection* Connection, AActor* Actor, UFunc
 	}
 	if (Bytes.Num() > MaxPacketBytes)
 	{
-		UE_LOG(LogNet, Error, TEXT("net: %s takes %d bytes, over the limit of %d; not sent"), *Function->GetName(),
-		       Bytes.Num(), MaxPacketBytes);
+		UE_LOG(LogNet, Error, TEXT("net: %s takes %d bytes, over the limit of %d; not sent"),
+		       *Function->GetName(), Bytes.Num(), MaxPacketBytes);
 		return;
 	}
 	Send(Connection, Bytes, Function->HasAnyFunctionFlags(FUNC_NetReliable));
@@ -164,12 +169,14 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, con
 	}
 	if (Actor == nullptr || Actor->IsActorBeingDestroyed())
 	{
-		UE_LOG(LogNet, Verbose, TEXT("net: %s for an actor this end does not have; dropped"), *Name.ToString());
+		UE_LOG(LogNet, Verbose, TEXT("net: %s for an actor this end does not have; dropped"),
+		       *Name.ToString());
 		return;
 	}
 	UFunction* Function = Actor->GetClass()->FindFunctionByName(Name);
 	const EFunctionFlags Wanted = bIsServer ? FUNC_NetServer : (FUNC_NetClient | FUNC_NetMulticast);
-	if (Function == nullptr || !Function->HasAnyFunctionFlags(FUNC_Net) || !Function->HasAnyFunctionFlags(Wanted))
+	if (Function == nullptr || !Function->HasAnyFunctionFlags(FUNC_Net) ||
+	    !Function->HasAnyFunctionFlags(Wanted))
 	{
 		CloseForFault(Connection, FString::Printf(TEXT("%s, which is no remote call it may make on %s"),
 		                                          *Name.ToString(), *Actor->GetClass()->GetName()));
@@ -189,9 +196,11 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, con
 	}
 	if (Ar.IsError())
 	{
-		CloseForFault(Connection, FString::Printf(TEXT("arguments of %s that do not read"), *Function->GetName()));
+		CloseForFault(Connection,
+		              FString::Printf(TEXT("arguments of %s that do not read"), *Function->GetName()));
 		return;
 	}
 	LogValidationFailure(Function, Connection->LowLevelGetRemoteAddress(true));
-	CloseForFault(Connection, FString::Printf(TEXT("a call of %s that failed its validation"), *Function->GetName()));
+	CloseForFault(Connection,
+	              FString::Printf(TEXT("a call of %s that failed its validation"), *Function->GetName()));
 }

@@ -115,7 +115,8 @@ void UNetDriver::ReplicateActors()
 	std::set<uint32> Due;
 	for (AActor* Actor : World->GetActors())
 	{
-		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() || !IsValid(Actor))
+		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
+		    !IsValid(Actor))
 		{
 			continue;
 		}
@@ -429,7 +430,8 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 		uint8 Role = 0;
 		uint8 bIsConnectionController = 0;
 		Ar << Owner << Role << bIsConnectionController;
-		if (Ar.IsError() || (Role != ROLE_SimulatedProxy && Role != ROLE_AutonomousProxy) || bIsConnectionController > 1)
+		if (Ar.IsError() || (Role != ROLE_SimulatedProxy && Role != ROLE_AutonomousProxy) ||
+		    bIsConnectionController > 1)
 		{
 			CloseForFault(Connection, TEXT("a malformed actor header"));
 			return false;
@@ -458,7 +460,8 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 			CloseForFault(Connection, TEXT("a malformed movement"));
 			return false;
 		}
-		Actor->SetActorLocationAndRotation(Location, Rotation, false, nullptr, ETeleportType::TeleportPhysics);
+		Actor->SetActorLocationAndRotation(Location, Rotation, false, nullptr,
+		                                   ETeleportType::TeleportPhysics);
 		Actor->PostNetReceiveVelocity(Velocity);
 	}
 	const TArray<FProperty*> Properties = GetNetProperties(Actor->GetClass());
@@ -492,12 +495,12 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 		FNetPacketReader Reader(Value.GetData(), Value.Num(), this, Connection);
 		if (!Property->SerializeValue(Reader, Actor) || !Reader.AtEnd())
 		{
-			CloseForFault(Connection,
-			              FString::Printf(TEXT("a value of %s.%s that does not read"), *Actor->GetClass()->GetName(),
-			                              *Property->GetName()));
+			CloseForFault(Connection, FString::Printf(TEXT("a value of %s.%s that does not read"),
+			                                          *Actor->GetClass()->GetName(), *Property->GetName()));
 			return false;
 		}
-		if (bChanged && Property->HasAnyPropertyFlags(CPF_RepNotify) && !Property->GetRepNotifyFunc().IsNone())
+		if (bChanged && Property->HasAnyPropertyFlags(CPF_RepNotify) &&
+		    !Property->GetRepNotifyFunc().IsNone())
 		{
 			OutNotifies.Add(Property->GetRepNotifyFunc());
 		}
@@ -534,7 +537,8 @@ void UNetDriver::RemoveLocalCopiesOfReplicatedActors()
 	const TArray<AActor*> Actors = World->GetActors();
 	for (AActor* Actor : Actors)
 	{
-		if (Actor != nullptr && Actor->GetIsReplicated() && GetNetId(Actor) == 0 && !Actor->IsActorBeingDestroyed())
+		if (Actor != nullptr && Actor->GetIsReplicated() && GetNetId(Actor) == 0 &&
+		    !Actor->IsActorBeingDestroyed())
 		{
 			Actor->Destroy();
 		}

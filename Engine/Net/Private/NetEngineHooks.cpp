@@ -43,7 +43,8 @@ const FDelegateHandle GInstallAtEngineInit =
 
 namespace UE::Net
 {
-void BroadcastEngineNetworkFailure(UWorld* World, UNetDriver* Driver, ENetworkFailure::Type Type, const FString& Text)
+void BroadcastEngineNetworkFailure(UWorld* World, UNetDriver* Driver, ENetworkFailure::Type Type,
+                                   const FString& Text)
 {
 	if (GEngine != nullptr)
 	{

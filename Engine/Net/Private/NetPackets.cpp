@@ -19,7 +19,8 @@ FArchive& FNetPacketWriter::operator<<(UObject*& Value)
 	{
 		NetId = Driver->GetNetId(Actor);
 		// The zone writes an id only for an actor the receiver has (or gets in this message).
-		if (NetId != 0 && Driver->IsServer() && Connection != nullptr && !Connection->Channels.contains(NetId))
+		if (NetId != 0 && Driver->IsServer() && Connection != nullptr &&
+		    !Connection->Channels.contains(NetId))
 		{
 			NetId = 0;
 		}

@@ -9,12 +9,11 @@
 #include "UObject/ClassBuilder.h"
 #include "UObject/UObjectGlobals.h"
 
-IMPLEMENT_VANDREL_CLASS(UPendingNetGame, Engine)
-{
-}
+IMPLEMENT_VANDREL_CLASS(UPendingNetGame, Engine) {}
 
 FOnPendingNetGameConnectionCreated FNetDelegates::OnPendingNetGameConnectionCreated;
-TFunction<void(UPendingNetGame* Pending, TFunction<void()> OnComplete)> UPendingNetGame::PreBeginHandshakeHook;
+TFunction<void(UPendingNetGame* Pending, TFunction<void()> OnComplete)>
+    UPendingNetGame::PreBeginHandshakeHook;
 TFunction<FString(UPendingNetGame* Pending)> UPendingNetGame::LoginOptionsHook;
 
 UPendingNetGame::~UPendingNetGame()
@@ -81,7 +80,8 @@ FString UPendingNetGame::BuildLoginOptions() const
 	Text += URL.GetOption(TEXT("Name"), *FURL::UrlConfig.DefaultName);
 	for (const FString& Option : URL.Op)
 	{
-		if (!Option.StartsWith(TEXT("Name="), ESearchCase::IgnoreCase) && !Option.Equals(TEXT("Name"), ESearchCase::IgnoreCase))
+		if (!Option.StartsWith(TEXT("Name="), ESearchCase::IgnoreCase) &&
+		    !Option.Equals(TEXT("Name"), ESearchCase::IgnoreCase))
 		{
 			Text += TEXT("?");
 			Text += Option;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <enet/enet.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -31,7 +33,8 @@ TEST(NetworkVersion, TheOverridesDecideAndTheCacheIsClearedOnRequest)
 	EXPECT_EQ(FNetworkVersion::GetLocalNetworkVersion(), 0x56010203u);
 	EXPECT_EQ(Asked, 2);
 
-	FNetworkVersion::IsNetworkCompatibleOverride.BindLambda([](uint32 Local, uint32 Remote) { return Remote >= Local; });
+	FNetworkVersion::IsNetworkCompatibleOverride.BindLambda([](uint32 Local, uint32 Remote)
+	                                                        { return Remote >= Local; });
 	EXPECT_TRUE(FNetworkVersion::IsNetworkCompatible(5, 6));
 	EXPECT_FALSE(FNetworkVersion::IsNetworkCompatible(6, 5));
 
@@ -45,7 +48,8 @@ TEST(NetHandshake, AClientJoinsWithItsNameAndLoginOptionsAskedAtLoginTime)
 	FNetLoopback Net;
 	ASSERT_TRUE(Net.IsListening());
 	TArray<FString> Order;
-	FNetDelegates::OnPendingNetGameConnectionCreated.AddLambda([&](UPendingNetGame*) { Order.Add(TEXT("created")); });
+	FNetDelegates::OnPendingNetGameConnectionCreated.AddLambda([&](UPendingNetGame*)
+	                                                           { Order.Add(TEXT("created")); });
 	UPendingNetGame::LoginOptionsHook = [&](UPendingNetGame* Pending)
 	{
 		Order.Add(TEXT("options"));
@@ -218,8 +222,10 @@ TEST(NetHandshake, AJoinStoppedBeforeItsHandshakeSendsNothing)
 		if (Case.bConnectionError)
 		{
 			FNetDelegates::OnPendingNetGameConnectionCreated.AddLambda(
-			    [](UPendingNetGame* Pending)
-			    { Pending->ConnectionError = FText::FromString(TEXT("This client joins only its own realms.")); });
+			    [](UPendingNetGame* Pending) {
+				    Pending->ConnectionError =
+				        FText::FromString(TEXT("This client joins only its own realms."));
+			    });
 		}
 		if (Case.bHoldHandshake)
 		{
@@ -279,4 +285,58 @@ TEST(NetHandshake, AClientThatLeavesIsCleanedUpOnTheZone)
 	EXPECT_FALSE(ZoneController.IsValid()) << "the test game destroys the controller when it is cleaned up";
 	EXPECT_TRUE(Client->Failures.empty()) << "leaving is no failure";
 	EXPECT_EQ(Net.Zone->ClientConnections.Num(), 0);
+}
+
+TEST(NetHandshake, APeerThatSendsGarbageIsDisconnectedWithASentence)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::vector<uint8> Bytes;
+	};
+	const FCase Cases[] = {
+	    {"an unknown message type", {0xEE, 1, 2, 3}},
+	    {"a hello cut short", {1, 0x02}},
+	    {"a login before hello", {4, 0, 0, 0, 0}},
+	    {"a remote call before joining", {11, 1, 0, 0, 0}},
+	    {"a string longer than the message", {1, 1, 2, 3, 4, 4, 0xFF, 0xFF, 0, 0}},
+	};
+	FNetLoopback Net;
+	FOutputDeviceCapture Log;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		// A bare transport peer that speaks no protocol.
+		ENetHost* Peer = enet_host_create(nullptr, 1, 2, 0, 0);
+		ASSERT_NE(Peer, nullptr);
+		ENetAddress Address;
+		enet_address_set_host(&Address, "127.0.0.1");
+		Address.port = static_cast<enet_uint16>(Net.Zone->GetLocalPort());
+		ENetPeer* Link = enet_host_connect(Peer, &Address, 2, 0);
+		bool bConnected = false;
+		bool bDisconnected = false;
+		auto Pump = [&]
+		{
+			ENetEvent Event;
+			while (enet_host_service(Peer, &Event, 0) > 0)
+			{
+				bConnected |= Event.type == ENET_EVENT_TYPE_CONNECT;
+				bDisconnected |= Event.type == ENET_EVENT_TYPE_DISCONNECT;
+				if (Event.type == ENET_EVENT_TYPE_RECEIVE)
+				{
+					enet_packet_destroy(Event.packet);
+				}
+			}
+		};
+		ASSERT_TRUE(Net.StepUntil([&] { return Pump(), bConnected; }));
+		enet_peer_send(Link, 0,
+		               enet_packet_create(Case.Bytes.data(), Case.Bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+		enet_host_flush(Peer);
+		const int32 Before = Log.CountContaining(TEXT("net: closing the connection to 127.0.0.1:"));
+		EXPECT_TRUE(Net.StepUntil([&] { return Pump(), bDisconnected; }));
+		EXPECT_EQ(Log.CountContaining(TEXT("net: closing the connection to 127.0.0.1:")), Before + 1);
+		EXPECT_EQ(Net.Zone->ClientConnections.Num(), 0);
+		enet_host_destroy(Peer);
+	}
+	EXPECT_EQ(Net.Game->PostLogins, 0);
 }

@@ -33,8 +33,10 @@ IMPLEMENT_VANDREL_CLASS(ANetTestActor, EngineNetTests)
 	    .Replicated(TEXT("Numbers"), &ANetTestActor::Numbers)
 	    .Function(TEXT("OnRep_Health"), &ANetTestActor::OnRep_Health)
 	    .Function(TEXT("OnRep_Label"), &ANetTestActor::OnRep_Label)
-	    .Server(TEXT("ServerAct"), &ANetTestActor::ServerAct_Implementation, &ANetTestActor::ServerAct_Validate)
-	    .Server(TEXT("ServerLeave"), &ANetTestActor::ServerLeave_Implementation, &ANetTestActor::ServerLeave_Validate)
+	    .Server(TEXT("ServerAct"), &ANetTestActor::ServerAct_Implementation,
+	            &ANetTestActor::ServerAct_Validate)
+	    .Server(TEXT("ServerLeave"), &ANetTestActor::ServerLeave_Implementation,
+	            &ANetTestActor::ServerLeave_Validate)
 	    .Server(TEXT("ServerPoint"), &ANetTestActor::ServerPoint_Implementation)
 	    .Client(TEXT("ClientTellOwner"), &ANetTestActor::ClientTellOwner_Implementation)
 	    .NetMulticast(TEXT("MulticastBoom"), &ANetTestActor::MulticastBoom_Implementation);

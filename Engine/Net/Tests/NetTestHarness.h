@@ -146,7 +146,9 @@ public:
 	{
 		FNetTestClient& Client = StartJoin(Options);
 		const int32 Before = Game->PostLogins;
-		if (!StepUntil([&] { return Client.IsJoined() && Game->PostLogins > Before && Client.Controller() != nullptr; }))
+		if (!StepUntil(
+		        [&]
+		        { return Client.IsJoined() && Game->PostLogins > Before && Client.Controller() != nullptr; }))
 		{
 			return nullptr;
 		}

@@ -312,6 +312,19 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	Actor->UnregisterAllComponents();
 	TimerManager->ClearAllTimersForObject(Actor);
 	RemoveActor(Actor);
+	// Owners and instigators are plain pointers: the actors that named this one
+	// forget it rather than keep a pointer to freed memory.
+	for (AActor* Other : Actors)
+	{
+		if (Other != nullptr && Other->GetOwner() == Actor)
+		{
+			Other->SetOwner(nullptr);
+		}
+		if (Other != nullptr && static_cast<const void*>(Other->GetInstigator()) == static_cast<const void*>(Actor))
+		{
+			Other->SetInstigator(nullptr);
+		}
+	}
 	Actor->MarkAsGarbage();
 	return true;
 }

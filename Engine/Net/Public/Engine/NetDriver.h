@@ -92,7 +92,8 @@ public:
 	AActor* FindActor(uint32 NetId) const;
 
 	// Routes a remote call made in this driver's world.
-	void ProcessRemoteCall(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
+	void ProcessRemoteCall(AActor* Actor, UFunction* Function,
+	                       FRemoteCallHooks::FWriteArguments WriteArguments);
 
 	// The live drivers of the process.
 	static const std::vector<UNetDriver*>& GetAllDrivers();
@@ -138,8 +139,8 @@ private:
 	void ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveDestroy(UNetConnection* Connection, FArchive& Ar);
-	bool ReadActorState(UNetConnection* Connection, AActor* Actor, FArchive& Ar, const uint8* Data, int64 Size,
-	                    TArray<FName>& OutNotifies);
+	bool ReadActorState(UNetConnection* Connection, AActor* Actor, FArchive& Ar, const uint8* Data,
+	                    int64 Size, TArray<FName>& OutNotifies);
 	void RemoveLocalCopiesOfReplicatedActors();
 	uint32 AssignNetId(AActor* Actor);
 

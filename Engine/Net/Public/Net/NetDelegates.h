@@ -7,7 +7,8 @@
 
 class UPendingNetGame;
 
-DECLARE_MULTICAST_DELEGATE_OneParam(FOnPendingNetGameConnectionCreated, UPendingNetGame* /* PendingNetGame */);
+DECLARE_MULTICAST_DELEGATE_OneParam(FOnPendingNetGameConnectionCreated,
+                                    UPendingNetGame* /* PendingNetGame */);
 
 struct FNetDelegates
 {

@@ -52,14 +52,14 @@ bool CallLocally(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArg
 void DispatchRemoteCall(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
 UFunction* FindRemoteFunction(const AActor* Actor, const TCHAR* FunctionName);
 
-template <typename... ArgTypes> void CallRemote(AActor* Actor, const TCHAR* FunctionName, const ArgTypes&... Args)
+template <typename... ArgTypes>
+void CallRemote(AActor* Actor, const TCHAR* FunctionName, const ArgTypes&... Args)
 {
 	UFunction* Function = FindRemoteFunction(Actor, FunctionName);
 	if (Function == nullptr)
 	{
 		return;
 	}
-	DispatchRemoteCall(Actor, Function,
-	                   [&](FArchive& Ar) { return UFunction::WriteArguments(Ar, Args...); });
+	DispatchRemoteCall(Actor, Function, [&](FArchive& Ar) { return UFunction::WriteArguments(Ar, Args...); });
 }
 } // namespace UE::Net
