@@ -54,8 +54,15 @@ UNetDriver::UNetDriver()
 
 UNetDriver::~UNetDriver()
 {
-	Shutdown();
+	// BeginDestroy has shut the driver down while its connections were alive.
 	std::erase(LiveDrivers(), this);
+}
+
+void UNetDriver::BeginDestroy()
+{
+	Shutdown();
+	ServerConnection = nullptr;
+	Super::BeginDestroy();
 }
 
 const std::vector<UNetDriver*>& UNetDriver::GetAllDrivers()

@@ -320,7 +320,8 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 		{
 			Other->SetOwner(nullptr);
 		}
-		if (Other != nullptr && static_cast<const void*>(Other->GetInstigator()) == static_cast<const void*>(Actor))
+		if (Other != nullptr &&
+		    static_cast<const void*>(Other->GetInstigator()) == static_cast<const void*>(Actor))
 		{
 			Other->SetInstigator(nullptr);
 		}

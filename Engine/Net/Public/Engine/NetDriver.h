@@ -50,6 +50,7 @@ public:
 
 	UNetDriver();
 	~UNetDriver() override;
+	void BeginDestroy() override;
 
 	// Zone: listens on Port of every local address (0 takes a free port; see
 	// GetLocalPort) for World. False with Error when the port cannot be had.
