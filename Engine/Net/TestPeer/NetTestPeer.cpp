@@ -99,7 +99,7 @@ int main(int ArgC, char** ArgV)
 	UE::Net::InstallNetworkTravelHooks();
 	GEngine = NewObject<UEngine>();
 	FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
-	FURL URL(nullptr, TEXT("/Game/Maps/NetZone?listen"), TRAVEL_Absolute);
+	FURL URL(nullptr, TEXT("/Game/Maps/Dezazar?listen"), TRAVEL_Absolute);
 	URL.Port = 0;
 	FString Error;
 	if (!GEngine->LoadMap(Context, URL, nullptr, Error))

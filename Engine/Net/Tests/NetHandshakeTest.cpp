@@ -68,7 +68,7 @@ TEST(NetHandshake, AClientJoinsWithItsNameAndLoginOptionsAskedAtLoginTime)
 	UWorld* ClientWorld = Client->Context->World();
 	ASSERT_NE(ClientWorld, nullptr);
 	EXPECT_EQ(ClientWorld->GetNetMode(), NM_Client);
-	EXPECT_EQ(Str(ClientWorld->GetMapName()), "NetZone");
+	EXPECT_EQ(Str(ClientWorld->GetMapName()), "Dezazar");
 	AActor* Controller = Client->Controller();
 	ASSERT_NE(Controller, nullptr);
 	EXPECT_TRUE(Controller->IsA(ANetTestController::StaticClass()));
@@ -129,7 +129,7 @@ TEST(NetHandshake, APreLoginRefusalReachesTheClientAsItsFailureText)
 	EXPECT_EQ(Net.Game->PostLogins, 0);
 	EXPECT_EQ(Net.Game->ClosedWithoutController, 1);
 	EXPECT_EQ(Client.Context->PendingNetGame, nullptr);
-	EXPECT_EQ(Str(Client.Context->World()->GetMapName()), "Menu") << "the client stays where it was";
+	EXPECT_EQ(Str(Client.Context->World()->GetMapName()), "MainMenu") << "the client stays where it was";
 }
 
 TEST(NetHandshake, AnAsynchronousPreLoginMayAnswerFramesLater)
@@ -269,7 +269,7 @@ TEST(NetHandshake, ALostConnectionReachesBothEnds)
 	EXPECT_EQ(Client->Failures[0].Type, ENetworkFailure::ConnectionLost);
 	// The engine takes the client back to its default map, marked closed.
 	ASSERT_TRUE(Net.StepUntil([&] { return Client->Context->World()->GetNetMode() == NM_Standalone; }));
-	EXPECT_EQ(Str(Client->Context->World()->GetMapName()), "Menu");
+	EXPECT_EQ(Str(Client->Context->World()->GetMapName()), "MainMenu");
 	EXPECT_TRUE(Client->Context->LastURL.HasOption(TEXT("closed")));
 }
 

@@ -81,7 +81,7 @@ class FNetTestGameHost : public INetGameHost
 public:
 	explicit FNetTestGameHost(UWorld* InWorld) : World(InWorld) {}
 
-	FString MapName = TEXT("/Game/Maps/NetZone");
+	FString MapName = TEXT("/Game/Maps/Dezazar");
 	// Refuses every pre-login with this text when not empty.
 	FString RefusalText;
 	// Holds the pre-login completions instead of answering.

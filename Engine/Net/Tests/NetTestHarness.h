@@ -77,7 +77,7 @@ public:
 		UE::Net::InstallNetworkTravelHooks();
 		FNetworkVersion::InvalidateNetworkChecksum();
 		GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
-		                   TEXT("/Game/Maps/Menu"), GEngineIni);
+		                   TEXT("/Game/Maps/MainMenu"), GEngineIni);
 		GEngine = NewObject<UEngine>();
 		GEngine->OnNetworkFailure().AddLambda(
 		    [this](UWorld* World, UNetDriver* Driver, ENetworkFailure::Type Type, const FString& Text)
@@ -91,7 +91,7 @@ public:
 			    }
 		    });
 		ZoneContext = &GEngine->CreateNewWorldContext(EWorldType::Game);
-		FURL ZoneURL(nullptr, TEXT("/Game/Maps/NetZone?listen"), TRAVEL_Absolute);
+		FURL ZoneURL(nullptr, TEXT("/Game/Maps/Dezazar?listen"), TRAVEL_Absolute);
 		ZoneURL.Port = 0;
 		FString Error;
 		if (GEngine->LoadMap(*ZoneContext, ZoneURL, nullptr, Error))
@@ -134,7 +134,7 @@ public:
 		Clients.push_back(std::move(Client));
 		Raw->Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
 		FString Error;
-		GEngine->Browse(*Raw->Context, FURL(nullptr, TEXT("/Game/Maps/Menu"), TRAVEL_Absolute), Error);
+		GEngine->Browse(*Raw->Context, FURL(nullptr, TEXT("/Game/Maps/MainMenu"), TRAVEL_Absolute), Error);
 		const FString Address =
 		    FString::Printf(TEXT("127.0.0.1:%d%s"), Port != 0 ? Port : Zone->GetLocalPort(), *Options);
 		GEngine->Browse(*Raw->Context, FURL(nullptr, *Address, TRAVEL_Absolute), Error);

@@ -144,13 +144,13 @@ protected:
 		UE::Net::InstallNetworkTravelHooks();
 		FNetworkVersion::InvalidateNetworkChecksum();
 		GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
-		                   TEXT("/Game/Maps/Menu"), GEngineIni);
+		                   TEXT("/Game/Maps/MainMenu"), GEngineIni);
 		GEngine = NewObject<UEngine>();
 		GEngine->OnNetworkFailure().AddLambda([this](UWorld*, UNetDriver*, ENetworkFailure::Type Type,
 		                                             const FString&) { Failures.push_back(Type); });
 		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
 		FString Error;
-		GEngine->Browse(*Context, FURL(nullptr, TEXT("/Game/Maps/Menu"), TRAVEL_Absolute), Error);
+		GEngine->Browse(*Context, FURL(nullptr, TEXT("/Game/Maps/MainMenu"), TRAVEL_Absolute), Error);
 	}
 	void TearDown() override
 	{
