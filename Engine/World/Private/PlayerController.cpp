@@ -1,5 +1,6 @@
 #include "GameFramework/PlayerController.h"
 
+#include "Camera/PlayerCameraManager.h"
 #include "Components/InputComponent.h"
 #include "EnhancedInputComponent.h"
 #include "EnhancedInputSubsystems.h"
@@ -54,6 +55,7 @@ void APlayerController::SetPlayer(UPlayer* InPlayer)
 	if (Cast<ULocalPlayer>(InPlayer) != nullptr)
 	{
 		InitInputSystem();
+		SpawnPlayerCameraManager();
 	}
 }
 
@@ -408,6 +410,11 @@ void APlayerController::Destroyed()
 	{
 		MyHUD->Destroy();
 		MyHUD = nullptr;
+	}
+	if (PlayerCameraManager != nullptr)
+	{
+		PlayerCameraManager->Destroy();
+		PlayerCameraManager = nullptr;
 	}
 	Super::Destroyed();
 }

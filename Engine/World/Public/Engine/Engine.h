@@ -65,6 +65,8 @@ struct FNetworkTravelHooks
 // The engine object: world contexts, travel between maps and to zones, the
 // engine's own console commands, and the network and travel failure events.
 // GEngine points at the one the program (or a test) made. Game thread only.
+class UGameViewportClient;
+
 class UEngine : public UObject
 {
 	DECLARE_VANDREL_CLASS(UEngine, UObject)
@@ -117,6 +119,10 @@ public:
 	// The default map: [/Script/EngineSettings.GameMapsSettings] ServerDefaultMap
 	// on a dedicated server, GameDefaultMap elsewhere.
 	static FString GetDefaultMapName();
+
+	// The game's viewport (UGameViewportClient::CreateGameViewport); null on a
+	// dedicated server and before it is made.
+	UGameViewportClient* GameViewport = nullptr;
 
 	// The engine's console commands: "open <url>", "travel <url>", "disconnect",
 	// "exit"/"quit"; then registered console commands and variables, then

@@ -28,6 +28,7 @@ class APawn;
 class APlayerController;
 class FTimerManager;
 class UGameInstance;
+class UGameViewportClient;
 class ULevel;
 class UNetDriver;
 class UPrimitiveComponent;
@@ -286,6 +287,8 @@ public:
 	// The gameplay framework's objects; null until it sets them (the game mode
 	// exists only on a server or standalone world).
 	UGameInstance* GetGameInstance() const { return OwningGameInstance; }
+	// The engine's game viewport; null on a dedicated server or without one.
+	UGameViewportClient* GetGameViewport() const;
 	void SetGameInstance(UGameInstance* InGameInstance) { OwningGameInstance = InGameInstance; }
 	template <typename T = AGameModeBase> T* GetAuthGameMode() const
 	{

@@ -65,6 +65,13 @@ public:
 	bool bUseControllerRotationYaw = true;
 	bool bUseControllerRotationRoll = false;
 
+	// Where the pawn looks from: its location raised by BaseEyeHeight, along
+	// its view rotation (the controller's rotation, else its own).
+	float BaseEyeHeight = 64.0f;
+	virtual FRotator GetViewRotation() const;
+	virtual FVector GetPawnViewLocation() const;
+	virtual void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
+
 	// Movement input in world space, scaled; summed until consumed. Zero
 	// directions and scales add nothing.
 	virtual void AddMovementInput(FVector WorldDirection, float ScaleValue = 1.0f, bool bForce = false);

@@ -5,6 +5,7 @@
 #include "EnhancedPlayerInput.h"
 #include "GameFramework/Controller.h"
 #include "InputCoreTypes.h"
+#include "Math/Vector2D.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -180,6 +181,29 @@ public:
 	virtual void SetViewTarget(AActor* NewViewTarget);
 	AActor* GetViewTarget() const;
 	APlayerCameraManager* PlayerCameraManager = nullptr;
+
+	// Camera and screen. A local player's controller gets a camera manager of
+	// PlayerCameraManagerClass (APlayerCameraManager when unset) as its player
+	// is set. The viewport is the engine's game viewport, or the virtual one of
+	// the configured size (UGameViewportClient); a controller that is not local
+	// has none: its size is 0 × 0 and nothing projects.
+	TSubclassOf<APlayerCameraManager> PlayerCameraManagerClass;
+	virtual void SpawnPlayerCameraManager();
+	// The camera's view point; the pawn's eyes (or the controller's place and
+	// rotation) without a camera manager.
+	virtual void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
+	void GetViewportSize(int32& SizeX, int32& SizeY) const;
+	// The pixel (from the viewport's top left) where WorldLocation appears. True
+	// for a point in front of the camera, even off the screen's edges; false
+	// behind it or without a viewport. One player fills the viewport, so
+	// bPlayerViewportRelative changes nothing.
+	bool ProjectWorldLocationToScreen(FVector WorldLocation, FVector2D& ScreenLocation,
+	                                  bool bPlayerViewportRelative = false) const;
+	// The ray through a pixel: from the camera's location, along a unit direction.
+	bool DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation,
+	                                    FVector& WorldDirection) const;
+	// How far a trace under the cursor reaches.
+	float HitResultTraceDistance = 100000.0f;
 
 	// Input mode and cursor, kept as state for the viewport and the interface.
 	void SetInputMode(const FInputModeDataBase& InData);

@@ -3,10 +3,12 @@
 #include "CoreTypes.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
+#include "Math/Vector2D.h"
 #include "UObject/Object.h"
 
 class AActor;
 class AController;
+class APlayerController;
 class UClass;
 class UInitialActiveSoundParams;
 class USoundAttenuation;
@@ -22,6 +24,13 @@ public:
 	// Hands BaseDamage of kind DamageTypeClass (UDamageType when null) to
 	// DamagedActor's TakeDamage and returns what it took. A null actor or a zero
 	// amount does nothing and returns 0.
+	// Player's screen (APlayerController::ProjectWorldLocationToScreen and
+	// DeprojectScreenPositionToWorld); false without a player.
+	static bool ProjectWorldToScreen(const APlayerController* Player, const FVector& WorldPosition,
+	                                 FVector2D& ScreenPosition, bool bPlayerViewportRelative = false);
+	static bool DeprojectScreenToWorld(const APlayerController* Player, const FVector2D& ScreenPosition,
+	                                   FVector& WorldPosition, FVector& WorldDirection);
+
 	static float ApplyDamage(AActor* DamagedActor, float BaseDamage, AController* EventInstigator,
 	                         AActor* DamageCauser, UClass* DamageTypeClass);
 

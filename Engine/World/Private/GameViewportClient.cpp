@@ -1,0 +1,60 @@
+#include "Engine/GameViewportClient.h"
+
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+#include "UObject/ClassBuilder.h"
+
+#include <algorithm>
+
+IMPLEMENT_VANDREL_CLASS(UGameViewportClient, Engine)
+{
+	Class.ConfigFile(TEXT("Engine"))
+	    .Config(TEXT("ViewportSizeX"), &UGameViewportClient::ViewportSizeX)
+	    .Config(TEXT("ViewportSizeY"), &UGameViewportClient::ViewportSizeY);
+}
+
+UGameViewportClient::UGameViewportClient() = default;
+
+FSimpleMulticastDelegate& UGameViewportClient::OnViewportCreated()
+{
+	static FSimpleMulticastDelegate CreatedEvent;
+	return CreatedEvent;
+}
+
+UGameViewportClient* UGameViewportClient::CreateGameViewport(UEngine* Engine, UGameInstance* InGameInstance)
+{
+	UGameViewportClient* Viewport = NewObject<UGameViewportClient>(Engine);
+	Viewport->GameInstance = InGameInstance;
+	if (Engine != nullptr)
+	{
+		Engine->GameViewport = Viewport;
+	}
+	OnViewportCreated().Broadcast();
+	return Viewport;
+}
+
+void UGameViewportClient::GetViewportSize(FVector2D& OutViewportSize) const
+{
+	OutViewportSize = FVector2D(std::max(0, ViewportSizeX), std::max(0, ViewportSizeY));
+}
+
+void UGameViewportClient::SetViewportSize(int32 SizeX, int32 SizeY)
+{
+	ViewportSizeX = std::max(0, SizeX);
+	ViewportSizeY = std::max(0, SizeY);
+}
+
+UWorld* UGameViewportClient::GetWorld() const
+{
+	return GameInstance != nullptr ? GameInstance->GetWorld() : nullptr;
+}
+
+UGameViewportClient* UWorld::GetGameViewport() const
+{
+	if (NetMode == NM_DedicatedServer || GEngine == nullptr)
+	{
+		return nullptr;
+	}
+	return GEngine->GameViewport;
+}
