@@ -7,6 +7,7 @@
 #include "Engine/PendingNetGame.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameModeNetHost.h"
 #include "Misc/NetworkVersion.h"
 #include "Net/NetGameHost.h"
 #include "NetPackets.h"
@@ -36,7 +37,15 @@ bool ReadFinished(FArchive& Ar)
 
 INetGameHost* UNetDriver::GetGameHost() const
 {
-	return GameHost != nullptr ? GameHost : DefaultGameHost.get();
+	if (GameHost != nullptr)
+	{
+		return GameHost;
+	}
+	if (DefaultGameHost == nullptr && World != nullptr)
+	{
+		DefaultGameHost = std::make_unique<FGameModeNetHost>(World);
+	}
+	return DefaultGameHost.get();
 }
 
 void UNetDriver::SendHello(UNetConnection* Connection)

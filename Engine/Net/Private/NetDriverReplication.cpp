@@ -3,10 +3,13 @@
 // state; what changed, at the actor's update frequency; destruction), and the
 // client makes, updates and removes its copies.
 
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/PlayerController.h"
 #include "NetPackets.h"
 #include "UObject/Class.h"
 #include "UObject/Function.h"
@@ -438,9 +441,22 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 		}
 		Actor->SetOwner(Cast<AActor>(Owner));
 		Actor->SetRole(static_cast<ENetRole>(Role));
-		if (bIsConnectionController)
+		if (bIsConnectionController && Connection->OwningActor != Actor)
 		{
 			Connection->OwningActor = Actor;
+			// The zone's controller of this player: its connection here is the
+			// link to the zone, and the local player drives it.
+			if (APlayerController* Controller = Cast<APlayerController>(Actor))
+			{
+				Connection->PlayerController = Controller;
+				Controller->NetConnection = Connection;
+				UGameInstance* GameInstance = World != nullptr ? World->GetGameInstance() : nullptr;
+				if (ULocalPlayer* LocalPlayer =
+				        GameInstance != nullptr ? GameInstance->GetFirstGamePlayer() : nullptr)
+				{
+					Controller->SetPlayer(LocalPlayer);
+				}
+			}
 		}
 	}
 	if (Parts & StateMovement)

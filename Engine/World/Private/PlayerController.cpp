@@ -2,12 +2,12 @@
 
 #include "Camera/PlayerCameraManager.h"
 #include "Components/InputComponent.h"
-#include "EnhancedInputComponent.h"
-#include "EnhancedInputSubsystems.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "EnhancedInputComponent.h"
+#include "EnhancedInputSubsystems.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/HUD.h"
 #include "GameFramework/InputSettings.h"
@@ -16,6 +16,7 @@
 #include "HAL/IConsoleManager.h"
 #include "Misc/SelfRegisteringExec.h"
 #include "Misc/StringOutputDevice.h"
+#include "Net/RemoteCall.h"
 #include "UObject/ClassBuilder.h"
 
 IMPLEMENT_VANDREL_CLASS(APlayerController, Engine)
@@ -132,7 +133,8 @@ void APlayerController::OnPossess(APawn* InPawn)
 	if (InPawn != nullptr && GetPawn() == InPawn)
 	{
 		SetViewTarget(InPawn);
-		ClientRestart(InPawn);
+		// A client call: on the owning player's machine, wherever that is.
+		UE::Net::CallRemote(this, TEXT("ClientRestart"), InPawn);
 	}
 }
 
@@ -158,7 +160,8 @@ void APlayerController::ClientTravel(const FString& URL, ETravelType TravelType,
 {
 	if (GEngine == nullptr)
 	{
-		UE_LOG(LogPlayerController, Warning, TEXT("%s: travel to %s dropped: there is no engine"), *GetName(), *URL);
+		UE_LOG(LogPlayerController, Warning, TEXT("%s: travel to %s dropped: there is no engine"), *GetName(),
+		       *URL);
 		return;
 	}
 	GEngine->SetClientTravel(GetWorld(), *URL, TravelType);

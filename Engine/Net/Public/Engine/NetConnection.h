@@ -10,6 +10,7 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Engine/Player.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -34,18 +35,16 @@ enum EConnectionState : uint8
 	USOCK_Open,
 };
 
-class UNetConnection : public UObject
+class UNetConnection : public UPlayer
 {
-	DECLARE_VANDREL_CLASS(UNetConnection, UObject)
+	DECLARE_VANDREL_CLASS(UNetConnection, UPlayer)
 
 public:
 	UNetConnection();
 	~UNetConnection() override;
 
-	// The player controller of this connection: on the zone the one the game
-	// mode's Login made; on a client the zone's controller for this player, once
-	// it has arrived.
-	APlayerController* PlayerController = nullptr;
+	// PlayerController (UPlayer's): on the zone the one the game mode's Login
+	// made; on a client the zone's controller for this player, once it arrived.
 	// The actor at the top of every owner chain this connection owns (its
 	// player controller as an actor).
 	AActor* OwningActor = nullptr;

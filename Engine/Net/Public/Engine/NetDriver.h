@@ -163,5 +163,5 @@ private:
 	std::unordered_map<const AActor*, uint32> IdsByActor;
 	// Closed connections whose peer has not said goodbye yet.
 	std::vector<UNetConnection*> ClosingConnections;
-	std::unique_ptr<INetGameHost> DefaultGameHost;
+	mutable std::unique_ptr<INetGameHost> DefaultGameHost;
 };
