@@ -19,6 +19,10 @@ struct FVandrelEquipResult
 	FName Reason;            // None on success
 	int32 RequiredLevel = 0; // carried with under_level
 
+	// A fresh result with only these five fields set.
+	static FVandrelEquipResult Refusal(bool bUnequip, const FString& InstanceId, FName ItemId, FName Reason,
+	                                   int32 RequiredLevel);
+
 	VANDREL_RECORD(FVandrelEquipResult, bUnequip, InstanceId, ItemId, SlotId, SlotPosition, bBound, Reason,
 	               RequiredLevel);
 };

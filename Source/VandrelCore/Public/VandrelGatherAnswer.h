@@ -17,5 +17,9 @@ struct FVandrelGatherAnswer
 	FName Reason;
 	FString Detail;
 
+	// A fresh answer with only these five fields set: nothing gathered.
+	static FVandrelGatherAnswer Refusal(int32 Attempt, FName NodeId, FName ItemId, FName Reason,
+	                                    const FString& Detail);
+
 	VANDREL_RECORD(FVandrelGatherAnswer, Attempt, NodeId, ItemId, Quantity, bReplayed, Reason, Detail);
 };

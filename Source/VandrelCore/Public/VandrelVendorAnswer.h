@@ -33,6 +33,11 @@ struct FVandrelVendorAnswer
 	FName Reason;
 	FString Detail;
 
+	// A fresh answer with only these five fields set: no item, no numbers, no
+	// mutation, nothing produced.
+	static FVandrelVendorAnswer Refusal(EVandrelVendorOperation Operation, FName VendorId, int32 Attempt,
+	                                    FName Reason, const FString& Detail);
+
 	VANDREL_RECORD(FVandrelVendorAnswer, Attempt, Operation, VendorId, ItemId, Quantity, UnitPriceSeen,
 	               SettleCopper, MutationId, bHasMutationId, Produced, bReplayed, Reason, Detail);
 };

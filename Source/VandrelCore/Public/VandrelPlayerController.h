@@ -1,0 +1,220 @@
+#pragma once
+
+// The player's controller: the one channel between a client and its zone. Every
+// act travels to the zone as one validated reliable server call, which hands it
+// to the zone's feature through the host interface the world's game mode
+// implements (or refuses it at once when the world has no such host). Every
+// answer comes back as a client call, is logged and re-broadcast unchanged
+// through a delegate the interface binds. The zone's copy also keeps the logout
+// countdown, the linger of a closed connection and the position the pawn had as
+// it left.
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "Delegates/DynamicDelegate.h"
+#include "Delegates/MulticastDelegate.h"
+#include "Engine/TimerHandle.h"
+#include "GameFramework/PlayerController.h"
+#include "Math/Vector.h"
+#include "UObject/NameTypes.h"
+#include "UObject/WeakObjectPtr.h"
+#include "VandrelAttackResult.h"
+#include "VandrelCastAnswer.h"
+#include "VandrelChatRecords.h"
+#include "VandrelCraftResult.h"
+#include "VandrelEquipResult.h"
+#include "VandrelGatherAnswer.h"
+#include "VandrelLogout.h"
+#include "VandrelLogoutAnswer.h"
+#include "VandrelTalkAnswer.h"
+#include "VandrelTargetChoice.h"
+#include "VandrelVendorAnswer.h"
+
+class APawn;
+class UDamageType;
+class UNetConnection;
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FVandrelCraftStarted, FName, RecipeId, int32, CraftTimeMs);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelCraftAnswered, const FVandrelCraftResult&, Result);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelAttackAnswered, const FVandrelAttackResult&, Result);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelCastAnswered, const FVandrelCastAnswer&, Answer);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelTalkAnswered, const FVandrelTalkAnswer&, Answer);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelVendorAnswered, const FVandrelVendorAnswer&, Answer);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelEquipAnswered, const FVandrelEquipResult&, Result);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelGatherAnswered, const FVandrelGatherAnswer&, Answer);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelChatLineReceived, const FVandrelChatLine&, Line);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelChatAnswered, const FVandrelChatAnswer&, Answer);
+
+// The client's own listeners of the logout countdown's answers.
+DECLARE_MULTICAST_DELEGATE_OneParam(FVandrelLogoutAnswered, const FVandrelLogoutAnswer&);
+
+// Game thread only.
+class AVandrelPlayerController : public APlayerController
+{
+	DECLARE_VANDREL_CLASS(AVandrelPlayerController, APlayerController)
+
+public:
+	AVandrelPlayerController();
+
+	// Answers, re-broadcast unchanged on the owning client. A delegate with no
+	// listener drops the answer; nothing is queued for a window that opens later.
+	FVandrelCraftStarted OnCraftStarted;
+	FVandrelCraftAnswered OnCraftAnswered;
+	FVandrelAttackAnswered OnAttackAnswered;
+	FVandrelCastAnswered OnCastAnswered;
+	FVandrelTalkAnswered OnTalkAnswered;
+	FVandrelVendorAnswered OnVendorAnswered;
+	FVandrelEquipAnswered OnEquipAnswered;
+	FVandrelGatherAnswered OnGatherAnswered;
+	FVandrelChatLineReceived OnChatLine;
+	FVandrelChatAnswered OnChatAnswered;
+	FVandrelLogoutAnswered OnLogoutAnswered;
+
+	// The chat lines this client received, oldest first, the newest 200 kept.
+	TArray<FVandrelChatLine> ChatHistory;
+
+	// Server calls: made on the owning client, run on the zone after their
+	// validation (a call that fails it is dropped and its sender disconnected).
+	void ServerRequestAttack(const FVandrelTargetChoice& Target);
+	void ServerRequestCast(int32 SlotNo, const FVandrelTargetChoice& Target);
+	void ServerRequestCraft(FName RecipeId);
+	void ServerCancelCraft();
+	void ServerChat(const FVandrelChatRequest& Request);
+	void ServerRequestTalk(FName NpcId);
+	void ServerRequestTalkAct(FName NpcId, FName QuestId, EVandrelTalkAct Act);
+	void ServerRequestTalkChoice(FName NpcId, FName ChoiceId, FName OptionId);
+	void ServerRequestVendorPurchase(FName VendorId, FName ItemId, int32 Quantity);
+	void ServerRequestVendorSale(FName VendorId, const FString& InstanceId, int32 Quantity);
+	void ServerRequestEquip(const FString& InstanceId, int32 SlotPosition);
+	void ServerRequestUnequip(const FString& InstanceId, int32 BagNo, int32 Cell);
+	void ServerRequestLogout(EVandrelLogoutKind Kind);
+	void ServerCancelLogout();
+	void ServerRequestZoneTransition(FName DestinationRegionId);
+
+	// Client calls: made on the zone, run on the owning client.
+	void ClientAttackAnswered(const FVandrelAttackResult& Result);
+	void ClientCastAnswered(const FVandrelCastAnswer& Answer);
+	void ClientChatAnswered(const FVandrelChatAnswer& Answer);
+	void ClientChatLine(const FVandrelChatLine& Line);
+	void ClientCraftAnswered(const FVandrelCraftResult& Result);
+	void ClientCraftStarted(FName RecipeId, int32 CraftTimeMs);
+	void ClientEquipAnswered(const FVandrelEquipResult& Result);
+	void ClientGatherAnswered(const FVandrelGatherAnswer& Answer);
+	void ClientLogoutAnswered(const FVandrelLogoutAnswer& Answer);
+	void ClientTalkAnswered(const FVandrelTalkAnswer& Answer);
+	void ClientVendorAnswered(const FVandrelVendorAnswer& Answer);
+
+	// The owning client's leave requests (nothing on a controller that is not
+	// local): the count, its refusal and its end are the zone's.
+	void RequestLogout(EVandrelLogoutKind Kind);
+	void RequestLogoutCancel();
+
+	// On the owning client, after the engine's own work: arms the unattended
+	// logout of the switch -VandrelAutoLogout=<Exit|Logout>[@seconds], once.
+	void AcknowledgePossession(APawn* P) override;
+
+	// Zone side of the logout countdown. Stops a running count (answering the
+	// client Cancelled with the word), or spoils a finish that stands so a later
+	// closed connection lingers again. Nothing elsewhere than on the authority.
+	void CancelCountingLogout(FName Reason);
+	// Ends a linger: the controller is destroyed and its pawn goes with it.
+	void EndLinger(const FString& Reason);
+	// The pawn's location when the engine took it away; false when none was taken.
+	bool GetCapturedPosition(FVector& OutPosition) const;
+	bool IsLogoutCounting() const { return bLogoutCounting; }
+	bool IsLogoutFinished() const { return bLogoutFinished; }
+	bool IsLingering() const { return bLingering; }
+	EVandrelLogoutKind GetLogoutKind() const { return LogoutKind; }
+	double GetLastHurtSeconds() const { return LastHurtSeconds; }
+
+	void OnNetCleanup(UNetConnection* Connection) override;
+	void PawnLeavingGame() override;
+
+protected:
+	void OnPossess(APawn* InPawn) override;
+	void OnUnPossess() override;
+
+	// Where the zone would tell the client to select the target it chose itself.
+	// This controller keeps no selection of its own, so nothing is adopted.
+	virtual void AdoptAnsweredTarget(APawn* Target, bool bSoftTarget, bool bLatestAnswer);
+
+	bool ServerRequestAttack_Validate(const FVandrelTargetChoice& Target);
+	void ServerRequestAttack_Implementation(const FVandrelTargetChoice& Target);
+	bool ServerRequestCast_Validate(int32 SlotNo, const FVandrelTargetChoice& Target);
+	void ServerRequestCast_Implementation(int32 SlotNo, const FVandrelTargetChoice& Target);
+	bool ServerRequestCraft_Validate(FName RecipeId);
+	void ServerRequestCraft_Implementation(FName RecipeId);
+	bool ServerCancelCraft_Validate();
+	void ServerCancelCraft_Implementation();
+	bool ServerChat_Validate(const FVandrelChatRequest& Request);
+	void ServerChat_Implementation(const FVandrelChatRequest& Request);
+	bool ServerRequestTalk_Validate(FName NpcId);
+	void ServerRequestTalk_Implementation(FName NpcId);
+	bool ServerRequestTalkAct_Validate(FName NpcId, FName QuestId, EVandrelTalkAct Act);
+	void ServerRequestTalkAct_Implementation(FName NpcId, FName QuestId, EVandrelTalkAct Act);
+	bool ServerRequestTalkChoice_Validate(FName NpcId, FName ChoiceId, FName OptionId);
+	void ServerRequestTalkChoice_Implementation(FName NpcId, FName ChoiceId, FName OptionId);
+	bool ServerRequestVendorPurchase_Validate(FName VendorId, FName ItemId, int32 Quantity);
+	void ServerRequestVendorPurchase_Implementation(FName VendorId, FName ItemId, int32 Quantity);
+	bool ServerRequestVendorSale_Validate(FName VendorId, const FString& InstanceId, int32 Quantity);
+	void ServerRequestVendorSale_Implementation(FName VendorId, const FString& InstanceId, int32 Quantity);
+	bool ServerRequestEquip_Validate(const FString& InstanceId, int32 SlotPosition);
+	void ServerRequestEquip_Implementation(const FString& InstanceId, int32 SlotPosition);
+	bool ServerRequestUnequip_Validate(const FString& InstanceId, int32 BagNo, int32 Cell);
+	void ServerRequestUnequip_Implementation(const FString& InstanceId, int32 BagNo, int32 Cell);
+	bool ServerRequestLogout_Validate(EVandrelLogoutKind Kind);
+	void ServerRequestLogout_Implementation(EVandrelLogoutKind Kind);
+	bool ServerCancelLogout_Validate();
+	void ServerCancelLogout_Implementation();
+	bool ServerRequestZoneTransition_Validate(FName DestinationRegionId);
+	void ServerRequestZoneTransition_Implementation(FName DestinationRegionId);
+
+	void ClientAttackAnswered_Implementation(const FVandrelAttackResult& Result);
+	void ClientCastAnswered_Implementation(const FVandrelCastAnswer& Answer);
+	void ClientChatAnswered_Implementation(const FVandrelChatAnswer& Answer);
+	void ClientChatLine_Implementation(const FVandrelChatLine& Line);
+	void ClientCraftAnswered_Implementation(const FVandrelCraftResult& Result);
+	void ClientCraftStarted_Implementation(FName RecipeId, int32 CraftTimeMs);
+	void ClientEquipAnswered_Implementation(const FVandrelEquipResult& Result);
+	void ClientGatherAnswered_Implementation(const FVandrelGatherAnswer& Answer);
+	void ClientLogoutAnswered_Implementation(const FVandrelLogoutAnswer& Answer);
+	void ClientTalkAnswered_Implementation(const FVandrelTalkAnswer& Answer);
+	void ClientVendorAnswered_Implementation(const FVandrelVendorAnswer& Answer);
+
+private:
+	// Sends a logout answer built the only way answers are built.
+	void AnswerLogout(EVandrelLogoutState State, int32 RemainingMs, FName Reason);
+	// The next-frame watch of a running count or a standing finish.
+	void WatchLogout();
+	void StartLogoutWatch();
+	// The count's timer ran out.
+	void FinishLogout();
+	FVandrelLingerFacts ReadLingerFacts() const;
+	void HandleLingerTimer();
+	void HandleLogoutPawnDamaged(AActor* DamagedActor, float Damage, const UDamageType* DamageType,
+	                             AController* InstigatedBy, AActor* DamageCauser);
+	// The character id of this player's state, empty when none is admitted.
+	FString AdmittedCharacterId() const;
+	float LogoutTimerRemaining() const;
+
+	bool bLogoutCounting = false;
+	bool bLogoutFinished = false;
+	// The pawn was already falling when the count began: its fall breaks nothing.
+	bool bFallingAtLogoutPress = false;
+	EVandrelLogoutKind LogoutKind = EVandrelLogoutKind::Logout;
+	// Platform seconds of the pawn's last damage above zero; -1 for never.
+	double LastHurtSeconds = -1.0;
+	FTimerHandle LogoutTimer;
+	FTimerHandle LogoutWatchTimer;
+	bool bLingering = false;
+	FTimerHandle LingerTimer;
+	// The unattended run's switch was taken up: a Finished answer leaves the zone.
+	bool bAutoLogoutArmed = false;
+	EVandrelLogoutKind AutoLogoutKind = EVandrelLogoutKind::Logout;
+	FTimerHandle AutoLogoutTimer;
+	void HandleAutoLogoutTimer();
+	TWeakObjectPtr<APawn> DamageBoundPawn;
+	FVector CapturedPosition = FVector::ZeroVector;
+	bool bHasCapturedPosition = false;
+};
