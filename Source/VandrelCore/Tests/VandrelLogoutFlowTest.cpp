@@ -255,23 +255,27 @@ TEST(VandrelLogoutFlow, AClosedConnectionLingersForWhatTheCountHasLeft)
 
 	TWeakObjectPtr<AVandrelPlayerController> WeakPC = PC;
 	TWeakObjectPtr<AVandrelTestPawn> WeakPawn = Pawn;
+	const FString ControllerName = PC->GetName();
+	const FString PawnName = Pawn->GetName();
 	Zone.Driver.StepSeconds(10.0);
 	EXPECT_TRUE(WeakPC.IsValid());
 	EXPECT_TRUE(WeakPawn.IsValid());
 	FVector Captured;
 	EXPECT_FALSE(PC->GetCapturedPosition(Captured));
 
+	// The departure (the game mode's logout, as the controller goes) finds the
+	// place the pawn had when the engine took it away.
 	LogVandrel.SetVerbosity(ELogVerbosity::Verbose);
-	ASSERT_TRUE(
-	    Zone.Driver.StepUntil([&] { return !WeakPC.IsValid() || WeakPC->IsActorBeingDestroyed(); }, 600));
+	ASSERT_TRUE(Zone.Driver.StepUntil([&] { return !WeakPC.IsValid(); }, 600));
 	LogVandrel.ResetToDefault();
-	EXPECT_TRUE(Capture.HasLine(Line(PC, TEXT(": linger ends (its seconds ran out); the pawn goes"))));
+	EXPECT_TRUE(Capture.HasLine(
+	    VandrelLine(nullptr, ControllerName + TEXT(": linger ends (its seconds ran out); the pawn goes"))));
 	EXPECT_TRUE(
-	    Capture.HasLine(VandrelLine(TEXT("Verbose"), PC->GetName() + TEXT(": pawn ") + Pawn->GetName() +
+	    Capture.HasLine(VandrelLine(TEXT("Verbose"), ControllerName + TEXT(": pawn ") + PawnName +
 	                                                     TEXT(" leaving at X=120.000 Y=-40.000 Z=90.000"))));
-	EXPECT_TRUE(!WeakPawn.IsValid() || WeakPawn->IsActorBeingDestroyed());
-	ASSERT_TRUE(PC->GetCapturedPosition(Captured));
-	EXPECT_TRUE(Captured.Equals(FVector(120.0, -40.0, 90.0), 1e-6));
+	EXPECT_FALSE(WeakPawn.IsValid());
+	EXPECT_TRUE(Zone.ZoneMode()->bDepartureHadPosition);
+	EXPECT_TRUE(Zone.ZoneMode()->DeparturePosition.Equals(FVector(120.0, -40.0, 90.0), 1e-6));
 }
 
 TEST(VandrelLogoutFlow, TheGameModeEndsALingerOnceAndAFinishGoesAtOnce)

@@ -50,6 +50,15 @@ AVandrelTestZoneMode::AVandrelTestZoneMode()
 	HUDClass = nullptr;
 }
 
+void AVandrelTestZoneMode::Logout(AController* Exiting)
+{
+	if (const auto* Controller = Cast<AVandrelPlayerController>(Exiting))
+	{
+		bDepartureHadPosition = Controller->GetCapturedPosition(DeparturePosition);
+	}
+	Super::Logout(Exiting);
+}
+
 void AVandrelTestZoneMode::Note(APlayerController* Requester, const std::string& Call)
 {
 	Calls.push_back(Call);

@@ -48,6 +48,11 @@ public:
 	// Whether the counting logout of the requester was still running when an
 	// attack or a cast reached the host.
 	bool bCountingAtLastCombatCall = false;
+	// What the departure of a controller of the game found as the pawn's last place.
+	bool bDepartureHadPosition = false;
+	FVector DeparturePosition = FVector::ZeroVector;
+
+	void Logout(AController* Exiting) override;
 
 	void RequestCraft(APlayerController* Requester, FName RecipeId) override;
 	void CancelCraft(APlayerController* Requester, FName Reason) override;
