@@ -9,6 +9,7 @@
 #include "Misc/CString.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
+#include "Net/RemoteCall.h"
 #include "TimerManager.h"
 #include "UObject/Casts.h"
 #include "UObject/ClassBuilder.h"
@@ -103,159 +104,113 @@ const TCHAR* const NoVendorSentence = TEXT("this world has no counter to trade a
 AVandrelPlayerController::AVandrelPlayerController() = default;
 
 // ---------------------------------------------------------------------------
-// Call sites. With no network layer to route them, a call runs where it is
-// made, a server call after its validation.
+// Call sites. Where a call runs is the network layer's decision.
 
 void AVandrelPlayerController::ServerRequestAttack(const FVandrelTargetChoice& Target)
 {
-	if (ServerRequestAttack_Validate(Target))
-	{
-		ServerRequestAttack_Implementation(Target);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestAttack"), Target);
 }
 void AVandrelPlayerController::ServerRequestCast(int32 SlotNo, const FVandrelTargetChoice& Target)
 {
-	if (ServerRequestCast_Validate(SlotNo, Target))
-	{
-		ServerRequestCast_Implementation(SlotNo, Target);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestCast"), SlotNo, Target);
 }
 void AVandrelPlayerController::ServerRequestCraft(FName RecipeId)
 {
-	if (ServerRequestCraft_Validate(RecipeId))
-	{
-		ServerRequestCraft_Implementation(RecipeId);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestCraft"), RecipeId);
 }
 void AVandrelPlayerController::ServerCancelCraft()
 {
-	if (ServerCancelCraft_Validate())
-	{
-		ServerCancelCraft_Implementation();
-	}
+	UE::Net::CallRemote(this, TEXT("ServerCancelCraft"));
 }
 void AVandrelPlayerController::ServerChat(const FVandrelChatRequest& Request)
 {
-	if (ServerChat_Validate(Request))
-	{
-		ServerChat_Implementation(Request);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerChat"), Request);
 }
 void AVandrelPlayerController::ServerRequestTalk(FName NpcId)
 {
-	if (ServerRequestTalk_Validate(NpcId))
-	{
-		ServerRequestTalk_Implementation(NpcId);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestTalk"), NpcId);
 }
 void AVandrelPlayerController::ServerRequestTalkAct(FName NpcId, FName QuestId, EVandrelTalkAct Act)
 {
-	if (ServerRequestTalkAct_Validate(NpcId, QuestId, Act))
-	{
-		ServerRequestTalkAct_Implementation(NpcId, QuestId, Act);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestTalkAct"), NpcId, QuestId, Act);
 }
 void AVandrelPlayerController::ServerRequestTalkChoice(FName NpcId, FName ChoiceId, FName OptionId)
 {
-	if (ServerRequestTalkChoice_Validate(NpcId, ChoiceId, OptionId))
-	{
-		ServerRequestTalkChoice_Implementation(NpcId, ChoiceId, OptionId);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestTalkChoice"), NpcId, ChoiceId, OptionId);
 }
 void AVandrelPlayerController::ServerRequestVendorPurchase(FName VendorId, FName ItemId, int32 Quantity)
 {
-	if (ServerRequestVendorPurchase_Validate(VendorId, ItemId, Quantity))
-	{
-		ServerRequestVendorPurchase_Implementation(VendorId, ItemId, Quantity);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestVendorPurchase"), VendorId, ItemId, Quantity);
 }
 void AVandrelPlayerController::ServerRequestVendorSale(FName VendorId, const FString& InstanceId,
                                                        int32 Quantity)
 {
-	if (ServerRequestVendorSale_Validate(VendorId, InstanceId, Quantity))
-	{
-		ServerRequestVendorSale_Implementation(VendorId, InstanceId, Quantity);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestVendorSale"), VendorId, InstanceId, Quantity);
 }
 void AVandrelPlayerController::ServerRequestEquip(const FString& InstanceId, int32 SlotPosition)
 {
-	if (ServerRequestEquip_Validate(InstanceId, SlotPosition))
-	{
-		ServerRequestEquip_Implementation(InstanceId, SlotPosition);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestEquip"), InstanceId, SlotPosition);
 }
 void AVandrelPlayerController::ServerRequestUnequip(const FString& InstanceId, int32 BagNo, int32 Cell)
 {
-	if (ServerRequestUnequip_Validate(InstanceId, BagNo, Cell))
-	{
-		ServerRequestUnequip_Implementation(InstanceId, BagNo, Cell);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestUnequip"), InstanceId, BagNo, Cell);
 }
 void AVandrelPlayerController::ServerRequestLogout(EVandrelLogoutKind Kind)
 {
-	if (ServerRequestLogout_Validate(Kind))
-	{
-		ServerRequestLogout_Implementation(Kind);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestLogout"), Kind);
 }
 void AVandrelPlayerController::ServerCancelLogout()
 {
-	if (ServerCancelLogout_Validate())
-	{
-		ServerCancelLogout_Implementation();
-	}
+	UE::Net::CallRemote(this, TEXT("ServerCancelLogout"));
 }
 void AVandrelPlayerController::ServerRequestZoneTransition(FName DestinationRegionId)
 {
-	if (ServerRequestZoneTransition_Validate(DestinationRegionId))
-	{
-		ServerRequestZoneTransition_Implementation(DestinationRegionId);
-	}
+	UE::Net::CallRemote(this, TEXT("ServerRequestZoneTransition"), DestinationRegionId);
 }
 
 void AVandrelPlayerController::ClientAttackAnswered(const FVandrelAttackResult& Result)
 {
-	ClientAttackAnswered_Implementation(Result);
+	UE::Net::CallRemote(this, TEXT("ClientAttackAnswered"), Result);
 }
 void AVandrelPlayerController::ClientCastAnswered(const FVandrelCastAnswer& Answer)
 {
-	ClientCastAnswered_Implementation(Answer);
+	UE::Net::CallRemote(this, TEXT("ClientCastAnswered"), Answer);
 }
 void AVandrelPlayerController::ClientChatAnswered(const FVandrelChatAnswer& Answer)
 {
-	ClientChatAnswered_Implementation(Answer);
+	UE::Net::CallRemote(this, TEXT("ClientChatAnswered"), Answer);
 }
 void AVandrelPlayerController::ClientChatLine(const FVandrelChatLine& Line)
 {
-	ClientChatLine_Implementation(Line);
+	UE::Net::CallRemote(this, TEXT("ClientChatLine"), Line);
 }
 void AVandrelPlayerController::ClientCraftAnswered(const FVandrelCraftResult& Result)
 {
-	ClientCraftAnswered_Implementation(Result);
+	UE::Net::CallRemote(this, TEXT("ClientCraftAnswered"), Result);
 }
 void AVandrelPlayerController::ClientCraftStarted(FName RecipeId, int32 CraftTimeMs)
 {
-	ClientCraftStarted_Implementation(RecipeId, CraftTimeMs);
+	UE::Net::CallRemote(this, TEXT("ClientCraftStarted"), RecipeId, CraftTimeMs);
 }
 void AVandrelPlayerController::ClientEquipAnswered(const FVandrelEquipResult& Result)
 {
-	ClientEquipAnswered_Implementation(Result);
+	UE::Net::CallRemote(this, TEXT("ClientEquipAnswered"), Result);
 }
 void AVandrelPlayerController::ClientGatherAnswered(const FVandrelGatherAnswer& Answer)
 {
-	ClientGatherAnswered_Implementation(Answer);
+	UE::Net::CallRemote(this, TEXT("ClientGatherAnswered"), Answer);
 }
 void AVandrelPlayerController::ClientLogoutAnswered(const FVandrelLogoutAnswer& Answer)
 {
-	ClientLogoutAnswered_Implementation(Answer);
+	UE::Net::CallRemote(this, TEXT("ClientLogoutAnswered"), Answer);
 }
 void AVandrelPlayerController::ClientTalkAnswered(const FVandrelTalkAnswer& Answer)
 {
-	ClientTalkAnswered_Implementation(Answer);
+	UE::Net::CallRemote(this, TEXT("ClientTalkAnswered"), Answer);
 }
 void AVandrelPlayerController::ClientVendorAnswered(const FVandrelVendorAnswer& Answer)
 {
-	ClientVendorAnswered_Implementation(Answer);
+	UE::Net::CallRemote(this, TEXT("ClientVendorAnswered"), Answer);
 }
 
 // ---------------------------------------------------------------------------
