@@ -5,6 +5,7 @@
 #include "Misc/Parse.h"
 #include "VandrelNetLog.h"
 #include "VandrelReleasedClient.h"
+#include "VandrelServiceUrl.h"
 
 #ifndef VANDREL_REALM_HOST
 #error "VANDREL_REALM_HOST is a build setting of the VandrelNet module"
@@ -370,20 +371,9 @@ bool EmptyDefaultHost(bool bPinned, FString& Host)
 	return true;
 }
 
+// Zone texts are shown in the log by the same rule as service addresses.
 FString ForLog(const FString& Text)
 {
-	constexpr int32 MaxCharacters = 96;
-	FString Printable;
-	for (int32 Index = 0; Index < Text.Len(); ++Index)
-	{
-		const TCHAR Char = Text[Index];
-		Printable.AppendChar(Char < 32 || Char > 126 ? u'?' : Char);
-		if (Printable.Len() == MaxCharacters)
-		{
-			Printable += TEXT("...");
-			break;
-		}
-	}
-	return Printable.IsEmpty() ? FString(TEXT("(none)")) : Printable;
+	return VandrelServiceUrl::ForLog(Text);
 }
 } // namespace VandrelZoneAddress
