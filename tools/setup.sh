@@ -24,4 +24,4 @@ cmake -S "$root" -B "$root/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$
 # VANDREL_BUILD_TARGETS (space-separated) builds only those targets.
 targets=()
 for t in ${VANDREL_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$root/$build" -j "$(nproc)" "${targets[@]}"
+cmake --build "$root/$build" -j "${JOBS:-$(nproc)}" "${targets[@]}"

@@ -3,7 +3,7 @@
 # the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 "$root/tools/setup.sh" build -DVANDREL_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
