@@ -1,5 +1,8 @@
 #include "VandrelPawnDescription.h"
 
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerState.h"
+
 namespace VandrelTarget
 {
 FString DescribePawn(EVandrelTargetKind Kind, const FString& ObjectName, const FString& ShownName, bool bDead)
@@ -17,5 +20,16 @@ FString DescribePawn(EVandrelTargetKind Kind, const FString& ObjectName, const F
 		break;
 	}
 	return FString::Printf(TEXT("%s (%s)"), *ObjectName, ShownName.IsEmpty() ? TEXT("a player") : *ShownName);
+}
+
+FString DescribePawn(const APawn* Pawn)
+{
+	if (Pawn == nullptr)
+	{
+		return DescribePawn(EVandrelTargetKind::None, FString(), FString(), false);
+	}
+	const APlayerState* State = Pawn->GetPlayerState();
+	return DescribePawn(EVandrelTargetKind::Player, Pawn->GetName(),
+	                    State != nullptr ? State->GetPlayerName() : FString(), false);
 }
 } // namespace VandrelTarget

@@ -75,6 +75,7 @@ IMPLEMENT_VANDREL_CLASS(AVandrelPlayerController, VandrelCore)
 	    .Client(TEXT("ClientTalkAnswered"), &ThisClass::ClientTalkAnswered_Implementation)
 	    .Client(TEXT("ClientVendorAnswered"), &ThisClass::ClientVendorAnswered_Implementation)
 	    .Function(TEXT("HandleLogoutPawnDamaged"), &ThisClass::HandleLogoutPawnDamaged);
+	DeclareInputMembers(Class);
 }
 
 namespace
@@ -101,7 +102,10 @@ const TCHAR* const NoTalkSentence = TEXT("this world has nobody to talk to");
 const TCHAR* const NoVendorSentence = TEXT("this world has no counter to trade at");
 } // namespace
 
-AVandrelPlayerController::AVandrelPlayerController() = default;
+AVandrelPlayerController::AVandrelPlayerController()
+{
+	ConstructInputObjects();
+}
 
 // ---------------------------------------------------------------------------
 // Call sites. Where a call runs is the network layer's decision.
@@ -467,8 +471,6 @@ void AVandrelPlayerController::ServerRequestZoneTransition_Implementation(FName 
 // ---------------------------------------------------------------------------
 // Client call bodies: log, keep what must outlive the call, re-broadcast.
 
-void AVandrelPlayerController::AdoptAnsweredTarget(APawn*, bool, bool) {}
-
 void AVandrelPlayerController::ClientAttackAnswered_Implementation(const FVandrelAttackResult& Result)
 {
 	if (Result.Landed())
@@ -694,6 +696,12 @@ void AVandrelPlayerController::RequestLogoutCancel()
 void AVandrelPlayerController::AcknowledgePossession(APawn* P)
 {
 	Super::AcknowledgePossession(P);
+	ArmAutoCraft();
+	ArmAutoLogout();
+}
+
+void AVandrelPlayerController::ArmAutoLogout()
+{
 	UWorld* World = GetWorld();
 	FString Value;
 	if (bAutoLogoutArmed || World == nullptr || World->GetNetMode() != NM_Client || !IsLocalController() ||

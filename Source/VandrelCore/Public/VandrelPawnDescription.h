@@ -6,6 +6,8 @@
 #include "CoreTypes.h"
 #include "VandrelTargetFacts.h"
 
+class APawn;
+
 namespace VandrelTarget
 {
 // Kind None: "nothing". A creature: "<object name> (<display name>)", with
@@ -15,4 +17,8 @@ namespace VandrelTarget
 // no player state, which reads "a player". bDead is read for a creature only.
 FString DescribePawn(EVandrelTargetKind Kind, const FString& ObjectName, const FString& ShownName,
                      bool bDead);
+
+// The same for a pawn of the world, its kind read from its class; null reads
+// "nothing".
+FString DescribePawn(const APawn* Pawn);
 } // namespace VandrelTarget

@@ -27,13 +27,20 @@
 #include "VandrelGatherAnswer.h"
 #include "VandrelLogout.h"
 #include "VandrelLogoutAnswer.h"
+#include "VandrelPanels.h"
+#include "VandrelSelectSource.h"
+#include "VandrelTabTargeting.h"
 #include "VandrelTalkAnswer.h"
 #include "VandrelTargetChoice.h"
 #include "VandrelVendorAnswer.h"
 
 class APawn;
+class AVandrelPlayerController;
 class UDamageType;
+class UInputAction;
+class UInputMappingContext;
 class UNetConnection;
+template <typename T> class TClassBuilder;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FVandrelCraftStarted, FName, RecipeId, int32, CraftTimeMs);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelCraftAnswered, const FVandrelCraftResult&, Result);
@@ -48,6 +55,16 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelChatAnswered, const FVandrel
 
 // The client's own listeners of the logout countdown's answers.
 DECLARE_MULTICAST_DELEGATE_OneParam(FVandrelLogoutAnswered, const FVandrelLogoutAnswer&);
+
+// Keys reach the interface through these class-wide events: every controller of
+// the process broadcasts into the same ones, and a listener acts only for the
+// controller of its own local player.
+DECLARE_MULTICAST_DELEGATE_TwoParams(FVandrelPanelKeyPressed, AVandrelPlayerController*, EVandrelPanel);
+DECLARE_MULTICAST_DELEGATE_OneParam(FVandrelChatKeyPressed, AVandrelPlayerController*);
+DECLARE_MULTICAST_DELEGATE_OneParam(FVandrelCraftingPanelRequested, AVandrelPlayerController*);
+DECLARE_MULTICAST_DELEGATE_TwoParams(FVandrelAbilityKeyPressed, AVandrelPlayerController*, int32);
+// The controller's new selection; null when it was cleared.
+DECLARE_MULTICAST_DELEGATE_OneParam(FVandrelSelectionChanged, APawn*);
 
 // Game thread only.
 class AVandrelPlayerController : public APlayerController
@@ -70,6 +87,80 @@ public:
 	FVandrelChatLineReceived OnChatLine;
 	FVandrelChatAnswered OnChatAnswered;
 	FVandrelLogoutAnswered OnLogoutAnswered;
+
+	// ---- Keys (the controller's own mapping context) ----------------------
+
+	static FVandrelPanelKeyPressed OnPanelKeyPressed;
+	static FVandrelChatKeyPressed OnChatKeyPressed;
+	static FVandrelCraftingPanelRequested OnCraftingPanelRequested;
+	static FVandrelAbilityKeyPressed OnAbilityKeyPressed; // the slot is 0-based
+
+	// Config, [/Script/VandrelCore.VandrelPlayerController] of the Game file.
+	bool bInvertLookPitch = false;
+	float TabTargetRangeCentimetres = 0.0f;
+	float TabCycleResetSeconds = 0.0f;
+	// Read by the interface's world click: a click on nothing clears the selection.
+	bool bClickOnNothingClears = false;
+
+	UInputMappingContext* ControllerMappingContext = nullptr;
+	UInputAction* MenuAction = nullptr;
+	UInputAction* ChatAction = nullptr;
+	UInputAction* BugReportAction = nullptr;
+	UInputAction* JournalAction = nullptr;
+	UInputAction* MapAction = nullptr;
+	UInputAction* TalkAction = nullptr;
+	UInputAction* TargetAction = nullptr;
+
+	void BeginPlay() override;
+	void SetupInputComponent() override;
+
+	// +1 when the look axis is inverted, else -1: the character multiplies the
+	// mouse's Y by it before the pitch input.
+	float GetLookPitchSign() const;
+	// Console command "VandrelInvertLook 0|1": sets the inversion and saves it.
+	void VandrelInvertLook(int32 bInvert);
+
+	// Key handlers; each does nothing on a controller that is not local.
+	void RequestPanel(EVandrelPanel Panel);
+	void HandleChatKey();
+	void RequestCraftingPanel();
+	void HandleAbilityKey(int32 SlotNo);
+	// A cursor for the world and the interface; the right button turns the camera.
+	void EnterCursorMode();
+	void ClearCursorModeFlag() { bCursorMode = false; }
+	bool IsInCursorMode() const { return bCursorMode; }
+
+	// ---- Act shortcuts and the unattended switches ------------------------
+
+	void RequestAttackOnSelection();
+	void RequestCastOnSelection(int32 SlotNo);
+	// The interact key: the nearest of gather node, body and person.
+	void HandleInteractKey();
+	// True when the line was sent to the zone.
+	bool SubmitChatLine(const FString& Line);
+	void ArmAutoWalk();
+	void ArmAutoJump();
+	void ArmAutoLook();
+	void ArmAutoCraft();
+	// One key event on the automation input device, handed to this controller's input.
+	void InjectAutoKey(FKey Key, EInputEvent Event);
+
+	// ---- The selection (the owning client's only) ---------------------------
+
+	FVandrelSelectionChanged OnSelectionChanged;
+	// Selects a creature, a person or a character, or nothing with null.
+	void SelectPawn(APawn* Pawn, EVandrelSelectSource Source);
+	void ClearSelection();
+	// The selected pawn, or null; a selection whose pawn has gone is cleared here.
+	APawn* GetSelectedPawn();
+	// The claim an attack or a cast carries: the selected pawn, chosen when there is one.
+	FVandrelTargetChoice GetTargetChoice();
+	// The zone's own pick of an attack's or a cast's answer, taken up into an
+	// empty selection.
+	void AdoptAnsweredTarget(APawn* Target, bool bSoftTarget, bool bLatestAnswer);
+	// Tab: the next eligible creature; with Shift held, the previous one.
+	void TargetNearestEnemy();
+	const FVandrelTabCycle& GetTabCycle() const { return TabCycle; }
 
 	// The chat lines this client received, oldest first, the newest 200 kept.
 	TArray<FVandrelChatLine> ChatHistory;
@@ -135,10 +226,6 @@ protected:
 	void OnPossess(APawn* InPawn) override;
 	void OnUnPossess() override;
 
-	// Where the zone would tell the client to select the target it chose itself.
-	// This controller keeps no selection of its own, so nothing is adopted.
-	virtual void AdoptAnsweredTarget(APawn* Target, bool bSoftTarget, bool bLatestAnswer);
-
 	bool ServerRequestAttack_Validate(const FVandrelTargetChoice& Target);
 	void ServerRequestAttack_Implementation(const FVandrelTargetChoice& Target);
 	bool ServerRequestCast_Validate(int32 SlotNo, const FVandrelTargetChoice& Target);
@@ -183,6 +270,44 @@ protected:
 	void ClientVendorAnswered_Implementation(const FVandrelVendorAnswer& Answer);
 
 private:
+	// Registers the input members with the class (called from its class block).
+	static void DeclareInputMembers(TClassBuilder<AVandrelPlayerController>& Class);
+	void ConstructInputObjects();
+	void ArmAutoLogout();
+
+	bool bCursorMode = false;
+
+	TWeakObjectPtr<APawn> SelectedPawn;
+	bool bHasSelection = false;
+	FVandrelTabCycle TabCycle;
+	bool bTabSettingsWarned = false;
+	void ResetTabCycle();
+
+	// The unattended input. Device -1 is none.
+	int32 AutomationInputDevice = -1;
+	FTimerHandle AutoWalkTimer;
+	float AutoWalkStartSeconds = 0.0f;
+	FName AutoWalkHeldKey;
+	int32 AutoWalkChecks = 0;
+	bool bAutoWalkChecked = false;
+	FTimerHandle AutoJumpTimer;
+	float AutoJumpStartSeconds = 0.0f;
+	bool bAutoJumpHeld = false;
+	int32 AutoJumpChecks = 0;
+	bool bAutoJumpChecked = false;
+	FTimerHandle AutoLookTimer;
+	float AutoLookStartPitch = 0.0f;
+	int32 AutoLookSteps = 0;
+	bool bAutoCraftArmed = false;
+	FTimerHandle AutoCraftTimer;
+	FName AutoCraftRecipe;
+	void UseAutomationDevice();
+	void InjectAutoWalk();
+	void InjectAutoJump();
+	void InjectAutoLook();
+	void FireAutoCraft();
+	bool RefuseChatHere(FName Reason, const FString& Sentence);
+
 	// Sends a logout answer built the only way answers are built.
 	void AnswerLogout(EVandrelLogoutState State, int32 RemainingMs, FName Reason);
 	// The next-frame watch of a running count or a standing finish.

@@ -99,7 +99,8 @@ void AVandrelTestZoneMode::RequestCast(APlayerController* Requester, int32 SlotN
 }
 void AVandrelTestZoneMode::RequestChat(APlayerController* Requester, const FVandrelChatRequest& Request)
 {
-	Note(Requester, "RequestChat " + Text(Request.Channel) + " " + Text(Request.Text));
+	Note(Requester, "RequestChat " + Text(Request.Channel) + " " + Text(Request.Text) +
+	                    (Request.Target.IsEmpty() ? std::string() : " to " + Text(Request.Target)));
 }
 void AVandrelTestZoneMode::RequestTalk(APlayerController* Requester, FName NpcId)
 {
