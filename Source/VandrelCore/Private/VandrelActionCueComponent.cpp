@@ -3,6 +3,7 @@
 #include "GameFramework/Actor.h"
 #include "HAL/PlatformTime.h"
 #include "UObject/ClassBuilder.h"
+#include "VandrelCharacter.h"
 #include "VandrelLog.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@
 IMPLEMENT_VANDREL_CLASS(UVandrelActionCueComponent, VandrelCore)
 {
 	Class.ConfigFile(TEXT("Engine"))
-	    .NetMulticast(TEXT("MulticastActionCue"), &UVandrelActionCueComponent::MulticastActionCue_Implementation,
-	                  false);
+	    .NetMulticast(TEXT("MulticastActionCue"),
+	                  &UVandrelActionCueComponent::MulticastActionCue_Implementation, false);
 }
 
 FVandrelActionCueReceived UVandrelActionCueComponent::OnCueReceived;
@@ -24,6 +25,11 @@ void DescribeOwner(const AActor* Owner, uint8& OutRole, FString& OutName)
 {
 	OutRole = EVandrelCueActorRole::Actor;
 	OutName = Owner->GetName();
+	if (const AVandrelCharacter* Character = Cast<AVandrelCharacter>(Owner))
+	{
+		OutRole = Character->IsLocallyControlled() ? EVandrelCueActorRole::LocalPlayer
+		                                           : EVandrelCueActorRole::RemotePlayer;
+	}
 }
 } // namespace
 
@@ -130,11 +136,11 @@ bool ParseKindWord(const FString& Text, EVandrelActionCueKind& Out)
 FString FormatReceivedLine(uint8 Kind, uint8 Role, const FString& ActorName, const FString& OtherName,
                            float Amount, FName Tag)
 {
-	return FString::Printf(TEXT("action cue received: kind=%s by %s %s other=%s amount=%.1f tag=%s"),
-	                       KindWord(Kind), VandrelTarget::KindWord(Role),
-	                       ActorName.IsEmpty() ? FString(TEXT("(unnamed)")) : ActorName,
-	                       OtherName.IsEmpty() ? FString(TEXT("none")) : OtherName, static_cast<double>(Amount),
-	                       Tag.IsNone() ? FString(TEXT("none")) : Tag.ToString());
+	return FString::Printf(
+	    TEXT("action cue received: kind=%s by %s %s other=%s amount=%.1f tag=%s"), KindWord(Kind),
+	    VandrelTarget::KindWord(Role), ActorName.IsEmpty() ? FString(TEXT("(unnamed)")) : ActorName,
+	    OtherName.IsEmpty() ? FString(TEXT("none")) : OtherName, static_cast<double>(Amount),
+	    Tag.IsNone() ? FString(TEXT("none")) : Tag.ToString());
 }
 
 bool IsSwingCueDue(double NowSeconds, double NextSwingCueSeconds)

@@ -24,6 +24,7 @@
 #include "VandrelIds.h"
 #include "VandrelLog.h"
 #include "VandrelLogoutHost.h"
+#include "VandrelLogoutPawn.h"
 #include "VandrelPlayerState.h"
 #include "VandrelTalkHost.h"
 #include "VandrelTalkRefusal.h"
@@ -787,7 +788,7 @@ void AVandrelPlayerController::ServerRequestLogout_Implementation(EVandrelLogout
 	Facts.bHasHost = Host != nullptr;
 	Facts.bAdmitted = !CharacterId.IsEmpty();
 	Facts.bHasPawn = MyPawn != nullptr && !MyPawn->IsActorBeingDestroyed();
-	Facts.bAlive = true;
+	Facts.bAlive = VandrelLogout::IsPawnAlive(MyPawn);
 	Facts.bInCombat = VandrelLogout::IsInCombat(Now, LastHurtSeconds, LastHitGiven, Rules.DisengageSeconds);
 	Facts.bTimed = Rules.bTimed;
 	Facts.LogoutSeconds = Rules.LogoutSeconds;
@@ -819,7 +820,7 @@ void AVandrelPlayerController::ServerRequestLogout_Implementation(EVandrelLogout
 	LogoutKind = Kind;
 	bLogoutCounting = true;
 	// A character's fall under way at the press is no jump; other pawns do not fall.
-	bFallingAtLogoutPress = false;
+	bFallingAtLogoutPress = VandrelLogout::IsPawnFalling(MyPawn);
 	GetWorld()->GetTimerManager().SetTimer(LogoutTimer, this, &AVandrelPlayerController::FinishLogout,
 	                                       static_cast<float>(Start.Seconds), false);
 	StartLogoutWatch();
@@ -844,6 +845,12 @@ void AVandrelPlayerController::WatchLogout()
 	LogoutWatchTimer.Invalidate();
 	if (!bLogoutCounting && !bLogoutFinished)
 	{
+		return;
+	}
+	const FName Word = VandrelLogout::WatchWord(GetPawn(), bFallingAtLogoutPress);
+	if (!Word.IsNone())
+	{
+		CancelCountingLogout(Word);
 		return;
 	}
 	StartLogoutWatch();
@@ -975,6 +982,7 @@ void AVandrelPlayerController::OnNetCleanup(UNetConnection* Connection)
 			if (MyPawn != nullptr)
 			{
 				MyPawn->ConsumeMovementInputVector();
+				VandrelLogout::StopPawn(MyPawn);
 			}
 			bLingering = true;
 			World->GetTimerManager().SetTimer(LingerTimer, this, &AVandrelPlayerController::HandleLingerTimer,

@@ -1,6 +1,7 @@
 #include "VandrelPlayerState.h"
 
 #include "UObject/ClassBuilder.h"
+#include "VandrelCharacter.h"
 #include "VandrelLog.h"
 
 IMPLEMENT_VANDREL_CLASS(AVandrelPlayerState, VandrelCore)
@@ -87,6 +88,7 @@ void AVandrelPlayerState::SetPeople(FName InPeopleId)
 	}
 	PeopleId = InPeopleId;
 	UE_LOG(LogVandrel, Verbose, TEXT("people is now %s"), *PeopleId.ToString());
+	DressPawnAgain();
 }
 
 void AVandrelPlayerState::SetCharacterLevel(int32 InLevel)
@@ -172,6 +174,15 @@ void AVandrelPlayerState::ReceiveLook(const FVandrelLook& InLook)
 		Look = InLook;
 	}
 	LogLook();
+	DressPawnAgain();
+}
+
+void AVandrelPlayerState::DressPawnAgain() const
+{
+	if (AVandrelCharacter* Character = Cast<AVandrelCharacter>(GetPawn()))
+	{
+		Character->RefreshLook();
+	}
 }
 
 void AVandrelPlayerState::LogBag() const
@@ -226,6 +237,7 @@ void AVandrelPlayerState::OnRep_CallingId()
 void AVandrelPlayerState::OnRep_PeopleId()
 {
 	UE_LOG(LogVandrel, Verbose, TEXT("people is now %s"), *PeopleId.ToString());
+	DressPawnAgain();
 }
 
 void AVandrelPlayerState::OnRep_Bag()
@@ -251,6 +263,7 @@ void AVandrelPlayerState::OnRep_Experience()
 void AVandrelPlayerState::OnRep_Look()
 {
 	LogLook();
+	DressPawnAgain();
 }
 
 void AVandrelPlayerState::OnRep_Equipment()

@@ -106,6 +106,8 @@ private:
 	void LogExperience() const;
 	void LogEquipment() const;
 	void LogLook() const;
+	// A character pawn of this player dresses again from the people and look.
+	void DressPawnAgain() const;
 
 	FName CallingId;
 	FName PeopleId;

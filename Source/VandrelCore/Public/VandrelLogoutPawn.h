@@ -1,0 +1,24 @@
+#pragma once
+
+// What the zone's logout flow reads from and does to a player's pawn: whether
+// it lives, whether it falls, whether it moved or jumped while a leave counts,
+// and stopping it when the connection closes. Any pawn that is no character
+// lives, stands and never falls. Game thread only.
+
+#include "UObject/NameTypes.h"
+
+class APawn;
+
+namespace VandrelLogout
+{
+// False only for a character with a sized health pool that is empty.
+bool IsPawnAlive(const APawn* Pawn);
+// A character whose movement is falling.
+bool IsPawnFalling(const APawn* Pawn);
+// The break word of a character's movement this frame (moved: an input
+// acceleration beyond 0.0001 on any axis; jumped: off the ground and not
+// already falling at the press), or the empty name.
+FName WatchWord(const APawn* Pawn, bool bFallingAtPress);
+// Releases a character's jump and stops its movement.
+void StopPawn(APawn* Pawn);
+} // namespace VandrelLogout

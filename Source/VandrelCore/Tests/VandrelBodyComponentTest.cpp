@@ -1,0 +1,562 @@
+// The body machinery the pawns dress through: the body catalogues, the loaded
+// assembler, the plan's text form, and the body component's dressing, parts and
+// failure paths.
+
+#include "VandrelBodyComponent.h"
+#include "Animation/AnimSequence.h"
+#include "Components/SkeletalMeshComponent.h"
+#include "Engine/GameInstance.h"
+#include "Engine/SkeletalMesh.h"
+#include "GameFramework/Actor.h"
+#include "Misc/OutputDeviceCapture.h"
+#include "UObject/ClassBuilder.h"
+#include "VandrelBody.h"
+#include "VandrelBodyAssembler.h"
+#include "VandrelBodyCatalogue.h"
+#include "VandrelBodyTestTypes.h"
+#include "VandrelCharacter.h"
+#include "VandrelLookPlan.h"
+#include "VandrelNpc.h"
+#include "VandrelTestDriver.h"
+#include "VandrelZoneTestTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const FName Reedfolk(TEXT("reedfolk"));
+const TCHAR* const IdlePath = TEXT("/Game/Characters/Rigged/Anims/Reedfolk/VN_MM_Idle.VN_MM_Idle");
+
+FVandrelAppearanceBinding Row(const TCHAR* People, const TCHAR* Base, const TCHAR* Trait = TEXT("height"),
+                              const TCHAR* Effect = TEXT("scale_band"), const TCHAR* Value = TEXT("150-190"))
+{
+	FVandrelAppearanceBinding Binding;
+	Binding.TraitId = Trait;
+	Binding.PeopleId = People;
+	Binding.BaseBody = Base;
+	Binding.Effect = Effect;
+	Binding.Target = TEXT("body");
+	Binding.Value = Value;
+	return Binding;
+}
+
+// An actor with a skeletal mesh to lead and a body component, in a world.
+struct FBodyStage
+{
+	explicit FBodyStage(ENetMode Mode = NM_Standalone)
+	{
+		World = Driver.CreateWorld(Mode);
+		Figure = World->SpawnActor<AVandrelNpc>();
+		Body = Figure->GetBody();
+		Catalogue = NewObject<UVandrelFixedBodyCatalogue>();
+		Body->SetLeader(Figure->GetMesh());
+		Body->SetCatalogueOverride(Catalogue);
+	}
+
+	FVandrelTestDriver Driver;
+	UWorld* World = nullptr;
+	AVandrelNpc* Figure = nullptr;
+	UVandrelBodyComponent* Body = nullptr;
+	UVandrelFixedBodyCatalogue* Catalogue = nullptr;
+};
+} // namespace
+
+TEST(VandrelBodyCatalogue, TheFixedCatalogueAnswersFromItsEntries)
+{
+	UVandrelFixedBodyCatalogue* Catalogue = NewObject<UVandrelFixedBodyCatalogue>();
+	const FSoftObjectPath Untouched(TEXT("/Game/Untouched.Untouched"));
+	FSoftObjectPath Body = Untouched;
+	TArray<FVandrelAppearanceBinding> Rows = {Row(TEXT("x"), TEXT("y"))};
+
+	// New: every people unknown, bindings unpublished, version 0; nothing written.
+	EXPECT_EQ(Catalogue->LookUpBody(Reedfolk, Body), EVandrelBodyLookup::UnknownPeople);
+	EXPECT_EQ(Catalogue->LookUpBindings(Reedfolk, TEXT("feminine"), Rows),
+	          EVandrelBindingsLookup::NotPublished);
+	EXPECT_EQ(Catalogue->GetCatalogueVersion(), 0);
+	EXPECT_EQ(Body, Untouched);
+	EXPECT_EQ(Rows.Num(), 1);
+	EXPECT_FALSE(Catalogue->ShouldCreateSubsystem(nullptr));
+
+	Catalogue->SetBody(Reedfolk, FSoftObjectPath());
+	EXPECT_EQ(Catalogue->LookUpBody(Reedfolk, Body), EVandrelBodyLookup::NoBodyRecorded);
+	EXPECT_EQ(Body, Untouched);
+	Catalogue->SetBody(Reedfolk, FSoftObjectPath(TEXT("/Game/A/first.first")));
+	Catalogue->SetBody(FName(TEXT("ReedFolk")), FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
+	// People ids match as names do: one entry, the second path.
+	EXPECT_EQ(Catalogue->Bodies.Num(), 1);
+	EXPECT_EQ(Catalogue->LookUpBody(Reedfolk, Body), EVandrelBodyLookup::Found);
+	EXPECT_EQ(Body.ToString(), AVandrelCharacter::SkeletalBodyPath);
+
+	Catalogue->SetBindings({});
+	EXPECT_EQ(Catalogue->LookUpBindings(Reedfolk, TEXT("feminine"), Rows), EVandrelBindingsLookup::Published);
+	EXPECT_TRUE(Rows.IsEmpty());
+
+	Catalogue->bHasCatalogue = false;
+	EXPECT_EQ(Catalogue->LookUpBody(Reedfolk, Body), EVandrelBodyLookup::NoCatalogue);
+	EXPECT_EQ(Catalogue->LookUpBindings(Reedfolk, TEXT("feminine"), Rows),
+	          EVandrelBindingsLookup::NoCatalogue);
+
+	int32 Broadcasts = 0;
+	Catalogue->OnBodiesChanged.AddLambda([&] { ++Broadcasts; });
+	Catalogue->RequestBodies();
+	EXPECT_EQ(Broadcasts, 1);
+
+	EXPECT_EQ(VandrelBody::BodyLookupName(EVandrelBodyLookup::UnknownPeople), TEXT("UnknownPeople"));
+	EXPECT_EQ(VandrelBody::BodyLookupName(static_cast<EVandrelBodyLookup>(9)), TEXT("?"));
+}
+
+TEST(VandrelBodyCatalogue, BindingRowsAreSelectedByPeopleAndBaseExactly)
+{
+	const TArray<FVandrelAppearanceBinding> Rows = {
+	    Row(TEXT("reedfolk"), TEXT("feminine"), TEXT("height")),
+	    Row(TEXT("Reedfolk"), TEXT("feminine"), TEXT("build")),
+	    Row(TEXT("reedfolk"), TEXT("masculine"), TEXT("build")),
+	    Row(TEXT(""), TEXT("feminine"), TEXT("hair")),
+	    Row(TEXT("reedfolk"), TEXT(""), TEXT("hair")),
+	    Row(TEXT("reedfolk"), TEXT("feminine"), TEXT("height")),
+	};
+	const TArray<FVandrelAppearanceBinding> Chosen =
+	    VandrelAppearance::BindingsFor(Rows, Reedfolk, TEXT("feminine"));
+	// Letter case counts, empty selectors never match, order and duplicates stay.
+	ASSERT_EQ(Chosen.Num(), 2);
+	EXPECT_EQ(Chosen[0].TraitId, TEXT("height"));
+	EXPECT_EQ(Chosen[1].TraitId, TEXT("height"));
+	EXPECT_TRUE(VandrelAppearance::BindingsFor(Rows, NAME_None, TEXT("feminine")).IsEmpty());
+	EXPECT_TRUE(VandrelAppearance::BindingsFor(Rows, Reedfolk, TEXT("")).IsEmpty());
+	EXPECT_FALSE(Rows[1].Matches(TEXT("reedfolk"), TEXT("feminine")));
+	EXPECT_FALSE(Rows[3].Matches(TEXT(""), TEXT("feminine")));
+
+	UVandrelFixedBodyCatalogue* Catalogue = NewObject<UVandrelFixedBodyCatalogue>();
+	Catalogue->SetBindings(Rows);
+	TArray<FVandrelAppearanceBinding> Out;
+	EXPECT_EQ(Catalogue->LookUpBindings(Reedfolk, TEXT("masculine"), Out), EVandrelBindingsLookup::Published);
+	ASSERT_EQ(Out.Num(), 1);
+	EXPECT_EQ(Out[0].TraitId, TEXT("build"));
+}
+
+TEST(VandrelBodyCatalogue, TheRegisteredCatalogueIsTheGameInstancesFirst)
+{
+	EXPECT_EQ(UVandrelBodyCatalogue::FindRegistered(nullptr), nullptr);
+	UGameInstance* Instance = NewObject<UGameInstance>();
+	Instance->Init();
+	// The fixed catalogue is never made by a game instance.
+	EXPECT_TRUE(VandrelBody::RegisteredCatalogues(Instance).IsEmpty());
+	EXPECT_EQ(UVandrelBodyCatalogue::FindRegistered(Instance), nullptr);
+	Instance->Shutdown();
+}
+
+TEST(VandrelBodyAssembler, NoneIsLoadedUntilOneIsAndTheFirstByNameWins)
+{
+	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), nullptr);
+	{
+		FInstalledTestAssembler Installed;
+		EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), GetDefault<UVandrelTestBodyAssembler>());
+	}
+	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), nullptr);
+
+	// Letter case is ignored: an "a" sorts before a "B".
+	UClass* Upper =
+	    UClass::MakeDerivedClass(UVandrelTestBodyAssembler::StaticClass(),
+	                             FName(TEXT("VandrelSortBAssembler")), FName(TEXT("VandrelCore")));
+	UClass* Lower =
+	    UClass::MakeDerivedClass(UVandrelTestBodyAssembler::StaticClass(),
+	                             FName(TEXT("VandrelSortaAssembler")), FName(TEXT("VandrelCore")));
+	ASSERT_NE(Upper, nullptr);
+	ASSERT_NE(Lower, nullptr);
+	TArray<UClass*> Classes = {Upper, Lower};
+	VandrelBody::SortAssemblerClasses(Classes);
+	EXPECT_EQ(Classes[0], Lower);
+
+	FOutputDeviceCapture Log;
+	Upper->ClearClassFlags(CLASS_Abstract);
+	Lower->ClearClassFlags(CLASS_Abstract);
+	Lower->SetClassFlags(CLASS_Deprecated);
+	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), Upper->GetDefaultObject(true));
+	EXPECT_EQ(Log.Num(), 0);
+	Lower->ClearClassFlags(CLASS_Deprecated);
+	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), Lower->GetDefaultObject(true));
+	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), Lower->GetDefaultObject(true));
+	EXPECT_EQ(
+	    Log.CountLine(VandrelLine(TEXT("Error"), TEXT("2 body assemblers are loaded and there is no rule for "
+	                                                  "choosing between them; using VandrelSortaAssembler"))),
+	    2);
+	Upper->SetClassFlags(CLASS_Abstract);
+	Lower->SetClassFlags(CLASS_Abstract);
+	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), nullptr);
+}
+
+TEST(VandrelLookPlan, TheTextFormIsSortedAndTheHashFollowsIt)
+{
+	FVandrelLookPlan Empty;
+	EXPECT_EQ(Empty.ToText(),
+	          TEXT("anim class -\nanim idle -\nbase -\ncontent 0\ndefinition -\nlook \npeople -\n"
+	               "revision 0\nscale 1.0000\nvalid 0\n"));
+
+	FVandrelLookPlan Plan;
+	Plan.bValid = true;
+	Plan.Base = TEXT("feminine");
+	Plan.Scale = 1.05f;
+	FVandrelLookPlanPart Face;
+	Face.Role = FName(TEXT("face"));
+	Face.Mesh = TEXT("/Game/Test/SKM_FaceThird.SKM_FaceThird");
+	Face.Groom = TEXT("/Game/Test/G_Loose.G_Loose");
+	Face.Vectors.Add(FName(TEXT("HairTint")), FLinearColor(1.f, 0.f, 0.f, 1.f));
+	Face.Morphs.Add(FName(TEXT("face_jaw_neg")), 0.6f);
+	Face.Morphs.Add(FName(TEXT("face_flat")), 0.f);
+	FVandrelLookPlanPart BodyPart;
+	BodyPart.Role = FName(TEXT("body"));
+	BodyPart.Scalars.Add(FName(TEXT("Tone")), 0.f);
+	BodyPart.Morphs.Add(FName(TEXT("build_tiny")), -0.00001f);
+	Plan.Parts = {Face, BodyPart};
+	Plan.MaskWeights.Add(TEXT("scar_cheek"), 1.f);
+	const FString Text = Plan.ToText();
+	EXPECT_EQ(
+	    Text,
+	    TEXT("anim class -\nanim idle -\nbase feminine\ncontent 0\ndefinition -\nlook \n"
+	         "mask scar_cheek - 1.0000\npart body mesh -\npart body morph build_tiny 0.0000\npart body "
+	         "scalar Tone 0.0000\n"
+	         "part face groom /Game/Test/G_Loose.G_Loose\npart face mesh "
+	         "/Game/Test/SKM_FaceThird.SKM_FaceThird\n"
+	         "part face morph face_jaw_neg 0.6000\npart face vector HairTint 1.0000,0.0000,0.0000,1.0000\n"
+	         "people -\nrevision 0\nscale 1.0500\nvalid 1\n"));
+	const FString Hash = Plan.ComputeHash();
+	EXPECT_EQ(Hash.Len(), 40);
+	// The fallbacks are not part of what is worn; one printed character is.
+	FVandrelLookPlan Same = Plan;
+	Same.Fallbacks.Add(TEXT("a sentence"));
+	EXPECT_EQ(Same.ComputeHash(), Hash);
+	Same.Revision = 1;
+	EXPECT_NE(Same.ComputeHash(), Hash);
+}
+
+TEST(VandrelLookPlan, TheResolverWearsTheDefinitionAndSaysWhatItCouldNotDraw)
+{
+	FVandrelLook Look;
+	Look.SetText(TEXT("base_body"), TEXT("feminine"));
+	Look.SetNumber(TEXT("height"), 0.25);
+	Look.Revision = 4;
+	const FVandrelBodyDefinitionData Definition = VandrelAppearance::MakeBodyPart(
+	    FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath), 170.f, {FName(TEXT("build_pos"))}, IdlePath);
+	ASSERT_EQ(Definition.Parts.Num(), 1);
+	EXPECT_EQ(Definition.Parts[0].Role, FName(TEXT("body")));
+	EXPECT_EQ(Definition.HeightCentimetres, 170.f);
+
+	FVandrelLookPlanRequest Request;
+	Request.PeopleId = Reedfolk;
+	Request.DefinitionPath = AVandrelCharacter::SkeletalBodyPath;
+	Request.Definition = &Definition;
+	Request.CatalogueVersion = 91;
+	Request.Fallbacks = {TEXT("a note")};
+	const FVandrelLookPlan Plan = VandrelAppearance::ResolveLookPlan(Look, Request);
+	EXPECT_TRUE(Plan.bValid);
+	EXPECT_EQ(Plan.Base, TEXT("feminine"));
+	EXPECT_EQ(Plan.IdleAnimation, IdlePath);
+	EXPECT_EQ(Plan.Revision, 4);
+	EXPECT_EQ(Plan.ContentVersion, 91);
+	ASSERT_EQ(Plan.Parts.Num(), 1);
+	EXPECT_EQ(Plan.Parts[0].Mesh, AVandrelCharacter::SkeletalBodyPath);
+	EXPECT_EQ(Plan.PlanHash, Plan.ComputeHash());
+	const TArray<FString> Expected = {
+	    TEXT("a note"),
+	    FString::Printf(
+	        TEXT("no appearance_bindings are published (no catalogue), so all 2 of the look's values "
+	             "draw as %s stands"),
+	        AVandrelCharacter::SkeletalBodyPath)};
+	EXPECT_EQ(Plan.Fallbacks, Expected);
+
+	Request.Definition = nullptr;
+	const FVandrelLookPlan Nothing = VandrelAppearance::ResolveLookPlan(Look, Request);
+	EXPECT_FALSE(Nothing.bValid);
+	EXPECT_EQ(Nothing.Fallbacks.Last(), TEXT("there is no definition to dress, so nothing is"));
+
+	// A body_definition row of the look's base chooses the definition.
+	TArray<FVandrelAppearanceBinding> Rows = {Row(TEXT("reedfolk"), TEXT("feminine"), TEXT("base_body"),
+	                                              TEXT("BODY_DEFINITION"), TEXT("/Game/B/Def.Def"))};
+	Rows[0].OptionId = TEXT("feminine");
+	TArray<FString> Notes;
+	EXPECT_EQ(VandrelAppearance::ResolveBodyDefinition(Look, Rows, Reedfolk, TEXT("/Game/Default"), Notes),
+	          TEXT("/Game/B/Def.Def"));
+	Rows[0].Value.Empty();
+	EXPECT_EQ(VandrelAppearance::ResolveBodyDefinition(Look, Rows, Reedfolk, TEXT("/Game/Default"), Notes),
+	          TEXT("/Game/Default"));
+	ASSERT_EQ(Notes.Num(), 1);
+	EXPECT_EQ(Notes[0],
+	          TEXT("base_body=feminine: the body_definition row for 'reedfolk' names nothing, so the "
+	               "people's default stands"));
+}
+
+TEST(VandrelBody, PathsOfBodiesAndTheirClips)
+{
+	FString Path = TEXT("/Game/Characters/Rigged/Reedfolk/savfolk_rigged");
+	const USkeletalMesh* Mesh = VandrelAssets::LoadSkeletalMeshByPath(Path, LOAD_None);
+	EXPECT_EQ(Path, AVandrelCharacter::SkeletalBodyPath);
+	ASSERT_NE(Mesh, nullptr);
+	EXPECT_EQ(VandrelBody::PeopleFolderOf(Mesh), TEXT("Reedfolk"));
+	EXPECT_EQ(VandrelBody::DefaultIdlePath(Mesh), IdlePath);
+	EXPECT_EQ(VandrelBody::IdlePathFor(Mesh, TEXT("VN_MM_Idle")), IdlePath);
+	EXPECT_TRUE(VandrelBody::IdlePathFor(Mesh, TEXT("")).IsEmpty());
+	EXPECT_TRUE(VandrelBody::IdlePathFor(Mesh, nullptr).IsEmpty());
+	EXPECT_TRUE(VandrelBody::DefaultIdlePath(nullptr).IsEmpty());
+	// The default clip of the rigged body is a clip on that body's skeleton.
+	const UAnimSequence* Idle = LoadObject<UAnimSequence>(nullptr, IdlePath);
+	ASSERT_NE(Idle, nullptr);
+	EXPECT_EQ(Idle->GetSkeleton(), Mesh->GetSkeleton());
+
+	struct FPathRow
+	{
+		const TCHAR* Given;
+		const TCHAR* Completed;
+	};
+	for (const FPathRow& Row :
+	     {FPathRow{TEXT("/Game/A/B.B"), TEXT("/Game/A/B.B")}, FPathRow{TEXT("NoSlash"), TEXT("NoSlash")},
+	      FPathRow{TEXT("/Solo"), TEXT("/Solo.Solo")},
+	      FPathRow{TEXT("/Game/Missing/Thing"), TEXT("/Game/Missing/Thing.Thing")}})
+	{
+		FString Given = Row.Given;
+		EXPECT_EQ(VandrelAssets::LoadSkeletalMeshByPath(Given, LOAD_NoWarn | LOAD_Quiet), nullptr);
+		EXPECT_EQ(Given, Row.Completed);
+	}
+	// A path to something that is no skeletal mesh loads nothing.
+	FString Clip = IdlePath;
+	EXPECT_EQ(VandrelAssets::LoadSkeletalMeshByPath(Clip, LOAD_NoWarn | LOAD_Quiet), nullptr);
+}
+
+TEST(VandrelBodyComponent, PartsAreMadeOnceAndRemovedByRole)
+{
+	FBodyStage Stage;
+	UVandrelBodyComponent* Body = Stage.Body;
+	USkeletalMeshComponent* Face = Body->AddPartComponent(FName(TEXT("face")));
+	ASSERT_NE(Face, nullptr);
+	EXPECT_EQ(Face->GetName(), TEXT("BodyPart_face"));
+	EXPECT_EQ(Face->GetAttachParent(), Stage.Figure->GetMesh());
+	EXPECT_EQ(Face->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
+	EXPECT_EQ(Body->AddPartComponent(FName(TEXT("face"))), Face);
+	USkeletalMeshComponent* Hair = Body->AddPartComponent(FName(TEXT("hair")));
+	USkeletalMeshComponent* Torso = Body->AddPartComponent(FName(TEXT("torso")));
+	EXPECT_EQ(Body->GetParts().Num(), 3);
+	EXPECT_EQ(Body->FindPart(FName(TEXT("hair"))), Hair);
+	EXPECT_EQ(Body->FindPart(FName(TEXT("cape"))), nullptr);
+
+	const TWeakObjectPtr<USkeletalMeshComponent> WeakHair(Hair);
+	Body->RemovePartsNotIn({FName(TEXT("face")), FName(TEXT("torso"))});
+	EXPECT_FALSE(WeakHair.IsValid());
+	const TArray<FName> Left = {FName(TEXT("face")), FName(TEXT("torso"))};
+	EXPECT_EQ(Body->GetPartRoles(), Left);
+	EXPECT_EQ(Body->FindPart(FName(TEXT("torso"))), Torso);
+	EXPECT_EQ(Body->GetParts().Num(), 2);
+	Body->RemovePartsNotIn({});
+	EXPECT_TRUE(Body->GetParts().IsEmpty());
+	EXPECT_TRUE(Body->GetPartRoles().IsEmpty());
+	EXPECT_EQ(Body->FindPart(FName(TEXT("face"))), nullptr);
+
+	// Without a leader and without a skeletal mesh on the owner, no part.
+	AActor* Bare = Stage.World->SpawnActor<AActor>();
+	UVandrelBodyComponent* Loose = NewObject<UVandrelBodyComponent>(Bare);
+	Loose->RegisterComponent();
+	EXPECT_EQ(Loose->GetLeaderMesh(), nullptr);
+	EXPECT_EQ(Loose->AddPartComponent(FName(TEXT("face"))), nullptr);
+}
+
+TEST(VandrelBodyComponent, LoadsADefinitionOrWrapsABareMesh)
+{
+	FVandrelBodyDefinitionData Definition;
+	FString Error;
+	EXPECT_FALSE(UVandrelBodyComponent::LoadDefinition(FString(), Definition, Error));
+	EXPECT_EQ(Error, TEXT("no path was named"));
+	EXPECT_FALSE(UVandrelBodyComponent::LoadDefinition(IdlePath, Definition, Error));
+	EXPECT_EQ(Error,
+	          FString::Printf(TEXT("%s is a AnimSequence, neither a body definition nor a skeletal mesh"),
+	                          IdlePath));
+	EXPECT_FALSE(UVandrelBodyComponent::LoadDefinition(TEXT("/Game/Nowhere/x.x"), Definition, Error));
+	EXPECT_TRUE(Error.Contains(TEXT("/Game/Nowhere/x.x did not load in this build")));
+
+	ASSERT_TRUE(
+	    UVandrelBodyComponent::LoadDefinition(AVandrelCharacter::SkeletalBodyPath, Definition, Error));
+	ASSERT_EQ(Definition.Parts.Num(), 1);
+	EXPECT_EQ(Definition.Parts[0].Mesh.ToString(), AVandrelCharacter::SkeletalBodyPath);
+	const TArray<FName> Morphs = {FName(TEXT("build_neg")), FName(TEXT("build_pos"))};
+	EXPECT_EQ(Definition.Parts[0].MorphNames, Morphs);
+	EXPECT_EQ(Definition.IdleAnimation.ToString(), IdlePath);
+	EXPECT_FLOAT_EQ(Definition.HeightCentimetres, 178.f);
+}
+
+TEST(VandrelBodyComponent, DressesFromTheCatalogueOrTheFallbackAndLogsThePlan)
+{
+	FInstalledTestAssembler Assembler;
+	FOutputDeviceCapture Log;
+	FBodyStage Stage;
+	UVandrelBodyComponent* Body = Stage.Body;
+	FVandrelLook Look;
+	int32 Applied = 0;
+	Body->OnLookApplied.AddLambda([&](UVandrelBodyComponent* Which) { Applied += Which == Body ? 1 : 0; });
+	const FString Owner = Stage.Figure->GetName();
+
+	// A people whose body is recorded wears its own body.
+	Stage.Catalogue->SetBody(Reedfolk, FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
+	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::OwnBody);
+	EXPECT_EQ(Body->GetLastLookup(), EVandrelBodyLookup::Found);
+	EXPECT_EQ(Applied, 1);
+	const FString Short = Body->GetCurrentPlan().PlanHash.Left(16);
+	EXPECT_TRUE(Log.HasLine(VandrelLine(
+	    TEXT(""),
+	    FString::Printf(TEXT("look plan %s for %s (1 parts, 0 fallbacks): people 'reedfolk' wears %s, its "
+	                         "own body"),
+	                    *Short, *Owner, AVandrelCharacter::SkeletalBodyPath))));
+	EXPECT_EQ(Stage.Figure->GetMesh()->GetSkeletalMeshAsset()->GetPathName(),
+	          AVandrelCharacter::SkeletalBodyPath);
+	EXPECT_TRUE(Body->ReadFingerprint().Contains(TEXT("mips forced 0")));
+
+	// The same plan again, on a body that still wears it: no second wear.
+	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::OwnBody);
+	EXPECT_EQ(UVandrelTestBodyAssembler::Calls.size(), 1u);
+	EXPECT_EQ(Applied, 1);
+
+	// No body recorded, or a people the catalogue does not hold: the pawn's
+	// fallback, with the reason among the plan's fallbacks.
+	struct FFallbackRow
+	{
+		const TCHAR* People;
+		bool bRecorded;
+		EVandrelBodyLookup Lookup;
+		const TCHAR* Note;
+	};
+	const FFallbackRow Rows[] = {
+	    {TEXT("mirefolk"), true, EVandrelBodyLookup::NoBodyRecorded,
+	     TEXT("people 'mirefolk' has no body recorded (peoples.mesh_ref is NULL); the pawn's fallback "
+	          "stands")},
+	    {TEXT("ghostfolk"), false, EVandrelBodyLookup::UnknownPeople,
+	     TEXT("the creation catalogue holds no people 'ghostfolk' (a stale catalogue or an id nothing "
+	          "seeded); the "
+	          "pawn's fallback stands")},
+	};
+	for (const FFallbackRow& Row : Rows)
+	{
+		if (Row.bRecorded)
+		{
+			Stage.Catalogue->SetBody(FName(Row.People), FSoftObjectPath());
+		}
+		EXPECT_EQ(Body->DressFromLook(Look, FName(Row.People)), EVandrelBodySource::PawnFallback);
+		EXPECT_EQ(Body->GetLastLookup(), Row.Lookup);
+		const FString RowShort = Body->GetPendingPlan().PlanHash.Left(16);
+		EXPECT_TRUE(Log.HasLine(
+		    VandrelLine(TEXT(""), FString::Printf(TEXT("look plan %s fallback: %s"), *RowShort, Row.Note))))
+		    << FString(Row.People).ToUtf8();
+	}
+
+	// A recorded body that does not load: the fallback, with the load error.
+	Stage.Catalogue->SetBody(FName(TEXT("lostfolk")),
+	                         FSoftObjectPath(TEXT("/Game/Characters/Rigged/Lost/lost.lost")));
+	EXPECT_EQ(Body->DressFromLook(Look, FName(TEXT("lostfolk"))), EVandrelBodySource::PawnFallback);
+	ASSERT_FALSE(Body->GetPendingPlan().Fallbacks.IsEmpty());
+	EXPECT_TRUE(Body->GetPendingPlan().Fallbacks[0].StartsWith(
+	    TEXT("people 'lostfolk' names /Game/Characters/Rigged/Lost/lost.lost and "
+	         "/Game/Characters/Rigged/Lost/lost.lost "
+	         "did not load in this build")));
+
+	// The assembler refuses: nothing counts as worn.
+	UVandrelTestBodyAssembler::bRefuse = true;
+	Body->DressFromLook(Look, FName(TEXT("ghostfolk2")));
+	EXPECT_FALSE(Body->GetCurrentPlan().bValid);
+
+	// Clearing strips the body and keeps the look for the next catalogue change.
+	UVandrelTestBodyAssembler::bRefuse = false;
+	const int32 Before = Applied;
+	Body->ClearLook();
+	EXPECT_EQ(Applied, Before + 1);
+	EXPECT_EQ(Stage.Figure->GetMesh()->GetSkeletalMeshAsset(), nullptr);
+	EXPECT_TRUE(Body->HasLook());
+	Stage.Catalogue->OnBodiesChanged.Broadcast();
+	EXPECT_EQ(Body->GetKeptPeopleId(), FName(TEXT("ghostfolk2")));
+	EXPECT_NE(Stage.Figure->GetMesh()->GetSkeletalMeshAsset(), nullptr);
+}
+
+TEST(VandrelBodyComponent, WaitsForACatalogueAndAsksForBodiesOnce)
+{
+	FInstalledTestAssembler Assembler;
+	FOutputDeviceCapture Log;
+	FBodyStage Stage;
+	UVandrelBodyComponent* Body = Stage.Body;
+	const FString Owner = Stage.Figure->GetName();
+	FVandrelLook Look;
+
+	// No catalogue anywhere: one warning however often it is asked.
+	Body->SetCatalogueOverride(nullptr);
+	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
+	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
+	EXPECT_EQ(
+	    Log.CountLine(VandrelLine(
+	        TEXT("Warning"),
+	        FString::Printf(TEXT("%s: people 'reedfolk' cannot be dressed because no body catalogue is "
+	                             "registered on this game instance. VandrelNet did not load, or its content "
+	                             "client did not start"),
+	                        *Owner))),
+	    1);
+	EXPECT_EQ(Body->GetLastLookup(), EVandrelBodyLookup::NoCatalogue);
+
+	// A catalogue that has not been fetched: asked once; its answer (at once,
+	// inside the call) re-enters and waits too.
+	Stage.Catalogue->bHasCatalogue = false;
+	Body->SetCatalogueOverride(Stage.Catalogue);
+	int32 Requests = 0;
+	Stage.Catalogue->OnBodiesChanged.AddLambda([&] { ++Requests; });
+	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
+	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
+	EXPECT_EQ(Requests, 1);
+	EXPECT_EQ(Log.CountContaining(TEXT("nothing has fetched the creation catalogue in this session")), 1);
+	EXPECT_TRUE(UVandrelTestBodyAssembler::Calls.empty());
+
+	// The bodies land: the component dresses without its owner asking.
+	Stage.Catalogue->bHasCatalogue = true;
+	Stage.Catalogue->SetBody(Reedfolk, FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
+	Stage.Catalogue->OnBodiesChanged.Broadcast();
+	EXPECT_EQ(Body->GetBodySource(), EVandrelBodySource::OwnBody);
+	EXPECT_EQ(UVandrelTestBodyAssembler::Calls.size(), 1u);
+
+	// After end of play the catalogue no longer reaches the component.
+	Stage.Figure->Destroy();
+	Stage.Catalogue->OnBodiesChanged.Broadcast();
+	EXPECT_EQ(UVandrelTestBodyAssembler::Calls.size(), 1u);
+}
+
+TEST(VandrelBodyComponent, WithoutAnAssemblerOrOnADedicatedServerNothingIsWorn)
+{
+	{
+		FOutputDeviceCapture Log;
+		FBodyStage Stage;
+		Stage.Catalogue->SetBody(Reedfolk, FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
+		const FString Owner = Stage.Figure->GetName();
+		EXPECT_EQ(Stage.Body->DressFromLook(FVandrelLook(), Reedfolk), EVandrelBodySource::OwnBody);
+		EXPECT_EQ(Stage.Body->DressFromLook(FVandrelLook(), Reedfolk), EVandrelBodySource::OwnBody);
+		EXPECT_EQ(Log.CountLine(VandrelLine(
+		              TEXT("Error"),
+		              FString::Printf(
+		                  TEXT("%s: a plan for people 'reedfolk' is ready and no body assembler is loaded. "
+		                       "VandrelBody is a ClientOnly module; on a client this is a build without "
+		                       "it"),
+		                  *Owner))),
+		          1);
+		EXPECT_TRUE(Stage.Body->GetPendingPlan().bValid);
+		EXPECT_FALSE(Stage.Body->GetCurrentPlan().bValid);
+		EXPECT_TRUE(Stage.Body->ReadFingerprint().IsEmpty());
+	}
+	{
+		FInstalledTestAssembler Assembler;
+		FOutputDeviceCapture Log;
+		FBodyStage Stage(NM_DedicatedServer);
+		Stage.Catalogue->SetBody(Reedfolk, FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
+		FVandrelLook Look;
+		Look.Revision = 2;
+		Log.Clear();
+		EXPECT_EQ(Stage.Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
+		EXPECT_EQ(Log.Num(), 0);
+		EXPECT_TRUE(UVandrelTestBodyAssembler::Calls.empty());
+		EXPECT_TRUE(Stage.Body->GetParts().IsEmpty());
+		EXPECT_EQ(Stage.Body->GetKeptLook().Revision, 2);
+		EXPECT_EQ(Stage.Body->GetKeptPeopleId(), Reedfolk);
+		// Nothing is bound: a catalogue change dresses nothing here.
+		Stage.Catalogue->OnBodiesChanged.Broadcast();
+		EXPECT_TRUE(UVandrelTestBodyAssembler::Calls.empty());
+	}
+	EXPECT_EQ(VandrelBody::BodySourceWords(EVandrelBodySource::PawnFallback), TEXT("the pawn's fallback"));
+	EXPECT_EQ(VandrelBody::BodySourceWords(static_cast<EVandrelBodySource>(7)), TEXT("?"));
+}
