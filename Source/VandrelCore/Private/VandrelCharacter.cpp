@@ -11,6 +11,7 @@
 #include "Engine/StaticMesh.h"
 #include "Engine/World.h"
 #include "GameFramework/CharacterMovementComponent.h"
+#include "GameFramework/PlayerState.h"
 #include "GameFramework/SpringArmComponent.h"
 #include "InputAction.h"
 #include "InputMappingContext.h"
@@ -282,6 +283,12 @@ void AVandrelCharacter::Tick(float DeltaSeconds)
 void AVandrelCharacter::OnRep_PlayerState()
 {
 	Super::OnRep_PlayerState();
+	// The replicated reference arrives bare; the state learns its pawn here, so
+	// that a later change of its people or look finds this pawn to dress.
+	if (APlayerState* State = GetPlayerState(); State != nullptr && State->GetPawn() != this)
+	{
+		SetPlayerState(State);
+	}
 	DressFromPlayerState();
 }
 

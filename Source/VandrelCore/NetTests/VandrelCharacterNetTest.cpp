@@ -1,0 +1,145 @@
+// A character pawn between a zone and two clients: the zone alone changes its
+// pools, and the owner's copy and another client's copy read the same values;
+// each copy dresses itself and says whose it is.
+
+#include "Engine/DamageEvents.h"
+#include "GameFramework/GameModeBase.h"
+#include "NetTestHarness.h"
+#include "VandrelBodyCatalogue.h"
+#include "VandrelBodyComponent.h"
+#include "VandrelBodyTestTypes.h"
+#include "VandrelCharacter.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const FName Health(TEXT("health"));
+const FName Stamina(TEXT("stamina"));
+
+// A zone whose game mode seats every joining player as a character, and two
+// clients: the first is the pawn's owner, the second sees it from outside.
+class VandrelCharacterNet : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(Net.IsListening());
+		AGameModeBase* Mode = Net.ZoneWorld->GetAuthGameMode();
+		if (Mode == nullptr)
+		{
+			Mode = Net.ZoneWorld->SpawnActor<AGameModeBase>();
+			Net.ZoneWorld->SetAuthGameMode(Mode);
+			FString Error;
+			Mode->InitGame(TEXT("Dezazar"), FString(), Error);
+		}
+		Mode->DefaultPawnClass = AVandrelCharacter::StaticClass();
+		Mode->PlayerControllerClass = AVandrelPlayerController::StaticClass();
+		Mode->PlayerStateClass = AVandrelPlayerState::StaticClass();
+		Net.Zone->SetGameHost(nullptr);
+
+		Owner = &Net.StartJoin(TEXT("?Name=Aria"));
+		ASSERT_TRUE(
+		    Net.StepUntil([&] { return Owner->IsJoined() && Net.Zone->ClientConnections.Num() == 1; }));
+		Other = &Net.StartJoin(TEXT("?Name=Bran"));
+		ASSERT_TRUE(
+		    Net.StepUntil([&] { return Other->IsJoined() && Net.Zone->ClientConnections.Num() == 2; }));
+		ZonePawn = Cast<AVandrelCharacter>(Net.Zone->ClientConnections[0]->PlayerController->GetPawn());
+		ASSERT_NE(ZonePawn, nullptr);
+		ASSERT_TRUE(Net.StepUntil([&] { return OwnerCopy() != nullptr && OtherCopy() != nullptr; }));
+	}
+
+	AVandrelCharacter* OwnerCopy() const { return Owner->Copy<AVandrelCharacter>(Net.Zone, ZonePawn); }
+	AVandrelCharacter* OtherCopy() const { return Other->Copy<AVandrelCharacter>(Net.Zone, ZonePawn); }
+
+	// Both copies hold the zone's health, maximum, stamina and stat lookup.
+	bool BothRead(float HealthNow, float HealthMax, float StaminaNow) const
+	{
+		for (const AVandrelCharacter* Copy : {OwnerCopy(), OtherCopy()})
+		{
+			if (Copy == nullptr || Copy->GetHealth() != HealthNow || Copy->GetMaxHealth() != HealthMax ||
+			    Copy->GetPool(Stamina) != StaminaNow || Copy->GetStat(Health) != HealthMax)
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	FNetLoopback Net;
+	FNetTestClient* Owner = nullptr;
+	FNetTestClient* Other = nullptr;
+	AVandrelCharacter* ZonePawn = nullptr;
+};
+} // namespace
+
+TEST_F(VandrelCharacterNet, TheOwnerAndAnotherClientSeeTheZonesPools)
+{
+	EXPECT_EQ(OwnerCopy()->GetLocalRole(), ROLE_AutonomousProxy);
+	EXPECT_EQ(OtherCopy()->GetLocalRole(), ROLE_SimulatedProxy);
+	int32 StatsArrived = 0;
+	OtherCopy()->OnStatsChanged.AddLambda([&] { ++StatsArrived; });
+
+	ZonePawn->SetStats({{Health, 120.f}, {Stamina, 100.f}, {FName(TEXT("focus")), 80.f}});
+	ASSERT_TRUE(Net.StepUntil([&] { return BothRead(120.f, 120.f, 100.f); }));
+	EXPECT_EQ(StatsArrived, 1);
+	const TArray<FName> Names = {FName(TEXT("focus")), Health, Stamina};
+	EXPECT_EQ(OtherCopy()->GetStatNames(), Names);
+
+	ZonePawn->TakeDamage(45.f, FDamageEvent(), nullptr, nullptr);
+	ZonePawn->SpendPool(Stamina, 30);
+	ASSERT_TRUE(Net.StepUntil([&] { return BothRead(75.f, 120.f, 70.f); }));
+
+	// A client's copy changes nothing of its own.
+	EXPECT_EQ(OwnerCopy()->TakeDamage(50.f, FDamageEvent(), nullptr, nullptr), 0.f);
+	EXPECT_EQ(OwnerCopy()->GetHealth(), 75.f);
+
+	ZonePawn->SetStats({{Health, 132.f}, {Stamina, 100.f}});
+	ASSERT_TRUE(Net.StepUntil([&] { return BothRead(82.5f, 132.f, 70.f); }));
+	ZonePawn->TakeDamage(1000.f, FDamageEvent(), nullptr, nullptr);
+	ASSERT_TRUE(Net.StepUntil([&] { return BothRead(0.f, 132.f, 70.f); }));
+	EXPECT_TRUE(OwnerCopy()->IsDead());
+	EXPECT_TRUE(OtherCopy()->IsDead());
+	EXPECT_FALSE(OtherCopy()->CanJump());
+
+	ZonePawn->Revive(0.5);
+	ASSERT_TRUE(Net.StepUntil([&] { return BothRead(66.f, 132.f, 50.f); }));
+}
+
+TEST_F(VandrelCharacterNet, EachCopyDressesItselfAndSaysWhoseItIs)
+{
+	FInstalledTestAssembler Assembler;
+	UVandrelFixedBodyCatalogue* Catalogue = NewObject<UVandrelFixedBodyCatalogue>();
+	Catalogue->SetBody(FName(TEXT("reedfolk")), FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
+	for (AVandrelCharacter* Copy : {OwnerCopy(), OtherCopy()})
+	{
+		Copy->GetBody()->SetCatalogueOverride(Catalogue);
+	}
+	AVandrelPlayerState* State = ZonePawn->GetPlayerState<AVandrelPlayerState>();
+	ASSERT_NE(State, nullptr);
+	State->SetAdmittedCharacter(TEXT("char-21"), TEXT("acct-21"));
+	FVandrelLook Look;
+	Look.SetText(TEXT("base_body"), TEXT("feminine"));
+	Look.Revision = 8;
+	State->ReceiveLook(Look);
+	State->SetPeople(FName(TEXT("reedfolk")));
+
+	// The people and the look replicate on the player state; each copy dresses
+	// as they arrive.
+	ASSERT_TRUE(Net.StepUntil(
+	    [&]
+	    {
+		    return OwnerCopy()->GetLastLookLine().Contains(TEXT("revision 8")) &&
+		           OtherCopy()->GetLastLookLine().Contains(TEXT("revision 8"));
+	    }));
+	const FString Local = OwnerCopy()->GetLastLookLine();
+	const FString Remote = OtherCopy()->GetLastLookLine();
+	EXPECT_TRUE(Local.StartsWith(TEXT("look applied: character char-21 as local, revision 8, plan ")))
+	    << Local.ToUtf8();
+	EXPECT_TRUE(Remote.StartsWith(TEXT("look applied: character char-21 as "))) << Remote.ToUtf8();
+	// The same plan and fingerprint on both machines.
+	EXPECT_EQ(Local.Mid(Local.Find(TEXT(", plan "))), Remote.Mid(Remote.Find(TEXT(", plan "))));
+	EXPECT_FALSE(Local.EndsWith(TEXT("fingerprint -")));
+}
