@@ -32,3 +32,11 @@ FString FApp::GetProjectName()
 	}
 	return FString(TEXT("Vandrel"));
 }
+
+// TEXT pastes its argument as written; this expands the setting first.
+#define VANDREL_APP_WIDEN(Text) TEXT(Text)
+
+const TCHAR* FApp::GetBuildVersion()
+{
+	return VANDREL_APP_WIDEN(VANDREL_BUILD_VERSION);
+}

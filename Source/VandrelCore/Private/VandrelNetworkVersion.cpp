@@ -1,6 +1,8 @@
 #include "VandrelNetworkVersion.h"
 
+#include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/NetworkVersion.h"
 #include "VandrelBuildIdentity.h"
 #include "VandrelLog.h"
 
@@ -16,6 +18,10 @@ FString& RefusalStore()
 	static FString Store;
 	return Store;
 }
+
+// The module's cache of this build's version; plain data, game thread only.
+bool GHasLocalVersion = false;
+uint32 GLocalVersion = 0;
 } // namespace
 
 FString ReadConfiguredRelease()
@@ -63,6 +69,28 @@ uint32 NetworkVersionFromRelease(const FString& ConfiguredRelease, const TCHAR* 
 	         "back to the engine's checksum 0x%08X, which does not move between releases"),
 	    ConfiguredRelease.IsEmpty() ? TEXT("<nothing>") : *ConfiguredRelease, Checksum);
 	return Checksum;
+}
+
+uint32 ReadProjectVersion()
+{
+	return NetworkVersionFromRelease(ReadConfiguredRelease(), FApp::GetBuildVersion(),
+	                                 [] { return FNetworkVersion::GetLocalNetworkVersion(false); });
+}
+
+uint32 GetLocalNetworkVersion()
+{
+	if (!GHasLocalVersion)
+	{
+		GLocalVersion = ReadProjectVersion();
+		GHasLocalVersion = true;
+	}
+	return GLocalVersion;
+}
+
+void ForgetLocalNetworkVersion()
+{
+	GHasLocalVersion = false;
+	GLocalVersion = 0;
 }
 
 bool CheckNetworkCompatibility(uint32 LocalVersion, uint32 RemoteVersion)

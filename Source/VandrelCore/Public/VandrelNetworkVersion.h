@@ -27,6 +27,21 @@ FString ReadConfiguredRelease();
 uint32 NetworkVersionFromRelease(const FString& ConfiguredRelease, const TCHAR* BuildStamp,
                                  TFunctionRef<uint32()> EngineChecksum);
 
+// The version computed from the configured release, with the build stamp
+// compiled into the program and, for a configuration without a usable
+// release, the engine's own checksum (asked with the override not allowed).
+// Logs as NetworkVersionFromRelease does.
+uint32 ReadProjectVersion();
+
+// This build's network version: ReadProjectVersion on the first call, the
+// module's cached number afterwards, so its lines are written once per module
+// lifetime. The engine's local-version override is bound to it.
+uint32 GetLocalNetworkVersion();
+
+// Forgets the cached number, so that the next query reads the configuration
+// (and logs) afresh. The module's shut-down calls it.
+void ForgetLocalNetworkVersion();
+
 // This end's version and the other end's, in that order. Compatible when both
 // name the same release, or neither names one and the numbers are equal;
 // otherwise the refusal sentence is stored and logged and the answer is false.

@@ -12,4 +12,9 @@ struct FApp
 	// The project's name: [/Script/EngineSettings.GeneralProjectSettings] ProjectName
 	// of the game configuration, else "Vandrel".
 	static FString GetProjectName();
+	// The build's version stamp, compiled in when the program is built (the
+	// VANDREL_BUILD_VERSION build setting, the project's version by default).
+	// It says what the binary was built as; the configuration says what release
+	// it joins as.
+	static const TCHAR* GetBuildVersion();
 };
