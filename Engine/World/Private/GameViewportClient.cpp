@@ -1,8 +1,10 @@
 #include "Engine/GameViewportClient.h"
 
+#include "Engine/Console.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "Misc/OutputDeviceRedirector.h"
 #include "UObject/ClassBuilder.h"
 
 #include <algorithm>
@@ -26,6 +28,11 @@ UGameViewportClient* UGameViewportClient::CreateGameViewport(UEngine* Engine, UG
 {
 	UGameViewportClient* Viewport = NewObject<UGameViewportClient>(Engine);
 	Viewport->GameInstance = InGameInstance;
+	Viewport->ViewportConsole = NewObject<UConsole>(Viewport);
+	if (GLog != nullptr)
+	{
+		GLog->AddOutputDevice(Viewport->ViewportConsole);
+	}
 	if (Engine != nullptr)
 	{
 		Engine->GameViewport = Viewport;

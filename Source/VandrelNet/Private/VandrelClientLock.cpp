@@ -1,6 +1,11 @@
 #include "VandrelClientLock.h"
 
+#include "Delegates/DelegateHandle.h"
+#include "Engine/Console.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Misc/CommandLine.h"
+#include "Misc/OutputDeviceRedirector.h"
 #include "Misc/Parse.h"
 #include "Misc/SelfRegisteringExec.h"
 #include "Misc/StringOutputDevice.h"
@@ -10,6 +15,9 @@
 namespace
 {
 constexpr const TCHAR* NoDebugExecBindings = TEXT("NoDebugExecBindings");
+
+// Game thread only.
+FDelegateHandle GViewportCreatedHandle;
 
 FString RunExec(const TCHAR* Command)
 {
@@ -25,12 +33,17 @@ FString RunExec(const TCHAR* Command)
 
 namespace VandrelClientLock
 {
-// TODO: take the viewport's console on the engine's viewport-created event,
-// shut the network messaging transports and put an interceptor for
-// InterceptedMessageTypes on the default message bus, once the engine has a
-// game viewport, modular features and a message bus.
+// The engine has no modular features registry and no message bus, so there
+// are no messaging transports to shut and no bus to put an interceptor for
+// InterceptedMessageTypes on.
 void Apply()
 {
+	// Bound whether or not the process is released; the callback checks.
+	if (!GViewportCreatedHandle.IsValid())
+	{
+		GViewportCreatedHandle =
+		    UGameViewportClient::OnViewportCreated().AddStatic(&VandrelClientLock::OnViewportCreated);
+	}
 	if (!VandrelNet::IsReleasedClient())
 	{
 		return;
@@ -39,7 +52,47 @@ void Apply()
 	ShutTcpBridge(true);
 }
 
-void Release() {}
+void Release()
+{
+	if (GViewportCreatedHandle.IsValid())
+	{
+		UGameViewportClient::OnViewportCreated().Remove(GViewportCreatedHandle);
+		GViewportCreatedHandle.Reset();
+	}
+}
+
+void OnViewportCreated()
+{
+	if (VandrelNet::IsReleasedClient() && GEngine != nullptr && GEngine->GameViewport != nullptr)
+	{
+		TakeConsole(true, GEngine->GameViewport);
+	}
+}
+
+bool TakeConsole(bool bPinned, UGameViewportClient* Viewport)
+{
+	if (!bPinned || Viewport == nullptr || Viewport->ViewportConsole == nullptr)
+	{
+		return false;
+	}
+	UConsole* Console = Viewport->ViewportConsole;
+	// Off the log first, so the log holds no device that nothing owns.
+	if (GLog != nullptr)
+	{
+		GLog->RemoveOutputDevice(Console);
+	}
+	Viewport->ViewportConsole = nullptr;
+	UE_LOG(LogVandrelNet, Log,
+	       TEXT("client lock: the viewport's console (%s) is taken away, so no key opens a console and nothing "
+	            "typed reaches the command executor (VDL-0286)"),
+	       *Console->GetClass()->GetPathName());
+	return true;
+}
+
+bool IsConsoleRemovalBound()
+{
+	return GViewportCreatedHandle.IsValid();
+}
 
 FString WithNoDebugExecBindings(bool bPinned, const FString& Line)
 {

@@ -19,9 +19,6 @@ FVandrelNetModule::FVandrelNetModule() = default;
 
 FVandrelNetModule::~FVandrelNetModule() = default;
 
-// TODO: the choke point also binds VandrelZoneAddress::OnJoinConnectionCreated
-// to the engine's pending-join "connection created" event once networking has
-// it.
 void FVandrelNetModule::StartupModule()
 {
 	VandrelServiceUrl::GuardTransportAtStartup();

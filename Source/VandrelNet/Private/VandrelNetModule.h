@@ -3,7 +3,8 @@
 // The network module, registered by name ("VandrelNet") during static
 // initialisation. Its start-up puts the process into the state a released
 // client needs before any service client exists: the transport guard first,
-// then the log ring on the engine log.
+// then the zone-connection choke point, the client lock-down, and last the log
+// ring on the engine log.
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"

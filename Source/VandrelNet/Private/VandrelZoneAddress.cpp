@@ -332,11 +332,6 @@ FVandrelJoinVerdict RefuseJoinTo(bool bPinned, const FString& Host, int32 Port,
 	return Verdict;
 }
 
-FVandrelJoinVerdict OnJoinConnectionCreated(const FString& Host, int32 Port)
-{
-	return RefuseJoinTo(VandrelNet::IsReleasedClient(), Host, Port, TrustedSet());
-}
-
 bool MayCarryTicketTo(bool bPinned, bool bHasJoin, const FString& Host, int32 Port,
                       const TArray<FString>& Trusted)
 {

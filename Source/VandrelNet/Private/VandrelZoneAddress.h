@@ -81,10 +81,6 @@ TArray<FString> TrustedSet();
 // sentence for the player and one Error line.
 FVandrelJoinVerdict RefuseJoinTo(bool bPinned, const FString& Host, int32 Port,
                                  const TArray<FString>& Trusted);
-// The choke point as the engine's join hook will call it: pinned by this
-// process's released-client answer, against the trusted set built afresh.
-FVandrelJoinVerdict OnJoinConnectionCreated(const FString& Host, int32 Port);
-
 // Whether the admission ticket may ride on a join to Host:Port; bHasJoin false
 // (a local world) answers true. A withheld ticket writes one Error line.
 bool MayCarryTicketTo(bool bPinned, bool bHasJoin, const FString& Host, int32 Port,

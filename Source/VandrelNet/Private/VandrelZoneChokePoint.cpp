@@ -1,15 +1,18 @@
 #include "VandrelZoneChokePoint.h"
 
 #include "Delegates/DelegateHandle.h"
+#include "Engine/PendingNetGame.h"
 #include "Engine/URL.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
+#include "Net/NetDelegates.h"
 #include "VandrelReleasedClient.h"
 #include "VandrelZoneAddress.h"
 
 namespace
 {
 // Game thread only.
+FDelegateHandle GJoinCreatedHandle;
 FDelegateHandle GPostEngineInitHandle;
 } // namespace
 
@@ -17,6 +20,11 @@ namespace VandrelZoneAddress
 {
 void BindChokePoint()
 {
+	if (!GJoinCreatedHandle.IsValid())
+	{
+		GJoinCreatedHandle = FNetDelegates::OnPendingNetGameConnectionCreated.AddStatic(
+		    &VandrelZoneAddress::OnPendingJoinCreated);
+	}
 	if (!GPostEngineInitHandle.IsValid())
 	{
 		GPostEngineInitHandle =
@@ -26,6 +34,11 @@ void BindChokePoint()
 
 void UnbindChokePoint()
 {
+	if (GJoinCreatedHandle.IsValid())
+	{
+		FNetDelegates::OnPendingNetGameConnectionCreated.Remove(GJoinCreatedHandle);
+		GJoinCreatedHandle.Reset();
+	}
 	if (GPostEngineInitHandle.IsValid())
 	{
 		FCoreDelegates::OnPostEngineInit.Remove(GPostEngineInitHandle);
@@ -35,7 +48,7 @@ void UnbindChokePoint()
 
 bool IsChokePointBound()
 {
-	return GPostEngineInitHandle.IsValid();
+	return GJoinCreatedHandle.IsValid();
 }
 
 void OnPostEngineInit()
@@ -56,5 +69,39 @@ void OnPostEngineInit()
 			Config->SetString(TEXT("URL"), TEXT("Host"), Host, GEngineIni);
 		}
 	}
+}
+
+bool RefuseJoin(bool bPinned, UPendingNetGame* Join, const TArray<FString>& Trusted)
+{
+	if (Join == nullptr)
+	{
+		return false;
+	}
+	const FVandrelJoinVerdict Verdict = RefuseJoinTo(bPinned, Join->URL.Host, Join->URL.Port, Trusted);
+	if (!Verdict.bRefused)
+	{
+		return false;
+	}
+	Join->ConnectionError = FText::FromString(Verdict.ConnectionError);
+	return true;
+}
+
+void OnPendingJoinCreated(UPendingNetGame* Join)
+{
+	RefuseJoin(VandrelNet::IsReleasedClient(), Join, TrustedSet());
+}
+
+bool MayCarryTicket(bool bPinned, const UPendingNetGame* Join, const TArray<FString>& Trusted)
+{
+	if (Join == nullptr)
+	{
+		return MayCarryTicketTo(bPinned, false, FString(), 0, Trusted);
+	}
+	return MayCarryTicketTo(bPinned, true, Join->URL.Host, Join->URL.Port, Trusted);
+}
+
+bool HasConnectionError(const UPendingNetGame* Join)
+{
+	return Join != nullptr && !Join->ConnectionError.IsEmpty();
 }
 } // namespace VandrelZoneAddress

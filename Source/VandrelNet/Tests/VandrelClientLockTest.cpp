@@ -2,11 +2,16 @@
 // the engine's command line and exec handlers.
 
 #include "VandrelClientLock.h"
+#include "Engine/Console.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Misc/CommandLine.h"
+#include "Misc/OutputDeviceRedirector.h"
 #include "Misc/OutputDevice.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "Misc/Parse.h"
 #include "Misc/SelfRegisteringExec.h"
+#include "VandrelNetLog.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,51 @@ public:
 		return false;
 	}
 };
+
+TEST(VandrelClientLock, TheViewportsConsoleIsTakenOnlyWhenPinned)
+{
+	UEngine* Engine = NewObject<UEngine>();
+	UGameViewportClient* Viewport = UGameViewportClient::CreateGameViewport(nullptr, nullptr);
+	UConsole* Console = Viewport->ViewportConsole;
+	ASSERT_NE(Console, nullptr) << "the engine's viewport comes with a console";
+	ASSERT_TRUE(GLog->IsRedirectingTo(Console));
+	FOutputDeviceCapture Capture;
+
+	EXPECT_FALSE(VandrelClientLock::TakeConsole(false, Viewport));
+	EXPECT_EQ(Viewport->ViewportConsole, Console);
+	EXPECT_TRUE(GLog->IsRedirectingTo(Console));
+	EXPECT_EQ(Capture.Num(), 0);
+
+	EXPECT_TRUE(VandrelClientLock::TakeConsole(true, Viewport));
+	EXPECT_EQ(Viewport->ViewportConsole, nullptr);
+	EXPECT_FALSE(GLog->IsRedirectingTo(Console));
+	EXPECT_EQ(Capture.GetLines(),
+	          TArray<FString>{TEXT("LogVandrelNet: client lock: the viewport's console (/Script/Engine.Console) is "
+	                               "taken away, so no key opens a console and nothing typed reaches the command "
+	                               "executor (VDL-0286)")});
+	// Taken off the log: it sees no more lines.
+	const int32 Shown = Console->GetScrollback().Num();
+	UE_LOG(LogVandrelNet, Log, TEXT("a line after the console was taken"));
+	EXPECT_EQ(Console->GetScrollback().Num(), Shown);
+
+	EXPECT_FALSE(VandrelClientLock::TakeConsole(true, Viewport)) << "nothing left to take";
+	EXPECT_FALSE(VandrelClientLock::TakeConsole(true, nullptr)) << "no viewport is no fault";
+	Viewport->ConditionalBeginDestroy();
+	Engine->ConditionalBeginDestroy();
+}
+
+TEST(VandrelClientLock, TheConsoleRemovalIsBoundFromApplyToRelease)
+{
+	VandrelClientLock::Apply();
+	EXPECT_TRUE(VandrelClientLock::IsConsoleRemovalBound());
+	VandrelClientLock::Apply();
+	// Unreleased, a new viewport keeps its console.
+	UGameViewportClient* Viewport = UGameViewportClient::CreateGameViewport(nullptr, nullptr);
+	EXPECT_NE(Viewport->ViewportConsole, nullptr);
+	Viewport->ConditionalBeginDestroy();
+	VandrelClientLock::Release();
+	EXPECT_FALSE(VandrelClientLock::IsConsoleRemovalBound());
+}
 
 TEST(VandrelClientLock, TheTcpBridgeIsShutWhenPinned)
 {

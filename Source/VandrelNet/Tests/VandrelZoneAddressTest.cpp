@@ -237,8 +237,6 @@ TEST(VandrelZoneAddress, JoinsAndTicketsGoOnlyToTrustedRealms)
 	         "this client was told about by the realm list, its build or its command line, so "
 	         "this client sends it nothing -- no handshake and no admission ticket (VDL-0229)")));
 	EXPECT_TRUE(VandrelZoneAddress::RefuseJoinTo(true, RealmHost(), 7778, Trusted).bRefused);
-	// This test program is unpinned: the hook lets everything through.
-	EXPECT_FALSE(VandrelZoneAddress::OnJoinConnectionCreated(TEXT("127.0.0.1"), 1).bRefused);
 }
 
 TEST(VandrelZoneAddress, ListedRealmsAreReplacedWhole)

@@ -28,8 +28,9 @@ class UGameViewportClient : public UObject
 public:
 	UGameViewportClient();
 
-	// Makes the engine's viewport for GameInstance, sets it as Engine's
-	// GameViewport (when Engine is given) and broadcasts OnViewportCreated.
+	// Makes the engine's viewport for GameInstance with its console (on the
+	// engine log), sets it as Engine's GameViewport (when Engine is given) and
+	// broadcasts OnViewportCreated.
 	static UGameViewportClient* CreateGameViewport(UEngine* Engine, UGameInstance* GameInstance);
 
 	// Broadcast each time a game viewport is made.

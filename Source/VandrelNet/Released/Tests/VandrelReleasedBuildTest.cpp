@@ -1,10 +1,13 @@
 // A program built as the game client is released with or without the switch.
 
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/URL.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "VandrelClientLock.h"
 #include "VandrelReleasedClient.h"
 #include "VandrelZoneChokePoint.h"
 
@@ -44,5 +47,24 @@ TEST(VandrelReleasedBuild, TheEnginesDefaultJoinHostIsEmptiedAfterStartUp)
 	EXPECT_EQ(Capture.CountContaining(TEXT("[URL] Host in Engine.ini names 'zone.elsewhere.example'")), 1);
 	GConfig->RemoveKey(TEXT("URL"), TEXT("Host"), GEngineIni);
 	FURL::UrlConfig.Reset();
+}
+} // namespace
+
+namespace
+{
+// Every game viewport the engine makes in a released client loses its console
+// the moment it is announced.
+TEST(VandrelReleasedBuild, TheEnginesViewportComesWithoutAConsole)
+{
+	GEngine = NewObject<UEngine>();
+	VandrelClientLock::Apply();
+	FOutputDeviceCapture Capture;
+	UGameViewportClient* Viewport = UGameViewportClient::CreateGameViewport(GEngine, nullptr);
+	EXPECT_EQ(Viewport->ViewportConsole, nullptr);
+	EXPECT_EQ(Capture.CountContaining(TEXT("client lock: the viewport's console (/Script/Engine.Console) is taken away")),
+	          1);
+	VandrelClientLock::Release();
+	GEngine->ConditionalBeginDestroy();
+	GEngine = nullptr;
 }
 } // namespace
