@@ -6,8 +6,10 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/NetworkVersion.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "Misc/PakSigningKeys.h"
 #include "Modules/ModuleManager.h"
 #include "VandrelBuildIdentity.h"
+#include "VandrelContentSigningKey.h"
 #include "VandrelNetworkVersion.h"
 
 #include <gtest/gtest.h>
@@ -189,5 +191,24 @@ TEST_F(VandrelCoreModuleVersion, TheBuildStampIsComparedWithTheConfiguredRelease
 	                                                 "but its config says %s; the network version "
 	                                                 "follows the config, and one of the two files is wrong"),
 	                                            Major, Minor, Patch, *Other)));
+}
+} // namespace
+
+namespace
+{
+TEST(VandrelContentSigningKey, IsRegisteredWithTheEngineAsA4096BitKey)
+{
+	ASSERT_TRUE(FPakSigningKeys::GetPakSigningKeysDelegate().IsBound());
+	TArray<uint8> Exponent;
+	TArray<uint8> Modulus;
+	FPakSigningKeys::GetPakSigningKeysDelegate().Execute(Exponent, Modulus);
+	EXPECT_EQ(Exponent, (TArray<uint8>{0x01, 0x00, 0x01}));
+	ASSERT_EQ(Modulus.Num(), VandrelCore::ContentSigningModulusBytes);
+	EXPECT_GE(Modulus[0], 0x80) << "the top bit is set: all 4096 bits are used";
+	EXPECT_EQ(Modulus.Last() & 1, 1) << "an RSA modulus is odd";
+
+	TArray<uint8> Again;
+	VandrelCore::FillContentSigningKey(Exponent, Again);
+	EXPECT_EQ(Again, Modulus);
 }
 } // namespace

@@ -1,0 +1,7 @@
+#include "Misc/PakSigningKeys.h"
+
+FPakSigningKeysDelegate& FPakSigningKeys::GetPakSigningKeysDelegate()
+{
+	static FPakSigningKeysDelegate Keys;
+	return Keys;
+}
