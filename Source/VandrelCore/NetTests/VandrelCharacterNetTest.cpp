@@ -1,6 +1,7 @@
-// A character pawn between a zone and two clients: the zone alone changes its
-// pools, and the owner's copy and another client's copy read the same values;
-// each copy dresses itself and says whose it is.
+// The pawns between a zone and two clients: the zone alone changes a
+// character's pools, and the owner's copy and another client's copy read the
+// same values; each copy dresses itself and says whose it is; a person stood
+// up on the zone reaches every client with its identity.
 
 #include "Engine/DamageEvents.h"
 #include "GameFramework/GameModeBase.h"
@@ -9,10 +10,13 @@
 #include "VandrelBodyComponent.h"
 #include "VandrelBodyTestTypes.h"
 #include "VandrelCharacter.h"
+#include "VandrelNpc.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -142,4 +146,54 @@ TEST_F(VandrelCharacterNet, EachCopyDressesItselfAndSaysWhoseItIs)
 	// The same plan and fingerprint on both machines.
 	EXPECT_EQ(Local.Mid(Local.Find(TEXT(", plan "))), Remote.Mid(Remote.Find(TEXT(", plan "))));
 	EXPECT_FALSE(Local.EndsWith(TEXT("fingerprint -")));
+}
+
+TEST_F(VandrelCharacterNet, APersonStoodUpOnTheZoneReachesEveryClientAndDressesThere)
+{
+	FInstalledTestAssembler Assembler;
+	FActorSpawnParameters Deferred;
+	Deferred.bDeferConstruction = true;
+	AVandrelNpc* Person = Net.ZoneWorld->SpawnActor<AVandrelNpc>(Deferred);
+	FVandrelNpcDefinition Row;
+	Row.Id = FName(TEXT("smith_anna"));
+	Row.DisplayName = TEXT("Anna the Smith");
+	Row.PeopleId = FName(TEXT("reedfolk"));
+	Row.Marker = FName(TEXT("vendor"));
+	Row.Appearance.Revision = 3;
+	ASSERT_TRUE(Person->InitialiseFromContent(Row));
+	Person->FinishSpawning(FTransform());
+
+	auto Copies = [&]
+	{
+		return std::vector<AVandrelNpc*>{Owner->Copy<AVandrelNpc>(Net.Zone, Person),
+		                                 Other->Copy<AVandrelNpc>(Net.Zone, Person)};
+	};
+	ASSERT_TRUE(Net.StepUntil(
+	    [&]
+	    {
+		    for (const AVandrelNpc* Copy : Copies())
+		    {
+			    if (Copy == nullptr || Copy->GetNpcId() != Row.Id || Copy->GetLook().Revision != 3)
+			    {
+				    return false;
+			    }
+		    }
+		    return true;
+	    }));
+	UVandrelFixedBodyCatalogue* Catalogue = NewObject<UVandrelFixedBodyCatalogue>();
+	Catalogue->SetBody(FName(TEXT("reedfolk")), FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
+	for (AVandrelNpc* Copy : Copies())
+	{
+		EXPECT_EQ(Copy->GetDisplayName(), TEXT("Anna the Smith"));
+		EXPECT_EQ(Copy->GetPeopleId(), FName(TEXT("reedfolk")));
+		EXPECT_EQ(Copy->GetMarker(), FName(TEXT("vendor")));
+		EXPECT_EQ(Copy->GetLocalRole(), ROLE_SimulatedProxy);
+		// A copy refuses a row of its own.
+		EXPECT_FALSE(Copy->InitialiseFromContent(Row));
+		// The copies began play without a catalogue; given one, they dress.
+		Copy->GetBody()->SetCatalogueOverride(Catalogue);
+		Copy->DressFromIdentity();
+		EXPECT_EQ(Copy->GetBody()->GetBodySource(), EVandrelBodySource::OwnBody);
+		EXPECT_EQ(VandrelBody::WornWords(Copy), AVandrelCharacter::SkeletalBodyPath);
+	}
 }

@@ -2,6 +2,7 @@
 
 #include "Animation/MorphTarget.h"
 #include "Components/SkeletalMeshComponent.h"
+#include "Components/StaticMeshComponent.h"
 #include "Engine/GameInstance.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/World.h"
@@ -381,6 +382,15 @@ void UVandrelBodyComponent::EndPlay(const EEndPlayReason::Type EndPlayReason)
 
 namespace VandrelBody
 {
+void HidePlaceholderOnceWorn(const USkeletalMeshComponent* Mesh, UStaticMeshComponent* Placeholder)
+{
+	if (Mesh != nullptr && Mesh->GetSkeletalMeshAsset() != nullptr && Placeholder != nullptr)
+	{
+		Placeholder->SetStaticMesh(nullptr);
+		Placeholder->SetHiddenInGame(true, true);
+	}
+}
+
 FString BodySourceWords(EVandrelBodySource Source)
 {
 	switch (Source)

@@ -329,22 +329,14 @@ void AVandrelCharacter::DressFromPlayerState()
 	{
 		return;
 	}
-	Body->SetLeader(GetMesh());
-	if (!Body->OnLookApplied.IsBoundToObject(this))
-	{
-		Body->OnLookApplied.AddUObject(this, &AVandrelCharacter::LogLookApplied);
-	}
-	Body->DressFromLook(State->GetLook(), State->GetPeopleId());
+	Body->DressPawn(this, GetMesh(), &AVandrelCharacter::LogLookApplied, State->GetLook(),
+	                State->GetPeopleId());
 }
 
 void AVandrelCharacter::LogLookApplied(UVandrelBodyComponent* BodyComponent)
 {
 	USkeletalMeshComponent* Mesh = GetMesh();
-	if (Mesh != nullptr && Mesh->GetSkeletalMeshAsset() != nullptr && VisibleBody != nullptr)
-	{
-		VisibleBody->SetStaticMesh(nullptr);
-		VisibleBody->SetHiddenInGame(true, true);
-	}
+	VandrelBody::HidePlaceholderOnceWorn(Mesh, VisibleBody);
 	PlayingLocomotion = SingleNodeSequence(Mesh);
 	LogWornBody();
 	if (BodyComponent == nullptr || GetNetMode() == NM_DedicatedServer)

@@ -123,12 +123,7 @@ void AVandrelNpc::DressFromIdentity()
 	{
 		return;
 	}
-	Body->SetLeader(GetMesh());
-	if (!Body->OnLookApplied.IsBoundToObject(this))
-	{
-		Body->OnLookApplied.AddUObject(this, &AVandrelNpc::LogLookApplied);
-	}
-	Body->DressFromLook(Look, PeopleId);
+	Body->DressPawn(this, GetMesh(), &AVandrelNpc::LogLookApplied, Look, PeopleId);
 }
 
 void AVandrelNpc::OnRep_Identity()
@@ -150,11 +145,7 @@ void AVandrelNpc::OnRep_Look()
 void AVandrelNpc::LogLookApplied(UVandrelBodyComponent* BodyComponent)
 {
 	const USkeletalMeshComponent* Mesh = GetMesh();
-	if (Mesh != nullptr && Mesh->GetSkeletalMeshAsset() != nullptr && VisibleBody != nullptr)
-	{
-		VisibleBody->SetStaticMesh(nullptr);
-		VisibleBody->SetHiddenInGame(true, true);
-	}
+	VandrelBody::HidePlaceholderOnceWorn(Mesh, VisibleBody);
 	LogWornBody();
 	if (BodyComponent == nullptr || GetNetMode() == NM_DedicatedServer || !UE_LOG_ACTIVE(LogVandrel, Log))
 	{

@@ -26,6 +26,7 @@
 class UGameInstance;
 class USkeletalMesh;
 class USkeletalMeshComponent;
+class UStaticMeshComponent;
 class UVandrelBodyCatalogue;
 class UVandrelBodyComponent;
 struct FVandrelBodyDefinitionData;
@@ -83,6 +84,22 @@ public:
 
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 
+	// The dressing step the pawns share: Mesh becomes the leader, the pawn's
+	// look-applied Handler is bound (weakly, once however often it dresses),
+	// then DressFromLook.
+	template <typename PawnType>
+	void DressPawn(PawnType* Pawn, USkeletalMeshComponent* Mesh,
+	               void (PawnType::*Handler)(UVandrelBodyComponent*), const FVandrelLook& Look,
+	               FName PeopleId)
+	{
+		SetLeader(Mesh);
+		if (!OnLookApplied.IsBoundToObject(Pawn))
+		{
+			OnLookApplied.AddUObject(Pawn, Handler);
+		}
+		DressFromLook(Look, PeopleId);
+	}
+
 	USkeletalMeshComponent* GetLeader() const { return Leader; }
 	// Weak, so a part destroyed behind the component's back reads as gone.
 	const TArray<TWeakObjectPtr<USkeletalMeshComponent>>& GetParts() const { return Parts; }
@@ -125,4 +142,7 @@ namespace VandrelBody
 {
 // "waiting", "its own body", "the pawn's fallback", "nothing"; "?" otherwise.
 FString BodySourceWords(EVandrelBodySource Source);
+// Once Mesh wears a skeletal body the placeholder is emptied and hidden with
+// its children.
+void HidePlaceholderOnceWorn(const USkeletalMeshComponent* Mesh, UStaticMeshComponent* Placeholder);
 } // namespace VandrelBody
