@@ -3,13 +3,18 @@
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/GameInstance.h"
+#include "Engine/NetDriver.h"
+#include "Engine/PendingNetGame.h"
+#include "Engine/URL.h"
 #include "Engine/World.h"
 #include "GameMapsSettings.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Logging/LogMacros.h"
+#include "Logging/LogVerbosity.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/CoreDelegates.h"
 #include "Misc/EngineFlavour.h"
 #include "Misc/OutputDeviceConsole.h"
 #include "Misc/OutputDeviceFile.h"
@@ -103,6 +108,59 @@ FString FEngineLaunch::GetStartupURL(const TCHAR* CommandLine, EProcessFlavour F
 	return URL;
 }
 
+bool FEngineLaunch::GetListenPort(const TCHAR* CommandLine, int32& OutPort, FString& Error)
+{
+	FString Text;
+	if (CommandLine == nullptr || !FParse::Value(CommandLine, TEXT("-Port="), Text))
+	{
+		return false;
+	}
+	// Digits only: "-Port=77x7" must not quietly listen on 77.
+	bool bDigits = !Text.IsEmpty() && Text.Len() <= 5;
+	int32 Port = 0;
+	for (int32 Index = 0; bDigits && Index < Text.Len(); ++Index)
+	{
+		const TCHAR Char = Text[Index];
+		bDigits = Char >= TEXT('0') && Char <= TEXT('9');
+		Port = Port * 10 + (Char - TEXT('0'));
+	}
+	if (!bDigits || Port > 65535)
+	{
+		Error = FString::Printf(TEXT("-Port=%s is not a port from 0 to 65535 (0 takes any free port)"), *Text);
+		OutPort = -1;
+		return true;
+	}
+	OutPort = Port;
+	return true;
+}
+
+void FEngineLaunch::ApplyLogCommands(const TCHAR* CommandLine)
+{
+	FString Commands;
+	if (CommandLine == nullptr || !FParse::Value(CommandLine, TEXT("-LogCmds="), Commands, false))
+	{
+		return;
+	}
+	TArray<FString> Entries;
+	Commands.ParseIntoArray(Entries, TEXT(","), true);
+	for (const FString& Entry : Entries)
+	{
+		TArray<FString> Words;
+		Entry.TrimStartAndEnd().ParseIntoArray(Words, TEXT(" "), true);
+		FLogCategoryBase* Category = Words.Num() == 2 ? FLogCategoryBase::Find(FName(*Words[0])) : nullptr;
+		const ELogVerbosity::Type Verbosity =
+		    Words.Num() == 2 ? ParseLogVerbosityFromString(*Words[1]) : ELogVerbosity::NoLogging;
+		if (Category == nullptr || Verbosity == ELogVerbosity::NoLogging)
+		{
+			UE_LOG(LogInit, Warning,
+			       TEXT("-LogCmds: '%s' is not '<category> <verbosity>' of a known category; it is left out"),
+			       *Entry.TrimStartAndEnd());
+			continue;
+		}
+		Category->SetVerbosity(Verbosity);
+	}
+}
+
 double FEngineLaunch::GetFrameSeconds(EProcessFlavour Flavour, bool& bOutFixed)
 {
 	bOutFixed = false;
@@ -154,6 +212,7 @@ bool FEngineLaunch::PreInit(const TCHAR* CommandLine)
 	GLog->AddOutputDevice(FileDevice.get());
 	UE_LOG(LogInit, Log, TEXT("%s starting in %s, command line: %s"), *Options.ProgramName,
 	       *FPaths::ProjectDir(), FCommandLine::Get());
+	ApplyLogCommands(FCommandLine::Get());
 	FrameSeconds = GetFrameSeconds(Options.Flavour, bFixedFrames);
 	return true;
 }
@@ -171,6 +230,21 @@ bool FEngineLaunch::Init()
 	GEngine = NewObject<UEngine>();
 	Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
 	bInitialized = true;
+	// The network layer lends the engine its travel: joins, and listening for a server's map.
+	UE::Net::InstallNetworkTravelHooks();
+	FURL::StaticInit();
+	int32 ListenPort = 0;
+	FString PortError;
+	if (GetListenPort(FCommandLine::Get(), ListenPort, PortError))
+	{
+		if (ListenPort < 0)
+		{
+			UE_LOG(LogInit, Error, TEXT("%s cannot start: %s"), *Options.ProgramName, *PortError);
+			return false;
+		}
+		// Every map this process hosts listens there (a join names its own port).
+		FURL::UrlConfig.DefaultPort = ListenPort;
+	}
 
 	// The game instance outlives the maps: its class is the project's
 	// [/Script/EngineSettings.GameMapsSettings] GameInstanceClass.
@@ -198,6 +272,10 @@ bool FEngineLaunch::Init()
 		}
 	}
 
+	// In the engine's place: the modules, the engine and its game instance
+	// exist, and no map has been opened yet.
+	FCoreDelegates::OnPostEngineInit.Broadcast();
+
 	const FString StartupURL = GetStartupURL(FCommandLine::Get(), Options.Flavour);
 	const FString URLText = StartupURL.IsEmpty() || StartupURL.StartsWith(TEXT("?"))
 	                            ? UEngine::GetDefaultMapName() + StartupURL
@@ -212,11 +290,16 @@ bool FEngineLaunch::Init()
 	}
 	const UWorld* World = Context->World();
 	const FString Build = Options.DescribeBuild ? Options.DescribeBuild() : FString();
-	UE_LOG(LogInit, Display, TEXT("%s ready: %s %s, %s, %g frames a second%s%s"), *Options.ProgramName,
+	// A host says where it listens, so that whoever started it with -Port=0 can join.
+	const UNetDriver* Driver = World != nullptr ? World->GetNetDriver() : nullptr;
+	const FString Listening = Driver != nullptr && Driver->IsServer()
+	                              ? FString::Printf(TEXT(", listening on UDP port %d"), Driver->GetLocalPort())
+	                              : FString();
+	UE_LOG(LogInit, Display, TEXT("%s ready: %s %s, %s, %g frames a second%s%s%s"), *Options.ProgramName,
 	       Result == EBrowseReturnVal::Pending ? TEXT("joining") : TEXT("map"),
 	       Result == EBrowseReturnVal::Pending ? *URLText : *World->URL.Map,
 	       World != nullptr ? NetModeName(World->GetNetMode()) : TEXT("no world yet"), 1.0 / FrameSeconds,
-	       Build.IsEmpty() ? TEXT("") : TEXT(", "), *Build);
+	       Build.IsEmpty() ? TEXT("") : TEXT(", "), *Build, *Listening);
 	return true;
 }
 

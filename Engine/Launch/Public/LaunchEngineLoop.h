@@ -7,10 +7,13 @@
 //            (Config/ under Saved/Config/), the log to the console and to
 //            Saved/Logs/<Program>.log
 //   Init     the modules (every registered one, in registration order), the
-//            engine object (GEngine), its game world context, the game instance
-//            ([/Script/EngineSettings.GameMapsSettings] GameInstanceClass), the first map:
+//            engine object (GEngine), its game world context, the network
+//            layer's travel hooks, the URL defaults ([URL], -Port=), the game instance
+//            ([/Script/EngineSettings.GameMapsSettings] GameInstanceClass) with
+//            its local player, FCoreDelegates::OnPostEngineInit, the first map:
 //            the command line's "<map>?options" or "<host>:<port>", else the
-//            default map; then the ready line "<Program> ready: ..."
+//            default map; then the ready line "<Program> ready: ...", which for
+//            a host ends in ", listening on UDP port <n>"
 //   Run      frames at the tick rate until RequestEngineExit or SIGINT/SIGTERM,
 //            sleeping away what is left of each frame
 //   Exit     the worlds torn down (end play with Quit, world clean-up), the game
@@ -64,6 +67,12 @@ public:
 	// that is no switch, with "-server" adding "?listen" for the development
 	// program; a game client drops "?listen" (it never hosts). Empty: the default map.
 	static FString GetStartupURL(const TCHAR* CommandLine, EProcessFlavour Flavour);
+	// "-Port=<n>": the port every map this process hosts listens on (0: any free
+	// port; the ready line names the one taken). False without the switch; with
+	// a value that is no port, true with OutPort -1 and Error.
+	static bool GetListenPort(const TCHAR* CommandLine, int32& OutPort, FString& Error);
+	// "-LogCmds=\"LogNet Verbose, LogInit Warning\"": log categories' verbosity for this run.
+	static void ApplyLogCommands(const TCHAR* CommandLine);
 	// The frame length the loop keeps to, and whether frames are of fixed length.
 	static double GetFrameSeconds(EProcessFlavour Flavour, bool& bOutFixed);
 

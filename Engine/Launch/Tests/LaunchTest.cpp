@@ -9,6 +9,7 @@
 #include "HAL/PlatformTime.h"
 #include "LaunchEngineLoop.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/CoreDelegates.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "Misc/Paths.h"
 
@@ -46,6 +47,40 @@ TEST(EngineLaunch, TheFirstURLIsTheFirstWordThatIsNoSwitch)
 	{
 		EXPECT_EQ(FEngineLaunch::GetStartupURL(Case.CommandLine, Case.Flavour), Case.URL)
 		    << TCHAR_TO_UTF8(Case.CommandLine);
+	}
+}
+
+TEST(EngineLaunch, ThePortSwitchNamesAPortOrIsRefused)
+{
+	struct FCase
+	{
+		const TCHAR* CommandLine;
+		bool bGiven;
+		int32 Port;
+	};
+	const FCase Cases[] = {
+	    {TEXT("Zone?zone=arena -unattended"), false, 0},
+	    {TEXT("Zone -Port=0"), true, 0},
+	    {TEXT("Zone -Port=7778 -unattended"), true, 7778},
+	    {TEXT("-port=65535 Zone"), true, 65535},
+	    {TEXT("Zone -ListenPort=9000"), false, 0},
+	    {TEXT("Zone -Port=65536"), true, -1},
+	    {TEXT("Zone -Port=77x7"), true, -1},
+	    {TEXT("Zone -Port=-1"), true, -1},
+	    {TEXT("Zone -Port="), true, -1},
+	    {TEXT("Zone -Port=000007777"), true, -1},
+	};
+	for (const FCase& Case : Cases)
+	{
+		int32 Port = 12345;
+		FString Error;
+		EXPECT_EQ(FEngineLaunch::GetListenPort(Case.CommandLine, Port, Error), Case.bGiven)
+		    << TCHAR_TO_UTF8(Case.CommandLine);
+		if (Case.bGiven)
+		{
+			EXPECT_EQ(Port, Case.Port) << TCHAR_TO_UTF8(Case.CommandLine);
+			EXPECT_EQ(Error.IsEmpty(), Case.Port >= 0) << TCHAR_TO_UTF8(Case.CommandLine);
+		}
 	}
 }
 
@@ -109,10 +144,28 @@ TEST(EngineLaunch, AnExitRequestEndsTheLoopAfterItsFrameAndTheProgramShutsDownIn
 	FOutputDeviceCapture Capture;
 	int32 FramesAfterRequest = 0;
 	bool bRequested = false;
+	// The engine's post-init moment: once, with the engine, its game instance and
+	// the network's travel hooks there, and before the first map.
+	int32 PostEngineInits = 0;
+	bool bEngineReadyAtPostInit = false;
+	const FDelegateHandle PostInit = FCoreDelegates::OnPostEngineInit.AddLambda(
+	    [&]
+	    {
+		    ++PostEngineInits;
+		    const TArray<std::unique_ptr<FWorldContext>>* Contexts =
+		        GEngine != nullptr ? &GEngine->GetWorldContexts() : nullptr;
+		    bEngineReadyAtPostInit = Contexts != nullptr && Contexts->Num() == 1 &&
+		                             (*Contexts)[0]->OwningGameInstance != nullptr &&
+		                             (*Contexts)[0]->World() == nullptr && bool(FNetworkTravelHooks::BeginJoin) &&
+		                             bool(FNetworkTravelHooks::Listen);
+	    });
 	{
 		FEngineLaunch Launch(FLaunchOptions{TEXT("LaunchTest"), EProcessFlavour::Development, nullptr});
 		ASSERT_TRUE(Launch.PreInit(TEXT("-unattended")));
 		ASSERT_TRUE(Launch.Init());
+		FCoreDelegates::OnPostEngineInit.Remove(PostInit);
+		EXPECT_EQ(PostEngineInits, 1);
+		EXPECT_TRUE(bEngineReadyAtPostInit);
 		ASSERT_NE(Launch.GetWorldContext()->World(), nullptr);
 		UWorld* Yard = Launch.GetWorldContext()->World();
 		EXPECT_EQ(Yard->URL.Map, TEXT("/Game/Maps/Yard"));

@@ -138,12 +138,13 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 		ReceiveJoin(Connection);
 		return;
 	case ENetMessage::RemoteCall:
+	case ENetMessage::ComponentRemoteCall:
 		if (Connection->State != USOCK_Open)
 		{
 			CloseForFault(Connection, TEXT("a remote call before it joined"));
 			return;
 		}
-		ReceiveRemoteCall(Connection, Ar, Data, Size);
+		ReceiveRemoteCall(Connection, Ar, static_cast<ENetMessage>(Type) == ENetMessage::ComponentRemoteCall);
 		return;
 	default:
 		CloseForFault(Connection, FString::Printf(TEXT("a message of unknown type %u"), Type));
@@ -283,7 +284,8 @@ void UNetDriver::ReceiveOnClient(UNetConnection* Connection, uint8 Type, FArchiv
 		ReceiveDestroy(Connection, Ar);
 		return;
 	case ENetMessage::RemoteCall:
-		ReceiveRemoteCall(Connection, Ar, Data, Size);
+	case ENetMessage::ComponentRemoteCall:
+		ReceiveRemoteCall(Connection, Ar, static_cast<ENetMessage>(Type) == ENetMessage::ComponentRemoteCall);
 		return;
 	default:
 		CloseForFault(Connection, FString::Printf(TEXT("a message of unknown type %u"), Type));

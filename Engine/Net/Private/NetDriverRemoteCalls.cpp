@@ -1,7 +1,9 @@
 // Remote calls: where a call runs, what goes on the wire, and the checks on
 // the zone (the sender must own the actor; the call's validation runs first,
-// and a refusal closes the sender's connection).
+// and a refusal closes the sender's connection). A component's calls travel
+// with its actor, the component named by its name.
 
+#include "Components/ActorComponent.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
@@ -18,9 +20,9 @@ void LogValidationFailure(UFunction* Function, const FString& Sender)
 	       *Function->GetName(), *Sender);
 }
 
-void RunHere(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)
+void RunHere(UObject* Target, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)
 {
-	if (!UE::Net::CallLocally(Actor, Function, WriteArguments) &&
+	if (!UE::Net::CallLocally(Target, Function, WriteArguments) &&
 	    Function->HasAnyFunctionFlags(FUNC_NetValidate))
 	{
 		LogValidationFailure(Function, TEXT("this process"));
@@ -53,6 +55,19 @@ void UE::Net::InstallRemoteCallRouting()
 				}
 				Driver->ProcessRemoteCall(Actor, Function, Write);
 			};
+			FRemoteCallHooks::DispatchComponent =
+			    [](UActorComponent* Component, UFunction* Function, FRemoteCallHooks::FWriteArguments Write)
+			{
+				AActor* Actor = Component != nullptr ? Component->GetOwner() : nullptr;
+				UWorld* World = Actor != nullptr ? Actor->GetWorld() : nullptr;
+				UNetDriver* Driver = World != nullptr ? World->GetNetDriver() : nullptr;
+				if (Driver == nullptr)
+				{
+					RunHere(Component, Function, Write);
+					return;
+				}
+				Driver->ProcessRemoteCall(Component, Function, Write);
+			};
 			FActorNetHooks::FindNetConnection = [](const AActor* Actor)
 			{ return UNetDriver::FindConnectionOfOwner(Actor); };
 		}
@@ -62,11 +77,31 @@ void UE::Net::InstallRemoteCallRouting()
 void UNetDriver::ProcessRemoteCall(AActor* Actor, UFunction* Function,
                                    FRemoteCallHooks::FWriteArguments WriteArguments)
 {
+	RouteRemoteCall(Actor, nullptr, Function, WriteArguments);
+}
+
+void UNetDriver::ProcessRemoteCall(UActorComponent* Component, UFunction* Function,
+                                   FRemoteCallHooks::FWriteArguments WriteArguments)
+{
+	AActor* Actor = Component->GetOwner();
+	if (Actor == nullptr)
+	{
+		// A component of no actor has no connection to reach.
+		RunHere(Component, Function, WriteArguments);
+		return;
+	}
+	RouteRemoteCall(Actor, Component, Function, WriteArguments);
+}
+
+void UNetDriver::RouteRemoteCall(AActor* Actor, UActorComponent* Component, UFunction* Function,
+                                 FRemoteCallHooks::FWriteArguments WriteArguments)
+{
+	UObject* Target = Component != nullptr ? static_cast<UObject*>(Component) : Actor;
 	if (Function->HasAnyFunctionFlags(FUNC_NetServer))
 	{
 		if (bIsServer)
 		{
-			RunHere(Actor, Function, WriteArguments);
+			RunHere(Target, Function, WriteArguments);
 			return;
 		}
 		UNetConnection* Connection = Actor->GetNetConnection();
@@ -76,72 +111,128 @@ void UNetDriver::ProcessRemoteCall(AActor* Actor, UFunction* Function,
 			       *Function->GetName(), *Actor->GetName());
 			return;
 		}
-		SendRemoteCall(Connection, Actor, Function, WriteArguments);
+		SendRemoteCall(Connection, Actor, Component, Function, WriteArguments);
 		return;
 	}
 	if (Function->HasAnyFunctionFlags(FUNC_NetClient))
 	{
 		if (!bIsServer)
 		{
-			RunHere(Actor, Function, WriteArguments);
+			RunHere(Target, Function, WriteArguments);
 			return;
 		}
 		UNetConnection* Connection = Actor->GetNetConnection();
 		if (Connection == nullptr)
 		{
 			// The zone's own player (a listen server) or no player at all.
-			RunHere(Actor, Function, WriteArguments);
+			RunHere(Target, Function, WriteArguments);
 			return;
 		}
 		if (Connection->GetDriver() == this)
 		{
-			SendRemoteCall(Connection, Actor, Function, WriteArguments);
+			SendRemoteCall(Connection, Actor, Component, Function, WriteArguments);
 		}
 		return;
 	}
 	if (Function->HasAnyFunctionFlags(FUNC_NetMulticast))
 	{
-		RunHere(Actor, Function, WriteArguments);
+		RunHere(Target, Function, WriteArguments);
 		if (!bIsServer)
 		{
 			return;
 		}
 		const uint32 NetId = GetNetId(Actor);
+		if (NetId == 0)
+		{
+			// No client has the actor yet: there is nobody to tell.
+			return;
+		}
 		for (UNetConnection* Connection : ClientConnections)
 		{
 			if (Connection->State == USOCK_Open && Connection->Channels.contains(NetId))
 			{
-				SendRemoteCall(Connection, Actor, Function, WriteArguments);
+				SendRemoteCall(Connection, Actor, Component, Function, WriteArguments);
 			}
 		}
 	}
 }
 
-void UNetDriver::SendRemoteCall(UNetConnection* Connection, AActor* Actor, UFunction* Function,
-                                FRemoteCallHooks::FWriteArguments WriteArguments)
+void UNetDriver::SendRemoteCall(UNetConnection* Connection, AActor* Actor, UActorComponent* Component,
+                                UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)
 {
-	const uint32 NetId = GetNetId(Actor);
-	if (NetId == 0 || Connection->IsClosingOrClosed())
+	if (Connection->IsClosingOrClosed())
+	{
+		return;
+	}
+	uint32 NetId = GetNetId(Actor);
+	if (NetId == 0 && bIsServer && Actor->GetIsReplicated() && !Actor->IsActorBeingDestroyed() &&
+	    Actor->GetWorld() == World)
+	{
+		// Spawned in this frame (a controller its login made): it gets its id now.
+		NetId = AssignNetId(Actor);
+	}
+	if (NetId == 0)
 	{
 		UE_LOG(LogNet, Warning, TEXT("net: %s on %s was not sent: the actor does not replicate"),
 		       *Function->GetName(), *Actor->GetName());
 		return;
 	}
+	if (Component != nullptr && !Component->GetIsReplicated())
+	{
+		UE_LOG(LogNet, Warning, TEXT("net: %s on %s of %s was not sent: the component does not replicate"),
+		       *Function->GetName(), *Component->GetName(), *Actor->GetName());
+		return;
+	}
 	if (bIsServer && !Connection->Channels.contains(NetId))
 	{
+		if (!IsRelevantTo(Actor, Connection))
+		{
+			return;
+		}
 		// The client does not have the actor yet; send it first so that the call finds it.
 		SendSpawn(Connection, Actor, NetId, 0);
 	}
 	TArray<uint8> Bytes;
-	Bytes.Add(static_cast<uint8>(ENetMessage::RemoteCall));
-	FNetPacketWriter Writer(Bytes, this, Connection);
-	uint32 Id = NetId;
-	FName Name = Function->GetFName();
-	Writer << Id << Name;
-	if (!WriteArguments(Writer))
+	// On the zone, replicating actors an argument names go to the client first
+	// (the pawn a possession hands over in the frame it was spawned), so that
+	// the call finds them there instead of null.
+	for (int32 Attempt = 0; Attempt < 2; ++Attempt)
 	{
-		UE_LOG(LogNet, Error, TEXT("net: the arguments of %s could not be written"), *Function->GetName());
-		return;
+		Bytes.Reset();
+		Bytes.Add(static_cast<uint8>(Component != nullptr ? ENetMessage::ComponentRemoteCall
+		                                                  : ENetMessage::RemoteCall));
+		FNetPacketWriter Writer(Bytes, this, Connection);
+		uint32 Id = NetId;
+		Writer << Id;
+		if (Component != nullptr)
+		{
+			FName ComponentName = Component->GetFName();
+			Writer << ComponentName;
+		}
+		FName Name = Function->GetFName();
+		Writer << Name;
+		if (!WriteArguments(Writer))
+		{
+			UE_LOG(LogNet, Error, TEXT("net: the arguments of %s could not be written"), *Function->GetName());
+			return;
+		}
+		bool bSentMissing = false;
+		if (bIsServer && Attempt == 0)
+		{
+			for (AActor* Missing : Writer.GetUnmappedActors())
+			{
+				if (IsValid(Missing) && Missing->GetIsReplicated() && !Missing->IsActorBeingDestroyed() &&
+				    Missing->GetWorld() == World && IsRelevantTo(Missing, Connection))
+				{
+					SendSpawn(Connection, Missing, AssignNetId(Missing), 0);
+					bSentMissing = true;
+				}
+			}
+		}
+		if (!bSentMissing)
+		{
+			break;
+		}
 	}
 	if (Bytes.Num() > MaxPacketBytes)
 	{
@@ -152,11 +243,17 @@ void UNetDriver::SendRemoteCall(UNetConnection* Connection, AActor* Actor, UFunc
 	Send(Connection, Bytes, Function->HasAnyFunctionFlags(FUNC_NetReliable));
 }
 
-void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size)
+void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, bool bOfComponent)
 {
 	uint32 NetId = 0;
+	FName ComponentName;
 	FName Name;
-	Ar << NetId << Name;
+	Ar << NetId;
+	if (bOfComponent)
+	{
+		Ar << ComponentName;
+	}
+	Ar << Name;
 	if (Ar.IsError())
 	{
 		CloseForFault(Connection, TEXT("a malformed remote call"));
@@ -173,13 +270,32 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, con
 		       *Name.ToString());
 		return;
 	}
-	UFunction* Function = Actor->GetClass()->FindFunctionByName(Name);
+	UObject* Target = Actor;
+	if (bOfComponent)
+	{
+		Target = nullptr;
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			if (Component != nullptr && Component->GetFName() == ComponentName)
+			{
+				Target = Component;
+				break;
+			}
+		}
+		if (Target == nullptr)
+		{
+			UE_LOG(LogNet, Verbose, TEXT("net: %s for a component %s that %s does not have here; dropped"),
+			       *Name.ToString(), *ComponentName.ToString(), *Actor->GetName());
+			return;
+		}
+	}
+	UFunction* Function = Target->GetClass()->FindFunctionByName(Name);
 	const EFunctionFlags Wanted = bIsServer ? FUNC_NetServer : (FUNC_NetClient | FUNC_NetMulticast);
 	if (Function == nullptr || !Function->HasAnyFunctionFlags(FUNC_Net) ||
 	    !Function->HasAnyFunctionFlags(Wanted))
 	{
 		CloseForFault(Connection, FString::Printf(TEXT("%s, which is no remote call it may make on %s"),
-		                                          *Name.ToString(), *Actor->GetClass()->GetName()));
+		                                          *Name.ToString(), *Target->GetClass()->GetName()));
 		return;
 	}
 	if (bIsServer && Actor->GetNetConnection() != Connection)
@@ -190,7 +306,7 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, con
 	}
 	// Enumerations arrive as the bytes the sender wrote; the validation judges them.
 	Ar.SetAcceptsAnyEnumValue(true);
-	if (Function->CallFromArchive(Actor, Ar))
+	if (Function->CallFromArchive(Target, Ar))
 	{
 		return;
 	}

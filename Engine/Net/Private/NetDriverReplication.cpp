@@ -150,7 +150,17 @@ void UNetDriver::ReplicateActors()
 		{
 			continue;
 		}
-		for (const uint32 NetId : Dead)
+		// Gone, or no longer this connection's to have: the copy goes.
+		std::vector<uint32> Leaving = Dead;
+		for (const auto& [NetId, Actor] : Live)
+		{
+			if (Actor->bOnlyRelevantToOwner && Connection->Channels.contains(NetId) &&
+			    !IsRelevantTo(Actor, Connection))
+			{
+				Leaving.push_back(NetId);
+			}
+		}
+		for (const uint32 NetId : Leaving)
 		{
 			if (Connection->Channels.erase(NetId) > 0)
 			{
@@ -165,7 +175,7 @@ void UNetDriver::ReplicateActors()
 		std::set<uint32> SpawnedNow;
 		for (const auto& [NetId, Actor] : Live)
 		{
-			if (!Connection->Channels.contains(NetId))
+			if (!Connection->Channels.contains(NetId) && IsRelevantTo(Actor, Connection))
 			{
 				SendSpawn(Connection, Actor, NetId, 0);
 				SpawnedNow.insert(NetId);
@@ -201,16 +211,38 @@ void UNetDriver::ReplicateActors()
 	std::erase_if(IdsByActor, [this](const auto& Pair) { return !ActorsById.contains(Pair.second); });
 }
 
+bool UNetDriver::IsRelevantTo(const AActor* Actor, const UNetConnection* Connection) const
+{
+	if (Actor == nullptr || Connection == nullptr)
+	{
+		return false;
+	}
+	if (!Actor->bOnlyRelevantToOwner)
+	{
+		return true;
+	}
+	// The connection's own controller at the top of the owner chain (the same
+	// answer as GetNetConnection, without a search of every connection).
+	const AActor* Top = Actor;
+	for (int32 Depth = 0; Top->GetOwner() != nullptr && Top->GetOwner() != Top && Depth < 16; ++Depth)
+	{
+		Top = Top->GetOwner();
+	}
+	return Connection->OwningActor != nullptr && Top == Connection->OwningActor;
+}
+
 void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth)
 {
 	if (Connection->Channels.contains(NetId))
 	{
 		return;
 	}
-	// The owner goes first, so that the copy's owner chain is whole from the start.
+	// The owner goes first, so that the copy's owner chain is whole from the start
+	// (where this connection is to have the owner at all).
 	AActor* Owner = Actor->GetOwner();
 	const uint32 OwnerId = GetNetId(Owner);
-	if (OwnerId != 0 && Depth < 16 && !Connection->Channels.contains(OwnerId))
+	if (OwnerId != 0 && Depth < 16 && !Connection->Channels.contains(OwnerId) &&
+	    IsRelevantTo(Owner, Connection))
 	{
 		SendSpawn(Connection, Owner, OwnerId, Depth + 1);
 	}
@@ -375,6 +407,8 @@ void UNetDriver::ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const ui
 		Actor->Destroy();
 		return;
 	}
+	UE_LOG(LogNet, Verbose, TEXT("net: the zone's %s arrived as %s (%s)"), *Class->GetName(), *Actor->GetName(),
+	       Actor->GetLocalRole() == ROLE_AutonomousProxy ? TEXT("autonomous proxy") : TEXT("simulated proxy"));
 	// Notifies of the first state run before BeginPlay, as HasActorBegunPlay tells.
 	for (const FName& Notify : Notifies)
 	{
@@ -444,6 +478,9 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 		if (bIsConnectionController && Connection->OwningActor != Actor)
 		{
 			Connection->OwningActor = Actor;
+			UE_LOG(LogNet, Log, TEXT("net: joined %s; this player's controller is %s (%s)"),
+			       *Connection->LowLevelGetRemoteAddress(true), *Actor->GetName(),
+			       Role == ROLE_AutonomousProxy ? TEXT("autonomous proxy") : TEXT("simulated proxy"));
 			// The zone's controller of this player: its connection here is the
 			// link to the zone, and the local player drives it.
 			if (APlayerController* Controller = Cast<APlayerController>(Actor))

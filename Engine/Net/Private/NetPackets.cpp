@@ -15,19 +15,29 @@ FNetPacketWriter::FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, U
 FArchive& FNetPacketWriter::operator<<(UObject*& Value)
 {
 	uint32 NetId = 0;
-	if (AActor* Actor = Cast<AActor>(Value))
+	AActor* Actor = Cast<AActor>(Value);
+	bool bNeverSent = false;
+	if (Actor != nullptr)
 	{
 		NetId = Driver->GetNetId(Actor);
 		// The zone writes an id only for an actor the receiver has (or gets in this message).
-		if (NetId != 0 && Driver->IsServer() && Connection != nullptr &&
-		    !Connection->Channels.contains(NetId))
+		if (Driver->IsServer() && Connection != nullptr)
 		{
-			NetId = 0;
+			if (NetId != 0 && !Connection->Channels.contains(NetId))
+			{
+				NetId = 0;
+			}
+			// Another player's controller stays null here for good: nothing to wait for.
+			bNeverSent = NetId == 0 && !Driver->IsRelevantTo(Actor, Connection);
 		}
 	}
-	if (Value != nullptr && NetId == 0)
+	if (Value != nullptr && NetId == 0 && !bNeverSent)
 	{
 		bUnmapped = true;
+		if (Actor != nullptr)
+		{
+			UnmappedActors.AddUnique(Actor);
+		}
 	}
 	*this << NetId;
 	return *this;

@@ -9,6 +9,7 @@
 #include "Serialization/MemoryReader.h"
 #include "Serialization/MemoryWriter.h"
 
+class AActor;
 class UNetConnection;
 class UNetDriver;
 
@@ -44,10 +45,14 @@ enum class ENetMessage : uint8
 	ActorDestroy,
 	// Either way: a remote call (net id, function name, arguments).
 	RemoteCall,
+	// Either way: a remote call of an actor's component (net id, component
+	// name, function name, arguments).
+	ComponentRemoteCall,
 };
 
 // Writes a message; an actor reference becomes its net id (0 for none or for
-// one the receiving connection has not been sent, which is then remembered).
+// one the receiving connection has not been sent, which is then remembered,
+// unless the actor is not relevant to that connection and never will be sent).
 class FNetPacketWriter final : public FMemoryWriter
 {
 public:
@@ -56,11 +61,14 @@ public:
 	FArchive& operator<<(UObject*& Value) override;
 
 	bool HasUnmappedReference() const { return bUnmapped; }
+	// The actors written as null because the receiver lacked them.
+	const TArray<AActor*>& GetUnmappedActors() const { return UnmappedActors; }
 
 private:
 	UNetDriver* Driver;
 	UNetConnection* Connection;
 	bool bUnmapped = false;
+	TArray<AActor*> UnmappedActors;
 };
 
 // Reads a message within the wire's bounds; a net id becomes the actor this

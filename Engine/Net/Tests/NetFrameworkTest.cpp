@@ -3,17 +3,20 @@
 
 #include "Engine/Engine.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/GameStateBase.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerState.h"
 #include "Misc/StringOutputDevice.h"
 #include "NetTestHarness.h"
 
 #include <gtest/gtest.h>
 
-TEST(NetFramework, TheGameModeLogsTheClientInAndItsPawnReachesIt)
+namespace
 {
-	FNetLoopback Net;
-	ASSERT_TRUE(Net.IsListening());
+// The zone's world runs its own game mode (with a plain pawn) as the zone's game.
+AGameModeBase* UseTheWorldsGameMode(FNetLoopback& Net)
+{
 	AGameModeBase* GameMode = Net.ZoneWorld->GetAuthGameMode();
 	if (GameMode == nullptr)
 	{
@@ -24,6 +27,28 @@ TEST(NetFramework, TheGameModeLogsTheClientInAndItsPawnReachesIt)
 	}
 	GameMode->DefaultPawnClass = APawn::StaticClass();
 	Net.Zone->SetGameHost(nullptr);
+	return GameMode;
+}
+
+template <typename T> TArray<T*> ActorsOf(UWorld* World)
+{
+	TArray<T*> Found;
+	for (AActor* Actor : World->GetActors())
+	{
+		if (T* Each = Cast<T>(Actor); Each != nullptr && !Each->IsActorBeingDestroyed())
+		{
+			Found.Add(Each);
+		}
+	}
+	return Found;
+}
+} // namespace
+
+TEST(NetFramework, TheGameModeLogsTheClientInAndItsPawnReachesIt)
+{
+	FNetLoopback Net;
+	ASSERT_TRUE(Net.IsListening());
+	UseTheWorldsGameMode(Net);
 
 	FNetTestClient& Client = Net.StartJoin(TEXT("?Name=Aria"));
 	ASSERT_TRUE(
@@ -50,4 +75,58 @@ TEST(NetFramework, TheGameModeLogsTheClientInAndItsPawnReachesIt)
 	FStringOutputDevice Out;
 	ASSERT_TRUE(GEngine->Exec(Client.Context->World(), TEXT("disconnect"), Out));
 	EXPECT_TRUE(Net.StepUntil([&] { return !WeakZoneController.IsValid(); }));
+}
+
+TEST(NetFramework, EachPlayerHasOnlyItsOwnControllerAndItsPossessionArrivesWithThePawn)
+{
+	FNetLoopback Net;
+	ASSERT_TRUE(Net.IsListening());
+	UseTheWorldsGameMode(Net);
+	FNetTestClient& Aria = Net.StartJoin(TEXT("?Name=Aria"));
+	FNetTestClient& Bran = Net.StartJoin(TEXT("?Name=Bran"));
+	const auto Acknowledged = [](const FNetTestClient& Client)
+	{
+		APlayerController* Controller =
+		    Client.IsJoined() ? Client.Connection()->PlayerController : nullptr;
+		return Controller != nullptr ? Controller->AcknowledgedPawn : nullptr;
+	};
+	// The pawn is spawned and possessed in the frame of the login; the client
+	// call that hands it over names it, so it must arrive before the call.
+	ASSERT_TRUE(Net.StepUntil([&] { return Acknowledged(Aria) != nullptr && Acknowledged(Bran) != nullptr; }));
+	ASSERT_EQ(Net.Zone->ClientConnections.Num(), 2);
+
+	for (FNetTestClient* Client : {&Aria, &Bran})
+	{
+		SCOPED_TRACE(Client == &Aria ? "Aria" : "Bran");
+		UWorld* World = Client->Context->World();
+		APlayerController* Controller = Client->Connection()->PlayerController;
+		UNetConnection* ZoneSide = nullptr;
+		for (UNetConnection* Each : Net.Zone->ClientConnections)
+		{
+			if (Client->Copy<APlayerController>(Net.Zone, Each->PlayerController) == Controller)
+			{
+				ZoneSide = Each;
+			}
+		}
+		ASSERT_NE(ZoneSide, nullptr);
+		APawn* ZonePawn = ZoneSide->PlayerController->GetPawn();
+		ASSERT_NE(ZonePawn, nullptr);
+		APawn* Mine = Client->Copy<APawn>(Net.Zone, ZonePawn);
+		ASSERT_NE(Mine, nullptr);
+		EXPECT_EQ(Controller->AcknowledgedPawn, Mine);
+		EXPECT_EQ(Controller->GetPawn(), Mine);
+		EXPECT_EQ(Mine->GetLocalRole(), ROLE_AutonomousProxy);
+		EXPECT_EQ(Controller->GetLocalRole(), ROLE_AutonomousProxy);
+
+		// Relevancy by connection: its own controller only, everybody's pawn and player state.
+		ASSERT_TRUE(Net.StepUntil([&] { return ActorsOf<APawn>(World).Num() == 2; }));
+		EXPECT_EQ(ActorsOf<APlayerController>(World), TArray<APlayerController*>{Controller});
+		const TArray<APawn*> Pawns = ActorsOf<APawn>(World);
+		for (APawn* Pawn : Pawns)
+		{
+			EXPECT_EQ(Pawn->GetLocalRole(), Pawn == Mine ? ROLE_AutonomousProxy : ROLE_SimulatedProxy);
+		}
+		EXPECT_TRUE(Net.StepUntil([&] { return ActorsOf<APlayerState>(World).Num() == 2; }));
+		EXPECT_EQ(ActorsOf<AGameStateBase>(World).Num(), 1);
+	}
 }

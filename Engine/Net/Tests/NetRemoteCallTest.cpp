@@ -166,3 +166,53 @@ TEST_F(NetRemoteCall, AServerCallMadeOnTheZoneRunsThereAfterItsValidation)
 	Net.Frames.StepFrames(10);
 	EXPECT_EQ(Actor->ActsRun, TArray<int32>{4});
 }
+
+TEST_F(NetRemoteCall, AClientCallsActorArgumentSpawnedThisFrameReachesTheOwnerBeforeTheCall)
+{
+	// Spawned and named in the same frame, as a possession hands over a new pawn:
+	// the owner gets the actor first, so the argument is its copy, not null.
+	ANetTestActor* Fresh = Net.ZoneWorld->SpawnActor<ANetTestActor>();
+	Actor->ClientShow(Fresh);
+	ASSERT_TRUE(Net.StepUntil([&] { return Mine()->ShownToOwner.Num() == 1; }));
+	ANetTestActor* FreshCopy = Owner->Copy<ANetTestActor>(Net.Zone, Fresh);
+	ASSERT_NE(FreshCopy, nullptr);
+	EXPECT_EQ(Mine()->ShownToOwner[0], FreshCopy);
+
+	// An actor that never replicates has nothing to send: it stays null.
+	AActor* ZoneOnly = Net.ZoneWorld->SpawnActor<AActor>();
+	Actor->ClientShow(ZoneOnly);
+	ASSERT_TRUE(Net.StepUntil([&] { return Mine()->ShownToOwner.Num() == 2; }));
+	EXPECT_EQ(Mine()->ShownToOwner[1], nullptr);
+}
+
+TEST_F(NetRemoteCall, AComponentsCallsTravelWithItsActor)
+{
+	// A multicast of a component runs on the zone and on the component of each
+	// client's copy, its actor argument resolved there.
+	Actor->Cue->MulticastCue(7, Actor);
+	ASSERT_EQ(Actor->Cue->CuesRun.Num(), 1);
+	ASSERT_TRUE(Net.StepUntil([&] { return Mine()->Cue->CuesRun.Num() == 1 && Theirs()->Cue->CuesRun.Num() == 1; }));
+	EXPECT_EQ(Mine()->Cue->CuesRun[0].Amount, 7);
+	EXPECT_EQ(Mine()->Cue->CuesRun[0].Other, Mine());
+	EXPECT_EQ(Theirs()->Cue->CuesRun[0].Other, Theirs());
+	EXPECT_TRUE(Mine()->Quiet->CuesRun.IsEmpty()) << "a component is found by its name";
+
+	// A client call of a component reaches its actor's owner only.
+	Actor->Cue->ClientNote(TEXT("mine alone"));
+	ASSERT_TRUE(Net.StepUntil([&] { return Mine()->Cue->NotesRun.Num() == 1; }));
+	Net.Frames.StepFrames(10);
+	EXPECT_EQ(Str(Mine()->Cue->NotesRun[0]), "mine alone");
+	EXPECT_TRUE(Theirs()->Cue->NotesRun.IsEmpty());
+	EXPECT_TRUE(Actor->Cue->NotesRun.IsEmpty());
+
+	// A component that does not replicate keeps its calls to the zone, and says so.
+	FOutputDeviceCapture Log;
+	Actor->Quiet->MulticastCue(3, nullptr);
+	EXPECT_EQ(Actor->Quiet->CuesRun.Num(), 1);
+	Net.Frames.StepFrames(10);
+	EXPECT_TRUE(Mine()->Quiet->CuesRun.IsEmpty());
+	EXPECT_TRUE(Theirs()->Quiet->CuesRun.IsEmpty());
+	EXPECT_EQ(Log.CountContaining(TEXT("the component does not replicate")), 2) << "once per connection";
+	EXPECT_TRUE(Owner->IsJoined());
+	EXPECT_TRUE(Other->IsJoined());
+}

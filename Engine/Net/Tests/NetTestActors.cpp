@@ -39,6 +39,7 @@ IMPLEMENT_VANDREL_CLASS(ANetTestActor, EngineNetTests)
 	            &ANetTestActor::ServerLeave_Validate)
 	    .Server(TEXT("ServerPoint"), &ANetTestActor::ServerPoint_Implementation)
 	    .Client(TEXT("ClientTellOwner"), &ANetTestActor::ClientTellOwner_Implementation)
+	    .Client(TEXT("ClientShow"), &ANetTestActor::ClientShow_Implementation)
 	    .NetMulticast(TEXT("MulticastBoom"), &ANetTestActor::MulticastBoom_Implementation);
 }
 
@@ -46,6 +47,30 @@ ANetTestActor::ANetTestActor()
 {
 	bReplicates = true;
 	SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName("Root")));
+	Cue = CreateDefaultSubobject<UNetTestCueComponent>(FName("Cue"));
+	Cue->SetIsReplicatedByDefault(true);
+	Quiet = CreateDefaultSubobject<UNetTestCueComponent>(FName("Quiet"));
+}
+
+IMPLEMENT_VANDREL_CLASS(UNetTestCueComponent, EngineNetTests)
+{
+	Class.NetMulticast(TEXT("MulticastCue"), &UNetTestCueComponent::MulticastCue_Implementation)
+	    .Client(TEXT("ClientNote"), &UNetTestCueComponent::ClientNote_Implementation);
+}
+
+void UNetTestCueComponent::MulticastCue(int32 Amount, AActor* Other)
+{
+	UE::Net::CallRemote(this, TEXT("MulticastCue"), Amount, Other);
+}
+
+void UNetTestCueComponent::ClientNote(const FString& Text)
+{
+	UE::Net::CallRemote(this, TEXT("ClientNote"), Text);
+}
+
+void ANetTestActor::ClientShow(AActor* What)
+{
+	UE::Net::CallRemote(this, TEXT("ClientShow"), What);
 }
 
 void ANetTestActor::OnRep_Health()

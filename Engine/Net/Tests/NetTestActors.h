@@ -5,6 +5,7 @@
 // of every kind, and a game host whose pre-login answer a test decides.
 
 #include "Containers/Array.h"
+#include "Components/ActorComponent.h"
 #include "Containers/UnrealString.h"
 #include "GameFramework/Actor.h"
 #include "Net/NetGameHost.h"
@@ -31,12 +32,36 @@ public:
 	void ClientTold_Implementation(const FString& Message) { ClientMessages.Add(Message); }
 };
 
+// A component with remote calls of its own, as a pawn's cue component has.
+class UNetTestCueComponent : public UActorComponent
+{
+	DECLARE_VANDREL_CLASS(UNetTestCueComponent, UActorComponent)
+
+public:
+	struct FCue
+	{
+		int32 Amount = 0;
+		AActor* Other = nullptr;
+	};
+	TArray<FCue> CuesRun;
+	TArray<FString> NotesRun;
+
+	void MulticastCue(int32 Amount, AActor* Other);
+	void MulticastCue_Implementation(int32 Amount, AActor* Other) { CuesRun.Add({Amount, Other}); }
+	void ClientNote(const FString& Text);
+	void ClientNote_Implementation(const FString& Text) { NotesRun.Add(Text); }
+};
+
 class ANetTestActor : public AActor
 {
 	DECLARE_VANDREL_CLASS(ANetTestActor, AActor)
 
 public:
 	ANetTestActor();
+
+	// "Cue" replicates; "Quiet" does not, so its calls stay where they are made.
+	UNetTestCueComponent* Cue = nullptr;
+	UNetTestCueComponent* Quiet = nullptr;
 
 	int32 Health = 100;
 	int32 OwnerSecret = 0;
@@ -54,6 +79,7 @@ public:
 	TArray<int32> BoomsRun;
 	TArray<FString> ToldOwner;
 	TArray<AActor*> PointedAt;
+	TArray<AActor*> ShownToOwner;
 
 	void OnRep_Health();
 	void OnRep_Label() { ++LabelNotifies; }
@@ -70,6 +96,8 @@ public:
 	// Client call and multicast.
 	void ClientTellOwner(const FString& Text);
 	void ClientTellOwner_Implementation(const FString& Text) { ToldOwner.Add(Text); }
+	void ClientShow(AActor* What);
+	void ClientShow_Implementation(AActor* What) { ShownToOwner.Add(What); }
 	void MulticastBoom(int32 Strength);
 	void MulticastBoom_Implementation(int32 Strength) { BoomsRun.Add(Strength); }
 };

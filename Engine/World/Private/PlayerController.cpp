@@ -33,6 +33,8 @@ APlayerController::APlayerController()
 	PrimaryActorTick.bTickEvenWhenPaused = true;
 	PrimaryActorTick.TickGroup = TG_PrePhysics;
 	SetReplicates(true);
+	// A player's controller is for that player's machine only.
+	bOnlyRelevantToOwner = true;
 }
 
 void APlayerController::PostInitializeComponents()
@@ -125,6 +127,10 @@ void APlayerController::ClientRestart(APawn* NewPawn)
 	NewPawn->Controller = this;
 	NewPawn->PawnClientRestart();
 	SetViewTarget(NewPawn);
+	UE_LOG(LogPlayerController, Log, TEXT("%s: possession of %s acknowledged (%s)"), *GetName(),
+	       *NewPawn->GetName(), NewPawn->GetLocalRole() == ROLE_AutonomousProxy ? TEXT("autonomous proxy")
+	                                : NewPawn->HasAuthority()                      ? TEXT("authority")
+	                                                                               : TEXT("simulated proxy"));
 }
 
 void APlayerController::OnPossess(APawn* InPawn)

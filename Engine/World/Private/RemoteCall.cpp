@@ -1,5 +1,6 @@
 #include "Net/RemoteCall.h"
 
+#include "Components/ActorComponent.h"
 #include "GameFramework/Actor.h"
 #include "Serialization/MemoryReader.h"
 #include "Serialization/MemoryWriter.h"
@@ -10,6 +11,8 @@
 TFunction<UNetConnection*(const AActor* Actor)> FActorNetHooks::FindNetConnection;
 TFunction<void(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)>
     FRemoteCallHooks::Dispatch;
+TFunction<void(UActorComponent* Component, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)>
+    FRemoteCallHooks::DispatchComponent;
 
 namespace
 {
@@ -58,7 +61,7 @@ private:
 
 namespace UE::Net
 {
-bool CallLocally(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)
+bool CallLocally(UObject* Object, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)
 {
 	TArray<uint8> Bytes;
 	std::vector<UObject*> Objects;
@@ -68,7 +71,7 @@ bool CallLocally(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArg
 		return false;
 	}
 	FLocalCallReader Reader(Bytes, Objects);
-	return Function->CallFromArchive(Actor, Reader);
+	return Function->CallFromArchive(Object, Reader);
 }
 
 UFunction* FindRemoteFunction(const AActor* Actor, const TCHAR* FunctionName)
@@ -95,6 +98,36 @@ void DispatchRemoteCall(AActor* Actor, UFunction* Function, FRemoteCallHooks::FW
 		return;
 	}
 	if (!CallLocally(Actor, Function, WriteArguments) && Function->HasAnyFunctionFlags(FUNC_NetValidate))
+	{
+		UE_LOG(LogWorld, Error, TEXT("%s_Validate failed, so the call is dropped"), *Function->GetName());
+	}
+}
+
+UFunction* FindRemoteFunction(const UActorComponent* Component, const TCHAR* FunctionName)
+{
+	if (Component == nullptr)
+	{
+		return nullptr;
+	}
+	UFunction* Function = Component->GetClass()->FindFunctionByName(FName(FunctionName));
+	if (Function == nullptr || !Function->HasAnyFunctionFlags(FUNC_Net))
+	{
+		UE_LOG(LogWorld, Error, TEXT("%s is not a remote call of %s, so the call is dropped"), FunctionName,
+		       *Component->GetClass()->GetName());
+		return nullptr;
+	}
+	return Function;
+}
+
+void DispatchRemoteCall(UActorComponent* Component, UFunction* Function,
+                        FRemoteCallHooks::FWriteArguments WriteArguments)
+{
+	if (FRemoteCallHooks::DispatchComponent)
+	{
+		FRemoteCallHooks::DispatchComponent(Component, Function, WriteArguments);
+		return;
+	}
+	if (!CallLocally(Component, Function, WriteArguments) && Function->HasAnyFunctionFlags(FUNC_NetValidate))
 	{
 		UE_LOG(LogWorld, Error, TEXT("%s_Validate failed, so the call is dropped"), *Function->GetName());
 	}

@@ -29,6 +29,7 @@
 
 class AActor;
 class FArchive;
+class UActorComponent;
 class FProperty;
 class INetGameHost;
 class UFunction;
@@ -95,6 +96,14 @@ public:
 	// Routes a remote call made in this driver's world.
 	void ProcessRemoteCall(AActor* Actor, UFunction* Function,
 	                       FRemoteCallHooks::FWriteArguments WriteArguments);
+	// The same for a call of a component; it travels with the component's actor.
+	void ProcessRemoteCall(UActorComponent* Component, UFunction* Function,
+	                       FRemoteCallHooks::FWriteArguments WriteArguments);
+
+	// Relevancy by connection: whether Connection is to have Actor. An actor
+	// only relevant to its owner (a player controller) goes to the connection its
+	// owner chain ends at and to no other; everything else goes to everyone.
+	bool IsRelevantTo(const AActor* Actor, const UNetConnection* Connection) const;
 
 	// The live drivers of the process.
 	static const std::vector<UNetDriver*>& GetAllDrivers();
@@ -146,9 +155,11 @@ private:
 	uint32 AssignNetId(AActor* Actor);
 
 	// Remote calls (NetDriverRemoteCalls.cpp).
-	void SendRemoteCall(UNetConnection* Connection, AActor* Actor, UFunction* Function,
-	                    FRemoteCallHooks::FWriteArguments WriteArguments);
-	void ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
+	void RouteRemoteCall(AActor* Actor, UActorComponent* Component, UFunction* Function,
+	                     FRemoteCallHooks::FWriteArguments WriteArguments);
+	void SendRemoteCall(UNetConnection* Connection, AActor* Actor, UActorComponent* Component,
+	                    UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
+	void ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, bool bOfComponent);
 
 	UWorld* World = nullptr;
 	_ENetHost* Host = nullptr;

@@ -126,6 +126,9 @@ public:
 		bNetForceUpdatePending = false;
 		return bWasPending;
 	}
+	// Relevancy: an actor only relevant to its owner goes to no connection but
+	// the one its owner chain ends at (a player controller is its player's alone).
+	bool bOnlyRelevantToOwner = false;
 	// The connection this actor belongs to: the one of the player controller at
 	// the top of its owner chain; null for none (a server's own actors, a
 	// standalone game). Player controllers answer with their own connection.

@@ -9,6 +9,11 @@
 //       UE::Net::CallRemote(this, TEXT("ServerRequestCast"), Slot);
 //   }
 //
+// A component of a replicating actor declares its calls the same way and calls
+// them the same way (UE::Net::CallRemote(this, TEXT("MulticastX"), Cue)); they
+// travel with the actor, so the component must replicate and be found on the
+// other end by its name (a default subobject's).
+//
 // Where the call runs is the networking layer's decision (it installs the
 // dispatcher at start-up). Without one every call runs at once where it is
 // made, a server call after its validation: that is a standalone game.
@@ -23,6 +28,7 @@
 
 class AActor;
 class FArchive;
+class UActorComponent;
 class UNetConnection;
 
 struct FActorNetHooks
@@ -38,6 +44,9 @@ struct FRemoteCallHooks
 	using FWriteArguments = TFunctionRef<bool(FArchive& Ar)>;
 	// Routes one call of a registered remote Function on Actor.
 	static TFunction<void(AActor* Actor, UFunction* Function, FWriteArguments WriteArguments)> Dispatch;
+	// Routes one call of a registered remote Function on a component.
+	static TFunction<void(UActorComponent* Component, UFunction* Function, FWriteArguments WriteArguments)>
+	    DispatchComponent;
 };
 
 namespace UE::Net
@@ -45,12 +54,15 @@ namespace UE::Net
 // Runs Function on Actor here, its validation first when it has one; false
 // when the arguments did not pass (the call then did not run). Object
 // references are kept as they are.
-bool CallLocally(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
+bool CallLocally(UObject* Object, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
 
 // Routes FunctionName, registered as a remote call of Actor's class, with Args.
 // A name that is no registered remote call is logged as an error and dropped.
 void DispatchRemoteCall(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
 UFunction* FindRemoteFunction(const AActor* Actor, const TCHAR* FunctionName);
+void DispatchRemoteCall(UActorComponent* Component, UFunction* Function,
+                        FRemoteCallHooks::FWriteArguments WriteArguments);
+UFunction* FindRemoteFunction(const UActorComponent* Component, const TCHAR* FunctionName);
 
 template <typename... ArgTypes>
 void CallRemote(AActor* Actor, const TCHAR* FunctionName, const ArgTypes&... Args)
@@ -61,5 +73,17 @@ void CallRemote(AActor* Actor, const TCHAR* FunctionName, const ArgTypes&... Arg
 		return;
 	}
 	DispatchRemoteCall(Actor, Function, [&](FArchive& Ar) { return UFunction::WriteArguments(Ar, Args...); });
+}
+
+// The same for a remote call registered on Component's class.
+template <typename... ArgTypes>
+void CallRemote(UActorComponent* Component, const TCHAR* FunctionName, const ArgTypes&... Args)
+{
+	UFunction* Function = FindRemoteFunction(Component, FunctionName);
+	if (Function == nullptr)
+	{
+		return;
+	}
+	DispatchRemoteCall(Component, Function, [&](FArchive& Ar) { return UFunction::WriteArguments(Ar, Args...); });
 }
 } // namespace UE::Net

@@ -1,0 +1,168 @@
+#pragma once
+
+// Running a program of the game as a whole process for a test: started in a
+// scratch project folder (its working folder), its log read from
+// Saved/Logs/<Program>.log, waited on with a deadline, stopped with a signal.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace VandrelProgramTests
+{
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Generous: only a broken run gets near it.
+constexpr auto Deadline = 60s;
+
+inline std::string ReadFile(const fs::path& Path)
+{
+	std::ifstream Stream(Path);
+	std::stringstream Text;
+	Text << Stream.rdbuf();
+	return Text.str();
+}
+
+class FProgram
+{
+public:
+	FProgram(const std::string& InName, const char* Executable, const fs::path& ProjectDir,
+	         const std::vector<std::string>& Arguments)
+	    : Name(InName), Project(ProjectDir)
+	{
+		std::vector<std::string> Words{Executable};
+		Words.insert(Words.end(), Arguments.begin(), Arguments.end());
+		std::vector<char*> Argv;
+		for (std::string& Word : Words)
+		{
+			Argv.push_back(Word.data());
+		}
+		Argv.push_back(nullptr);
+		// A log left by an earlier run of the same program must not answer for this one.
+		fs::remove(LogFile());
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		const std::string Output = (Project / (Name + ".out")).string();
+		posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+		// The project folder is the working folder: it holds Config/, so Content/ and Saved/ are its own.
+		posix_spawn_file_actions_addchdir_np(&Actions, Project.c_str());
+		const int Error = posix_spawn(&Pid, Executable, &Actions, nullptr, Argv.data(), environ);
+		posix_spawn_file_actions_destroy(&Actions);
+		if (Error != 0)
+		{
+			Pid = -1;
+		}
+	}
+	~FProgram()
+	{
+		if (Pid > 0 && !bExited)
+		{
+			kill(Pid, SIGKILL);
+			waitpid(Pid, nullptr, 0);
+		}
+	}
+
+	bool Started() const { return Pid > 0; }
+	fs::path LogFile() const { return Project / "Saved" / "Logs" / (Name + ".log"); }
+	std::string Log() const { return ReadFile(LogFile()); }
+	std::string Output() const { return ReadFile(Project / (Name + ".out")); }
+
+	// Waits until the log holds Text, or the program has ended, or the deadline passed.
+	bool WaitForLog(const std::string& Text)
+	{
+		const auto End = std::chrono::steady_clock::now() + Deadline;
+		while (std::chrono::steady_clock::now() < End)
+		{
+			if (Log().find(Text) != std::string::npos)
+			{
+				return true;
+			}
+			if (Poll())
+			{
+				return Log().find(Text) != std::string::npos;
+			}
+			std::this_thread::sleep_for(20ms);
+		}
+		return false;
+	}
+	// Waits for the program to end; its exit code, or -1 when it did not end
+	// by the deadline or ended by a signal.
+	int WaitForExit()
+	{
+		const auto End = std::chrono::steady_clock::now() + Deadline;
+		while (!Poll() && std::chrono::steady_clock::now() < End)
+		{
+			std::this_thread::sleep_for(20ms);
+		}
+		return bExited && WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+	}
+	void Signal(int Number) const { kill(Pid, Number); }
+
+private:
+	bool Poll()
+	{
+		if (!bExited && waitpid(Pid, &Status, WNOHANG) == Pid)
+		{
+			bExited = true;
+		}
+		return bExited;
+	}
+
+	std::string Name;
+	fs::path Project;
+	pid_t Pid = -1;
+	int Status = 0;
+	bool bExited = false;
+};
+
+// The port a host's ready line names (", listening on UDP port <n>"); 0 when none.
+inline int ReadyPort(const std::string& Log)
+{
+	const std::string Mark = "listening on UDP port ";
+	const size_t At = Log.find(Mark);
+	return At == std::string::npos ? 0 : std::atoi(Log.c_str() + At + Mark.size());
+}
+
+inline size_t CountOf(const std::string& Text, const std::string& Part)
+{
+	size_t Count = 0;
+	for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
+	{
+		++Count;
+	}
+	return Count;
+}
+
+// A scratch project: the real configuration, the test maps, its own Saved/.
+inline fs::path MakeProject(const std::string& Name)
+{
+	const fs::path Project =
+	    fs::temp_directory_path() / ("vandrel-programs-" + Name + "-" + std::to_string(::getpid()));
+	fs::remove_all(Project);
+	fs::create_directories(Project / "Config");
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", Project / "Config", fs::copy_options::recursive);
+	fs::copy(fs::path(VANDREL_FIXTURE_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
+	std::ofstream(Project / "Config" / "DefaultEngine.ini", std::ios::app)
+	    << "\n[/Script/EngineSettings.GameMapsSettings]\n"
+	       "GameDefaultMap=/Game/Maps/Arena\n"
+	       "ServerDefaultMap=/Game/Maps/Arena\n";
+	return Project;
+}
+} // namespace VandrelProgramTests
