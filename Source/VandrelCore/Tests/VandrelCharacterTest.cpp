@@ -230,8 +230,24 @@ TEST(VandrelCharacter, AMissingRiggedBodyFallsBackToTheCubeAndSaysSo)
 		        TEXT(""),
 		        Named(Pawn, TEXT(": wearing the PLACEHOLDER CUBE (Cube), mesh drop=96.0 lateral=0.0,0.0 "
 		                         "yaw=-90.0 pitch=0.0"))));
-		    std::exit(bError && bCube && bWearing && Pawn->GetMesh()->GetSkeletalMeshAsset() == nullptr ? 0
-		                                                                                                : 1);
+		    // With neither a people's body nor the pawn's fallback to wear, the body
+		    // component strips the body and says so with the lookup's answer.
+		    FInstalledTestAssembler Assembler;
+		    UVandrelFixedBodyCatalogue* Catalogue = NewObject<UVandrelFixedBodyCatalogue>();
+		    Pawn->GetBody()->SetCatalogueOverride(Catalogue);
+		    const bool bNothing =
+		        Pawn->GetBody()->DressFromLook(FVandrelLook(), FName(TEXT("ghostfolk"))) ==
+		            EVandrelBodySource::Nothing &&
+		        !Pawn->GetBody()->GetCurrentPlan().bValid && UVandrelTestBodyAssembler::Calls.size() == 1 &&
+		        UVandrelTestBodyAssembler::Calls[0] == "clear" &&
+		        Log.HasLine(
+		            VandrelLine(TEXT("Warning"),
+		                        Named(Pawn, TEXT(": people 'ghostfolk' (UnknownPeople): neither its body nor "
+		                                         "the pawn's fallback loaded, so nothing is worn"))));
+		    std::exit(bError && bCube && bWearing && bNothing &&
+		                      Pawn->GetMesh()->GetSkeletalMeshAsset() == nullptr
+		                  ? 0
+		                  : 1);
 	    },
 	    ::testing::ExitedWithCode(0), "");
 }
