@@ -5,7 +5,9 @@
 
 #include "Engine/DamageEvents.h"
 #include "GameFramework/GameModeBase.h"
+#include "Misc/OutputDeviceCapture.h"
 #include "NetTestHarness.h"
+#include "VandrelActionCueComponent.h"
 #include "VandrelBodyCatalogue.h"
 #include "VandrelBodyComponent.h"
 #include "VandrelBodyTestTypes.h"
@@ -142,7 +144,8 @@ TEST_F(VandrelCharacterNet, EachCopyDressesItselfAndSaysWhoseItIs)
 	const FString Remote = OtherCopy()->GetLastLookLine();
 	EXPECT_TRUE(Local.StartsWith(TEXT("look applied: character char-21 as local, revision 8, plan ")))
 	    << Local.ToUtf8();
-	EXPECT_TRUE(Remote.StartsWith(TEXT("look applied: character char-21 as "))) << Remote.ToUtf8();
+	EXPECT_TRUE(Remote.StartsWith(TEXT("look applied: character char-21 as remote, revision 8, plan ")))
+	    << Remote.ToUtf8();
 	// The same plan and fingerprint on both machines.
 	EXPECT_EQ(Local.Mid(Local.Find(TEXT(", plan "))), Remote.Mid(Remote.Find(TEXT(", plan "))));
 	EXPECT_FALSE(Local.EndsWith(TEXT("fingerprint -")));
@@ -196,4 +199,43 @@ TEST_F(VandrelCharacterNet, APersonStoodUpOnTheZoneReachesEveryClientAndDressesT
 		EXPECT_EQ(Copy->GetBody()->GetBodySource(), EVandrelBodySource::OwnBody);
 		EXPECT_EQ(VandrelBody::WornWords(Copy), AVandrelCharacter::SkeletalBodyPath);
 	}
+}
+
+TEST_F(VandrelCharacterNet, HitsAndDeathsReachEveryClientAsCues)
+{
+	FOutputDeviceCapture Log;
+	AActor* Wolf = Net.ZoneWorld->SpawnActor<AActor>();
+	ZonePawn->SetStats({{Health, 100.f}});
+	// What each client's copy received, by copy.
+	TMap<const AActor*, TArray<FVandrelActionCue>> Received;
+	const FDelegateHandle Handle = UVandrelActionCueComponent::OnCueReceived.AddLambda(
+	    [&](AActor* Owner, const FVandrelActionCue& Cue) { Received.FindOrAdd(Owner).Add(Cue); });
+	ZonePawn->TakeDamage(30.f, FDamageEvent(), nullptr, Wolf);
+	ZonePawn->TakeDamage(500.f, FDamageEvent(), nullptr, Wolf);
+	const bool bArrived = Net.StepUntil(
+	    [&]
+	    {
+		    const TArray<FVandrelActionCue>* Mine = Received.Find(OwnerCopy());
+		    const TArray<FVandrelActionCue>* Theirs = Received.Find(OtherCopy());
+		    return Mine != nullptr && Mine->Num() == 2 && Theirs != nullptr && Theirs->Num() == 2;
+	    });
+	UVandrelActionCueComponent::OnCueReceived.Remove(Handle);
+	ASSERT_TRUE(bArrived);
+	for (const AActor* Copy :
+	     {static_cast<const AActor*>(OwnerCopy()), static_cast<const AActor*>(OtherCopy())})
+	{
+		const TArray<FVandrelActionCue>& Cues = Received[Copy];
+		EXPECT_EQ(Cues[0].Kind, EVandrelActionCueKind::Hit);
+		EXPECT_EQ(Cues[0].Amount, 30.f);
+		EXPECT_EQ(Cues[1].Kind, EVandrelActionCueKind::Died);
+		EXPECT_EQ(Cues[1].Amount, 70.f);
+	}
+	// The owner names its own pawn a local player, the other client a remote one.
+	EXPECT_EQ(Log.CountContaining(FString::Printf(TEXT("action cue received: kind=died by local player %s "),
+	                                              *OwnerCopy()->GetName())),
+	          1);
+	EXPECT_EQ(Log.CountContaining(FString::Printf(TEXT("action cue received: kind=died by remote player %s "),
+	                                              *OtherCopy()->GetName())),
+	          1);
+	EXPECT_EQ(ZonePawn->GetActionCue()->GetCuesSent(), 2);
 }

@@ -2,6 +2,7 @@
 
 #include "GameFramework/Actor.h"
 #include "HAL/PlatformTime.h"
+#include "Net/RemoteCall.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelCharacter.h"
 #include "VandrelLog.h"
@@ -70,9 +71,8 @@ bool UVandrelActionCueComponent::PlaySwingThrottled(AActor* Other, double MinInt
 
 void UVandrelActionCueComponent::MulticastActionCue(const FVandrelActionCue& Cue)
 {
-	// Runs here at once, as on the zone itself; carrying it on to the clients
-	// that have the owner is the network layer's part.
-	MulticastActionCue_Implementation(Cue);
+	// Runs here on the zone and on every client that has the owner.
+	UE::Net::CallRemote(this, TEXT("MulticastActionCue"), Cue);
 }
 
 void UVandrelActionCueComponent::MulticastActionCue_Implementation(const FVandrelActionCue& Cue)
