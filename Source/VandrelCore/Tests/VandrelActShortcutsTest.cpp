@@ -18,9 +18,13 @@ TEST(VandrelActShortcuts, AnAttackOrCastWithNothingSelectedLeavesTheChoiceToTheZ
 	const FVandrelTargetChoice Claim = Game.Controller->GetTargetChoice();
 	EXPECT_EQ(Claim.Pawn, nullptr);
 	EXPECT_FALSE(Claim.bChosen);
+	FScopedVerboseLog Verbose;
+	FOutputDeviceCapture Capture;
 	Game.Controller->RequestAttackOnSelection();
 	Game.Controller->RequestCastOnSelection(4);
 	EXPECT_EQ(Game.ZoneMode()->Calls, std::vector<std::string>({"RequestAttack open", "RequestCast 4"}));
+	EXPECT_TRUE(
+	    Capture.HasLine(ControllerLine(Game.Controller, TEXT(": swing at the soft pick"), TEXT("Verbose"))));
 }
 
 TEST(VandrelActShortcuts, ChatLinesAreSentOrAnsweredHere)

@@ -10,6 +10,7 @@
 #include "Engine/LocalPlayer.h"
 #include "InputCoreTypes.h"
 #include "Misc/CommandLine.h"
+#include "VandrelLog.h"
 #include "VandrelPlayerController.h"
 #include "VandrelZoneTestTypes.h"
 
@@ -28,6 +29,14 @@ public:
 
 private:
 	FString Saved;
+};
+
+// The core module's Verbose lines are written for one test.
+class FScopedVerboseLog
+{
+public:
+	FScopedVerboseLog() { LogVandrel.SetVerbosity(ELogVerbosity::Verbose); }
+	~FScopedVerboseLog() { LogVandrel.ResetToDefault(); }
 };
 
 // The project's configuration with a saved layer of its own, dropped at the end.
