@@ -35,6 +35,7 @@ class UStaticMeshComponent;
 class UVandrelActionCueComponent;
 class UVandrelBodyComponent;
 struct FDamageEvent;
+struct FInputActionValue;
 
 class AVandrelCharacter;
 
@@ -69,6 +70,27 @@ public:
 	                 AActor* DamageCauser) override;
 	void OnRep_PlayerState() override;
 	void PossessedBy(AController* NewController) override;
+
+	// Input, on the owning client. The restart fills the pawn's mapping context
+	// and adds it beside the controller's; the keys' handlers move and turn the
+	// pawn or hand the press to its player controller.
+	void PawnClientRestart() override;
+	void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) override;
+	// Empties the context and maps its keys again.
+	void BuildInputMappings();
+	void Move(const FInputActionValue& Value);
+	void Look(const FInputActionValue& Value);
+	void HandleCraftingKey();
+	void HandleAttackKey();
+	void HandleBagKey();
+	void HandleCharacterKey();
+	void HandleAbilityKeyPressed(int32 Slot); // 0-based
+	// The unattended attack: F pressed every 3 s and held for 1.5 s.
+	void ArmAutoSwing();
+	void PressAutoSwingKey();
+	UInputMappingContext* GetDefaultMappingContext() const { return DefaultMappingContext; }
+	const TArray<UInputAction*>& GetSlotActions() const { return SlotActions; }
+	bool IsAutoSwingArmed() const;
 
 	// Dressing. RefreshLook is what the player state calls when its people or
 	// look changes.

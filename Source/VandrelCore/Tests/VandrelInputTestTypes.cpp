@@ -1,5 +1,6 @@
 #include "VandrelInputTestTypes.h"
 
+#include "Components/BoxComponent.h"
 #include "Misc/ConfigCacheIni.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ FKeyEventLog::~FKeyEventLog()
 	AVandrelPlayerController::OnAbilityKeyPressed.Remove(Ability);
 }
 
-FVandrelLocalGame::FVandrelLocalGame(ENetMode NetMode, bool bWithPawn)
+FVandrelLocalGame::FVandrelLocalGame(ENetMode NetMode, bool bWithPawn, UClass* PawnClass)
 {
 	World = Driver.CreateWorld(NetMode);
 	GameInstance = NewObject<UGameInstance>();
@@ -91,8 +92,11 @@ FVandrelLocalGame::FVandrelLocalGame(ENetMode NetMode, bool bWithPawn)
 	Listener->Listen(Controller);
 	if (bWithPawn)
 	{
+		// Ground whose top is at height 0, for pawns that walk and fall.
+		SpawnBlockingBox(World, FVector(0.0, 0.0, -50.0), FVector(10000.0, 10000.0, 50.0));
 		const FVector Where(0.0, 0.0, 90.0);
-		Pawn = Cast<AVandrelTestPawn>(World->SpawnActor(AVandrelTestPawn::StaticClass(), &Where, nullptr));
+		Pawn = Cast<APawn>(World->SpawnActor(
+		    PawnClass != nullptr ? PawnClass : AVandrelTestPawn::StaticClass(), &Where, nullptr));
 		if (NetMode != NM_Client)
 		{
 			Controller->Possess(Pawn);
@@ -133,4 +137,16 @@ FString ControllerLine(const AVandrelPlayerController* Controller, const FString
                        const TCHAR* Verbosity)
 {
 	return VandrelLine(Verbosity, Controller->GetName() + Text);
+}
+
+AActor* SpawnBlockingBox(UWorld* World, const FVector& Where, const FVector& HalfSize)
+{
+	AActor* Box = World->SpawnActor<AActor>(Where, FRotator::ZeroRotator);
+	UBoxComponent* Shape = NewObject<UBoxComponent>(Box, FName(TEXT("Box")));
+	Shape->SetBoxExtent(HalfSize);
+	Shape->SetCollisionProfileName(FName(TEXT("BlockAll")));
+	Box->SetRootComponent(Shape);
+	Shape->RegisterComponent();
+	Shape->SetWorldLocation(Where);
+	return Box;
 }

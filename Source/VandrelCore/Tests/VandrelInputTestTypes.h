@@ -76,7 +76,9 @@ struct FVandrelLocalGame
 {
 	// A standalone game hosts the test zone's features itself; a client world
 	// has no game mode, so the zone's refusals come back at once.
-	explicit FVandrelLocalGame(ENetMode NetMode = NM_Standalone, bool bWithPawn = true);
+	// The pawn, of PawnClass, stands at the origin on the ground of GroundBox.
+	explicit FVandrelLocalGame(ENetMode NetMode = NM_Standalone, bool bWithPawn = true,
+	                           UClass* PawnClass = nullptr);
 	~FVandrelLocalGame();
 	FVandrelLocalGame(const FVandrelLocalGame&) = delete;
 	FVandrelLocalGame& operator=(const FVandrelLocalGame&) = delete;
@@ -95,9 +97,12 @@ struct FVandrelLocalGame
 	AGameModeBase* GameMode = nullptr;
 	ULocalPlayer* Player = nullptr;
 	AVandrelPlayerController* Controller = nullptr;
-	AVandrelTestPawn* Pawn = nullptr;
+	APawn* Pawn = nullptr;
 	UVandrelTestAnswerListener* Listener = nullptr;
 };
+
+// A box that blocks sight and movement, centred at Where.
+AActor* SpawnBlockingBox(UWorld* World, const FVector& Where, const FVector& HalfSize);
 
 // "LogVandrel: <Text>" with the controller's name in front.
 FString ControllerLine(const AVandrelPlayerController* Controller, const FString& Text,
