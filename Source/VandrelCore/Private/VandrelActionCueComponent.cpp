@@ -5,6 +5,7 @@
 #include "Net/RemoteCall.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelCharacter.h"
+#include "VandrelCreature.h"
 #include "VandrelLog.h"
 
 #include <algorithm>
@@ -24,6 +25,12 @@ namespace
 // name themselves; any other owner is a plain actor under its object name.
 void DescribeOwner(const AActor* Owner, uint8& OutRole, FString& OutName)
 {
+	if (const AVandrelCreature* Creature = Cast<AVandrelCreature>(Owner))
+	{
+		OutRole = EVandrelCueActorRole::Creature;
+		OutName = FString::Printf(TEXT("%s '%s'"), *Creature->GetName(), *Creature->GetDisplayName());
+		return;
+	}
 	OutRole = EVandrelCueActorRole::Actor;
 	OutName = Owner->GetName();
 	if (const AVandrelCharacter* Character = Cast<AVandrelCharacter>(Owner))

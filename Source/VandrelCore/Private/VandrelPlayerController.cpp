@@ -77,6 +77,7 @@ IMPLEMENT_VANDREL_CLASS(AVandrelPlayerController, VandrelCore)
 	    .Client(TEXT("ClientVendorAnswered"), &ThisClass::ClientVendorAnswered_Implementation)
 	    .Function(TEXT("HandleLogoutPawnDamaged"), &ThisClass::HandleLogoutPawnDamaged);
 	DeclareInputMembers(Class);
+	RegisterGatherAndLootCalls(Class);
 }
 
 namespace

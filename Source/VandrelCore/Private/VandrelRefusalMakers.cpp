@@ -3,6 +3,7 @@
 
 #include "VandrelEquipResult.h"
 #include "VandrelGatherAnswer.h"
+#include "VandrelLootAnswer.h"
 #include "VandrelVendorAnswer.h"
 
 FVandrelEquipResult FVandrelEquipResult::Refusal(bool bUnequip, const FString& InstanceId, FName ItemId,
@@ -24,6 +25,20 @@ FVandrelGatherAnswer FVandrelGatherAnswer::Refusal(int32 Attempt, FName NodeId, 
 	Answer.Attempt = Attempt;
 	Answer.NodeId = NodeId;
 	Answer.ItemId = ItemId;
+	Answer.Reason = Reason;
+	Answer.Detail = Detail;
+	return Answer;
+}
+
+FVandrelLootAnswer FVandrelLootAnswer::Refusal(EVandrelLootAct Act, AVandrelCreature* Corpse, int32 Attempt,
+                                               int64 RollId, FName Reason, const FString& Detail)
+{
+	FVandrelLootAnswer Answer;
+	Answer.Act = Act;
+	Answer.Corpse = Corpse;
+	Answer.CreatureId = Corpse != nullptr ? Corpse->GetCreatureId() : NAME_None;
+	Answer.Attempt = Attempt;
+	Answer.RollId = RollId;
 	Answer.Reason = Reason;
 	Answer.Detail = Detail;
 	return Answer;

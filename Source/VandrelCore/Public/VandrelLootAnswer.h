@@ -9,8 +9,7 @@
 #include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
 #include "VandrelCraftProduced.h"
-
-class AVandrelCreature;
+#include "VandrelCreature.h"
 
 enum class EVandrelLootAct : uint8
 {
@@ -40,9 +39,6 @@ struct FVandrelLootRow
 	VANDREL_RECORD(FVandrelLootRow, RollId, ItemId, Quantity, State);
 };
 
-// TODO: add the field list (and so the wire form, equality and dump) once the creature pawn is
-// a complete type this header can include; a field list needs the referenced class.
-// The refusal maker, which reads the body's creature id, waits for the same class.
 struct FVandrelLootAnswer
 {
 	int32 Attempt = 0;
@@ -59,4 +55,12 @@ struct FVandrelLootAnswer
 	int32 SecondsLeft = 0;        // before the body closes and forfeits its untaken rows
 	FName Reason;
 	FString Detail;
+
+	// A fresh answer with only these six fields set and the body's creature id
+	// (None without a body): no rows, nothing taken.
+	static FVandrelLootAnswer Refusal(EVandrelLootAct Act, AVandrelCreature* Corpse, int32 Attempt,
+	                                  int64 RollId, FName Reason, const FString& Detail);
+
+	VANDREL_RECORD(FVandrelLootAnswer, Attempt, Act, Corpse, CreatureId, RollId, ItemId, Quantity, MutationId,
+	               Produced, bReplayed, Rows, SecondsLeft, Reason, Detail);
 };

@@ -27,6 +27,7 @@
 #include "VandrelGatherAnswer.h"
 #include "VandrelLogout.h"
 #include "VandrelLogoutAnswer.h"
+#include "VandrelLootAnswer.h"
 #include "VandrelPanels.h"
 #include "VandrelSelectSource.h"
 #include "VandrelTabTargeting.h"
@@ -35,6 +36,8 @@
 #include "VandrelVendorAnswer.h"
 
 class APawn;
+class AVandrelCreature;
+class AVandrelGatherNode;
 class AVandrelPlayerController;
 class UDamageType;
 class UInputAction;
@@ -49,6 +52,7 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelCastAnswered, const FVandrel
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelTalkAnswered, const FVandrelTalkAnswer&, Answer);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelVendorAnswered, const FVandrelVendorAnswer&, Answer);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelEquipAnswered, const FVandrelEquipResult&, Result);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelLootAnswered, const FVandrelLootAnswer&, Answer);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelGatherAnswered, const FVandrelGatherAnswer&, Answer);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelChatLineReceived, const FVandrelChatLine&, Line);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVandrelChatAnswered, const FVandrelChatAnswer&, Answer);
@@ -83,6 +87,7 @@ public:
 	FVandrelTalkAnswered OnTalkAnswered;
 	FVandrelVendorAnswered OnVendorAnswered;
 	FVandrelEquipAnswered OnEquipAnswered;
+	FVandrelLootAnswered OnLootAnswered;
 	FVandrelGatherAnswered OnGatherAnswered;
 	FVandrelChatLineReceived OnChatLine;
 	FVandrelChatAnswered OnChatAnswered;
@@ -179,6 +184,12 @@ public:
 	void ServerRequestVendorSale(FName VendorId, const FString& InstanceId, int32 Quantity);
 	void ServerRequestEquip(const FString& InstanceId, int32 SlotPosition);
 	void ServerRequestUnequip(const FString& InstanceId, int32 BagNo, int32 Cell);
+	// Opening a body, taking one of its rolls (at least 1), and gathering at a
+	// node. A body or node the zone does not have arrives null and is the
+	// host's to refuse.
+	void ServerRequestLoot(AVandrelCreature* Corpse);
+	void ServerRequestLootTake(AVandrelCreature* Corpse, int64 RollId);
+	void ServerRequestGather(AVandrelGatherNode* Node);
 	void ServerRequestLogout(EVandrelLogoutKind Kind);
 	void ServerCancelLogout();
 	void ServerRequestZoneTransition(FName DestinationRegionId);
@@ -193,6 +204,7 @@ public:
 	void ClientEquipAnswered(const FVandrelEquipResult& Result);
 	void ClientGatherAnswered(const FVandrelGatherAnswer& Answer);
 	void ClientLogoutAnswered(const FVandrelLogoutAnswer& Answer);
+	void ClientLootAnswered(const FVandrelLootAnswer& Answer);
 	void ClientTalkAnswered(const FVandrelTalkAnswer& Answer);
 	void ClientVendorAnswered(const FVandrelVendorAnswer& Answer);
 
@@ -250,6 +262,12 @@ protected:
 	void ServerRequestEquip_Implementation(const FString& InstanceId, int32 SlotPosition);
 	bool ServerRequestUnequip_Validate(const FString& InstanceId, int32 BagNo, int32 Cell);
 	void ServerRequestUnequip_Implementation(const FString& InstanceId, int32 BagNo, int32 Cell);
+	bool ServerRequestLoot_Validate(AVandrelCreature* Corpse);
+	void ServerRequestLoot_Implementation(AVandrelCreature* Corpse);
+	bool ServerRequestLootTake_Validate(AVandrelCreature* Corpse, int64 RollId);
+	void ServerRequestLootTake_Implementation(AVandrelCreature* Corpse, int64 RollId);
+	bool ServerRequestGather_Validate(AVandrelGatherNode* Node);
+	void ServerRequestGather_Implementation(AVandrelGatherNode* Node);
 	bool ServerRequestLogout_Validate(EVandrelLogoutKind Kind);
 	void ServerRequestLogout_Implementation(EVandrelLogoutKind Kind);
 	bool ServerCancelLogout_Validate();
@@ -266,10 +284,14 @@ protected:
 	void ClientEquipAnswered_Implementation(const FVandrelEquipResult& Result);
 	void ClientGatherAnswered_Implementation(const FVandrelGatherAnswer& Answer);
 	void ClientLogoutAnswered_Implementation(const FVandrelLogoutAnswer& Answer);
+	void ClientLootAnswered_Implementation(const FVandrelLootAnswer& Answer);
 	void ClientTalkAnswered_Implementation(const FVandrelTalkAnswer& Answer);
 	void ClientVendorAnswered_Implementation(const FVandrelVendorAnswer& Answer);
 
 private:
+	// The gather and loot calls' part of the class's registration block.
+	static void RegisterGatherAndLootCalls(TClassBuilder<AVandrelPlayerController>& Class);
+
 	// Registers the input members with the class (called from its class block).
 	static void DeclareInputMembers(TClassBuilder<AVandrelPlayerController>& Class);
 	void ConstructInputObjects();

@@ -156,6 +156,40 @@ TEST(VandrelClientCalls, AnswersAreLoggedInTheirOwnWords)
 	PC->ClientGatherAnswered(Gathered);
 	EXPECT_TRUE(Logged(TEXT(": gather attempt 6 at node_4 refused None -- ")));
 
+	FVandrelLootAnswer Took;
+	Took.Attempt = 3;
+	Took.Act = EVandrelLootAct::Take;
+	Took.CreatureId = FName(TEXT("sumphjort"));
+	Took.RollId = 9007199254740993;
+	Took.ItemId = FName(TEXT("mat_hide"));
+	Took.Quantity = 2;
+	Took.MutationId = 41;
+	Took.bReplayed = true;
+	Took.Rows.Add(FVandrelLootRow{5, FName(TEXT("mat_antler")), 1, EVandrelLootRowState::Ready});
+	PC->ClientLootAnswered(Took);
+	EXPECT_TRUE(
+	    Logged(TEXT(": loot take at sumphjort attempt 3: roll 9007199254740993, 2 x mat_hide under mutation ")
+	               TEXT("41 (a replay); 1 row(s) left")));
+	FVandrelLootAnswer Opened;
+	Opened.Attempt = 1;
+	Opened.CreatureId = FName(TEXT("sumphjort"));
+	Opened.Rows = Took.Rows;
+	Opened.Rows.Add(FVandrelLootRow{6, FName(TEXT("mat_hide")), 2, EVandrelLootRowState::Rolling});
+	Opened.SecondsLeft = 87;
+	PC->ClientLootAnswered(Opened);
+	EXPECT_TRUE(Logged(TEXT(": loot open at sumphjort attempt 1: 2 row(s), 87 s left")));
+	PC->ClientLootAnswered(FVandrelLootAnswer::Refusal(EVandrelLootAct::Take, nullptr, 0, 12,
+	                                                   FName(TEXT("no_loot_host")), TEXT("nothing here")));
+	EXPECT_TRUE(Logged(
+	    TEXT(": loot take at None (roll 12) attempt 0 refused: no_loot_host -- nothing here; 0 row(s) ")
+	        TEXT("listed")));
+	Opened.Reason = FName(TEXT("not_yours"));
+	Opened.Detail = TEXT("Someone else felled it.");
+	PC->ClientLootAnswered(Opened);
+	EXPECT_TRUE(
+	    Logged(TEXT(": loot open at sumphjort (roll 0) attempt 1 refused: not_yours -- Someone else felled ")
+	               TEXT("it.; 2 row(s) listed")));
+
 	FVandrelTalkAnswer Talk;
 	Talk.Attempt = 1;
 	Talk.NpcId = FName(TEXT("npc_mira"));
@@ -267,6 +301,10 @@ TEST(VandrelClientCalls, EveryAnswerIsBroadcastOnceEvenWithTheLogSilenced)
 	                                                       FName(TEXT("spent")), TEXT("spent")));
 	PC->ClientTalkAnswered(
 	    VandrelTalk::MakeRefusal(FName(TEXT("npc")), 1, FName(TEXT("gone")), TEXT("gone")));
+	FVandrelLootAnswer Loot = FVandrelLootAnswer::Refusal(EVandrelLootAct::Take, nullptr, 2, 77,
+	                                                      FName(TEXT("roll_taken")), TEXT("taken"));
+	Loot.Rows.Add(FVandrelLootRow{77, FName(TEXT("mat_hide")), 1, EVandrelLootRowState::Taken});
+	PC->ClientLootAnswered(Loot);
 	PC->ClientVendorAnswered(FVandrelVendorAnswer::Refusal(EVandrelVendorOperation::Buy, FName(TEXT("v")), 1,
 	                                                       FName(TEXT("no_stock")), TEXT("none")));
 	PC->ClientLogoutAnswered(
@@ -275,7 +313,7 @@ TEST(VandrelClientCalls, EveryAnswerIsBroadcastOnceEvenWithTheLogSilenced)
 
 	const UVandrelTestAnswerListener* Heard = Zone.Listener;
 	EXPECT_EQ(Capture.Num(), 0);
-	EXPECT_EQ(Heard->Total(), 11);
+	EXPECT_EQ(Heard->Total(), 12);
 	ASSERT_EQ(Heard->Attacks.size(), 1u);
 	EXPECT_EQ(Heard->Attacks[0], Attack);
 	ASSERT_EQ(Heard->Casts.size(), 1u);
@@ -284,6 +322,8 @@ TEST(VandrelClientCalls, EveryAnswerIsBroadcastOnceEvenWithTheLogSilenced)
 	EXPECT_EQ(Heard->CraftsStarted[0], std::make_pair(FName(TEXT("r")), 2500));
 	ASSERT_EQ(Heard->Gathers.size(), 1u);
 	EXPECT_EQ(Heard->Gathers[0].ItemId, FName(TEXT("ore")));
+	ASSERT_EQ(Heard->Loots.size(), 1u);
+	EXPECT_EQ(Heard->Loots[0], Loot);
 	ASSERT_EQ(Heard->Logouts.size(), 1u);
 	EXPECT_EQ(Heard->Logouts[0].RemainingMs, 9000);
 	EXPECT_EQ(PC->ChatHistory.Num(), 1);

@@ -14,6 +14,7 @@
 #include "VandrelCastAnswer.h"
 #include "VandrelChatRecords.h"
 #include "VandrelCraftResult.h"
+#include "VandrelCreature.h"
 #include "VandrelEquipResult.h"
 #include "VandrelEquipmentSnapshot.h"
 #include "VandrelExperience.h"
@@ -146,6 +147,31 @@ TEST(VandrelRecordWire, AnActorTheReceiverDoesNotHaveArrivesNullAndTheRestIntact
 	EXPECT_EQ(CastBack.Target, nullptr);
 	CastBack.Target = Pawn;
 	EXPECT_EQ(CastBack, CastAnswer);
+
+	FVandrelLootAnswer Loot;
+	Loot.Attempt = 2;
+	Loot.Act = EVandrelLootAct::Take;
+	Loot.Corpse = World->SpawnActor<AVandrelCreature>();
+	Loot.CreatureId = FName(TEXT("sumphjort"));
+	Loot.RollId = 9007199254740993;
+	Loot.ItemId = FName(TEXT("mat_hide"));
+	Loot.Quantity = 2;
+	Loot.MutationId = -7;
+	Loot.Produced.Add(FVandrelCraftProduced{TEXT("0f8fad5b-d9cb-469f-a165-70867728950e"),
+	                                        FName(TEXT("mat_hide")), 2, true, 0});
+	Loot.bReplayed = true;
+	Loot.Rows = {FVandrelLootRow{9007199254740993, FName(TEXT("mat_hide")), 2, EVandrelLootRowState::Taken},
+	             FVandrelLootRow{8, FName(TEXT("mat_antler")), 1, EVandrelLootRowState::Ready}};
+	Loot.SecondsLeft = 61;
+	Loot.Reason = FName(TEXT("partly"));
+	Loot.Detail = TEXT("One row is still rolling.");
+	ASSERT_NE(Loot.Corpse, nullptr);
+	FVandrelLootAnswer LootBack = RoundTrip(Loot);
+	EXPECT_EQ(LootBack.Corpse, nullptr);
+	LootBack.Corpse = Loot.Corpse;
+	EXPECT_EQ(LootBack, Loot);
+	FVandrelLootAnswer Blank;
+	EXPECT_EQ(RoundTrip(Blank), FVandrelLootAnswer());
 }
 
 TEST(VandrelRecordWire, SnapshotsArriveWhole)

@@ -4,6 +4,9 @@
 #include "Misc/OutputDeviceCapture.h"
 #include "Serialization/MemoryReader.h"
 #include "Serialization/MemoryWriter.h"
+#include "VandrelCreature.h"
+#include "VandrelCreatureDefinition.h"
+#include "VandrelGatherNode.h"
 #include "VandrelIds.h"
 #include "VandrelMath.h"
 #include "VandrelMenuGameMode.h"
@@ -39,6 +42,28 @@ FVandrelChatRequest Chat(const TCHAR* Channel, const FString& Text, const FStrin
 }
 
 const FString Guid = TEXT("0f8fad5b-d9cb-469f-a165-70867728950e");
+
+// A felled sumphjort lying in the zone's world.
+AVandrelCreature* SpawnBody(UWorld* World)
+{
+	AVandrelCreature* Body = World->SpawnActor<AVandrelCreature>();
+	FVandrelCreatureDefinition Row;
+	Row.Id = FName(TEXT("sumphjort"));
+	Row.DisplayName = FText::FromString(TEXT("Sumphjort"));
+	Row.Stats.Add(FName(TEXT("health")), 40.f);
+	EXPECT_TRUE(Body->InitialiseFromDefinition(Row, 3));
+	Body->SetState(EVandrelCreatureState::Dead);
+	return Body;
+}
+
+// A reed bed whose tags name what it yields.
+AVandrelGatherNode* SpawnReedBed(UWorld* World)
+{
+	AVandrelGatherNode* Node = World->SpawnActor<AVandrelGatherNode>();
+	Node->SetNodeId(FName(TEXT("dezazar_reed_bed_1")));
+	Node->Tags = {FName(TEXT("reeds")), FName(TEXT("gather:mat_reed_fibre"))};
+	return Node;
+}
 } // namespace
 
 TEST(VandrelRequestRules, NamesInstanceIdsRollIdsAndTrades)
@@ -161,6 +186,11 @@ TEST(VandrelServerCalls, ValidationDecidesWhetherTheHostIsReached)
 	     false},
 	    {"chat blank", [&] { PC->ServerChat(FVandrelChatRequest()); }, false},
 	    {"cancel craft", [&] { PC->ServerCancelCraft(); }, true},
+	    {"loot open of nothing", [&] { PC->ServerRequestLoot(nullptr); }, true},
+	    {"loot take roll 1", [&] { PC->ServerRequestLootTake(nullptr, 1); }, true},
+	    {"loot take roll 0", [&] { PC->ServerRequestLootTake(nullptr, 0); }, false},
+	    {"loot take roll -1", [&] { PC->ServerRequestLootTake(nullptr, -1); }, false},
+	    {"gather at nothing", [&] { PC->ServerRequestGather(nullptr); }, true},
 	};
 	for (const FCallCase& Case : Cases)
 	{
@@ -183,11 +213,19 @@ TEST(VandrelServerCalls, ValidationDecidesWhetherTheHostIsReached)
 	PC->ServerCancelCraft();
 	PC->ServerRequestTalkAct(Npc, Quest, EVandrelTalkAct::TurnIn);
 	PC->ServerRequestUnequip(Guid, 1, 4);
+	AVandrelCreature* Body = SpawnBody(Zone.World);
+	AVandrelGatherNode* Node = SpawnReedBed(Zone.World);
+	PC->ServerRequestLoot(Body);
+	PC->ServerRequestLootTake(Body, 9007199254740993);
+	PC->ServerRequestGather(Node);
 	EXPECT_EQ(Zone.ZoneMode()->Calls,
 	          (std::vector<std::string>{"RequestVendorTrade Buy smith nails 3",
 	                                    "RequestVendorTrade Sell smith " + Guid.ToUtf8() + " 2",
 	                                    "CancelCraft cancelled", "RequestTalkAct npc_mira q_wolves 1",
-	                                    "RequestTakeOff " + Guid.ToUtf8() + " 1 4"}));
+	                                    "RequestTakeOff " + Guid.ToUtf8() + " 1 4",
+	                                    "RequestLoot Open " + Body->GetName().ToUtf8() + " 0",
+	                                    "RequestLoot Take " + Body->GetName().ToUtf8() + " 9007199254740993",
+	                                    "RequestGather " + Node->GetName().ToUtf8()}));
 }
 
 TEST(VandrelServerCalls, LogoutKindAndZoneTransitionAreValidated)
@@ -297,6 +335,50 @@ TEST(VandrelServerCalls, AWorldThatHostsNothingRefusesEveryAct)
 	EXPECT_TRUE(Warned(TEXT(" asked to take off ") + Guid +
 	                   TEXT(" in a world whose game mode is not an equip host; refused")));
 
+	// A body and a node are named by their ids, and by None when the zone
+	// does not have them.
+	AVandrelCreature* Body = SpawnBody(Zone.World);
+	PC->ServerRequestLoot(Body);
+	PC->ServerRequestLootTake(Body, 5);
+	PC->ServerRequestLoot(nullptr);
+	ASSERT_EQ(Heard->Loots.size(), 3u);
+	FVandrelLootAnswer ExpectedOpen;
+	ExpectedOpen.Act = EVandrelLootAct::Open;
+	ExpectedOpen.Corpse = Body;
+	ExpectedOpen.CreatureId = FName(TEXT("sumphjort"));
+	ExpectedOpen.Reason = FName(TEXT("no_loot_host"));
+	ExpectedOpen.Detail = TEXT("nothing in this world can be looted");
+	EXPECT_EQ(Heard->Loots[0], ExpectedOpen);
+	FVandrelLootAnswer ExpectedTake = ExpectedOpen;
+	ExpectedTake.Act = EVandrelLootAct::Take;
+	ExpectedTake.RollId = 5;
+	EXPECT_EQ(Heard->Loots[1], ExpectedTake);
+	EXPECT_EQ(Heard->Loots[2].Corpse, nullptr);
+	EXPECT_TRUE(Heard->Loots[2].CreatureId.IsNone());
+	EXPECT_EQ(Heard->Loots[2].Reason, FName(TEXT("no_loot_host")));
+	EXPECT_TRUE(Warned(TEXT(" asked to open the body ") + Body->GetName() +
+	                   TEXT(" in a world whose game mode is not a loot host; refused")));
+	EXPECT_TRUE(Warned(TEXT(" asked to take roll 5 off the body ") + Body->GetName() +
+	                   TEXT(" in a world whose game mode is not a loot host; refused")));
+	EXPECT_TRUE(
+	    Warned(TEXT(" asked to open the body None in a world whose game mode is not a loot host; refused")));
+
+	AVandrelGatherNode* Node = SpawnReedBed(Zone.World);
+	PC->ServerRequestGather(Node);
+	PC->ServerRequestGather(nullptr);
+	ASSERT_EQ(Heard->Gathers.size(), 2u);
+	EXPECT_EQ(Heard->Gathers[0],
+	          FVandrelGatherAnswer::Refusal(0, FName(TEXT("dezazar_reed_bed_1")),
+	                                        FName(TEXT("mat_reed_fibre")), FName(TEXT("no_gather_host")),
+	                                        TEXT("Nothing can be gathered in this world.")));
+	EXPECT_EQ(Heard->Gathers[1],
+	          FVandrelGatherAnswer::Refusal(0, NAME_None, NAME_None, FName(TEXT("no_gather_host")),
+	                                        TEXT("Nothing can be gathered in this world.")));
+	EXPECT_TRUE(Warned(TEXT(" asked to gather ") + Node->GetName() +
+	                   TEXT(" in a world whose game mode is not a gather host; refused")));
+	EXPECT_TRUE(
+	    Warned(TEXT(" asked to gather None in a world whose game mode is not a gather host; refused")));
+
 	// Cancelling a craft where nothing crafts answers and logs nothing.
 	const int32 Before = Heard->Total();
 	const int32 LinesBefore = Capture.Num();
@@ -336,6 +418,27 @@ TEST(VandrelServerCalls, RefusalMakersSetOnlyTheirFields)
 	ExpectedVendor.Reason = FName(TEXT("no_stock"));
 	ExpectedVendor.Detail = TEXT("Sold out.");
 	EXPECT_EQ(Vendor, ExpectedVendor);
+
+	// The loot refusal reads the body's creature id, and names none without a body.
+	FVandrelTestZone Zone;
+	AVandrelCreature* Body = SpawnBody(Zone.World);
+	const FVandrelLootAnswer Loot = FVandrelLootAnswer::Refusal(
+	    EVandrelLootAct::Take, Body, 4, 12, FName(TEXT("roll_taken")), TEXT("Already taken."));
+	FVandrelLootAnswer ExpectedLoot;
+	ExpectedLoot.Act = EVandrelLootAct::Take;
+	ExpectedLoot.Corpse = Body;
+	ExpectedLoot.CreatureId = FName(TEXT("sumphjort"));
+	ExpectedLoot.Attempt = 4;
+	ExpectedLoot.RollId = 12;
+	ExpectedLoot.Reason = FName(TEXT("roll_taken"));
+	ExpectedLoot.Detail = TEXT("Already taken.");
+	EXPECT_EQ(Loot, ExpectedLoot);
+	EXPECT_TRUE(Loot.Rows.IsEmpty());
+	EXPECT_EQ(Loot.SecondsLeft, 0);
+	const FVandrelLootAnswer Bodiless =
+	    FVandrelLootAnswer::Refusal(EVandrelLootAct::Open, nullptr, 0, 0, FName(TEXT("no_body")), FString());
+	EXPECT_TRUE(Bodiless.CreatureId.IsNone());
+	EXPECT_EQ(Bodiless.Corpse, nullptr);
 }
 
 // The calls as the network layer delivers them: registered by name as reliable
@@ -359,7 +462,10 @@ TEST(VandrelServerCalls, TheRegisteredCallsValidateWhatArrivesOnTheWire)
 	                              TEXT("ServerRequestUnequip"),
 	                              TEXT("ServerRequestLogout"),
 	                              TEXT("ServerCancelLogout"),
-	                              TEXT("ServerRequestZoneTransition")};
+	                              TEXT("ServerRequestZoneTransition"),
+	                              TEXT("ServerRequestLoot"),
+	                              TEXT("ServerRequestLootTake"),
+	                              TEXT("ServerRequestGather")};
 	for (const TCHAR* Name : ServerCalls)
 	{
 		const UFunction* Function = Class->FindFunctionByName(FName(Name));
@@ -371,7 +477,7 @@ TEST(VandrelServerCalls, TheRegisteredCallsValidateWhatArrivesOnTheWire)
 	    TEXT("ClientAttackAnswered"), TEXT("ClientCastAnswered"),   TEXT("ClientChatAnswered"),
 	    TEXT("ClientChatLine"),       TEXT("ClientCraftAnswered"),  TEXT("ClientCraftStarted"),
 	    TEXT("ClientEquipAnswered"),  TEXT("ClientGatherAnswered"), TEXT("ClientLogoutAnswered"),
-	    TEXT("ClientTalkAnswered"),   TEXT("ClientVendorAnswered")};
+	    TEXT("ClientTalkAnswered"),   TEXT("ClientVendorAnswered"), TEXT("ClientLootAnswered")};
 	for (const TCHAR* Name : ClientCalls)
 	{
 		const UFunction* Function = Class->FindFunctionByName(FName(Name));
@@ -393,14 +499,17 @@ TEST(VandrelServerCalls, TheRegisteredCallsValidateWhatArrivesOnTheWire)
 	EXPECT_FALSE(Deliver(TEXT("ServerChat"), Chat(TEXT("zone"), Repeat(TEXT('x'), 2049))));
 	EXPECT_FALSE(Deliver(TEXT("ServerRequestEquip"), Guid + TEXT("0"), 0));
 	EXPECT_FALSE(Deliver(TEXT("ServerRequestLogout"), static_cast<uint8>(2)));
+	EXPECT_FALSE(Deliver(TEXT("ServerRequestLootTake"), static_cast<AVandrelCreature*>(nullptr), int64(0)));
 	EXPECT_TRUE(Zone.ZoneMode()->Calls.empty());
 	EXPECT_EQ(Zone.Listener->Total(), 0);
 
 	EXPECT_TRUE(Deliver(TEXT("ServerRequestCraft"), FName(TEXT("iron_blade"))));
 	EXPECT_TRUE(Deliver(TEXT("ServerRequestVendorSale"), FName(TEXT("smith")), Guid, 10000));
 	EXPECT_TRUE(Deliver(TEXT("ServerRequestLogout"), EVandrelLogoutKind::Exit));
+	EXPECT_TRUE(Deliver(TEXT("ServerRequestLootTake"), static_cast<AVandrelCreature*>(nullptr), int64(1)));
 	EXPECT_EQ(Zone.ZoneMode()->Calls,
 	          (std::vector<std::string>{"RequestCraft iron_blade",
-	                                    "RequestVendorTrade Sell smith " + Guid.ToUtf8() + " 10000"}));
+	                                    "RequestVendorTrade Sell smith " + Guid.ToUtf8() + " 10000",
+	                                    "RequestLoot Take None 1"}));
 	EXPECT_EQ(Zone.Listener->Logouts.size(), 1u);
 }

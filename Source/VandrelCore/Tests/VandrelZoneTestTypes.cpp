@@ -3,6 +3,8 @@
 #include "Components/SceneComponent.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/UObjectGlobals.h"
+#include "VandrelCreature.h"
+#include "VandrelGatherNode.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ IMPLEMENT_VANDREL_CLASS(UVandrelTestAnswerListener, VandrelCoreTests)
 	    .Function(TEXT("HandleChatLine"), &ThisClass::HandleChatLine)
 	    .Function(TEXT("HandleEquip"), &ThisClass::HandleEquip)
 	    .Function(TEXT("HandleGather"), &ThisClass::HandleGather)
+	    .Function(TEXT("HandleLoot"), &ThisClass::HandleLoot)
 	    .Function(TEXT("HandleTalk"), &ThisClass::HandleTalk)
 	    .Function(TEXT("HandleVendor"), &ThisClass::HandleVendor);
 }
@@ -119,6 +122,29 @@ void AVandrelTestZoneMode::RequestVendorTrade(APlayerController* Requester, EVan
 	                    (Operation == EVandrelVendorOperation::Buy ? "Buy " : "Sell ") + Text(VendorId) +
 	                    " " + Text(Subject) + " " + std::to_string(Quantity));
 }
+void AVandrelTestZoneMode::NoteCreatureDamaged(AVandrelCreature* Creature, AController* Instigator,
+                                               float Damage)
+{
+	Calls.push_back("NoteCreatureDamaged " + Text(Creature != nullptr ? Creature->GetName() : FString()) +
+	                " " + Text(Instigator != nullptr ? Instigator->GetName() : FString(TEXT("None"))) + " " +
+	                std::to_string(Damage));
+}
+void AVandrelTestZoneMode::NoteCreatureKilled(AVandrelCreature* Creature, AController* Killer)
+{
+	Calls.push_back("NoteCreatureKilled " + Text(Creature != nullptr ? Creature->GetName() : FString()) +
+	                " " + Text(Killer != nullptr ? Killer->GetName() : FString(TEXT("None"))));
+}
+void AVandrelTestZoneMode::RequestLoot(APlayerController* Requester, EVandrelLootAct Act,
+                                       AVandrelCreature* Corpse, int64 RollId)
+{
+	Note(Requester, std::string("RequestLoot ") + (Act == EVandrelLootAct::Take ? "Take " : "Open ") +
+	                    Text(Corpse != nullptr ? Corpse->GetName() : FString(TEXT("None"))) + " " +
+	                    std::to_string(RollId));
+}
+void AVandrelTestZoneMode::RequestGather(APlayerController* Requester, AVandrelGatherNode* Node)
+{
+	Note(Requester, "RequestGather " + Text(Node != nullptr ? Node->GetName() : FString(TEXT("None"))));
+}
 void AVandrelTestZoneMode::RequestChoice(APlayerController* Requester, FName NpcId, FName ChoiceId,
                                          FName OptionId)
 {
@@ -146,6 +172,7 @@ void UVandrelTestAnswerListener::Listen(AVandrelPlayerController* Controller)
 	Controller->OnChatLine.AddDynamic(this, &UVandrelTestAnswerListener::HandleChatLine);
 	Controller->OnEquipAnswered.AddDynamic(this, &UVandrelTestAnswerListener::HandleEquip);
 	Controller->OnGatherAnswered.AddDynamic(this, &UVandrelTestAnswerListener::HandleGather);
+	Controller->OnLootAnswered.AddDynamic(this, &UVandrelTestAnswerListener::HandleLoot);
 	Controller->OnTalkAnswered.AddDynamic(this, &UVandrelTestAnswerListener::HandleTalk);
 	Controller->OnVendorAnswered.AddDynamic(this, &UVandrelTestAnswerListener::HandleVendor);
 	Controller->OnLogoutAnswered.AddWeakLambda(this, [this](const FVandrelLogoutAnswer& Answer)
@@ -156,7 +183,7 @@ int32 UVandrelTestAnswerListener::Total() const
 {
 	return static_cast<int32>(Attacks.size() + Casts.size() + Crafts.size() + CraftsStarted.size() +
 	                          ChatAnswers.size() + ChatLines.size() + Equips.size() + Gathers.size() +
-	                          Talks.size() + Vendors.size() + Logouts.size());
+	                          Loots.size() + Talks.size() + Vendors.size() + Logouts.size());
 }
 
 FVandrelTestZone::FVandrelTestZone(UClass* GameModeClass, bool bAdmitted)

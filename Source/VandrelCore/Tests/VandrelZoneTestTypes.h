@@ -57,8 +57,8 @@ public:
 	void RequestCraft(APlayerController* Requester, FName RecipeId) override;
 	void CancelCraft(APlayerController* Requester, FName Reason) override;
 	void RequestAttack(APlayerController* Requester, const FVandrelTargetChoice& Target) override;
-	void NoteCreatureDamaged(AVandrelCreature*, AController*, float) override {}
-	void NoteCreatureKilled(AVandrelCreature*, AController*) override {}
+	void NoteCreatureDamaged(AVandrelCreature* Creature, AController* Instigator, float Damage) override;
+	void NoteCreatureKilled(AVandrelCreature* Creature, AController* Killer) override;
 	void NoteCreatureDisengaged(AVandrelCreature*) override {}
 	void RequestCast(APlayerController* Requester, int32 SlotNo, const FVandrelTargetChoice& Target) override;
 	void RequestChat(APlayerController* Requester, const FVandrelChatRequest& Request) override;
@@ -67,8 +67,9 @@ public:
 	                    EVandrelTalkAct Act) override;
 	void RequestVendorTrade(APlayerController* Requester, EVandrelVendorOperation Operation, FName VendorId,
 	                        const FString& Subject, int32 Quantity) override;
-	void RequestLoot(APlayerController*, EVandrelLootAct, AVandrelCreature*, int64) override {}
-	void RequestGather(APlayerController*, AVandrelGatherNode*) override {}
+	void RequestLoot(APlayerController* Requester, EVandrelLootAct Act, AVandrelCreature* Corpse,
+	                 int64 RollId) override;
+	void RequestGather(APlayerController* Requester, AVandrelGatherNode* Node) override;
 	FVandrelLogoutRules GetLogoutRules() override { return Rules; }
 	void RequestChoice(APlayerController* Requester, FName NpcId, FName ChoiceId, FName OptionId) override;
 	void RequestWear(APlayerController* Requester, const FString& InstanceId, int32 SlotPosition) override;
@@ -104,6 +105,7 @@ public:
 	std::vector<FVandrelChatLine> ChatLines;
 	std::vector<FVandrelEquipResult> Equips;
 	std::vector<FVandrelGatherAnswer> Gathers;
+	std::vector<FVandrelLootAnswer> Loots;
 	std::vector<FVandrelTalkAnswer> Talks;
 	std::vector<FVandrelVendorAnswer> Vendors;
 	std::vector<FVandrelLogoutAnswer> Logouts;
@@ -121,6 +123,7 @@ public:
 	void HandleChatLine(const FVandrelChatLine& Line) { ChatLines.push_back(Line); }
 	void HandleEquip(const FVandrelEquipResult& Result) { Equips.push_back(Result); }
 	void HandleGather(const FVandrelGatherAnswer& Answer) { Gathers.push_back(Answer); }
+	void HandleLoot(const FVandrelLootAnswer& Answer) { Loots.push_back(Answer); }
 	void HandleTalk(const FVandrelTalkAnswer& Answer) { Talks.push_back(Answer); }
 	void HandleVendor(const FVandrelVendorAnswer& Answer) { Vendors.push_back(Answer); }
 };
