@@ -5,6 +5,7 @@
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Net/NetGameHost.h"
 #include "NetPackets.h"
 #include "UObject/ClassBuilder.h"
@@ -18,8 +19,10 @@ IMPLEMENT_VANDREL_CLASS(UNetDriver, Engine) {}
 
 namespace
 {
-constexpr int32 MaxClients = 64;
 constexpr int32 ChannelCount = 2;
+// The reason a zone gives the transport when it turns a client away for being full.
+constexpr enet_uint32 ZoneFullReason = 1;
+const TCHAR* const MaxClientsSection = TEXT("/Script/OnlineSubsystemUtils.IpNetDriver");
 constexpr uint8 ReliableChannel = 0;
 constexpr uint8 UnreliableChannel = 1;
 
@@ -50,6 +53,19 @@ UNetDriver::UNetDriver()
 {
 	UE::Net::InstallRemoteCallRouting();
 	LiveDrivers().push_back(this);
+	int32 Configured = 0;
+	if (GConfig != nullptr && GConfig->GetInt(MaxClientsSection, TEXT("MaxClients"), Configured, GEngineIni))
+	{
+		if (Configured >= 1 && Configured <= MaxClientsLimit)
+		{
+			MaxClients = Configured;
+		}
+		else
+		{
+			UE_LOG(LogNet, Warning, TEXT("net: [%s] MaxClients=%d is not from 1 to %d; the zone takes %d"),
+			       MaxClientsSection, Configured, MaxClientsLimit, MaxClients);
+		}
+	}
 }
 
 UNetDriver::~UNetDriver()
@@ -110,10 +126,17 @@ bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 		Error = FString::Printf(TEXT("port %d is not a port"), Port);
 		return false;
 	}
+	if (MaxClients < 1 || MaxClients > MaxClientsLimit)
+	{
+		Error = FString::Printf(TEXT("a zone cannot take %d clients (1 to %d)"), MaxClients, MaxClientsLimit);
+		return false;
+	}
 	ENetAddress Address;
 	Address.host = ENET_HOST_ANY;
 	Address.port = static_cast<enet_uint16>(Port);
-	Host = enet_host_create(&Address, MaxClients, ChannelCount, 0, 0);
+	// One slot past the cap, so that a client past it is told rather than left
+	// to wait for the transport to give up.
+	Host = enet_host_create(&Address, static_cast<size_t>(MaxClients) + 1, ChannelCount, 0, 0);
 	if (Host == nullptr)
 	{
 		Error = FString::Printf(TEXT("cannot listen on UDP port %d (is it taken?)"), Port);
@@ -234,6 +257,7 @@ void UNetDriver::Shutdown()
 	}
 	if (Host != nullptr)
 	{
+		BytesSentBefore += Host->totalSentData;
 		enet_host_destroy(Host);
 		Host = nullptr;
 	}
@@ -241,6 +265,11 @@ void UNetDriver::Shutdown()
 	{
 		World->SetNetDriver(nullptr);
 	}
+}
+
+uint64 UNetDriver::GetBytesSent() const
+{
+	return BytesSentBefore + (Host != nullptr ? Host->totalSentData : 0);
 }
 
 int32 UNetDriver::GetLocalPort() const
@@ -300,7 +329,7 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 			enet_packet_destroy(Event.packet);
 			break;
 		case ENET_EVENT_TYPE_DISCONNECT:
-			HandleDisconnect(Event.peer);
+			HandleDisconnect(Event.peer, Event.data);
 			break;
 		default:
 			break;
@@ -324,6 +353,9 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 	if (Host != nullptr)
 	{
 		enet_host_flush(Host);
+		// The transport's own count is 32 bits wide; it is emptied every frame.
+		BytesSentBefore += Host->totalSentData;
+		Host->totalSentData = 0;
 	}
 }
 
@@ -335,6 +367,14 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 		{
 			SendHello(ServerConnection);
 		}
+		return;
+	}
+	if (ClientConnections.Num() >= MaxClients)
+	{
+		UE_LOG(LogNet, Log, TEXT("net: refused %s: the zone is full (%d clients)"),
+		       *FString::Printf(TEXT("%s:%u"), *AddressHost(Peer->address), Peer->address.port), MaxClients);
+		Peer->data = nullptr;
+		enet_peer_disconnect(Peer, ZoneFullReason);
 		return;
 	}
 	UNetConnection* Connection = NewObject<UNetConnection>(this);
@@ -374,7 +414,7 @@ void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, ui
 	}
 }
 
-void UNetDriver::HandleDisconnect(ENetPeer* Peer)
+void UNetDriver::HandleDisconnect(ENetPeer* Peer, uint32 Reason)
 {
 	UNetConnection* Connection = static_cast<UNetConnection*>(Peer->data);
 	Peer->data = nullptr;
@@ -399,10 +439,11 @@ void UNetDriver::HandleDisconnect(ENetPeer* Peer)
 	Connection->State = USOCK_Closed;
 	if (!bWasClosing)
 	{
-		ReportClientFailure(bWasOpen ? ENetworkFailure::ConnectionLost
-		                             : ENetworkFailure::PendingConnectionFailure,
-		                    bWasOpen ? FString(TEXT("The connection to the zone was lost."))
-		                             : FString(TEXT("The zone could not be reached.")));
+		const TCHAR* Text = bWasOpen                   ? TEXT("The connection to the zone was lost.")
+		                    : Reason == ZoneFullReason ? TEXT("The zone is full.")
+		                                               : TEXT("The zone could not be reached.");
+		ReportClientFailure(
+		    bWasOpen ? ENetworkFailure::ConnectionLost : ENetworkFailure::PendingConnectionFailure, Text);
 	}
 }
 

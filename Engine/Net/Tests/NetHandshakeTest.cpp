@@ -340,3 +340,63 @@ TEST(NetHandshake, APeerThatSendsGarbageIsDisconnectedWithASentence)
 	}
 	EXPECT_EQ(Net.Game->PostLogins, 0);
 }
+
+TEST(NetHandshake, AZonePastItsClientCapRefusesTheNextClientAtOnceUntilASlotFrees)
+{
+	const TCHAR* const Section = TEXT("/Script/OnlineSubsystemUtils.IpNetDriver");
+	struct FCase
+	{
+		const char* Name;
+		// The ini's MaxClients; none when negative.
+		int32 Configured;
+		int32 ExpectedCap;
+		bool bWarned;
+	};
+	const FCase Cases[] = {
+	    {"no setting keeps the default", -1, UNetDriver::DefaultMaxClients, false},
+	    {"a value the transport cannot hold keeps the default", 0, UNetDriver::DefaultMaxClients, true},
+	    {"a cap of one", 1, 1, false},
+	    {"a cap of three", 3, 3, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		GConfig->RemoveKey(Section, TEXT("MaxClients"), GEngineIni);
+		if (Case.Configured >= 0)
+		{
+			GConfig->SetInt(Section, TEXT("MaxClients"), Case.Configured, GEngineIni);
+		}
+		FOutputDeviceCapture Log;
+		FNetLoopback Net;
+		GConfig->RemoveKey(Section, TEXT("MaxClients"), GEngineIni);
+		ASSERT_TRUE(Net.IsListening());
+		EXPECT_EQ(Net.Zone->MaxClients, Case.ExpectedCap);
+		EXPECT_EQ(Log.CountContaining(TEXT("MaxClients=0 is not from 1 to 4094; the zone takes 64")),
+		          Case.bWarned ? 1 : 0);
+		if (Case.ExpectedCap == UNetDriver::DefaultMaxClients)
+		{
+			continue;
+		}
+		for (int32 Index = 0; Index < Case.ExpectedCap; ++Index)
+		{
+			ASSERT_NE(Net.Join(FString::Printf(TEXT("?Name=Player%d"), Index)), nullptr);
+		}
+		FNetTestClient& Late = Net.StartJoin(TEXT("?Name=Late"));
+		ASSERT_TRUE(Net.StepUntil([&] { return !Late.Failures.empty(); }));
+		EXPECT_EQ(Late.Failures[0].Type, ENetworkFailure::PendingConnectionFailure);
+		EXPECT_EQ(Str(Late.Failures[0].Text), "The zone is full.");
+		EXPECT_EQ(
+		    Log.CountContaining(*FString::Printf(TEXT("the zone is full (%d clients)"), Case.ExpectedCap)),
+		    1);
+		EXPECT_EQ(Net.Zone->ClientConnections.Num(), Case.ExpectedCap);
+		EXPECT_EQ(Net.Game->PostLogins, Case.ExpectedCap);
+		EXPECT_EQ(Net.Game->PreLoginOptions.Num(), Case.ExpectedCap) << "the refused client never logged in";
+
+		// One leaves; the next client takes its place.
+		FStringOutputDevice Out;
+		ASSERT_TRUE(GEngine->Exec(Net.Clients[0]->Context->World(), TEXT("disconnect"), Out));
+		ASSERT_TRUE(Net.StepUntil([&] { return Net.Game->ClosedWithController == 1; }));
+		EXPECT_NE(Net.Join(TEXT("?Name=Next")), nullptr);
+		EXPECT_EQ(Net.Zone->ClientConnections.Num(), Case.ExpectedCap);
+	}
+}

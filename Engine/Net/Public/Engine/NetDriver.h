@@ -49,6 +49,11 @@ public:
 	static constexpr int32 MaxStringUnits = 4096;
 	static constexpr int32 MaxArrayElements = 4096;
 
+	// The clients a zone takes at once unless [/Script/OnlineSubsystemUtils.IpNetDriver]
+	// MaxClients in the engine ini says otherwise, and the most the transport can hold.
+	static constexpr int32 DefaultMaxClients = 64;
+	static constexpr int32 MaxClientsLimit = 4094;
+
 	UNetDriver();
 	~UNetDriver() override;
 	void BeginDestroy() override;
@@ -71,6 +76,15 @@ public:
 
 	UNetConnection* ServerConnection = nullptr;
 	TArray<UNetConnection*> ClientConnections;
+
+	// Zone: the clients it takes at once, read at InitListen (the ini's value
+	// when the driver was made, or what the code set since). A client past it
+	// is refused at once: it hears "The zone is full." as its join's failure.
+	int32 MaxClients = DefaultMaxClients;
+
+	// Bytes this driver has handed to its socket (the transport's own headers,
+	// acknowledgements and resends included).
+	uint64 GetBytesSent() const;
 
 	// The zone's game (default: the world's game mode). Not owned.
 	void SetGameHost(INetGameHost* InHost) { GameHost = InHost; }
@@ -125,7 +139,7 @@ private:
 	// Transport.
 	void HandleConnect(_ENetPeer* Peer);
 	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
-	void HandleDisconnect(_ENetPeer* Peer);
+	void HandleDisconnect(_ENetPeer* Peer, uint32 Reason);
 	void Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable = true);
 	// Ends a connection for a fault of the peer, with the sentence logged.
 	void CloseForFault(UNetConnection* Connection, const FString& Why);
@@ -169,6 +183,7 @@ private:
 	int32 ReceiveHookId = 0;
 	int32 SendHookId = 0;
 	double ElapsedSeconds = 0.0;
+	uint64 BytesSentBefore = 0;
 	uint32 NextNetId = 1;
 	std::map<uint32, FReplicatedActor> ActorsById;
 	std::unordered_map<const AActor*, uint32> IdsByActor;
