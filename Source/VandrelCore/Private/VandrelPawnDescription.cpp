@@ -2,6 +2,8 @@
 
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerState.h"
+#include "VandrelCreature.h"
+#include "VandrelNpc.h"
 
 namespace VandrelTarget
 {
@@ -27,6 +29,15 @@ FString DescribePawn(const APawn* Pawn)
 	if (Pawn == nullptr)
 	{
 		return DescribePawn(EVandrelTargetKind::None, FString(), FString(), false);
+	}
+	if (const auto* Creature = Cast<AVandrelCreature>(Pawn))
+	{
+		return DescribePawn(EVandrelTargetKind::Creature, Creature->GetName(), Creature->GetDisplayName(),
+		                    Creature->IsDead());
+	}
+	if (const auto* Person = Cast<AVandrelNpc>(Pawn))
+	{
+		return DescribePawn(EVandrelTargetKind::Person, Person->GetName(), Person->GetDisplayName(), false);
 	}
 	const APlayerState* State = Pawn->GetPlayerState();
 	return DescribePawn(EVandrelTargetKind::Player, Pawn->GetName(),

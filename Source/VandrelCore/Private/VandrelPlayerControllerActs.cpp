@@ -4,6 +4,7 @@
 
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "EngineUtils.h"
 #include "GameFramework/Pawn.h"
 #include "Math/UnrealMathUtility.h"
 #include "Misc/CString.h"
@@ -11,7 +12,11 @@
 #include "Misc/Parse.h"
 #include "TimerManager.h"
 #include "VandrelChat.h"
+#include "VandrelCreature.h"
+#include "VandrelGather.h"
+#include "VandrelGatherNode.h"
 #include "VandrelLog.h"
+#include "VandrelNpc.h"
 #include "VandrelPawnDescription.h"
 #include "VandrelPlayerController.h"
 
@@ -65,10 +70,86 @@ void AVandrelPlayerController::RequestCastOnSelection(int32 SlotNo)
 // ---------------------------------------------------------------------------
 // The interact key.
 
+namespace
+{
+// The nearest actor of a class on the ground plane from Origin; the first met
+// of equally near ones. Filter leaves actors out.
+template <typename ActorType, typename FilterType>
+ActorType* NearestOnGround(UWorld* World, const FVector& Origin, float& OutDistance, FilterType Filter)
+{
+	ActorType* Nearest = nullptr;
+	OutDistance = -1.0f;
+	for (TActorIterator<ActorType> It(World); It; ++It)
+	{
+		ActorType* Actor = *It;
+		if (Actor == nullptr || Actor->IsActorBeingDestroyed() || !Filter(Actor))
+		{
+			continue;
+		}
+		const float Distance = static_cast<float>(FVector::Dist2D(Origin, Actor->GetActorLocation()));
+		if (Nearest == nullptr || Distance < OutDistance)
+		{
+			Nearest = Actor;
+			OutDistance = Distance;
+		}
+	}
+	return Nearest;
+}
+} // namespace
+
+bool AVandrelPlayerController::RequestGatherNearest()
+{
+	double Distance = -1.0;
+	AVandrelGatherNode* Node = VandrelGather::NearestNodeForInteract(GetPawn(), Distance);
+	if (Node == nullptr)
+	{
+		return false;
+	}
+	UE_LOG(LogVandrel, Log, TEXT("%s: E pressed at the reed bed %s (%s) %.0f uu away%s; asking to gather it"),
+	       *GetName(), *Node->GetNodeId().ToString(), *VandrelGather::NodeIdFromTags(Node->Tags).ToString(),
+	       Distance, Node->IsSpent() ? TEXT(", which this client sees as cut") : TEXT(""));
+	ServerRequestGather(Node);
+	return true;
+}
+
 void AVandrelPlayerController::HandleInteractKey()
 {
 	if (!IsLocalController())
 	{
+		return;
+	}
+	if (RequestGatherNearest())
+	{
+		return;
+	}
+	UWorld* World = GetWorld();
+	APawn* Own = GetPawn();
+	const FVector Origin = Own != nullptr ? Own->GetActorLocation() : FVector::ZeroVector;
+	float PersonDistance = -1.0f;
+	AVandrelNpc* Person = World != nullptr ? NearestOnGround<AVandrelNpc>(World, Origin, PersonDistance,
+	                                                                      [](AVandrelNpc*) { return true; })
+	                                       : nullptr;
+	float BodyDistance = -1.0f;
+	AVandrelCreature* Body =
+	    World != nullptr && Own != nullptr
+	        ? NearestOnGround<AVandrelCreature>(World, Origin, BodyDistance,
+	                                            [](AVandrelCreature* Creature) { return Creature->IsDead(); })
+	        : nullptr;
+	if (Body != nullptr && (Person == nullptr || BodyDistance < PersonDistance))
+	{
+		const FString PersonText =
+		    Person != nullptr ? FString::Printf(TEXT("%.0f uu"), PersonDistance) : FString(TEXT("none"));
+		UE_LOG(LogVandrel, Log,
+		       TEXT("%s: E pressed at the body of %s %.0f uu away (nearest person %s); asking to open it"),
+		       *GetName(), *Body->GetCreatureId().ToString(), BodyDistance, *PersonText);
+		ServerRequestLoot(Body);
+		return;
+	}
+	if (Person != nullptr)
+	{
+		UE_LOG(LogVandrel, Log, TEXT("%s: talk key pressed, asking about %s (%s) %.0f uu away"), *GetName(),
+		       *Person->GetNpcId().ToString(), *Person->GetDisplayName(), PersonDistance);
+		ServerRequestTalk(Person->GetNpcId());
 		return;
 	}
 	UE_LOG(LogVandrel, Log, TEXT("%s: talk key pressed with no person in this world; nothing sent"),

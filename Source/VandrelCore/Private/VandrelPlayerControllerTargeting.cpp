@@ -9,7 +9,10 @@
 #include "EngineUtils.h"
 #include "GameFramework/Pawn.h"
 #include "Math/UnrealMathUtility.h"
+#include "VandrelCharacter.h"
+#include "VandrelCreature.h"
 #include "VandrelLog.h"
+#include "VandrelNpc.h"
 #include "VandrelPawnDescription.h"
 #include "VandrelPlayerController.h"
 #include "VandrelSelectSource.h"
@@ -45,16 +48,7 @@ namespace
 // Creatures, persons and characters can be selected; nothing else.
 bool IsSelectableKind(const APawn* Pawn)
 {
-	(void)Pawn;
-	return false;
-}
-
-// Whether a pawn counts as one of Tab's creatures, and whether it is alive.
-bool IsTabCreature(const APawn* Pawn, bool& bOutAlive)
-{
-	(void)Pawn;
-	bOutAlive = false;
-	return false;
+	return Pawn->IsA<AVandrelCreature>() || Pawn->IsA<AVandrelNpc>() || Pawn->IsA<AVandrelCharacter>();
 }
 } // namespace
 
@@ -164,17 +158,16 @@ void AVandrelPlayerController::TargetNearestEnemy()
 
 	TArray<FVandrelTabCandidate> Candidates;
 	TArray<TPair<int32, APawn*>> ById;
-	for (TActorIterator<APawn> It(World); It; ++It)
+	for (TActorIterator<AVandrelCreature> It(World); It; ++It)
 	{
-		APawn* Creature = *It;
-		bool bAlive = false;
-		if (Creature == nullptr || Creature->IsActorBeingDestroyed() || !IsTabCreature(Creature, bAlive))
+		AVandrelCreature* Creature = *It;
+		if (Creature == nullptr || Creature->IsActorBeingDestroyed())
 		{
 			continue;
 		}
 		FVandrelTabCandidate Candidate;
 		Candidate.Id = Creature->GetInternalIndex();
-		Candidate.bAlive = bAlive;
+		Candidate.bAlive = !Creature->IsDead();
 		const FVector Location = Creature->GetActorLocation();
 		Candidate.DistanceCentimetres = FVector::Dist2D(PawnLocation, Location);
 		Candidate.Name = Creature->GetName();

@@ -13,6 +13,9 @@
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherFacts.h"
 
+class APawn;
+class AVandrelGatherNode;
+
 namespace VandrelGather
 {
 // The item id a "gather:" tag names (prefix matched ignoring case), or the empty
@@ -33,6 +36,11 @@ FName NodeIdFromTags(const TArray<FName>& Tags);
 int32 NearestNodeForInteract(const FVector* PawnLocation, const TArray<FVector>& NodeLocations,
                              const TArray<FVector>& PersonLocations, const TArray<FVector>& BodyLocations,
                              double& OutDistance);
+
+// The same over the pawn's world: every gather node, every person and every
+// dead creature not being destroyed, measured from the pawn's location. Null
+// (and -1) without a pawn in a world, or when the press does not mean a node.
+AVandrelGatherNode* NearestNodeForInteract(const APawn* Pawn, double& OutDistance);
 
 // Whether the press means the node, on distances already measured: the node has
 // to be strictly nearer than the nearest person and the nearest body; a tie goes

@@ -141,6 +141,8 @@ public:
 	void RequestCastOnSelection(int32 SlotNo);
 	// The interact key: the nearest of gather node, body and person.
 	void HandleInteractKey();
+	// True when a gather request was sent: the node is strictly the nearest.
+	bool RequestGatherNearest();
 	// True when the line was sent to the zone.
 	bool SubmitChatLine(const FString& Line);
 	void ArmAutoWalk();
