@@ -6,7 +6,13 @@ namespace
 {
 FVandrelCreatureAttribution* FindRecord(TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId)
 {
-	for (FVandrelCreatureAttribution& Record : List)
+	return const_cast<FVandrelCreatureAttribution*>(Find(List, CharacterId));
+}
+} // namespace
+
+const FVandrelCreatureAttribution* Find(const TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId)
+{
+	for (const FVandrelCreatureAttribution& Record : List)
 	{
 		if (Record.CharacterId.Equals(CharacterId, ESearchCase::IgnoreCase))
 		{
@@ -15,7 +21,6 @@ FVandrelCreatureAttribution* FindRecord(TArray<FVandrelCreatureAttribution>& Lis
 	}
 	return nullptr;
 }
-} // namespace
 
 bool RecordHit(TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId, const FString& CallingId,
                float Damage, double NowSeconds, const FString& AbilityId)

@@ -302,6 +302,11 @@ bool AVandrelCreature::MarkAttackerDied(const FString& CharacterId)
 	return VandrelAttribution::MarkDied(Attributions, CharacterId);
 }
 
+const FVandrelCreatureAttribution* AVandrelCreature::FindAttribution(const FString& CharacterId) const
+{
+	return VandrelAttribution::Find(Attributions, CharacterId);
+}
+
 void AVandrelCreature::ClearAttribution()
 {
 	EncounterId.Invalidate();

@@ -1,7 +1,9 @@
 #include "VandrelLogoutPawn.h"
 
+#include "EngineUtils.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "VandrelCharacter.h"
+#include "VandrelCreature.h"
 #include "VandrelLogout.h"
 
 #include <cmath>
@@ -49,5 +51,26 @@ void StopPawn(APawn* Pawn)
 	{
 		Movement->StopMovementImmediately();
 	}
+}
+double LastHitGivenAt(const UWorld* World, const FString& CharacterId)
+{
+	double Latest = -1.0;
+	if (World == nullptr || CharacterId.IsEmpty())
+	{
+		return Latest;
+	}
+	for (TActorIterator<AVandrelCreature> It(World); It; ++It)
+	{
+		const AVandrelCreature* Creature = *It;
+		if (Creature->IsActorBeingDestroyed() || Creature->IsDead())
+		{
+			continue;
+		}
+		if (const FVandrelCreatureAttribution* Record = Creature->FindAttribution(CharacterId))
+		{
+			Latest = Record->LastHitAtSeconds > Latest ? Record->LastHitAtSeconds : Latest;
+		}
+	}
+	return Latest;
 }
 } // namespace VandrelLogout

@@ -781,9 +781,7 @@ void AVandrelPlayerController::ServerRequestLogout_Implementation(EVandrelLogout
 	const FString CharacterId = AdmittedCharacterId();
 	const APawn* MyPawn = GetPawn();
 	const double Now = FPlatformTime::Seconds();
-	// No creature of this world records who hit it, so a player counts as in
-	// combat only through the blows taken.
-	const double LastHitGiven = -1.0;
+	const double LastHitGiven = VandrelLogout::LastHitGivenAt(GetWorld(), CharacterId);
 
 	FVandrelLogoutFacts Facts;
 	Facts.bHasHost = Host != nullptr;

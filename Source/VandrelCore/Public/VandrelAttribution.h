@@ -34,4 +34,7 @@ bool RecordHit(TArray<FVandrelCreatureAttribution>& List, const FString& Charact
 // Marks the first record of CharacterId (ignoring case) as died; false when the
 // id is empty or has no record.
 bool MarkDied(TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId);
+
+// The first record of CharacterId (ignoring case), or null.
+const FVandrelCreatureAttribution* Find(const TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId);
 } // namespace VandrelAttribution

@@ -95,6 +95,8 @@ public:
 	// Zone only: marks the attacker's record (ids match ignoring case); false
 	// when it has none.
 	bool MarkAttackerDied(const FString& CharacterId);
+	// The attacker's record (ids match ignoring case), or null.
+	const FVandrelCreatureAttribution* FindAttribution(const FString& CharacterId) const;
 	// Ends the fight's bookkeeping: no encounter, no records, no last hit.
 	void ClearAttribution();
 

@@ -5,9 +5,11 @@
 // and stopping it when the connection closes. Any pawn that is no character
 // lives, stands and never falls. Game thread only.
 
+#include "Containers/UnrealString.h"
 #include "UObject/NameTypes.h"
 
 class APawn;
+class UWorld;
 
 namespace VandrelLogout
 {
@@ -21,4 +23,8 @@ bool IsPawnFalling(const APawn* Pawn);
 FName WatchWord(const APawn* Pawn, bool bFallingAtPress);
 // Releases a character's jump and stops its movement.
 void StopPawn(APawn* Pawn);
+// The latest process-clock time CharacterId hit a creature of World that is
+// still alive (its damage record), or -1: none, no world or an empty id. A dead
+// creature's fight is over, so its records no longer hold a player in combat.
+double LastHitGivenAt(const UWorld* World, const FString& CharacterId);
 } // namespace VandrelLogout

@@ -10,7 +10,9 @@
 #include "Misc/CommandLine.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "UObject/WeakObjectPtr.h"
+#include "VandrelCreature.h"
 #include "VandrelLog.h"
+#include "VandrelLogoutPawn.h"
 #include "VandrelMenuGameMode.h"
 #include "VandrelZoneTestTypes.h"
 
@@ -161,6 +163,48 @@ TEST(VandrelLogoutFlow, APlayerHurtInsideTheWindowIsRefusedAndHurtBreaksACount)
 	EXPECT_FALSE(PC->IsLogoutCounting());
 	EXPECT_FALSE(PC->IsLogoutFinished());
 	Zone.Driver.StepSeconds(10.5);
+	PC->ServerRequestLogout(EVandrelLogoutKind::Logout);
+	EXPECT_TRUE(PC->IsLogoutCounting());
+}
+
+TEST(VandrelLogoutFlow, AHitGivenToALivingCreatureInsideTheWindowIsRefused)
+{
+	FVandrelTestZone Zone;
+	Zone.ZoneMode()->Rules = TimedRules(30.0, 15.0);
+	AVandrelPlayerController* PC = Zone.Controller;
+	AVandrelCreature* Deer = Zone.World->SpawnActor<AVandrelCreature>();
+	AVandrelCreature* Boar = Zone.World->SpawnActor<AVandrelCreature>();
+	ASSERT_NE(Deer, nullptr);
+	ASSERT_NE(Boar, nullptr);
+	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(Zone.World, TEXT("char-7")), -1.0);
+
+	// The latest hit counts, the record matched ignoring case; another
+	// character's record and an empty id count for nobody.
+	const double HitAt = FPlatformTime::Seconds();
+	VandrelAttribution::RecordHit(Deer->Attributions, TEXT("CHAR-7"), TEXT("ranger"), 4.f, HitAt - 2.0, TEXT(""));
+	VandrelAttribution::RecordHit(Boar->Attributions, TEXT("char-7"), TEXT("ranger"), 4.f, HitAt, TEXT(""));
+	VandrelAttribution::RecordHit(Boar->Attributions, TEXT("char-9"), TEXT("ranger"), 4.f, HitAt + 1.0, TEXT(""));
+	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(Zone.World, TEXT("char-7")), HitAt);
+	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(Zone.World, TEXT("")), -1.0);
+	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(nullptr, TEXT("char-7")), -1.0);
+
+	FOutputDeviceCapture Capture;
+	Zone.Driver.StepSeconds(3.0);
+	PC->ServerRequestLogout(EVandrelLogoutKind::Logout);
+	ASSERT_EQ(Zone.Listener->Logouts.size(), 1u);
+	EXPECT_EQ(Zone.Listener->Logouts[0],
+	          FVandrelLogoutAnswer::Make(EVandrelLogoutState::Refused, EVandrelLogoutKind::Logout, 0,
+	                                     FName(TEXT("in_combat"))));
+	EXPECT_EQ(Capture.CountContaining(
+	              TEXT(": logout refused for char-7: in_combat (hurt -1.0 s ago, last hit given 3.0 s ago)")),
+	          1);
+
+	// Once the creature hit last is dead, the older hit on the other one holds,
+	// and when that one is gone too the player may leave.
+	Boar->SetState(EVandrelCreatureState::Dead);
+	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(Zone.World, TEXT("char-7")), HitAt - 2.0);
+	Deer->Destroy();
+	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(Zone.World, TEXT("char-7")), -1.0);
 	PC->ServerRequestLogout(EVandrelLogoutKind::Logout);
 	EXPECT_TRUE(PC->IsLogoutCounting());
 }
