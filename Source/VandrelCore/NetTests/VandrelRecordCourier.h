@@ -32,7 +32,7 @@
 class APawn;
 
 // Every carried record kind with its client call. The loot answer is not among
-// them: it has no field list yet, so it cannot cross at all.
+// them yet: its body is a creature, of which the samples have none.
 #define VANDREL_CARRIED_RECORDS(Carry)                                                                       \
 	Carry(FVandrelTargetChoice, ClientCarryTargetChoice) Carry(                                              \
 	    FVandrelAttackResult, ClientCarryAttackResult) Carry(FVandrelCastAnswer, ClientCarryCastAnswer)      \
