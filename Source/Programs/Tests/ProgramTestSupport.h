@@ -39,6 +39,16 @@ inline std::string ReadFile(const fs::path& Path)
 	return Text.str();
 }
 
+inline size_t CountOf(const std::string& Text, const std::string& Part)
+{
+	size_t Count = 0;
+	for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
+	{
+		++Count;
+	}
+	return Count;
+}
+
 class FProgram
 {
 public:
@@ -85,18 +95,21 @@ public:
 	std::string Output() const { return ReadFile(Project / (Name + ".out")); }
 
 	// Waits until the log holds Text, or the program has ended, or the deadline passed.
-	bool WaitForLog(const std::string& Text)
+	bool WaitForLog(const std::string& Text) { return WaitForLog(Text, 1); }
+	// The same, until the log holds Text at least Times times.
+	bool WaitForLog(const std::string& Text, size_t Times)
 	{
+		const auto Holds = [&] { return CountOf(Log(), Text) >= Times; };
 		const auto End = std::chrono::steady_clock::now() + Deadline;
 		while (std::chrono::steady_clock::now() < End)
 		{
-			if (Log().find(Text) != std::string::npos)
+			if (Holds())
 			{
 				return true;
 			}
 			if (Poll())
 			{
-				return Log().find(Text) != std::string::npos;
+				return Holds();
 			}
 			std::this_thread::sleep_for(20ms);
 		}
@@ -138,16 +151,6 @@ inline int ReadyPort(const std::string& Log)
 	const std::string Mark = "listening on UDP port ";
 	const size_t At = Log.find(Mark);
 	return At == std::string::npos ? 0 : std::atoi(Log.c_str() + At + Mark.size());
-}
-
-inline size_t CountOf(const std::string& Text, const std::string& Part)
-{
-	size_t Count = 0;
-	for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
-	{
-		++Count;
-	}
-	return Count;
 }
 
 // A scratch project: the real configuration, the test maps, its own Saved/.

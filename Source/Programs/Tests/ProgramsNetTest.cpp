@@ -67,7 +67,7 @@ protected:
 		EXPECT_TRUE(Client.WaitForLog("net: the zone's PlayerState arrived as ")) << Client.Log();
 		// Its own pawn and the map's replicating statue (which the zone sends in
 		// place of the client's own copy from the map file), and a host's pawn.
-		EXPECT_TRUE(Client.WaitForLog("net: the zone's Pawn arrived as ")) << Client.Log();
+		EXPECT_TRUE(Client.WaitForLog("net: the zone's Pawn arrived as ", Pawns)) << Client.Log();
 		const std::string Log = Client.Log();
 		EXPECT_EQ(CountOf(Log, "net: the zone's Pawn arrived as "), Pawns) << Log;
 		EXPECT_EQ(CountOf(Log, "net: the zone's PlayerController arrived as "), 1u) << "its own only\n" << Log;
