@@ -101,7 +101,14 @@ void AActor::FinishSpawning(const FTransform& UserTransform, bool bIsDefaultTran
 	UWorld* World = GetWorld();
 	if (World != nullptr && World->HasBegunPlay() && !bActorIsBeingDestroyed)
 	{
-		DispatchBeginPlay();
+		if (World->IsBeginPlayHeld())
+		{
+			World->AddHeldBeginPlay(this);
+		}
+		else
+		{
+			DispatchBeginPlay();
+		}
 	}
 }
 

@@ -102,10 +102,15 @@ bool ULocalPlayer::SpawnPlayActor(const FString& URL, FString& OutError, UWorld*
 		}
 		Options += LoginOptions;
 	}
+	// In a world already playing, the controller (and what its login spawns)
+	// begins play once its player is set, as in a map that has not begun yet:
+	// on a listen host, that is what makes it local from its start of play.
+	InWorld->HoldBeginPlay();
 	APlayerController* NewPlayerController =
 	    GameMode->Login(this, ROLE_SimulatedProxy, Portal, Options, FUniqueNetIdRepl(), OutError);
 	if (NewPlayerController == nullptr)
 	{
+		InWorld->ReleaseBeginPlay();
 		if (OutError.IsEmpty())
 		{
 			OutError = TEXT("the game mode refused the local player");
@@ -115,6 +120,7 @@ bool ULocalPlayer::SpawnPlayActor(const FString& URL, FString& OutError, UWorld*
 	}
 	NewPlayerController->SetRole(ROLE_Authority);
 	NewPlayerController->SetPlayer(this);
+	InWorld->ReleaseBeginPlay();
 	GameMode->PostLogin(NewPlayerController);
 	return true;
 }

@@ -12,6 +12,8 @@
 #include "UObject/ClassBuilder.h"
 #include "WorldLog.h"
 
+#include <utility>
+
 DEFINE_LOG_CATEGORY(LogWorld);
 
 IMPLEMENT_VANDREL_CLASS(UWorld, Engine) {}
@@ -58,6 +60,37 @@ void UWorld::BeginPlay()
 		{
 			Actor->DispatchBeginPlay();
 		}
+	}
+}
+
+void UWorld::HoldBeginPlay()
+{
+	++BeginPlayHolds;
+}
+
+void UWorld::ReleaseBeginPlay()
+{
+	if (BeginPlayHolds == 0 || --BeginPlayHolds > 0)
+	{
+		return;
+	}
+	// Taken whole first: an actor beginning play may spawn others, who begin at once.
+	TArray<TWeakObjectPtr<AActor>> Waiting = std::move(HeldBeginPlay);
+	HeldBeginPlay.Reset();
+	for (const TWeakObjectPtr<AActor>& Each : Waiting)
+	{
+		if (AActor* Actor = Each.Get(); Actor != nullptr && bBegunPlay && !bIsTearingDown)
+		{
+			Actor->DispatchBeginPlay();
+		}
+	}
+}
+
+void UWorld::AddHeldBeginPlay(AActor* Actor)
+{
+	if (Actor != nullptr)
+	{
+		HeldBeginPlay.Add(TWeakObjectPtr<AActor>(Actor));
 	}
 }
 

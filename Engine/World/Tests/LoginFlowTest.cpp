@@ -5,6 +5,30 @@
 
 #include <optional>
 
+namespace
+{
+// Notes what it knows of its player as it begins play.
+class ATestBeginPlayController : public APlayerController
+{
+	DECLARE_VANDREL_CLASS(ATestBeginPlayController, APlayerController)
+
+public:
+	int32 BeginPlays = 0;
+	bool bLocalAtBeginPlay = false;
+	UPlayer* PlayerAtBeginPlay = nullptr;
+
+	void BeginPlay() override
+	{
+		Super::BeginPlay();
+		++BeginPlays;
+		bLocalAtBeginPlay = IsLocalController();
+		PlayerAtBeginPlay = Player;
+	}
+};
+} // namespace
+
+IMPLEMENT_VANDREL_CLASS(ATestBeginPlayController, WorldTests) {}
+
 TEST(LoginFlow, StandaloneLoginMakesControllerStateHudAndPawnAtTheChosenStart)
 {
 	FFrameworkWorld Game;
@@ -241,4 +265,45 @@ TEST(LoginFlow, DestroyingAControllerLogsItOutAndARemotePlayerTakesItsPawnAlong)
 	Game.Driver.StepFrames(1);
 	EXPECT_EQ(Game.World->GetFirstPlayerController(), nullptr);
 	Remote->ConditionalBeginDestroy();
+}
+
+TEST(LoginFlow, ALocalPlayerLoggedIntoAWorldAlreadyPlayingIsItsControllersBeforeItBeginsPlay)
+{
+	// As in a map that has not begun yet: the controller begins play knowing
+	// its player, so a listen host's own controller is local from its start.
+	for (const ENetMode NetMode : {NM_Standalone, NM_ListenServer})
+	{
+		SCOPED_TRACE(static_cast<int>(NetMode));
+		FFrameworkWorld Game(NetMode);
+		ASSERT_TRUE(Game.World->HasBegunPlay());
+		Game.GameMode->PlayerControllerClass = ATestBeginPlayController::StaticClass();
+		auto* PC = Cast<ATestBeginPlayController>(Game.LogInLocalPlayer(TEXT("?Name=Host")));
+		ASSERT_NE(PC, nullptr);
+		EXPECT_EQ(PC->BeginPlays, 1);
+		ASSERT_NE(PC->GetLocalPlayer(), nullptr);
+		EXPECT_EQ(PC->PlayerAtBeginPlay, PC->GetLocalPlayer());
+		EXPECT_TRUE(PC->bLocalAtBeginPlay);
+		// What the login spawned, and the pawn its start gave it, play too.
+		ASSERT_NE(PC->PlayerState, nullptr);
+		EXPECT_TRUE(PC->PlayerState->HasActorBegunPlay());
+		ASSERT_NE(PC->GetPawn(), nullptr);
+		EXPECT_TRUE(PC->GetPawn()->HasActorBegunPlay());
+
+		// A remote player's controller begins play as it spawns, not local.
+		UPlayer* Remote = NewObject<UPlayer>();
+		FString Error;
+		auto* RemotePC = Cast<ATestBeginPlayController>(Game.GameMode->Login(
+		    Remote, ROLE_AutonomousProxy, TEXT(""), TEXT("?Name=Guest"), FUniqueNetIdRepl(), Error));
+		ASSERT_NE(RemotePC, nullptr);
+		EXPECT_EQ(RemotePC->BeginPlays, 1);
+		EXPECT_EQ(RemotePC->PlayerAtBeginPlay, nullptr);
+		EXPECT_EQ(RemotePC->bLocalAtBeginPlay, NetMode == NM_Standalone);
+		RemotePC->Destroy();
+
+		// A refused login leaves nothing waiting: what spawns next plays at once.
+		Game.GetTestGameMode()->RefuseInitNewPlayer = TEXT("no room");
+		ULocalPlayer* Second = Game.AddLocalPlayer();
+		EXPECT_FALSE(Second->SpawnPlayActor(FString(), Error, Game.World));
+		EXPECT_TRUE(Game.World->SpawnActor<AActor>()->HasActorBegunPlay());
+	}
 }

@@ -99,6 +99,16 @@ public:
 	// Every initialised actor begins play; actors spawned later begin at once.
 	void BeginPlay();
 	bool HasBegunPlay() const { return bBegunPlay; }
+	// While a hold stands, an actor that finishes spawning in a world that has
+	// begun play waits to begin play until the last hold is released, then
+	// begins in spawn order (one destroyed meanwhile never does). A local
+	// player's login holds it, so that its controller begins play with its
+	// player set, as it does in a map that has not begun yet.
+	void HoldBeginPlay();
+	void ReleaseBeginPlay();
+	bool IsBeginPlayHeld() const { return BeginPlayHolds > 0; }
+	// Called by an actor that finished spawning while a hold stands.
+	void AddHeldBeginPlay(AActor* Actor);
 	// Ends play of every actor with Reason without destroying anything (travel does
 	// this before it tears the world down). Broadcasts begin-tear-down first.
 	void EndPlay(EEndPlayReason::Type Reason);
@@ -402,6 +412,8 @@ private:
 	float TimeDilation = 1.0f;
 	uint64 LastTickFrame = 0;
 	bool bBegunPlay = false;
+	int32 BeginPlayHolds = 0;
+	TArray<TWeakObjectPtr<AActor>> HeldBeginPlay;
 	bool bIsTearingDown = false;
 	bool bPaused = false;
 	bool bTickedByEngine = false;
