@@ -32,6 +32,17 @@ std::vector<UNetDriver*>& LiveDrivers()
 	return Drivers;
 }
 
+// The connection each owning actor stands for, over every driver of the
+// process. Replication asks for an actor's connection per connection and per
+// update, so the answer is kept as connections gain and lose their owning
+// actor rather than searched for among all of them.
+std::unordered_map<const AActor*, UNetConnection*>& ConnectionsByOwner()
+{
+	// Never destroyed: connections may outlive static destruction.
+	static auto* Connections = new std::unordered_map<const AActor*, UNetConnection*>();
+	return *Connections;
+}
+
 bool InitializeTransport()
 {
 	static const bool bInitialized = enet_initialize() == 0;
@@ -77,6 +88,10 @@ UNetDriver::~UNetDriver()
 void UNetDriver::BeginDestroy()
 {
 	Shutdown();
+	if (ServerConnection != nullptr)
+	{
+		ForgetOwningActor(ServerConnection);
+	}
 	ServerConnection = nullptr;
 	Super::BeginDestroy();
 }
@@ -92,21 +107,29 @@ UNetConnection* UNetDriver::FindConnectionOfOwner(const AActor* Actor)
 	{
 		return nullptr;
 	}
-	for (UNetDriver* Driver : LiveDrivers())
+	const auto Found = ConnectionsByOwner().find(Actor);
+	return Found != ConnectionsByOwner().end() ? Found->second : nullptr;
+}
+
+void UNetDriver::SetOwningActor(UNetConnection* Connection, AActor* Actor)
+{
+	ForgetOwningActor(Connection);
+	Connection->OwningActor = Actor;
+	if (Actor != nullptr)
 	{
-		if (Driver->ServerConnection != nullptr && Driver->ServerConnection->OwningActor == Actor)
-		{
-			return Driver->ServerConnection;
-		}
-		for (UNetConnection* Connection : Driver->ClientConnections)
-		{
-			if (Connection->OwningActor == Actor)
-			{
-				return Connection;
-			}
-		}
+		ConnectionsByOwner()[Actor] = Connection;
 	}
-	return nullptr;
+}
+
+void UNetDriver::ForgetOwningActor(UNetConnection* Connection)
+{
+	// The actor stays the connection's own; it just no longer stands for a
+	// connection of a driver (the connection left its driver's lists).
+	const auto Found = ConnectionsByOwner().find(Connection->OwningActor);
+	if (Found != ConnectionsByOwner().end() && Found->second == Connection)
+	{
+		ConnectionsByOwner().erase(Found);
+	}
 }
 
 bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
@@ -243,6 +266,7 @@ void UNetDriver::Shutdown()
 	{
 		Connection->Peer = nullptr;
 		CleanUpConnection(Connection);
+		ForgetOwningActor(Connection);
 	}
 	ClientConnections.Empty();
 	for (UNetConnection* Connection : ClosingConnections)
@@ -432,6 +456,7 @@ void UNetDriver::HandleDisconnect(ENetPeer* Peer, uint32 Reason)
 		}
 		ClientConnections.Remove(Connection);
 		CleanUpConnection(Connection);
+		ForgetOwningActor(Connection);
 		return;
 	}
 	const bool bWasOpen = Connection->State == USOCK_Open;
@@ -498,6 +523,7 @@ void UNetDriver::SweepClosedConnections()
 					ClosingConnections.push_back(Connection);
 				}
 				CleanUpConnection(Connection);
+				ForgetOwningActor(Connection);
 			}
 		}
 	}
@@ -522,7 +548,7 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 			Game->OnConnectionClosed(Connection, Controller);
 		}
 	}
-	Connection->OwningActor = nullptr;
+	SetOwningActor(Connection, nullptr);
 	Connection->PlayerController = nullptr;
 	Connection->Channels.clear();
 }

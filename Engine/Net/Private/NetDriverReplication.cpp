@@ -477,7 +477,7 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 		Actor->SetRole(static_cast<ENetRole>(Role));
 		if (bIsConnectionController && Connection->OwningActor != Actor)
 		{
-			Connection->OwningActor = Actor;
+			SetOwningActor(Connection, Actor);
 			UE_LOG(LogNet, Log, TEXT("net: joined %s; this player's controller is %s (%s)"),
 			       *Connection->LowLevelGetRemoteAddress(true), *Actor->GetName(),
 			       Role == ROLE_AutonomousProxy ? TEXT("autonomous proxy") : TEXT("simulated proxy"));

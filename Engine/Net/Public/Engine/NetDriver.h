@@ -136,6 +136,12 @@ private:
 		double NextUpdateTime = 0.0;
 	};
 
+	// Makes Actor the one Connection stands for (null: none), so that
+	// FindConnectionOfOwner answers without a search; and forgets that when
+	// the connection leaves its driver.
+	static void SetOwningActor(UNetConnection* Connection, AActor* Actor);
+	static void ForgetOwningActor(UNetConnection* Connection);
+
 	// Transport.
 	void HandleConnect(_ENetPeer* Peer);
 	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
