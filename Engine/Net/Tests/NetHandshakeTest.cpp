@@ -1,6 +1,7 @@
 // The join: versions, login options, pre-login answers (at once, later, after
 // the client left), the connection-created check, and connection loss.
 
+#include "DatagramCounter.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "Misc/StringOutputDevice.h"
 #include "NetTestHarness.h"
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <enet/enet.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 TEST(NetworkVersion, TheOverridesDecideAndTheCacheIsClearedOnRequest)
 {
@@ -166,43 +162,6 @@ TEST(NetHandshake, APreLoginAnswerAfterTheClientLeftIsIgnored)
 	EXPECT_EQ(Net.Game->PostLogins, 0);
 	EXPECT_EQ(Net.Zone->ClientConnections.Num(), 0);
 }
-
-namespace
-{
-// A UDP socket on 127.0.0.1 that only counts what reaches it.
-class FDatagramCounter
-{
-public:
-	FDatagramCounter()
-	{
-		Socket = socket(AF_INET, SOCK_DGRAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		Address.sin_port = 0;
-		bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
-		socklen_t Length = sizeof(Address);
-		getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
-		Port = ntohs(Address.sin_port);
-	}
-	~FDatagramCounter() { close(Socket); }
-	int32 GetPort() const { return Port; }
-	int32 Count()
-	{
-		char Buffer[2048];
-		while (recv(Socket, Buffer, sizeof(Buffer), MSG_DONTWAIT) >= 0)
-		{
-			++Received;
-		}
-		return Received;
-	}
-
-private:
-	int Socket = -1;
-	int32 Port = 0;
-	int32 Received = 0;
-};
-} // namespace
 
 TEST(NetHandshake, AJoinStoppedBeforeItsHandshakeSendsNothing)
 {
