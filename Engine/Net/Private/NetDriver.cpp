@@ -425,6 +425,11 @@ void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, ui
 		              FString::Printf(TEXT("a packet of %lld bytes"), static_cast<long long>(Size)));
 		return;
 	}
+	if (!bIsServer && Data[0] == static_cast<uint8>(ENetMessage::Batch))
+	{
+		ReceiveBatch(Connection, Data, Size);
+		return;
+	}
 	FNetPacketReader Reader(Data, Size, this, Connection);
 	uint8 Type = 0;
 	Reader << Type;
@@ -435,6 +440,37 @@ void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, ui
 	else
 	{
 		ReceiveOnClient(Connection, Type, Reader, Data, Size);
+	}
+}
+
+void UNetDriver::ReceiveBatch(UNetConnection* Connection, const uint8* Data, int64 Size)
+{
+	FMemoryReader Header(Data + 1, Size - 1);
+	uint16 Count = 0;
+	Header << Count;
+	int64 Offset = 1 + Header.Tell();
+	for (uint16 Index = 0; Index < Count && !Header.IsError() && !Connection->IsClosingOrClosed(); ++Index)
+	{
+		FMemoryReader LengthReader(Data + Offset, Size - Offset);
+		uint32 Length = 0;
+		LengthReader << Length;
+		Offset += LengthReader.Tell();
+		if (LengthReader.IsError() || Length < 1 || static_cast<int64>(Length) > Size - Offset ||
+		    Data[Offset] == static_cast<uint8>(ENetMessage::Batch))
+		{
+			CloseForFault(Connection, TEXT("a malformed batch"));
+			return;
+		}
+		const uint8* Message = Data + Offset;
+		Offset += Length;
+		FNetPacketReader Reader(Message, Length, this, Connection);
+		uint8 Type = 0;
+		Reader << Type;
+		ReceiveOnClient(Connection, Type, Reader, Message, Length);
+	}
+	if (Header.IsError() || (Offset != Size && !Connection->IsClosingOrClosed()))
+	{
+		CloseForFault(Connection, TEXT("a malformed batch"));
 	}
 }
 
@@ -478,6 +514,16 @@ void UNetDriver::Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bo
 	{
 		return;
 	}
+	if (bReliable && Connection == BatchConnection)
+	{
+		Batch.push_back(Bytes);
+		return;
+	}
+	SendNow(Connection, Bytes, bReliable);
+}
+
+void UNetDriver::SendNow(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable)
+{
 	ENetPacket* Packet = enet_packet_create(Bytes.GetData(), static_cast<size_t>(Bytes.Num()),
 	                                        bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
 	if (Packet == nullptr ||
