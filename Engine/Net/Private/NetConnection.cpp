@@ -8,7 +8,10 @@
 IMPLEMENT_VANDREL_CLASS(UNetConnection, Engine) {}
 
 UNetConnection::UNetConnection() = default;
-UNetConnection::~UNetConnection() = default;
+UNetConnection::~UNetConnection()
+{
+	UNetDriver::ForgetOwningActor(this);
+}
 
 FString UNetConnection::LowLevelGetRemoteAddress(bool bAppendPort) const
 {

@@ -32,6 +32,17 @@ std::vector<UNetDriver*>& LiveDrivers()
 	return Drivers;
 }
 
+// The connection each owning actor stands for, over every driver of the
+// process. Replication asks for an actor's connection per connection and per
+// update, so the answer is kept as connections gain and lose their owning
+// actor rather than searched for among all of them.
+std::unordered_map<const AActor*, UNetConnection*>& ConnectionsByOwner()
+{
+	// Never destroyed: connections may outlive static destruction.
+	static auto* Connections = new std::unordered_map<const AActor*, UNetConnection*>();
+	return *Connections;
+}
+
 bool InitializeTransport()
 {
 	static const bool bInitialized = enet_initialize() == 0;
@@ -77,6 +88,10 @@ UNetDriver::~UNetDriver()
 void UNetDriver::BeginDestroy()
 {
 	Shutdown();
+	if (ServerConnection != nullptr)
+	{
+		ForgetOwningActor(ServerConnection);
+	}
 	ServerConnection = nullptr;
 	Super::BeginDestroy();
 }
@@ -92,21 +107,29 @@ UNetConnection* UNetDriver::FindConnectionOfOwner(const AActor* Actor)
 	{
 		return nullptr;
 	}
-	for (UNetDriver* Driver : LiveDrivers())
+	const auto Found = ConnectionsByOwner().find(Actor);
+	return Found != ConnectionsByOwner().end() ? Found->second : nullptr;
+}
+
+void UNetDriver::SetOwningActor(UNetConnection* Connection, AActor* Actor)
+{
+	ForgetOwningActor(Connection);
+	Connection->OwningActor = Actor;
+	if (Actor != nullptr)
 	{
-		if (Driver->ServerConnection != nullptr && Driver->ServerConnection->OwningActor == Actor)
-		{
-			return Driver->ServerConnection;
-		}
-		for (UNetConnection* Connection : Driver->ClientConnections)
-		{
-			if (Connection->OwningActor == Actor)
-			{
-				return Connection;
-			}
-		}
+		ConnectionsByOwner()[Actor] = Connection;
 	}
-	return nullptr;
+}
+
+void UNetDriver::ForgetOwningActor(UNetConnection* Connection)
+{
+	// The actor stays the connection's own; it just no longer stands for a
+	// connection of a driver (the connection left its driver's lists).
+	const auto Found = ConnectionsByOwner().find(Connection->OwningActor);
+	if (Found != ConnectionsByOwner().end() && Found->second == Connection)
+	{
+		ConnectionsByOwner().erase(Found);
+	}
 }
 
 bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
@@ -243,6 +266,7 @@ void UNetDriver::Shutdown()
 	{
 		Connection->Peer = nullptr;
 		CleanUpConnection(Connection);
+		ForgetOwningActor(Connection);
 	}
 	ClientConnections.Empty();
 	for (UNetConnection* Connection : ClosingConnections)
@@ -401,6 +425,11 @@ void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, ui
 		              FString::Printf(TEXT("a packet of %lld bytes"), static_cast<long long>(Size)));
 		return;
 	}
+	if (!bIsServer && Data[0] == static_cast<uint8>(ENetMessage::Batch))
+	{
+		ReceiveBatch(Connection, Data, Size);
+		return;
+	}
 	FNetPacketReader Reader(Data, Size, this, Connection);
 	uint8 Type = 0;
 	Reader << Type;
@@ -411,6 +440,37 @@ void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, ui
 	else
 	{
 		ReceiveOnClient(Connection, Type, Reader, Data, Size);
+	}
+}
+
+void UNetDriver::ReceiveBatch(UNetConnection* Connection, const uint8* Data, int64 Size)
+{
+	FMemoryReader Header(Data + 1, Size - 1);
+	uint16 Count = 0;
+	Header << Count;
+	int64 Offset = 1 + Header.Tell();
+	for (uint16 Index = 0; Index < Count && !Header.IsError() && !Connection->IsClosingOrClosed(); ++Index)
+	{
+		FMemoryReader LengthReader(Data + Offset, Size - Offset);
+		uint32 Length = 0;
+		LengthReader << Length;
+		Offset += LengthReader.Tell();
+		if (LengthReader.IsError() || Length < 1 || static_cast<int64>(Length) > Size - Offset ||
+		    Data[Offset] == static_cast<uint8>(ENetMessage::Batch))
+		{
+			CloseForFault(Connection, TEXT("a malformed batch"));
+			return;
+		}
+		const uint8* Message = Data + Offset;
+		Offset += Length;
+		FNetPacketReader Reader(Message, Length, this, Connection);
+		uint8 Type = 0;
+		Reader << Type;
+		ReceiveOnClient(Connection, Type, Reader, Message, Length);
+	}
+	if (Header.IsError() || (Offset != Size && !Connection->IsClosingOrClosed()))
+	{
+		CloseForFault(Connection, TEXT("a malformed batch"));
 	}
 }
 
@@ -432,6 +492,7 @@ void UNetDriver::HandleDisconnect(ENetPeer* Peer, uint32 Reason)
 		}
 		ClientConnections.Remove(Connection);
 		CleanUpConnection(Connection);
+		ForgetOwningActor(Connection);
 		return;
 	}
 	const bool bWasOpen = Connection->State == USOCK_Open;
@@ -453,6 +514,16 @@ void UNetDriver::Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bo
 	{
 		return;
 	}
+	if (bReliable && Connection == BatchConnection)
+	{
+		Batch.push_back(Bytes);
+		return;
+	}
+	SendNow(Connection, Bytes, bReliable);
+}
+
+void UNetDriver::SendNow(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable)
+{
 	ENetPacket* Packet = enet_packet_create(Bytes.GetData(), static_cast<size_t>(Bytes.Num()),
 	                                        bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
 	if (Packet == nullptr ||
@@ -498,6 +569,7 @@ void UNetDriver::SweepClosedConnections()
 					ClosingConnections.push_back(Connection);
 				}
 				CleanUpConnection(Connection);
+				ForgetOwningActor(Connection);
 			}
 		}
 	}
@@ -522,7 +594,7 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 			Game->OnConnectionClosed(Connection, Controller);
 		}
 	}
-	Connection->OwningActor = nullptr;
+	SetOwningActor(Connection, nullptr);
 	Connection->PlayerController = nullptr;
 	Connection->Channels.clear();
 }

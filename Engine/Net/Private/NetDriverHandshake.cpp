@@ -194,7 +194,7 @@ void UNetDriver::ReceiveJoin(UNetConnection* Connection)
 		Connection->Close();
 		return;
 	}
-	Connection->OwningActor = Controller;
+	SetOwningActor(Connection, Controller);
 	Connection->State = USOCK_Open;
 	UE_LOG(LogNet, Log, TEXT("net: %s joined as %s"), *Connection->LowLevelGetRemoteAddress(true),
 	       *Controller->GetName());

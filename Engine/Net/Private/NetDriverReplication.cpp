@@ -150,6 +150,7 @@ void UNetDriver::ReplicateActors()
 		{
 			continue;
 		}
+		BatchConnection = Connection;
 		// Gone, or no longer this connection's to have: the copy goes.
 		std::vector<uint32> Leaving = Dead;
 		for (const auto& [NetId, Actor] : Live)
@@ -199,6 +200,7 @@ void UNetDriver::ReplicateActors()
 				Send(Connection, Bytes);
 			}
 		}
+		FlushBatch();
 	}
 	for (const uint32 NetId : Dead)
 	{
@@ -209,6 +211,48 @@ void UNetDriver::ReplicateActors()
 		ActorsById.erase(NetId);
 	}
 	std::erase_if(IdsByActor, [this](const auto& Pair) { return !ActorsById.contains(Pair.second); });
+}
+
+void UNetDriver::FlushBatch()
+{
+	// A batch stays within one datagram of the transport, so that it goes whole
+	// or not at all and is never cut in fragments.
+	constexpr int32 BatchBytes = 1200;
+	UNetConnection* Connection = BatchConnection;
+	BatchConnection = nullptr;
+	size_t First = 0;
+	while (First < Batch.size())
+	{
+		size_t End = First + 1;
+		int32 Bytes = 3 + 4 + Batch[First].Num();
+		while (End < Batch.size() && End - First < 0xFFFF && Bytes + 4 + Batch[End].Num() <= BatchBytes)
+		{
+			Bytes += 4 + Batch[End].Num();
+			++End;
+		}
+		if (End - First == 1)
+		{
+			SendNow(Connection, Batch[First], true);
+		}
+		else
+		{
+			TArray<uint8> Packet;
+			Packet.Reserve(Bytes);
+			Packet.Add(static_cast<uint8>(ENetMessage::Batch));
+			FMemoryWriter Writer(Packet);
+			uint16 Count = static_cast<uint16>(End - First);
+			Writer << Count;
+			for (size_t Index = First; Index < End; ++Index)
+			{
+				uint32 Length = static_cast<uint32>(Batch[Index].Num());
+				Writer << Length;
+				Writer.Serialize(Batch[Index].GetData(), Batch[Index].Num());
+			}
+			SendNow(Connection, Packet, true);
+		}
+		First = End;
+	}
+	Batch.clear();
 }
 
 bool UNetDriver::IsRelevantTo(const AActor* Actor, const UNetConnection* Connection) const
@@ -477,7 +521,7 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 		Actor->SetRole(static_cast<ENetRole>(Role));
 		if (bIsConnectionController && Connection->OwningActor != Actor)
 		{
-			Connection->OwningActor = Actor;
+			SetOwningActor(Connection, Actor);
 			UE_LOG(LogNet, Log, TEXT("net: joined %s; this player's controller is %s (%s)"),
 			       *Connection->LowLevelGetRemoteAddress(true), *Actor->GetName(),
 			       Role == ROLE_AutonomousProxy ? TEXT("autonomous proxy") : TEXT("simulated proxy"));

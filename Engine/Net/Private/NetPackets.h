@@ -48,6 +48,9 @@ enum class ENetMessage : uint8
 	// Either way: a remote call of an actor's component (net id, component
 	// name, function name, arguments).
 	ComponentRemoteCall,
+	// Zone → client: several of the messages above, each as if it had come on
+	// its own, in order (uint16 count, then each as uint32 length and bytes).
+	Batch,
 };
 
 // Writes a message; an actor reference becomes its net id (0 for none or for

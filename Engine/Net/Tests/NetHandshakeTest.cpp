@@ -1,6 +1,7 @@
 // The join: versions, login options, pre-login answers (at once, later, after
 // the client left), the connection-created check, and connection loss.
 
+#include "DatagramCounter.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "Misc/StringOutputDevice.h"
 #include "NetTestHarness.h"
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <enet/enet.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 TEST(NetworkVersion, TheOverridesDecideAndTheCacheIsClearedOnRequest)
 {
@@ -167,43 +163,6 @@ TEST(NetHandshake, APreLoginAnswerAfterTheClientLeftIsIgnored)
 	EXPECT_EQ(Net.Zone->ClientConnections.Num(), 0);
 }
 
-namespace
-{
-// A UDP socket on 127.0.0.1 that only counts what reaches it.
-class FDatagramCounter
-{
-public:
-	FDatagramCounter()
-	{
-		Socket = socket(AF_INET, SOCK_DGRAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		Address.sin_port = 0;
-		bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
-		socklen_t Length = sizeof(Address);
-		getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
-		Port = ntohs(Address.sin_port);
-	}
-	~FDatagramCounter() { close(Socket); }
-	int32 GetPort() const { return Port; }
-	int32 Count()
-	{
-		char Buffer[2048];
-		while (recv(Socket, Buffer, sizeof(Buffer), MSG_DONTWAIT) >= 0)
-		{
-			++Received;
-		}
-		return Received;
-	}
-
-private:
-	int Socket = -1;
-	int32 Port = 0;
-	int32 Received = 0;
-};
-} // namespace
-
 TEST(NetHandshake, AJoinStoppedBeforeItsHandshakeSendsNothing)
 {
 	struct FCase
@@ -300,6 +259,7 @@ TEST(NetHandshake, APeerThatSendsGarbageIsDisconnectedWithASentence)
 	    {"a login before hello", {4, 0, 0, 0, 0}},
 	    {"a remote call before joining", {11, 1, 0, 0, 0}},
 	    {"a string longer than the message", {1, 1, 2, 3, 4, 4, 0xFF, 0xFF, 0, 0}},
+	    {"a batch, which only a zone sends", {13, 1, 0, 5, 0, 0, 0, 10, 5, 0, 0, 0}},
 	};
 	FNetLoopback Net;
 	FOutputDeviceCapture Log;
@@ -339,6 +299,69 @@ TEST(NetHandshake, APeerThatSendsGarbageIsDisconnectedWithASentence)
 		enet_host_destroy(Peer);
 	}
 	EXPECT_EQ(Net.Game->PostLogins, 0);
+}
+
+TEST(NetHandshake, AClientLeavesAZoneThatSendsAMalformedBatchWithASentence)
+{
+	// A batch: 13, a count (uint16), then each message as a length (uint32) and
+	// its bytes. "10, 5, 0, 0, 0" removes an actor the client does not have.
+	struct FCase
+	{
+		const char* Name;
+		std::vector<uint8> Bytes;
+		const char* Failure;
+	};
+	const char* const Malformed = "The zone sent a malformed batch.";
+	const FCase Cases[] = {
+	    {"a count cut short", {13, 1}, Malformed},
+	    {"a count past its messages", {13, 2, 0, 5, 0, 0, 0, 10, 5, 0, 0, 0}, Malformed},
+	    {"a length past the end", {13, 1, 0, 9, 0, 0, 0, 10, 5, 0, 0, 0}, Malformed},
+	    {"an empty message", {13, 1, 0, 0, 0, 0, 0}, Malformed},
+	    {"a batch inside a batch", {13, 1, 0, 3, 0, 0, 0, 13, 0, 0}, Malformed},
+	    {"bytes after the last message", {13, 1, 0, 5, 0, 0, 0, 10, 5, 0, 0, 0, 0xAB}, Malformed},
+	    {"a message that is itself malformed",
+	     {13, 2, 0, 5, 0, 0, 0, 10, 5, 0, 0, 0, 1, 0, 0, 0, 0xEE},
+	     "The zone sent a message of unknown type 238."},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FNetLoopback Net;
+		// A bare transport host in the zone's place.
+		ENetAddress Address;
+		enet_address_set_host(&Address, "127.0.0.1");
+		Address.port = 0;
+		ENetHost* FakeZone = enet_host_create(&Address, 1, 2, 0, 0);
+		ASSERT_NE(FakeZone, nullptr);
+		ENetAddress Bound;
+		ASSERT_EQ(enet_socket_get_address(FakeZone->socket, &Bound), 0);
+		FNetTestClient& Client = Net.StartJoin(TEXT("?Name=Aria"), Bound.port);
+		ENetPeer* Link = nullptr;
+		auto Pump = [&]
+		{
+			ENetEvent Event;
+			while (enet_host_service(FakeZone, &Event, 0) > 0)
+			{
+				if (Event.type == ENET_EVENT_TYPE_CONNECT)
+				{
+					Link = Event.peer;
+				}
+				if (Event.type == ENET_EVENT_TYPE_RECEIVE)
+				{
+					enet_packet_destroy(Event.packet);
+				}
+			}
+		};
+		ASSERT_TRUE(Net.StepUntil([&] { return Pump(), Link != nullptr; }));
+		enet_peer_send(Link, 0,
+		               enet_packet_create(Case.Bytes.data(), Case.Bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+		enet_host_flush(FakeZone);
+		ASSERT_TRUE(Net.StepUntil([&] { return Pump(), !Client.Failures.empty(); }));
+		EXPECT_EQ(Client.Failures[0].Type, ENetworkFailure::ConnectionLost);
+		EXPECT_EQ(Str(Client.Failures[0].Text), Case.Failure);
+		EXPECT_EQ(Client.Failures.size(), 1u);
+		enet_host_destroy(FakeZone);
+	}
 }
 
 TEST(NetHandshake, AZonePastItsClientCapRefusesTheNextClientAtOnceUntilASlotFrees)

@@ -78,6 +78,51 @@ TEST_F(NetReplication, ActorsArriveWithClassOwnerRolesAndTheirFirstState)
 	EXPECT_EQ(Actor->GetNetConnection(), Net.ZoneConnection(0));
 }
 
+TEST_F(NetReplication, AnActorsConnectionIsThatOfTheTopOfItsOwnerChainAsTheChainChanges)
+{
+	// An item held by a bag that the first player's controller owns.
+	ANetTestActor* Bag = SpawnOwnedByFirst();
+	FActorSpawnParameters Parameters;
+	Parameters.Owner = Bag;
+	ANetTestActor* Item = Net.ZoneWorld->SpawnActor<ANetTestActor>(Parameters);
+	ANetTestActor* Loose = Net.ZoneWorld->SpawnActor<ANetTestActor>();
+	Item->OwnerSecret = 5;
+	ASSERT_TRUE(BothHave(Item));
+	EXPECT_EQ(Item->GetNetConnection(), Net.ZoneConnection(0));
+	EXPECT_EQ(Bag->GetNetConnection(), Net.ZoneConnection(0));
+	EXPECT_EQ(Loose->GetNetConnection(), nullptr);
+	EXPECT_EQ(Owner->Copy<ANetTestActor>(Net.Zone, Item)->GetNetConnection(), Owner->Connection());
+	EXPECT_EQ(Owner->Copy<ANetTestActor>(Net.Zone, Item)->OwnerSecret, 5);
+	EXPECT_EQ(Other->Copy<ANetTestActor>(Net.Zone, Item)->OwnerSecret, 0);
+
+	// The bag changes hands: the item's connection, and what only its owner
+	// hears, follow at once.
+	Bag->SetOwner(Net.ZoneController(1));
+	EXPECT_EQ(Item->GetNetConnection(), Net.ZoneConnection(1));
+	Item->OwnerSecret = 6;
+	ANetTestActor* TheirItem = Other->Copy<ANetTestActor>(Net.Zone, Item);
+	ASSERT_TRUE(Net.StepUntil([&] { return TheirItem->OwnerSecret == 6; }));
+	EXPECT_EQ(TheirItem->GetLocalRole(), ROLE_AutonomousProxy);
+	EXPECT_EQ(TheirItem->GetNetConnection(), Other->Connection());
+	EXPECT_EQ(Owner->Copy<ANetTestActor>(Net.Zone, Item)->OwnerSecret, 5);
+
+	// Put down, the item is nobody's; picked up by a loose actor, still nobody's.
+	Item->SetOwner(nullptr);
+	EXPECT_EQ(Item->GetNetConnection(), nullptr);
+	Item->SetOwner(Loose);
+	EXPECT_EQ(Item->GetNetConnection(), nullptr);
+	Item->SetOwner(Bag);
+
+	// The second player's connection closes: its controller stands for no
+	// connection from then on, though the zone still has the first's.
+	AActor* Leaving = Net.ZoneController(1);
+	Net.ZoneConnection(1)->Close();
+	ASSERT_TRUE(Net.StepUntil([&] { return Net.Zone->ClientConnections.Num() == 1; }));
+	EXPECT_EQ(UNetDriver::FindConnectionOfOwner(Leaving), nullptr);
+	EXPECT_EQ(UNetDriver::FindConnectionOfOwner(Net.ZoneController(0)), Net.ZoneConnection(0));
+	EXPECT_EQ(Net.ZoneController(0)->GetNetConnection(), Net.ZoneConnection(0));
+}
+
 TEST_F(NetReplication, ConditionsChooseWhichConnectionsGetAProperty)
 {
 	ANetTestActor* Actor = SpawnOwnedByFirst();

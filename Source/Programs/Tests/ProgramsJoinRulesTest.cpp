@@ -4,15 +4,12 @@
 // the realms it trusts, sending nothing at all to any other address, and
 // ignores a default join host in its engine configuration.
 
+#include "DatagramCounter.h"
 #include "ProgramTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -20,49 +17,6 @@
 namespace
 {
 using namespace VandrelProgramTests;
-
-// A UDP socket on 127.0.0.1 that only counts what reaches it.
-class FDatagramCounter
-{
-public:
-	FDatagramCounter()
-	{
-		Socket = socket(AF_INET, SOCK_DGRAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
-		socklen_t Length = sizeof(Address);
-		getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
-		Port = ntohs(Address.sin_port);
-	}
-	~FDatagramCounter() { close(Socket); }
-	int GetPort() const { return Port; }
-	int Count()
-	{
-		char Buffer[2048];
-		while (recv(Socket, Buffer, sizeof(Buffer), MSG_DONTWAIT) >= 0)
-		{
-			++Received;
-		}
-		return Received;
-	}
-	// Waits until something arrived or the deadline passed.
-	bool WaitForAny()
-	{
-		const auto End = std::chrono::steady_clock::now() + Deadline;
-		while (Count() == 0 && std::chrono::steady_clock::now() < End)
-		{
-			std::this_thread::sleep_for(20ms);
-		}
-		return Count() > 0;
-	}
-
-private:
-	int Socket = -1;
-	int Port = 0;
-	int Received = 0;
-};
 
 class ProgramsJoinRulesTest : public ::testing::Test
 {
@@ -179,7 +133,7 @@ TEST_F(ProgramsJoinRulesTest, AReleasedClientSendsNothingToAnAddressThatIsNoReal
 	// The same program unreleased does send there: the counter counts.
 	FProgram Unreleased("VandrelDev", VANDREL_DEV_EXE, Project("unreleased", Ini), {});
 	ASSERT_TRUE(Unreleased.Started());
-	EXPECT_TRUE(Counter.WaitForAny()) << Unreleased.Log();
+	EXPECT_TRUE(Counter.WaitForAny(Deadline)) << Unreleased.Log();
 	Unreleased.Signal(SIGTERM);
 	EXPECT_EQ(Unreleased.WaitForExit(), 0) << Unreleased.Log();
 }

@@ -46,7 +46,7 @@ public:
 	// PlayerController (UPlayer's): on the zone the one the game mode's Login
 	// made; on a client the zone's controller for this player, once it arrived.
 	// The actor at the top of every owner chain this connection owns (its
-	// player controller as an actor).
+	// player controller as an actor). Set through UNetDriver::SetOwningActor.
 	AActor* OwningActor = nullptr;
 	// The login options the client sent ("?Name=...?..."); on the zone only.
 	FString RequestURL;

@@ -136,11 +136,20 @@ private:
 		double NextUpdateTime = 0.0;
 	};
 
+	// Makes Actor the one Connection stands for (null: none), so that
+	// FindConnectionOfOwner answers without a search; and forgets that when
+	// the connection leaves its driver.
+	static void SetOwningActor(UNetConnection* Connection, AActor* Actor);
+	static void ForgetOwningActor(UNetConnection* Connection);
+
 	// Transport.
 	void HandleConnect(_ENetPeer* Peer);
 	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
 	void HandleDisconnect(_ENetPeer* Peer, uint32 Reason);
 	void Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable = true);
+	void SendNow(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable);
+	// A client: the messages of a batch, each dispatched as a packet of its own.
+	void ReceiveBatch(UNetConnection* Connection, const uint8* Data, int64 Size);
 	// Ends a connection for a fault of the peer, with the sentence logged.
 	void CloseForFault(UNetConnection* Connection, const FString& Why);
 	void SweepClosedConnections();
@@ -158,6 +167,10 @@ private:
 
 	// Replication (NetDriverReplication.cpp).
 	void ReplicateActors();
+	// Sends what replication wrote to BatchConnection, in packets of several
+	// messages each: one transport packet per actor and connection would make
+	// the transport's queue and acknowledgements grow with actors × connections.
+	void FlushBatch();
 	void SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth);
 	bool WriteActorState(UNetConnection* Connection, AActor* Actor, bool bInitial, TArray<uint8>& Out);
 	void ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
@@ -187,6 +200,9 @@ private:
 	uint32 NextNetId = 1;
 	std::map<uint32, FReplicatedActor> ActorsById;
 	std::unordered_map<const AActor*, uint32> IdsByActor;
+	// While ReplicateActors writes to one connection: its reliable messages so far.
+	UNetConnection* BatchConnection = nullptr;
+	std::vector<TArray<uint8>> Batch;
 	// Closed connections whose peer has not said goodbye yet.
 	std::vector<UNetConnection*> ClosingConnections;
 	mutable std::unique_ptr<INetGameHost> DefaultGameHost;

@@ -8,7 +8,7 @@ FIsNetworkCompatibleOverride FNetworkVersion::IsNetworkCompatibleOverride;
 namespace
 {
 // The wire protocol's own revision: raise it when a message changes shape.
-constexpr const char EngineProtocolIdentity[] = "Vandrel engine net protocol 1";
+constexpr const char EngineProtocolIdentity[] = "Vandrel engine net protocol 2";
 
 bool GHasCachedOverride = false;
 uint32 GCachedOverride = 0;

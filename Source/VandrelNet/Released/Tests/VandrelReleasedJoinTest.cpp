@@ -4,6 +4,7 @@
 // and leaves its sentence for the front end; a trusted one joins, and only it
 // carries the admission ticket.
 
+#include "DatagramCounter.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/NetConnection.h"
@@ -24,48 +25,10 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <memory>
 
 namespace
 {
-// A UDP socket on 127.0.0.1 that only counts what reaches it.
-class FDatagramCounter
-{
-public:
-	FDatagramCounter()
-	{
-		Socket = socket(AF_INET, SOCK_DGRAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
-		socklen_t Length = sizeof(Address);
-		getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
-		Port = ntohs(Address.sin_port);
-	}
-	~FDatagramCounter() { close(Socket); }
-	int32 GetPort() const { return Port; }
-	int32 Count()
-	{
-		char Buffer[2048];
-		while (recv(Socket, Buffer, sizeof(Buffer), MSG_DONTWAIT) >= 0)
-		{
-			++Received;
-		}
-		return Received;
-	}
-
-private:
-	int Socket = -1;
-	int32 Port = 0;
-	int32 Received = 0;
-};
-
 // The zone's game as the driver has it (its map's game mode), recording the
 // login options each join arrives with.
 class FRecordingHost : public INetGameHost
