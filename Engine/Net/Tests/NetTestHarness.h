@@ -76,8 +76,8 @@ public:
 		// Clients start on a menu map of the tests' own, named as the game's: the
 		// game's front-end map names the game's menu mode, a class that tests of
 		// the network layer alone do not have.
-		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"),
-		                                        FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
+		FAssetRegistry::Get().SetContentOverlay(
+		    TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
 		FURL::UrlConfig.Reset();
 		FNetworkTravelHooks::Reset();
 		UE::Net::InstallNetworkTravelHooks();

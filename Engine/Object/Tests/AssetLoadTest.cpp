@@ -361,7 +361,8 @@ TEST_F(AssetLoadTest, AnOverlayAnswersForThePackagesItHoldsAndTheRootForTheRest)
 	std::filesystem::create_directories(Overlay / "Maps");
 	std::ofstream(Overlay / "Maps" / "Menu.json") << R"({"Class": "/Script/ObjectTests.TestOtherAsset"})";
 	FAssetRegistry& Registry = FAssetRegistry::Get();
-	const auto ClassOf = [&](const TCHAR* Path) { return Registry.GetAssetByObjectPath(FSoftObjectPath(Path)).AssetClassPath; };
+	const auto ClassOf = [&](const TCHAR* Path)
+	{ return Registry.GetAssetByObjectPath(FSoftObjectPath(Path)).AssetClassPath; };
 
 	Registry.SetContentOverlay(TEXT("/Game/"), FString(Overlay.string().c_str()));
 	EXPECT_EQ(ClassOf(TEXT("/Game/Maps/Menu.Menu")), TEXT("/Script/ObjectTests.TestOtherAsset"));

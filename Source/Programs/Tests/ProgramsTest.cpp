@@ -117,7 +117,8 @@ TEST_F(ProgramsTest, TheDevelopmentProgramStartsOnTheMenuWithTheGamesControllerA
 	const fs::path Game = MakeGameProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
 	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game, {"-LogCmds=LogVandrel Verbose"});
 	ASSERT_TRUE(Dev.Started());
-	ASSERT_TRUE(Dev.WaitForLog("VandrelDev ready: map /Game/Maps/MainMenu, standalone, 60 frames a second, unreleased"))
+	ASSERT_TRUE(Dev.WaitForLog(
+	    "VandrelDev ready: map /Game/Maps/MainMenu, standalone, 60 frames a second, unreleased"))
 	    << Dev.Log() << Dev.Output();
 	const std::string Hud = "LogVandrel: Verbose: menu: no HUD for VandrelPlayerController_";
 	ASSERT_TRUE(Dev.WaitForLog(Hud)) << Dev.Log();
@@ -129,7 +130,8 @@ TEST_F(ProgramsTest, TheDevelopmentProgramStartsOnTheMenuWithTheGamesControllerA
 	const std::string Line = Log.substr(LineStart, Log.find('\n', LineStart) - LineStart);
 	const size_t NameStart = Line.find("VandrelPlayerController_");
 	const std::string Controller = Line.substr(NameStart, Line.find(',', NameStart) - NameStart);
-	EXPECT_EQ(Line, "LogVandrel: Verbose: menu: no HUD for " + Controller + ", because the shell is a widget");
+	EXPECT_EQ(Line,
+	          "LogVandrel: Verbose: menu: no HUD for " + Controller + ", because the shell is a widget");
 	// The game's controller began play as this machine's player's.
 	EXPECT_NE(Log.find("LogVandrel: " + Controller + ": look pitch sign "), std::string::npos) << Log;
 	EXPECT_EQ(CountOf(Log, "menu: no HUD for "), 1u) << Log;

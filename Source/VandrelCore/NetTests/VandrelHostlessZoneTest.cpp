@@ -68,8 +68,9 @@ protected:
 	{
 		Project = VandrelProgramTests::MakeGameProject(
 		    std::string("hostless-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-		Zone = std::make_unique<FProgram>("VandrelServer", VANDREL_SERVER_EXE, Project,
-		                                  std::vector<std::string>{"MainMenu?zone=menu", "-unattended", "-Port=0"});
+		Zone = std::make_unique<FProgram>(
+		    "VandrelServer", VANDREL_SERVER_EXE, Project,
+		    std::vector<std::string>{"MainMenu?zone=menu", "-unattended", "-Port=0"});
 		ASSERT_TRUE(Zone->Started());
 		ASSERT_TRUE(Zone->WaitForLog("VandrelServer ready: map /Game/Maps/MainMenu, dedicated server"))
 		    << Zone->Log() << Zone->Output();
@@ -171,12 +172,14 @@ TEST_F(VandrelHostlessZone, EveryActIsRefusedAtOnceWithItsWordAndTheZoneWarnsByN
 	     " asked to talk to npc_mira in a world whose game mode is not a talk host; refused"},
 	    {"talk act", [&] { PC->ServerRequestTalkAct(Npc, FName(TEXT("q_wolves")), EVandrelTalkAct::Accept); },
 	     " asked to act on q_wolves with npc_mira in a world whose game mode is not a talk host; refused"},
-	    {"talk choice", [&] { PC->ServerRequestTalkChoice(Npc, FName(TEXT("c_road")), FName(TEXT("o_left"))); },
+	    {"talk choice",
+	     [&] { PC->ServerRequestTalkChoice(Npc, FName(TEXT("c_road")), FName(TEXT("o_left"))); },
 	     " chose o_left of c_road at npc_mira in a world whose game mode is not a choice host; refused"},
 	    {"buy", [&] { PC->ServerRequestVendorPurchase(FName(TEXT("smith")), FName(TEXT("nails")), 3); },
 	     " asked to buy 3 of nails at smith in a world whose game mode is not a vendor host; refused"},
 	    {"sell", [&] { PC->ServerRequestVendorSale(FName(TEXT("smith")), Guid, 2); },
-	     " asked to sell 2 of " + Guid.ToUtf8() + " at smith in a world whose game mode is not a vendor host; refused"},
+	     " asked to sell 2 of " + Guid.ToUtf8() +
+	         " at smith in a world whose game mode is not a vendor host; refused"},
 	    {"wear", [&] { PC->ServerRequestEquip(Guid, 2); },
 	     " asked to wear " + Guid.ToUtf8() + " in a world whose game mode is not an equip host; refused"},
 	    {"take off", [&] { PC->ServerRequestUnequip(Guid, 0, 5); },
@@ -201,7 +204,7 @@ TEST_F(VandrelHostlessZone, EveryActIsRefusedAtOnceWithItsWordAndTheZoneWarnsByN
 	for (const FActCase& Act : Acts)
 	{
 		EXPECT_TRUE(ZoneLogged(Client, "LogVandrel: Warning: " + Name + Act.Warning)) << Act.What << "\n"
-		                                                                               << Zone->Log();
+		                                                                              << Zone->Log();
 	}
 
 	ASSERT_EQ(Heard->Attacks.size(), 1u);
@@ -214,9 +217,9 @@ TEST_F(VandrelHostlessZone, EveryActIsRefusedAtOnceWithItsWordAndTheZoneWarnsByN
 	          FVandrelCastAnswer::Refusal(0, 7, NAME_None, FString(), FName(TEXT("no_combat_host")),
 	                                      TEXT("this world does not fight"), 0));
 	ASSERT_EQ(Heard->Crafts.size(), 1u);
-	EXPECT_EQ(Heard->Crafts[0], FVandrelCraftResult::Refusal(FName(TEXT("iron_blade")), 0,
-	                                                         FName(TEXT("no_craft_host")),
-	                                                         TEXT("this world does not craft")));
+	EXPECT_EQ(Heard->Crafts[0],
+	          FVandrelCraftResult::Refusal(FName(TEXT("iron_blade")), 0, FName(TEXT("no_craft_host")),
+	                                       TEXT("this world does not craft")));
 	ASSERT_EQ(Heard->ChatAnswers.size(), 1u);
 	EXPECT_EQ(Heard->ChatAnswers[0].Reason, FName(TEXT("no_chat_host")));
 	EXPECT_EQ(Heard->ChatAnswers[0].Detail, FString(TEXT("This world does not chat")));
@@ -227,15 +230,19 @@ TEST_F(VandrelHostlessZone, EveryActIsRefusedAtOnceWithItsWordAndTheZoneWarnsByN
 		                                         TEXT("this world has nobody to talk to")));
 	}
 	ASSERT_EQ(Heard->Vendors.size(), 2u);
-	EXPECT_EQ(Heard->Vendors[0], FVandrelVendorAnswer::Refusal(EVandrelVendorOperation::Buy, FName(TEXT("smith")), 0,
-	                                                           FName(TEXT("no_vendor_host")),
-	                                                           TEXT("this world has no counter to trade at")));
-	EXPECT_EQ(Heard->Vendors[1], FVandrelVendorAnswer::Refusal(EVandrelVendorOperation::Sell, FName(TEXT("smith")), 0,
-	                                                           FName(TEXT("no_vendor_host")),
-	                                                           TEXT("this world has no counter to trade at")));
+	EXPECT_EQ(Heard->Vendors[0],
+	          FVandrelVendorAnswer::Refusal(EVandrelVendorOperation::Buy, FName(TEXT("smith")), 0,
+	                                        FName(TEXT("no_vendor_host")),
+	                                        TEXT("this world has no counter to trade at")));
+	EXPECT_EQ(Heard->Vendors[1],
+	          FVandrelVendorAnswer::Refusal(EVandrelVendorOperation::Sell, FName(TEXT("smith")), 0,
+	                                        FName(TEXT("no_vendor_host")),
+	                                        TEXT("this world has no counter to trade at")));
 	ASSERT_EQ(Heard->Equips.size(), 2u);
-	EXPECT_EQ(Heard->Equips[0], FVandrelEquipResult::Refusal(false, Guid, NAME_None, FName(TEXT("no_equip_host")), 0));
-	EXPECT_EQ(Heard->Equips[1], FVandrelEquipResult::Refusal(true, Guid, NAME_None, FName(TEXT("no_equip_host")), 0));
+	EXPECT_EQ(Heard->Equips[0],
+	          FVandrelEquipResult::Refusal(false, Guid, NAME_None, FName(TEXT("no_equip_host")), 0));
+	EXPECT_EQ(Heard->Equips[1],
+	          FVandrelEquipResult::Refusal(true, Guid, NAME_None, FName(TEXT("no_equip_host")), 0));
 	ASSERT_EQ(Heard->Loots.size(), 2u);
 	FVandrelLootAnswer Open;
 	Open.Act = EVandrelLootAct::Open;
@@ -247,11 +254,13 @@ TEST_F(VandrelHostlessZone, EveryActIsRefusedAtOnceWithItsWordAndTheZoneWarnsByN
 	EXPECT_EQ(Heard->Loots[0], Open);
 	EXPECT_EQ(Heard->Loots[1], Take);
 	ASSERT_EQ(Heard->Gathers.size(), 1u);
-	EXPECT_EQ(Heard->Gathers[0], FVandrelGatherAnswer::Refusal(0, NAME_None, NAME_None, FName(TEXT("no_gather_host")),
-	                                                           TEXT("Nothing can be gathered in this world.")));
+	EXPECT_EQ(Heard->Gathers[0],
+	          FVandrelGatherAnswer::Refusal(0, NAME_None, NAME_None, FName(TEXT("no_gather_host")),
+	                                        TEXT("Nothing can be gathered in this world.")));
 	ASSERT_EQ(Heard->Logouts.size(), 1u);
-	EXPECT_EQ(Heard->Logouts[0], FVandrelLogoutAnswer::Make(EVandrelLogoutState::Finished, EVandrelLogoutKind::Exit,
-	                                                        0, FName(TEXT("no_logout_host"))));
+	EXPECT_EQ(Heard->Logouts[0],
+	          FVandrelLogoutAnswer::Make(EVandrelLogoutState::Finished, EVandrelLogoutKind::Exit, 0,
+	                                     FName(TEXT("no_logout_host"))));
 
 	// Nothing more came, for the cancelled craft or twice for anything, and the
 	// zone said nothing of it: one warning per act, all of them from this
@@ -260,7 +269,8 @@ TEST_F(VandrelHostlessZone, EveryActIsRefusedAtOnceWithItsWordAndTheZoneWarnsByN
 	const std::string Log = Zone->Log();
 	EXPECT_EQ(CountOf(Log, "LogVandrel: Warning: "), Acts.size()) << Log;
 	EXPECT_EQ(CountOf(Log, "LogVandrel: Warning: " + Name + " "), Acts.size()) << Log;
-	EXPECT_EQ(CountOf(Log, "LogVandrel: " + Name + ": exit for no character finishes at once: no_logout_host"), 1u)
+	EXPECT_EQ(
+	    CountOf(Log, "LogVandrel: " + Name + ": exit for no character finishes at once: no_logout_host"), 1u)
 	    << Log;
 	EXPECT_TRUE(Client.Failures.empty());
 }
@@ -301,13 +311,15 @@ TEST_F(VandrelHostlessZone, ACallThatFailsItsValidationDisconnectsTheSenderAndDo
 		AVandrelPlayerController* PC = Join(Client, Case.Player, Heard, Me);
 		ASSERT_NE(PC, nullptr);
 		const size_t LogStart = Zone->Log().size();
-		const size_t Failed = CountOf(Zone->Log(), std::string("net: remote call ") + Case.Call + "_Validate failed");
+		const size_t Failed =
+		    CountOf(Zone->Log(), std::string("net: remote call ") + Case.Call + "_Validate failed");
 
 		Case.Send(PC);
 		ASSERT_TRUE(Client.FramesUntil([&] { return !Client.Failures.empty(); })) << Zone->Log();
 		EXPECT_EQ(Client.Failures, std::vector<ENetworkFailure::Type>{ENetworkFailure::ConnectionLost});
-		ASSERT_TRUE(ZoneLogged(Client, std::string("LogNet: Error: net: remote call ") + Case.Call +
-		                                   "_Validate failed for the call from 127.0.0.1:",
+		ASSERT_TRUE(ZoneLogged(Client,
+		                       std::string("LogNet: Error: net: remote call ") + Case.Call +
+		                           "_Validate failed for the call from 127.0.0.1:",
 		                       Failed + 1))
 		    << Zone->Log();
 		EXPECT_TRUE(ZoneLogged(Client, std::string("which sent a call of ") + Case.Call +

@@ -22,7 +22,8 @@ namespace
 FVandrelLogoutAnswer Answer(EVandrelLogoutState State, EVandrelLogoutKind Kind, int32 RemainingMs,
                             const TCHAR* Reason = nullptr)
 {
-	return FVandrelLogoutAnswer::Make(State, Kind, RemainingMs, Reason != nullptr ? FName(Reason) : NAME_None);
+	return FVandrelLogoutAnswer::Make(State, Kind, RemainingMs,
+	                                  Reason != nullptr ? FName(Reason) : NAME_None);
 }
 } // namespace
 
@@ -64,7 +65,8 @@ TEST(VandrelLogoutNet, TheZoneCountsAnswersEveryStepAndACloseMidCountLeavesThePa
 	    [&]
 	    {
 		    Mine = Cast<AVandrelPlayerController>(Client.Controller());
-		    return Mine != nullptr && Mine->GetPawn() != nullptr && !Pawn->GetCharacterMovement()->IsFalling();
+		    return Mine != nullptr && Mine->GetPawn() != nullptr &&
+		           !Pawn->GetCharacterMovement()->IsFalling();
 	    }));
 	UVandrelTestAnswerListener* Heard = NewObject<UVandrelTestAnswerListener>();
 	Heard->Listen(Mine);
@@ -79,7 +81,8 @@ TEST(VandrelLogoutNet, TheZoneCountsAnswersEveryStepAndACloseMidCountLeavesThePa
 	EXPECT_TRUE(OnZone->IsLogoutCounting());
 	Mine->RequestLogoutCancel();
 	ASSERT_TRUE(Heard_(2));
-	EXPECT_EQ(Heard->Logouts[1], Answer(EVandrelLogoutState::Cancelled, EVandrelLogoutKind::Logout, 0, TEXT("asked")));
+	EXPECT_EQ(Heard->Logouts[1],
+	          Answer(EVandrelLogoutState::Cancelled, EVandrelLogoutKind::Logout, 0, TEXT("asked")));
 	EXPECT_FALSE(OnZone->IsLogoutCounting());
 
 	// An exit broken by a swing, before the swing is judged.
@@ -87,7 +90,8 @@ TEST(VandrelLogoutNet, TheZoneCountsAnswersEveryStepAndACloseMidCountLeavesThePa
 	ASSERT_TRUE(Heard_(3));
 	Mine->ServerRequestAttack(FVandrelTargetChoice());
 	ASSERT_TRUE(Heard_(4));
-	EXPECT_EQ(Heard->Logouts[3], Answer(EVandrelLogoutState::Cancelled, EVandrelLogoutKind::Exit, 0, TEXT("swung")));
+	EXPECT_EQ(Heard->Logouts[3],
+	          Answer(EVandrelLogoutState::Cancelled, EVandrelLogoutKind::Exit, 0, TEXT("swung")));
 	ASSERT_EQ(Mode->Calls.size(), 1u);
 	EXPECT_EQ(Mode->Calls[0].rfind("RequestAttack", 0), 0u) << Mode->Calls[0];
 	EXPECT_FALSE(Mode->bCountingAtLastCombatCall);
@@ -108,8 +112,9 @@ TEST(VandrelLogoutNet, TheZoneCountsAnswersEveryStepAndACloseMidCountLeavesThePa
 	Mine->RequestLogout(EVandrelLogoutKind::Exit);
 	ASSERT_TRUE(Heard_(7));
 	EXPECT_EQ(Heard->Logouts[6], Answer(EVandrelLogoutState::Counting, EVandrelLogoutKind::Exit, 3000));
-	EXPECT_EQ(Log.CountContaining(OnZone->GetName() +
-	                              TEXT(": a finished logout is spoiled (asked); a closed connection lingers again")),
+	EXPECT_EQ(Log.CountContaining(
+	              OnZone->GetName() +
+	              TEXT(": a finished logout is spoiled (asked); a closed connection lingers again")),
 	          1);
 
 	// A second into the count the client's connection closes: the pawn stands

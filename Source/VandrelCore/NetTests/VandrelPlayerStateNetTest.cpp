@@ -75,9 +75,9 @@ struct FSheet
 {
 	explicit FSheet(const AVandrelPlayerState* State)
 	    : CallingId(State->GetCallingId()), PeopleId(State->GetPeopleId()), Level(State->GetCharacterLevel()),
-	      SoulDebt(State->GetSoulDebt()), CharacterId(State->GetCharacterId()), AccountId(State->GetAccountId()),
-	      Bag(State->GetBag()), Journal(State->GetJournal()), Bar(State->GetBar()),
-	      Experience(State->GetExperience()), Equipment(State->GetEquipment()),
+	      SoulDebt(State->GetSoulDebt()), CharacterId(State->GetCharacterId()),
+	      AccountId(State->GetAccountId()), Bag(State->GetBag()), Journal(State->GetJournal()),
+	      Bar(State->GetBar()), Experience(State->GetExperience()), Equipment(State->GetEquipment()),
 	      LookRevision(State->GetLook().Revision), LookValues(State->GetLook().Values.Num())
 	{
 	}
@@ -118,9 +118,11 @@ protected:
 		Mode->PlayerStateClass = AVandrelPlayerState::StaticClass();
 		Net.Zone->SetGameHost(nullptr);
 		Owner = &Net.StartJoin(TEXT("?Name=Aria"));
-		ASSERT_TRUE(Net.StepUntil([&] { return Owner->IsJoined() && Net.Zone->ClientConnections.Num() == 1; }));
+		ASSERT_TRUE(
+		    Net.StepUntil([&] { return Owner->IsJoined() && Net.Zone->ClientConnections.Num() == 1; }));
 		Other = &Net.StartJoin(TEXT("?Name=Bran"));
-		ASSERT_TRUE(Net.StepUntil([&] { return Other->IsJoined() && Net.Zone->ClientConnections.Num() == 2; }));
+		ASSERT_TRUE(
+		    Net.StepUntil([&] { return Other->IsJoined() && Net.Zone->ClientConnections.Num() == 2; }));
 		ZoneState = Net.Zone->ClientConnections[0]->PlayerController->GetPlayerState<AVandrelPlayerState>();
 		ASSERT_NE(ZoneState, nullptr);
 		ASSERT_TRUE(Net.StepUntil([&] { return OwnerCopy() != nullptr && OtherCopy() != nullptr; }));
@@ -228,7 +230,8 @@ TEST_F(VandrelPlayerStateNet, AClientsCopyRefusesEveryWriteOfItsOwn)
 	ZoneState->SetAdmittedCharacter(TEXT("char-21"), TEXT("acct-21"));
 	ZoneState->SetBag(Stored<FVandrelBagSnapshot>(0));
 	ZoneState->SetCharacterLevel(4);
-	ASSERT_TRUE(Net.StepUntil([&] { return OwnerCopy()->GetBag().Version == 1 && OtherCopy()->GetCharacterLevel() == 4; }));
+	ASSERT_TRUE(Net.StepUntil(
+	    [&] { return OwnerCopy()->GetBag().Version == 1 && OtherCopy()->GetCharacterLevel() == 4; }));
 	const FSheet ZoneBefore(ZoneState);
 
 	struct FWriteCase
@@ -241,16 +244,20 @@ TEST_F(VandrelPlayerStateNet, AClientsCopyRefusesEveryWriteOfItsOwn)
 	Look.SetText(TEXT("base_body"), TEXT("masculine"));
 	Look.Revision = 30;
 	const std::vector<FWriteCase> Cases = {
-	    {TEXT("SetAdmittedCharacter"), [](AVandrelPlayerState* S) { S->SetAdmittedCharacter(TEXT("mine"), TEXT("me")); }, true},
+	    {TEXT("SetAdmittedCharacter"),
+	     [](AVandrelPlayerState* S) { S->SetAdmittedCharacter(TEXT("mine"), TEXT("me")); }, true},
 	    {TEXT("SetCalling"), [](AVandrelPlayerState* S) { S->SetCalling(FName(TEXT("ashwalker"))); }, true},
 	    {TEXT("SetPeople"), [](AVandrelPlayerState* S) { S->SetPeople(FName(TEXT("hillfolk"))); }, true},
 	    {TEXT("SetCharacterLevel"), [](AVandrelPlayerState* S) { S->SetCharacterLevel(60); }, false},
 	    {TEXT("SetSoulDebt"), [](AVandrelPlayerState* S) { S->SetSoulDebt(9); }, false},
 	    {TEXT("SetBag"), [](AVandrelPlayerState* S) { S->SetBag(FVandrelBagSnapshot()); }, true},
-	    {TEXT("SetJournal"), [](AVandrelPlayerState* S) { S->SetJournal(Stored<FVandrelJournalSnapshot>(1)); }, true},
+	    {TEXT("SetJournal"),
+	     [](AVandrelPlayerState* S) { S->SetJournal(Stored<FVandrelJournalSnapshot>(1)); }, true},
 	    {TEXT("SetBar"), [](AVandrelPlayerState* S) { S->SetBar(Stored<FVandrelBar>(1)); }, true},
-	    {TEXT("SetExperience"), [](AVandrelPlayerState* S) { S->SetExperience(Stored<FVandrelExperience>(1)); }, true},
-	    {TEXT("SetEquipment"), [](AVandrelPlayerState* S) { S->SetEquipment(Stored<FVandrelEquipmentSnapshot>(1)); }, true},
+	    {TEXT("SetExperience"),
+	     [](AVandrelPlayerState* S) { S->SetExperience(Stored<FVandrelExperience>(1)); }, true},
+	    {TEXT("SetEquipment"),
+	     [](AVandrelPlayerState* S) { S->SetEquipment(Stored<FVandrelEquipmentSnapshot>(1)); }, true},
 	    {TEXT("ReceiveLook"), [&Look](AVandrelPlayerState* S) { S->ReceiveLook(Look); }, true},
 	};
 	for (AVandrelPlayerState* Copy : {OwnerCopy(), OtherCopy()})
@@ -266,8 +273,8 @@ TEST_F(VandrelPlayerStateNet, AClientsCopyRefusesEveryWriteOfItsOwn)
 			EXPECT_EQ(Capture.Num(), Case.bSaysSo ? 1 : 0) << Str(Case.Setter);
 			if (Case.bSaysSo)
 			{
-				EXPECT_TRUE(Capture.HasLine(VandrelLine(TEXT("Warning"), FString(Case.Setter) +
-				                                                             TEXT(" called without authority; ignored"))))
+				EXPECT_TRUE(Capture.HasLine(VandrelLine(
+				    TEXT("Warning"), FString(Case.Setter) + TEXT(" called without authority; ignored"))))
 				    << Str(Case.Setter);
 			}
 		}
