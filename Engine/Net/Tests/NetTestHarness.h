@@ -4,6 +4,7 @@
 // engine, with real drivers on 127.0.0.1; one frame loop steps them all
 // (FVandrelTestDriver). Clients join through the engine's travel ("open").
 
+#include "AssetRegistry/AssetRegistry.h"
 #include "Containers/StringConv.h"
 #include "Engine/Engine.h"
 #include "Engine/NetConnection.h"
@@ -72,6 +73,11 @@ public:
 
 	FNetLoopback()
 	{
+		// Clients start on a menu map of the tests' own, named as the game's: the
+		// game's front-end map names the game's menu mode, a class that tests of
+		// the network layer alone do not have.
+		FAssetRegistry::Get().SetContentOverlay(
+		    TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
 		FURL::UrlConfig.Reset();
 		FNetworkTravelHooks::Reset();
 		UE::Net::InstallNetworkTravelHooks();
@@ -122,6 +128,7 @@ public:
 		FNetworkVersion::IsNetworkCompatibleOverride.Unbind();
 		FNetworkVersion::InvalidateNetworkChecksum();
 		FURL::UrlConfig.Reset();
+		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
 	}
 
 	bool IsListening() const { return Zone != nullptr; }

@@ -159,6 +159,11 @@ class FRemoteZoneClient
 public:
 	FRemoteZoneClient()
 	{
+		// Clients start on a menu map of the tests' own, named as the game's: the
+		// game's front-end map names the game's menu mode, a class that tests of
+		// the network layer alone do not have.
+		FAssetRegistry::Get().SetContentOverlay(
+		    TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
 		FURL::UrlConfig.Reset();
 		FNetworkTravelHooks::Reset();
 		UE::Net::InstallNetworkTravelHooks();
@@ -180,6 +185,7 @@ public:
 		GEngine->ConditionalBeginDestroy();
 		FNetworkTravelHooks::Reset();
 		FNetworkVersion::InvalidateNetworkChecksum();
+		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
 	}
 
 	UNetDriver* Driver() const

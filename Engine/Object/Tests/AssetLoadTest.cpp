@@ -352,4 +352,32 @@ TEST_F(AssetLoadTest, RegistryKnowsWhatExistsItsClassAndTheFolders)
 		EXPECT_FALSE(Registry.GetFilenameForPackage(Bad, File)) << TCHAR_TO_UTF8(Bad);
 	}
 }
+
+TEST_F(AssetLoadTest, AnOverlayAnswersForThePackagesItHoldsAndTheRootForTheRest)
+{
+	Write("Maps/Menu", R"({"Class": "/Script/ObjectTests.TestAsset"})");
+	Write("Maps/Zone", R"({"Class": "/Script/ObjectTests.TestAsset"})");
+	const std::filesystem::path Overlay = ContentDir.string() + "-overlay";
+	std::filesystem::create_directories(Overlay / "Maps");
+	std::ofstream(Overlay / "Maps" / "Menu.json") << R"({"Class": "/Script/ObjectTests.TestOtherAsset"})";
+	FAssetRegistry& Registry = FAssetRegistry::Get();
+	const auto ClassOf = [&](const TCHAR* Path)
+	{ return Registry.GetAssetByObjectPath(FSoftObjectPath(Path)).AssetClassPath; };
+
+	Registry.SetContentOverlay(TEXT("/Game/"), FString(Overlay.string().c_str()));
+	EXPECT_EQ(ClassOf(TEXT("/Game/Maps/Menu.Menu")), TEXT("/Script/ObjectTests.TestOtherAsset"));
+	EXPECT_EQ(ClassOf(TEXT("/Game/Maps/Zone.Zone")), TEXT("/Script/ObjectTests.TestAsset"));
+	// Only the root it was laid over.
+	FString File;
+	ASSERT_TRUE(Registry.GetFilenameForPackage(TEXT("/Engine/Maps/Menu"), File));
+	EXPECT_FALSE(File.StartsWith(FString(Overlay.string().c_str()))) << TCHAR_TO_UTF8(*File);
+
+	Registry.SetContentOverlay(TEXT("/Game/"), FString());
+	EXPECT_EQ(ClassOf(TEXT("/Game/Maps/Menu.Menu")), TEXT("/Script/ObjectTests.TestAsset"));
+	Registry.SetContentOverlay(TEXT("/Game/"), FString(Overlay.string().c_str()));
+	Registry.ResetContentDirs();
+	Registry.SetContentDir(TEXT("/Game/"), FString(ContentDir.string().c_str()));
+	EXPECT_EQ(ClassOf(TEXT("/Game/Maps/Menu.Menu")), TEXT("/Script/ObjectTests.TestAsset"));
+	std::filesystem::remove_all(Overlay);
+}
 } // namespace

@@ -168,4 +168,17 @@ inline fs::path MakeProject(const std::string& Name)
 	       "ServerDefaultMap=/Game/Maps/Arena\n";
 	return Project;
 }
+
+// A scratch project as the game ships it: the real configuration and content,
+// its own Saved/; the default maps are the game's.
+inline fs::path MakeGameProject(const std::string& Name)
+{
+	const fs::path Project =
+	    fs::temp_directory_path() / ("vandrel-game-" + Name + "-" + std::to_string(::getpid()));
+	fs::remove_all(Project);
+	fs::create_directories(Project);
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", Project / "Config", fs::copy_options::recursive);
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
+	return Project;
+}
 } // namespace VandrelProgramTests

@@ -110,6 +110,40 @@ TEST_F(ProgramsTest, TheClientIsReleasedAndTheDevelopmentProgramOnlyWhenAsked)
 	}
 }
 
+TEST_F(ProgramsTest, TheDevelopmentProgramStartsOnTheMenuWithTheGamesControllerAndNoPawnOrHud)
+{
+	// The game's own configuration and content: with no map named, the default
+	// map is the front-end map, and its game mode is the menu's.
+	const fs::path Game = MakeGameProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
+	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game, {"-LogCmds=LogVandrel Verbose"});
+	ASSERT_TRUE(Dev.Started());
+	ASSERT_TRUE(Dev.WaitForLog(
+	    "VandrelDev ready: map /Game/Maps/MainMenu, standalone, 60 frames a second, unreleased"))
+	    << Dev.Log() << Dev.Output();
+	const std::string Hud = "LogVandrel: Verbose: menu: no HUD for VandrelPlayerController_";
+	ASSERT_TRUE(Dev.WaitForLog(Hud)) << Dev.Log();
+	Dev.Signal(SIGINT);
+	ASSERT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+
+	const std::string Log = Dev.Log();
+	const size_t LineStart = Log.find(Hud);
+	const std::string Line = Log.substr(LineStart, Log.find('\n', LineStart) - LineStart);
+	const size_t NameStart = Line.find("VandrelPlayerController_");
+	const std::string Controller = Line.substr(NameStart, Line.find(',', NameStart) - NameStart);
+	EXPECT_EQ(Line,
+	          "LogVandrel: Verbose: menu: no HUD for " + Controller + ", because the shell is a widget");
+	// The game's controller began play as this machine's player's.
+	EXPECT_NE(Log.find("LogVandrel: " + Controller + ": look pitch sign "), std::string::npos) << Log;
+	EXPECT_EQ(CountOf(Log, "menu: no HUD for "), 1u) << Log;
+	// No pawn: nothing was possessed, and the mode was not even asked for one.
+	EXPECT_EQ(Log.find("possession of"), std::string::npos) << Log;
+	EXPECT_EQ(Log.find("menu: no pawn for"), std::string::npos) << Log;
+	if (!HasFailure())
+	{
+		fs::remove_all(Game);
+	}
+}
+
 TEST_F(ProgramsTest, AMapThatDoesNotLoadEndsTheProgramWithAnError)
 {
 	FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project, {"Broken"});

@@ -102,6 +102,19 @@ void FAssetRegistry::SetContentDir(const FString& Root, const FString& Dir)
 void FAssetRegistry::ResetContentDirs()
 {
 	ContentDirs.Empty();
+	ContentOverlays.Empty();
+}
+
+void FAssetRegistry::SetContentOverlay(const FString& Root, const FString& Dir)
+{
+	if (Dir.IsEmpty())
+	{
+		ContentOverlays.Remove(Root);
+		return;
+	}
+	FString Normalized = Dir;
+	FPaths::NormalizeDirectoryName(Normalized);
+	ContentOverlays.Add(Root, Normalized + TEXT("/"));
 }
 
 FString FAssetRegistry::GetContentDir(const FString& Root) const
@@ -135,6 +148,15 @@ bool FAssetRegistry::GetFilenameForPackage(const FString& PackageName, FString& 
 	if (!SplitRoot(PackageName, Root, Rest) || !IsValidRelativePath(Rest))
 	{
 		return false;
+	}
+	if (const FString* Overlay = ContentOverlays.Find(Root))
+	{
+		const FString Laid = FPaths::Combine(*Overlay, Rest + TEXT(".json"));
+		if (FPaths::FileExists(Laid))
+		{
+			OutFilename = Laid;
+			return true;
+		}
 	}
 	OutFilename = FPaths::Combine(GetContentDir(Root), Rest + TEXT(".json"));
 	return true;

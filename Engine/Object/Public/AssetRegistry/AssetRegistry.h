@@ -56,6 +56,10 @@ public:
 	void SetContentDir(const FString& Root, const FString& Dir);
 	void ResetContentDirs();
 	FString GetContentDir(const FString& Root) const;
+	// A folder laid over a root for tests: a package whose file is there is read
+	// from it, every other one from the root's folder (listing a folder ignores
+	// it). An empty Dir lifts it; ResetContentDirs lifts every one.
+	void SetContentOverlay(const FString& Root, const FString& Dir);
 
 	// The data file of PackageName; false for a malformed name or unknown root.
 	bool GetFilenameForPackage(const FString& PackageName, FString& OutFilename) const;
@@ -77,4 +81,5 @@ private:
 	bool DescribePackage(const FString& PackageName, FAssetData& OutData) const;
 
 	TMap<FString, FString> ContentDirs;
+	TMap<FString, FString> ContentOverlays;
 };
