@@ -89,13 +89,16 @@ void ACharacter::Landed(const FHitResult& Hit)
 	JumpCurrentCount = 0;
 }
 
-void ACharacter::PossessedBy(AController* NewController)
+void ACharacter::SetMovementTickAfter(AController* NewController)
 {
-	Super::PossessedBy(NewController);
-	// The controller's tick runs the player's input, which the movement takes.
-	if (AController* Old = TickPrerequisiteController.Get(); Old != nullptr && CharacterMovement != nullptr)
+	if (AController* Old = TickPrerequisiteController.Get();
+	    Old != nullptr && Old != NewController && CharacterMovement != nullptr)
 	{
 		CharacterMovement->PrimaryComponentTick.RemovePrerequisite(Old, Old->PrimaryActorTick);
+	}
+	if (NewController == TickPrerequisiteController.Get())
+	{
+		return;
 	}
 	TickPrerequisiteController = NewController;
 	if (NewController != nullptr && CharacterMovement != nullptr)
@@ -104,12 +107,35 @@ void ACharacter::PossessedBy(AController* NewController)
 	}
 }
 
+void ACharacter::PossessedBy(AController* NewController)
+{
+	Super::PossessedBy(NewController);
+	// The controller's tick runs the player's input, which the movement takes.
+	SetMovementTickAfter(NewController);
+	if (CharacterMovement != nullptr)
+	{
+		CharacterMovement->ResetNetworkMoveInput();
+	}
+}
+
 void ACharacter::UnPossessed()
 {
-	if (AController* Old = TickPrerequisiteController.Get(); Old != nullptr && CharacterMovement != nullptr)
+	SetMovementTickAfter(nullptr);
+	if (CharacterMovement != nullptr)
 	{
-		CharacterMovement->PrimaryComponentTick.RemovePrerequisite(Old, Old->PrimaryActorTick);
+		CharacterMovement->ResetNetworkMoveInput();
 	}
-	TickPrerequisiteController = nullptr;
 	Super::UnPossessed();
+}
+
+void ACharacter::PawnClientRestart()
+{
+	Super::PawnClientRestart();
+	// On the driving player's machine too the input is taken after the
+	// controller's tick made it, and what goes to the zone starts again.
+	SetMovementTickAfter(GetController());
+	if (CharacterMovement != nullptr)
+	{
+		CharacterMovement->ResetNetworkMoveInput();
+	}
 }

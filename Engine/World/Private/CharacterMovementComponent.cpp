@@ -6,13 +6,18 @@
 #include "Engine/World.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/Controller.h"
+#include "Net/RemoteCall.h"
 #include "UObject/ClassBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-IMPLEMENT_VANDREL_CLASS(UCharacterMovementComponent, Engine) {}
+IMPLEMENT_VANDREL_CLASS(UCharacterMovementComponent, Engine)
+{
+	Class.Server(TEXT("ServerMove"), &UCharacterMovementComponent::ServerMove_Implementation,
+	             &UCharacterMovementComponent::ServerMove_Validate);
+}
 
 namespace
 {
@@ -23,6 +28,11 @@ constexpr double BrakeToStopSpeed = 10.0;
 constexpr double ContactGap = 0.01;
 // Moves shorter than this are not made.
 constexpr double MinMoveSize = 1e-6;
+// A clamped input may come out a rounding error longer than 1.
+constexpr double MaxRemoteInputSize = 1.0 + 1e-6;
+// Smaller changes than these are not sent again.
+constexpr double InputChangeTolerance = 1e-6;
+constexpr double RotationChangeTolerance = 1e-4;
 
 FVector Horizontal(const FVector& V)
 {
@@ -61,7 +71,11 @@ double TopAboveFoot(const UPrimitiveComponent* Component, double FootZ)
 }
 } // namespace
 
-UCharacterMovementComponent::UCharacterMovementComponent() = default;
+UCharacterMovementComponent::UCharacterMovementComponent()
+{
+	// Its server call travels with the character.
+	SetIsReplicatedByDefault(true);
+}
 
 void UCharacterMovementComponent::OnRegister()
 {
@@ -150,12 +164,114 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
                                                 FActorComponentTickFunction* ThisTickFunction)
 {
 	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
-	// Machines without authority show the replicated result.
-	if (GetOwner() == nullptr || !GetOwner()->HasAuthority())
+	const AActor* Owner = GetOwner();
+	if (Owner == nullptr || PawnOwner == nullptr)
 	{
 		return;
 	}
+	// Machines without authority show the replicated result; the driving
+	// player's machine hands its input to the zone.
+	if (!Owner->HasAuthority())
+	{
+		if (Owner->GetLocalRole() == ROLE_AutonomousProxy && PawnOwner->IsLocallyControlled())
+		{
+			SendMoveToServer();
+		}
+		return;
+	}
+	if (bHasRemoteInput && !PawnOwner->IsLocallyControlled())
+	{
+		AddInputVector(RemoteInputVector);
+		if (const AController* Controller = PawnOwner->GetController())
+		{
+			PawnOwner->FaceRotation(Controller->GetControlRotation(), DeltaTime);
+		}
+	}
 	PerformMovement(DeltaTime);
+}
+
+void UCharacterMovementComponent::SendMoveToServer()
+{
+	// Taken every frame, whether sent or not, so that it never piles up.
+	const FVector Input = ConsumeInputVector().GetClampedToMaxSize(1.0);
+	const FRotator Rotation = PawnOwner->GetControlRotation();
+	// On this machine nothing takes up a press, so the flag is the key's state;
+	// a press and release between two sends still reaches the zone as a press.
+	const bool bPressed = CharacterOwner != nullptr && CharacterOwner->bPressedJump;
+	bJumpPressNotSent = bJumpPressNotSent || (bPressed && !bSentJumpHeld);
+	const bool bJumpHeld = bPressed || bJumpPressNotSent;
+	const bool bChanged = !bHasSentMove || !Input.Equals(SentInputVector, InputChangeTolerance) ||
+	                      !Rotation.Equals(SentControlRotation, RotationChangeTolerance) ||
+	                      bJumpHeld != bSentJumpHeld;
+	if (!bChanged)
+	{
+		return;
+	}
+	const UWorld* World = GetWorld();
+	const double Now = World != nullptr ? World->GetTimeSeconds() : 0.0;
+	const float Frequency = GetOwner()->GetNetUpdateFrequency();
+	if (bHasSentMove && Frequency > 0.0f && Now - LastMoveSendSeconds < 1.0 / Frequency)
+	{
+		// Kept for a later frame: it is compared again then.
+		return;
+	}
+	ServerMove(Input, Rotation, bJumpHeld);
+	SentInputVector = Input;
+	SentControlRotation = Rotation;
+	bSentJumpHeld = bJumpHeld;
+	bHasSentMove = true;
+	LastMoveSendSeconds = Now;
+	if (bJumpHeld)
+	{
+		bJumpPressNotSent = false;
+	}
+}
+
+void UCharacterMovementComponent::ServerMove(const FVector& InputVector, const FRotator& ControlRotation,
+                                             bool bJumpHeld)
+{
+	UE::Net::CallRemote(this, TEXT("ServerMove"), InputVector, ControlRotation, bJumpHeld);
+}
+
+bool UCharacterMovementComponent::ServerMove_Validate(const FVector& InputVector,
+                                                      const FRotator& ControlRotation, bool bJumpHeld)
+{
+	return !InputVector.ContainsNaN() && !ControlRotation.ContainsNaN() &&
+	       InputVector.SizeSquared() <= MaxRemoteInputSize * MaxRemoteInputSize;
+}
+
+void UCharacterMovementComponent::ServerMove_Implementation(const FVector& InputVector,
+                                                            const FRotator& ControlRotation, bool bJumpHeld)
+{
+	if (PawnOwner == nullptr)
+	{
+		return;
+	}
+	RemoteInputVector = InputVector.GetClampedToMaxSize(1.0);
+	bHasRemoteInput = true;
+	if (AController* Controller = PawnOwner->GetController())
+	{
+		Controller->SetControlRotation(ControlRotation.GetNormalized());
+	}
+	// One press, one jump: the press is taken up by the next move; a release
+	// does not take back a press that arrived with it.
+	if (bJumpHeld && !bRemoteJumpHeld && CharacterOwner != nullptr)
+	{
+		CharacterOwner->Jump();
+	}
+	bRemoteJumpHeld = bJumpHeld;
+}
+
+void UCharacterMovementComponent::ResetNetworkMoveInput()
+{
+	RemoteInputVector = FVector::ZeroVector;
+	bHasRemoteInput = false;
+	bRemoteJumpHeld = false;
+	SentInputVector = FVector::ZeroVector;
+	SentControlRotation = FRotator::ZeroRotator;
+	bSentJumpHeld = false;
+	bHasSentMove = false;
+	bJumpPressNotSent = false;
 }
 
 void UCharacterMovementComponent::PerformMovement(float DeltaSeconds)

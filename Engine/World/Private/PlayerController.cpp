@@ -125,6 +125,12 @@ void APlayerController::ClientRestart(APawn* NewPawn)
 	}
 	AcknowledgePossession(NewPawn);
 	NewPawn->Controller = this;
+	// A client's view starts where the zone's possession put it: the pawn's
+	// facing. The rotation it sends from then on is the zone's control rotation.
+	if (!NewPawn->HasAuthority())
+	{
+		SetControlRotation(NewPawn->GetActorRotation());
+	}
 	NewPawn->PawnClientRestart();
 	SetViewTarget(NewPawn);
 	UE_LOG(LogPlayerController, Log, TEXT("%s: possession of %s acknowledged (%s)"), *GetName(),

@@ -58,6 +58,7 @@ public:
 
 	void PossessedBy(AController* NewController) override;
 	void UnPossessed() override;
+	void PawnClientRestart() override;
 
 protected:
 	// Whether a jump may start: the movement can jump (walking or falling) and
@@ -72,4 +73,5 @@ private:
 	USceneComponent* Mesh = nullptr;
 	// The controller whose tick (input) runs before the movement.
 	TWeakObjectPtr<AController> TickPrerequisiteController;
+	void SetMovementTickAfter(AController* NewController);
 };

@@ -32,6 +32,14 @@ enum class ENetworkSmoothingMode : uint8
 // Walking and falling for a character's capsule, with authority (a server or a
 // standalone game); clients see the result through replication.
 //
+// A remote player's input reaches the zone through ServerMove: the owning
+// client's component takes the pawn's movement input every frame and sends
+// it, with the control rotation and whether jump is held, when any of them
+// changed (at most at the owner's NetUpdateFrequency). The zone keeps the last
+// one and applies it every tick as if it were local input, so its own speeds,
+// acceleration, gravity and jump rules hold. The client does not predict: its
+// pawn goes where the zone's replicated movement puts it.
+//
 // One move (PerformMovement, run by the tick on the authority, or by the
 // networking layer for a remote player's input):
 //   1. a jump asked for by the character starts when it may (CanJump);
@@ -127,6 +135,20 @@ public:
 
 	ACharacter* GetCharacterOwner() const { return CharacterOwner; }
 
+	// The owning client's input for the zone: the movement input (its length at
+	// most 1), the control rotation, and whether jump is held (a press starts
+	// one jump; holding it does not start more). The validation refuses numbers
+	// that are not finite and an input longer than 1.
+	void ServerMove(const FVector& InputVector, const FRotator& ControlRotation, bool bJumpHeld);
+	void ServerMove_Implementation(const FVector& InputVector, const FRotator& ControlRotation,
+	                               bool bJumpHeld);
+	bool ServerMove_Validate(const FVector& InputVector, const FRotator& ControlRotation, bool bJumpHeld);
+	// Drops what a remote player last sent (on the zone) and what this client
+	// last sent (on the owning client): a newly possessed pawn starts from no input.
+	void ResetNetworkMoveInput();
+	// The input the zone last received from the owning client.
+	FVector GetRemoteInputVector() const { return RemoteInputVector; }
+
 	void OnRegister() override;
 	void TickComponent(float DeltaTime, ELevelTick TickType,
 	                   FActorComponentTickFunction* ThisTickFunction) override;
@@ -164,6 +186,22 @@ private:
 	bool IsEncroaching() const;
 	FQuat GetUpdatedQuat() const;
 
+	// On the owning client: takes this frame's input and sends it when it changed.
+	void SendMoveToServer();
+
 	FHitResult FloorHit;
 	bool bHasFloor = false;
+
+	// The zone's copy of the owning client's input.
+	FVector RemoteInputVector = FVector::ZeroVector;
+	bool bHasRemoteInput = false;
+	bool bRemoteJumpHeld = false;
+
+	// The owning client's last ServerMove, and a jump press not sent yet.
+	FVector SentInputVector = FVector::ZeroVector;
+	FRotator SentControlRotation = FRotator::ZeroRotator;
+	bool bSentJumpHeld = false;
+	bool bHasSentMove = false;
+	double LastMoveSendSeconds = 0.0;
+	bool bJumpPressNotSent = false;
 };
