@@ -21,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace
@@ -82,6 +84,46 @@ void ExpectNoInputFault(const std::string& Log)
 	{
 		EXPECT_EQ(Log.find(Fault), std::string::npos) << Fault << "\n" << Log;
 	}
+}
+
+// How far a walk leg carries a character at the least (a leg is 1.5 seconds of
+// walking; a few hundred units even with the frames' delays).
+constexpr double FarEnough = 100.0;
+
+struct FForwardAndBack
+{
+	bool bWentForward = false;
+	bool bWentBack = false;
+};
+
+// Watches X, read once a frame while FramesUntil runs frames, go more than
+// FarEnough above the lowest value it had, then more than FarEnough back below
+// the highest after that. X answers NaN while there is nothing to read.
+FForwardAndBack WatchForwardAndBack(const std::function<bool(const std::function<bool()>&)>& FramesUntil,
+                                    const std::function<double()>& X)
+{
+	FForwardAndBack Seen;
+	double Lowest = std::numeric_limits<double>::infinity();
+	double Highest = -std::numeric_limits<double>::infinity();
+	Seen.bWentBack = FramesUntil(
+	    [&]
+	    {
+		    const double Now = X();
+		    if (std::isnan(Now))
+		    {
+			    return false;
+		    }
+		    if (!Seen.bWentForward)
+		    {
+			    Lowest = std::min(Lowest, Now);
+			    Highest = Now;
+			    Seen.bWentForward = Now > Lowest + FarEnough;
+			    return false;
+		    }
+		    Highest = std::max(Highest, Now);
+		    return Now < Highest - FarEnough;
+	    });
+	return Seen;
 }
 
 // A scratch project with the test maps and the map the zone of this process
@@ -150,6 +192,16 @@ TEST_F(VandrelDevProgramInput,
 	                        TEXT(" asked to attack in a world whose game mode is not a combat host; refused");
 	EXPECT_TRUE(ZoneFramesUntil(Net, [&] { return ZoneLog.CountContaining(Refused) >= 1; })) << Client.Log();
 
+	// The walk moves this player's character on the zone: W along its facing
+	// (+X from the start), then S back, and the client's own pawn follows.
+	const auto ZoneX = [&](const APawn* Pawn)
+	{ return Pawn != nullptr ? Pawn->GetActorLocation().X : std::numeric_limits<double>::quiet_NaN(); };
+	const auto ZoneFrames = [&](const std::function<bool()>& Condition)
+	{ return ZoneFramesUntil(Net, Condition); };
+	const FForwardAndBack FirstWalk = WatchForwardAndBack(ZoneFrames, [&] { return ZoneX(FirstPawn); });
+	EXPECT_TRUE(FirstWalk.bWentForward) << Client.Log();
+	EXPECT_TRUE(FirstWalk.bWentBack) << Client.Log();
+
 	// The zone takes the pawn away and restarts the player: the client is
 	// handed a new pawn, which adds its context with the same 23 keys.
 	FirstPawn->Destroy();
@@ -160,6 +212,12 @@ TEST_F(VandrelDevProgramInput,
 	EXPECT_TRUE(Logged("acknowledged (autonomous proxy)", 2)) << Client.Log();
 	EXPECT_TRUE(Logged(CharacterContext + "23 key mappings", 2)) << Client.Log();
 	EXPECT_TRUE(Logged("auto-swing armed, ", 2)) << Client.Log();
+	// The walk, still held, moves the new character from where the zone put
+	// it: the client sends its input again for it.
+	const FVector SecondStart = SecondPawn->GetActorLocation();
+	EXPECT_TRUE(ZoneFramesUntil(
+	    Net, [&] { return FVector::Dist2D(SecondStart, SecondPawn->GetActorLocation()) > FarEnough; }))
+	    << Client.Log();
 
 	const std::string Log = Client.Log();
 	EXPECT_EQ(CountOf(Log, CharacterContext), 2u) << Log;
@@ -232,31 +290,16 @@ TEST_F(VandrelDevProgramInput,
 
 		// W walks it along its facing (+X from the start) and S back: its x
 		// rises well past where it was seen first, then falls well back.
-		const double Far = 100.0;
-		double Lowest = HostCharacter()->GetActorLocation().X;
-		double Highest = Lowest;
-		bool bWentForward = false;
-		const bool bWentBack = Client.FramesUntil(
+		const FForwardAndBack Walk = WatchForwardAndBack(
+		    [&](const std::function<bool()>& Condition) { return Client.FramesUntil(Condition); },
 		    [&]
 		    {
 			    const AVandrelCharacter* Character = HostCharacter();
-			    if (Character == nullptr)
-			    {
-				    return false;
-			    }
-			    const double X = Character->GetActorLocation().X;
-			    if (!bWentForward)
-			    {
-				    Lowest = std::min(Lowest, X);
-				    Highest = X;
-				    bWentForward = X > Lowest + Far;
-				    return false;
-			    }
-			    Highest = std::max(Highest, X);
-			    return X < Highest - Far;
+			    return Character != nullptr ? Character->GetActorLocation().X
+			                                : std::numeric_limits<double>::quiet_NaN();
 		    });
-		EXPECT_TRUE(bWentForward) << Host.Log();
-		EXPECT_TRUE(bWentBack) << Host.Log();
+		EXPECT_TRUE(Walk.bWentForward) << Host.Log();
+		EXPECT_TRUE(Walk.bWentBack) << Host.Log();
 		EXPECT_TRUE(Client.Failures.empty());
 	}
 	FAssetRegistry::Get().ResetContentDirs();
