@@ -30,7 +30,7 @@ void UEnhancedInputLocalPlayerSubsystem::AddMappingContext(const UInputMappingCo
 		return;
 	}
 	const int32 Index = ActiveContexts.IndexOfByPredicate([MappingContext](const FActiveContext& Active)
-	                                                      { return Active.Context == MappingContext; });
+	                                                      { return Active.Context.Get() == MappingContext; });
 	if (Index != INDEX_NONE)
 	{
 		ActiveContexts[Index].Priority = Priority;
@@ -46,7 +46,7 @@ void UEnhancedInputLocalPlayerSubsystem::RemoveMappingContext(const UInputMappin
                                                               const FModifyContextOptions& Options)
 {
 	const int32 Removed = ActiveContexts.RemoveAll([MappingContext](const FActiveContext& Active)
-	                                               { return Active.Context == MappingContext; });
+	                                               { return Active.Context.Get() == MappingContext; });
 	if (Removed > 0)
 	{
 		RequestRebuildControlMappings(Options);
@@ -70,7 +70,7 @@ bool UEnhancedInputLocalPlayerSubsystem::HasMappingContext(const UInputMappingCo
 {
 	for (const FActiveContext& Active : ActiveContexts)
 	{
-		if (Active.Context == MappingContext)
+		if (Active.Context.Get() == MappingContext)
 		{
 			OutFoundPriority = Active.Priority;
 			return true;
@@ -134,8 +134,13 @@ void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappings()
 	TArray<FKey> ConsumedKeys;
 	for (const FActiveContext& Active : Sorted)
 	{
+		const UInputMappingContext* Context = Active.Context.Get();
+		if (Context == nullptr)
+		{
+			continue;
+		}
 		TArray<FKey> ConsumedHere;
-		for (const FEnhancedActionKeyMapping& Mapping : Active.Context->GetMappings())
+		for (const FEnhancedActionKeyMapping& Mapping : Context->GetMappings())
 		{
 			if (Mapping.Action == nullptr || !Mapping.Key.IsValid() || ConsumedKeys.Contains(Mapping.Key))
 			{

@@ -423,6 +423,9 @@ void UEnhancedPlayerInput::ProcessInputStack(const TArray<UEnhancedInputComponen
 	}
 
 	std::erase_if(ActionInstances, [](const auto& Entry) { return !Entry.second.Action.IsValid(); });
+	// The mappings of a context destroyed since (with the actions they name) are
+	// not read again.
+	AppliedMappings.RemoveAll([](const FAppliedKeyMapping& Applied) { return Applied.Context.IsStale(); });
 
 	// Actions named as chords are evaluated before the actions that need them;
 	// actions that were active and lost their mappings still complete.

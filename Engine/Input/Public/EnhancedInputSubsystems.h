@@ -82,7 +82,8 @@ public:
 private:
 	struct FActiveContext
 	{
-		const UInputMappingContext* Context = nullptr;
+		// Weak, as the applied mappings' context: a destroyed context is skipped.
+		TWeakObjectPtr<const UInputMappingContext> Context;
 		int32 Priority = 0;
 	};
 

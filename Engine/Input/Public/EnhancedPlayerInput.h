@@ -14,6 +14,7 @@
 #include "InputCoreTypes.h"
 #include "Logging/LogMacros.h"
 #include "UObject/CoreUObject.h"
+#include "UObject/WeakObjectPtr.h"
 
 #include <map>
 #include <memory>
@@ -57,7 +58,9 @@ struct FInputKeyParams
 struct FAppliedKeyMapping
 {
 	FEnhancedActionKeyMapping Mapping;
-	const UInputMappingContext* Context = nullptr;
+	// Weak: a context (and the actions its mappings name) may be destroyed with
+	// its owner, a pawn replaced on the player's machine; its mappings then go.
+	TWeakObjectPtr<const UInputMappingContext> Context;
 	bool bIgnoredUntilReleased = false;
 };
 

@@ -159,3 +159,36 @@ TEST_F(FInputTest, ContextsWaitForAPlayerInputAndRefuseNull)
 	Later->ProcessInputStack({}, FrameSeconds);
 	Later->ConditionalBeginDestroy();
 }
+
+TEST_F(FInputTest, AContextDestroyedWithItsOwnerIsDroppedAndTheOthersKeepWorking)
+{
+	// A pawn's context, its action and trigger belong to the pawn; a pawn
+	// replaced on the player's machine takes them along while still added.
+	UInputAction* Menu = MakeAction(EInputActionValueType::Boolean, TEXT("MenuAction"));
+	Context->MapKey(Menu, EKeys::Escape);
+	UObject* Pawn = NewObject<UInputTestListener>();
+	UInputMappingContext* PawnContext = NewObject<UInputMappingContext>(Pawn);
+	UInputAction* Jump =
+	    NewObject<UInputAction>(Pawn, UInputAction::StaticClass(), FName(TEXT("JumpAction")));
+	Jump->ValueType = EInputActionValueType::Boolean;
+	PawnContext->MapKey(Jump, EKeys::SpaceBar).Triggers.Add(NewObject<UInputTriggerPressed>(Pawn));
+	Subsystem->AddMappingContext(Context, 0);
+	Subsystem->AddMappingContext(PawnContext, 1);
+	Record(Menu);
+	Frame();
+	ASSERT_EQ(PlayerInput->GetEnhancedActionMappings().Num(), 2);
+
+	Pawn->ConditionalBeginDestroy();
+	Press(EKeys::SpaceBar);
+	Press(EKeys::Escape);
+	Frame();
+	EXPECT_EQ(PlayerInput->GetEnhancedActionMappings().Num(), 1);
+	EXPECT_EQ(TakeEvents(), "Started Triggered");
+
+	// Rebuilt later, the destroyed context gives nothing and the rest stays.
+	FModifyContextOptions Now;
+	Now.bForceImmediately = true;
+	Subsystem->RequestRebuildControlMappings(Now);
+	EXPECT_EQ(Subsystem->QueryKeysMappedToAction(Menu), TArray<FKey>({EKeys::Escape}));
+	EXPECT_EQ(PlayerInput->GetEnhancedActionMappings().Num(), 1);
+}

@@ -405,3 +405,52 @@ TEST_F(NetCharacterMove, AClientsViewStartsAtItsCharactersFacingSoItsMovesDoNotT
 	EXPECT_NEAR(ZoneController(*Aria)->GetControlRotation().Yaw, 90.0, 1e-9);
 	EXPECT_NEAR(ZoneAria->GetActorRotation().Yaw, 90.0, 1e-9);
 }
+
+TEST_F(NetCharacterMove, TheClientSendsAtMostAtItsCharactersNetUpdateRateAndTheLastChangeStillArrives)
+{
+	FNetTestClient* Aria = Join(TEXT("Aria"));
+	ASSERT_NE(Aria, nullptr);
+	ACharacter* ZoneAria = ZonePawn(*Aria);
+	ACharacter* Mine = CopyOf(Net, *Aria, ZoneAria);
+	ASSERT_NE(Mine, nullptr);
+	APlayerController* Controller = Aria->Connection()->PlayerController;
+	Mine->SetNetUpdateFrequency(4.0f);
+	Net.Frames.StepFrames(30);
+
+	// The view turns every frame for a second: the zone hears of it about
+	// four times, not sixty.
+	TArray<double> YawsSeen;
+	for (int32 Frame = 1; Frame <= 60; ++Frame)
+	{
+		Controller->SetControlRotation(FRotator(0.0, Frame, 0.0));
+		Net.Frames.StepFrames(1);
+		const double Yaw = ZoneController(*Aria)->GetControlRotation().Yaw;
+		if (YawsSeen.IsEmpty() || YawsSeen.Last() != Yaw)
+		{
+			YawsSeen.Add(Yaw);
+		}
+	}
+	EXPECT_GE(YawsSeen.Num(), 3);
+	EXPECT_LE(YawsSeen.Num(), 6);
+	// The last turn, held back by the rate, follows once it allows.
+	EXPECT_TRUE(Net.StepUntil([&] { return ZoneController(*Aria)->GetControlRotation().Yaw == 60.0; }, 30));
+}
+
+TEST_F(NetCharacterMove, ACharacterWhosePlayersConnectionIsGoneStopsWhereItIs)
+{
+	FNetTestClient* Aria = Join(TEXT("Aria"));
+	ASSERT_NE(Aria, nullptr);
+	ACharacter* ZoneAria = ZonePawn(*Aria);
+	APlayerController* AriasController = ZoneController(*Aria);
+	HoldInput(*Aria, FVector(1.0, 0.0, 0.0), 30);
+	ASSERT_GT(ZoneAria->GetVelocity().X, 100.0);
+
+	// The game keeps the controller, and so the pawn, after the connection
+	// went (as a lingering logout does): the walk that was held ends.
+	AriasController->NetConnection = nullptr;
+	ASSERT_TRUE(Net.StepUntil([&] { return ZoneAria->GetVelocity().IsZero(); }, 60));
+	EXPECT_TRUE(ZoneAria->GetCharacterMovement()->GetRemoteInputVector().IsZero());
+	const FVector Stopped = ZoneAria->GetActorLocation();
+	Net.Frames.StepFrames(30);
+	EXPECT_TRUE(ZoneAria->GetActorLocation().Equals(Stopped, 1e-9));
+}

@@ -6,6 +6,7 @@
 #include "Engine/World.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/Controller.h"
+#include "GameFramework/PlayerController.h"
 #include "Net/RemoteCall.h"
 #include "UObject/ClassBuilder.h"
 
@@ -179,7 +180,13 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 		}
 		return;
 	}
-	if (bHasRemoteInput && !PawnOwner->IsLocallyControlled())
+	if (bHasRemoteInput && !IsDrivenOverTheNetwork())
+	{
+		// The player's connection is gone (a game may keep the controller and
+		// its pawn standing a while): the last input it sent no longer holds.
+		ResetNetworkMoveInput();
+	}
+	if (bHasRemoteInput)
 	{
 		AddInputVector(RemoteInputVector);
 		if (const AController* Controller = PawnOwner->GetController())
@@ -188,6 +195,13 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 		}
 	}
 	PerformMovement(DeltaTime);
+}
+
+bool UCharacterMovementComponent::IsDrivenOverTheNetwork() const
+{
+	const APlayerController* Controller =
+	    PawnOwner != nullptr ? Cast<APlayerController>(PawnOwner->GetController()) : nullptr;
+	return Controller != nullptr && !Controller->IsLocalController() && Controller->NetConnection != nullptr;
 }
 
 void UCharacterMovementComponent::SendMoveToServer()

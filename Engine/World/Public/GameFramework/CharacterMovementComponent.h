@@ -188,6 +188,8 @@ private:
 
 	// On the owning client: takes this frame's input and sends it when it changed.
 	void SendMoveToServer();
+	// On the zone: a remote player's controller with its connection drives the pawn.
+	bool IsDrivenOverTheNetwork() const;
 
 	FHitResult FloorHit;
 	bool bHasFloor = false;
