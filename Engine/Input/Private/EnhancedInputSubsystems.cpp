@@ -10,6 +10,20 @@ IMPLEMENT_VANDREL_CLASS(UEnhancedInputLocalPlayerSubsystem, EnhancedInput) {}
 void UEnhancedInputLocalPlayerSubsystem::SetPlayerInput(UEnhancedPlayerInput* InPlayerInput)
 {
 	PlayerInput = InPlayerInput;
+	if (InPlayerInput != nullptr)
+	{
+		TWeakObjectPtr<UEnhancedInputLocalPlayerSubsystem> WeakThis(this);
+		TDelegate<void()> Lost;
+		Lost.BindWeakLambda(this,
+		                    [WeakThis]
+		                    {
+			                    if (UEnhancedInputLocalPlayerSubsystem* Subsystem = WeakThis.Get())
+			                    {
+				                    Subsystem->ForgetDestroyedContexts();
+			                    }
+		                    });
+		InPlayerInput->SetOnAppliedContextLost(std::move(Lost));
+	}
 	if (PendingRebuildType != EInputMappingRebuildType::None)
 	{
 		EInputMappingRebuildType Type = PendingRebuildType;
@@ -109,6 +123,14 @@ void UEnhancedInputLocalPlayerSubsystem::RequestRebuildControlMappings(const FMo
 		                     }
 	                     });
 	Input->SetPendingMappingRebuild(std::move(Serve));
+}
+
+void UEnhancedInputLocalPlayerSubsystem::ForgetDestroyedContexts()
+{
+	ActiveContexts.RemoveAll([](const FActiveContext& Active) { return !Active.Context.IsValid(); });
+	FModifyContextOptions Now;
+	Now.bForceImmediately = true;
+	RequestRebuildControlMappings(Now);
 }
 
 void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappings()

@@ -425,7 +425,12 @@ void UEnhancedPlayerInput::ProcessInputStack(const TArray<UEnhancedInputComponen
 	std::erase_if(ActionInstances, [](const auto& Entry) { return !Entry.second.Action.IsValid(); });
 	// The mappings of a context destroyed since (with the actions they name) are
 	// not read again.
-	AppliedMappings.RemoveAll([](const FAppliedKeyMapping& Applied) { return Applied.Context.IsStale(); });
+	if (AppliedMappings.RemoveAll([](const FAppliedKeyMapping& Applied)
+	                              { return Applied.Context.IsStale(); }) > 0 &&
+	    OnAppliedContextLost.IsBound())
+	{
+		OnAppliedContextLost.Execute();
+	}
 
 	// Actions named as chords are evaluated before the actions that need them;
 	// actions that were active and lost their mappings still complete.

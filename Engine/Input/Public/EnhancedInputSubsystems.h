@@ -88,6 +88,8 @@ private:
 	};
 
 	void RebuildControlMappings();
+	// Drops contexts destroyed while added and applies the rest again at once.
+	void ForgetDestroyedContexts();
 
 	TWeakObjectPtr<UEnhancedPlayerInput> PlayerInput;
 	TArray<FActiveContext> ActiveContexts;

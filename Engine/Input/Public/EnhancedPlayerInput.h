@@ -121,6 +121,9 @@ public:
 	// Served (and cleared) at the start of the next frame; one slot, the
 	// latest request wins.
 	void SetPendingMappingRebuild(TDelegate<void()> Serve) { PendingRebuild = std::move(Serve); }
+	// Run when the mappings of a destroyed context were dropped, so that what
+	// they had taken keys from can apply again.
+	void SetOnAppliedContextLost(TDelegate<void()> Handler) { OnAppliedContextLost = std::move(Handler); }
 
 private:
 	struct FKeyState
@@ -163,4 +166,5 @@ private:
 	// Events of the last frame per action, as bits of ETriggerEvent.
 	std::map<const UInputAction*, uint8> FrameEvents;
 	TDelegate<void()> PendingRebuild;
+	TDelegate<void()> OnAppliedContextLost;
 };

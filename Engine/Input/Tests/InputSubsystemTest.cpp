@@ -160,12 +160,14 @@ TEST_F(FInputTest, ContextsWaitForAPlayerInputAndRefuseNull)
 	Later->ConditionalBeginDestroy();
 }
 
-TEST_F(FInputTest, AContextDestroyedWithItsOwnerIsDroppedAndTheOthersKeepWorking)
+TEST_F(FInputTest, AContextDestroyedWithItsOwnerIsDroppedAndTheKeysItTookApplyAgain)
 {
 	// A pawn's context, its action and trigger belong to the pawn; a pawn
 	// replaced on the player's machine takes them along while still added.
 	UInputAction* Menu = MakeAction(EInputActionValueType::Boolean, TEXT("MenuAction"));
+	UInputAction* Wave = MakeAction(EInputActionValueType::Boolean, TEXT("WaveAction"));
 	Context->MapKey(Menu, EKeys::Escape);
+	Context->MapKey(Wave, EKeys::SpaceBar);
 	UObject* Pawn = NewObject<UInputTestListener>();
 	UInputMappingContext* PawnContext = NewObject<UInputMappingContext>(Pawn);
 	UInputAction* Jump =
@@ -174,21 +176,18 @@ TEST_F(FInputTest, AContextDestroyedWithItsOwnerIsDroppedAndTheOthersKeepWorking
 	PawnContext->MapKey(Jump, EKeys::SpaceBar).Triggers.Add(NewObject<UInputTriggerPressed>(Pawn));
 	Subsystem->AddMappingContext(Context, 0);
 	Subsystem->AddMappingContext(PawnContext, 1);
-	Record(Menu);
+	Record(Wave);
 	Frame();
+	// The pawn's context takes the space bar.
 	ASSERT_EQ(PlayerInput->GetEnhancedActionMappings().Num(), 2);
+	EXPECT_TRUE(Subsystem->QueryKeysMappedToAction(Wave).IsEmpty());
 
 	Pawn->ConditionalBeginDestroy();
-	Press(EKeys::SpaceBar);
-	Press(EKeys::Escape);
 	Frame();
-	EXPECT_EQ(PlayerInput->GetEnhancedActionMappings().Num(), 1);
-	EXPECT_EQ(TakeEvents(), "Started Triggered");
-
-	// Rebuilt later, the destroyed context gives nothing and the rest stays.
-	FModifyContextOptions Now;
-	Now.bForceImmediately = true;
-	Subsystem->RequestRebuildControlMappings(Now);
+	EXPECT_EQ(PlayerInput->GetEnhancedActionMappings().Num(), 2);
 	EXPECT_EQ(Subsystem->QueryKeysMappedToAction(Menu), TArray<FKey>({EKeys::Escape}));
-	EXPECT_EQ(PlayerInput->GetEnhancedActionMappings().Num(), 1);
+	EXPECT_EQ(Subsystem->QueryKeysMappedToAction(Wave), TArray<FKey>({EKeys::SpaceBar}));
+	Press(EKeys::SpaceBar);
+	Frame();
+	EXPECT_EQ(TakeEvents(), "Started Triggered");
 }

@@ -381,6 +381,18 @@ TEST_F(NetCharacterMove, ACharacterPossessedAgainStartsFromNoInput)
 	          [&] { bWalked = bWalked || ZoneAria->GetVelocity().Y > 100.0; });
 	EXPECT_TRUE(bWalked);
 	EXPECT_NEAR(ZoneAria->GetActorLocation().X, Stopped.X, 1e-6) << "only the new input drives it";
+
+	// A new character for the player (a restart): the input the client holds
+	// drives it from where it stands.
+	ZoneAria->Destroy();
+	GameMode->RestartPlayer(AriasController);
+	ACharacter* Second = ZonePawn(*Aria);
+	ASSERT_NE(Second, nullptr);
+	ASSERT_NE(Second, ZoneAria);
+	EXPECT_TRUE(Second->GetCharacterMovement()->GetRemoteInputVector().IsZero());
+	bWalked = false;
+	HoldInput(*Aria, FVector(-1.0, 0.0, 0.0), 60, [&] { bWalked = bWalked || Second->GetVelocity().X < -100.0; });
+	EXPECT_TRUE(bWalked);
 	EXPECT_TRUE(Aria->IsJoined());
 }
 
