@@ -12,6 +12,7 @@
 #include "VandrelBodyComponent.h"
 #include "VandrelBodyTestTypes.h"
 #include "VandrelCharacter.h"
+#include "VandrelNetTestZone.h"
 #include "VandrelNpc.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
@@ -34,26 +35,13 @@ protected:
 	{
 		ASSERT_TRUE(Net.IsListening());
 		AGameModeBase* Mode = Net.ZoneWorld->GetAuthGameMode();
-		if (Mode == nullptr)
-		{
-			Mode = Net.ZoneWorld->SpawnActor<AGameModeBase>();
-			Net.ZoneWorld->SetAuthGameMode(Mode);
-			FString Error;
-			Mode->InitGame(TEXT("Dezazar"), FString(), Error);
-		}
-		Mode->DefaultPawnClass = AVandrelCharacter::StaticClass();
-		Mode->PlayerControllerClass = AVandrelPlayerController::StaticClass();
-		Mode->PlayerStateClass = AVandrelPlayerState::StaticClass();
-		Net.Zone->SetGameHost(nullptr);
-
-		Owner = &Net.StartJoin(TEXT("?Name=Aria"));
-		ASSERT_TRUE(
-		    Net.StepUntil([&] { return Owner->IsJoined() && Net.Zone->ClientConnections.Num() == 1; }));
-		Other = &Net.StartJoin(TEXT("?Name=Bran"));
-		ASSERT_TRUE(
-		    Net.StepUntil([&] { return Other->IsJoined() && Net.Zone->ClientConnections.Num() == 2; }));
-		ZonePawn = Cast<AVandrelCharacter>(Net.Zone->ClientConnections[0]->PlayerController->GetPawn());
-		ASSERT_NE(ZonePawn, nullptr);
+		ASSERT_NE(Mode, nullptr);
+		VandrelNetTest::SeatGameClasses(Net, *Mode, AVandrelCharacter::StaticClass());
+		AVandrelPlayerController* OwnerOnZone = VandrelNetTest::JoinSeated(Net, Owner, TEXT("?Name=Aria"));
+		ASSERT_NE(OwnerOnZone, nullptr);
+		ASSERT_NE(VandrelNetTest::JoinSeated(Net, Other, TEXT("?Name=Bran")), nullptr);
+		ASSERT_TRUE(Net.StepUntil(
+		    [&] { return (ZonePawn = Cast<AVandrelCharacter>(OwnerOnZone->GetPawn())) != nullptr; }));
 		ASSERT_TRUE(Net.StepUntil([&] { return OwnerCopy() != nullptr && OtherCopy() != nullptr; }));
 	}
 

@@ -9,6 +9,7 @@
 #include "NetTestHarness.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelCharacter.h"
+#include "VandrelNetTestZone.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelZoneTestTypes.h"
@@ -33,30 +34,17 @@ TEST(VandrelLogoutNet, TheZoneCountsAnswersEveryStepAndACloseMidCountLeavesThePa
 	ASSERT_TRUE(Net.IsListening());
 	// The zone's game is a logout host whose count is three seconds, with no
 	// combat window; it hosts combat too, so that a swing is judged.
-	if (AGameModeBase* Map = Net.ZoneWorld->GetAuthGameMode())
-	{
-		Net.ZoneWorld->SetAuthGameMode(nullptr);
-		Map->Destroy();
-	}
-	AVandrelTestZoneMode* Mode = Net.ZoneWorld->SpawnActor<AVandrelTestZoneMode>();
+	AVandrelTestZoneMode* Mode = VandrelNetTest::ReplaceGameMode<AVandrelTestZoneMode>(Net);
 	ASSERT_EQ(Net.ZoneWorld->GetAuthGameMode(), Mode);
-	FString Error;
-	Mode->InitGame(TEXT("Dezazar"), FString(), Error);
-	Mode->DefaultPawnClass = AVandrelCharacter::StaticClass();
+	VandrelNetTest::SeatGameClasses(Net, *Mode, AVandrelCharacter::StaticClass());
 	Mode->Rules.bTimed = true;
 	Mode->Rules.LogoutSeconds = 3.0;
-	Net.Zone->SetGameHost(nullptr);
 
-	FNetTestClient& Client = Net.StartJoin(TEXT("?Name=Aria"));
-	ASSERT_TRUE(Net.StepUntil(
-	    [&]
-	    {
-		    return Client.IsJoined() && Net.Zone->ClientConnections.Num() == 1 &&
-		           Net.Zone->ClientConnections[0]->PlayerController != nullptr;
-	    }));
+	FNetTestClient* Joined = nullptr;
 	TWeakObjectPtr<AVandrelPlayerController> OnZone =
-	    Cast<AVandrelPlayerController>(Net.Zone->ClientConnections[0]->PlayerController);
+	    VandrelNetTest::JoinSeated(Net, Joined, TEXT("?Name=Aria"));
 	ASSERT_TRUE(OnZone.IsValid());
+	FNetTestClient& Client = *Joined;
 	TWeakObjectPtr<AVandrelCharacter> Pawn = Cast<AVandrelCharacter>(OnZone->GetPawn());
 	ASSERT_TRUE(Pawn.IsValid());
 	OnZone->GetPlayerState<AVandrelPlayerState>()->SetAdmittedCharacter(TEXT("char-7"), TEXT("acct-7"));

@@ -6,6 +6,7 @@
 #include "Misc/OutputDeviceCapture.h"
 #include "NetTestHarness.h"
 #include "UObject/ClassBuilder.h"
+#include "VandrelNetTestZone.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelRecordCourier.h"
@@ -107,23 +108,12 @@ protected:
 	{
 		ASSERT_TRUE(Net.IsListening());
 		AGameModeBase* Mode = Net.ZoneWorld->GetAuthGameMode();
-		if (Mode == nullptr)
-		{
-			Mode = Net.ZoneWorld->SpawnActor<AGameModeBase>();
-			Net.ZoneWorld->SetAuthGameMode(Mode);
-			FString Error;
-			Mode->InitGame(TEXT("Dezazar"), FString(), Error);
-		}
-		Mode->PlayerControllerClass = AVandrelPlayerController::StaticClass();
-		Mode->PlayerStateClass = AVandrelPlayerState::StaticClass();
-		Net.Zone->SetGameHost(nullptr);
-		Owner = &Net.StartJoin(TEXT("?Name=Aria"));
-		ASSERT_TRUE(
-		    Net.StepUntil([&] { return Owner->IsJoined() && Net.Zone->ClientConnections.Num() == 1; }));
-		Other = &Net.StartJoin(TEXT("?Name=Bran"));
-		ASSERT_TRUE(
-		    Net.StepUntil([&] { return Other->IsJoined() && Net.Zone->ClientConnections.Num() == 2; }));
-		ZoneState = Net.Zone->ClientConnections[0]->PlayerController->GetPlayerState<AVandrelPlayerState>();
+		ASSERT_NE(Mode, nullptr);
+		VandrelNetTest::SeatGameClasses(Net, *Mode, nullptr);
+		AVandrelPlayerController* OwnerOnZone = VandrelNetTest::JoinSeated(Net, Owner, TEXT("?Name=Aria"));
+		ASSERT_NE(OwnerOnZone, nullptr);
+		ASSERT_NE(VandrelNetTest::JoinSeated(Net, Other, TEXT("?Name=Bran")), nullptr);
+		ZoneState = OwnerOnZone->GetPlayerState<AVandrelPlayerState>();
 		ASSERT_NE(ZoneState, nullptr);
 		ASSERT_TRUE(Net.StepUntil([&] { return OwnerCopy() != nullptr && OtherCopy() != nullptr; }));
 	}

@@ -16,6 +16,7 @@
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
 #include "VandrelGatherNode.h"
+#include "VandrelNetTestZone.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 
@@ -135,36 +136,19 @@ protected:
 	{
 		ASSERT_TRUE(Net.IsListening());
 		// The map's own game mode hosts nothing; this one takes its place.
-		if (AGameModeBase* MapMode = Net.ZoneWorld->GetAuthGameMode())
-		{
-			MapMode->Destroy();
-		}
-		Mode = Net.ZoneWorld->SpawnActor<AVandrelNetCombatMode>();
-		Net.ZoneWorld->SetAuthGameMode(Mode);
-		FString Error;
-		Mode->InitGame(TEXT("Dezazar"), FString(), Error);
-		Mode->DefaultPawnClass = AVandrelCharacter::StaticClass();
-		Mode->PlayerControllerClass = AVandrelPlayerController::StaticClass();
-		Mode->PlayerStateClass = AVandrelPlayerState::StaticClass();
-		Net.Zone->SetGameHost(nullptr);
+		Mode = VandrelNetTest::ReplaceGameMode<AVandrelNetCombatMode>(Net);
+		VandrelNetTest::SeatGameClasses(Net, *Mode, AVandrelCharacter::StaticClass());
 
 		const TCHAR* const Names[] = {TEXT("Aria"), TEXT("Bran")};
 		for (int32 Index = 0; Index < 2; ++Index)
 		{
-			Clients[Index] = &Net.StartJoin(FString::Printf(TEXT("?Name=%s"), Names[Index]));
 			// Joined, with a controller and a character on the zone.
+			Controllers[Index] = VandrelNetTest::JoinSeated(Net, Clients[Index],
+			                                                FString::Printf(TEXT("?Name=%s"), Names[Index]));
+			ASSERT_NE(Controllers[Index], nullptr);
 			ASSERT_TRUE(Net.StepUntil(
-			    [&]
-			    {
-				    if (!Clients[Index]->IsJoined() || Net.Zone->ClientConnections.Num() != Index + 1)
-				    {
-					    return false;
-				    }
-				    Controllers[Index] = Net.Zone->ClientConnections[Index]->PlayerController;
-				    Pawns[Index] = Controllers[Index] != nullptr
-				                       ? Cast<AVandrelCharacter>(Controllers[Index]->GetPawn())
-				                       : nullptr;
-				    return Pawns[Index] != nullptr;
+			    [&] {
+				    return (Pawns[Index] = Cast<AVandrelCharacter>(Controllers[Index]->GetPawn())) != nullptr;
 			    }));
 			Controllers[Index]->GetPlayerState<AVandrelPlayerState>()->SetAdmittedCharacter(
 			    FString::Printf(TEXT("char-%s"), *FString(Names[Index]).ToLower()), TEXT("acct-1"));
