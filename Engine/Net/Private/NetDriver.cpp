@@ -508,7 +508,7 @@ void UNetDriver::HandleDisconnect(ENetPeer* Peer, uint32 Reason)
 	}
 }
 
-void UNetDriver::Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable)
+void UNetDriver::Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bReliable)
 {
 	if (Connection == nullptr || Connection->Peer == nullptr || Connection->IsClosingOrClosed())
 	{
@@ -516,7 +516,7 @@ void UNetDriver::Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bo
 	}
 	if (bReliable && Connection == BatchConnection)
 	{
-		Batch.push_back(Bytes);
+		Batch.push_back(std::move(Bytes));
 		return;
 	}
 	SendNow(Connection, Bytes, bReliable);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace
@@ -28,17 +29,27 @@ enum EStateParts : uint8
 };
 
 // The class's replicated properties, base class first, in registration order.
-TArray<FProperty*> GetNetProperties(const UClass* Class)
+void GetNetProperties(const UClass* Class, TArray<FProperty*>& Out)
 {
-	TArray<FProperty*> Result;
+	Out.Reset();
 	for (FProperty* Property : Class->GetProperties())
 	{
 		if (Property->HasAnyPropertyFlags(CPF_Net))
 		{
-			Result.Add(Property);
+			Out.Add(Property);
 		}
 	}
-	return Result;
+}
+
+bool SameBytes(const TArray<uint8>& Bytes, const std::vector<uint8>& Last)
+{
+	return static_cast<size_t>(Bytes.Num()) == Last.size() &&
+	       (Last.empty() || std::memcmp(Bytes.GetData(), Last.data(), Last.size()) == 0);
+}
+
+void Remember(std::vector<uint8>& Last, const TArray<uint8>& Bytes)
+{
+	Last.assign(Bytes.GetData(), Bytes.GetData() + Bytes.Num());
 }
 
 bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner)
@@ -114,8 +125,8 @@ void UNetDriver::ReplicateActors()
 	{
 		return;
 	}
-	std::vector<std::pair<uint32, AActor*>> Live;
-	std::set<uint32> Due;
+	size_t LiveCount = 0;
+	FrameStateIndex.clear();
 	for (AActor* Actor : World->GetActors())
 	{
 		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
@@ -124,12 +135,21 @@ void UNetDriver::ReplicateActors()
 			continue;
 		}
 		const uint32 NetId = AssignNetId(Actor);
-		Live.emplace_back(NetId, Actor);
+		if (FrameStates.size() <= LiveCount)
+		{
+			FrameStates.emplace_back();
+		}
+		FActorFrameState& Frame = FrameStates[LiveCount];
+		FrameStateIndex[NetId] = LiveCount++;
+		Frame.Actor = Actor;
+		Frame.NetId = NetId;
+		Frame.bDue = false;
+		Frame.bPrepared = false;
 		FReplicatedActor& Entry = ActorsById[NetId];
 		const bool bForced = Actor->ConsumeForceNetUpdate();
 		if (bForced || ElapsedSeconds >= Entry.NextUpdateTime)
 		{
-			Due.insert(NetId);
+			Frame.bDue = true;
 			const float Frequency = std::max(Actor->GetNetUpdateFrequency(), 0.01f);
 			Entry.NextUpdateTime = ElapsedSeconds + 1.0 / Frequency;
 		}
@@ -144,6 +164,9 @@ void UNetDriver::ReplicateActors()
 		}
 	}
 
+	// This connection's channel of each live actor, null where it has none or
+	// got the actor in this frame's creations.
+	std::vector<UNetConnection::FActorChannel*> ToUpdate;
 	for (UNetConnection* Connection : ClientConnections)
 	{
 		if (Connection->State != USOCK_Open || Connection->IsClosingOrClosed())
@@ -153,12 +176,13 @@ void UNetDriver::ReplicateActors()
 		BatchConnection = Connection;
 		// Gone, or no longer this connection's to have: the copy goes.
 		std::vector<uint32> Leaving = Dead;
-		for (const auto& [NetId, Actor] : Live)
+		for (size_t Index = 0; Index < LiveCount; ++Index)
 		{
-			if (Actor->bOnlyRelevantToOwner && Connection->Channels.contains(NetId) &&
-			    !IsRelevantTo(Actor, Connection))
+			const FActorFrameState& Frame = FrameStates[Index];
+			if (Frame.Actor->bOnlyRelevantToOwner && Connection->Channels.contains(Frame.NetId) &&
+			    !IsRelevantTo(Frame.Actor, Connection))
 			{
-				Leaving.push_back(NetId);
+				Leaving.push_back(Frame.NetId);
 			}
 		}
 		for (const uint32 NetId : Leaving)
@@ -170,38 +194,47 @@ void UNetDriver::ReplicateActors()
 				FMemoryWriter Writer(Bytes);
 				uint32 Id = NetId;
 				Writer << Id;
-				Send(Connection, Bytes);
+				Send(Connection, std::move(Bytes));
 			}
 		}
-		std::set<uint32> SpawnedNow;
-		for (const auto& [NetId, Actor] : Live)
+		ToUpdate.assign(LiveCount, nullptr);
+		for (size_t Index = 0; Index < LiveCount; ++Index)
 		{
-			if (!Connection->Channels.contains(NetId) && IsRelevantTo(Actor, Connection))
+			FActorFrameState& Frame = FrameStates[Index];
+			// Channels are nodes: what a later creation adds moves no earlier one.
+			const auto Channel = Connection->Channels.find(Frame.NetId);
+			if (Channel != Connection->Channels.end())
 			{
-				SendSpawn(Connection, Actor, NetId, 0);
-				SpawnedNow.insert(NetId);
+				ToUpdate[Index] = &Channel->second;
+			}
+			else if (IsRelevantTo(Frame.Actor, Connection))
+			{
+				SendSpawn(Connection, Frame.Actor, Frame.NetId, 0, &Frame);
 			}
 		}
-		for (const auto& [NetId, Actor] : Live)
+		for (size_t Index = 0; Index < LiveCount; ++Index)
 		{
-			auto Channel = Connection->Channels.find(NetId);
-			if (Channel == Connection->Channels.end() || SpawnedNow.contains(NetId) ||
-			    !(Due.contains(NetId) || Channel->second.bRetry))
+			FActorFrameState& Frame = FrameStates[Index];
+			UNetConnection::FActorChannel* Channel = ToUpdate[Index];
+			if (Channel == nullptr || !(Frame.bDue || Channel->bRetry))
 			{
 				continue;
 			}
 			TArray<uint8> Bytes;
+			// Room for a moving actor's update without growing on the way.
+			Bytes.Reserve(96);
 			Bytes.Add(static_cast<uint8>(ENetMessage::ActorUpdate));
 			FMemoryWriter Writer(Bytes);
-			uint32 Id = NetId;
+			uint32 Id = Frame.NetId;
 			Writer << Id;
-			if (WriteActorState(Connection, Actor, false, Bytes))
+			if (WriteActorState(Connection, *Channel, Frame, false, Bytes))
 			{
-				Send(Connection, Bytes);
+				Send(Connection, std::move(Bytes));
 			}
 		}
 		FlushBatch();
 	}
+	FrameStateIndex.clear();
 	for (const uint32 NetId : Dead)
 	{
 		if (AActor* Actor = ActorsById[NetId].Actor.Get())
@@ -275,7 +308,8 @@ bool UNetDriver::IsRelevantTo(const AActor* Actor, const UNetConnection* Connect
 	return Connection->OwningActor != nullptr && Top == Connection->OwningActor;
 }
 
-void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth)
+void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth,
+                           FActorFrameState* Frame)
 {
 	if (Connection->Channels.contains(NetId))
 	{
@@ -288,40 +322,44 @@ void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 Net
 	if (OwnerId != 0 && Depth < 16 && !Connection->Channels.contains(OwnerId) &&
 	    IsRelevantTo(Owner, Connection))
 	{
-		SendSpawn(Connection, Owner, OwnerId, Depth + 1);
+		const auto OwnerFrame = FrameStateIndex.find(OwnerId);
+		SendSpawn(Connection, Owner, OwnerId, Depth + 1,
+		          OwnerFrame != FrameStateIndex.end() ? &FrameStates[OwnerFrame->second] : nullptr);
 	}
-	Connection->Channels[NetId];
+	UNetConnection::FActorChannel& Channel = Connection->Channels[NetId];
 	TArray<uint8> Bytes;
 	Bytes.Add(static_cast<uint8>(ENetMessage::ActorSpawn));
 	FMemoryWriter Writer(Bytes);
 	uint32 Id = NetId;
 	FString ClassPath = Actor->GetClass()->GetPathName();
 	Writer << Id << ClassPath;
-	WriteActorState(Connection, Actor, true, Bytes);
-	Send(Connection, Bytes);
+	FActorFrameState Fresh;
+	if (Frame == nullptr)
+	{
+		Fresh.Actor = Actor;
+		Fresh.NetId = NetId;
+		Frame = &Fresh;
+	}
+	WriteActorState(Connection, Channel, *Frame, true, Bytes);
+	Send(Connection, std::move(Bytes));
 }
 
-// Appends [parts][header][movement][count][(index, length, value)...]; true
-// when anything is new for this connection.
-bool UNetDriver::WriteActorState(UNetConnection* Connection, AActor* Actor, bool bInitial, TArray<uint8>& Out)
+void UNetDriver::PrepareFrameState(FActorFrameState& Frame)
 {
-	UNetConnection::FActorChannel& Channel = Connection->Channels[GetNetId(Actor)];
-	const bool bOwner = Actor->GetNetConnection() == Connection;
-	bool bUnmapped = false;
-
-	TArray<uint8> Header;
+	if (Frame.bPrepared)
 	{
-		FNetPacketWriter Writer(Header, this, Connection);
-		UObject* Owner = Actor->GetOwner();
-		uint8 Role = bOwner ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
-		uint8 bIsConnectionController = Connection->OwningActor == Actor ? 1 : 0;
-		Writer << Owner << Role << bIsConnectionController;
-		bUnmapped |= Writer.HasUnmappedReference();
+		return;
 	}
-	TArray<uint8> Movement;
+	Frame.bPrepared = true;
+	AActor* Actor = Frame.Actor;
+	Frame.OwnerConnection = Actor->GetNetConnection();
+	Frame.Owner = Actor->GetOwner();
+	Frame.OwnerNetId = GetNetId(Frame.Owner);
+	GetNetProperties(Actor->GetClass(), Frame.Properties);
+	Frame.Movement.Reset();
 	if (Actor->IsReplicatingMovement())
 	{
-		FMemoryWriter Writer(Movement);
+		FMemoryWriter Writer(Frame.Movement);
 		FVector Location = Actor->GetActorLocation();
 		const FRotator Rotation = Actor->GetActorRotation();
 		FVector Velocity = Actor->GetVelocity();
@@ -332,25 +370,60 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, AActor* Actor, bool
 		Writer << Pitch << Yaw << Roll;
 		WriteVector(Writer, Velocity);
 	}
+	const size_t Count = static_cast<size_t>(Frame.Properties.Num());
+	Frame.Values.resize(Count);
+	Frame.HasReference.assign(Count, 0);
+	for (size_t Index = 0; Index < Count; ++Index)
+	{
+		TArray<uint8>& Value = Frame.Values[Index];
+		Value.Reset();
+		// No connection: references are written per connection below anyway.
+		FNetPacketWriter Writer(Value, this, nullptr);
+		Frame.Properties[static_cast<int32>(Index)]->SerializeValue(Writer, Actor);
+		Frame.HasReference[Index] = Writer.HasWrittenReference() ? 1 : 0;
+	}
+}
 
-	const TArray<FProperty*> Properties = GetNetProperties(Actor->GetClass());
+// Appends [parts][header][movement][count][(index, length, value)...]; true
+// when anything is new for this connection.
+bool UNetDriver::WriteActorState(UNetConnection* Connection, UNetConnection::FActorChannel& Channel,
+                                 FActorFrameState& Frame, bool bInitial, TArray<uint8>& Out)
+{
+	PrepareFrameState(Frame);
+	AActor* Actor = Frame.Actor;
+	const bool bOwner = Frame.OwnerConnection == Connection;
+	bool bUnmapped = false;
+
+	TArray<uint8>& Header = HeaderScratch;
+	Header.Reset();
+	{
+		FNetPacketWriter Writer(Header, this, Connection);
+		uint8 Role = bOwner ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
+		uint8 bIsConnectionController = Connection->OwningActor == Actor ? 1 : 0;
+		Writer.WriteActor(Frame.Owner, Frame.OwnerNetId);
+		Writer << Role << bIsConnectionController;
+		bUnmapped |= Writer.HasUnmappedReference();
+	}
+	const TArray<uint8>& Movement = Frame.Movement;
+	const TArray<FProperty*>& Properties = Frame.Properties;
 	if (Channel.LastSent.size() != static_cast<size_t>(Properties.Num()))
 	{
 		Channel.LastSent.assign(Properties.Num(), {});
 	}
-	std::vector<uint8> HeaderBytes(Header.GetData(), Header.GetData() + Header.Num());
-	std::vector<uint8> MovementBytes(Movement.GetData(), Movement.GetData() + Movement.Num());
 	uint8 Parts = 0;
-	if (bInitial || HeaderBytes != Channel.LastHeader)
+	if (bInitial || !SameBytes(Header, Channel.LastHeader))
 	{
 		Parts |= StateHeader;
+		Remember(Channel.LastHeader, Header);
 	}
-	if (!MovementBytes.empty() && (bInitial || MovementBytes != Channel.LastMovement))
+	if (!Movement.IsEmpty() && (bInitial || !SameBytes(Movement, Channel.LastMovement)))
 	{
 		Parts |= StateMovement;
+		Remember(Channel.LastMovement, Movement);
 	}
 
-	TArray<uint8> PropertyBytes;
+	TArray<uint8>& PropertyBytes = PropertyScratch;
+	PropertyBytes.Reset();
 	uint16 Count = 0;
 	{
 		FMemoryWriter Writer(PropertyBytes);
@@ -361,30 +434,29 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, AActor* Actor, bool
 			{
 				continue;
 			}
-			TArray<uint8> Value;
-			FNetPacketWriter ValueWriter(Value, this, Connection);
-			Property->SerializeValue(ValueWriter, Actor);
-			bUnmapped |= ValueWriter.HasUnmappedReference();
-			std::vector<uint8> ValueBytes(Value.GetData(), Value.GetData() + Value.Num());
-			if (!bInitial && Channel.bHasLastSent && ValueBytes == Channel.LastSent[Index])
+			const TArray<uint8>* Value = &Frame.Values[Index];
+			if (Frame.HasReference[Index])
+			{
+				ValueScratch.Reset();
+				FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
+				Property->SerializeValue(ValueWriter, Actor);
+				bUnmapped |= ValueWriter.HasUnmappedReference();
+				Value = &ValueScratch;
+			}
+			if (!bInitial && Channel.bHasLastSent && SameBytes(*Value, Channel.LastSent[Index]))
 			{
 				continue;
 			}
-			Channel.LastSent[Index] = std::move(ValueBytes);
+			Remember(Channel.LastSent[Index], *Value);
 			uint16 PropertyIndex = static_cast<uint16>(Index);
-			uint32 Length = static_cast<uint32>(Value.Num());
+			uint32 Length = static_cast<uint32>(Value->Num());
 			Writer << PropertyIndex << Length;
-			Writer.Serialize(Value.GetData(), Value.Num());
+			Writer.Serialize(const_cast<uint8*>(Value->GetData()), Value->Num());
 			++Count;
 		}
 	}
 	Channel.bHasLastSent = true;
 	Channel.bRetry = bUnmapped;
-	Channel.LastHeader = std::move(HeaderBytes);
-	if (!MovementBytes.empty())
-	{
-		Channel.LastMovement = std::move(MovementBytes);
-	}
 	if (!bInitial && Parts == 0 && Count == 0)
 	{
 		return false;
@@ -397,7 +469,7 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, AActor* Actor, bool
 	}
 	if (Parts & StateMovement)
 	{
-		Writer.Serialize(Movement.GetData(), Movement.Num());
+		Writer.Serialize(const_cast<uint8*>(Movement.GetData()), Movement.Num());
 	}
 	Writer << Count;
 	Writer.Serialize(PropertyBytes.GetData(), PropertyBytes.Num());
@@ -561,7 +633,8 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 		                                   ETeleportType::TeleportPhysics);
 		Actor->PostNetReceiveVelocity(Velocity);
 	}
-	const TArray<FProperty*> Properties = GetNetProperties(Actor->GetClass());
+	TArray<FProperty*> Properties;
+	GetNetProperties(Actor->GetClass(), Properties);
 	uint16 Count = 0;
 	Ar << Count;
 	if (Ar.IsError() || Count > Properties.Num())

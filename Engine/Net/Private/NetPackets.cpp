@@ -14,12 +14,26 @@ FNetPacketWriter::FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, U
 
 FArchive& FNetPacketWriter::operator<<(UObject*& Value)
 {
-	uint32 NetId = 0;
 	AActor* Actor = Cast<AActor>(Value);
+	if (Actor == nullptr && Value != nullptr)
+	{
+		// Only actors travel: anything else is null for the receiver.
+		bWroteReference = true;
+		bUnmapped = true;
+		uint32 NetId = 0;
+		*this << NetId;
+		return *this;
+	}
+	WriteActor(Actor, Driver->GetNetId(Actor));
+	return *this;
+}
+
+void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId)
+{
 	bool bNeverSent = false;
+	bWroteReference = true;
 	if (Actor != nullptr)
 	{
-		NetId = Driver->GetNetId(Actor);
 		// The zone writes an id only for an actor the receiver has (or gets in this message).
 		if (Driver->IsServer() && Connection != nullptr)
 		{
@@ -31,16 +45,12 @@ FArchive& FNetPacketWriter::operator<<(UObject*& Value)
 			bNeverSent = NetId == 0 && !Driver->IsRelevantTo(Actor, Connection);
 		}
 	}
-	if (Value != nullptr && NetId == 0 && !bNeverSent)
+	if (Actor != nullptr && NetId == 0 && !bNeverSent)
 	{
 		bUnmapped = true;
-		if (Actor != nullptr)
-		{
-			UnmappedActors.AddUnique(Actor);
-		}
+		UnmappedActors.AddUnique(Actor);
 	}
 	*this << NetId;
-	return *this;
 }
 
 FNetPacketReader::FNetPacketReader(const uint8* Data, int64 Size, UNetDriver* InDriver,

@@ -62,8 +62,13 @@ public:
 	FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, UNetConnection* InConnection);
 	using FMemoryWriter::operator<<;
 	FArchive& operator<<(UObject*& Value) override;
+	// The same for an actor whose net id the caller has looked up already.
+	void WriteActor(AActor* Actor, uint32 NetId);
 
 	bool HasUnmappedReference() const { return bUnmapped; }
+	// Whether any object reference was written, null ones too: only then can
+	// the bytes differ from one connection to another.
+	bool HasWrittenReference() const { return bWroteReference; }
 	// The actors written as null because the receiver lacked them.
 	const TArray<AActor*>& GetUnmappedActors() const { return UnmappedActors; }
 
@@ -71,6 +76,7 @@ private:
 	UNetDriver* Driver;
 	UNetConnection* Connection;
 	bool bUnmapped = false;
+	bool bWroteReference = false;
 	TArray<AActor*> UnmappedActors;
 };
 

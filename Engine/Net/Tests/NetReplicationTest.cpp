@@ -235,6 +235,28 @@ TEST_F(NetReplication, AReferenceToAnActorTheClientLacksArrivesNull)
 	EXPECT_EQ(Theirs->Target, Other->Copy<AActor>(Net.Zone, Shared));
 }
 
+TEST_F(NetReplication, AReferenceReachesEachConnectionOnceThatConnectionHasTheActor)
+{
+	// Only its owner's to have: the first player, then the second.
+	ANetTestActor* Held = SpawnOwnedByFirst();
+	Held->bOnlyRelevantToOwner = true;
+	ANetTestActor* Pointing = Net.ZoneWorld->SpawnActor<ANetTestActor>();
+	Pointing->Target = Held;
+	ASSERT_TRUE(BothHave(Pointing));
+	ANetTestActor* Mine = Owner->Copy<ANetTestActor>(Net.Zone, Pointing);
+	ANetTestActor* Theirs = Other->Copy<ANetTestActor>(Net.Zone, Pointing);
+	ASSERT_TRUE(Net.StepUntil([&] { return Mine->Target != nullptr; }));
+	EXPECT_EQ(Mine->Target, Owner->Copy<AActor>(Net.Zone, Held));
+	EXPECT_EQ(Other->Copy<AActor>(Net.Zone, Held), nullptr);
+	EXPECT_EQ(Theirs->Target, nullptr);
+
+	Held->SetOwner(Net.ZoneController(1));
+	ASSERT_TRUE(Net.StepUntil(
+	    [&] { return Theirs->Target != nullptr && Owner->Copy<AActor>(Net.Zone, Held) == nullptr; }));
+	EXPECT_EQ(Theirs->Target, Other->Copy<AActor>(Net.Zone, Held));
+	EXPECT_TRUE(Net.StepUntil([&] { return Mine->Target == nullptr; }));
+}
+
 TEST_F(NetReplication, DestroyingTheZonesActorRemovesTheCopies)
 {
 	ANetTestActor* Actor = SpawnOwnedByFirst();

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class AActor;
@@ -95,7 +96,7 @@ private:
 	bool bLoginPending = false;
 	bool bWelcomed = false;
 	// The zone's channels to this client, by net id (zone side).
-	std::map<uint32, FActorChannel> Channels;
+	std::unordered_map<uint32, FActorChannel> Channels;
 	// A serial for the login in progress, so that a late pre-login completion
 	// for a connection that went away finds nothing.
 	uint64 LoginSerial = 0;

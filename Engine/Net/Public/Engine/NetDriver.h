@@ -17,6 +17,7 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Engine/NetConnection.h"
 #include "Misc/EngineFailureDelegates.h"
 #include "Net/RemoteCall.h"
 #include "UObject/Object.h"
@@ -136,6 +137,27 @@ private:
 		double NextUpdateTime = 0.0;
 	};
 
+	// A replicating actor as one frame's replication found it: what is the same
+	// for every connection is written once and then compared by each of them
+	// against what it last sent, instead of being written again per connection.
+	struct FActorFrameState
+	{
+		AActor* Actor = nullptr;
+		uint32 NetId = 0;
+		bool bDue = false;
+		// The rest is filled when a connection first needs it.
+		bool bPrepared = false;
+		UNetConnection* OwnerConnection = nullptr;
+		AActor* Owner = nullptr;
+		uint32 OwnerNetId = 0;
+		TArray<FProperty*> Properties;
+		TArray<uint8> Movement;
+		// By property: its bytes, and whether they hold an object reference
+		// (those are written for each connection, which may lack the object).
+		std::vector<TArray<uint8>> Values;
+		std::vector<uint8> HasReference;
+	};
+
 	// Makes Actor the one Connection stands for (null: none), so that
 	// FindConnectionOfOwner answers without a search; and forgets that when
 	// the connection leaves its driver.
@@ -146,7 +168,7 @@ private:
 	void HandleConnect(_ENetPeer* Peer);
 	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
 	void HandleDisconnect(_ENetPeer* Peer, uint32 Reason);
-	void Send(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable = true);
+	void Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bReliable = true);
 	void SendNow(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable);
 	// A client: the messages of a batch, each dispatched as a packet of its own.
 	void ReceiveBatch(UNetConnection* Connection, const uint8* Data, int64 Size);
@@ -171,8 +193,12 @@ private:
 	// messages each: one transport packet per actor and connection would make
 	// the transport's queue and acknowledgements grow with actors × connections.
 	void FlushBatch();
-	void SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth);
-	bool WriteActorState(UNetConnection* Connection, AActor* Actor, bool bInitial, TArray<uint8>& Out);
+	// Frame: the actor's state of this frame's replication, null outside it.
+	void SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth,
+	               FActorFrameState* Frame = nullptr);
+	void PrepareFrameState(FActorFrameState& Frame);
+	bool WriteActorState(UNetConnection* Connection, UNetConnection::FActorChannel& Channel,
+	                     FActorFrameState& Frame, bool bInitial, TArray<uint8>& Out);
 	void ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveDestroy(UNetConnection* Connection, FArchive& Ar);
@@ -203,6 +229,14 @@ private:
 	// While ReplicateActors writes to one connection: its reliable messages so far.
 	UNetConnection* BatchConnection = nullptr;
 	std::vector<TArray<uint8>> Batch;
+	// ReplicateActors' actors of the frame (the first LiveCount; the storage is
+	// kept from frame to frame), by net id while it runs, and the scratch
+	// buffers WriteActorState reuses.
+	std::vector<FActorFrameState> FrameStates;
+	std::unordered_map<uint32, size_t> FrameStateIndex;
+	TArray<uint8> HeaderScratch;
+	TArray<uint8> PropertyScratch;
+	TArray<uint8> ValueScratch;
 	// Closed connections whose peer has not said goodbye yet.
 	std::vector<UNetConnection*> ClosingConnections;
 	mutable std::unique_ptr<INetGameHost> DefaultGameHost;
