@@ -26,6 +26,17 @@ const TCHAR* const MaxClientsSection = TEXT("/Script/OnlineSubsystemUtils.IpNetD
 constexpr uint8 ReliableChannel = 0;
 constexpr uint8 UnreliableChannel = 1;
 
+// The transport's congestion throttle drops unreliable packets whenever round
+// trips grow, and one busy frame is enough for that: a multicast cue would
+// vanish on a healthy link. Unreliable messages are to be lost only where the
+// network loses them. Set once the handshake has settled the peer's throttle.
+void KeepUnreliableMessages(ENetPeer* Peer)
+{
+	Peer->packetThrottleAcceleration = ENET_PEER_PACKET_THROTTLE_SCALE;
+	Peer->packetThrottleDeceleration = 0;
+	Peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+}
+
 std::vector<UNetDriver*>& LiveDrivers()
 {
 	static std::vector<UNetDriver*> Drivers;
@@ -389,6 +400,7 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	{
 		if (ServerConnection != nullptr && Peer == ServerConnection->Peer)
 		{
+			KeepUnreliableMessages(Peer);
 			SendHello(ServerConnection);
 		}
 		return;
@@ -401,6 +413,7 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 		enet_peer_disconnect(Peer, ZoneFullReason);
 		return;
 	}
+	KeepUnreliableMessages(Peer);
 	UNetConnection* Connection = NewObject<UNetConnection>(this);
 	Connection->Driver = this;
 	Connection->Peer = Peer;
