@@ -56,6 +56,23 @@ struct FNetTestClient
 	AActor* Controller() const { return Connection() != nullptr ? Connection()->OwningActor : nullptr; }
 };
 
+// A fresh engine with the network layer's travel, for a test's zone and
+// clients. Clients start on a menu map of the tests' own, named as the game's:
+// the game's front-end map names the game's menu mode, a class that tests of
+// the network layer alone do not have.
+inline void StartNetTestEngine()
+{
+	FAssetRegistry::Get().SetContentOverlay(
+	    TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
+	FURL::UrlConfig.Reset();
+	FNetworkTravelHooks::Reset();
+	UE::Net::InstallNetworkTravelHooks();
+	FNetworkVersion::InvalidateNetworkChecksum();
+	GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
+	                   TEXT("/Game/Maps/MainMenu"), GEngineIni);
+	GEngine = NewObject<UEngine>();
+}
+
 inline std::string Str(const FString& Text)
 {
 	return std::string(TCHAR_TO_UTF8(*Text));
@@ -73,18 +90,7 @@ public:
 
 	FNetLoopback()
 	{
-		// Clients start on a menu map of the tests' own, named as the game's: the
-		// game's front-end map names the game's menu mode, a class that tests of
-		// the network layer alone do not have.
-		FAssetRegistry::Get().SetContentOverlay(
-		    TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
-		FURL::UrlConfig.Reset();
-		FNetworkTravelHooks::Reset();
-		UE::Net::InstallNetworkTravelHooks();
-		FNetworkVersion::InvalidateNetworkChecksum();
-		GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
-		                   TEXT("/Game/Maps/MainMenu"), GEngineIni);
-		GEngine = NewObject<UEngine>();
+		StartNetTestEngine();
 		GEngine->OnNetworkFailure().AddLambda(
 		    [this](UWorld* World, UNetDriver* Driver, ENetworkFailure::Type Type, const FString& Text)
 		    {

@@ -159,18 +159,7 @@ class FRemoteZoneClient
 public:
 	FRemoteZoneClient()
 	{
-		// Clients start on a menu map of the tests' own, named as the game's: the
-		// game's front-end map names the game's menu mode, a class that tests of
-		// the network layer alone do not have.
-		FAssetRegistry::Get().SetContentOverlay(
-		    TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
-		FURL::UrlConfig.Reset();
-		FNetworkTravelHooks::Reset();
-		UE::Net::InstallNetworkTravelHooks();
-		FNetworkVersion::InvalidateNetworkChecksum();
-		GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
-		                   TEXT("/Game/Maps/MainMenu"), GEngineIni);
-		GEngine = NewObject<UEngine>();
+		StartNetTestEngine();
 		GEngine->OnNetworkFailure().AddLambda([this](UWorld*, UNetDriver*, ENetworkFailure::Type Type,
 		                                             const FString&) { Failures.push_back(Type); });
 		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
