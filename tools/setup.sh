@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs (only those missing), then
 # configures and builds one build tree.
 #   tools/setup.sh [BUILD_DIR] [extra cmake arguments...]
+#   tools/setup.sh --packages-only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
@@ -19,6 +20,8 @@ if ((${#missing[@]})); then
 	"${sudo_cmd[@]}" apt-get update -q
 	DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+[ "$build" = --packages-only ] && exit 0
 
 cmake -S "$root" -B "$root/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 # VANDREL_BUILD_TARGETS (space-separated) builds only those targets.

@@ -5,6 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
 
+"$root/tools/setup.sh" --packages-only
+"$root/tools/check-format.sh"
+
 "$root/tools/setup.sh" build -DVANDREL_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
 

@@ -126,7 +126,8 @@ bool FEngineLaunch::GetListenPort(const TCHAR* CommandLine, int32& OutPort, FStr
 	}
 	if (!bDigits || Port > 65535)
 	{
-		Error = FString::Printf(TEXT("-Port=%s is not a port from 0 to 65535 (0 takes any free port)"), *Text);
+		Error =
+		    FString::Printf(TEXT("-Port=%s is not a port from 0 to 65535 (0 takes any free port)"), *Text);
 		OutPort = -1;
 		return true;
 	}
@@ -292,9 +293,10 @@ bool FEngineLaunch::Init()
 	const FString Build = Options.DescribeBuild ? Options.DescribeBuild() : FString();
 	// A host says where it listens, so that whoever started it with -Port=0 can join.
 	const UNetDriver* Driver = World != nullptr ? World->GetNetDriver() : nullptr;
-	const FString Listening = Driver != nullptr && Driver->IsServer()
-	                              ? FString::Printf(TEXT(", listening on UDP port %d"), Driver->GetLocalPort())
-	                              : FString();
+	const FString Listening =
+	    Driver != nullptr && Driver->IsServer()
+	        ? FString::Printf(TEXT(", listening on UDP port %d"), Driver->GetLocalPort())
+	        : FString();
 	UE_LOG(LogInit, Display, TEXT("%s ready: %s %s, %s, %g frames a second%s%s%s"), *Options.ProgramName,
 	       Result == EBrowseReturnVal::Pending ? TEXT("joining") : TEXT("map"),
 	       Result == EBrowseReturnVal::Pending ? *URLText : *World->URL.Map,

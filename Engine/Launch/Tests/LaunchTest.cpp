@@ -33,8 +33,10 @@ TEST(EngineLaunch, TheFirstURLIsTheFirstWordThatIsNoSwitch)
 	const FCase Cases[] = {
 	    {TEXT(""), EProcessFlavour::DedicatedServer, TEXT("")},
 	    {TEXT("-unattended -log"), EProcessFlavour::DedicatedServer, TEXT("")},
-	    {TEXT("Dezazar?zone=dezazar -unattended"), EProcessFlavour::DedicatedServer, TEXT("Dezazar?zone=dezazar")},
-	    {TEXT("-log /Game/Maps/Arena?Name=Ulla"), EProcessFlavour::Development, TEXT("/Game/Maps/Arena?Name=Ulla")},
+	    {TEXT("Dezazar?zone=dezazar -unattended"), EProcessFlavour::DedicatedServer,
+	     TEXT("Dezazar?zone=dezazar")},
+	    {TEXT("-log /Game/Maps/Arena?Name=Ulla"), EProcessFlavour::Development,
+	     TEXT("/Game/Maps/Arena?Name=Ulla")},
 	    {TEXT("Arena -server"), EProcessFlavour::Development, TEXT("Arena?listen")},
 	    {TEXT("-server"), EProcessFlavour::Development, TEXT("?listen")},
 	    {TEXT("Arena?listen -server"), EProcessFlavour::Development, TEXT("Arena?listen")},
@@ -86,8 +88,8 @@ TEST(EngineLaunch, ThePortSwitchNamesAPortOrIsRefused)
 
 TEST(EngineLaunch, TheFrameLengthComesFromTheTickRateSettings)
 {
-	const std::filesystem::path Dir = std::filesystem::temp_directory_path() /
-	                                  ("vandrel-launch-rate-" + std::to_string(::getpid()));
+	const std::filesystem::path Dir =
+	    std::filesystem::temp_directory_path() / ("vandrel-launch-rate-" + std::to_string(::getpid()));
 	struct FCase
 	{
 		const char* Ini;
@@ -98,19 +100,19 @@ TEST(EngineLaunch, TheFrameLengthComesFromTheTickRateSettings)
 	const FCase Cases[] = {
 	    {"", EProcessFlavour::DedicatedServer, 1.0 / 30.0, false},
 	    {"", EProcessFlavour::Client, 1.0 / 60.0, false},
-	    {"[/Script/OnlineSubsystemUtils.IpNetDriver]\nNetServerMaxTickRate=20\n", EProcessFlavour::DedicatedServer,
-	     1.0 / 20.0, false},
-	    {"[/Script/OnlineSubsystemUtils.IpNetDriver]\nNetServerMaxTickRate=20\n", EProcessFlavour::Development,
-	     1.0 / 60.0, false},
-	    {"[/Script/OnlineSubsystemUtils.IpNetDriver]\nNetServerMaxTickRate=0\n", EProcessFlavour::DedicatedServer,
-	     1.0 / 30.0, false},
+	    {"[/Script/OnlineSubsystemUtils.IpNetDriver]\nNetServerMaxTickRate=20\n",
+	     EProcessFlavour::DedicatedServer, 1.0 / 20.0, false},
+	    {"[/Script/OnlineSubsystemUtils.IpNetDriver]\nNetServerMaxTickRate=20\n",
+	     EProcessFlavour::Development, 1.0 / 60.0, false},
+	    {"[/Script/OnlineSubsystemUtils.IpNetDriver]\nNetServerMaxTickRate=0\n",
+	     EProcessFlavour::DedicatedServer, 1.0 / 30.0, false},
 	    {"[/Script/Engine.Engine]\nFrameRateLimit=120\n", EProcessFlavour::Client, 1.0 / 120.0, false},
-	    {"[/Script/Engine.Engine]\nbUseFixedFrameRate=True\nFixedFrameRate=50\n", EProcessFlavour::DedicatedServer,
-	     1.0 / 50.0, true},
+	    {"[/Script/Engine.Engine]\nbUseFixedFrameRate=True\nFixedFrameRate=50\n",
+	     EProcessFlavour::DedicatedServer, 1.0 / 50.0, true},
 	    {"[/Script/Engine.Engine]\nbUseFixedFrameRate=False\nFixedFrameRate=50\n", EProcessFlavour::Client,
 	     1.0 / 60.0, false},
-	    {"[/Script/Engine.Engine]\nbUseFixedFrameRate=True\nFixedFrameRate=-5\n", EProcessFlavour::DedicatedServer,
-	     1.0 / 30.0, false},
+	    {"[/Script/Engine.Engine]\nbUseFixedFrameRate=True\nFixedFrameRate=-5\n",
+	     EProcessFlavour::DedicatedServer, 1.0 / 30.0, false},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -128,8 +130,8 @@ TEST(EngineLaunch, TheFrameLengthComesFromTheTickRateSettings)
 }
 TEST(EngineLaunch, AnExitRequestEndsTheLoopAfterItsFrameAndTheProgramShutsDownInOrder)
 {
-	const std::filesystem::path Dir = std::filesystem::temp_directory_path() /
-	                                  ("vandrel-launch-exit-" + std::to_string(::getpid()));
+	const std::filesystem::path Dir =
+	    std::filesystem::temp_directory_path() / ("vandrel-launch-exit-" + std::to_string(::getpid()));
 	std::filesystem::remove_all(Dir);
 	std::filesystem::create_directories(Dir / "Config");
 	std::filesystem::create_directories(Dir / "Content" / "Maps");
@@ -137,7 +139,8 @@ TEST(EngineLaunch, AnExitRequestEndsTheLoopAfterItsFrameAndTheProgramShutsDownIn
 	                                                       "GameDefaultMap=/Game/Maps/Yard\n"
 	                                                       "[/Script/Engine.Engine]\n"
 	                                                       "bUseFixedFrameRate=True\nFixedFrameRate=20\n";
-	std::ofstream(Dir / "Content" / "Maps" / "Yard.json") << R"({"Actors": [{"Class": "/Script/Engine.Actor"}]})";
+	std::ofstream(Dir / "Content" / "Maps" / "Yard.json")
+	    << R"({"Actors": [{"Class": "/Script/Engine.Actor"}]})";
 	FPaths::SetProjectDir(FString(Dir.string().c_str()));
 	FPlatformTime::SetTestClock(100.0);
 
@@ -154,10 +157,10 @@ TEST(EngineLaunch, AnExitRequestEndsTheLoopAfterItsFrameAndTheProgramShutsDownIn
 		    ++PostEngineInits;
 		    const TArray<std::unique_ptr<FWorldContext>>* Contexts =
 		        GEngine != nullptr ? &GEngine->GetWorldContexts() : nullptr;
-		    bEngineReadyAtPostInit = Contexts != nullptr && Contexts->Num() == 1 &&
-		                             (*Contexts)[0]->OwningGameInstance != nullptr &&
-		                             (*Contexts)[0]->World() == nullptr && bool(FNetworkTravelHooks::BeginJoin) &&
-		                             bool(FNetworkTravelHooks::Listen);
+		    bEngineReadyAtPostInit =
+		        Contexts != nullptr && Contexts->Num() == 1 &&
+		        (*Contexts)[0]->OwningGameInstance != nullptr && (*Contexts)[0]->World() == nullptr &&
+		        bool(FNetworkTravelHooks::BeginJoin) && bool(FNetworkTravelHooks::Listen);
 	    });
 	{
 		FEngineLaunch Launch(FLaunchOptions{TEXT("LaunchTest"), EProcessFlavour::Development, nullptr});
@@ -173,18 +176,20 @@ TEST(EngineLaunch, AnExitRequestEndsTheLoopAfterItsFrameAndTheProgramShutsDownIn
 
 		// The third frame asks to exit; the loop finishes that frame and stops.
 		int32 Frames = 0;
-		const FTSTicker::FDelegateHandle Ticker = FTSTicker::GetCoreTicker().AddTicker(TEXT("exit"), 0.0f,
-		                                     [&](float Delta)
-		                                     {
-			                                     EXPECT_FLOAT_EQ(Delta, 0.05f) << "fixed frames of 1/20 s";
-			                                     FramesAfterRequest += bRequested ? 1 : 0;
-			                                     if (++Frames == 3)
-			                                     {
-				                                     bRequested = true;
-				                                     RequestEngineExit(TEXT("test"));
-			                                     }
-			                                     return true;
-		                                     });
+		const FTSTicker::FDelegateHandle Ticker =
+		    FTSTicker::GetCoreTicker().AddTicker(TEXT("exit"), 0.0f,
+		                                         [&](float Delta)
+		                                         {
+			                                         EXPECT_FLOAT_EQ(Delta, 0.05f)
+			                                             << "fixed frames of 1/20 s";
+			                                         FramesAfterRequest += bRequested ? 1 : 0;
+			                                         if (++Frames == 3)
+			                                         {
+				                                         bRequested = true;
+				                                         RequestEngineExit(TEXT("test"));
+			                                         }
+			                                         return true;
+		                                         });
 		Launch.Run();
 		FTSTicker::GetCoreTicker().RemoveTicker(Ticker);
 		EXPECT_EQ(Frames, 3);
@@ -200,8 +205,10 @@ TEST(EngineLaunch, AnExitRequestEndsTheLoopAfterItsFrameAndTheProgramShutsDownIn
 
 	const TCHAR* const Order[] = {TEXT("LogInit: Game instance GameInstance started"),
 	                              TEXT("LogExit: Shutting down: the engine was asked to exit"),
-	                              TEXT("LogExit: World Yard torn down"), TEXT("LogExit: Game instance shut down"),
-	                              TEXT("LogExit: Modules shut down: none"), TEXT("LogExit: Exiting.")};
+	                              TEXT("LogExit: World Yard torn down"),
+	                              TEXT("LogExit: Game instance shut down"),
+	                              TEXT("LogExit: Modules shut down: none"),
+	                              TEXT("LogExit: Exiting.")};
 	for (const TCHAR* Line : Order)
 	{
 		EXPECT_TRUE(Capture.HasLine(Line)) << TCHAR_TO_UTF8(Line);

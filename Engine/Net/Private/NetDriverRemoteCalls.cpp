@@ -213,7 +213,8 @@ void UNetDriver::SendRemoteCall(UNetConnection* Connection, AActor* Actor, UActo
 		Writer << Name;
 		if (!WriteArguments(Writer))
 		{
-			UE_LOG(LogNet, Error, TEXT("net: the arguments of %s could not be written"), *Function->GetName());
+			UE_LOG(LogNet, Error, TEXT("net: the arguments of %s could not be written"),
+			       *Function->GetName());
 			return;
 		}
 		bool bSentMissing = false;

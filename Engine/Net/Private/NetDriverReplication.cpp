@@ -523,8 +523,9 @@ void UNetDriver::ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const ui
 		Actor->Destroy();
 		return;
 	}
-	UE_LOG(LogNet, Verbose, TEXT("net: the zone's %s arrived as %s (%s)"), *Class->GetName(), *Actor->GetName(),
-	       Actor->GetLocalRole() == ROLE_AutonomousProxy ? TEXT("autonomous proxy") : TEXT("simulated proxy"));
+	UE_LOG(
+	    LogNet, Verbose, TEXT("net: the zone's %s arrived as %s (%s)"), *Class->GetName(), *Actor->GetName(),
+	    Actor->GetLocalRole() == ROLE_AutonomousProxy ? TEXT("autonomous proxy") : TEXT("simulated proxy"));
 	// Notifies of the first state run before BeginPlay, as HasActorBegunPlay tells.
 	for (const FName& Notify : Notifies)
 	{

@@ -391,7 +391,8 @@ TEST_F(NetCharacterMove, ACharacterPossessedAgainStartsFromNoInput)
 	ASSERT_NE(Second, ZoneAria);
 	EXPECT_TRUE(Second->GetCharacterMovement()->GetRemoteInputVector().IsZero());
 	bWalked = false;
-	HoldInput(*Aria, FVector(-1.0, 0.0, 0.0), 60, [&] { bWalked = bWalked || Second->GetVelocity().X < -100.0; });
+	HoldInput(*Aria, FVector(-1.0, 0.0, 0.0), 60,
+	          [&] { bWalked = bWalked || Second->GetVelocity().X < -100.0; });
 	EXPECT_TRUE(bWalked);
 	EXPECT_TRUE(Aria->IsJoined());
 }

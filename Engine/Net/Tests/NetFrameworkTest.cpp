@@ -86,13 +86,13 @@ TEST(NetFramework, EachPlayerHasOnlyItsOwnControllerAndItsPossessionArrivesWithT
 	FNetTestClient& Bran = Net.StartJoin(TEXT("?Name=Bran"));
 	const auto Acknowledged = [](const FNetTestClient& Client)
 	{
-		APlayerController* Controller =
-		    Client.IsJoined() ? Client.Connection()->PlayerController : nullptr;
+		APlayerController* Controller = Client.IsJoined() ? Client.Connection()->PlayerController : nullptr;
 		return Controller != nullptr ? Controller->AcknowledgedPawn : nullptr;
 	};
 	// The pawn is spawned and possessed in the frame of the login; the client
 	// call that hands it over names it, so it must arrive before the call.
-	ASSERT_TRUE(Net.StepUntil([&] { return Acknowledged(Aria) != nullptr && Acknowledged(Bran) != nullptr; }));
+	ASSERT_TRUE(
+	    Net.StepUntil([&] { return Acknowledged(Aria) != nullptr && Acknowledged(Bran) != nullptr; }));
 	ASSERT_EQ(Net.Zone->ClientConnections.Num(), 2);
 
 	for (FNetTestClient* Client : {&Aria, &Bran})

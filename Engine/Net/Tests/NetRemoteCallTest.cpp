@@ -191,7 +191,8 @@ TEST_F(NetRemoteCall, AComponentsCallsTravelWithItsActor)
 	// client's copy, its actor argument resolved there.
 	Actor->Cue->MulticastCue(7, Actor);
 	ASSERT_EQ(Actor->Cue->CuesRun.Num(), 1);
-	ASSERT_TRUE(Net.StepUntil([&] { return Mine()->Cue->CuesRun.Num() == 1 && Theirs()->Cue->CuesRun.Num() == 1; }));
+	ASSERT_TRUE(
+	    Net.StepUntil([&] { return Mine()->Cue->CuesRun.Num() == 1 && Theirs()->Cue->CuesRun.Num() == 1; }));
 	EXPECT_EQ(Mine()->Cue->CuesRun[0].Amount, 7);
 	EXPECT_EQ(Mine()->Cue->CuesRun[0].Other, Mine());
 	EXPECT_EQ(Theirs()->Cue->CuesRun[0].Other, Theirs());

@@ -4,8 +4,8 @@
 // makes, an actor with one replicated property per condition and remote calls
 // of every kind, and a game host whose pre-login answer a test decides.
 
-#include "Containers/Array.h"
 #include "Components/ActorComponent.h"
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "GameFramework/Actor.h"
 #include "Net/NetGameHost.h"

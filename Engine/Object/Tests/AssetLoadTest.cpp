@@ -4,9 +4,9 @@
 
 #include "AssetRegistry/AssetRegistry.h"
 #include "AssetTestClasses.h"
+#include "Containers/StringConv.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "UObject/ConstructorHelpers.h"
-#include "Containers/StringConv.h"
 #include "UObject/Package.h"
 
 #include <gtest/gtest.h>
@@ -100,9 +100,11 @@ TEST_F(AssetLoadTest, LoadsOnceAndFindsOnlyWhatIsLoaded)
 	First->Health = 99;
 	Remove("Items/DA_Blade");
 	EXPECT_EQ(LoadObject<UTestAsset>(nullptr, TEXT("/Game/Items/DA_Blade.DA_Blade")), First);
-	EXPECT_EQ(LoadObject<UTestAsset>(nullptr, TEXT("/Game/Items/DA_Blade")), First) << "the bare package path";
-	EXPECT_EQ(StaticLoadObject(UObject::StaticClass(), nullptr, TEXT("TestAsset'/Game/Items/DA_Blade.DA_Blade'")),
-	          First)
+	EXPECT_EQ(LoadObject<UTestAsset>(nullptr, TEXT("/Game/Items/DA_Blade")), First)
+	    << "the bare package path";
+	EXPECT_EQ(
+	    StaticLoadObject(UObject::StaticClass(), nullptr, TEXT("TestAsset'/Game/Items/DA_Blade.DA_Blade'")),
+	    First)
 	    << "the export form";
 	EXPECT_EQ(First->Health, 99) << "a second load does not read the file again";
 	EXPECT_EQ(FindObject<UTestAsset>(nullptr, TEXT("/Game/Items/DA_Blade.DA_Blade")), First);
@@ -163,7 +165,8 @@ TEST_F(AssetLoadTest, WhatDoesNotLoadIsNullWithOneWarningUnlessQuiet)
 	}
 	// The wrong-class asset was never made; asked for as its own class it loads.
 	EXPECT_NE(LoadObject<UTestOtherAsset>(nullptr, TEXT("/Game/Bad/DA_Other.DA_Other")), nullptr);
-	EXPECT_EQ(LoadObject<UTestAsset>(nullptr, TEXT("/Game/Bad/DA_Other.DA_Other"), nullptr, LOAD_NoWarn), nullptr)
+	EXPECT_EQ(LoadObject<UTestAsset>(nullptr, TEXT("/Game/Bad/DA_Other.DA_Other"), nullptr, LOAD_NoWarn),
+	          nullptr)
 	    << "a loaded object of another class is still refused";
 }
 
@@ -182,9 +185,10 @@ TEST_F(AssetLoadTest, ValuesThatDoNotReadAreReportedAndTheRestApply)
 	EXPECT_TRUE(Odd->Friends.IsEmpty());
 	EXPECT_FLOAT_EQ(Odd->Speed, 4.0f);
 	EXPECT_EQ(Odd->Title, TEXT("kept"));
-	for (const TCHAR* Name : {TEXT("property Health"), TEXT("property Offset"), TEXT("property Mood"),
-	                          TEXT("TestAsset has no property NoSuchKey"), TEXT("DA_Gone.DA_Gone does not load"),
-	                          TEXT("property Friends: expected an array")})
+	for (const TCHAR* Name :
+	     {TEXT("property Health"), TEXT("property Offset"), TEXT("property Mood"),
+	      TEXT("TestAsset has no property NoSuchKey"), TEXT("DA_Gone.DA_Gone does not load"),
+	      TEXT("property Friends: expected an array")})
 	{
 		EXPECT_EQ(Capture.CountContaining(Name), 1) << TCHAR_TO_UTF8(Name);
 	}
@@ -192,8 +196,10 @@ TEST_F(AssetLoadTest, ValuesThatDoNotReadAreReportedAndTheRestApply)
 
 TEST_F(AssetLoadTest, ReferencesThatLoopEndInTheObjectsBeingLoaded)
 {
-	Write("Loop/DA_A", R"({"Class": "/Script/ObjectTests.TestAsset", "Properties": {"Next": "/Game/Loop/DA_B"}})");
-	Write("Loop/DA_B", R"({"Class": "/Script/ObjectTests.TestAsset", "Properties": {"Next": "/Game/Loop/DA_A"}})");
+	Write("Loop/DA_A",
+	      R"({"Class": "/Script/ObjectTests.TestAsset", "Properties": {"Next": "/Game/Loop/DA_B"}})");
+	Write("Loop/DA_B",
+	      R"({"Class": "/Script/ObjectTests.TestAsset", "Properties": {"Next": "/Game/Loop/DA_A"}})");
 	UTestAsset* A = LoadObject<UTestAsset>(nullptr, TEXT("/Game/Loop/DA_A.DA_A"));
 	ASSERT_NE(A, nullptr);
 	ASSERT_NE(A->Next, nullptr);
@@ -245,11 +251,12 @@ TEST_F(AssetLoadTest, SoftPathsReadEveryFormAndLoadWhenAsked)
 		const TCHAR* Asset;
 	};
 	const FCase Cases[] = {
-	    {TEXT("/Game/UI/Icons/T_Blade.T_Blade"), TEXT("/Game/UI/Icons/T_Blade.T_Blade"), TEXT("/Game/UI/Icons/T_Blade"),
-	     TEXT("T_Blade")},
-	    {TEXT("/Game/UI/Icons/T_Blade"), TEXT("/Game/UI/Icons/T_Blade.T_Blade"), TEXT("/Game/UI/Icons/T_Blade"),
-	     TEXT("T_Blade")},
-	    {TEXT("Texture2D'/Game/UI/T_Map.T_Map'"), TEXT("/Game/UI/T_Map.T_Map"), TEXT("/Game/UI/T_Map"), TEXT("T_Map")},
+	    {TEXT("/Game/UI/Icons/T_Blade.T_Blade"), TEXT("/Game/UI/Icons/T_Blade.T_Blade"),
+	     TEXT("/Game/UI/Icons/T_Blade"), TEXT("T_Blade")},
+	    {TEXT("/Game/UI/Icons/T_Blade"), TEXT("/Game/UI/Icons/T_Blade.T_Blade"),
+	     TEXT("/Game/UI/Icons/T_Blade"), TEXT("T_Blade")},
+	    {TEXT("Texture2D'/Game/UI/T_Map.T_Map'"), TEXT("/Game/UI/T_Map.T_Map"), TEXT("/Game/UI/T_Map"),
+	     TEXT("T_Map")},
 	    {TEXT("/Game/Maps/Zone.Zone:PersistentLevel.Wall"), TEXT("/Game/Maps/Zone.Zone:PersistentLevel.Wall"),
 	     TEXT("/Game/Maps/Zone"), TEXT("Zone")},
 	    {TEXT(""), TEXT(""), TEXT(""), TEXT("")},

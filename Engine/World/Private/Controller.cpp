@@ -31,8 +31,9 @@ void AController::Possess(APawn* InPawn)
 {
 	if (!HasAuthority())
 	{
-		UE_LOG(LogPlayerController, Warning, TEXT("%s: possession of %s asked where the controller has no authority"),
-		       *GetName(), *GetNameSafe(InPawn));
+		UE_LOG(LogPlayerController, Warning,
+		       TEXT("%s: possession of %s asked where the controller has no authority"), *GetName(),
+		       *GetNameSafe(InPawn));
 		return;
 	}
 	OnPossess(InPawn);

@@ -20,8 +20,9 @@ IMPLEMENT_VANDREL_CLASS(AInfo, Engine) {}
 
 IMPLEMENT_VANDREL_CLASS(APlayerState, Engine)
 {
-	Class.Replicated(TEXT("PlayerNamePrivate"), &APlayerState::PlayerNamePrivate, COND_None,
-	                 TEXT("OnRep_PlayerName"))
+	Class
+	    .Replicated(TEXT("PlayerNamePrivate"), &APlayerState::PlayerNamePrivate, COND_None,
+	                TEXT("OnRep_PlayerName"))
 	    .Replicated(TEXT("PlayerId"), &APlayerState::PlayerId)
 	    .Replicated(TEXT("bIsABot"), &APlayerState::bIsABot)
 	    .Replicated(TEXT("UniqueId"), &APlayerState::UniqueId)
@@ -92,8 +93,9 @@ void APlayerState::Destroyed()
 
 IMPLEMENT_VANDREL_CLASS(AGameStateBase, Engine)
 {
-	Class.Replicated(TEXT("GameModeClass"), &AGameStateBase::GameModeClass, COND_None,
-	                 TEXT("OnRep_GameModeClass"))
+	Class
+	    .Replicated(TEXT("GameModeClass"), &AGameStateBase::GameModeClass, COND_None,
+	                TEXT("OnRep_GameModeClass"))
 	    .Replicated(TEXT("bReplicatedHasBegunPlay"), &AGameStateBase::bReplicatedHasBegunPlay, COND_None,
 	                TEXT("OnRep_ReplicatedHasBegunPlay"))
 	    .Function(TEXT("OnRep_GameModeClass"), &AGameStateBase::OnRep_GameModeClass)

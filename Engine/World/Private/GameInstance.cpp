@@ -44,7 +44,7 @@ void UGameInstance::BeginDestroy()
 }
 
 ULocalPlayer* UGameInstance::CreateLocalPlayer(int32 ControllerId, FString& OutError,
-                                                bool bSpawnPlayerController)
+                                               bool bSpawnPlayerController)
 {
 	OutError.Reset();
 	if (ControllerId < 0)
@@ -61,7 +61,8 @@ ULocalPlayer* UGameInstance::CreateLocalPlayer(int32 ControllerId, FString& OutE
 	{
 		if (Each->GetControllerId() == ControllerId)
 		{
-			OutError = FString::Printf(TEXT("A local player already exists for controller ID %d"), ControllerId);
+			OutError =
+			    FString::Printf(TEXT("A local player already exists for controller ID %d"), ControllerId);
 			return nullptr;
 		}
 	}
@@ -133,7 +134,8 @@ APlayerController* UGameInstance::GetFirstLocalPlayerController(const UWorld* In
 	for (ULocalPlayer* Each : LocalPlayers)
 	{
 		APlayerController* PC = Each->PlayerController;
-		if (PC != nullptr && !PC->IsActorBeingDestroyed() && (InWorld == nullptr || PC->GetWorld() == InWorld))
+		if (PC != nullptr && !PC->IsActorBeingDestroyed() &&
+		    (InWorld == nullptr || PC->GetWorld() == InWorld))
 		{
 			return PC;
 		}

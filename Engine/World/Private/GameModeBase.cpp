@@ -73,8 +73,8 @@ void AGameModeBase::InitGameState()
 		GameState = World->SpawnActor<AGameStateBase>(GameStateClass.Get(), Params);
 		if (GameState == nullptr)
 		{
-			UE_LOG(LogGameMode, Error, TEXT("%s: the game state of class %s could not be spawned"), *GetName(),
-			       *GetNameSafe(GameStateClass.Get()));
+			UE_LOG(LogGameMode, Error, TEXT("%s: the game state of class %s could not be spawned"),
+			       *GetName(), *GetNameSafe(GameStateClass.Get()));
 			return;
 		}
 	}
@@ -86,7 +86,8 @@ void AGameModeBase::InitGameState()
 		// Player states made before the game state still belong to the game.
 		for (AActor* Actor : World->GetActors())
 		{
-			if (APlayerState* Each = Cast<APlayerState>(Actor); Each != nullptr && !Each->IsActorBeingDestroyed())
+			if (APlayerState* Each = Cast<APlayerState>(Actor);
+			    Each != nullptr && !Each->IsActorBeingDestroyed())
 			{
 				GameState->AddPlayerState(Each);
 			}
@@ -105,8 +106,8 @@ void AGameModeBase::InitGame(const FString& MapName, const FString& Options, FSt
 	}
 	if (GameSession == nullptr)
 	{
-		UClass* SessionClass = GameSessionClass.Get() != nullptr ? GameSessionClass.Get()
-		                                                         : AGameSession::StaticClass();
+		UClass* SessionClass =
+		    GameSessionClass.Get() != nullptr ? GameSessionClass.Get() : AGameSession::StaticClass();
 		FActorSpawnParameters Params;
 		Params.Instigator = GetInstigator();
 		Params.Owner = this;
@@ -129,7 +130,8 @@ void AGameModeBase::PreLogin(const FString& Options, const FString& Address, con
 }
 
 void AGameModeBase::PreLoginAsync(const FString& Options, const FString& Address,
-                                  const FUniqueNetIdRepl& UniqueId, const FOnPreLoginCompleteDelegate& OnComplete)
+                                  const FUniqueNetIdRepl& UniqueId,
+                                  const FOnPreLoginCompleteDelegate& OnComplete)
 {
 	FString ErrorMessage;
 	PreLogin(Options, Address, UniqueId, ErrorMessage);
@@ -214,7 +216,8 @@ FString AGameModeBase::InitNewPlayer(APlayerController* NewPlayerController, con
 	return ErrorMessage;
 }
 
-bool AGameModeBase::UpdatePlayerStartSpot(AController* Player, const FString& Portal, FString& OutErrorMessage)
+bool AGameModeBase::UpdatePlayerStartSpot(AController* Player, const FString& Portal,
+                                          FString& OutErrorMessage)
 {
 	AActor* StartSpot = FindPlayerStart(Player, Portal);
 	if (StartSpot == nullptr)
@@ -394,7 +397,8 @@ void AGameModeBase::RestartPlayerAtPlayerStart(AController* NewPlayer, AActor* S
 	}
 	if (StartSpot == nullptr)
 	{
-		UE_LOG(LogGameMode, Verbose, TEXT("RestartPlayer: no player start for %s; the world's origin is used"),
+		UE_LOG(LogGameMode, Verbose,
+		       TEXT("RestartPlayer: no player start for %s; the world's origin is used"),
 		       *NewPlayer->GetName());
 		RestartPlayerAtTransform(NewPlayer, FTransform::Identity);
 		return;
@@ -453,7 +457,8 @@ APawn* AGameModeBase::SpawnDefaultPawnAtTransform(AController* NewPlayer, const 
 	APawn* NewPawn = World->SpawnActor<APawn>(PawnClass, SpawnTransform, Params);
 	if (NewPawn == nullptr)
 	{
-		UE_LOG(LogGameMode, Warning, TEXT("SpawnDefaultPawnAtTransform: Couldn't spawn Pawn of type %s at %s"),
+		UE_LOG(LogGameMode, Warning,
+		       TEXT("SpawnDefaultPawnAtTransform: Couldn't spawn Pawn of type %s at %s"),
 		       *GetNameSafe(PawnClass), *SpawnTransform.GetLocation().ToString());
 	}
 	return NewPawn;
@@ -464,7 +469,8 @@ void AGameModeBase::FinishRestartPlayer(AController* NewPlayer, const FRotator& 
 	NewPlayer->Possess(NewPlayer->GetPawn());
 	if (NewPlayer->GetPawn() == nullptr)
 	{
-		UE_LOG(LogGameMode, Warning, TEXT("RestartPlayer: %s could not possess its pawn"), *NewPlayer->GetName());
+		UE_LOG(LogGameMode, Warning, TEXT("RestartPlayer: %s could not possess its pawn"),
+		       *NewPlayer->GetName());
 		return;
 	}
 	NewPlayer->SetControlRotation(StartRotation);

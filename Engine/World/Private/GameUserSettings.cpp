@@ -78,7 +78,8 @@ UGameUserSettings* UGameUserSettings::GetGameUserSettings()
 	}
 	UClass* Class = UGameUserSettings::StaticClass();
 	FString Name;
-	if (GConfig->GetString(TEXT("/Script/Engine.Engine"), TEXT("GameUserSettingsClassName"), Name, GEngineIni) &&
+	if (GConfig->GetString(TEXT("/Script/Engine.Engine"), TEXT("GameUserSettingsClassName"), Name,
+	                       GEngineIni) &&
 	    !Name.TrimStartAndEnd().IsEmpty())
 	{
 		UClass* Configured = UClass::FindClass(Name.TrimStartAndEnd());
@@ -89,10 +90,11 @@ UGameUserSettings* UGameUserSettings::GetGameUserSettings()
 		}
 		else
 		{
-			UE_LOG(LogGameFramework, Error,
-			       TEXT("LoadEngineClass: failed to load the game user settings class '%s'; UGameUserSettings "
-			            "is used"),
-			       *Name);
+			UE_LOG(
+			    LogGameFramework, Error,
+			    TEXT("LoadEngineClass: failed to load the game user settings class '%s'; UGameUserSettings "
+			         "is used"),
+			    *Name);
 		}
 	}
 	UGameUserSettings* Settings = NewObject<UGameUserSettings>(nullptr, Class);
@@ -120,8 +122,9 @@ void UGameUserSettings::LoadSettings(bool bForceReload)
 	if (GConfig->GetFloat(ScalabilitySection, TEXT("sg.ResolutionQuality"), Resolution, GGameUserSettingsIni))
 	{
 		ScalabilityQuality.ResolutionQuality =
-		    Resolution < MinResolutionScale ? MinResolutionScale
-		                                    : (Resolution > MaxResolutionScale ? MaxResolutionScale : Resolution);
+		    Resolution < MinResolutionScale
+		        ? MinResolutionScale
+		        : (Resolution > MaxResolutionScale ? MaxResolutionScale : Resolution);
 	}
 	ForEachGroup(ScalabilityQuality,
 	             [](const TCHAR* Key, int32& Group)
@@ -188,12 +191,14 @@ void UGameUserSettings::SetOverallScalabilityLevel(int32 Value)
 void UGameUserSettings::SetResolutionScaleValueEx(float NewScaleValue)
 {
 	ScalabilityQuality.ResolutionQuality =
-	    NewScaleValue < MinResolutionScale ? MinResolutionScale
-	                                       : (NewScaleValue > MaxResolutionScale ? MaxResolutionScale : NewScaleValue);
+	    NewScaleValue < MinResolutionScale
+	        ? MinResolutionScale
+	        : (NewScaleValue > MaxResolutionScale ? MaxResolutionScale : NewScaleValue);
 }
 
-void UGameUserSettings::GetResolutionScaleInformationEx(float& CurrentScaleNormalized, float& CurrentScaleValue,
-                                                        float& MinScaleValue, float& MaxScaleValue) const
+void UGameUserSettings::GetResolutionScaleInformationEx(float& CurrentScaleNormalized,
+                                                        float& CurrentScaleValue, float& MinScaleValue,
+                                                        float& MaxScaleValue) const
 {
 	MinScaleValue = MinResolutionScale;
 	MaxScaleValue = MaxResolutionScale;

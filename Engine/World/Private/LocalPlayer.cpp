@@ -64,9 +64,11 @@ UClass* ULocalPlayer::GetConfiguredClass()
 	UClass* Class = UClass::FindClass(Name.TrimStartAndEnd());
 	if (Class == nullptr || !Class->IsChildOf(ULocalPlayer::StaticClass()) || !Class->CanCreateObjects())
 	{
-		UE_LOG(LogGameFramework, Error,
-		       TEXT("LocalPlayerClassName=%s names no local-player class that can be made; ULocalPlayer is used"),
-		       *Name);
+		UE_LOG(
+		    LogGameFramework, Error,
+		    TEXT(
+		        "LocalPlayerClassName=%s names no local-player class that can be made; ULocalPlayer is used"),
+		    *Name);
 		return ULocalPlayer::StaticClass();
 	}
 	return Class;

@@ -7,8 +7,8 @@
 #include "Components/SphereComponent.h"
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
-#include "Engine/World.h"
 #include "Engine/Level.h"
+#include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Misc/Paths.h"
 #include "UObject/ObjectJson.h"
@@ -64,8 +64,9 @@ bool ReadShape(const FJsonObject& Entry, FMapActorData& Actor, FString& Error)
 	}
 	if (!Entry.TryGetObjectField(TEXT("Shape"), Shape) || !Shape->IsValid() || (*Shape)->Values.Num() != 1)
 	{
-		Error = TEXT("Shape must be one of {\"Box\": [x, y, z]}, {\"Sphere\": radius}, {\"Capsule\": [radius, half "
-		             "height]}");
+		Error = TEXT(
+		    "Shape must be one of {\"Box\": [x, y, z]}, {\"Sphere\": radius}, {\"Capsule\": [radius, half "
+		    "height]}");
 		return false;
 	}
 	double Numbers[3] = {0.0, 0.0, 0.0};
@@ -94,12 +95,14 @@ bool ReadShape(const FJsonObject& Entry, FMapActorData& Actor, FString& Error)
 	if (!bRead || Numbers[0] <= 0.0 || Numbers[1] < 0.0 || Numbers[2] < 0.0 ||
 	    (Actor.Shape == EMapShape::Box && (Numbers[1] <= 0.0 || Numbers[2] <= 0.0)))
 	{
-		Error = TEXT("Shape must be one of {\"Box\": [x, y, z]}, {\"Sphere\": radius}, {\"Capsule\": [radius, half "
-		             "height]} with sizes above zero");
+		Error = TEXT(
+		    "Shape must be one of {\"Box\": [x, y, z]}, {\"Sphere\": radius}, {\"Capsule\": [radius, half "
+		    "height]} with sizes above zero");
 		return false;
 	}
 	FString Profile = TEXT("BlockAll");
-	if (Entry.HasField(TEXT("CollisionProfile")) && !Entry.TryGetStringField(TEXT("CollisionProfile"), Profile))
+	if (Entry.HasField(TEXT("CollisionProfile")) &&
+	    !Entry.TryGetStringField(TEXT("CollisionProfile"), Profile))
 	{
 		Error = TEXT("CollisionProfile must be a profile name");
 		return false;
@@ -118,10 +121,9 @@ bool ReadShape(const FJsonObject& Entry, FMapActorData& Actor, FString& Error)
 
 bool ReadActor(const FJsonObject& Entry, FMapActorData& Actor, FString& Error)
 {
-	static const std::set<FString> Known = {TEXT("Class"),    TEXT("Name"),       TEXT("Location"),
-	                                        TEXT("Rotation"), TEXT("Scale"),      TEXT("Tags"),
-	                                        TEXT("Properties"), TEXT("Components"), TEXT("Shape"),
-	                                        TEXT("CollisionProfile")};
+	static const std::set<FString> Known = {
+	    TEXT("Class"), TEXT("Name"),       TEXT("Location"),   TEXT("Rotation"), TEXT("Scale"),
+	    TEXT("Tags"),  TEXT("Properties"), TEXT("Components"), TEXT("Shape"),    TEXT("CollisionProfile")};
 	for (const auto& Pair : Entry.Values)
 	{
 		if (Known.count(Pair.Key) == 0)
@@ -161,7 +163,8 @@ bool ReadActor(const FJsonObject& Entry, FMapActorData& Actor, FString& Error)
 	FVector Location = FVector::ZeroVector;
 	FVector Rotation = FVector::ZeroVector;
 	FVector Scale(1.0, 1.0, 1.0);
-	if (!ReadVector(Entry, TEXT("Location"), Location, Error) || !ReadVector(Entry, TEXT("Rotation"), Rotation, Error) ||
+	if (!ReadVector(Entry, TEXT("Location"), Location, Error) ||
+	    !ReadVector(Entry, TEXT("Rotation"), Rotation, Error) ||
 	    !ReadVector(Entry, TEXT("Scale"), Scale, Error))
 	{
 		return false;
@@ -352,8 +355,8 @@ bool FMapLoader::LoadMapData(const FString& MapPackageOrName, FMapData& Out, FSt
 			    StaticLoadClass(AActor::StaticClass(), nullptr, *GameModePath, nullptr, LOAD_Quiet);
 			if (Data.GameModeClass == nullptr)
 			{
-				Error = FString::Printf(TEXT("map %s: its game mode %s is not a known actor class"), *PackageName,
-				                        *GameModePath);
+				Error = FString::Printf(TEXT("map %s: its game mode %s is not a known actor class"),
+				                        *PackageName, *GameModePath);
 				return false;
 			}
 		}
@@ -382,7 +385,8 @@ bool FMapLoader::LoadMapData(const FString& MapPackageOrName, FMapData& Out, FSt
 			{
 				Actor.Describe += FString::Printf(TEXT(" (%s)"), *NameText);
 			}
-			if (ReadActor(*Entry, Actor, ActorError) && !Actor.Name.IsNone() && !Names.insert(Actor.Name).second)
+			if (ReadActor(*Entry, Actor, ActorError) && !Actor.Name.IsNone() &&
+			    !Names.insert(Actor.Name).second)
 			{
 				ActorError = TEXT("its name is used by an earlier actor");
 			}
@@ -415,10 +419,11 @@ bool FMapLoader::SpawnActors(UWorld* World, const FMapData& Data, FString& Error
 	FString Failure;
 	for (const FMapActorData& Each : Data.Actors)
 	{
-		if (!Each.Name.IsNone() && StaticFindObjectFast(nullptr, World->PersistentLevel, Each.Name) != nullptr)
+		if (!Each.Name.IsNone() &&
+		    StaticFindObjectFast(nullptr, World->PersistentLevel, Each.Name) != nullptr)
 		{
 			Failure = FString::Printf(TEXT("map %s, %s: the world already has an actor of that name"),
-			                        *Data.PackageName, *Each.Describe);
+			                          *Data.PackageName, *Each.Describe);
 		}
 		FActorSpawnParameters Params;
 		Params.Name = Each.Name;
@@ -433,13 +438,14 @@ bool FMapLoader::SpawnActors(UWorld* World, const FMapData& Data, FString& Error
 			Spawned.Add(Actor);
 			if (!SetUpActor(Actor, Each, SetUpError))
 			{
-				Failure = FString::Printf(TEXT("map %s, %s: %s"), *Data.PackageName, *Each.Describe, *SetUpError);
+				Failure =
+				    FString::Printf(TEXT("map %s, %s: %s"), *Data.PackageName, *Each.Describe, *SetUpError);
 			}
 		}
 		else if (Failure.IsEmpty())
 		{
 			Failure = FString::Printf(TEXT("map %s, %s: the world refused to spawn it"), *Data.PackageName,
-			                        *Each.Describe);
+			                          *Each.Describe);
 		}
 		if (!Failure.IsEmpty())
 		{

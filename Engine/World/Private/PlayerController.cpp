@@ -134,9 +134,10 @@ void APlayerController::ClientRestart(APawn* NewPawn)
 	NewPawn->PawnClientRestart();
 	SetViewTarget(NewPawn);
 	UE_LOG(LogPlayerController, Log, TEXT("%s: possession of %s acknowledged (%s)"), *GetName(),
-	       *NewPawn->GetName(), NewPawn->GetLocalRole() == ROLE_AutonomousProxy ? TEXT("autonomous proxy")
-	                                : NewPawn->HasAuthority()                      ? TEXT("authority")
-	                                                                               : TEXT("simulated proxy"));
+	       *NewPawn->GetName(),
+	       NewPawn->GetLocalRole() == ROLE_AutonomousProxy ? TEXT("autonomous proxy")
+	       : NewPawn->HasAuthority()                       ? TEXT("authority")
+	                                                       : TEXT("simulated proxy"));
 }
 
 void APlayerController::OnPossess(APawn* InPawn)

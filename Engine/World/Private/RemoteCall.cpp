@@ -11,7 +11,8 @@
 TFunction<UNetConnection*(const AActor* Actor)> FActorNetHooks::FindNetConnection;
 TFunction<void(AActor* Actor, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)>
     FRemoteCallHooks::Dispatch;
-TFunction<void(UActorComponent* Component, UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments)>
+TFunction<void(UActorComponent* Component, UFunction* Function,
+               FRemoteCallHooks::FWriteArguments WriteArguments)>
     FRemoteCallHooks::DispatchComponent;
 
 namespace

@@ -109,8 +109,8 @@ protected:
 	{
 		FURL::UrlConfig.Reset();
 		FNetworkTravelHooks::Reset();
-		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"),
-		                                    FString(VANDREL_PROJECT_DIR) + TEXT("/Engine/World/Tests/Fixtures/Content"));
+		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"), FString(VANDREL_PROJECT_DIR) +
+		                                                        TEXT("/Engine/World/Tests/Fixtures/Content"));
 		GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
 		                   TEXT("/Game/Maps/Menu"), GEngineIni);
 		GEngine = NewObject<UEngine>();

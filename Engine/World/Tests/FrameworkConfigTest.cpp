@@ -25,8 +25,9 @@ public:
 		       ("vandrel-world-" + std::to_string(Random()) + "-" + std::to_string(Random()));
 		std::filesystem::create_directories(Path / "Config");
 		std::filesystem::create_directories(Path / "Saved/Config");
-		Write("Config/DefaultInput.ini", "[/Script/Engine.InputSettings]\n"
-		                                 "DefaultInputComponentClass=/Script/EnhancedInput.EnhancedInputComponent\n");
+		Write("Config/DefaultInput.ini",
+		      "[/Script/Engine.InputSettings]\n"
+		      "DefaultInputComponentClass=/Script/EnhancedInput.EnhancedInputComponent\n");
 	}
 	~FConfigScratch()
 	{

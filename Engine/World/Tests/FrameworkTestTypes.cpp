@@ -132,7 +132,8 @@ FString ATestGameMode::InitNewPlayer(APlayerController* NewPlayerController, con
 }
 
 void ATestGameMode::PreLoginAsync(const FString& Options, const FString& Address,
-                                  const FUniqueNetIdRepl& UniqueId, const FOnPreLoginCompleteDelegate& OnComplete)
+                                  const FUniqueNetIdRepl& UniqueId,
+                                  const FOnPreLoginCompleteDelegate& OnComplete)
 {
 	if (!bAsyncPreLogin)
 	{
@@ -159,7 +160,8 @@ AActor* ATestGameMode::ChoosePlayerStart_Implementation(AController* Player)
 	{
 		for (AActor* Actor : GetWorld()->GetActors())
 		{
-			if (APlayerStart* Start = Cast<APlayerStart>(Actor); Start && Start->PlayerStartTag == PreferredStartTag)
+			if (APlayerStart* Start = Cast<APlayerStart>(Actor);
+			    Start && Start->PlayerStartTag == PreferredStartTag)
 			{
 				return Start;
 			}

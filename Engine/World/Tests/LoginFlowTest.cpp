@@ -140,9 +140,9 @@ TEST(LoginFlow, AFullServerRefusesWithTheSessionText)
 	Game.GameMode->PreLogin(TEXT("?Name=B"), TEXT("127.0.0.2"), FUniqueNetIdRepl(), Error);
 	EXPECT_EQ(Error, FString(TEXT("Server full.")));
 	std::optional<FString> AsyncError;
-	Game.GameMode->PreLoginAsync(TEXT("?Name=B"), TEXT("127.0.0.2"), FUniqueNetIdRepl(),
-	                             FOnPreLoginCompleteDelegate::CreateLambda([&](const FString& Text)
-	                                                                       { AsyncError = Text; }));
+	Game.GameMode->PreLoginAsync(
+	    TEXT("?Name=B"), TEXT("127.0.0.2"), FUniqueNetIdRepl(),
+	    FOnPreLoginCompleteDelegate::CreateLambda([&](const FString& Text) { AsyncError = Text; }));
 	ASSERT_TRUE(AsyncError.has_value());
 	EXPECT_EQ(*AsyncError, FString(TEXT("Server full.")));
 
@@ -231,8 +231,8 @@ TEST(LoginFlow, DestroyingAControllerLogsItOutAndARemotePlayerTakesItsPawnAlong)
 	// A remote player: a plain player stands for the network connection.
 	UPlayer* Remote = NewObject<UPlayer>();
 	FString Error;
-	APlayerController* RemotePC = Game.GameMode->Login(Remote, ROLE_AutonomousProxy, TEXT(""), TEXT("?Name=Guest"),
-	                                                   FUniqueNetIdRepl(TEXT("guest")), Error);
+	APlayerController* RemotePC = Game.GameMode->Login(
+	    Remote, ROLE_AutonomousProxy, TEXT(""), TEXT("?Name=Guest"), FUniqueNetIdRepl(TEXT("guest")), Error);
 	ASSERT_NE(RemotePC, nullptr) << "login refused";
 	RemotePC->SetPlayer(Remote);
 	Game.GameMode->PostLogin(RemotePC);

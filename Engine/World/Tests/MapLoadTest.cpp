@@ -124,15 +124,18 @@ TEST_F(MapLoadTest, MapActorsArriveWithTheirNamesTransformsTagsValuesAndShapes)
 	EXPECT_TRUE(Reeds->ActorHasTag(FName("gather:reed")));
 	EXPECT_EQ(Reeds->NodeId, TEXT("reed_bed_1"));
 	EXPECT_EQ(Reeds->Yield, 3);
-	EXPECT_EQ(Spawned[3]->GetFName().ToString().StartsWith(TEXT("Actor_")), true) << "unnamed actors get names";
+	EXPECT_EQ(Spawned[3]->GetFName().ToString().StartsWith(TEXT("Actor_")), true)
+	    << "unnamed actors get names";
 
 	// A trace towards the east wall stops on its near face; the capsule pillar
 	// blocks too; the overlap-only sphere does not block.
 	FHitResult Hit;
-	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(1000, 0, 100), ECC_Visibility));
+	ASSERT_TRUE(
+	    World->LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(1000, 0, 100), ECC_Visibility));
 	EXPECT_EQ(Hit.GetActor(), Spawned[1]);
 	EXPECT_NEAR(Hit.Location.X, 490.0, 1e-2);
-	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(0, 1000, 100), ECC_Visibility));
+	ASSERT_TRUE(
+	    World->LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(0, 1000, 100), ECC_Visibility));
 	EXPECT_EQ(Hit.GetActor(), Spawned[2]);
 	EXPECT_NEAR(Hit.Location.Y, 460.0, 1e-2);
 	EXPECT_FALSE(World->LineTraceTestByChannel(FVector(0, -100, 0), FVector(0, -1000, 0), ECC_Visibility));
@@ -140,7 +143,8 @@ TEST_F(MapLoadTest, MapActorsArriveWithTheirNamesTransformsTagsValuesAndShapes)
 	ATestMapNode* Boxed = Cast<ATestMapNode>(Spawned[4]);
 	ASSERT_NE(Boxed, nullptr);
 	EXPECT_EQ(Boxed->GetRootComponent(), Boxed->Marker);
-	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(-100, 0, 0), FVector(100, 0, 0), ECC_Visibility));
+	ASSERT_TRUE(
+	    World->LineTraceSingleByChannel(Hit, FVector(-100, 0, 0), FVector(100, 0, 0), ECC_Visibility));
 	EXPECT_EQ(Hit.GetActor(), Boxed);
 
 	World->BeginPlay();
@@ -159,20 +163,23 @@ TEST_F(MapLoadTest, ABrokenMapIsAnErrorAndLeavesNoActors)
 	    {"Missing", nullptr, TEXT("there is no file")},
 	    {"NotJson", "{\"Actors\": [", TEXT("is not a JSON object")},
 	    {"UnknownTop", R"({"Actorz": []})", TEXT("unknown key Actorz")},
-	    {"BadMode", R"({"GameMode": "/Script/Engine.NoSuchMode"})", TEXT("its game mode /Script/Engine.NoSuchMode")},
+	    {"BadMode", R"({"GameMode": "/Script/Engine.NoSuchMode"})",
+	     TEXT("its game mode /Script/Engine.NoSuchMode")},
 	    {"NoClass", R"({"Actors": [{"Name": "A"}]})", TEXT("Actors[0] (A): it names no Class")},
 	    {"NotActor", R"({"Actors": [{"Class": "/Script/Engine.Level"}]})", TEXT("not a known actor class")},
 	    {"UnknownKey", R"({"Actors": [{"Class": "/Script/Engine.Actor", "Locaton": [0, 0, 0]}]})",
 	     TEXT("unknown key Locaton")},
 	    {"BadLocation", R"({"Actors": [{"Class": "/Script/Engine.Actor", "Location": [0, 0]}]})",
 	     TEXT("Location must be three numbers")},
-	    {"BadShape", R"({"Actors": [{"Class": "/Script/Engine.Actor", "Shape": {"Cone": 3}}]})", TEXT("Shape must")},
+	    {"BadShape", R"({"Actors": [{"Class": "/Script/Engine.Actor", "Shape": {"Cone": 3}}]})",
+	     TEXT("Shape must")},
 	    {"FlatBox", R"({"Actors": [{"Class": "/Script/Engine.Actor", "Shape": {"Box": [1, 0, 1]}}]})",
 	     TEXT("Shape must")},
 	    {"BadProfile",
 	     R"({"Actors": [{"Class": "/Script/Engine.Actor", "Shape": {"Box": [1, 1, 1]}, "CollisionProfile": "Glass"}]})",
 	     TEXT("no collision profile Glass")},
-	    {"Twice", R"({"Actors": [{"Class": "/Script/Engine.Actor", "Name": "A"}, {"Class": "/Script/Engine.Actor", "Name": "A"}]})",
+	    {"Twice",
+	     R"({"Actors": [{"Class": "/Script/Engine.Actor", "Name": "A"}, {"Class": "/Script/Engine.Actor", "Name": "A"}]})",
 	     TEXT("Actors[1] (A): its name is used by an earlier actor")},
 	};
 	for (const FCase& Case : Cases)
@@ -205,7 +212,8 @@ TEST_F(MapLoadTest, ABrokenMapIsAnErrorAndLeavesNoActors)
 		UWorld* World = Driver.CreateWorld();
 		ASSERT_TRUE(FMapLoader::LoadMapData(Map, Data, Error)) << TCHAR_TO_UTF8(*Error);
 		EXPECT_FALSE(FMapLoader::SpawnActors(World, Data, Error));
-		EXPECT_TRUE(Error.Contains(TEXT("Actors[")) && Error.Contains(TEXT("(Bad)"))) << TCHAR_TO_UTF8(*Error);
+		EXPECT_TRUE(Error.Contains(TEXT("Actors[")) && Error.Contains(TEXT("(Bad)")))
+		    << TCHAR_TO_UTF8(*Error);
 		EXPECT_EQ(LiveActors(World), 0);
 		EXPECT_FALSE(World->LineTraceTestByChannel(FVector(-10, 0, 0), FVector(10, 0, 0), ECC_Visibility))
 		    << "no shape of the failed map is left to hit";
@@ -223,7 +231,8 @@ TEST_F(MapLoadTest, MapNamesAndTheConfiguredDefaults)
 	EXPECT_EQ(FMapLoader::GetMapPackageName(TEXT("/Game/Maps/Dezazar")), TEXT("/Game/Maps/Dezazar"));
 	EXPECT_EQ(FMapLoader::GetMapPackageName(TEXT("/Game/Maps/Dezazar.Dezazar")), TEXT("/Game/Maps/Dezazar"));
 	EXPECT_EQ(FMapLoader::GetMapPackageName(TEXT("/Game/Test/Arena")), TEXT("/Game/Test/Arena"));
-	for (const TCHAR* Bad : {TEXT(""), TEXT("../x"), TEXT("/Game/Maps/A.B"), TEXT("a b"), TEXT("/etc/passwd")})
+	for (const TCHAR* Bad :
+	     {TEXT(""), TEXT("../x"), TEXT("/Game/Maps/A.B"), TEXT("a b"), TEXT("/etc/passwd")})
 	{
 		EXPECT_EQ(FMapLoader::GetMapPackageName(Bad), TEXT("")) << TCHAR_TO_UTF8(Bad);
 	}
@@ -239,11 +248,12 @@ TEST_F(MapLoadTest, MapNamesAndTheConfiguredDefaults)
 	const FSoftClassPath ServerMode = Settings->GlobalDefaultServerGameMode;
 	const std::filesystem::path ConfigDir = ContentDir / "Config";
 	std::filesystem::create_directories(ConfigDir);
-	std::ofstream(ConfigDir / "DefaultEngine.ini") << "[/Script/EngineSettings.GameMapsSettings]\n"
-	                                                   "GameDefaultMap=/Game/Maps/MainMenu.MainMenu\n"
-	                                                   "ServerDefaultMap=/Game/Maps/Dezazar\n"
-	                                                   "GlobalDefaultGameMode=/Script/EngineWorldTests.TestBody\n"
-	                                                   "GlobalDefaultServerGameMode=/Script/EngineWorldTests.TestWall\n";
+	std::ofstream(ConfigDir / "DefaultEngine.ini")
+	    << "[/Script/EngineSettings.GameMapsSettings]\n"
+	       "GameDefaultMap=/Game/Maps/MainMenu.MainMenu\n"
+	       "ServerDefaultMap=/Game/Maps/Dezazar\n"
+	       "GlobalDefaultGameMode=/Script/EngineWorldTests.TestBody\n"
+	       "GlobalDefaultServerGameMode=/Script/EngineWorldTests.TestWall\n";
 	FConfigCacheIni::InitializeConfigSystem(FString(ConfigDir.string().c_str()),
 	                                        FString((ContentDir / "Saved").string().c_str()));
 	GetMutableDefault<UGameMapsSettings>()->ReloadConfig();

@@ -45,10 +45,7 @@ public:
 	{
 		return Outer != nullptr && Outer->IsA<UTestSubsystemGameInstance>();
 	}
-	void Initialize(FSubsystemCollectionBase& Collection) override
-	{
-		Log().push_back("init " + Name());
-	}
+	void Initialize(FSubsystemCollectionBase& Collection) override { Log().push_back("init " + Name()); }
 	void Deinitialize() override { Log().push_back("deinit " + Name()); }
 	std::string Name() const
 	{

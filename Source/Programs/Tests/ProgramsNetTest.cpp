@@ -70,7 +70,8 @@ protected:
 		EXPECT_TRUE(Client.WaitForLog("net: the zone's Pawn arrived as ", Pawns)) << Client.Log();
 		const std::string Log = Client.Log();
 		EXPECT_EQ(CountOf(Log, "net: the zone's Pawn arrived as "), Pawns) << Log;
-		EXPECT_EQ(CountOf(Log, "net: the zone's PlayerController arrived as "), 1u) << "its own only\n" << Log;
+		EXPECT_EQ(CountOf(Log, "net: the zone's PlayerController arrived as "), 1u) << "its own only\n"
+		                                                                            << Log;
 		EXPECT_EQ(Log.find("possession of  acknowledged"), std::string::npos) << Log;
 	}
 
@@ -86,12 +87,14 @@ TEST_F(ProgramsNetTest, TheZoneServerTakesAClientThatJoinsOnLoopbackAndLogsItsLe
 	ASSERT_TRUE(Server.Started());
 	const int Port = WaitForHost(Server, "VandrelServer ready: map /Game/Maps/Zone, dedicated server");
 	ASSERT_GT(Port, 0) << Server.Log() << Server.Output();
-	EXPECT_NE(Server.Log().find("LogNet: net: listening on UDP port " + std::to_string(Port)), std::string::npos);
+	EXPECT_NE(Server.Log().find("LogNet: net: listening on UDP port " + std::to_string(Port)),
+	          std::string::npos);
 
 	FProgram Client("VandrelDev", VANDREL_DEV_EXE, Project,
 	                {"127.0.0.1:" + std::to_string(Port) + "?Name=Aria", "-LogCmds=LogNet Verbose"});
 	ASSERT_TRUE(Client.Started());
-	EXPECT_TRUE(Client.WaitForLog("VandrelDev ready: joining 127.0.0.1:" + std::to_string(Port))) << Client.Log();
+	EXPECT_TRUE(Client.WaitForLog("VandrelDev ready: joining 127.0.0.1:" + std::to_string(Port)))
+	    << Client.Log();
 	ExpectJoined(Client, Port, 2);
 	ASSERT_TRUE(Server.WaitForLog(" joined as PlayerController_")) << Server.Log();
 

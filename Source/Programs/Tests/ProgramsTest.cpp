@@ -48,19 +48,22 @@ protected:
 TEST_F(ProgramsTest, TheZoneServerRunsItsMapAndStopsCleanlyOnSigterm)
 {
 	// Port 0: tests run side by side, so each host takes a free port.
-	FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project, {"Arena?zone=arena", "-unattended", "-Port=0"});
+	FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project,
+	                {"Arena?zone=arena", "-unattended", "-Port=0"});
 	ASSERT_TRUE(Server.Started());
-	ASSERT_TRUE(Server.WaitForLog("VandrelServer ready: map /Game/Maps/Arena, dedicated server, 30 frames a second, "
-	                              "unreleased"))
+	ASSERT_TRUE(
+	    Server.WaitForLog("VandrelServer ready: map /Game/Maps/Arena, dedicated server, 30 frames a second, "
+	                      "unreleased"))
 	    << Server.Log() << Server.Output();
 	Server.Signal(SIGTERM);
 	ASSERT_EQ(Server.WaitForExit(), 0) << Server.Log();
 
 	const std::string Log = Server.Log();
-	const std::vector<size_t> Order = Positions(
-	    Log, {"LogInit: Modules started: ", "LogInit: Game instance GameInstance started", "VandrelServer ready:",
-	          "LogExit: Shutting down: SIGTERM received", "LogExit: World Arena torn down",
-	          "LogExit: Game instance shut down", "LogExit: Modules shut down: ", "LogExit: Exiting."});
+	const std::vector<size_t> Order =
+	    Positions(Log, {"LogInit: Modules started: ", "LogInit: Game instance GameInstance started",
+	                    "VandrelServer ready:", "LogExit: Shutting down: SIGTERM received",
+	                    "LogExit: World Arena torn down", "LogExit: Game instance shut down",
+	                    "LogExit: Modules shut down: ", "LogExit: Exiting."});
 	for (size_t Index = 0; Index < Order.size(); ++Index)
 	{
 		ASSERT_NE(Order[Index], std::string::npos) << "line " << Index << " is missing:\n" << Log;
@@ -80,7 +83,8 @@ TEST_F(ProgramsTest, TheZoneServerRunsItsMapAndStopsCleanlyOnSigterm)
 	EXPECT_NE(Started.find("VandrelNet"), std::string::npos) << Started;
 	EXPECT_LT(Started.find("VandrelCore"), Started.find("VandrelNet")) << Started;
 	EXPECT_LT(Stopped.find("VandrelNet"), Stopped.find("VandrelCore")) << Stopped;
-	EXPECT_NE(Server.Output().find("VandrelServer ready:"), std::string::npos) << "the log goes to the console too";
+	EXPECT_NE(Server.Output().find("VandrelServer ready:"), std::string::npos)
+	    << "the log goes to the console too";
 }
 
 TEST_F(ProgramsTest, TheClientIsReleasedAndTheDevelopmentProgramOnlyWhenAsked)
@@ -93,11 +97,27 @@ TEST_F(ProgramsTest, TheClientIsReleasedAndTheDevelopmentProgramOnlyWhenAsked)
 		std::string Ready;
 	};
 	const FCase Cases[] = {
-	    {"Vandrel", VANDREL_CLIENT_EXE, {"Arena"}, "Vandrel ready: map /Game/Maps/Arena, standalone, 60 frames a second, released client"},
-	    {"Vandrel", VANDREL_CLIENT_EXE, {"Arena?listen"}, "Vandrel ready: map /Game/Maps/Arena, standalone, 60 frames a second, released client"},
-	    {"VandrelDev", VANDREL_DEV_EXE, {}, "VandrelDev ready: map /Game/Maps/Arena, standalone, 60 frames a second, unreleased"},
-	    {"VandrelDev", VANDREL_DEV_EXE, {"Arena", "-VandrelAsReleased"}, "VandrelDev ready: map /Game/Maps/Arena, standalone, 60 frames a second, released client"},
-	    {"VandrelDev", VANDREL_DEV_EXE, {"Arena", "-server", "-Port=0"}, "VandrelDev ready: map /Game/Maps/Arena, listen server, 60 frames a second, unreleased, listening on UDP port "},
+	    {"Vandrel",
+	     VANDREL_CLIENT_EXE,
+	     {"Arena"},
+	     "Vandrel ready: map /Game/Maps/Arena, standalone, 60 frames a second, released client"},
+	    {"Vandrel",
+	     VANDREL_CLIENT_EXE,
+	     {"Arena?listen"},
+	     "Vandrel ready: map /Game/Maps/Arena, standalone, 60 frames a second, released client"},
+	    {"VandrelDev",
+	     VANDREL_DEV_EXE,
+	     {},
+	     "VandrelDev ready: map /Game/Maps/Arena, standalone, 60 frames a second, unreleased"},
+	    {"VandrelDev",
+	     VANDREL_DEV_EXE,
+	     {"Arena", "-VandrelAsReleased"},
+	     "VandrelDev ready: map /Game/Maps/Arena, standalone, 60 frames a second, released client"},
+	    {"VandrelDev",
+	     VANDREL_DEV_EXE,
+	     {"Arena", "-server", "-Port=0"},
+	     "VandrelDev ready: map /Game/Maps/Arena, listen server, 60 frames a second, unreleased, listening "
+	     "on UDP port "},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -150,10 +170,13 @@ TEST_F(ProgramsTest, AMapThatDoesNotLoadEndsTheProgramWithAnError)
 	ASSERT_TRUE(Server.Started());
 	EXPECT_EQ(Server.WaitForExit(), 1) << Server.Log();
 	const std::string Log = Server.Log();
-	EXPECT_NE(Log.find("LogInit: Error: VandrelServer could not open Broken: map /Game/Maps/Broken, Actors[0] (Ghost)"),
-	          std::string::npos)
+	EXPECT_NE(
+	    Log.find(
+	        "LogInit: Error: VandrelServer could not open Broken: map /Game/Maps/Broken, Actors[0] (Ghost)"),
+	    std::string::npos)
 	    << Log;
 	EXPECT_EQ(Log.find("ready:"), std::string::npos);
-	EXPECT_NE(Log.find("LogExit: Exiting."), std::string::npos) << "start-up failures still shut down in order";
+	EXPECT_NE(Log.find("LogExit: Exiting."), std::string::npos)
+	    << "start-up failures still shut down in order";
 }
 } // namespace

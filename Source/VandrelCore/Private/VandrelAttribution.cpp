@@ -10,7 +10,8 @@ FVandrelCreatureAttribution* FindRecord(TArray<FVandrelCreatureAttribution>& Lis
 }
 } // namespace
 
-const FVandrelCreatureAttribution* Find(const TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId)
+const FVandrelCreatureAttribution* Find(const TArray<FVandrelCreatureAttribution>& List,
+                                        const FString& CharacterId)
 {
 	for (const FVandrelCreatureAttribution& Record : List)
 	{
@@ -22,8 +23,8 @@ const FVandrelCreatureAttribution* Find(const TArray<FVandrelCreatureAttribution
 	return nullptr;
 }
 
-bool RecordHit(TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId, const FString& CallingId,
-               float Damage, double NowSeconds, const FString& AbilityId)
+bool RecordHit(TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId,
+               const FString& CallingId, float Damage, double NowSeconds, const FString& AbilityId)
 {
 	if (!(Damage > 0.f) || CharacterId.IsEmpty())
 	{

@@ -35,7 +35,8 @@ void AVandrelGatherNode::Spend(double Now, double RegrowSeconds)
 {
 	if (!HasAuthority())
 	{
-		UE_LOG(LogVandrel, Warning, TEXT("gather node %s: Spend asked on a client; ignored"), NodeId.ToString());
+		UE_LOG(LogVandrel, Warning, TEXT("gather node %s: Spend asked on a client; ignored"),
+		       NodeId.ToString());
 		return;
 	}
 	bSpent = true;

@@ -12,14 +12,14 @@
 struct FVandrelCreatureAttribution
 {
 	FString CharacterId;
-	FString CallingId;              // the calling at the character's first hit
-	float DamageDealt = 0.f;        // the health this character took, summed
-	double LastHitAtSeconds = 0.0;  // platform time of the latest hit
-	FString AbilityId;              // the ability of the latest hit; empty for a basic attack
-	bool bDied = false;             // the character died while the record stood
+	FString CallingId;             // the calling at the character's first hit
+	float DamageDealt = 0.f;       // the health this character took, summed
+	double LastHitAtSeconds = 0.0; // platform time of the latest hit
+	FString AbilityId;             // the ability of the latest hit; empty for a basic attack
+	bool bDied = false;            // the character died while the record stood
 
-	VANDREL_RECORD(FVandrelCreatureAttribution, CharacterId, CallingId, DamageDealt, LastHitAtSeconds, AbilityId,
-	               bDied);
+	VANDREL_RECORD(FVandrelCreatureAttribution, CharacterId, CallingId, DamageDealt, LastHitAtSeconds,
+	               AbilityId, bDied);
 };
 
 namespace VandrelAttribution
@@ -28,13 +28,14 @@ namespace VandrelAttribution
 // at the end for a first hit, else the sum, the time and the ability move on
 // while the calling and the death mark stay. False, with nothing changed, for a
 // Damage not above 0 or an empty id.
-bool RecordHit(TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId, const FString& CallingId,
-               float Damage, double NowSeconds, const FString& AbilityId);
+bool RecordHit(TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId,
+               const FString& CallingId, float Damage, double NowSeconds, const FString& AbilityId);
 
 // Marks the first record of CharacterId (ignoring case) as died; false when the
 // id is empty or has no record.
 bool MarkDied(TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId);
 
 // The first record of CharacterId (ignoring case), or null.
-const FVandrelCreatureAttribution* Find(const TArray<FVandrelCreatureAttribution>& List, const FString& CharacterId);
+const FVandrelCreatureAttribution* Find(const TArray<FVandrelCreatureAttribution>& List,
+                                        const FString& CharacterId);
 } // namespace VandrelAttribution

@@ -18,7 +18,10 @@ class ACueTestPawn : public AActor
 	DECLARE_VANDREL_CLASS(ACueTestPawn, AActor)
 
 public:
-	ACueTestPawn() { ActionCue = CreateDefaultSubobject<UVandrelActionCueComponent>(FName(TEXT("ActionCue"))); }
+	ACueTestPawn()
+	{
+		ActionCue = CreateDefaultSubobject<UVandrelActionCueComponent>(FName(TEXT("ActionCue")));
+	}
 
 	UVandrelActionCueComponent* ActionCue = nullptr;
 };
@@ -40,7 +43,9 @@ public:
 	FCueListener()
 	{
 		Handle = UVandrelActionCueComponent::OnCueReceived.AddLambda(
-		    [this](AActor* Owner, const FVandrelActionCue& Cue) { Received.push_back({Owner, Cue}); });
+		    [this](AActor* Owner, const FVandrelActionCue& Cue) {
+			    Received.push_back({Owner, Cue});
+		    });
 	}
 	~FCueListener() { UVandrelActionCueComponent::OnCueReceived.Remove(Handle); }
 
@@ -67,7 +72,8 @@ TEST(VandrelActionCue, KindsAndTheirWords)
 	EXPECT_EQ(VandrelActionCue::KindWord(4), TEXT("unknown"));
 	EXPECT_EQ(VandrelActionCue::KindWord(7), TEXT("unknown"));
 
-	for (const TCHAR* NotAWord : {TEXT("Swing"), TEXT("HIT"), TEXT("bite"), TEXT("unknown"), TEXT(""), TEXT("swing ")})
+	for (const TCHAR* NotAWord :
+	     {TEXT("Swing"), TEXT("HIT"), TEXT("bite"), TEXT("unknown"), TEXT(""), TEXT("swing ")})
 	{
 		EVandrelActionCueKind Untouched = EVandrelActionCueKind::Cast;
 		EXPECT_FALSE(VandrelActionCue::ParseKindWord(NotAWord, Untouched)) << FString(NotAWord).ToUtf8();
@@ -87,7 +93,8 @@ TEST(VandrelActionCue, ReceivedLine)
 	const uint8 Cast = static_cast<uint8>(EVandrelActionCueKind::Cast);
 	const uint8 Hit = static_cast<uint8>(EVandrelActionCueKind::Hit);
 	EXPECT_EQ(VandrelActionCue::FormatReceivedLine(Swing, EVandrelCueActorRole::RemotePlayer,
-	                                               TEXT("VandrelCharacter_2147482331"), TEXT(""), 0.f, NAME_None),
+	                                               TEXT("VandrelCharacter_2147482331"), TEXT(""), 0.f,
+	                                               NAME_None),
 	          TEXT("action cue received: kind=swing by remote player VandrelCharacter_2147482331 other=none "
 	               "amount=0.0 tag=none"));
 	EXPECT_EQ(VandrelActionCue::FormatReceivedLine(Hit, EVandrelCueActorRole::Creature,
@@ -95,8 +102,9 @@ TEST(VandrelActionCue, ReceivedLine)
 	                                               TEXT("VandrelCharacter_3"), 5.f, NAME_None),
 	          TEXT("action cue received: kind=hit by creature VandrelCreature_12 'Mire wolf' "
 	               "other=VandrelCharacter_3 amount=5.0 tag=none"));
-	EXPECT_EQ(VandrelActionCue::FormatReceivedLine(Cast, EVandrelCueActorRole::Actor, TEXT(""), TEXT("Target_1"),
-	                                               0.f, FName(TEXT("pathfinder_loose_arrow"))),
+	EXPECT_EQ(VandrelActionCue::FormatReceivedLine(Cast, EVandrelCueActorRole::Actor, TEXT(""),
+	                                               TEXT("Target_1"), 0.f,
+	                                               FName(TEXT("pathfinder_loose_arrow"))),
 	          TEXT("action cue received: kind=cast by actor (unnamed) other=Target_1 amount=0.0 "
 	               "tag=pathfinder_loose_arrow"));
 	EXPECT_EQ(VandrelActionCue::FormatReceivedLine(9, 9, TEXT("A"), TEXT(""), 2.25f, NAME_None),
@@ -117,8 +125,8 @@ TEST(VandrelActionCue, ReceivedLine)
 	};
 	for (const FCase& Case : Cases)
 	{
-		const FString Line =
-		    VandrelActionCue::FormatReceivedLine(Case.Kind, Case.Role, TEXT("Pawn_1"), TEXT(""), 0.f, NAME_None);
+		const FString Line = VandrelActionCue::FormatReceivedLine(Case.Kind, Case.Role, TEXT("Pawn_1"),
+		                                                          TEXT(""), 0.f, NAME_None);
 		EXPECT_EQ(Line.Contains(Proof), Case.bHasProof) << Line.ToUtf8();
 	}
 }
@@ -161,7 +169,8 @@ TEST(VandrelActionCueComponent, AuthoritySendsAndTheCueArrivesLoggedAndRaised)
 
 	ASSERT_EQ(Listener.Received.size(), 2u);
 	EXPECT_EQ(Listener.Received[0].Owner, Pawn);
-	EXPECT_EQ(Listener.Received[0].Cue, (FVandrelActionCue{EVandrelActionCueKind::Hit, Causer, 5.f, NAME_None}));
+	EXPECT_EQ(Listener.Received[0].Cue,
+	          (FVandrelActionCue{EVandrelActionCueKind::Hit, Causer, 5.f, NAME_None}));
 	EXPECT_EQ(Listener.Received[1].Cue.Tag, FName(TEXT("pathfinder_loose_arrow")));
 	EXPECT_TRUE(Capture.HasLine(FString::Printf(TEXT("LogVandrel: action cue received: kind=hit by actor %s "
 	                                                 "other=%s amount=5.0 tag=none"),
@@ -219,7 +228,8 @@ TEST(VandrelActionCueComponent, ThrottledSwingsOnThePlatformClock)
 	EXPECT_EQ(Pawn->ActionCue->GetCuesSent(), 2);
 
 	ASSERT_EQ(Listener.Received.size(), 2u);
-	EXPECT_EQ(Listener.Received[0].Cue, (FVandrelActionCue{EVandrelActionCueKind::Swing, Target, 0.f, NAME_None}));
+	EXPECT_EQ(Listener.Received[0].Cue,
+	          (FVandrelActionCue{EVandrelActionCueKind::Swing, Target, 0.f, NAME_None}));
 	EXPECT_EQ(Listener.Received[1].Cue.Other, nullptr);
 
 	// A negative interval throttles nothing after it.

@@ -19,13 +19,16 @@ TEST(VandrelAttribution, HitsAreCreditedPerCharacterInFirstHitOrder)
 	EXPECT_TRUE(VandrelAttribution::RecordHit(List, TEXT("CHAR-A"), TEXT("x"), 1.f, 14.0, TEXT("")));
 
 	ASSERT_EQ(List.Num(), 2);
-	EXPECT_EQ(List[0], (FVandrelCreatureAttribution{TEXT("char-a"), TEXT("vaktare"), 15.f, 14.0, TEXT(""), false}));
-	EXPECT_EQ(List[1], (FVandrelCreatureAttribution{TEXT("char-b"), TEXT("vaktare"), 2.f, 13.0, TEXT(""), false}));
+	EXPECT_EQ(List[0],
+	          (FVandrelCreatureAttribution{TEXT("char-a"), TEXT("vaktare"), 15.f, 14.0, TEXT(""), false}));
+	EXPECT_EQ(List[1],
+	          (FVandrelCreatureAttribution{TEXT("char-b"), TEXT("vaktare"), 2.f, 13.0, TEXT(""), false}));
 
 	const TArray<FVandrelCreatureAttribution> Before = List;
 	for (const float Refused : {0.f, -3.f, std::numeric_limits<float>::quiet_NaN()})
 	{
-		EXPECT_FALSE(VandrelAttribution::RecordHit(List, TEXT("char-a"), TEXT("vaktare"), Refused, 20.0, TEXT("")));
+		EXPECT_FALSE(
+		    VandrelAttribution::RecordHit(List, TEXT("char-a"), TEXT("vaktare"), Refused, 20.0, TEXT("")));
 	}
 	EXPECT_FALSE(VandrelAttribution::RecordHit(List, TEXT(""), TEXT("vaktare"), 5.f, 20.0, TEXT("")));
 	EXPECT_EQ(List, Before);

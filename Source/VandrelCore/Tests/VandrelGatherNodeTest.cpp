@@ -1,6 +1,7 @@
 // The gather node: spent by the zone, grown back by its timer on the world's
 // clock, readiness from its grow-back time, refused on a client.
 
+#include "VandrelGatherNode.h"
 #include "Components/SceneComponent.h"
 #include "Engine/World.h"
 #include "Logging/LogVerbosity.h"
@@ -8,7 +9,6 @@
 #include "TimerManager.h"
 #include "UObject/Class.h"
 #include "UObject/Property.h"
-#include "VandrelGatherNode.h"
 #include "VandrelLog.h"
 #include "VandrelTestDriver.h"
 
@@ -134,7 +134,8 @@ TEST(VandrelGatherNode, RefusedOnAClient)
 	EXPECT_FALSE(Node->IsSpent());
 	EXPECT_EQ(Node->GetReadyAt(), 0.0);
 	EXPECT_EQ(World->GetTimerManager().Num(), 0);
-	EXPECT_EQ(Capture.CountLine(TEXT("LogVandrel: Warning: gather node reed_bed_4: Spend asked on a client; ignored")),
+	EXPECT_EQ(Capture.CountLine(
+	              TEXT("LogVandrel: Warning: gather node reed_bed_4: Spend asked on a client; ignored")),
 	          1);
 }
 

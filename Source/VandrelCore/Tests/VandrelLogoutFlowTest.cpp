@@ -181,9 +181,11 @@ TEST(VandrelLogoutFlow, AHitGivenToALivingCreatureInsideTheWindowIsRefused)
 	// The latest hit counts, the record matched ignoring case; another
 	// character's record and an empty id count for nobody.
 	const double HitAt = FPlatformTime::Seconds();
-	VandrelAttribution::RecordHit(Deer->Attributions, TEXT("CHAR-7"), TEXT("ranger"), 4.f, HitAt - 2.0, TEXT(""));
+	VandrelAttribution::RecordHit(Deer->Attributions, TEXT("CHAR-7"), TEXT("ranger"), 4.f, HitAt - 2.0,
+	                              TEXT(""));
 	VandrelAttribution::RecordHit(Boar->Attributions, TEXT("char-7"), TEXT("ranger"), 4.f, HitAt, TEXT(""));
-	VandrelAttribution::RecordHit(Boar->Attributions, TEXT("char-9"), TEXT("ranger"), 4.f, HitAt + 1.0, TEXT(""));
+	VandrelAttribution::RecordHit(Boar->Attributions, TEXT("char-9"), TEXT("ranger"), 4.f, HitAt + 1.0,
+	                              TEXT(""));
 	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(Zone.World, TEXT("char-7")), HitAt);
 	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(Zone.World, TEXT("")), -1.0);
 	EXPECT_DOUBLE_EQ(VandrelLogout::LastHitGivenAt(nullptr, TEXT("char-7")), -1.0);

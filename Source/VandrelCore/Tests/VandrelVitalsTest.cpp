@@ -121,7 +121,8 @@ TEST(VandrelVitals, HealsRevivesAndCosts)
 	for (const FHeal& Case : Heals)
 	{
 		float Health = Case.Health;
-		EXPECT_FLOAT_EQ(VandrelVitals::ApplyHeal(Health, Case.MaxHealth, Case.Amount), Case.Applied) << Case.What;
+		EXPECT_FLOAT_EQ(VandrelVitals::ApplyHeal(Health, Case.MaxHealth, Case.Amount), Case.Applied)
+		    << Case.What;
 		EXPECT_FLOAT_EQ(Health, Case.After) << Case.What;
 	}
 

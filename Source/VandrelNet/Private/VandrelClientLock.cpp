@@ -82,10 +82,11 @@ bool TakeConsole(bool bPinned, UGameViewportClient* Viewport)
 		GLog->RemoveOutputDevice(Console);
 	}
 	Viewport->ViewportConsole = nullptr;
-	UE_LOG(LogVandrelNet, Log,
-	       TEXT("client lock: the viewport's console (%s) is taken away, so no key opens a console and nothing "
-	            "typed reaches the command executor (VDL-0286)"),
-	       *Console->GetClass()->GetPathName());
+	UE_LOG(
+	    LogVandrelNet, Log,
+	    TEXT("client lock: the viewport's console (%s) is taken away, so no key opens a console and nothing "
+	         "typed reaches the command executor (VDL-0286)"),
+	    *Console->GetClass()->GetPathName());
 	return true;
 }
 

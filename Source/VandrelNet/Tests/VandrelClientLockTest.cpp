@@ -6,9 +6,9 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Misc/CommandLine.h"
-#include "Misc/OutputDeviceRedirector.h"
 #include "Misc/OutputDevice.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "Misc/OutputDeviceRedirector.h"
 #include "Misc/Parse.h"
 #include "Misc/SelfRegisteringExec.h"
 #include "VandrelNetLog.h"
@@ -93,10 +93,11 @@ TEST(VandrelClientLock, TheViewportsConsoleIsTakenOnlyWhenPinned)
 	EXPECT_TRUE(VandrelClientLock::TakeConsole(true, Viewport));
 	EXPECT_EQ(Viewport->ViewportConsole, nullptr);
 	EXPECT_FALSE(GLog->IsRedirectingTo(Console));
-	EXPECT_EQ(Capture.GetLines(),
-	          TArray<FString>{TEXT("LogVandrelNet: client lock: the viewport's console (/Script/Engine.Console) is "
-	                               "taken away, so no key opens a console and nothing typed reaches the command "
-	                               "executor (VDL-0286)")});
+	EXPECT_EQ(
+	    Capture.GetLines(),
+	    TArray<FString>{TEXT("LogVandrelNet: client lock: the viewport's console (/Script/Engine.Console) is "
+	                         "taken away, so no key opens a console and nothing typed reaches the command "
+	                         "executor (VDL-0286)")});
 	// Taken off the log: it sees no more lines.
 	const int32 Shown = Console->GetScrollback().Num();
 	UE_LOG(LogVandrelNet, Log, TEXT("a line after the console was taken"));

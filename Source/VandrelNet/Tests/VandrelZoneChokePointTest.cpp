@@ -70,7 +70,8 @@ TEST(VandrelZoneChokePoint, ARefusedJoinCarriesTheSentenceAsItsConnectionError)
 	EXPECT_TRUE(VandrelZoneAddress::RefuseJoin(true, Join, Trusted));
 	EXPECT_TRUE(VandrelZoneAddress::HasConnectionError(Join));
 	EXPECT_EQ(Join->ConnectionError.ToString(),
-	          FString(TEXT("This client joins only Vandrel's own realms, and 127.0.0.1:17777 is not one of them.")));
+	          FString(TEXT(
+	              "This client joins only Vandrel's own realms, and 127.0.0.1:17777 is not one of them.")));
 	EXPECT_EQ(Capture.CountVerbosity(FName(TEXT("LogVandrelNet")), ELogVerbosity::Error), 2)
 	    << "one for the withheld ticket, one for the refused join";
 	Join->ConditionalBeginDestroy();

@@ -37,7 +37,8 @@ public:
 	}
 	FInputDeviceId GetPrimaryInputDeviceForUser(FPlatformUserId UserId) const
 	{
-		return UserId.IsValid() ? FInputDeviceId::CreateFromInternalId(UserId.GetInternalId()) : FInputDeviceId();
+		return UserId.IsValid() ? FInputDeviceId::CreateFromInternalId(UserId.GetInternalId())
+		                        : FInputDeviceId();
 	}
 	FPlatformUserId GetUserForInputDevice(FInputDeviceId DeviceId) const
 	{

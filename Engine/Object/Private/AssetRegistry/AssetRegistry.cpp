@@ -186,7 +186,8 @@ bool FAssetRegistry::ReadPackageFile(const FString& PackageName, TSharedPtr<FJso
 	TSharedPtr<FJsonObject> Parsed;
 	if (!FJsonSerializer::Deserialize(Reader, Parsed) || !Parsed.IsValid())
 	{
-		OutError = FString::Printf(TEXT("%s is not a JSON object: %s"), *Filename, *Reader->GetErrorMessage());
+		OutError =
+		    FString::Printf(TEXT("%s is not a JSON object: %s"), *Filename, *Reader->GetErrorMessage());
 		return false;
 	}
 	OutObject = Parsed;

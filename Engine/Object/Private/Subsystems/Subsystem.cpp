@@ -89,7 +89,8 @@ USubsystem* FSubsystemCollectionBase::InitializeDependency(TSubclassOf<USubsyste
 	}
 	if (Class->HasAnyClassFlags(CLASS_Abstract) || !Class->CanCreateObjects())
 	{
-		UE_LOG(LogObject, Error, TEXT("the dependency %s is abstract and cannot be made"), *GetNameSafe(Class));
+		UE_LOG(LogObject, Error, TEXT("the dependency %s is abstract and cannot be made"),
+		       *GetNameSafe(Class));
 		return nullptr;
 	}
 	return AddAndInitializeSubsystem(Class);

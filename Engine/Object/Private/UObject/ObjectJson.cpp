@@ -44,7 +44,8 @@ bool NamedNumbers(const FJsonValue& Value, const TCHAR* const* Names, const TCHA
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
 			const TSharedPtr<FJsonValue>& Element = (*Array)[Index];
-			if (!Element.IsValid() || Element->Type != EJson::Number || !Element->TryGetNumber(Numbers[Index]))
+			if (!Element.IsValid() || Element->Type != EJson::Number ||
+			    !Element->TryGetNumber(Numbers[Index]))
 			{
 				return false;
 			}
@@ -179,10 +180,12 @@ bool SetReferences(UObject* Object, const FProperty& Property, const FJsonValue&
 }
 } // namespace
 
-bool FObjectJson::SetProperty(UObject* Object, const FString& Name, const FJsonValue& Value, FString& OutError)
+bool FObjectJson::SetProperty(UObject* Object, const FString& Name, const FJsonValue& Value,
+                              FString& OutError)
 {
 	const FProperty* Property =
-	    Object != nullptr ? Object->GetClass()->FindPropertyByName(FName(Name, EFindName::FNAME_Find)) : nullptr;
+	    Object != nullptr ? Object->GetClass()->FindPropertyByName(FName(Name, EFindName::FNAME_Find))
+	                      : nullptr;
 	if (Property == nullptr)
 	{
 		OutError = FString::Printf(TEXT("%s has no property %s"),
@@ -217,7 +220,8 @@ bool FObjectJson::SetProperty(UObject* Object, const FProperty& Property, const 
 			{
 				FString Item;
 				const TSharedPtr<FJsonValue>& Element = (*Array)[Index];
-				bRead = Element.IsValid() && ToTextItem(*Element, Property.GetElementValueType(), Item, Reason);
+				bRead =
+				    Element.IsValid() && ToTextItem(*Element, Property.GetElementValueType(), Item, Reason);
 				Items.Add(std::move(Item));
 			}
 		}
@@ -261,7 +265,7 @@ bool UE::Records::Private::CheckReferenceItem(const UObject* Item, const UClass*
 	{
 		return true;
 	}
-	OutError = FString::Printf(TEXT("%s is a %s, not a %s"), *Item->GetPathName(), *Item->GetClass()->GetName(),
-	                           *Wanted->GetName());
+	OutError = FString::Printf(TEXT("%s is a %s, not a %s"), *Item->GetPathName(),
+	                           *Item->GetClass()->GetName(), *Wanted->GetName());
 	return false;
 }

@@ -37,7 +37,8 @@ UObject* FindByPath(const FSoftObjectPath& Path)
 	{
 		return nullptr;
 	}
-	UObject* Found = StaticFindObjectFast(nullptr, Package, FName(Path.GetAssetName(), EFindName::FNAME_Find));
+	UObject* Found =
+	    StaticFindObjectFast(nullptr, Package, FName(Path.GetAssetName(), EFindName::FNAME_Find));
 	TArray<FString> Parts;
 	Path.GetSubPathString().ParseIntoArray(Parts, TEXT("."), true);
 	for (const FString& Part : Parts)
@@ -97,7 +98,8 @@ UClass* LoadDataClass(const FSoftObjectPath& Path, uint32 LoadFlags)
 	FString ParentPath;
 	if (!File->TryGetStringField(TEXT("ParentClass"), ParentPath) || ParentPath.IsEmpty())
 	{
-		ReportFailure(LoadFlags, TEXT("class"), PathText, TEXT("the file holds no class (it names no ParentClass)"));
+		ReportFailure(LoadFlags, TEXT("class"), PathText,
+		              TEXT("the file holds no class (it names no ParentClass)"));
 		return nullptr;
 	}
 	FString Short = PackageName;
@@ -201,8 +203,8 @@ UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Na
 	if (!Path.GetSubPathString().IsEmpty())
 	{
 		// Inner objects come with their asset.
-		if (StaticLoadObject(UObject::StaticClass(), nullptr, *Path.GetAssetPathString(), nullptr, LoadFlags) ==
-		    nullptr)
+		if (StaticLoadObject(UObject::StaticClass(), nullptr, *Path.GetAssetPathString(), nullptr,
+		                     LoadFlags) == nullptr)
 		{
 			return nullptr;
 		}
@@ -249,8 +251,9 @@ UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Na
 	}
 	if (!FileClass->IsChildOf(Class))
 	{
-		ReportFailure(LoadFlags, TEXT("object"), PathText,
-		              FString::Printf(TEXT("it is a %s, not a %s"), *FileClass->GetName(), *Class->GetName()));
+		ReportFailure(
+		    LoadFlags, TEXT("object"), PathText,
+		    FString::Printf(TEXT("it is a %s, not a %s"), *FileClass->GetName(), *Class->GetName()));
 		return nullptr;
 	}
 	if (!FileClass->CanCreateObjects())
@@ -295,8 +298,9 @@ UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* 
 	}
 	if (BaseClass != nullptr && !Class->IsChildOf(BaseClass))
 	{
-		ReportFailure(LoadFlags, TEXT("class"), Text,
-		              FString::Printf(TEXT("%s does not derive from %s"), *Class->GetName(), *BaseClass->GetName()));
+		ReportFailure(
+		    LoadFlags, TEXT("class"), Text,
+		    FString::Printf(TEXT("%s does not derive from %s"), *Class->GetName(), *BaseClass->GetName()));
 		return nullptr;
 	}
 	return Class;

@@ -75,7 +75,8 @@ public:
 
 	// Reads and parses a package's file. False with OutError: malformed name,
 	// missing file, unreadable or not a JSON object.
-	bool ReadPackageFile(const FString& PackageName, TSharedPtr<FJsonObject>& OutObject, FString& OutError) const;
+	bool ReadPackageFile(const FString& PackageName, TSharedPtr<FJsonObject>& OutObject,
+	                     FString& OutError) const;
 
 private:
 	bool DescribePackage(const FString& PackageName, FAssetData& OutData) const;

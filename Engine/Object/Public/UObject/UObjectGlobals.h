@@ -137,7 +137,8 @@ constexpr ELoadFlags operator|(ELoadFlags A, ELoadFlags B)
 UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name,
                           const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None);
 template <typename T>
-T* LoadObject(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None)
+T* LoadObject(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr,
+              uint32 LoadFlags = LOAD_None)
 {
 	return static_cast<T*>(StaticLoadObject(T::StaticClass(), Outer, Name, Filename, LoadFlags));
 }
@@ -148,7 +149,8 @@ T* LoadObject(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr
 UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* Name,
                         const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None);
 template <typename T>
-UClass* LoadClass(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None)
+UClass* LoadClass(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr,
+                  uint32 LoadFlags = LOAD_None)
 {
 	return StaticLoadClass(T::StaticClass(), Outer, Name, Filename, LoadFlags);
 }

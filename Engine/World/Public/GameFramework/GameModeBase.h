@@ -64,7 +64,8 @@ public:
 	// The base runs PreLogin and completes at once. An override may complete
 	// later; the caller must cope with a completion that arrives after the game
 	// mode or the asking connection is gone, or never.
-	virtual void PreLoginAsync(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId,
+	virtual void PreLoginAsync(const FString& Options, const FString& Address,
+	                           const FUniqueNetIdRepl& UniqueId,
 	                           const FOnPreLoginCompleteDelegate& OnComplete);
 	virtual APlayerController* Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Portal,
 	                                 const FString& Options, const FUniqueNetIdRepl& UniqueId,

@@ -84,6 +84,7 @@ void CallRemote(UActorComponent* Component, const TCHAR* FunctionName, const Arg
 	{
 		return;
 	}
-	DispatchRemoteCall(Component, Function, [&](FArchive& Ar) { return UFunction::WriteArguments(Ar, Args...); });
+	DispatchRemoteCall(Component, Function,
+	                   [&](FArchive& Ar) { return UFunction::WriteArguments(Ar, Args...); });
 }
 } // namespace UE::Net

@@ -61,7 +61,8 @@ TEST(VandrelReleasedBuild, TheEnginesViewportComesWithoutAConsole)
 	FOutputDeviceCapture Capture;
 	UGameViewportClient* Viewport = UGameViewportClient::CreateGameViewport(GEngine, nullptr);
 	EXPECT_EQ(Viewport->ViewportConsole, nullptr);
-	EXPECT_EQ(Capture.CountContaining(TEXT("client lock: the viewport's console (/Script/Engine.Console) is taken away")),
+	EXPECT_EQ(Capture.CountContaining(
+	              TEXT("client lock: the viewport's console (/Script/Engine.Console) is taken away")),
 	          1);
 	VandrelClientLock::Release();
 	GEngine->ConditionalBeginDestroy();
