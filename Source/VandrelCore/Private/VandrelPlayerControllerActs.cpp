@@ -1,6 +1,8 @@
 // The act shortcuts: what the keys and the interface call to send one server
-// call with what the act needs gathered on the client. Also the switches that
-// press keys by themselves for an unattended run; every line they write says so.
+// call with what the act needs gathered on the client (the typed chat line is
+// the chat feature's, in VandrelPlayerControllerChat.cpp). Also the switches
+// that press keys by themselves for an unattended run; every line they write
+// says so.
 
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
@@ -11,7 +13,6 @@
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "TimerManager.h"
-#include "VandrelChat.h"
 #include "VandrelCreature.h"
 #include "VandrelGather.h"
 #include "VandrelGatherNode.h"
@@ -158,72 +159,6 @@ void AVandrelPlayerController::HandleInteractKey()
 	Answer.Reason = FName(TEXT("no_person_actor"));
 	Answer.Detail = TEXT("Nobody here to talk to.");
 	OnTalkAnswered.Broadcast(Answer);
-}
-
-// ---------------------------------------------------------------------------
-// The chat line.
-
-bool AVandrelPlayerController::RefuseChatHere(FName Reason, const FString& Sentence)
-{
-	UE_LOG(LogVandrel, Log, TEXT("%s: chat line refused here: %s -- %s"), *GetName(), *Reason.ToString(),
-	       *Sentence);
-	FVandrelChatAnswer Answer;
-	Answer.Reason = Reason;
-	Answer.Detail = Sentence;
-	OnChatAnswered.Broadcast(Answer);
-	return false;
-}
-
-bool AVandrelPlayerController::SubmitChatLine(const FString& Line)
-{
-	if (!IsLocalController())
-	{
-		return false;
-	}
-	const FVandrelChatParse Parse = VandrelChat::ParseLine(Line);
-	FVandrelChatRequest Request;
-	switch (Parse.Intent)
-	{
-	case EVandrelChatIntent::Empty:
-		return false;
-	case EVandrelChatIntent::Gm:
-		return RefuseChatHere(FName(TEXT("not_built")), TEXT("/gm is not in this build yet"));
-	case EVandrelChatIntent::Report:
-		return RefuseChatHere(FName(TEXT("not_built")), TEXT("/report is not in this build yet"));
-	case EVandrelChatIntent::Unknown:
-		return RefuseChatHere(FName(TEXT("unknown_word")),
-		                      TEXT("Chat knows /g for your guild, /w <name> for a whisper, /gm and /report"));
-	case EVandrelChatIntent::Zone:
-		Request.Channel = FName(TEXT("zone"));
-		break;
-	case EVandrelChatIntent::Guild:
-		Request.Channel = FName(TEXT("guild"));
-		break;
-	case EVandrelChatIntent::Whisper:
-		Request.Channel = FName(TEXT("whisper"));
-		Request.Target = Parse.Target;
-		break;
-	}
-	if (Request.Target.Len() > VandrelChat::MaxTargetUnits)
-	{
-		const FName Reason(TEXT("target_not_here"));
-		FVandrelChatRefusalDetails Details;
-		Details.Target = Request.Target;
-		return RefuseChatHere(Reason, VandrelChat::RefusalText(Reason, Details));
-	}
-	Request.Text = Parse.Text;
-	if (!VandrelChat::IsRequestWellFormed(Request))
-	{
-		UE_LOG(LogVandrel, Error,
-		       TEXT("%s: a chat request the parser built would fail validation (%s, %d units); not sent"),
-		       *GetName(), *Request.Channel.ToString(), Request.Text.Len());
-		return false;
-	}
-	UE_LOG(LogVandrel, Log, TEXT("%s: chat line sent on %s%s%s (%d units)"), *GetName(),
-	       *Request.Channel.ToString(), Request.Target.IsEmpty() ? TEXT("") : TEXT(" to "), *Request.Target,
-	       Request.Text.Len());
-	ServerChat(Request);
-	return true;
 }
 
 // ---------------------------------------------------------------------------

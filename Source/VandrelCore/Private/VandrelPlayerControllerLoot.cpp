@@ -1,5 +1,6 @@
-// The player controller's gather and loot calls: the presses that reach a
-// gather node or a body on the zone, and the loot answer coming back.
+// The player controller's loot and gather calls: the presses that reach a body
+// or a gather node on the zone's loot and gather hosts, and their answers
+// coming back.
 
 #include "Net/RemoteCall.h"
 #include "UObject/ClassBuilder.h"
@@ -7,11 +8,22 @@
 #include "VandrelGather.h"
 #include "VandrelGatherHost.h"
 #include "VandrelGatherNode.h"
-#include "VandrelHosts.h"
-#include "VandrelLog.h"
 #include "VandrelLootHost.h"
 #include "VandrelMath.h"
 #include "VandrelPlayerController.h"
+#include "VandrelPlayerControllerChannel.h"
+
+using VandrelControllerText::ActorText;
+using VandrelControllerText::NameText;
+
+template <> struct TVandrelHostWords<IVandrelLootHost>
+{
+	static constexpr const TCHAR* Words = TEXT("a loot host");
+};
+template <> struct TVandrelHostWords<IVandrelGatherHost>
+{
+	static constexpr const TCHAR* Words = TEXT("a gather host");
+};
 
 namespace
 {
@@ -19,13 +31,22 @@ const FName NoLootHost(TEXT("no_loot_host"));
 const FName NoGatherHost(TEXT("no_gather_host"));
 const TCHAR* const NoLootSentence = TEXT("nothing in this world can be looted");
 
-FString ActorText(const AActor* Actor)
+// The refusals of a world without the feature's host. They name the body or
+// node asked about by its ids, None when the zone does not have it.
+FVandrelLootAnswer LootRefusal(EVandrelLootAct Act, AVandrelCreature* Corpse, int64 RollId)
 {
-	return Actor != nullptr ? Actor->GetName() : FString(TEXT("None"));
+	return FVandrelLootAnswer::Refusal(Act, Corpse, 0, RollId, NoLootHost, NoLootSentence);
+}
+FVandrelGatherAnswer GatherRefusal(const AVandrelGatherNode* Node)
+{
+	const FName NodeId = Node != nullptr ? Node->GetNodeId() : NAME_None;
+	const FName ItemId = Node != nullptr ? VandrelGather::NodeIdFromTags(Node->Tags) : NAME_None;
+	return FVandrelGatherAnswer::Refusal(0, NodeId, ItemId, NoGatherHost,
+	                                     VandrelGather::RefusalText(NoGatherHost));
 }
 } // namespace
 
-void AVandrelPlayerController::RegisterGatherAndLootCalls(TClassBuilder<AVandrelPlayerController>& Class)
+void AVandrelPlayerController::RegisterLootCalls(TClassBuilder<AVandrelPlayerController>& Class)
 {
 	using ThisClass = AVandrelPlayerController;
 	Class
@@ -35,8 +56,12 @@ void AVandrelPlayerController::RegisterGatherAndLootCalls(TClassBuilder<AVandrel
 	            &ThisClass::ServerRequestLootTake_Validate)
 	    .Server(TEXT("ServerRequestGather"), &ThisClass::ServerRequestGather_Implementation,
 	            &ThisClass::ServerRequestGather_Validate)
-	    .Client(TEXT("ClientLootAnswered"), &ThisClass::ClientLootAnswered_Implementation);
+	    .Client(TEXT("ClientLootAnswered"), &ThisClass::ClientLootAnswered_Implementation)
+	    .Client(TEXT("ClientGatherAnswered"), &ThisClass::ClientGatherAnswered_Implementation);
 }
+
+// ---------------------------------------------------------------------------
+// Call sites. Where a call runs is the network layer's decision.
 
 void AVandrelPlayerController::ServerRequestLoot(AVandrelCreature* Corpse)
 {
@@ -54,6 +79,14 @@ void AVandrelPlayerController::ClientLootAnswered(const FVandrelLootAnswer& Answ
 {
 	UE::Net::CallRemote(this, TEXT("ClientLootAnswered"), Answer);
 }
+void AVandrelPlayerController::ClientGatherAnswered(const FVandrelGatherAnswer& Answer)
+{
+	UE::Net::CallRemote(this, TEXT("ClientGatherAnswered"), Answer);
+}
+
+// ---------------------------------------------------------------------------
+// Validation, run on the zone before a call's body. A refusal is the sender's
+// fault: the call is dropped and the connection closed.
 
 bool AVandrelPlayerController::ServerRequestLoot_Validate(AVandrelCreature*)
 {
@@ -68,50 +101,39 @@ bool AVandrelPlayerController::ServerRequestGather_Validate(AVandrelGatherNode*)
 	return true;
 }
 
+// ---------------------------------------------------------------------------
+// Bodies.
+
 void AVandrelPlayerController::ServerRequestLoot_Implementation(AVandrelCreature* Corpse)
 {
-	if (IVandrelLootHost* Host = VandrelHosts::Find<IVandrelLootHost>(this))
-	{
-		Host->RequestLoot(this, EVandrelLootAct::Open, Corpse, 0);
-		return;
-	}
-	UE_LOG(LogVandrel, Warning,
-	       TEXT("%s asked to open the body %s in a world whose game mode is not a loot host; refused"),
-	       *GetName(), *ActorText(Corpse));
-	ClientLootAnswered(
-	    FVandrelLootAnswer::Refusal(EVandrelLootAct::Open, Corpse, 0, 0, NoLootHost, NoLootSentence));
+	ForwardToHost<IVandrelLootHost>(
+	    [&](IVandrelLootHost& Host) { Host.RequestLoot(this, EVandrelLootAct::Open, Corpse, 0); },
+	    [&] { return FString::Printf(TEXT("asked to open the body %s"), *ActorText(Corpse)); },
+	    [&] { ClientLootAnswered(LootRefusal(EVandrelLootAct::Open, Corpse, 0)); });
 }
 
 void AVandrelPlayerController::ServerRequestLootTake_Implementation(AVandrelCreature* Corpse, int64 RollId)
 {
-	if (IVandrelLootHost* Host = VandrelHosts::Find<IVandrelLootHost>(this))
-	{
-		Host->RequestLoot(this, EVandrelLootAct::Take, Corpse, RollId);
-		return;
-	}
-	UE_LOG(LogVandrel, Warning,
-	       TEXT("%s asked to take roll %lld off the body %s in a world whose game mode is not a loot host; "
-	            "refused"),
-	       *GetName(), static_cast<long long>(RollId), *ActorText(Corpse));
-	ClientLootAnswered(
-	    FVandrelLootAnswer::Refusal(EVandrelLootAct::Take, Corpse, 0, RollId, NoLootHost, NoLootSentence));
+	ForwardToHost<IVandrelLootHost>(
+	    [&](IVandrelLootHost& Host) { Host.RequestLoot(this, EVandrelLootAct::Take, Corpse, RollId); },
+	    [&]
+	    {
+		    return FString::Printf(TEXT("asked to take roll %lld off the body %s"),
+		                           static_cast<long long>(RollId), *ActorText(Corpse));
+	    },
+	    [&] { ClientLootAnswered(LootRefusal(EVandrelLootAct::Take, Corpse, RollId)); });
 }
 
 void AVandrelPlayerController::ServerRequestGather_Implementation(AVandrelGatherNode* Node)
 {
-	if (IVandrelGatherHost* Host = VandrelHosts::Find<IVandrelGatherHost>(this))
-	{
-		Host->RequestGather(this, Node);
-		return;
-	}
-	UE_LOG(LogVandrel, Warning,
-	       TEXT("%s asked to gather %s in a world whose game mode is not a gather host; refused"), *GetName(),
-	       *ActorText(Node));
-	const FName NodeId = Node != nullptr ? Node->GetNodeId() : NAME_None;
-	const FName ItemId = Node != nullptr ? VandrelGather::NodeIdFromTags(Node->Tags) : NAME_None;
-	ClientGatherAnswered(FVandrelGatherAnswer::Refusal(0, NodeId, ItemId, NoGatherHost,
-	                                                   VandrelGather::RefusalText(NoGatherHost)));
+	ForwardToHost<IVandrelGatherHost>(
+	    [&](IVandrelGatherHost& Host) { Host.RequestGather(this, Node); },
+	    [&] { return FString::Printf(TEXT("asked to gather %s"), *ActorText(Node)); },
+	    [&] { ClientGatherAnswered(GatherRefusal(Node)); });
 }
+
+// ---------------------------------------------------------------------------
+// Answers on the owning client: log and re-broadcast.
 
 void AVandrelPlayerController::ClientLootAnswered_Implementation(const FVandrelLootAnswer& Answer)
 {
@@ -139,4 +161,20 @@ void AVandrelPlayerController::ClientLootAnswered_Implementation(const FVandrelL
 		       *CreatureId, Answer.Attempt, Answer.Rows.Num(), Answer.SecondsLeft);
 	}
 	OnLootAnswered.Broadcast(FVandrelLootAnswer(Answer));
+}
+
+void AVandrelPlayerController::ClientGatherAnswered_Implementation(const FVandrelGatherAnswer& Answer)
+{
+	if (!Answer.Reason.IsNone() || Answer.Quantity < 1)
+	{
+		UE_LOG(LogVandrel, Log, TEXT("%s: gather attempt %d at %s refused %s -- %s"), *GetName(),
+		       Answer.Attempt, *NameText(Answer.NodeId), *NameText(Answer.Reason), *Answer.Detail);
+	}
+	else
+	{
+		UE_LOG(LogVandrel, Log, TEXT("%s: gather attempt %d at %s: %d x %s%s"), *GetName(), Answer.Attempt,
+		       *NameText(Answer.NodeId), Answer.Quantity, *NameText(Answer.ItemId),
+		       Answer.bReplayed ? TEXT(" (a replay)") : TEXT(""));
+	}
+	OnGatherAnswered.Broadcast(FVandrelGatherAnswer(Answer));
 }

@@ -8,6 +8,14 @@
 // through a delegate the interface binds. The zone's copy also keeps the logout
 // countdown, the linger of a closed connection and the position the pawn had as
 // it left.
+//
+// The calls are grouped by feature, here and in the sources: each feature's
+// file (VandrelPlayerControllerCombat.cpp and its siblings) holds its calls'
+// registration, call sites, validation, the bodies that forward to the host
+// (ForwardToHost, VandrelPlayerControllerChannel.h) and the client answers. A
+// new server call is a registration line, its call site, its validation and a
+// forwarder in its feature's file, and its three declarations in the
+// feature's block below.
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
@@ -172,43 +180,55 @@ public:
 	// The chat lines this client received, oldest first, the newest 200 kept.
 	TArray<FVandrelChatLine> ChatHistory;
 
-	// Server calls: made on the owning client, run on the zone after their
+	// ---- Server calls and client calls, by feature --------------------------
+	//
+	// Server calls are made on the owning client and run on the zone after their
 	// validation (a call that fails it is dropped and its sender disconnected).
+	// Client calls are made on the zone and run on the owning client.
+
+	// Combat (VandrelPlayerControllerCombat.cpp).
 	void ServerRequestAttack(const FVandrelTargetChoice& Target);
 	void ServerRequestCast(int32 SlotNo, const FVandrelTargetChoice& Target);
+	void ClientAttackAnswered(const FVandrelAttackResult& Result);
+	void ClientCastAnswered(const FVandrelCastAnswer& Answer);
+
+	// Trade: crafting, vendors and equipment (VandrelPlayerControllerTrade.cpp).
 	void ServerRequestCraft(FName RecipeId);
 	void ServerCancelCraft();
-	void ServerChat(const FVandrelChatRequest& Request);
-	void ServerRequestTalk(FName NpcId);
-	void ServerRequestTalkAct(FName NpcId, FName QuestId, EVandrelTalkAct Act);
-	void ServerRequestTalkChoice(FName NpcId, FName ChoiceId, FName OptionId);
 	void ServerRequestVendorPurchase(FName VendorId, FName ItemId, int32 Quantity);
 	void ServerRequestVendorSale(FName VendorId, const FString& InstanceId, int32 Quantity);
 	void ServerRequestEquip(const FString& InstanceId, int32 SlotPosition);
 	void ServerRequestUnequip(const FString& InstanceId, int32 BagNo, int32 Cell);
-	// Opening a body, taking one of its rolls (at least 1), and gathering at a
-	// node. A body or node the zone does not have arrives null and is the
-	// host's to refuse.
-	void ServerRequestLoot(AVandrelCreature* Corpse);
-	void ServerRequestLootTake(AVandrelCreature* Corpse, int64 RollId);
-	void ServerRequestGather(AVandrelGatherNode* Node);
-	void ServerRequestLogout(EVandrelLogoutKind Kind);
-	void ServerCancelLogout();
-	void ServerRequestZoneTransition(FName DestinationRegionId);
-
-	// Client calls: made on the zone, run on the owning client.
-	void ClientAttackAnswered(const FVandrelAttackResult& Result);
-	void ClientCastAnswered(const FVandrelCastAnswer& Answer);
-	void ClientChatAnswered(const FVandrelChatAnswer& Answer);
-	void ClientChatLine(const FVandrelChatLine& Line);
 	void ClientCraftAnswered(const FVandrelCraftResult& Result);
 	void ClientCraftStarted(FName RecipeId, int32 CraftTimeMs);
 	void ClientEquipAnswered(const FVandrelEquipResult& Result);
-	void ClientGatherAnswered(const FVandrelGatherAnswer& Answer);
-	void ClientLogoutAnswered(const FVandrelLogoutAnswer& Answer);
-	void ClientLootAnswered(const FVandrelLootAnswer& Answer);
-	void ClientTalkAnswered(const FVandrelTalkAnswer& Answer);
 	void ClientVendorAnswered(const FVandrelVendorAnswer& Answer);
+
+	// Talk and quests (VandrelPlayerControllerTalk.cpp).
+	void ServerRequestTalk(FName NpcId);
+	void ServerRequestTalkAct(FName NpcId, FName QuestId, EVandrelTalkAct Act);
+	void ServerRequestTalkChoice(FName NpcId, FName ChoiceId, FName OptionId);
+	void ClientTalkAnswered(const FVandrelTalkAnswer& Answer);
+
+	// Chat (VandrelPlayerControllerChat.cpp).
+	void ServerChat(const FVandrelChatRequest& Request);
+	void ClientChatAnswered(const FVandrelChatAnswer& Answer);
+	void ClientChatLine(const FVandrelChatLine& Line);
+
+	// Loot and gathering (VandrelPlayerControllerLoot.cpp): opening a body,
+	// taking one of its rolls (at least 1), and gathering at a node. A body or
+	// node the zone does not have arrives null and is the host's to refuse.
+	void ServerRequestLoot(AVandrelCreature* Corpse);
+	void ServerRequestLootTake(AVandrelCreature* Corpse, int64 RollId);
+	void ServerRequestGather(AVandrelGatherNode* Node);
+	void ClientLootAnswered(const FVandrelLootAnswer& Answer);
+	void ClientGatherAnswered(const FVandrelGatherAnswer& Answer);
+
+	// Leaving: logout, exit and zone transitions (VandrelPlayerControllerLogout.cpp).
+	void ServerRequestLogout(EVandrelLogoutKind Kind);
+	void ServerCancelLogout();
+	void ServerRequestZoneTransition(FName DestinationRegionId);
+	void ClientLogoutAnswered(const FVandrelLogoutAnswer& Answer);
 
 	// The owning client's leave requests (nothing on a controller that is not
 	// local): the count, its refusal and its end are the zone's.
@@ -216,7 +236,7 @@ public:
 	void RequestLogoutCancel();
 
 	// On the owning client, after the engine's own work: arms the unattended
-	// logout of the switch -VandrelAutoLogout=<Exit|Logout>[@seconds], once.
+	// craft and logout switches (-VandrelAutoCraft=, -VandrelAutoLogout=), once.
 	void AcknowledgePossession(APawn* P) override;
 
 	// Zone side of the logout countdown. Stops a running count (answering the
@@ -240,22 +260,28 @@ protected:
 	void OnPossess(APawn* InPawn) override;
 	void OnUnPossess() override;
 
+	// The one body of a server call that reaches a feature's host: Forward(Host)
+	// hands the act to the world's authority game mode seen as HostType, found
+	// afresh. In a world without that host the zone warns, naming the act as
+	// Asked() words it ("asked to craft iron_blade") and the host as its
+	// feature's file words it (TVandrelHostWords), and Refuse() sends the
+	// feature's refusal at once. Defined in VandrelPlayerControllerChannel.h.
+	template <typename HostType, typename ForwardType, typename AskedType, typename RefuseType>
+	void ForwardToHost(ForwardType&& Forward, AskedType&& Asked, RefuseType&& Refuse);
+
+	// Combat.
 	bool ServerRequestAttack_Validate(const FVandrelTargetChoice& Target);
 	void ServerRequestAttack_Implementation(const FVandrelTargetChoice& Target);
 	bool ServerRequestCast_Validate(int32 SlotNo, const FVandrelTargetChoice& Target);
 	void ServerRequestCast_Implementation(int32 SlotNo, const FVandrelTargetChoice& Target);
+	void ClientAttackAnswered_Implementation(const FVandrelAttackResult& Result);
+	void ClientCastAnswered_Implementation(const FVandrelCastAnswer& Answer);
+
+	// Trade.
 	bool ServerRequestCraft_Validate(FName RecipeId);
 	void ServerRequestCraft_Implementation(FName RecipeId);
 	bool ServerCancelCraft_Validate();
 	void ServerCancelCraft_Implementation();
-	bool ServerChat_Validate(const FVandrelChatRequest& Request);
-	void ServerChat_Implementation(const FVandrelChatRequest& Request);
-	bool ServerRequestTalk_Validate(FName NpcId);
-	void ServerRequestTalk_Implementation(FName NpcId);
-	bool ServerRequestTalkAct_Validate(FName NpcId, FName QuestId, EVandrelTalkAct Act);
-	void ServerRequestTalkAct_Implementation(FName NpcId, FName QuestId, EVandrelTalkAct Act);
-	bool ServerRequestTalkChoice_Validate(FName NpcId, FName ChoiceId, FName OptionId);
-	void ServerRequestTalkChoice_Implementation(FName NpcId, FName ChoiceId, FName OptionId);
 	bool ServerRequestVendorPurchase_Validate(FName VendorId, FName ItemId, int32 Quantity);
 	void ServerRequestVendorPurchase_Implementation(FName VendorId, FName ItemId, int32 Quantity);
 	bool ServerRequestVendorSale_Validate(FName VendorId, const FString& InstanceId, int32 Quantity);
@@ -264,35 +290,53 @@ protected:
 	void ServerRequestEquip_Implementation(const FString& InstanceId, int32 SlotPosition);
 	bool ServerRequestUnequip_Validate(const FString& InstanceId, int32 BagNo, int32 Cell);
 	void ServerRequestUnequip_Implementation(const FString& InstanceId, int32 BagNo, int32 Cell);
+	void ClientCraftAnswered_Implementation(const FVandrelCraftResult& Result);
+	void ClientCraftStarted_Implementation(FName RecipeId, int32 CraftTimeMs);
+	void ClientEquipAnswered_Implementation(const FVandrelEquipResult& Result);
+	void ClientVendorAnswered_Implementation(const FVandrelVendorAnswer& Answer);
+
+	// Talk.
+	bool ServerRequestTalk_Validate(FName NpcId);
+	void ServerRequestTalk_Implementation(FName NpcId);
+	bool ServerRequestTalkAct_Validate(FName NpcId, FName QuestId, EVandrelTalkAct Act);
+	void ServerRequestTalkAct_Implementation(FName NpcId, FName QuestId, EVandrelTalkAct Act);
+	bool ServerRequestTalkChoice_Validate(FName NpcId, FName ChoiceId, FName OptionId);
+	void ServerRequestTalkChoice_Implementation(FName NpcId, FName ChoiceId, FName OptionId);
+	void ClientTalkAnswered_Implementation(const FVandrelTalkAnswer& Answer);
+
+	// Chat.
+	bool ServerChat_Validate(const FVandrelChatRequest& Request);
+	void ServerChat_Implementation(const FVandrelChatRequest& Request);
+	void ClientChatAnswered_Implementation(const FVandrelChatAnswer& Answer);
+	void ClientChatLine_Implementation(const FVandrelChatLine& Line);
+
+	// Loot and gathering.
 	bool ServerRequestLoot_Validate(AVandrelCreature* Corpse);
 	void ServerRequestLoot_Implementation(AVandrelCreature* Corpse);
 	bool ServerRequestLootTake_Validate(AVandrelCreature* Corpse, int64 RollId);
 	void ServerRequestLootTake_Implementation(AVandrelCreature* Corpse, int64 RollId);
 	bool ServerRequestGather_Validate(AVandrelGatherNode* Node);
 	void ServerRequestGather_Implementation(AVandrelGatherNode* Node);
+	void ClientLootAnswered_Implementation(const FVandrelLootAnswer& Answer);
+	void ClientGatherAnswered_Implementation(const FVandrelGatherAnswer& Answer);
+
+	// Leaving.
 	bool ServerRequestLogout_Validate(EVandrelLogoutKind Kind);
 	void ServerRequestLogout_Implementation(EVandrelLogoutKind Kind);
 	bool ServerCancelLogout_Validate();
 	void ServerCancelLogout_Implementation();
 	bool ServerRequestZoneTransition_Validate(FName DestinationRegionId);
 	void ServerRequestZoneTransition_Implementation(FName DestinationRegionId);
-
-	void ClientAttackAnswered_Implementation(const FVandrelAttackResult& Result);
-	void ClientCastAnswered_Implementation(const FVandrelCastAnswer& Answer);
-	void ClientChatAnswered_Implementation(const FVandrelChatAnswer& Answer);
-	void ClientChatLine_Implementation(const FVandrelChatLine& Line);
-	void ClientCraftAnswered_Implementation(const FVandrelCraftResult& Result);
-	void ClientCraftStarted_Implementation(FName RecipeId, int32 CraftTimeMs);
-	void ClientEquipAnswered_Implementation(const FVandrelEquipResult& Result);
-	void ClientGatherAnswered_Implementation(const FVandrelGatherAnswer& Answer);
 	void ClientLogoutAnswered_Implementation(const FVandrelLogoutAnswer& Answer);
-	void ClientLootAnswered_Implementation(const FVandrelLootAnswer& Answer);
-	void ClientTalkAnswered_Implementation(const FVandrelTalkAnswer& Answer);
-	void ClientVendorAnswered_Implementation(const FVandrelVendorAnswer& Answer);
 
 private:
-	// The gather and loot calls' part of the class's registration block.
-	static void RegisterGatherAndLootCalls(TClassBuilder<AVandrelPlayerController>& Class);
+	// Each feature's part of the class's registration block, in its feature's file.
+	static void RegisterCombatCalls(TClassBuilder<AVandrelPlayerController>& Class);
+	static void RegisterTradeCalls(TClassBuilder<AVandrelPlayerController>& Class);
+	static void RegisterTalkCalls(TClassBuilder<AVandrelPlayerController>& Class);
+	static void RegisterChatCalls(TClassBuilder<AVandrelPlayerController>& Class);
+	static void RegisterLootCalls(TClassBuilder<AVandrelPlayerController>& Class);
+	static void RegisterLogoutCalls(TClassBuilder<AVandrelPlayerController>& Class);
 
 	// Registers the input members with the class (called from its class block).
 	static void DeclareInputMembers(TClassBuilder<AVandrelPlayerController>& Class);
