@@ -25,6 +25,7 @@
 #include "VandrelBodyComponent.h"
 #include "VandrelLog.h"
 #include "VandrelLookDocument.h"
+#include "VandrelPawnMovement.h"
 #include "VandrelPlayerState.h"
 
 #include <iterator>
@@ -123,19 +124,13 @@ AVandrelCharacter::AVandrelCharacter()
 {
 	PrimaryActorTick.bCanEverTick = true;
 	GetCapsuleComponent()->InitCapsuleSize(42.f, 96.f);
-	bUseControllerRotationPitch = false;
-	bUseControllerRotationYaw = false;
-	bUseControllerRotationRoll = false;
-
+	VandrelPawnMovement::FaceWhereItWalks(*this);
 	UCharacterMovementComponent* Movement = GetCharacterMovement();
-	Movement->bOrientRotationToMovement = true;
-	Movement->RotationRate = FRotator(0.0, 500.0, 0.0);
 	Movement->JumpZVelocity = 500.f;
 	Movement->MaxWalkSpeed = 500.f;
 	Movement->MinAnalogWalkSpeed = 20.f;
 	Movement->BrakingDecelerationWalking = 2000.f;
 	Movement->AirControl = 0.35f;
-	Movement->NetworkSmoothingMode = ENetworkSmoothingMode::Exponential;
 
 	CameraBoom = CreateDefaultSubobject<USpringArmComponent>(TEXT("CameraBoom"));
 	CameraBoom->SetupAttachment(GetRootComponent());

@@ -1,5 +1,6 @@
 #include "VandrelContentSigningKey.h"
 
+#include "Misc/Char.h"
 #include "Misc/PakSigningKeys.h"
 
 namespace
@@ -7,13 +8,6 @@ namespace
 // The build setting, checked at configure time to be 1024 hexadecimal digits.
 constexpr char ModulusDigits[] = VANDREL_CONTENT_SIGNING_MODULUS;
 static_assert(sizeof(ModulusDigits) - 1 == 2 * VandrelCore::ContentSigningModulusBytes);
-
-constexpr uint8 DigitValue(char Digit)
-{
-	return Digit >= '0' && Digit <= '9'   ? static_cast<uint8>(Digit - '0')
-	       : Digit >= 'a' && Digit <= 'f' ? static_cast<uint8>(Digit - 'a' + 10)
-	                                      : static_cast<uint8>(Digit - 'A' + 10);
-}
 
 const bool GRegistered = []
 {
@@ -30,8 +24,8 @@ void FillContentSigningKey(TArray<uint8>& OutExponent, TArray<uint8>& OutModulus
 	OutModulus.Reset();
 	for (int32 Index = 0; Index < ContentSigningModulusBytes; ++Index)
 	{
-		OutModulus.Add(static_cast<uint8>(DigitValue(ModulusDigits[2 * Index]) << 4 |
-		                                  DigitValue(ModulusDigits[2 * Index + 1])));
+		OutModulus.Add(static_cast<uint8>(FChar::DigitValue(ModulusDigits[2 * Index]) << 4 |
+		                                  FChar::DigitValue(ModulusDigits[2 * Index + 1])));
 	}
 }
 } // namespace VandrelCore

@@ -16,11 +16,11 @@
 #include "VandrelCreatureDefinition.h"
 #include "VandrelHosts.h"
 #include "VandrelLog.h"
+#include "VandrelPawnMovement.h"
 #include "VandrelPlayerState.h"
 #include "VandrelVitals.h"
 
 #include <algorithm>
-#include <cmath>
 
 IMPLEMENT_VANDREL_CLASS(AVandrelCreature, VandrelCore)
 {
@@ -87,13 +87,6 @@ void DressBlockout(UStaticMeshComponent* Body)
 		Body->SetRelativeLocation(FVector(0.0, 0.0, -41.0));
 	}
 }
-
-double GroundDistance(const FVector& A, const FVector& B)
-{
-	const double DX = A.X - B.X;
-	const double DY = A.Y - B.Y;
-	return std::sqrt(DX * DX + DY * DY);
-}
 } // namespace
 
 AVandrelCreature::AVandrelCreature()
@@ -101,15 +94,9 @@ AVandrelCreature::AVandrelCreature()
 	PrimaryActorTick.bCanEverTick = true;
 	GetCapsuleComponent()->SetCapsuleSize(42.0f, 96.0f);
 
-	bUseControllerRotationPitch = false;
-	bUseControllerRotationYaw = false;
-	bUseControllerRotationRoll = false;
-	UCharacterMovementComponent* Movement = GetCharacterMovement();
-	Movement->bOrientRotationToMovement = true;
-	Movement->RotationRate = FRotator(0.0, 500.0, 0.0);
+	VandrelPawnMovement::FaceWhereItWalks(*this);
 	// A creature moves without a controller.
-	Movement->bRunPhysicsWithNoController = true;
-	Movement->NetworkSmoothingMode = ENetworkSmoothingMode::Exponential;
+	GetCharacterMovement()->bRunPhysicsWithNoController = true;
 
 	BlockoutBody = CreateDefaultSubobject<UStaticMeshComponent>(TEXT("BlockoutBody"));
 	BlockoutBody->SetupAttachment(GetRootComponent());
@@ -454,7 +441,7 @@ APawn* NearestPlayerPawn(const UWorld* World, const FVector& From, float& OutDis
 		{
 			continue;
 		}
-		const double Distance = GroundDistance(From, Pawn->GetActorLocation());
+		const double Distance = FVector::Dist2D(From, Pawn->GetActorLocation());
 		if (Nearest == nullptr || Distance < NearestDistance)
 		{
 			Nearest = Pawn;

@@ -1,20 +1,11 @@
 #include "VandrelGather.h"
 
-#include <cmath>
-
 namespace VandrelGather
 {
 namespace
 {
 const TCHAR* const GatherTagPrefix = TEXT("gather:");
 constexpr int32 GatherTagPrefixLen = 7;
-
-double GroundDistance(const FVector& A, const FVector& B)
-{
-	const double Dx = B.X - A.X;
-	const double Dy = B.Y - A.Y;
-	return std::sqrt(Dx * Dx + Dy * Dy);
-}
 
 // The index of the nearest location; a later one replaces the kept one only when
 // strictly nearer, so of equally near ones the first met stays.
@@ -23,7 +14,7 @@ int32 Nearest(const FVector& From, const TArray<FVector>& Locations, double& Out
 	int32 Best = INDEX_NONE;
 	for (int32 Index = 0; Index < Locations.Num(); ++Index)
 	{
-		const double Distance = GroundDistance(From, Locations[Index]);
+		const double Distance = FVector::Dist2D(From, Locations[Index]);
 		if (Best == INDEX_NONE || Distance < OutDistance)
 		{
 			Best = Index;

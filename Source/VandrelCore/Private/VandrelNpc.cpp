@@ -12,6 +12,7 @@
 #include "VandrelBodyComponent.h"
 #include "VandrelLog.h"
 #include "VandrelLookDocument.h"
+#include "VandrelPawnMovement.h"
 
 IMPLEMENT_VANDREL_CLASS(AVandrelNpc, VandrelCore)
 {
@@ -38,9 +39,7 @@ AVandrelNpc::AVandrelNpc()
 {
 	PrimaryActorTick.bCanEverTick = false;
 	GetCapsuleComponent()->InitCapsuleSize(42.f, 96.f);
-	bUseControllerRotationPitch = false;
-	bUseControllerRotationYaw = false;
-	bUseControllerRotationRoll = false;
+	VandrelPawnMovement::IgnoreControllerRotation(*this);
 
 	UCharacterMovementComponent* Movement = GetCharacterMovement();
 	Movement->SetMovementMode(MOVE_None);

@@ -1,7 +1,5 @@
 #include "VandrelReach.h"
 
-#include <cmath>
-
 namespace VandrelReach
 {
 bool IsWithin(const FVector& A, const FVector& B, double Reach)
@@ -10,8 +8,6 @@ bool IsWithin(const FVector& A, const FVector& B, double Reach)
 	{
 		return false;
 	}
-	const double Dx = B.X - A.X;
-	const double Dy = B.Y - A.Y;
-	return std::sqrt(Dx * Dx + Dy * Dy) <= Reach;
+	return FVector::Dist2D(A, B) <= Reach;
 }
 } // namespace VandrelReach

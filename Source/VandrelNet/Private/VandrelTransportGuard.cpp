@@ -20,21 +20,7 @@ namespace VandrelServiceUrl
 {
 FVandrelTransportSettings ReadTransportSettings()
 {
-	FVandrelTransportSettings Settings;
-	FConfigCacheIni* Config = GConfig;
-	if (Config == nullptr)
-	{
-		return Settings;
-	}
-	Config->GetBool(TEXT("/Script/Engine.NetworkSettings"), TEXT("n.VerifyPeer"), Settings.bVerifyPeer,
-	                GEngineIni);
-	Config->GetString(TEXT("SSL"), TEXT("OverrideCertificateBundlePath"),
-	                  Settings.OverrideCertificateBundlePath, GEngineIni);
-	Config->GetString(TEXT("SSL"), TEXT("DebuggingCertificatePath"), Settings.DebuggingCertificatePath,
-	                  GEngineIni);
-	Config->GetBool(TEXT("SSL"), TEXT("bValidateRootCertificates"), Settings.bValidateRootCertificates,
-	                GEngineIni);
-	return Settings;
+	return FHttpTransportSettings::ReadFromConfig();
 }
 
 FString DescribeWeakTransport(const FVandrelTransportSettings& Settings)

@@ -10,15 +10,11 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "HttpTransportSettings.h"
 
-// The four engine settings that decide whether the transport is intact.
-struct FVandrelTransportSettings
-{
-	bool bVerifyPeer = true;
-	FString OverrideCertificateBundlePath;
-	FString DebuggingCertificatePath;
-	bool bValidateRootCertificates = true;
-};
+// The four engine settings that decide whether the transport is intact: the
+// ones the HTTP module sends every request with, read by it.
+using FVandrelTransportSettings = FHttpTransportSettings;
 
 namespace VandrelServiceUrl
 {
