@@ -1,7 +1,8 @@
 # Shared build rules. Every module is a static library whose sources are
 # Private/*.cpp and whose public headers live in Public/ (and, for game modules
 # without a Public folder, Private/). Tests sit in Tests/ beside the module and
-# benchmarks in Bench/.
+# benchmarks in Bench/; TEST_DEPS are what both link besides the module (the
+# test support of Engine/Testing, which no program links).
 
 set(VANDREL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 if(VANDREL_WERROR)
@@ -25,7 +26,7 @@ endif()
 set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
 
 function(vandrel_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
   add_library(${name} STATIC ${sources})
@@ -42,7 +43,7 @@ function(vandrel_module name)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${VANDREL_WARNINGS})
     target_include_directories(${name}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
-    target_link_libraries(${name}Tests PRIVATE ${name} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}Tests
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
       DISCOVERY_TIMEOUT 60
@@ -65,7 +66,7 @@ function(vandrel_module name)
     if(benches)
       add_executable(${name}Bench ${benches})
       target_compile_options(${name}Bench PRIVATE ${VANDREL_WARNINGS})
-      target_link_libraries(${name}Bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+      target_link_libraries(${name}Bench PRIVATE ${name} ${ARG_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
     endif()
   endif()
 endfunction()
