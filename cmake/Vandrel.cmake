@@ -4,6 +4,8 @@
 # benchmarks in Bench/; TEST_DEPS are what both link besides the module (the
 # test support of Engine/Testing, which no program links).
 
+include(${CMAKE_CURRENT_LIST_DIR}/VandrelHeaderCheck.cmake)
+
 set(VANDREL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 if(VANDREL_WERROR)
   list(APPEND VANDREL_WARNINGS -Werror)
@@ -37,6 +39,11 @@ function(vandrel_module name)
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Private")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PUBLIC VANDREL_PROJECT_DIR="${VANDREL_PROJECT_DIR}")
+
+  foreach(folder Public Private)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+    vandrel_check_headers(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${folder}" ${headers})
+  endforeach()
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
   if(tests)
