@@ -1,8 +1,11 @@
 # Shared build rules. Every module is a static library whose sources are
-# Private/*.cpp and whose public headers live in Public/ (and, for game modules
-# without a Public folder, Private/). Tests sit in Tests/ beside the module and
-# benchmarks in Bench/; TEST_DEPS are what both link besides the module (the
-# test support of Engine/Testing, which no program links).
+# Private/**/*.cpp and whose public headers live in Public/ (and, for game
+# modules without a Public folder, Private/). A module with FEATURE_FOLDERS
+# groups its files in one folder per feature below Public/ and Private/ and
+# includes every header by its bare name: each feature folder is an include
+# directory. Tests sit in Tests/ beside the module and benchmarks in Bench/;
+# TEST_DEPS are what both link besides the module (the test support of
+# Engine/Testing, which no program links).
 
 include(${CMAKE_CURRENT_LIST_DIR}/VandrelHeaderCheck.cmake)
 
@@ -28,7 +31,7 @@ endif()
 set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
 
 function(vandrel_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FEATURE_FOLDERS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
   add_library(${name} STATIC ${sources})
@@ -37,12 +40,26 @@ function(vandrel_module name)
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Public")
   endif()
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Private")
+  if(ARG_FEATURE_FOLDERS)
+    foreach(folder Public Private)
+      file(GLOB features LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*")
+      foreach(feature ${features})
+        if(IS_DIRECTORY "${feature}")
+          target_include_directories(${name} PUBLIC "${feature}")
+        endif()
+      endforeach()
+    endforeach()
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PUBLIC VANDREL_PROJECT_DIR="${VANDREL_PROJECT_DIR}")
 
   foreach(folder Public Private)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
-    vandrel_check_headers(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${folder}" ${headers})
+    set(root "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    if(ARG_FEATURE_FOLDERS)
+      set(root BY_NAME)
+    endif()
+    vandrel_check_headers(${name} "${root}" ${headers})
   endforeach()
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")

@@ -7,17 +7,23 @@
 option(VANDREL_HEADER_CHECK "Compile every module header on its own as part of the build" ON)
 
 # vandrel_check_headers(<module target> <root> <header>...): each header is
-# included by its path below <root>, an include directory of the module, as
-# the module's users include it.
+# included as the module's users include it: by its path below <root>, an
+# include directory of the module, or by its bare name when <root> is BY_NAME
+# (each folder of the header is an include directory).
 function(vandrel_check_headers target root)
   if(NOT VANDREL_HEADER_CHECK OR NOT ARGN)
     return()
   endif()
   set(sources)
   foreach(header ${ARGN})
-    file(RELATIVE_PATH relative "${root}" "${header}")
-    set(source "${CMAKE_CURRENT_BINARY_DIR}/HeaderCheck/${relative}.cpp")
-    file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${relative}\"\n")
+    file(RELATIVE_PATH source "${CMAKE_CURRENT_SOURCE_DIR}" "${header}")
+    if(root STREQUAL "BY_NAME")
+      get_filename_component(included "${header}" NAME)
+    else()
+      file(RELATIVE_PATH included "${root}" "${header}")
+    endif()
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/HeaderCheck/${source}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${included}\"\n")
     list(APPEND sources "${source}")
   endforeach()
   if(TARGET ${target}HeaderCheck)
