@@ -239,9 +239,10 @@ TEST_F(FSoundAndEffectsTest, PooledEffectsAreTakenAgainAndUnpooledOnesAreNot)
 	EXPECT_EQ(Spawn(Impact, Other, ENCPoolMethod::AutoRelease, 1.0f), Manual);
 
 	// The pool goes with its actor.
+	const TWeakObjectPtr<UNiagaraComponent> WatchOtherActor(OtherActor);
 	Other->Destroy();
 	Driver.StepFrames(1);
-	EXPECT_FALSE(TWeakObjectPtr<UNiagaraComponent>(OtherActor).IsValid());
+	EXPECT_FALSE(WatchOtherActor.IsValid());
 }
 
 TEST(EffectContent, TheEffectsPluginsRadialBurstIsASystemAndNoSet)
