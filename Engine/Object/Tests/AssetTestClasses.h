@@ -2,6 +2,7 @@
 
 // Classes the asset tests load from data files.
 
+#include "Engine/DataAsset.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
 #include "ObjectTestClasses.h"
@@ -31,6 +32,17 @@ public:
 class UTestOtherAsset : public UObject
 {
 	DECLARE_VANDREL_CLASS(UTestOtherAsset, UObject)
+};
+
+// A data asset of a game's own class, as an effect set is one.
+class UTestEffectSet : public UPrimaryDataAsset
+{
+	DECLARE_VANDREL_CLASS(UTestEffectSet, UPrimaryDataAsset)
+
+public:
+	FName School;
+	UTestAsset* CastSystem = nullptr;
+	float CastScale = 1.0f;
 };
 
 // Finds its assets in the constructor, once per process.
