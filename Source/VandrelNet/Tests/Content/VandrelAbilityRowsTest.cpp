@@ -87,7 +87,6 @@ TEST(VandrelAbilityRows, FiveRowsLandThreeAndSayWhyTheOthersDoNot)
 	                                               "\"pressure_multiplier\":1}"))));
 	Five.Add(MakeShared<FJsonValueObject>(Document(TEXT("{\"id\":\"fixture_broken\",\"range_m\":\"far\","
 	                                                    "\"min_range_m\":0,\"pressure_multiplier\":1}"))));
-	Five.Insert(MakeShared<FJsonValueString>(TEXT("not a row")), 0);
 	const TSharedPtr<FJsonObject> Bundle = MakeShared<FJsonObject>();
 	Bundle->SetArrayField(TEXT("abilities"), Five);
 
@@ -97,7 +96,19 @@ TEST(VandrelAbilityRows, FiveRowsLandThreeAndSayWhyTheOthersDoNot)
 	EXPECT_EQ(Abilities.Num(), 3);
 	EXPECT_FALSE(Abilities.Contains(FName(TEXT("fixture_broken"))));
 	EXPECT_FALSE(Abilities.Contains(FName(NAME_None)));
-	// The string at the front takes index 0 without a line of its own.
+	EXPECT_EQ(
+	    NetWarnings(Capture),
+	    (TArray<FString>{TEXT("content version 89: ability 3 in the bundle (no id) was skipped: no id"),
+	                     TEXT("content version 89: ability 4 in the bundle (fixture_broken) was skipped: "
+	                          "range_m is not a number")}));
+
+	// An element that is not an object takes its number without a line.
+	Five.Insert(MakeShared<FJsonValueString>(TEXT("not a row")), 0);
+	Bundle->SetArrayField(TEXT("abilities"), Five);
+	Capture.Clear();
+	TMap<FName, FVandrelAbility> Shifted;
+	ASSERT_TRUE(VandrelContent::ParseAbilities(Bundle, 89, Shifted));
+	EXPECT_EQ(Shifted.Num(), 3);
 	EXPECT_EQ(
 	    NetWarnings(Capture),
 	    (TArray<FString>{TEXT("content version 89: ability 4 in the bundle (no id) was skipped: no id"),
