@@ -129,7 +129,8 @@ TEST(VandrelItemRows, FieldKindsConvertAsTheEngineReadsThem)
 		                         "\"rarity_id\":\"r\",\"required_level\":%s,\"crafted_only\":%s,"
 		                         "\"slot_id\":%s}]}"),
 		                    Case.Json, Case.Json, Case.Json);
-		const FVandrelItem& Item = ReadItems(Json).FindChecked(FName(TEXT("i")));
+		const TMap<FName, FVandrelItem> Items = ReadItems(Json);
+		const FVandrelItem& Item = Items.FindChecked(FName(TEXT("i")));
 		EXPECT_EQ(Item.RequiredLevel, Case.Whole);
 		EXPECT_EQ(Item.bCraftedOnly, Case.bFlag);
 		EXPECT_EQ(Item.SlotId, Case.Name ? FName(Case.Name) : FName(NAME_None));
