@@ -133,7 +133,9 @@ private:
 		}
 		else
 		{
-			Frame.Object->SetField(Frame.Key, Value);
+			// A member named again (in any case) replaces the earlier one's
+			// name and value in the earlier one's place.
+			Frame.Object->Values.Add(Frame.Key, Value);
 		}
 		return true;
 	}

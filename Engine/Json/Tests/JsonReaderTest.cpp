@@ -47,15 +47,23 @@ TEST(JsonReader, TellsAbsentFromNull)
 	EXPECT_FALSE(Object->TryGetNumberField(TEXT("forfeited_at"), Number));
 }
 
-TEST(JsonReader, FindsMembersIgnoringCaseAndKeepsTheFirstSpelling)
+TEST(JsonReader, FindsMembersIgnoringCaseAndKeepsTheLaterOfTwoInTheEarlierPlace)
 {
-	const TSharedPtr<FJsonObject> Object = ReadObject(R"({"Detail":{"Reason":"x"},"b":1,"B":2})");
+	const TSharedPtr<FJsonObject> Object = ReadObject(R"({"Detail":{"Reason":"x"},"b":1,"c":3,"B":2})");
 	ASSERT_TRUE(Object.IsValid());
 	EXPECT_TRUE(Object->HasField(TEXT("detail")));
 	EXPECT_EQ(Object->GetObjectField(TEXT("DETAIL"))->GetStringField(TEXT("reason")).ToUtf8(), "x");
-	// A repeated name, in any case, keeps its first place and spelling and the last value.
-	EXPECT_EQ(Object->Values.Num(), 2);
-	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), R"({"Detail":{"Reason":"x"},"b":2})");
+	// A repeated name, in any case, takes the first one's place with the later
+	// spelling and value.
+	EXPECT_EQ(Object->Values.Num(), 3);
+	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), R"({"Detail":{"Reason":"x"},"B":2,"c":3})");
+	const TSharedPtr<FJsonObject> Same = ReadObject(R"({"height":0.5,"height":0.7})");
+	ASSERT_TRUE(Same.IsValid());
+	EXPECT_EQ(WriteCondensed(Same.ToSharedRef()), R"({"height":0.7})");
+
+	const TSharedPtr<FJsonObject> Row = ReadObject(R"({"appearance":{"a":1},"next":2,"Appearance":"later"})");
+	ASSERT_TRUE(Row.IsValid());
+	EXPECT_EQ(WriteCondensed(Row.ToSharedRef()), R"({"Appearance":"later","next":2})");
 }
 
 TEST(JsonReader, KeepsInt64BeyondTwoToThe53Exactly)
