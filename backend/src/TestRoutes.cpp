@@ -96,6 +96,25 @@ FAnswer ListRoutes(FCall& Call)
 	return FAnswer::Json(200, FJson{{"routes", Routes}});
 }
 
+// How many rows each kept kind holds: what a test compares to see that a
+// write applied once.
+FAnswer CountRecords(FCall& Call)
+{
+	static const char* const Tables[] = {
+	    "accounts",         "characters",    "items",       "mutations",
+	    "ledger",           "loot_rolls",    "encounters",  "chat_channels",
+	    "chat_members",     "chat_messages", "bug_reports", "telemetry_events",
+	    "launcher_reports", "tickets",       "quests",      "choices"};
+	FJson Counts = FJson::object();
+	for (const char* Table : Tables)
+	{
+		// The table names are this list's own, never the caller's.
+		Counts[Table] =
+		    Call.Database.ScalarInt((std::string("SELECT count(*) FROM ") + Table).c_str()).value_or(-1);
+	}
+	return FAnswer::Json(200, Counts);
+}
+
 // The rows a test checks that nothing else reads back.
 FAnswer ReadRecords(FCall& Call)
 {
@@ -150,6 +169,8 @@ void AddTestRoutes(FRouteTable& Table)
 	           EReplayMark::Header, ClearFaults});
 	Table.Add(
 	    {"test.routes", "test", "GET", "/routes", EAccess::TestMode, false, EReplayMark::Header, ListRoutes});
+	Table.Add({"test.counts", "test", "GET", "/records", EAccess::TestMode, false, EReplayMark::Header,
+	           CountRecords});
 	Table.Add({"test.records", "test", "GET", "/records/{kind}", EAccess::TestMode, false,
 	           EReplayMark::Header, ReadRecords});
 }
