@@ -274,15 +274,17 @@ const FJson* FindTrait(const FJson& Catalogue, const std::string& Id)
 	return nullptr;
 }
 
-const FJson* OptionsFor(const FJson& Catalogue, const std::string& PeopleId, const std::string& TraitId)
+// The options a people has for a trait; an empty list when it has none.
+const FJson& OptionsFor(const FJson& Catalogue, const std::string& PeopleId, const std::string& TraitId)
 {
+	static const FJson None = FJson::array();
 	if (!Catalogue.contains("options") || !Catalogue["options"].contains(PeopleId) ||
 	    !Catalogue["options"][PeopleId].contains(TraitId))
 	{
-		return nullptr;
+		return None;
 	}
 	const FJson& Options = Catalogue["options"][PeopleId][TraitId];
-	return Options.is_array() ? &Options : nullptr;
+	return Options.is_array() ? Options : None;
 }
 
 bool IsChoice(const FJson& Trait)
@@ -334,9 +336,8 @@ std::string JudgeLook(const FJson& Catalogue, const std::string& PeopleId, FJson
 		{
 			return "appearance_value_is_not_a_choice";
 		}
-		const FJson* Options = OptionsFor(Catalogue, PeopleId, Key);
 		const FJson* Chosen = nullptr;
-		for (const FJson& Option : Options != nullptr ? *Options : FJson::array())
+		for (const FJson& Option : OptionsFor(Catalogue, PeopleId, Key))
 		{
 			if (StringOr(Option, "id") == Value.get<std::string>())
 			{
@@ -370,9 +371,8 @@ std::string JudgeLook(const FJson& Catalogue, const std::string& PeopleId, FJson
 			Look[Id] = Trait["default"];
 			continue;
 		}
-		const FJson* Options = OptionsFor(Catalogue, PeopleId, Id);
 		const FJson* Default = nullptr;
-		for (const FJson& Option : Options != nullptr ? *Options : FJson::array())
+		for (const FJson& Option : OptionsFor(Catalogue, PeopleId, Id))
 		{
 			if (Option.value("is_default", false) && Default == nullptr)
 			{
