@@ -335,11 +335,6 @@ FAnswer Wear(FCall& Call)
 	{
 		return FAnswer::Refusal(409, "not_single", FJson{{"quantity", Instance->Quantity}});
 	}
-	const long long RequiredLevel = IntegerOr(*Item, "required_level", 1);
-	if (Character->Level < RequiredLevel)
-	{
-		return FAnswer::Refusal(409, "under_level", FJson{{"required", RequiredLevel}});
-	}
 	const std::vector<std::string> Callings = Call.Backend.GetContent().CallingsOf(Instance->ItemId);
 	if (!Callings.empty() &&
 	    std::find(Callings.begin(), Callings.end(), Character->CallingId) == Callings.end())
@@ -349,6 +344,11 @@ FAnswer Wear(FCall& Call)
 	if (Instance->BoundTo && *Instance->BoundTo != Character->Id)
 	{
 		return FAnswer::Refusal(409, "bound_to_another");
+	}
+	const long long RequiredLevel = IntegerOr(*Item, "required_level", 1);
+	if (Character->Level < RequiredLevel)
+	{
+		return FAnswer::Refusal(409, "under_level", FJson{{"required", RequiredLevel}});
 	}
 	const long long Capacity = std::max(1LL, IntegerOr(*Slot, "capacity", 1));
 	long long At = Position;
