@@ -366,7 +366,7 @@ void FBackend::Dispatch(const std::string& Service, const std::string& SubPath, 
 	const bool bLosesAnswer =
 	    Fault && (Fault->Action == EFaultAction::Hang || Fault->Action == EFaultAction::Drop ||
 	              Fault->Action == EFaultAction::Cut);
-	if (Fault && Fault->Action == EFaultAction::Delay &&
+	if (Fault && Fault->Action == EFaultAction::Delay && Fault->Ms > 0 &&
 	    !Faults.Wait(static_cast<double>(Fault->Ms) / 1000.0))
 	{
 		Send(FAnswer::Sentence(503, "the local back-end is stopping"), Response);

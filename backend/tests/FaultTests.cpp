@@ -37,6 +37,8 @@ TEST(Faults, ANamedRouteIsDelayedSilencedCutOrFailedAsSet)
 	EXPECT_FALSE(Backend.Call("GET", "/api/content/content/version", "", {}, std::chrono::milliseconds(200))
 	                 .bAnswered);
 	EXPECT_EQ(Backend.Get("/api/content/content/version").Status, 200);
+	Backend.SetFault(FJson{{"route", "content.version"}, {"action", "delay"}, {"ms", 0}});
+	EXPECT_EQ(Backend.Get("/api/content/content/version").Status, 200) << "no delay is no wait";
 
 	struct FCase
 	{
