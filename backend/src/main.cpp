@@ -1,5 +1,5 @@
 // The local back-end: a stateful stand-in for the back-end services on
-// loopback. See backend/README.md.
+// loopback. See backend/backend.md.
 
 #include "Backend.h"
 
