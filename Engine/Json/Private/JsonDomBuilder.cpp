@@ -316,7 +316,16 @@ TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& L
 		// padding after it, and copied once otherwise.
 		const bool bPadded = Utf8.capacity() - Utf8.size() >= simdjson::SIMDJSON_PADDING;
 		FTapeElement Root;
-		const simdjson::error_code Code = Parser.parse(Utf8.data(), Utf8.size(), !bPadded).get(Root);
+		simdjson::error_code Code = Parser.parse(Utf8.data(), Utf8.size(), !bPadded).get(Root);
+		// simdjson refuses integers beyond 64 bits, which JSON allows (and
+		// the writer writes, for whole doubles that large): such a document
+		// is read again with them as fractions, so that they become doubles.
+		std::string Widened;
+		if (Code == simdjson::NUMBER_ERROR && JsonErrorOffset::Find(Utf8) == std::string_view::npos &&
+		    JsonErrorOffset::WidenLongIntegers(Utf8, Widened))
+		{
+			Code = Parser.parse(Widened.data(), Widened.size(), true).get(Root);
+		}
 		if (Code == simdjson::DEPTH_ERROR)
 		{
 			OutError = DepthError(MaxDepth);

@@ -365,4 +365,66 @@ size_t Find(std::string_view Text)
 {
 	return FScanner(Text).Run();
 }
+
+namespace
+{
+// Whether the digits (no sign, no leading zero) fit: at most Limit, a number
+// of as many digits.
+bool FitsWithin(std::string_view Digits, std::string_view Limit)
+{
+	return Digits.size() < Limit.size() || (Digits.size() == Limit.size() && Digits <= Limit);
+}
+} // namespace
+
+bool WidenLongIntegers(std::string_view Text, std::string& Out)
+{
+	Out.clear();
+	Out.reserve(Text.size() + 64);
+	bool bWidened = false;
+	size_t Position = 0;
+	while (Position < Text.size())
+	{
+		const char Char = Text[Position];
+		if (Char == '"')
+		{
+			const size_t Start = Position++;
+			while (Position < Text.size() && Text[Position] != '"')
+			{
+				Position += Text[Position] == '\\' ? 2 : 1;
+			}
+			++Position;
+			Out.append(Text.substr(Start, Position - Start));
+			continue;
+		}
+		if (Char != '-' && (Char < '0' || Char > '9'))
+		{
+			Out.push_back(Char);
+			++Position;
+			continue;
+		}
+		const size_t Start = Position;
+		const bool bNegative = Char == '-';
+		Position += bNegative ? 1 : 0;
+		const size_t DigitsStart = Position;
+		while (Position < Text.size() && Text[Position] >= '0' && Text[Position] <= '9')
+		{
+			++Position;
+		}
+		const std::string_view Digits = Text.substr(DigitsStart, Position - DigitsStart);
+		const bool bInteger = Position >= Text.size() ||
+		                      (Text[Position] != '.' && Text[Position] != 'e' && Text[Position] != 'E');
+		while (Position < Text.size() &&
+		       std::string_view("0123456789.eE+-").find(Text[Position]) != std::string_view::npos)
+		{
+			++Position;
+		}
+		Out.append(Text.substr(Start, Position - Start));
+		if (bInteger && !FitsWithin(Digits, bNegative ? "9223372036854775808" : "18446744073709551615"))
+		{
+			Out.append(".0");
+			bWidened = true;
+		}
+	}
+	return bWidened;
+}
 } // namespace JsonErrorOffset
