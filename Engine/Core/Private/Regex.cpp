@@ -312,6 +312,13 @@ struct FCompiledRegex
 	std::u16string Prefix;
 	FCharSet FirstChars;
 	bool bCanMatchEmpty = true;
+	// A character every match holds at a fixed place in its sequence, and
+	// the characters that can come before it in a match: a match that uses
+	// the first such character at or after a point begins no earlier than
+	// the run of Before characters that ends there.
+	bool bHasRequired = false;
+	char16_t Required = 0;
+	FCharSet Before;
 };
 
 class FParser
@@ -1246,6 +1253,72 @@ void Analyse(FCompiledRegex& Impl, bool bCaseInsensitive)
 	First.Finish();
 	Impl.FirstChars = bAny || Impl.bCanMatchEmpty ? FCharSet() : First;
 }
+// Adds every code point Node can consume to Into; false when that is any
+// (".", or a set too large to scan back over).
+bool AddPossibleChars(const FNode& Node, const std::vector<FCharSet>& Sets, FCharSet& Into)
+{
+	switch (Node.Kind)
+	{
+	case FNode::EKind::Char:
+		Into.Add(Node.Char);
+		return true;
+	case FNode::EKind::Set:
+		Into.AddSet(Sets[Node.SetIndex]);
+		return true;
+	case FNode::EKind::Any:
+		return false;
+	default:
+		for (const FNode& Child : Node.Children)
+		{
+			if (!AddPossibleChars(Child, Sets, Into))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+}
+
+// Walks the sequence that every match follows (the top-level concatenation
+// and the groups in it that match exactly once) to its first literal.
+// Answers 1 when found, 0 when the sequence ended without one, -1 when a
+// part before it can consume anything.
+int32 FindRequired(const FNode& Node, FCompiledRegex& Impl)
+{
+	if (Node.Kind == FNode::EKind::Char)
+	{
+		if (Node.Char >= 0xD800)
+		{
+			return -1;
+		}
+		Impl.Required = static_cast<char16_t>(Node.Char);
+		return 1;
+	}
+	if (Node.Kind == FNode::EKind::Concat || Node.Kind == FNode::EKind::Group)
+	{
+		for (const FNode& Child : Node.Children)
+		{
+			const int32 Found = FindRequired(Child, Impl);
+			if (Found != 0)
+			{
+				return Found;
+			}
+		}
+		return 0;
+	}
+	return AddPossibleChars(Node, Impl.Sets, Impl.Before) ? 0 : -1;
+}
+
+void FindRequiredChar(const FNode& Root, FCompiledRegex& Impl)
+{
+	Impl.bHasRequired = FindRequired(Root, Impl) == 1;
+	Impl.Before.Finish();
+	// Scanning back works on single units only.
+	if (!Impl.Before.Ranges.empty() && Impl.Before.Ranges.back().second >= 0xD800)
+	{
+		Impl.bHasRequired = false;
+	}
+}
 } // namespace
 
 struct FRegexPattern::FImpl : FCompiledRegex
@@ -1271,6 +1344,7 @@ FRegexPattern::FRegexPattern(const FString& SourceString, ERegexPatternFlags Fla
 	}
 	Compiled->SlotCount = (Parser.GroupCount() + 1) * 2;
 	Analyse(*Compiled, bCaseInsensitive);
+	FindRequiredChar(Root, *Compiled);
 	Impl = std::move(Compiled);
 }
 
@@ -1296,30 +1370,26 @@ struct FRegexMatcher::FImpl
 	std::vector<int32> Match;
 
 	// The machine's state, kept between searches.
+	// The threads waiting at one position: the consuming instructions (and
+	// Match) in priority order, each with its capture slots. Mark stamps every
+	// instruction visited while the list was filled, so that each is taken
+	// once per position.
 	struct FThreadList
 	{
-		std::vector<int32> Dense;  // the program counters in priority order
-		std::vector<int32> Sparse; // program counter to its index in Dense
-		std::vector<int32> Slots;  // SlotCount per entry of Dense
+		int32* Pcs = nullptr;
+		int32* Slots = nullptr;
+		uint32* Mark = nullptr;
+		uint32 Stamp = 0;
 		int32 Count = 0;
 
-		void Reset(size_t ProgramSize, int32 SlotCount)
+		void Clear(size_t ProgramSize)
 		{
-			Dense.resize(ProgramSize);
-			Sparse.resize(ProgramSize);
-			Slots.resize(ProgramSize * static_cast<size_t>(SlotCount));
 			Count = 0;
-		}
-		bool Contains(int32 Pc) const
-		{
-			const int32 Index = Sparse[Pc];
-			return Index < Count && Dense[Index] == Pc;
-		}
-		int32 Insert(int32 Pc)
-		{
-			Sparse[Pc] = Count;
-			Dense[Count] = Pc;
-			return Count++;
+			if (++Stamp == 0)
+			{
+				std::fill(Mark, Mark + ProgramSize, 0u);
+				Stamp = 1;
+			}
 		}
 	};
 	FThreadList Lists[2];
@@ -1329,8 +1399,12 @@ struct FRegexMatcher::FImpl
 		int32 Slot; // >= 0: restore this slot to Value instead
 		int32 Value;
 	};
+	// The lists' arrays, the working slots and the closure's stack, made once
+	// per matcher.
+	std::vector<int32> Storage;
+	std::vector<uint32> Marks;
 	std::vector<FStackEntry> Stack;
-	std::vector<int32> Working;
+	int32* Working = nullptr;
 
 	bool Search();
 
@@ -1407,27 +1481,20 @@ bool FRegexMatcher::FImpl::Holds(EAssert Assertion, int32 Position) const
 // capture slots of the path that reached it first.
 void FRegexMatcher::FImpl::AddThread(FThreadList& List, int32 StartPc, int32 Position, int32* Slots)
 {
-	const std::vector<FInstruction>& Program = Pattern->Program;
+	const FInstruction* const Program = Pattern->Program.data();
 	const int32 SlotCount = Pattern->SlotCount;
-	Stack.clear();
-	Stack.push_back({StartPc, -1, 0});
-	while (!Stack.empty())
+	FStackEntry* const StackBase = Stack.data();
+	int32 Depth = 0;
+	int32 Pc = StartPc;
+	for (;;)
 	{
-		const FStackEntry Entry = Stack.back();
-		Stack.pop_back();
-		if (Entry.Slot >= 0)
-		{
-			Slots[Entry.Slot] = Entry.Value;
-			continue;
-		}
-		int32 Pc = Entry.Pc;
 		for (;;)
 		{
-			if (List.Contains(Pc))
+			if (List.Mark[Pc] == List.Stamp)
 			{
 				break;
 			}
-			const int32 Index = List.Insert(Pc);
+			List.Mark[Pc] = List.Stamp;
 			const FInstruction& Instruction = Program[Pc];
 			if (Instruction.Op == EOp::Jump)
 			{
@@ -1436,7 +1503,7 @@ void FRegexMatcher::FImpl::AddThread(FThreadList& List, int32 StartPc, int32 Pos
 			}
 			if (Instruction.Op == EOp::Split)
 			{
-				Stack.push_back({Instruction.Y, -1, 0});
+				StackBase[Depth++] = {Instruction.Y, -1, 0};
 				Pc = Instruction.X;
 				continue;
 			}
@@ -1444,7 +1511,11 @@ void FRegexMatcher::FImpl::AddThread(FThreadList& List, int32 StartPc, int32 Pos
 			{
 				if (Instruction.X < SlotCount)
 				{
-					Stack.push_back({0, Instruction.X, Slots[Instruction.X]});
+					// Put back for the alternatives still pending, if any.
+					if (Depth > 0)
+					{
+						StackBase[Depth++] = {0, Instruction.X, Slots[Instruction.X]};
+					}
 					Slots[Instruction.X] = Position;
 				}
 				++Pc;
@@ -1459,9 +1530,26 @@ void FRegexMatcher::FImpl::AddThread(FThreadList& List, int32 StartPc, int32 Pos
 				++Pc;
 				continue;
 			}
-			std::copy(Slots, Slots + SlotCount,
-			          List.Slots.begin() + static_cast<ptrdiff_t>(Index) * SlotCount);
+			const int32 Index = List.Count++;
+			List.Pcs[Index] = Pc;
+			std::copy(Slots, Slots + SlotCount, List.Slots + static_cast<ptrdiff_t>(Index) * SlotCount);
 			break;
+		}
+		// The next pending alternative, with the slots as they were when it
+		// was left.
+		for (;;)
+		{
+			if (Depth == 0)
+			{
+				return;
+			}
+			const FStackEntry Entry = StackBase[--Depth];
+			if (Entry.Slot < 0)
+			{
+				Pc = Entry.Pc;
+				break;
+			}
+			Slots[Entry.Slot] = Entry.Value;
 		}
 	}
 }
@@ -1478,6 +1566,20 @@ int32 FRegexMatcher::FImpl::SkipAhead(int32 From) const
 	{
 		const size_t Found = Region.find(Compiled.Prefix, static_cast<size_t>(From));
 		return Found == std::u16string_view::npos ? End + 1 : static_cast<int32>(Found);
+	}
+	if (Compiled.bHasRequired)
+	{
+		const size_t Found = Region.find(Compiled.Required, static_cast<size_t>(From));
+		if (Found == std::u16string_view::npos)
+		{
+			return End + 1;
+		}
+		int32 Start = static_cast<int32>(Found);
+		while (Start > From && Compiled.Before.Contains(Region[static_cast<size_t>(Start) - 1]))
+		{
+			--Start;
+		}
+		From = Start;
 	}
 	if (Compiled.FirstChars.IsEmpty())
 	{
@@ -1501,15 +1603,25 @@ bool FRegexMatcher::FImpl::Search()
 	const std::vector<FInstruction>& Program = Compiled.Program;
 	const int32 SlotCount = Compiled.SlotCount;
 	const size_t ProgramSize = Program.size();
-	if (Lists[0].Dense.size() != ProgramSize)
+	if (Storage.empty())
 	{
-		Lists[0].Reset(ProgramSize, SlotCount);
-		Lists[1].Reset(ProgramSize, SlotCount);
-		Working.resize(static_cast<size_t>(SlotCount));
+		const size_t ListSize = ProgramSize * (1 + static_cast<size_t>(SlotCount));
+		Storage.assign(ListSize * 2 + static_cast<size_t>(SlotCount), 0);
+		Marks.assign(ProgramSize * 2, 0u);
+		for (size_t List = 0; List < 2; ++List)
+		{
+			int32* Base = Storage.data() + List * ListSize;
+			Lists[List].Pcs = Base;
+			Lists[List].Slots = Base + ProgramSize;
+			Lists[List].Mark = Marks.data() + List * ProgramSize;
+		}
+		Working = Storage.data() + ListSize * 2;
+		// Each instruction pushes at most one alternative or one restore.
+		Stack.resize(ProgramSize + 1);
 	}
 	FThreadList* Current = &Lists[0];
 	FThreadList* Following = &Lists[1];
-	Current->Count = 0;
+	Current->Clear(ProgramSize);
 	bool bMatched = false;
 	Match.assign(static_cast<size_t>(SlotCount), INDEX_NONE);
 	int32 Position = Next;
@@ -1524,21 +1636,31 @@ bool FRegexMatcher::FImpl::Search()
 				{
 					break;
 				}
+				// What was visited at an earlier position says nothing here.
+				Current->Clear(ProgramSize);
 			}
-			std::fill(Working.begin(), Working.end(), INDEX_NONE);
-			AddThread(*Current, 0, Position, Working.data());
+			std::fill(Working, Working + SlotCount, INDEX_NONE);
+			AddThread(*Current, 0, Position, Working);
 		}
 		if (Current->Count == 0)
 		{
-			break;
+			// Nothing can start here (an assertion failed): try the next position.
+			if (bMatched || Position >= End)
+			{
+				break;
+			}
+			int32 Skipped = 0;
+			At(Position, Skipped);
+			Position += Skipped;
+			continue;
 		}
 		int32 Length = 0;
 		const FCodePoint Char = Position < End ? At(Position, Length) : 0;
-		Following->Count = 0;
+		Following->Clear(ProgramSize);
 		for (int32 Index = 0; Index < Current->Count; ++Index)
 		{
-			const FInstruction& Instruction = Program[Current->Dense[Index]];
-			int32* Slots = Current->Slots.data() + static_cast<ptrdiff_t>(Index) * SlotCount;
+			const FInstruction& Instruction = Program[Current->Pcs[Index]];
+			int32* Slots = Current->Slots + static_cast<ptrdiff_t>(Index) * SlotCount;
 			bool bTakes = false;
 			switch (Instruction.Op)
 			{
@@ -1562,8 +1684,8 @@ bool FRegexMatcher::FImpl::Search()
 			}
 			if (bTakes)
 			{
-				std::copy(Slots, Slots + SlotCount, Working.begin());
-				AddThread(*Following, Current->Dense[Index] + 1, Position + Length, Working.data());
+				std::copy(Slots, Slots + SlotCount, Working);
+				AddThread(*Following, Current->Pcs[Index] + 1, Position + Length, Working);
 			}
 		}
 		std::swap(Current, Following);
