@@ -16,6 +16,9 @@
 // walk keeps its own stack, so no document can run the thread's stack out,
 // and it enforces the depth limit exactly.
 
+static_assert(TJsonReaderFactory<>::PaddingBytes >= simdjson::SIMDJSON_PADDING,
+              "the reader factory leaves the room the parser reads past a text");
+
 namespace
 {
 using FTapeElement = simdjson::dom::element;
