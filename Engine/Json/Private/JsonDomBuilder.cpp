@@ -33,6 +33,22 @@ size_t DecodeUtf8(std::string_view Utf8, char16_t* Out)
 	const unsigned char* const End = Read + Utf8.size();
 	while (Read < End)
 	{
+		// Eight ASCII bytes at a time, the usual case.
+		if (End - Read >= 8)
+		{
+			uint64 Block = 0;
+			std::memcpy(&Block, Read, sizeof(Block));
+			if ((Block & 0x8080808080808080ull) == 0)
+			{
+				for (int32 Index = 0; Index < 8; ++Index)
+				{
+					Write[Index] = Read[Index];
+				}
+				Read += 8;
+				Write += 8;
+				continue;
+			}
+		}
 		const unsigned char Lead = *Read;
 		if (Lead < 0x80)
 		{

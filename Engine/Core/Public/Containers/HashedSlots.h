@@ -78,10 +78,11 @@ public:
 		return Append(std::forward<ArgType>(Element));
 	}
 
-	// Appends an element whose key is known to be absent.
-	template <typename ArgType> int32 AppendNew(ArgType&& Element)
+	// Appends an element whose key is known to be absent, made in its slot
+	// from Args.
+	template <typename... ArgTypes> int32 AppendNew(ArgTypes&&... Args)
 	{
-		return Append(std::forward<ArgType>(Element));
+		return Append(std::forward<ArgTypes>(Args)...);
 	}
 
 	void RemoveSlot(int32 Slot)
@@ -223,14 +224,14 @@ private:
 		return INDEX_NONE;
 	}
 
-	template <typename ArgType> int32 Append(ArgType&& Element)
+	template <typename... ArgTypes> int32 Append(ArgTypes&&... Args)
 	{
 		if (Slots.size() >= 32 && static_cast<SIZE_T>(Count) * 2 < Slots.size())
 		{
 			Compact();
 		}
 		const int32 Slot = static_cast<int32>(Slots.size());
-		Slots.emplace_back(std::in_place, std::forward<ArgType>(Element));
+		Slots.emplace_back(std::in_place, std::forward<ArgTypes>(Args)...);
 		++Count;
 		if (bIndexed)
 		{
