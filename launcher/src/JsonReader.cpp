@@ -469,6 +469,17 @@ bool ParseJson(std::string_view document, std::shared_ptr<JsonValue>& result, st
 		result = std::move(fast);
 		return true;
 	}
+	return ParseJsonOwnPath(document, result, failure);
+}
+
+bool ParseJsonOwnPath(std::string_view document, std::shared_ptr<JsonValue>& result, std::u16string& failure)
+{
+	if (document.size() >= 3 && static_cast<unsigned char>(document[0]) == 0xEF &&
+	    static_cast<unsigned char>(document[1]) == 0xBB && static_cast<unsigned char>(document[2]) == 0xBF)
+	{
+		failure = u"a UTF-8 BOM, which none of our writers emits";
+		return false;
+	}
 	std::u16string text;
 	if (!document.empty() && (!os::Utf8ToUtf16(document, text) || text.empty()))
 	{
