@@ -287,7 +287,9 @@ FString DepthError(int32 MaxDepth)
 	    std::string_view("the document nests deeper than " + std::to_string(MaxDepth) + " levels"));
 }
 
-FString ParseError(std::string_view Utf8, simdjson::error_code Code)
+// Skipped is the byte-order mark's length when the text began with one: the
+// byte named is counted from the text's start.
+FString ParseError(std::string_view Utf8, size_t Skipped, simdjson::error_code Code)
 {
 	const std::string Message = simdjson::error_message(Code);
 	const size_t Offset = JsonErrorOffset::Find(Utf8);
@@ -295,7 +297,8 @@ FString ParseError(std::string_view Utf8, simdjson::error_code Code)
 	{
 		return FString(std::string_view("invalid JSON: " + Message));
 	}
-	return FString(std::string_view("invalid JSON at byte " + std::to_string(Offset) + ": " + Message));
+	return FString(
+	    std::string_view("invalid JSON at byte " + std::to_string(Offset + Skipped) + ": " + Message));
 }
 
 TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
@@ -331,17 +334,24 @@ TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& L
 				return nullptr;
 			}
 		}
+		// A UTF-8 byte-order mark at the start is no part of the document.
+		const size_t Skipped = Utf8.size() >= 3 && static_cast<unsigned char>(Utf8[0]) == 0xEF &&
+		                               static_cast<unsigned char>(Utf8[1]) == 0xBB &&
+		                               static_cast<unsigned char>(Utf8[2]) == 0xBF
+		                           ? 3
+		                           : 0;
+		const std::string_view Text = std::string_view(Utf8).substr(Skipped);
 		// The text is read in place when its string has room for the parser's
 		// padding after it, and copied once otherwise.
 		const bool bPadded = Utf8.capacity() - Utf8.size() >= simdjson::SIMDJSON_PADDING;
 		FTapeElement Root;
-		simdjson::error_code Code = Parser.parse(Utf8.data(), Utf8.size(), !bPadded).get(Root);
+		simdjson::error_code Code = Parser.parse(Text.data(), Text.size(), !bPadded).get(Root);
 		// simdjson refuses integers beyond 64 bits, which JSON allows (and
 		// the writer writes, for whole doubles that large): such a document
 		// is read again with them as fractions, so that they become doubles.
 		std::string Widened;
-		if (Code == simdjson::NUMBER_ERROR && JsonErrorOffset::Find(Utf8) == std::string_view::npos &&
-		    JsonErrorOffset::WidenLongIntegers(Utf8, Widened))
+		if (Code == simdjson::NUMBER_ERROR && JsonErrorOffset::Find(Text) == std::string_view::npos &&
+		    JsonErrorOffset::WidenLongIntegers(Text, Widened))
 		{
 			Code = Parser.parse(Widened.data(), Widened.size(), true).get(Root);
 		}
@@ -357,7 +367,7 @@ TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& L
 		}
 		if (Code != simdjson::SUCCESS)
 		{
-			OutError = ParseError(Utf8, Code);
+			OutError = ParseError(Text, Skipped, Code);
 			return nullptr;
 		}
 		FJsonArena* Arena = FJsonArena::Create(Utf8.size());

@@ -202,3 +202,15 @@ TEST(JsonReader, ReadsIntegersBeyondSixtyFourBitsAsDoubles)
 	    << "beyond a double";
 	EXPECT_FALSE(Error.IsEmpty());
 }
+
+TEST(JsonReader, SkipsAByteOrderMarkAtTheStart)
+{
+	const TSharedPtr<FJsonObject> Object = ReadObject("\xEF\xBB\xBF{\"a\":1}");
+	ASSERT_TRUE(Object.IsValid());
+	EXPECT_EQ(Object->GetIntegerField(TEXT("a")), 1);
+	FString Error;
+	EXPECT_FALSE(ReadObject("\xEF\xBB\xBF{\"a\":}", &Error).IsValid());
+	EXPECT_NE(Error.ToUtf8().find("at byte 8:"), std::string::npos)
+	    << Error.ToUtf8() << " counts from the text's start";
+	EXPECT_FALSE(ReadObject("{\"a\":1}\xEF\xBB\xBF").IsValid()) << "only at the start";
+}
