@@ -274,12 +274,27 @@ private:
 };
 
 // One parser per thread: its buffers, sized by the largest document the
-// thread has read, are reused by every read after it.
+// thread has read, are reused by every read after it, up to a document of
+// KeptBytes; the buffers for a larger one are released when it has been read.
+constexpr size_t KeptBytes = 16 * 1024 * 1024;
+
 simdjson::dom::parser& ThreadParser()
 {
 	thread_local simdjson::dom::parser Parser;
 	return Parser;
 }
+
+struct FReleaseLargeBuffers
+{
+	simdjson::dom::parser& Parser;
+	~FReleaseLargeBuffers()
+	{
+		if (Parser.capacity() > KeptBytes)
+		{
+			Parser = simdjson::dom::parser();
+		}
+	}
+};
 
 FString DepthError(int32 MaxDepth)
 {
@@ -323,6 +338,7 @@ TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& L
 	try
 	{
 		simdjson::dom::parser& Parser = ThreadParser();
+		const FReleaseLargeBuffers Release{Parser};
 		// The walk enforces the limit exactly; the parser only has to stop a
 		// document far deeper than it (it counts a little differently).
 		const size_t ParserDepth = static_cast<size_t>(MaxDepth) + 2;
