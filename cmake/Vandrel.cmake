@@ -30,8 +30,10 @@ endif()
 # and tests can point at fixture data.
 set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
 
+# FUZZ_DEPS: what the module's fuzz targets link instead of the whole module
+# (for a target that builds one piece of a module that needs far more).
 function(vandrel_module name)
-  cmake_parse_arguments(ARG "FEATURE_FOLDERS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FEATURE_FOLDERS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;FUZZ_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
   add_library(${name} STATIC ${sources})
@@ -80,7 +82,11 @@ function(vandrel_module name)
       get_filename_component(fuzz_name ${fuzzer} NAME_WE)
       add_executable(${fuzz_name} ${fuzzer})
       target_compile_options(${fuzz_name} PRIVATE ${VANDREL_WARNINGS})
-      target_link_libraries(${fuzz_name} PRIVATE ${name})
+      if(ARG_FUZZ_DEPS)
+        target_link_libraries(${fuzz_name} PRIVATE ${ARG_FUZZ_DEPS})
+      else()
+        target_link_libraries(${fuzz_name} PRIVATE ${name})
+      endif()
       target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
     endforeach()
   endif()
