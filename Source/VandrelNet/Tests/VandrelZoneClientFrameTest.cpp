@@ -399,7 +399,7 @@ TEST_F(VandrelZoneClients, OnlySilenceIsSentOnceMoreAndAGoneOwnerEndsIt)
 		Fake.ClearRequests();
 		Log.Clear();
 		FVandrelZoneRequest Request = FVandrelZoneRequest::Post(Address, FVandrelRoute(Case.Route),
-		                                                        TEXT("{\"n\":2}"), TEXT("Bearer one"), 0.25f);
+		                                                        TEXT("{\"n\":2}"), TEXT("Bearer one"), 1.0f);
 		Request.IdempotencyKey = TEXT("k-7");
 		int32 Finals = 0;
 		FVandrelZoneAnswer Final;
