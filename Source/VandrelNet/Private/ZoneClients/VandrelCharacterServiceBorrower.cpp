@@ -1,0 +1,64 @@
+#include "VandrelCharacterServiceBorrower.h"
+
+#include "UObject/ClassBuilder.h"
+#include "VandrelNetLog.h"
+#include "VandrelSheetClient.h"
+#include "VandrelZoneLookups.h"
+
+IMPLEMENT_VANDREL_CLASS(UVandrelCharacterServiceBorrower, VandrelNet)
+{
+	Class.Abstract();
+}
+
+void UVandrelCharacterServiceBorrower::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	UE_LOG(LogVandrelNet, Log, TEXT("%s"), *FString::Printf(GetStartLine(), RequestTimeoutSeconds));
+}
+
+FString UVandrelCharacterServiceBorrower::GetCharacterServiceAddress() const
+{
+	const UVandrelSheetClient* Sheet = FindSheetClient();
+	return Sheet != nullptr ? VandrelNet::GetCharacterServiceUrl(Sheet) : FString();
+}
+
+FVandrelNotSentFacts
+UVandrelCharacterServiceBorrower::DescribeCredentialAsHeld(const FString* CharacterId) const
+{
+	FVandrelNotSentFacts Facts;
+	Facts.bIdEmpty = CharacterId != nullptr && CharacterId->IsEmpty();
+	const UVandrelSheetClient* Sheet = FindSheetClient();
+	Facts.bNoLender = Sheet == nullptr;
+	Facts.bNoToken = Sheet == nullptr || Sheet->GetServiceToken().IsEmpty();
+	Facts.bNoAddress = Sheet == nullptr || VandrelNet::GetCharacterServiceUrl(Sheet).IsEmpty();
+	return Facts;
+}
+
+FVandrelNotSentFacts UVandrelCharacterServiceBorrower::DescribeCredential(const FString* CharacterId) const
+{
+	if (CharacterId == nullptr || !CharacterId->IsEmpty())
+	{
+		if (UVandrelSheetClient* Sheet = FindSheetClient())
+		{
+			Sheet->GetAuthorizationHeader();
+		}
+	}
+	return DescribeCredentialAsHeld(CharacterId);
+}
+
+FString UVandrelCharacterServiceBorrower::DescribeWhyNotSentWith(const FVandrelNotSentWording& Wording,
+                                                                 const FString* CharacterId) const
+{
+	return Wording.For(VandrelNotSent::FirstCause(DescribeCredentialAsHeld(CharacterId)));
+}
+
+bool UVandrelCharacterServiceBorrower::CanAttemptWith(const FVandrelAttemptWording& Wording,
+                                                      const FString& Phrase, const FString* CharacterId) const
+{
+	return VandrelNotSent::CanAttempt(Wording, DescribeCredential(CharacterId), Phrase);
+}
+
+bool UVandrelCharacterServiceBorrower::HasCharacterCredential() const
+{
+	return VandrelNotSent::FirstCause(DescribeCredential(nullptr)) == EVandrelNotSentCause::None;
+}
