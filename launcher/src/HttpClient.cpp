@@ -3,6 +3,7 @@
 #include "FormatText.h"
 #include "os/OsError.h"
 #include "os/OsFiles.h"
+#include "os/OsFolders.h"
 #include "os/OsHttp.h"
 
 #include <cstdlib>
@@ -15,6 +16,54 @@ namespace
 
 constexpr size_t kReadPiece = 65536;
 constexpr size_t kDrainPiece = 4096;
+
+// A transfer that moves less than this over a whole window is treated like
+// one that has stopped: a peer trickling bytes never trips an inactivity
+// time-out, and would otherwise hold the run for as long as it likes.
+constexpr int32_t kFloorBytesPerSecond = 1024;
+constexpr int32_t kFloorWindowMs = 30000;
+
+// The longest a document (a GET to memory, a POST) may take as a whole in the
+// update run's session, however it trickles in.
+constexpr int32_t kDocumentDeadlineMs = 60000;
+
+#ifdef VANDREL_LAUNCHER_TESTING
+// A test build may shorten the windows so a test sees them pass; a player's
+// launcher has no such setting.
+int32_t TestSetting(const char* name, int32_t value)
+{
+	std::u16string text;
+	if (os::GetEnvironment(name, text) && !text.empty() && text.size() < 10 &&
+	    text.find_first_not_of(u"0123456789") == std::u16string::npos)
+	{
+		int32_t parsed = 0;
+		for (const char16_t c : text)
+		{
+			parsed = parsed * 10 + (c - u'0');
+		}
+		return parsed;
+	}
+	return value;
+}
+#endif
+
+int32_t FloorWindowMs()
+{
+#ifdef VANDREL_LAUNCHER_TESTING
+	return TestSetting("VANDREL_TEST_FLOOR_WINDOW_MS", kFloorWindowMs);
+#else
+	return kFloorWindowMs;
+#endif
+}
+
+int32_t DocumentDeadlineMs(int32_t value)
+{
+#ifdef VANDREL_LAUNCHER_TESTING
+	return TestSetting("VANDREL_TEST_DOCUMENT_DEADLINE_MS", value);
+#else
+	return value;
+#endif
+}
 
 bool IsAsciiDigit(char16_t c)
 {
@@ -81,15 +130,16 @@ HttpSession& HttpSession::operator=(HttpSession&&) noexcept = default;
 
 bool HttpSession::Open()
 {
-	return OpenWith(30000, 30000, 60000, 30000);
+	return OpenWith(30000, 30000, 60000, 30000, kDocumentDeadlineMs);
 }
 
 bool HttpSession::OpenWithTimeout(int32_t milliseconds)
 {
-	return OpenWith(milliseconds, milliseconds, milliseconds, milliseconds);
+	return OpenWith(milliseconds, milliseconds, milliseconds, milliseconds, 3 * milliseconds);
 }
 
-bool HttpSession::OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive)
+bool HttpSession::OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive,
+                           int32_t documentDeadline)
 {
 	handle_ = os::HttpSessionHandle::Open(u"VandrelLauncher/1.0");
 	if (!handle_)
@@ -97,6 +147,8 @@ bool HttpSession::OpenWith(int32_t resolve, int32_t connect, int32_t send, int32
 		return false;
 	}
 	handle_->SetTimeouts(os::HttpTimeouts{resolve, connect, send, receive});
+	handle_->SetFloorRate(os::HttpFloorRate{kFloorBytesPerSecond, FloorWindowMs()});
+	documentDeadlineMs_ = DocumentDeadlineMs(documentDeadline);
 	return true;
 }
 
@@ -213,7 +265,12 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 	body.clear();
 	HttpResult result;
 	os::HttpRequestHandle request;
-	if (!Prepare(session, url, u"GET", request, result) || !SendAndReceive(request, {}, result))
+	if (!Prepare(session, url, u"GET", request, result))
+	{
+		return result;
+	}
+	request.SetDeadline(session.documentDeadlineMs());
+	if (!SendAndReceive(request, {}, result))
 	{
 		return result;
 	}
@@ -358,6 +415,7 @@ HttpResult HttpPostJson(const HttpSession& session, std::u16string_view url, std
 	{
 		return result;
 	}
+	request.SetDeadline(session.documentDeadlineMs());
 	if (!request.AddHeader(u"Content-Type: application/json") || !SendAndReceive(request, body, result))
 	{
 		if (result.error.empty())

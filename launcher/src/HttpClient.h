@@ -29,17 +29,24 @@ public:
 	HttpSession& operator=(HttpSession&&) noexcept;
 
 	// Opens with the time-outs of the update run, in milliseconds: resolve
-	// 30000, connect 30000, send 60000, receive 30000. False when it failed.
+	// 30000, connect 30000, send 60000, receive 30000; a document must arrive
+	// whole within 60000. False when it failed.
 	bool Open();
 
-	// Opens with one time-out for all four phases.
+	// Opens with one time-out for all four phases; a document must arrive
+	// whole within three of them.
 	bool OpenWithTimeout(int32_t milliseconds);
 
+	// Every session's transfers also end, like a time-out, when they move
+	// less than 1 KiB a second over a window of 30 s.
+
 	const os::HttpSessionHandle* handle() const { return handle_.get(); }
+	int32_t documentDeadlineMs() const { return documentDeadlineMs_; }
 
 private:
-	bool OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive);
+	bool OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive, int32_t documentDeadline);
 	std::unique_ptr<os::HttpSessionHandle> handle_;
+	int32_t documentDeadlineMs_ = 0;
 };
 
 struct ParsedUrl

@@ -124,8 +124,9 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 		        row.name));
 		return false;
 	}
-	// One replacing rename: the content file is never missing in between.
-	if (!os::ReplaceFile(part, target))
+	// One replacing rename: the content file is never missing in between. The
+	// folder is flushed once, before the record that names these files.
+	if (!os::ReplaceFile(part, target, os::Durability::Later))
 	{
 		EndFailed(u"chunk_move",
 		          u"A downloaded file could not be put in place. Is the game already running?");
@@ -245,6 +246,10 @@ std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view 
 			return std::u16string();
 		}
 		inPlace += needed[i]->bytes;
+	}
+	if (!needed.empty())
+	{
+		os::SyncFolder(paths.contentFolder);
 	}
 	if (!WriteInstalledRecord(paths.installedRecord, version, rows))
 	{

@@ -127,17 +127,25 @@ FakeBucket::FakeBucket(Scheme scheme) : scheme_(scheme)
 		                         ? shared->size()
 		                         : std::min(shared->size(), static_cast<size_t>(script.dropAfter));
 		const size_t piece = script.pieceBytes == 0 ? shared->size() : script.pieceBytes;
-		res.set_content_provider(shared->size(), "application/octet-stream",
-		                         [shared, limit, piece](size_t offset, size_t, httplib::DataSink& sink)
-		                         {
-			                         if (offset >= limit)
-			                         {
-				                         return false; // drops the connection
-			                         }
-			                         const size_t n = std::min(piece, limit - offset);
-			                         sink.write(shared->data() + offset, n);
-			                         return true;
-		                         });
+		const int interval = script.pieceIntervalMs;
+		res.set_content_provider(
+		    shared->size(), "application/octet-stream",
+		    [this, shared, limit, piece, interval](size_t offset, size_t, httplib::DataSink& sink)
+		    {
+			    if (offset >= limit)
+			    {
+				    return false; // drops the connection
+			    }
+			    const size_t n = std::min(piece, limit - offset);
+			    sink.write(shared->data() + offset, n);
+			    if (interval > 0)
+			    {
+				    std::unique_lock<std::mutex> lock(lock_);
+				    return !stopping_.wait_for(lock, std::chrono::milliseconds(interval),
+				                               [this] { return stopped_; });
+			    }
+			    return true;
+		    });
 	};
 	server_->Get(".*", handler);
 	server_->Post(".*", handler);

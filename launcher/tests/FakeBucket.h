@@ -35,6 +35,8 @@ struct Script
 	int64_t dropAfter = -1;
 	// Send the body in pieces of this many bytes (0: at once).
 	size_t pieceBytes = 0;
+	// Wait this long (milliseconds) after each piece: a trickle.
+	int pieceIntervalMs = 0;
 	// Hold the answer this long (milliseconds); released when the fake stops.
 	int delayMs = 0;
 };

@@ -29,7 +29,7 @@ void LauncherInstall::MakeGameUnrunnable() const
 	::chmod(Game().c_str(), 0644);
 }
 
-ProcessResult LauncherInstall::Run(const std::vector<std::string>& arguments) const
+std::vector<std::string> LauncherInstall::Environment() const
 {
 	std::vector<std::string> environment{"XDG_DATA_HOME=" + scratch_.Join("data"),
 	                                     "HOME=/nonexistent",
@@ -44,7 +44,18 @@ ProcessResult LauncherInstall::Run(const std::vector<std::string>& arguments) co
 	                                     "PATH=/usr/bin:/bin",
 	                                     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"};
 	environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());
-	return RunProgram(Root() + "/VandrelLauncher", arguments, environment);
+	return environment;
+}
+
+ProcessResult LauncherInstall::Run(const std::vector<std::string>& arguments,
+                                   std::chrono::milliseconds deadline) const
+{
+	return Start(arguments)->Wait(deadline);
+}
+
+std::unique_ptr<RunningProgram> LauncherInstall::Start(const std::vector<std::string>& arguments) const
+{
+	return std::make_unique<RunningProgram>(Root() + "/VandrelLauncher", arguments, Environment());
 }
 
 std::string LauncherInstall::Log() const
@@ -55,7 +66,13 @@ std::string LauncherInstall::Log() const
 
 bool LauncherInstall::GameStarted() const
 {
-	// The game is started without waiting for it, so its record may lag.
+	// A run that never got as far as starting the game says so in its log;
+	// one that did starts it without waiting, so the stub's record may lag.
+	if (Log().find("  handing off to " + Game() + "\r\n") == std::string::npos &&
+	    ReadBytes(StubRecord()).empty())
+	{
+		return false;
+	}
 	return WaitUntil([this] { return !ReadBytes(StubRecord()).empty(); }, std::chrono::seconds(20));
 }
 

@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,13 @@ public:
 	void RemoveGame() const;
 	void MakeGameUnrunnable() const;
 
-	// Runs the installed launcher with these arguments to its end.
-	ProcessResult Run(const std::vector<std::string>& arguments) const;
+	// Runs the installed launcher with these arguments to its end; one still
+	// running at the deadline is killed.
+	ProcessResult Run(const std::vector<std::string>& arguments,
+	                  std::chrono::milliseconds deadline = std::chrono::hours(1)) const;
+
+	// Starts the installed launcher and leaves it running.
+	std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments) const;
 
 	// The log of the runs so far (without its byte-order mark).
 	std::string Log() const;
@@ -43,6 +50,8 @@ public:
 private:
 	ScratchFolder scratch_;
 	std::string bucketUrl_;
+	std::vector<std::string> Environment() const;
+
 	std::vector<std::string> extraEnvironment_;
 };
 

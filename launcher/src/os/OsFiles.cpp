@@ -262,7 +262,7 @@ void File::Close()
 	}
 }
 
-bool ReplaceFile(std::u16string_view from, std::u16string_view to)
+bool ReplaceFile(std::u16string_view from, std::u16string_view to, Durability durability)
 {
 	std::string a;
 	std::string b;
@@ -278,8 +278,33 @@ bool ReplaceFile(std::u16string_view from, std::u16string_view to)
 	{
 		return Fail();
 	}
-	SyncFolderOf(b);
+	if (durability == Durability::Now)
+	{
+		SyncFolderOf(b);
+	}
 	return true;
+}
+
+bool SyncFolder(std::u16string_view folder)
+{
+	std::string sys;
+	if (!SystemPath(folder, sys))
+	{
+		return false;
+	}
+	const int fd = ::open(sys.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0)
+	{
+		return Fail();
+	}
+	const bool ok = ::fsync(fd) == 0;
+	const int error = errno;
+	::close(fd);
+	if (!ok)
+	{
+		SetLastError(static_cast<uint32_t>(error));
+	}
+	return ok;
 }
 
 bool MoveFile(std::u16string_view from, std::u16string_view to)

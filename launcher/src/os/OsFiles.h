@@ -69,9 +69,19 @@ private:
 	std::u16string path_; // kept for the fault hook
 };
 
+enum class Durability
+{
+	Now,   // the folder is flushed before the call returns
+	Later, // the caller flushes the folder once after a batch (SyncFolder)
+};
+
 // Renames `from` onto `to`, replacing `to` in one step, and makes the rename
-// durable (the folder is flushed). The old `to` stays whole on failure.
-bool ReplaceFile(std::u16string_view from, std::u16string_view to);
+// durable (the folder is flushed) now or, for a batch, when the caller says.
+// The old `to` stays whole on failure.
+bool ReplaceFile(std::u16string_view from, std::u16string_view to, Durability durability = Durability::Now);
+
+// Flushes a folder's entries (the renames into it) to the disk.
+bool SyncFolder(std::u16string_view folder);
 
 // Renames `from` to `to`; fails when `to` exists or lies on another file system.
 bool MoveFile(std::u16string_view from, std::u16string_view to);

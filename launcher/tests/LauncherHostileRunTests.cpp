@@ -1,0 +1,113 @@
+// Whole runs of the real launcher (its test build) against a bucket, a network
+// or an installation that works against it: answers that never end or lie
+// about their length, transfers that trickle, links planted in the install,
+// runs killed half way, manifests with hostile names and sizes.
+#include "FakeBucket.h"
+#include "InstalledRecord.h"
+#include "LauncherInstall.h"
+#include "ReleaseFixture.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace vdl::test
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+bool Has(const std::string& text, const std::string& part)
+{
+	return text.find(part) != std::string::npos;
+}
+
+// A run that the launcher does not end by itself within this is a failure;
+// the longest of these tests waits through the two retry pauses (9 s).
+constexpr auto kRunDeadline = seconds(90);
+
+class LauncherHostileRun : public ::testing::Test
+{
+protected:
+	LauncherHostileRun() : install(bucket.Url(""))
+	{
+		release.chunks = {{"pak_a.pak", std::string(70000, 'a')}, {"pak_b.pak", std::string(120000, 'b')}};
+	}
+
+	void InstallCurrentContent(LauncherInstall& into)
+	{
+		for (const auto& c : release.chunks)
+		{
+			WriteBytes(into.Content(c.name), c.content);
+		}
+	}
+
+	std::string ChunkPath(const std::string& name) const
+	{
+		return "/client/chunks/" + release.version + "/" + name;
+	}
+
+	FakeBucket bucket;
+	LauncherInstall install;
+	Release release;
+};
+
+TEST_F(LauncherHostileRun, ATrickleIsCutAtTheFloorRateAndADocumentAtItsDeadline)
+{
+	// A window of one second and a document deadline of two, in place of
+	// thirty seconds and sixty.
+	const std::vector<std::string> shortWindows = {"VANDREL_TEST_FLOOR_WINDOW_MS=1000",
+	                                               "VANDREL_TEST_DOCUMENT_DEADLINE_MS=2000"};
+	const std::string pointer = "{\"pointer_schema\": 1, \"version\": \"" + release.version +
+	                            "\", \"manifest\": \"client/manifests/" + release.version + ".json\"" +
+	                            ", \"padding\": \"" + std::string(600, 'p') + "\"}";
+	const struct
+	{
+		const char* name;
+		std::string path;
+		Script script;
+		int exitCode;
+		std::string headline;
+		std::string detail;
+	} cases[] = {
+	    // One byte a second: below the floor within the first window.
+	    {"pointer at one byte a second", "/client/channels/stable.json",
+	     Script{.body = pointer, .pieceBytes = 1, .pieceIntervalMs = 1000}, 0,
+	     "Starting with the version already installed",
+	     "the stable channel could not be reached: reading the answer failed, Linux error 110"},
+	    // Two kilobytes a second passes the floor, but the whole document
+	    // would take longer than its deadline.
+	    {"pointer at two kilobytes a second", "/client/channels/stable.json",
+	     Script{.body = pointer + std::string(40000, ' '), .pieceBytes = 200, .pieceIntervalMs = 100}, 0,
+	     "Starting with the version already installed",
+	     "the stable channel could not be reached: reading the answer failed, Linux error 110"},
+	    {"chunk at one byte a second", ChunkPath("pak_b.pak"),
+	     Script{.body = release.chunks[1].content, .pieceBytes = 1, .pieceIntervalMs = 1000}, 1,
+	     "A file could not be downloaded. Run the launcher again to resume.",
+	     "reading the answer failed, Linux error 110 (status 200), after 3 attempt(s). What arrived is "
+	     "kept."},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh(bucket.Url(""));
+		fresh.SetExtraEnvironment(shortWindows);
+		release.Publish(bucket);
+		InstallCurrentContent(fresh);
+		WriteBytes(fresh.Content("pak_b.pak"), "old b");
+		bucket.Set(c.path, c.script);
+		const auto start = std::chrono::steady_clock::now();
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(60)) << c.name;
+		EXPECT_EQ(r.exitCode, c.exitCode) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  " + c.headline + "\n")) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + c.detail + "\n")) << c.name << r.output;
+		EXPECT_EQ(fresh.GameStarted(), c.exitCode == 0) << c.name;
+	}
+}
+
+} // namespace
+} // namespace vdl::test
