@@ -6,7 +6,9 @@
 #include "os/OsFolders.h"
 #include "os/OsHttp.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace vdl
@@ -73,6 +75,58 @@ bool IsAsciiDigit(char16_t c)
 char16_t Lower(char16_t c)
 {
 	return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+struct RangeAnswer
+{
+	int64_t first = 0;
+	int64_t last = 0;
+	int64_t size = -1; // -1 when the answer says "*"
+};
+
+bool ReadNumber(std::string_view& text, int64_t& value)
+{
+	size_t i = 0;
+	value = 0;
+	while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+	{
+		if (value > (INT64_MAX - 9) / 10)
+		{
+			return false;
+		}
+		value = value * 10 + (text[i] - '0');
+		++i;
+	}
+	text.remove_prefix(i);
+	return i > 0;
+}
+
+// "bytes <first>-<last>/<size or *>"; false for anything else, which is then
+// not judged.
+bool ReadContentRange(std::string_view text, RangeAnswer& out)
+{
+	constexpr std::string_view kUnit = "bytes ";
+	if (text.substr(0, kUnit.size()) != kUnit)
+	{
+		return false;
+	}
+	text.remove_prefix(kUnit.size());
+	if (!ReadNumber(text, out.first) || text.empty() || text.front() != '-')
+	{
+		return false;
+	}
+	text.remove_prefix(1);
+	if (!ReadNumber(text, out.last) || text.empty() || text.front() != '/' || out.last < out.first)
+	{
+		return false;
+	}
+	text.remove_prefix(1);
+	if (text == "*")
+	{
+		out.size = -1;
+		return true;
+	}
+	return ReadNumber(text, out.size) && text.empty();
 }
 
 HttpResult Failed(HttpResult r, std::u16string error)
@@ -315,7 +369,7 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 }
 
 HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, std::u16string_view destination,
-                         const ProgressCallback& progress)
+                         const ProgressCallback& progress, int64_t maxBytes)
 {
 	HttpResult result;
 	int64_t offset = 0;
@@ -323,6 +377,12 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 	if (os::QueryPath(destination, info) && !info.isFolder)
 	{
 		offset = info.size;
+	}
+	if (maxBytes >= 0 && offset > maxBytes)
+	{
+		// Longer than the whole file can be, so it is no beginning of it.
+		os::DeleteFile(destination);
+		offset = 0;
 	}
 	os::HttpRequestHandle request;
 	if (!Prepare(session, url, u"GET", request, result))
@@ -358,9 +418,33 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 	if (request.QueryHeader("Content-Length", length) && length.size() < 64)
 	{
 		total = std::strtoll(length.c_str(), nullptr, 10);
+		if (maxBytes >= 0 && total > maxBytes - (append ? offset : 0))
+		{
+			return Failed(
+			    result,
+			    FormatText(u"the server announced more than the %lld bytes this file may have", maxBytes));
+		}
 		if (append && total > 0)
 		{
 			total += offset;
+		}
+	}
+	std::string range;
+	RangeAnswer answered;
+	if (result.status == 206 && request.QueryHeader("Content-Range", range) &&
+	    ReadContentRange(range, answered))
+	{
+		// Bytes of another place in the file would be written where they do
+		// not belong; a range past the file's end is more than it may have.
+		if (answered.first != (append ? offset : 0))
+		{
+			return Failed(result, u"the server answered with another part of the file than was asked for");
+		}
+		if (maxBytes >= 0 && (answered.last >= maxBytes || answered.size > maxBytes))
+		{
+			return Failed(
+			    result,
+			    FormatText(u"the server announced more than the %lld bytes this file may have", maxBytes));
 		}
 	}
 	os::File file;
@@ -385,12 +469,24 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		{
 			break;
 		}
+		// What fits is kept, like any piece that arrived; the rest is never
+		// written and the transfer ends here.
+		const bool tooMuch = maxBytes >= 0 && static_cast<int64_t>(got) > maxBytes - onDisk;
+		if (tooMuch)
+		{
+			got = static_cast<size_t>(maxBytes - onDisk);
+		}
 		size_t written = 0;
-		if (!file.Write(piece.data(), got, written) || written != got)
+		if (got > 0 && (!file.Write(piece.data(), got, written) || written != got))
 		{
 			return Failed(result, DescribeFailure(u"writing to the destination file"));
 		}
 		onDisk += static_cast<int64_t>(got);
+		if (tooMuch)
+		{
+			return Failed(
+			    result, FormatText(u"the server sent more than the %lld bytes this file may have", maxBytes));
+		}
 		if (progress && !progress(onDisk, total))
 		{
 			return Failed(result, u"cancelled");

@@ -82,8 +82,15 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 // GET into a file, resuming a partial file with a Range request: 206 appends,
 // 200 rewrites from the start, 416 to a range deletes the partial file. What
 // arrived stays on disk after a failure (but 416) for the next attempt.
+//
+// With `maxBytes` (the file's whole size, when the caller knows it; -1 for
+// none) the file never grows past it: a partial file already longer is
+// discarded before asking, an answer that announces more (Content-Length or
+// Content-Range) fails before a byte is written, and a body that runs past it
+// is cut where the file would end and fails. A 206 whose range does not
+// begin where the writing does fails as well.
 HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, std::u16string_view destination,
-                         const ProgressCallback& progress);
+                         const ProgressCallback& progress, int64_t maxBytes = -1);
 
 // POST of a JSON body (UTF-8 bytes); any 2xx status succeeds. The answer's
 // body is read and dropped.

@@ -85,7 +85,7 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 		};
 		int attempts = 0;
 		const HttpResult r =
-		    WithRetries([&] { return HttpGetToFile(session, url, part, progress); }, attempts);
+		    WithRetries([&] { return HttpGetToFile(session, url, part, progress, row.bytes); }, attempts);
 		if (!r.ok)
 		{
 			outcome.httpStatus = r.status;

@@ -103,6 +103,24 @@ FakeBucket::FakeBucket(Scheme scheme) : scheme_(scheme)
 		{
 			res.set_header(k, v);
 		}
+		if (script.endless)
+		{
+			auto piece = std::make_shared<std::string>(65536, 'x');
+			if (script.announcedBytes > 0)
+			{
+				res.set_content_provider(
+				    static_cast<size_t>(script.announcedBytes), "application/octet-stream",
+				    [piece](size_t, size_t length, httplib::DataSink& sink)
+				    { return sink.write(piece->data(), std::min(length, piece->size())); });
+			}
+			else
+			{
+				res.set_chunked_content_provider("application/octet-stream",
+				                                 [piece](size_t, httplib::DataSink& sink)
+				                                 { return sink.write(piece->data(), piece->size()); });
+			}
+			return;
+		}
 		std::string content = script.body;
 		if (script.rangeAware && req.has_header("Range"))
 		{

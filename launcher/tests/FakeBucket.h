@@ -39,6 +39,10 @@ struct Script
 	int pieceIntervalMs = 0;
 	// Hold the answer this long (milliseconds); released when the fake stops.
 	int delayMs = 0;
+	// Instead of the body, bytes without end until the client hangs up:
+	// chunked, or announced with this Content-Length when above 0.
+	bool endless = false;
+	int64_t announcedBytes = 0;
 };
 
 struct RecordedRequest

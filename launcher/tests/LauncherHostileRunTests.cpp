@@ -109,5 +109,79 @@ TEST_F(LauncherHostileRun, ATrickleIsCutAtTheFloorRateAndADocumentAtItsDeadline)
 	}
 }
 
+TEST_F(LauncherHostileRun, AChunkDownloadNeverGrowsPastItsRow)
+{
+	// pak_b.pak's row declares 120000 bytes.
+	const size_t row = release.chunks[1].content.size();
+	RawServer wrongRange("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-99/120000\r\n"
+	                     "Content-Length: 100\r\nConnection: close\r\n\r\n" +
+	                     std::string(100, 'b'));
+	RawServer pastTheEnd("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 100-119999/9000000\r\n"
+	                     "Content-Length: 119900\r\nConnection: close\r\n\r\n" +
+	                     std::string(119900, 'b'));
+	const struct
+	{
+		const char* name;
+		Script script;
+		std::string part; // left by an earlier run
+		std::string detail;
+		std::string partAfter;
+	} cases[] = {
+	    {"a body without end", Script{.endless = true}, "",
+	     "the server sent more than the 120000 bytes this file may have (status 200), after 3 attempt(s). "
+	     "What "
+	     "arrived is kept.",
+	     std::string(row, 'x')},
+	    {"a Content-Length of a gigabyte", Script{.endless = true, .announcedBytes = int64_t{1} << 30}, "",
+	     "the server announced more than the 120000 bytes this file may have (status 200), after 3 "
+	     "attempt(s). "
+	     "What arrived is kept.",
+	     ""},
+	    {"a range from the wrong place",
+	     Script{.status = 302, .headers = {{"Location", U8(wrongRange.Url16("/b"))}}}, std::string(100, 'b'),
+	     "the server answered with another part of the file than was asked for (status 206), after 3 "
+	     "attempt(s). What arrived is kept.",
+	     std::string(100, 'b')},
+	    {"a range of a larger file",
+	     Script{.status = 302, .headers = {{"Location", U8(pastTheEnd.Url16("/b"))}}}, std::string(100, 'b'),
+	     "the server announced more than the 120000 bytes this file may have (status 206), after 3 "
+	     "attempt(s). "
+	     "What arrived is kept.",
+	     std::string(100, 'b')},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh(bucket.Url(""));
+		release.Publish(bucket);
+		WriteBytes(fresh.Content("pak_a.pak"), release.chunks[0].content);
+		if (!c.part.empty())
+		{
+			WriteBytes(fresh.Content("pak_b.pak.part"), c.part);
+		}
+		bucket.Set(ChunkPath("pak_b.pak"), c.script);
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  A file could not be downloaded. Run the launcher again to resume.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + c.detail + "\n")) << c.name << r.output;
+		const std::string part = ReadBytes(fresh.Content("pak_b.pak.part"));
+		EXPECT_LE(part.size(), row) << c.name;
+		EXPECT_TRUE(part == c.partAfter) << c.name << ": " << part.size() << " bytes";
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+	}
+
+	// A partial file longer than its row, left by a launcher that did not
+	// bound it, is no beginning of the file: it is fetched afresh at once.
+	LauncherInstall fresh(bucket.Url(""));
+	release.Publish(bucket);
+	WriteBytes(fresh.Content("pak_a.pak"), release.chunks[0].content);
+	WriteBytes(fresh.Content("pak_b.pak.part"), std::string(200000, 'x'));
+	const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(r.output, "  Update complete\n")) << r.output;
+	EXPECT_EQ(ReadBytes(fresh.Content("pak_b.pak")), release.chunks[1].content);
+	EXPECT_TRUE(fresh.GameStarted());
+}
+
 } // namespace
 } // namespace vdl::test
