@@ -183,5 +183,55 @@ TEST_F(LauncherHostileRun, AChunkDownloadNeverGrowsPastItsRow)
 	EXPECT_TRUE(fresh.GameStarted());
 }
 
+TEST_F(LauncherHostileRun, HostileNamesAndSizesRefuseTheManifestBeforeAnyDownload)
+{
+	const std::string a = HexSha256("a");
+	const std::string b = HexSha256("b");
+	const auto row = [](const std::string& name, const std::string& bytes, const std::string& digest)
+	{ return "{\"name\": \"" + name + "\", \"bytes\": " + bytes + ", \"sha256\": \"" + digest + "\"}"; };
+	const struct
+	{
+		const char* name;
+		std::string rows;
+		std::string detail;
+	} cases[] = {
+	    {"a name that forges a log line", row("a.pak\\r\\n2026-01-01 00:00:00  FAILED: forged", "1", a),
+	     "a chunk name with a control character"},
+	    {"a name with a C1 control", row("a\xC2\x85.pak", "1", a), "a chunk name with a control character"},
+	    {"the same name twice", row("a.pak", "1", a) + ", " + row("a.pak", "1", b),
+	     "a chunk name listed twice"},
+	    {"a name twice in two cases", row("a.pak", "1", a) + ", " + row("A.PAK", "1", b),
+	     "a chunk name listed twice"},
+	    {"the folder itself", row(".", "1", a), "a chunk name that is a path"},
+	    {"sizes past 64 bits", row("a.pak", "9223372036854775807", a) + ", " + row("b.pak", "1", b),
+	     "chunk sizes too large to count"},
+	    {"two halves of 2^64",
+	     row("a.pak", "4611686018427387904", a) + ", " + row("b.pak", "4611686018427387904", b),
+	     "chunk sizes too large to count"},
+	};
+	for (const auto& c : cases)
+	{
+		FakeBucket hostile;
+		LauncherInstall fresh(hostile.Url(""));
+		release.Publish(hostile);
+		hostile.Set("/client/manifests/" + release.version + ".json",
+		            Script{.body = "{\"chunks\": [" + c.rows + "]}"});
+		WriteBytes(fresh.Content("pak_a.pak"), "installed");
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  The release manifest does not describe any files.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + c.detail + "\n")) << c.name << r.output;
+		EXPECT_FALSE(Has(fresh.Log(), "FAILED: forged")) << c.name << fresh.Log();
+		for (const auto& request : hostile.Requests())
+		{
+			EXPECT_EQ(request.path.find("/client/chunks/"), std::string::npos) << c.name << request.path;
+		}
+		EXPECT_EQ(ReadBytes(fresh.Content("pak_a.pak")), "installed") << c.name;
+		EXPECT_FALSE(Exists(fresh.Root() + "/Vandrel/Vandrel-Client.json")) << c.name;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+	}
+}
+
 } // namespace
 } // namespace vdl::test
