@@ -377,6 +377,13 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 	if (os::QueryPath(destination, info) && !info.isFolder)
 	{
 		offset = info.size;
+		if (info.isLink || info.names > 1)
+		{
+			// Not a partial file of ours: its content lies elsewhere too. The
+			// name is let go and the file fetched afresh under a new one.
+			os::DeleteFile(destination);
+			offset = 0;
+		}
 	}
 	if (maxBytes >= 0 && offset > maxBytes)
 	{

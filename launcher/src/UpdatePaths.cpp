@@ -25,6 +25,19 @@ bool FileExists(std::u16string_view path)
 	return os::QueryPath(path, info) && !info.isFolder;
 }
 
+std::u16string LinkOnTheWayToContent(const UpdatePaths& paths)
+{
+	for (const std::u16string& folder : {paths.gameFolder, os::ParentOf(paths.contentFolder)})
+	{
+		os::PathInfo info;
+		if (os::QueryPath(folder, info) && info.isLink)
+		{
+			return folder;
+		}
+	}
+	return std::u16string();
+}
+
 void EndFailed(std::u16string_view reason, std::u16string sentence, std::u16string detail)
 {
 	SetOutcome(u"failed", reason);

@@ -177,6 +177,15 @@ std::u16string RunUpdate(int& exitCode)
 		return std::u16string();
 	}
 	const UpdatePaths paths = MakeUpdatePaths(root);
+	if (const std::u16string link = LinkOnTheWayToContent(paths); !link.empty())
+	{
+		EndFailed(u"install_folder_link",
+		          u"This installation's folders lead out of it, so nothing was changed.",
+		          FormatText(u"%s is a link -- the launcher writes only into folders of the installation "
+		                     u"itself; put the folder it leads to in its place, or reinstall",
+		                     link));
+		return std::u16string();
+	}
 	outcome.fromVersion = ReadInstalledVersion(paths.installedRecord);
 	if (options.afterUpdateGiven)
 	{

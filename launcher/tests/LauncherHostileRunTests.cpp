@@ -233,5 +233,66 @@ TEST_F(LauncherHostileRun, HostileNamesAndSizesRefuseTheManifestBeforeAnyDownloa
 	}
 }
 
+TEST_F(LauncherHostileRun, ALinkAboveTheContentFolderRefusesTheInstallation)
+{
+	const struct
+	{
+		const char* name;
+		std::string folder; // below the install root, made a link to a folder outside
+	} cases[] = {
+	    {"the game folder", "Vandrel"},
+	    {"its Content folder", "Vandrel/Content"},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh(bucket.Url(""));
+		release.Publish(bucket);
+		ScratchFolder outside;
+		const std::string inside = fresh.Root() + "/" + c.folder;
+		fs::rename(inside, outside.Join("moved"));
+		fs::create_directory_symlink(outside.Join("moved"), inside);
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  This installation's folders lead out of it, so nothing was changed.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + inside +
+		                              " is a link -- the launcher writes only into folders of the "
+		                              "installation itself; put the folder it leads to in its "
+		                              "place, or reinstall\n"))
+		    << c.name << r.output;
+		// Nothing was written where the link leads.
+		size_t written = 0;
+		for (const auto& e : fs::recursive_directory_iterator(outside.path()))
+		{
+			written += e.is_directory() ? 0 : 1;
+		}
+		EXPECT_EQ(written, 0u) << c.name;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+	}
+}
+
+TEST_F(LauncherHostileRun, ALinkPlantedAtTheRecordsNewFileIsReplacedNotFollowed)
+{
+	release.Publish(bucket);
+	ScratchFolder outside;
+	WriteBytes(outside.Join("victim"), "precious");
+	const std::string record = install.Root() + "/Vandrel/Vandrel-Client.json";
+	fs::create_symlink(outside.Join("victim"), record + ".new");
+	// And a partial download that is a second name of a file elsewhere.
+	WriteBytes(outside.Join("other"), std::string(1000, 'a'));
+	fs::create_hard_link(outside.Join("other"), install.Content("pak_a.pak.part"));
+	const ProcessResult r = install.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(r.output, "  Update complete\n")) << r.output;
+	EXPECT_EQ(ReadBytes(outside.Join("victim")), "precious");
+	EXPECT_EQ(ReadBytes(outside.Join("other")), std::string(1000, 'a'));
+	EXPECT_EQ(ReadBytes(install.Content("pak_a.pak")), release.chunks[0].content);
+	EXPECT_FALSE(Exists(record + ".new"));
+	std::vector<std::u16string> names;
+	ASSERT_TRUE(ReadInstalledChunkNames(U16(record), names));
+	EXPECT_EQ(names, (std::vector<std::u16string>{u"pak_a.pak", u"pak_b.pak"}));
+	EXPECT_TRUE(install.GameStarted());
+}
+
 } // namespace
 } // namespace vdl::test

@@ -64,6 +64,7 @@ bool QueryPath(std::u16string_view path, PathInfo& info)
 	info.isLink = S_ISLNK(st.st_mode);
 	info.isFolder = S_ISDIR(st.st_mode);
 	info.size = static_cast<int64_t>(st.st_size);
+	info.names = static_cast<int64_t>(st.st_nlink);
 	return true;
 }
 
@@ -106,6 +107,9 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 	{
 		return false;
 	}
+	// Writing never follows a link at the final name, and what is written
+	// from its start is always a new file: a link or a second name planted
+	// there is replaced, and whatever it pointed to stays as it was.
 	int fd = -1;
 	bool made = false;
 	switch (mode)
@@ -114,17 +118,20 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 		fd = ::open(sys.c_str(), O_RDONLY | O_CLOEXEC);
 		break;
 	case OpenMode::WriteCreateAlways:
-		fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+	{
+		const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+		fd = ::open(sys.c_str(), flags, 0644);
 		made = fd >= 0;
-		if (fd < 0 && errno == EEXIST)
+		if (fd < 0 && errno == EEXIST && ::unlink(sys.c_str()) == 0)
 		{
-			fd = ::open(sys.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+			fd = ::open(sys.c_str(), flags, 0644);
 		}
 		break;
+	}
 	case OpenMode::WriteOpenAlways:
 	case OpenMode::AppendOpenAlways:
 	{
-		const int extra = mode == OpenMode::AppendOpenAlways ? O_APPEND : 0;
+		const int extra = (mode == OpenMode::AppendOpenAlways ? O_APPEND : 0) | O_NOFOLLOW;
 		// Creating exclusively first tells a new file from an existing one
 		// without a race between a test and the open.
 		fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | extra, 0644);
@@ -147,6 +154,14 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 	{
 		::close(fd);
 		SetLastError(EISDIR);
+		return false;
+	}
+	// Content kept and written to must be this name's alone: another name of
+	// the same file (a hard link) may lie anywhere on the file system.
+	if (!reading && !made && (!S_ISREG(st.st_mode) || st.st_nlink != 1))
+	{
+		::close(fd);
+		SetLastError(EMLINK);
 		return false;
 	}
 	fd_ = fd;

@@ -17,16 +17,19 @@ struct PathInfo
 	bool isFolder = false;
 	bool isLink = false; // a symbolic link, not followed
 	int64_t size = 0;    // bytes of a file (of the link itself for a link)
+	int64_t names = 0;   // hard links to it, this one included
 };
 
 // Describes the path without following a final link. False when it does not
 // exist or cannot be queried.
 bool QueryPath(std::u16string_view path, PathInfo& info);
 
+// No write follows a link at the final name. An existing file whose content is
+// kept must be a regular file with no other name (EMLINK otherwise).
 enum class OpenMode
 {
 	ReadExisting,      // read; the file must exist
-	WriteCreateAlways, // write; created anew or truncated
+	WriteCreateAlways, // write; always a new file, replacing what had the name
 	WriteOpenAlways,   // write; created when missing, content kept, position 0
 	AppendOpenAlways,  // every write goes to the end; created when missing
 };
