@@ -12,6 +12,7 @@
 #include "ReleaseBucket.h"
 #include "ReleaseTexts.h"
 #include "UiState.h"
+#include "UnfinishedUpdate.h"
 #include "UpdateOutcome.h"
 #include "UpdatePaths.h"
 #include "WaitForOtherUpdate.h"
@@ -211,6 +212,11 @@ std::u16string RunUpdate(int& exitCode)
 		    FormatText(u"the %s channel could not be reached: %s", channel, got.error);
 		if (FileExists(paths.gameExecutable) && CountContentFiles(paths.contentFolder) > 0)
 		{
+			if (!InstallationIsWhole(paths))
+			{
+				EndUnfinished(unreachable);
+				return std::u16string();
+			}
 			return EndSkipped(u"channel_unreachable", u"Starting with the version already installed",
 			                  unreachable, paths, exitCode);
 		}

@@ -7,6 +7,7 @@
 #include "LauncherInstall.h"
 #include "ReleaseFixture.h"
 #include "TestSupport.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,13 @@ protected:
 
 	void InstallCurrentContent(LauncherInstall& into)
 	{
+		std::vector<std::string> names;
 		for (const auto& c : release.chunks)
 		{
 			WriteBytes(into.Content(c.name), c.content);
+			names.push_back(c.name);
 		}
+		into.RecordContent(names);
 	}
 
 	std::string ChunkPath(const std::string& name) const
@@ -292,6 +296,95 @@ TEST_F(LauncherHostileRun, ALinkPlantedAtTheRecordsNewFileIsReplacedNotFollowed)
 	ASSERT_TRUE(ReadInstalledChunkNames(U16(record), names));
 	EXPECT_EQ(names, (std::vector<std::u16string>{u"pak_a.pak", u"pak_b.pak"}));
 	EXPECT_TRUE(install.GameStarted());
+}
+
+TEST_F(LauncherHostileRun, AnOfflineStartNeverRunsTheGameOnAHalfAppliedUpdate)
+{
+	// Version 1, four files, installed by a whole run; version 2 changes all
+	// four. The first run of each case is killed while it waits for the third
+	// file, after two have been replaced.
+	Release first;
+	first.version = "2026.03.1";
+	Release second;
+	second.version = "2026.03.2";
+	for (int i = 0; i < 4; ++i)
+	{
+		const std::string name = "pak_" + std::to_string(i) + ".pak";
+		first.chunks.push_back({name, std::string(50000, static_cast<char>('a' + i))});
+		second.chunks.push_back({name, std::string(60000, static_cast<char>('A' + i))});
+	}
+	const struct
+	{
+		const char* name;
+		bool installedBefore;
+	} cases[] = {
+	    {"an update of an installed game", true},
+	    {"a first installation", false},
+	};
+	for (const auto& c : cases)
+	{
+		FakeBucket service;
+		LauncherInstall fresh(service.Url(""));
+		if (c.installedBefore)
+		{
+			first.Publish(service);
+			const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+			ASSERT_EQ(r.exitCode, 0) << c.name << r.output;
+		}
+		second.Publish(service);
+		const std::string held = "/client/chunks/" + second.version + "/pak_2.pak";
+		service.Set(held, Script{.body = second.chunks[2].content, .delayMs = 600000});
+		{
+			auto running = fresh.Start({"-console"});
+			ASSERT_TRUE(WaitUntil(
+			    [&]
+			    {
+				    for (const auto& request : service.Requests())
+				    {
+					    if (request.path == held)
+					    {
+						    return true;
+					    }
+				    }
+				    return false;
+			    }))
+			    << c.name;
+			running->Kill();
+		}
+		EXPECT_EQ(ReadBytes(fresh.Content("pak_1.pak")), second.chunks[1].content) << c.name;
+		EXPECT_NE(ReadBytes(fresh.Content("pak_3.pak")), second.chunks[3].content) << c.name;
+
+		// Offline, the mix is not started.
+		service.Set("/client/channels/stable.json", Script{.status = 404});
+		fresh.ForgetRuns();
+		ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(
+		    Has(r.output, "  The last update did not finish, and the update service could not be reached.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output,
+		                "    the stable channel could not be reached: the server answered with a status "
+		                "other than 200 -- connect once so this launcher can finish it; the game is not "
+		                "started on files of two versions\n"))
+		    << c.name << r.output;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+
+		// Once connected, the update finishes, and offline starts work again.
+		second.Publish(service);
+		r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 0) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  Update complete\n")) << c.name << r.output;
+		for (const auto& chunk : second.chunks)
+		{
+			EXPECT_EQ(ReadBytes(fresh.Content(chunk.name)), chunk.content) << c.name << chunk.name;
+		}
+		service.Set("/client/channels/stable.json", Script{.status = 404});
+		fresh.ForgetRuns();
+		r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 0) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  Starting with the version already installed\n")) << c.name << r.output;
+		EXPECT_TRUE(fresh.GameStarted()) << c.name;
+	}
 }
 
 } // namespace

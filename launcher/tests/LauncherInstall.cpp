@@ -1,9 +1,11 @@
 #include "LauncherInstall.h"
 
 #include "FakeBucket.h"
+#include "InstalledRecord.h"
 #include "WaitUntil.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace vdl::test
@@ -17,6 +19,20 @@ LauncherInstall::LauncherInstall(std::string bucketUrl) : bucketUrl_(std::move(b
 	fs::create_directories(scratch_.Join("tmp"));
 	fs::copy_file(VANDREL_LAUNCHER_TEST_EXE, Root() + "/VandrelLauncher");
 	fs::copy_file(VANDREL_LAUNCHER_STUB_EXE, Game());
+}
+
+void LauncherInstall::RecordContent(const std::vector<std::string>& names, const std::string& version) const
+{
+	ReleaseManifest rows;
+	for (const std::string& name : names)
+	{
+		const std::string bytes = ReadBytes(Content(name));
+		rows.push_back({U16(name), static_cast<int64_t>(bytes.size()), U16(HexSha256(bytes))});
+	}
+	if (!WriteInstalledRecord(U16(Root() + "/Vandrel/Vandrel-Client.json"), U16(version), rows))
+	{
+		throw std::runtime_error("the installed record could not be written");
+	}
 }
 
 void LauncherInstall::RemoveGame() const
@@ -62,6 +78,13 @@ std::string LauncherInstall::Log() const
 {
 	const std::string log = ReadBytes(Data("launcher.log"));
 	return log.size() >= 3 ? log.substr(3) : log;
+}
+
+void LauncherInstall::ForgetRuns() const
+{
+	std::error_code ignored;
+	std::filesystem::remove(Data("launcher.log"), ignored);
+	std::filesystem::remove(StubRecord(), ignored);
 }
 
 bool LauncherInstall::GameStarted() const

@@ -29,6 +29,10 @@ public:
 	// Further "NAME=value" entries for the runs' environment.
 	void SetExtraEnvironment(std::vector<std::string> entries) { extraEnvironment_ = std::move(entries); }
 
+	// Writes the installed record a whole run would have left for these
+	// content files as they are now.
+	void RecordContent(const std::vector<std::string>& names, const std::string& version = "2026.03.1") const;
+
 	// Removes the game executable, or makes it a file that cannot run.
 	void RemoveGame() const;
 	void MakeGameUnrunnable() const;
@@ -46,6 +50,10 @@ public:
 
 	// Whether the game stub recorded a start.
 	bool GameStarted() const;
+
+	// Forgets the runs so far (the log and the stub's record), so the next
+	// GameStarted answers for the runs after this.
+	void ForgetRuns() const;
 
 private:
 	ScratchFolder scratch_;

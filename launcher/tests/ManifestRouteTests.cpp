@@ -244,6 +244,8 @@ TEST_F(ManifestRoute, AnUnreachableManifestFallsBackToTheInstalledGame)
 {
 	bucket.Set("/client/manifests/2026.03.1.json", Script{.status = 500});
 	test::WriteBytes(Content("pakchunk0.pak"), "installed");
+	ASSERT_TRUE(WriteInstalledRecord(paths.installedRecord, u"2026.03.0",
+	                                 {{u"pakchunk0.pak", 9, test::U16(test::HexSha256("installed"))}}));
 	int exitCode = 1;
 	EXPECT_EQ(Run(exitCode), paths.gameExecutable);
 	EXPECT_EQ(exitCode, 0);
@@ -254,6 +256,21 @@ TEST_F(ManifestRoute, AnUnreachableManifestFallsBackToTheInstalledGame)
 	EXPECT_EQ(CurrentUiState().detail,
 	          u"what release 2026.03.1 contains could not be read: the server answered with a "
 	          u"status other than 200 -- nothing on disk has been changed");
+
+	// An update left unfinished is not started on.
+	ResetUpdateOutcomeForTests();
+	test::WriteBytes(scratch.Join("root/Vandrel/Vandrel-Client.unfinished"), "2026.03.1\n");
+	EXPECT_EQ(Run(exitCode), u"");
+	EXPECT_EQ(exitCode, 1);
+	EXPECT_EQ(TheUpdateOutcome().reason, u"update_unfinished");
+	EXPECT_EQ(CurrentUiState().headline,
+	          u"The last update did not finish, and the update service could not be reached.");
+	EXPECT_EQ(
+	    CurrentUiState().detail,
+	    u"what release 2026.03.1 contains could not be read: the server answered with a status other than "
+	    u"200 -- connect once so this launcher can finish it; the game is not started on files of two "
+	    u"versions");
+	std::filesystem::remove(scratch.Join("root/Vandrel/Vandrel-Client.unfinished"));
 
 	// Without content there is nothing to fall back to.
 	ResetUpdateOutcomeForTests();
