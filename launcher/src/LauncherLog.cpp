@@ -80,11 +80,9 @@ void LogText(std::u16string_view message)
 	    FormatText(u"%04u-%02u-%02u %02u:%02u:%02u  ", t.year, t.month, t.day, t.hour, t.minute, t.second);
 	line.append(message);
 	line.append(u"\r\n");
-	std::string bytes;
-	if (!os::Utf16ToUtf8(line, bytes) || bytes.empty())
-	{
-		return;
-	}
+	// A name that is not UTF-8 (a file the content check found) is shown
+	// with U+FFFD for its bytes rather than losing the line.
+	const std::string bytes = os::ToUtf8ForDisplay(line);
 	std::lock_guard<std::mutex> lock(gLogLock);
 	if (!gLogFile.IsOpen())
 	{

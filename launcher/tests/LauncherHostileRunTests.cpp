@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -385,6 +386,42 @@ TEST_F(LauncherHostileRun, AnOfflineStartNeverRunsTheGameOnAHalfAppliedUpdate)
 		EXPECT_TRUE(Has(r.output, "  Starting with the version already installed\n")) << c.name << r.output;
 		EXPECT_TRUE(fresh.GameStarted()) << c.name;
 	}
+}
+
+TEST_F(LauncherHostileRun, NamesThisSystemCannotShowOrWindowsCannotHoldAreQuarantined)
+{
+	release.Publish(bucket);
+	InstallCurrentContent(install);
+	// A name that is not UTF-8, and a case variant beside the chunk itself.
+	WriteBytes(install.Content("bad\xFF.pak"), "not text");
+	WriteBytes(install.Content("PAK_A.PAK"), "a twin");
+	ProcessResult r = install.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(r.output, "    moved 2 file(s) that are not part of Vandrel out of its folders\n"))
+	    << r.output;
+	EXPECT_FALSE(Exists(install.Content("bad\xFF.pak")));
+	EXPECT_FALSE(Exists(install.Content("PAK_A.PAK")));
+	EXPECT_EQ(ReadBytes(install.Content("pak_a.pak")), release.chunks[0].content);
+	const std::string log = install.Log();
+	EXPECT_TRUE(Has(log, "      quarantined " + install.Content("bad\xEF\xBF\xBD.pak") + " (8 bytes) to "))
+	    << log;
+	EXPECT_TRUE(Has(log, "      quarantined " + install.Content("PAK_A.PAK") + " (6 bytes) to ")) << log;
+	std::vector<std::string> quarantined;
+	for (const auto& e : fs::recursive_directory_iterator(install.Data("quarantine")))
+	{
+		if (e.is_regular_file())
+		{
+			quarantined.push_back(ReadBytes(e.path().string()));
+		}
+	}
+	std::sort(quarantined.begin(), quarantined.end());
+	EXPECT_EQ(quarantined, (std::vector<std::string>{"a twin", "not text"}));
+	EXPECT_TRUE(install.GameStarted());
+
+	// And the next run finds nothing out of place.
+	r = install.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(install.Log(), "    pak folders: nothing out of place (names from the manifest)\r\n"));
 }
 
 } // namespace

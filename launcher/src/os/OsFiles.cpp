@@ -15,11 +15,11 @@ namespace vdl::os
 namespace
 {
 
-// The system name of a path; false (EINVAL) for a text that is not valid UTF-16
-// or holds a NUL, which could otherwise name another file.
+// The system name of a path (see ToSystemName); false (EINVAL) for a text that
+// is not valid UTF-16 or holds a NUL, which could otherwise name another file.
 bool SystemPath(std::u16string_view path, std::string& out)
 {
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !Utf16ToUtf8(path, out))
+	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
 	{
 		SetLastError(EINVAL);
 		return false;
