@@ -168,6 +168,12 @@ bool SendAndReceive(os::HttpRequestHandle& request, std::string_view body, HttpR
 {
 	if (!request.Send(body))
 	{
+		if (request.NameNotFound())
+		{
+			result.nameNotFound = true;
+			result.error = FormatText(u"the server's name %s could not be found", request.HostName());
+			return false;
+		}
 		result.error = DescribeFailure(u"the request");
 		return false;
 	}

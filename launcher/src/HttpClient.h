@@ -67,6 +67,8 @@ struct HttpResult
 	bool ok = false;
 	int32_t status = 0;   // the answer's status; 0 while none arrived
 	std::u16string error; // empty when ok
+	bool nameNotFound =
+	    false; // the server's name did not resolve ("the server's name ... could not be found")
 };
 
 // Called after each piece written with (bytes on disk, expected total or -1);

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "DataFolder.h"
+#include "InstallRoot.h"
 #include "ReleaseBucket.h"
 #include "os/OsClock.h"
 #include "os/OsFiles.h"
@@ -56,7 +57,15 @@ void OpenLauncherLog()
 		gLogFile = std::move(file);
 		gLogPath = path;
 	}
-	Log(u"---- Vandrel Launcher %s", kLauncherRelease);
+	const std::u16string root = InstallRoot();
+	if (root.empty())
+	{
+		Log(u"---- Vandrel Launcher %s", kLauncherRelease);
+	}
+	else
+	{
+		Log(u"---- Vandrel Launcher %s in %s", kLauncherRelease, root);
+	}
 	Log(u"     update service %s%s", ReleaseBucketAddress(), u"");
 }
 

@@ -424,5 +424,42 @@ TEST_F(LauncherHostileRun, NamesThisSystemCannotShowOrWindowsCannotHoldAreQuaran
 	EXPECT_TRUE(Has(install.Log(), "    pak folders: nothing out of place (names from the manifest)\r\n"));
 }
 
+TEST_F(LauncherHostileRun, AServiceWhoseNameDoesNotResolveIsSaidSoWithTheInstallationFolder)
+{
+	// A name that never resolves (the .invalid domain is reserved for it) in
+	// place of the built-in address.
+	const struct
+	{
+		const char* name;
+		bool game;
+		std::string headline;
+		std::string advice;
+	} cases[] = {
+	    {"no game", false, "There is no game installed and the update service could not be reached.",
+	     "connect and run this again; if it still says this, reinstall"},
+	    {"no content", true, "The game has not been downloaded yet, and the service is unreachable.",
+	     "the installer places this launcher and the game arrives on its first run, so this one needs a "
+	     "connection"},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh("https://releases.vandrel.invalid");
+		if (!c.game)
+		{
+			fresh.RemoveGame();
+		}
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  " + c.headline + "\n")) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    the stable channel could not be reached: the update service's name "
+		                          "releases.vandrel.invalid could not be found -- " +
+		                              c.advice + " -- the installation folder is " + fresh.Root() + "\n"))
+		    << c.name << r.output;
+		const std::string log = fresh.Log();
+		EXPECT_EQ(log.find("  ---- Vandrel Launcher 0.1.25 in " + fresh.Root() + "\r\n"), 19u)
+		    << c.name << log;
+	}
+}
+
 } // namespace
 } // namespace vdl::test

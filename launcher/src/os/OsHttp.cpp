@@ -426,6 +426,11 @@ void HttpRequestHandle::SetDeadline(int32_t milliseconds)
 	state_->deadlineMs = milliseconds > 0 ? milliseconds : 0;
 }
 
+std::u16string HttpRequestHandle::HostName() const
+{
+	return FromUtf8(state_->host);
+}
+
 bool HttpRequestHandle::NameNotFound() const
 {
 	const State& s = *state_;

@@ -102,6 +102,9 @@ public:
 	// Whether the last failure was that the server's name could not be found.
 	bool NameNotFound() const;
 
+	// The server's name as given to Connect.
+	std::u16string HostName() const;
+
 	// The answer's status code, 0 when none arrived.
 	int32_t Status() const { return status_; }
 
