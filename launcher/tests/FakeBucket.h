@@ -80,7 +80,8 @@ public:
 	std::vector<RecordedRequest> Requests() const;
 
 	// The PEM file of the certificate the HTTPS fake presents (made once per
-	// test run, for 127.0.0.1); the launcher's test build is told to trust it.
+	// test process, for 127.0.0.1, and removed when the process ends); the
+	// launcher's test build is told to trust it.
 	static std::string CertificateFile();
 
 private:
