@@ -2,9 +2,11 @@
 // processes beside the plain tools doing the same transfer: curl fetching every
 // file over a connection of its own, then sha256sum checking them. Each round
 // runs both on a fresh installation, in turn, and the ratio is taken round by
-// round so a machine whose speed drifts still compares like with like.
+// round so a machine whose speed drifts still compares like with like. The
+// bucket speaks HTTPS, as the release bucket does, unless --http is given.
 //
-//   VandrelLauncherUpdateBench [--rounds N] [--files N] [--megabytes N]
+//   VandrelLauncherUpdateBench [--rounds N] [--files N] [--megabytes N] [--http]
+//                              [--launcher-only]
 #include "FakeBucket.h"
 #include "LauncherInstall.h"
 #include "ReleaseFixture.h"
@@ -33,7 +35,7 @@ struct Options
 	int rounds = 5;
 	int files = 800;
 	int megabytes = 200;
-	bool https = false;
+	bool https = true;
 	bool launcherOnly = false; // for a profiler: the launcher's rounds alone
 };
 
@@ -42,9 +44,9 @@ Options ReadOptions(int argc, char** argv)
 	Options o;
 	for (int i = 1; i < argc; ++i)
 	{
-		if (std::strcmp(argv[i], "--https") == 0)
+		if (std::strcmp(argv[i], "--http") == 0)
 		{
-			o.https = true;
+			o.https = false;
 		}
 		else if (std::strcmp(argv[i], "--launcher-only") == 0)
 		{
@@ -94,18 +96,23 @@ double Median(std::vector<double> v)
 	return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-// The launcher's whole run on a fresh installation: seconds, or -1 when the
-// run did not end in a verified update.
-double TimeLauncher(FakeBucket& bucket, const Release& release)
+struct Timing
+{
+	double wall = -1.0; // -1 when the run did not end in a verified update
+	double processor = 0.0;
+};
+
+// The launcher's whole run on a fresh installation.
+Timing TimeLauncher(FakeBucket& bucket, const Release& release)
 {
 	LauncherInstall install(bucket.Url(""));
 	const auto start = std::chrono::steady_clock::now();
 	const ProcessResult r = install.Run({"-console"});
-	const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+	Timing t{Seconds(std::chrono::steady_clock::now() - start), r.userSeconds + r.systemSeconds};
 	if (r.exitCode != 0 || r.output.find("  Update complete\n") == std::string::npos)
 	{
 		std::fprintf(stderr, "the launcher's run failed:\n%s\n", r.output.c_str());
-		return -1;
+		return Timing{};
 	}
 	for (const auto& c : release.chunks)
 	{
@@ -113,15 +120,15 @@ double TimeLauncher(FakeBucket& bucket, const Release& release)
 		    fs::file_size(install.Content(c.name)) != c.content.size())
 		{
 			std::fprintf(stderr, "the launcher left %s incomplete\n", c.name.c_str());
-			return -1;
+			return Timing{};
 		}
 	}
-	return seconds;
+	return t;
 }
 
 // curl over one connection per file into a fresh folder, then sha256sum
 // checking every file against the release.
-double TimeTools(FakeBucket& bucket, const Release& release)
+Timing TimeTools(FakeBucket& bucket, const Release& release)
 {
 	ScratchFolder scratch;
 	std::ostringstream config;
@@ -142,13 +149,20 @@ double TimeTools(FakeBucket& bucket, const Release& release)
 	    {"PATH=/usr/bin:/bin"});
 	const ProcessResult checked = RunProgram(
 	    "/usr/bin/sha256sum", {"--check", "--quiet", scratch.Join("sums")}, {"PATH=/usr/bin:/bin"});
-	const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+	Timing t{Seconds(std::chrono::steady_clock::now() - start),
+	         got.userSeconds + got.systemSeconds + checked.userSeconds + checked.systemSeconds};
 	if (got.exitCode != 0 || checked.exitCode != 0)
 	{
 		std::fprintf(stderr, "the tools failed:\n%s\n%s\n", got.output.c_str(), checked.output.c_str());
-		return -1;
+		return Timing{};
 	}
-	return seconds;
+	return t;
+}
+
+void PrintSpread(const char* what, const std::vector<double>& v, const char* unit)
+{
+	std::printf("%-28s median %.3f%s (%.3f to %.3f)\n", what, Median(v), unit,
+	            *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
 }
 
 } // namespace
@@ -174,40 +188,41 @@ int main(int argc, char** argv)
 	{
 		for (int round = 0; round < options.rounds; ++round)
 		{
-			const double a = TimeLauncher(bucket, release);
-			std::printf("round %d: launcher %.3f s\n", round + 1, a);
+			const Timing a = TimeLauncher(bucket, release);
+			std::printf("round %d: launcher %.3f s\n", round + 1, a.wall);
 		}
 		return 0;
 	}
 	// One round of each first, so both start with warm caches.
-	if (TimeLauncher(bucket, release) < 0 || TimeTools(bucket, release) < 0)
+	if (TimeLauncher(bucket, release).wall < 0 || TimeTools(bucket, release).wall < 0)
 	{
 		return 1;
 	}
 	std::vector<double> launcher;
 	std::vector<double> tools;
+	std::vector<double> launcherCpu;
+	std::vector<double> toolsCpu;
 	std::vector<double> ratios;
 	for (int round = 0; round < options.rounds; ++round)
 	{
-		const double a = TimeLauncher(bucket, release);
-		const double b = TimeTools(bucket, release);
-		if (a < 0 || b < 0)
+		const Timing a = TimeLauncher(bucket, release);
+		const Timing b = TimeTools(bucket, release);
+		if (a.wall < 0 || b.wall < 0)
 		{
 			return 1;
 		}
-		launcher.push_back(a);
-		tools.push_back(b);
-		ratios.push_back(a / b);
-		std::printf("round %d: launcher %.3f s, curl + sha256sum %.3f s, ratio %.3f\n", round + 1, a, b,
-		            a / b);
+		launcher.push_back(a.wall);
+		tools.push_back(b.wall);
+		launcherCpu.push_back(a.processor);
+		toolsCpu.push_back(b.processor);
+		ratios.push_back(a.wall / b.wall);
+		std::printf("round %d: launcher %.3f s, curl + sha256sum %.3f s, ratio %.3f\n", round + 1, a.wall,
+		            b.wall, a.wall / b.wall);
 	}
-	std::printf("launcher           median %.3f s (%.3f to %.3f)\n", Median(launcher),
-	            *std::min_element(launcher.begin(), launcher.end()),
-	            *std::max_element(launcher.begin(), launcher.end()));
-	std::printf("curl + sha256sum   median %.3f s (%.3f to %.3f)\n", Median(tools),
-	            *std::min_element(tools.begin(), tools.end()), *std::max_element(tools.begin(), tools.end()));
-	std::printf("ratio              median %.3f (%.3f to %.3f)\n", Median(ratios),
-	            *std::min_element(ratios.begin(), ratios.end()),
-	            *std::max_element(ratios.begin(), ratios.end()));
+	PrintSpread("launcher, wall", launcher, " s");
+	PrintSpread("launcher, processor", launcherCpu, " s");
+	PrintSpread("curl + sha256sum, wall", tools, " s");
+	PrintSpread("curl + sha256sum, processor", toolsCpu, " s");
+	PrintSpread("ratio of the walls", ratios, "");
 	return 0;
 }

@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,7 +144,7 @@ RunningProgram::~RunningProgram()
 	}
 }
 
-ProcessResult RunningProgram::Reap(int status)
+ProcessResult RunningProgram::Reap(int status, const struct rusage& usage)
 {
 	pid_ = -1;
 	if (reader_.joinable())
@@ -158,6 +159,8 @@ ProcessResult RunningProgram::Reap(int status)
 	ProcessResult result;
 	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 	result.output = std::move(collected_);
+	result.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
+	result.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
 	return result;
 }
 
@@ -171,9 +174,12 @@ ProcessResult RunningProgram::Wait(std::chrono::milliseconds deadline)
 	for (;;)
 	{
 		int status = 0;
-		if (::waitpid(pid_, &status, WNOHANG) == pid_)
+		struct rusage usage
 		{
-			return Reap(status);
+		};
+		if (::wait4(pid_, &status, WNOHANG, &usage) == pid_)
+		{
+			return Reap(status, usage);
 		}
 		if (std::chrono::steady_clock::now() >= end)
 		{
@@ -192,8 +198,11 @@ ProcessResult RunningProgram::Kill()
 	::kill(pid_, SIGKILL);
 	killed_ = true;
 	int status = 0;
-	::waitpid(pid_, &status, 0);
-	return Reap(status);
+	struct rusage usage
+	{
+	};
+	::wait4(pid_, &status, 0, &usage);
+	return Reap(status, usage);
 }
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,

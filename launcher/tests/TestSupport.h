@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -39,7 +40,9 @@ std::string U8(const std::u16string& text);
 struct ProcessResult
 {
 	int exitCode = -1;
-	std::string output; // standard output and standard error together
+	std::string output;       // standard output and standard error together
+	double userSeconds = 0.0; // the processor time the program itself used
+	double systemSeconds = 0.0;
 };
 
 // A program started with exactly these arguments and environment ("NAME=value"
@@ -66,7 +69,7 @@ public:
 	bool killed() const { return killed_; }
 
 private:
-	ProcessResult Reap(int status);
+	ProcessResult Reap(int status, const struct rusage& usage);
 	int pid_ = -1;
 	int output_ = -1;
 	bool killed_ = false;
