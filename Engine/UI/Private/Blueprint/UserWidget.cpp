@@ -58,7 +58,11 @@ UUserWidget* CreateUserWidget(UObject* OwningObject, UClass* UserWidgetClass, FN
 }
 } // namespace UE::UI
 
-UUserWidget::UUserWidget() = default;
+UUserWidget::UUserWidget()
+{
+	// A screen over the world takes the pointer only where it shows something that does.
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
 
 UUserWidget* UUserWidget::CreateWidgetInstance(UObject* OwningObject, UClass* UserWidgetClass,
                                                FName WidgetName)

@@ -18,6 +18,11 @@ VANDREL_WIDGET_LOOK(UButton)
 	FWidgetLook::Field(TEXT("ColorAndOpacity"), &UButton::ColorAndOpacity);
 	FWidgetLook::Field(TEXT("BackgroundColor"), &UButton::BackgroundColor);
 	FWidgetLook::Field(TEXT("IsFocusable"), &UButton::IsFocusable);
+	FWidgetLook::Event(TEXT("OnClicked"), &UButton::OnClicked);
+	FWidgetLook::Event(TEXT("OnPressed"), &UButton::OnPressed);
+	FWidgetLook::Event(TEXT("OnReleased"), &UButton::OnReleased);
+	FWidgetLook::Event(TEXT("OnHovered"), &UButton::OnHovered);
+	FWidgetLook::Event(TEXT("OnUnhovered"), &UButton::OnUnhovered);
 }
 
 UButtonSlot::UButtonSlot()

@@ -9,6 +9,11 @@
 IMPLEMENT_VANDREL_CLASS(UCanvasPanelSlot, UMG) {}
 IMPLEMENT_VANDREL_CLASS(UCanvasPanel, UMG) {}
 
+UCanvasPanel::UCanvasPanel()
+{
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
+
 VANDREL_WIDGET_LOOK(UCanvasPanelSlot)
 {
 	using UE::UI::FWidgetLook;

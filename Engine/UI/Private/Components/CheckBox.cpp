@@ -15,6 +15,7 @@ VANDREL_WIDGET_LOOK(UCheckBox)
 	FWidgetLook::Field(TEXT("CheckedState"), &UCheckBox::CheckedState);
 	FWidgetLook::Field(TEXT("IsChecked"), &UCheckBox::CheckedState);
 	FWidgetLook::Field(TEXT("IsFocusable"), &UCheckBox::IsFocusable);
+	FWidgetLook::Event(TEXT("OnCheckStateChanged"), &UCheckBox::OnCheckStateChanged);
 }
 
 namespace

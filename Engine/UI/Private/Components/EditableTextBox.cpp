@@ -61,6 +61,8 @@ VANDREL_WIDGET_LOOK(UEditableTextBox)
 		    return true;
 	    },
 	    [](UObject*, const UObject*) {});
+	FWidgetLook::Event(TEXT("OnTextChanged"), &UEditableTextBox::OnTextChanged);
+	FWidgetLook::Event(TEXT("OnTextCommitted"), &UEditableTextBox::OnTextCommitted);
 }
 
 namespace

@@ -6,6 +6,11 @@
 IMPLEMENT_VANDREL_CLASS(UHorizontalBoxSlot, UMG) {}
 IMPLEMENT_VANDREL_CLASS(UHorizontalBox, UMG) {}
 
+UHorizontalBox::UHorizontalBox()
+{
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
+
 FVector2D UHorizontalBox::SlateComputeDesiredSize(float LayoutScaleMultiplier) const
 {
 	return UE::Slate::Layout::BoxDesiredSize(Slots, false);

@@ -7,6 +7,11 @@
 IMPLEMENT_VANDREL_CLASS(UOverlaySlot, UMG) {}
 IMPLEMENT_VANDREL_CLASS(UOverlay, UMG) {}
 
+UOverlay::UOverlay()
+{
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
+
 UOverlaySlot::UOverlaySlot()
 {
 	HorizontalAlignment = HAlign_Left;

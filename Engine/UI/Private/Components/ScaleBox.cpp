@@ -8,6 +8,11 @@
 IMPLEMENT_VANDREL_CLASS(UScaleBoxSlot, UMG) {}
 IMPLEMENT_VANDREL_CLASS(UScaleBox, UMG) {}
 
+UScaleBox::UScaleBox()
+{
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
+
 VANDREL_WIDGET_LOOK(UScaleBox)
 {
 	using UE::UI::FWidgetLook;

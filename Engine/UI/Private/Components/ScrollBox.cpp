@@ -113,8 +113,9 @@ void UScrollBox::ScrollWidgetIntoView(UWidget* WidgetToFind, bool AnimateScroll,
 	const FGeometry& Item = Target->GetCachedGeometry();
 	const FVector2D ItemTopLeft = Box.AbsoluteToLocal(Item.LocalToAbsolute(FVector2D::ZeroVector));
 	const FVector2D ItemBottomRight = Box.AbsoluteToLocal(Item.LocalToAbsolute(Item.GetLocalSize()));
-	const float Start = static_cast<float>(bVertical ? ItemTopLeft.Y : ItemTopLeft.X) + ScrollOffset;
-	const float End = static_cast<float>(bVertical ? ItemBottomRight.Y : ItemBottomRight.X) + ScrollOffset;
+	// The geometry is the last arrangement's, made at that arrangement's offset.
+	const float Start = static_cast<float>(bVertical ? ItemTopLeft.Y : ItemTopLeft.X) + ArrangedOffset;
+	const float End = static_cast<float>(bVertical ? ItemBottomRight.Y : ItemBottomRight.X) + ArrangedOffset;
 	float NewOffset = ScrollOffset;
 	switch (ScrollDestination)
 	{
@@ -174,6 +175,7 @@ void UScrollBox::SlateArrangeChildren(const FGeometry& AllottedGeometry,
 	LastWindowLength = static_cast<float>(bVertical ? Allotted.Y : Allotted.X);
 	LastContentLength = ContentLength();
 	const float Offset = std::clamp(ScrollOffset, 0.0f, std::max(0.0f, LastContentLength - LastWindowLength));
+	ArrangedOffset = Offset;
 	double Cursor = -Offset;
 	for (const UPanelSlot* Each : Slots)
 	{

@@ -8,6 +8,11 @@
 IMPLEMENT_VANDREL_CLASS(USizeBoxSlot, UMG) {}
 IMPLEMENT_VANDREL_CLASS(USizeBox, UMG) {}
 
+USizeBox::USizeBox()
+{
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
+
 namespace
 {
 // A data file that names an override sets it.

@@ -21,6 +21,9 @@ VANDREL_WIDGET_LOOK(USlider)
 	FWidgetLook::Field(TEXT("SliderBarColor"), &USlider::SliderBarColor);
 	FWidgetLook::Field(TEXT("SliderHandleColor"), &USlider::SliderHandleColor);
 	FWidgetLook::Field(TEXT("IsFocusable"), &USlider::IsFocusable);
+	FWidgetLook::Event(TEXT("OnValueChanged"), &USlider::OnValueChanged);
+	FWidgetLook::Event(TEXT("OnMouseCaptureBegin"), &USlider::OnMouseCaptureBegin);
+	FWidgetLook::Event(TEXT("OnMouseCaptureEnd"), &USlider::OnMouseCaptureEnd);
 }
 
 void USlider::SetValue(float InValue)
@@ -75,8 +78,11 @@ float USlider::ValueAt(const FGeometry& MyGeometry, const FVector2D& Position) c
 	const FVector2D Local = MyGeometry.AbsoluteToLocal(Position);
 	const FVector2D Size = MyGeometry.GetLocalSize();
 	const bool bHorizontal = Orientation == Orient_Horizontal;
-	const double Length = bHorizontal ? Size.X : Size.Y;
-	double Fraction = Length > 0.0 ? (bHorizontal ? Local.X : Size.Y - Local.Y) / Length : 0.0;
+	// The thumb's centre travels the bar: half a thumb in from either end.
+	const double Thumb = FSliderStyle::GetDefault().NormalThumbImage.ImageSize.X;
+	const double Length = (bHorizontal ? Size.X : Size.Y) - Thumb;
+	const double Along = (bHorizontal ? Local.X : Size.Y - Local.Y) - Thumb * 0.5;
+	double Fraction = Length > 0.0 ? Along / Length : 0.0;
 	Fraction = std::clamp(Fraction, 0.0, 1.0);
 	double NewValue = MinValue + Fraction * (MaxValue - MinValue);
 	if (StepSize > 0.0f)

@@ -61,7 +61,11 @@ void UTextLayoutWidget::SetMargin(FMargin InMargin)
 	InvalidateSlate(EInvalidateWidgetReason::Layout);
 }
 
-UTextBlock::UTextBlock() : Font(FCoreStyle::GetDefaultFontStyle(FName(TEXT("Regular")), 24.0f)) {}
+UTextBlock::UTextBlock() : Font(FCoreStyle::GetDefaultFontStyle(FName(TEXT("Regular")), 24.0f))
+{
+	// A text does not take the pointer from what lies under it.
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
 
 void UTextBlock::SetText(FText InText)
 {

@@ -10,6 +10,11 @@
 IMPLEMENT_VANDREL_CLASS(UUniformGridSlot, UMG) {}
 IMPLEMENT_VANDREL_CLASS(UUniformGridPanel, UMG) {}
 
+UUniformGridPanel::UUniformGridPanel()
+{
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
+
 VANDREL_WIDGET_LOOK(UUniformGridSlot)
 {
 	using UE::UI::FWidgetLook;

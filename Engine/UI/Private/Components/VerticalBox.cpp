@@ -6,6 +6,11 @@
 IMPLEMENT_VANDREL_CLASS(UVerticalBoxSlot, UMG) {}
 IMPLEMENT_VANDREL_CLASS(UVerticalBox, UMG) {}
 
+UVerticalBox::UVerticalBox()
+{
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
+
 FVector2D UVerticalBox::SlateComputeDesiredSize(float LayoutScaleMultiplier) const
 {
 	return UE::Slate::Layout::BoxDesiredSize(Slots, true);

@@ -11,6 +11,11 @@
 IMPLEMENT_VANDREL_CLASS(UWrapBoxSlot, UMG) {}
 IMPLEMENT_VANDREL_CLASS(UWrapBox, UMG) {}
 
+UWrapBox::UWrapBox()
+{
+	Visibility = ESlateVisibility::SelfHitTestInvisible;
+}
+
 VANDREL_WIDGET_LOOK(UWrapBoxSlot)
 {
 	using UE::UI::FWidgetLook;

@@ -747,6 +747,11 @@ bool FSlateApplication::ProcessMouseButtonUpEvent(const FPointerEvent& InMouseEv
 	{
 		const FReply Reply = Captor->OnMouseButtonUp(Captor->GetCachedGeometry(), Event);
 		ApplyReply(Reply, FWidgetPath());
+		if (!MouseCaptor.IsValid())
+		{
+			// Released: what is under the pointer is hovered again.
+			UpdateHover(LocateWindowUnderMouse(CursorPosition, Windows), Event);
+		}
 		return Reply.IsEventHandled();
 	}
 	const FWidgetPath Path = LocateWindowUnderMouse(CursorPosition, Windows);

@@ -317,6 +317,11 @@ void DrawMaterial(cairo_t* Cr, const UMaterialInterface& Material, const FSlateB
 		{
 			PaintSurface(Cr, Surface, Width, Height, Tint);
 		}
+		else
+		{
+			SetSource(Cr, Tint);
+			cairo_paint(Cr);
+		}
 		const double Fraction = std::clamp(static_cast<double>(Percent), 0.0, 1.0);
 		if (Fraction > 0.0)
 		{

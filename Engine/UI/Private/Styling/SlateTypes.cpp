@@ -31,8 +31,8 @@ const FButtonStyle& FButtonStyle::GetDefault()
 }
 
 FProgressBarStyle::FProgressBarStyle()
-    : BackgroundImage(Flat(FLinearColor(0.02f, 0.02f, 0.02f, 1.0f))),
-      FillImage(Flat(FLinearColor(0.05f, 0.35f, 0.9f, 1.0f))), MarqueeImage(Flat(FLinearColor::White))
+    : BackgroundImage(Flat(FLinearColor(0.02f, 0.02f, 0.02f, 1.0f))), FillImage(Flat(FLinearColor::White)),
+      MarqueeImage(Flat(FLinearColor::White))
 {
 	BackgroundImage.ImageSize = FVector2D(12.0, 12.0);
 	FillImage.ImageSize = FVector2D(12.0, 12.0);

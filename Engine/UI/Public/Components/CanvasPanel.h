@@ -10,7 +10,8 @@ class UCanvasPanel : public UPanelWidget
 	DECLARE_VANDREL_CLASS(UCanvasPanel, UPanelWidget)
 
 public:
-	UCanvasPanel() = default;
+	// Layout alone: the pointer passes to what lies under it (SelfHitTestInvisible).
+	UCanvasPanel();
 
 	UCanvasPanelSlot* AddChildToCanvas(UWidget* Content) { return Cast<UCanvasPanelSlot>(AddChild(Content)); }
 	FName GetSlateTypeName() const override { return FName(TEXT("SConstraintCanvas")); }

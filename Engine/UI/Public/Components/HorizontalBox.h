@@ -10,7 +10,8 @@ class UHorizontalBox : public UPanelWidget
 	DECLARE_VANDREL_CLASS(UHorizontalBox, UPanelWidget)
 
 public:
-	UHorizontalBox() = default;
+	// Layout alone: the pointer passes to what lies under it (SelfHitTestInvisible).
+	UHorizontalBox();
 
 	UHorizontalBoxSlot* AddChildToHorizontalBox(UWidget* Content)
 	{

@@ -9,7 +9,8 @@ class UOverlay : public UPanelWidget
 	DECLARE_VANDREL_CLASS(UOverlay, UPanelWidget)
 
 public:
-	UOverlay() = default;
+	// Layout alone: the pointer passes to what lies under it (SelfHitTestInvisible).
+	UOverlay();
 
 	UOverlaySlot* AddChildToOverlay(UWidget* Content) { return Cast<UOverlaySlot>(AddChild(Content)); }
 	FName GetSlateTypeName() const override { return FName(TEXT("SOverlay")); }

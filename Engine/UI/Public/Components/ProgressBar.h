@@ -15,7 +15,8 @@ public:
 	FProgressBarStyle WidgetStyle;
 	float Percent = 0.0f;
 	EProgressBarFillType::Type BarFillType = EProgressBarFillType::LeftToRight;
-	FLinearColor FillColorAndOpacity = FLinearColor::White;
+	// The fill's colour (the style's fill brush is white, so this is what shows).
+	FLinearColor FillColorAndOpacity = FLinearColor(0.05f, 0.35f, 0.9f, 1.0f);
 
 	void SetPercent(float InPercent);
 	float GetPercent() const { return Percent; }

@@ -12,7 +12,8 @@ class UScaleBox : public UContentWidget
 	DECLARE_VANDREL_CLASS(UScaleBox, UContentWidget)
 
 public:
-	UScaleBox() = default;
+	// Layout alone: the pointer passes to what lies under it (SelfHitTestInvisible).
+	UScaleBox();
 
 	EStretch::Type Stretch = EStretch::ScaleToFit;
 	EStretchDirection::Type StretchDirection = EStretchDirection::Both;

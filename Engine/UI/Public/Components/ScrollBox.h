@@ -61,4 +61,5 @@ private:
 	float PendingPadding = 0.0f;
 	mutable float LastWindowLength = 0.0f;
 	mutable float LastContentLength = 0.0f;
+	mutable float ArrangedOffset = 0.0f;
 };

@@ -11,7 +11,8 @@ class USizeBox : public UContentWidget
 	DECLARE_VANDREL_CLASS(USizeBox, UContentWidget)
 
 public:
-	USizeBox() = default;
+	// Layout alone: the pointer passes to what lies under it (SelfHitTestInvisible).
+	USizeBox();
 
 	float WidthOverride = 0.0f;
 	float HeightOverride = 0.0f;

@@ -10,7 +10,8 @@ class UUniformGridPanel : public UPanelWidget
 	DECLARE_VANDREL_CLASS(UUniformGridPanel, UPanelWidget)
 
 public:
-	UUniformGridPanel() = default;
+	// Layout alone: the pointer passes to what lies under it (SelfHitTestInvisible).
+	UUniformGridPanel();
 
 	FMargin SlotPadding;
 	float MinDesiredSlotWidth = 0.0f;

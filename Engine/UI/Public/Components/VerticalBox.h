@@ -10,7 +10,8 @@ class UVerticalBox : public UPanelWidget
 	DECLARE_VANDREL_CLASS(UVerticalBox, UPanelWidget)
 
 public:
-	UVerticalBox() = default;
+	// Layout alone: the pointer passes to what lies under it (SelfHitTestInvisible).
+	UVerticalBox();
 
 	UVerticalBoxSlot* AddChildToVerticalBox(UWidget* Content)
 	{

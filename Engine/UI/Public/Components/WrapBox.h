@@ -12,7 +12,8 @@ class UWrapBox : public UPanelWidget
 	DECLARE_VANDREL_CLASS(UWrapBox, UPanelWidget)
 
 public:
-	UWrapBox() = default;
+	// Layout alone: the pointer passes to what lies under it (SelfHitTestInvisible).
+	UWrapBox();
 
 	// Space between children, across and along the lines.
 	FVector2D InnerSlotPadding = FVector2D::ZeroVector;

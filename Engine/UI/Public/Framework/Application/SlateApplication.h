@@ -30,6 +30,7 @@
 #include "Layout/WidgetPath.h"
 #include "Math/Vector2D.h"
 #include "Rendering/DrawElements.h"
+#include "Rendering/SlateImage.h"
 #include "Templates/SharedPointer.h"
 
 #include <memory>
