@@ -53,17 +53,24 @@ class FProgram
 {
 public:
 	// The program gets this process's environment without a display (so that no
-	// window opens on a developer's desktop), plus Environment ("NAME=value";
-	// a DISPLAY there gives it one).
+	// window opens on a developer's desktop), with Environment ("NAME=value")
+	// set over it: a DISPLAY there gives it one.
 	FProgram(const std::string& InName, const char* Executable, const fs::path& ProjectDir,
 	         const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment = {})
 	    : Name(InName), Project(ProjectDir)
 	{
 		std::vector<std::string> Variables;
+		const auto Named = [](const std::string& Entry, const std::string& Name)
+		{ return Entry.rfind(Name + "=", 0) == 0; };
 		for (char** Each = environ; *Each != nullptr; ++Each)
 		{
 			const std::string Entry(*Each);
-			if (Entry.rfind("DISPLAY=", 0) != 0 && Entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
+			bool bReplaced = Named(Entry, "DISPLAY") || Named(Entry, "WAYLAND_DISPLAY");
+			for (const std::string& Given : Environment)
+			{
+				bReplaced = bReplaced || Named(Entry, Given.substr(0, Given.find('=')));
+			}
+			if (!bReplaced)
 			{
 				Variables.push_back(Entry);
 			}

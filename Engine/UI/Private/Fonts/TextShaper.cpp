@@ -1,10 +1,24 @@
 #include "TextShaper.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+
+#include <cstdlib>
 
 #include <cmath>
 #include <string>
 #include <unordered_map>
+
+namespace UE::Slate
+{
+void ReleaseAtExit();
+
+void RegisterDrawingCleanupAtExit()
+{
+	static const bool bRegistered = std::atexit(&ReleaseAtExit) == 0;
+	(void)bRegistered;
+}
+} // namespace UE::Slate
 
 namespace UE::Slate::Text
 {
@@ -72,6 +86,7 @@ FShaper& Shaper()
 {
 	if (GShaper == nullptr)
 	{
+		RegisterDrawingCleanupAtExit();
 		GShaper = new FShaper();
 	}
 	return *GShaper;
@@ -252,3 +267,14 @@ void ReleaseAll()
 	GShaper = nullptr;
 }
 } // namespace UE::Slate::Text
+
+namespace UE::Slate
+{
+void ReleaseAtExit()
+{
+	ReleaseSurfaceCache();
+	Text::ReleaseAll();
+	cairo_debug_reset_static_data();
+	FcFini();
+}
+} // namespace UE::Slate

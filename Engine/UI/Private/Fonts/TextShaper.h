@@ -38,3 +38,13 @@ int32 GetBaseline(const FSlateFontInfo& Font);
 // Frees what pango holds (at exit, and in tests that check for leaks).
 void ReleaseAll();
 } // namespace UE::Slate::Text
+
+namespace UE::Slate
+{
+// At exit: the drawing's cached pictures, pango's fonts, then cairo's and
+// fontconfig's caches, so that nothing read about fonts is left unowned.
+// Whatever draws or shapes first registers it once.
+void RegisterDrawingCleanupAtExit();
+// The drawing's cached pictures of textures (SlateRenderer.cpp).
+void ReleaseSurfaceCache();
+} // namespace UE::Slate

@@ -2,9 +2,11 @@
 
 #include "Engine/EngineLoop.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/Texture2D.h"
 #include "Framework/Application/GameWindow.h"
 #include "Framework/ViewportRules.h"
 #include "GameFramework/PlayerController.h"
+#include "Rendering/GameViewDrawer.h"
 #include "Rendering/SlateRenderer.h"
 #include "UILog.h"
 #include "Widgets/SViewport.h"
@@ -244,10 +246,22 @@ void FSlateApplication::Tick(float DeltaTime)
 	UE::UI::ServeScreenshots(*this, DeltaTime);
 	if (PlatformWindow != nullptr && GameWindow.IsValid())
 	{
-		FSlateImage Picture;
-		if (DrawGameWindow(Picture, true))
+		// Drawn again only when the widgets, the textures or what the game view shows changed.
+		const TSharedPtr<SViewport> Viewport = StaticCastSharedPtr<SViewport>(GameWindow->GetContent());
+		const FVector2D Size = GameWindow->GetClientSizeInScreen();
+		uint64 Signature =
+		    UE::Slate::GetWorldViewSignature(Viewport.IsValid() ? Viewport->GetViewportClient() : nullptr,
+		                                     static_cast<int32>(Size.X), static_cast<int32>(Size.Y));
+		Signature ^= UE::Slate::GetInvalidationSerial() * 0x100000001B3ull;
+		Signature ^= UTexture2D::GetGlobalRevision() * 0xC2B2AE3D27D4EB4Full;
+		if (Signature != PresentedSignature || UE::Slate::GetVolatileWidgetsPainted() > 0)
 		{
-			PlatformWindow->Present(Picture);
+			FSlateImage Picture;
+			if (DrawGameWindow(Picture, true))
+			{
+				PlatformWindow->Present(Picture);
+				PresentedSignature = Signature;
+			}
 		}
 		PlatformWindow->SetCursorVisible(IsCursorVisible());
 	}

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace UE::Slate
@@ -187,6 +188,66 @@ void AddStadium(const FCamera& Camera, const FVector& A, const FVector& B, doubl
 	Items.push_back(std::move(Item));
 }
 } // namespace
+
+namespace
+{
+void Mix(uint64& Hash, double Value)
+{
+	uint64 Bits = 0;
+	std::memcpy(&Bits, &Value, sizeof(Bits));
+	Hash ^= Bits + 0x9E3779B97F4A7C15ull + (Hash << 6) + (Hash >> 2);
+}
+} // namespace
+
+uint64 GetWorldViewSignature(const UGameViewportClient* Viewport, int32 Width, int32 Height)
+{
+	uint64 Hash = 1469598103934665603ull;
+	Mix(Hash, Width);
+	Mix(Hash, Height);
+	FMinimalViewInfo View;
+	const UWorld* World = nullptr;
+	if (!GetViewportView(Viewport, View, World))
+	{
+		return Hash;
+	}
+	Mix(Hash, reinterpret_cast<uintptr_t>(World));
+	for (const double Value : {View.Location.X, View.Location.Y, View.Location.Z, View.Rotation.Pitch,
+	                           View.Rotation.Yaw, View.Rotation.Roll, static_cast<double>(View.FOV)})
+	{
+		Mix(Hash, Value);
+	}
+	for (TActorIterator<AActor> It(World); It; ++It)
+	{
+		const AActor* Actor = *It;
+		if (Actor == nullptr || Actor->IsHidden())
+		{
+			continue;
+		}
+		TArray<UPrimitiveComponent*> Primitives;
+		Actor->GetComponents(Primitives);
+		for (const UPrimitiveComponent* Primitive : Primitives)
+		{
+			FShape Shape;
+			if (Primitive == nullptr || !Primitive->IsVisible() || !Primitive->GetWorldCollisionShape(Shape))
+			{
+				continue;
+			}
+			const FTransform Transform = Primitive->GetComponentTransform();
+			const FVector Location = Transform.GetLocation();
+			const FQuat Rotation = Transform.GetRotation();
+			const FVector Scale = Transform.GetScale3D();
+			const FLinearColor Colour = BaseColourOf(*Primitive, std::holds_alternative<FCapsule>(Shape));
+			for (const double Value :
+			     {Location.X, Location.Y, Location.Z, Rotation.X, Rotation.Y, Rotation.Z, Rotation.W, Scale.X,
+			      Scale.Y, Scale.Z, static_cast<double>(Colour.R), static_cast<double>(Colour.G),
+			      static_cast<double>(Colour.B), static_cast<double>(Shape.index())})
+			{
+				Mix(Hash, Value);
+			}
+		}
+	}
+	return Hash;
+}
 
 bool GetViewportView(const UGameViewportClient* Viewport, FMinimalViewInfo& OutView, const UWorld*& OutWorld)
 {

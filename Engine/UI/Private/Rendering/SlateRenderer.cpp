@@ -191,10 +191,16 @@ private:
 	std::unordered_map<uint32, FCachedSurface> Entries;
 };
 
+FSurfaceCache* GSurfaces = nullptr;
+
 FSurfaceCache& Surfaces()
 {
-	static FSurfaceCache Cache;
-	return Cache;
+	if (GSurfaces == nullptr)
+	{
+		UE::Slate::RegisterDrawingCleanupAtExit();
+		GSurfaces = new FSurfaceCache();
+	}
+	return *GSurfaces;
 }
 
 // Paints Surface over the Width × Height box, tinted (colours multiplied, alpha scaled).
@@ -479,20 +485,44 @@ void DrawViewport(cairo_t* Cr, const FSlateDrawElement& Element)
 }
 } // namespace
 
-FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create()) {}
+void UE::Slate::ReleaseSurfaceCache()
+{
+	delete GSurfaces;
+	GSurfaces = nullptr;
+}
 
-FSlateRenderer::~FSlateRenderer() = default;
+FSlateRenderer::FSlateRenderer() : FontMeasure(FSlateFontMeasure::Create())
+{
+	UE::Slate::RegisterDrawingCleanupAtExit();
+}
+
+FSlateRenderer::~FSlateRenderer()
+{
+	if (Canvas != nullptr)
+	{
+		cairo_surface_destroy(Canvas);
+	}
+}
 
 void FSlateRenderer::DrawElements(const FSlateWindowElementList& Elements, const FIntPoint& Size,
                                   bool bShowUI, FSlateImage& OutImage) const
 {
-	OutImage = FSlateImage();
 	if (Size.X <= 0 || Size.Y <= 0)
 	{
+		OutImage = FSlateImage();
 		return;
 	}
-	cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Size.X, Size.Y);
-	cairo_t* Cr = cairo_create(Surface);
+	// The back buffer is kept from frame to frame: a new one of this size costs more than the drawing.
+	if (Canvas == nullptr || cairo_image_surface_get_width(Canvas) != Size.X ||
+	    cairo_image_surface_get_height(Canvas) != Size.Y)
+	{
+		if (Canvas != nullptr)
+		{
+			cairo_surface_destroy(Canvas);
+		}
+		Canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Size.X, Size.Y);
+	}
+	cairo_t* Cr = cairo_create(Canvas);
 	cairo_set_source_rgb(Cr, 0.0, 0.0, 0.0);
 	cairo_paint(Cr);
 	for (const FSlateDrawElement* Element : Elements.GetElementsInDrawOrder())
@@ -534,25 +564,21 @@ void FSlateRenderer::DrawElements(const FSlateWindowElementList& Elements, const
 		cairo_restore(Cr);
 	}
 	cairo_destroy(Cr);
-	cairo_surface_flush(Surface);
-	const unsigned char* Data = cairo_image_surface_get_data(Surface);
-	const int Stride = cairo_image_surface_get_stride(Surface);
-	OutImage.Width = Size.X;
-	OutImage.Height = Size.Y;
-	OutImage.Pixels.SetNumUninitialized(Size.X * Size.Y);
+	cairo_surface_flush(Canvas);
+	const unsigned char* Data = cairo_image_surface_get_data(Canvas);
+	const int Stride = cairo_image_surface_get_stride(Canvas);
+	if (OutImage.Width != Size.X || OutImage.Height != Size.Y || OutImage.Pixels.Num() != Size.X * Size.Y)
+	{
+		OutImage.Width = Size.X;
+		OutImage.Height = Size.Y;
+		OutImage.Pixels.SetNumUninitialized(Size.X * Size.Y);
+	}
+	// Everything is drawn over black with the over operator, so the picture is
+	// opaque and cairo's premultiplied native ARGB is FColor's B, G, R, A in memory.
+	static_assert(sizeof(FColor) == sizeof(uint32_t));
 	for (int32 Y = 0; Y < Size.Y; ++Y)
 	{
-		const uint32_t* Row = reinterpret_cast<const uint32_t*>(Data + static_cast<ptrdiff_t>(Y) * Stride);
-		for (int32 X = 0; X < Size.X; ++X)
-		{
-			const uint32_t Pixel = Row[X];
-			const uint32_t A = Pixel >> 24;
-			const auto Unmultiply = [A](uint32_t C) -> uint8
-			{ return A == 0 ? 0 : static_cast<uint8>(std::min<uint32_t>(255, (C * 255 + A / 2) / A)); };
-			OutImage.Pixels[Y * Size.X + X] =
-			    FColor(Unmultiply((Pixel >> 16) & 0xFF), Unmultiply((Pixel >> 8) & 0xFF),
-			           Unmultiply(Pixel & 0xFF), static_cast<uint8>(A));
-		}
+		std::memcpy(static_cast<void*>(OutImage.Pixels.GetData() + static_cast<ptrdiff_t>(Y) * Size.X),
+		            Data + static_cast<ptrdiff_t>(Y) * Stride, static_cast<size_t>(Size.X) * sizeof(FColor));
 	}
-	cairo_surface_destroy(Surface);
 }

@@ -133,6 +133,11 @@ public:
 				{
 					Resize(Event.window.data1, Event.window.data2);
 				}
+				else if (Event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+				         Event.window.event == SDL_WINDOWEVENT_SHOWN)
+				{
+					Application.RedrawPlatformWindow();
+				}
 				else if (Event.window.event == SDL_WINDOWEVENT_CLOSE)
 				{
 					RequestEngineExit(TEXT("the window was closed"));

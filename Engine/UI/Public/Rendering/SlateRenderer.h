@@ -12,10 +12,7 @@
 
 #include <memory>
 
-namespace UE::Slate
-{
-class FWindowCanvas;
-}
+typedef struct _cairo_surface cairo_surface_t;
 
 class FSlateRenderer
 {
@@ -32,4 +29,5 @@ public:
 
 private:
 	TSharedRef<FSlateFontMeasure> FontMeasure;
+	mutable cairo_surface_t* Canvas = nullptr;
 };

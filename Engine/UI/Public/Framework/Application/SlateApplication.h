@@ -131,6 +131,8 @@ public:
 	// The desktop window, when one is open (null headless).
 	IGameWindow* GetPlatformWindow() const { return PlatformWindow.get(); }
 	void SetPlatformWindow(std::unique_ptr<IGameWindow> Window);
+	// The desktop window shows its picture again at the next frame (it was uncovered).
+	void RedrawPlatformWindow() { PresentedSignature = 0; }
 
 	// Pictures: the game window drawn now (world and widgets, or the world alone).
 	bool DrawGameWindow(FSlateImage& OutImage, bool bShowUI = true);
@@ -161,5 +163,6 @@ private:
 	int32 EventsHookId = 0;
 	int32 TickHookId = 0;
 	uint64 LastLayoutSerial = ~0ull;
+	uint64 PresentedSignature = 0;
 	double CurrentTime = 0.0;
 };
