@@ -1,19 +1,27 @@
 #include "UITestFixture.h"
 #include "UITestTypes.h"
 
+#include "AssetRegistry/AssetRegistry.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/CanvasPanel.h"
 #include "Components/Image.h"
 #include "Components/ProgressBar.h"
+#include "Components/SceneCaptureComponent2D.h"
 #include "Components/SizeBox.h"
+#include "Components/StaticMeshComponent.h"
+#include "Components/TextBlock.h"
+#include "Engine/StaticMesh.h"
 #include "Engine/Texture2D.h"
+#include "Engine/TextureRenderTarget2D.h"
 #include "HAL/FileManager.h"
+#include "HAL/IConsoleManager.h"
 #include "IImageWrapper.h"
 #include "IImageWrapperModule.h"
 #include "ImageUtils.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "Misc/OutputDeviceRedirector.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/UObjectGlobals.h"
@@ -24,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -375,4 +384,146 @@ TEST(Pictures, AHandWrittenLeafRecordsItsLinesOnItsLayers)
 	EXPECT_EQ(Lines[0]->GetPaintGeometry().DrawPosition, FVector2D(200, 100));
 	EXPECT_EQ(Cross->MyCross->GetTypeAsString(), TEXT("STestCross"));
 	Screen->RemoveFromParent();
+}
+
+TEST(Pictures, TextElementsCarryTheirFontOutlineShadowJustificationAndEllipsis)
+{
+	FUITestGame Game;
+	UUserWidget* Screen = CreateWidget<UUserWidget>(Game.PC, UUserWidget::StaticClass());
+	UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass());
+	Screen->WidgetTree->RootWidget = Canvas;
+	UTextBlock* Text = Screen->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
+	FSlateFontInfo Font(nullptr, 30.0f, FName(TEXT("Bold")));
+	Font.OutlineSettings.OutlineSize = 2;
+	Font.OutlineSettings.OutlineColor = FLinearColor::Black;
+	Text->SetFont(Font);
+	Text->SetText(FText::FromString(TEXT("A name far too long for its little box")));
+	Text->SetShadowOffset(FVector2D(2, 3));
+	Text->SetShadowColorAndOpacity(FLinearColor(0.0f, 0.0f, 0.0f, 0.5f));
+	Text->SetJustification(ETextJustify::Center);
+	Text->SetTextOverflowPolicy(ETextOverflowPolicy::Ellipsis);
+	Text->SetColorAndOpacity(FSlateColor(FLinearColor(1.0f, 0.8f, 0.2f, 1.0f)));
+	UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Text);
+	Slot->SetPosition(FVector2D(50, 60));
+	Slot->SetSize(FVector2D(200, 50));
+	Screen->AddToViewport();
+	Game.Frame();
+	TArray<const FSlateDrawElement*> Texts;
+	for (const FSlateDrawElement& Element :
+	     Game.App().GetDrawElements(*Game.App().GetGameWindow())->GetDrawElements())
+	{
+		if (Element.GetElementType() == FSlateDrawElement::ET_Text)
+		{
+			Texts.Add(&Element);
+		}
+	}
+	ASSERT_EQ(Texts.Num(), 2) << "the shadow, then the text";
+	const FSlateDrawElement& Shadow = *Texts[0];
+	const FSlateDrawElement& Main = *Texts[1];
+	EXPECT_EQ(Main.GetLayer(), Shadow.GetLayer() + 1);
+	EXPECT_EQ(Shadow.GetPaintGeometry().DrawPosition, FVector2D(52, 63));
+	EXPECT_EQ(Main.GetPaintGeometry().DrawPosition, FVector2D(50, 60));
+	EXPECT_EQ(Main.GetFontInfo().OutlineSettings.OutlineSize, 2);
+	EXPECT_EQ(Shadow.GetFontInfo().OutlineSettings.OutlineSize, 0) << "a shadow has no outline";
+	EXPECT_FLOAT_EQ(Shadow.GetTint().A, 0.5f);
+	EXPECT_EQ(Main.GetTint(), FLinearColor(1.0f, 0.8f, 0.2f, 1.0f));
+	EXPECT_EQ(Main.GetTextLayout().Justification, ETextJustify::Center);
+	EXPECT_TRUE(Main.GetTextLayout().bEllipsis);
+	// Drawn, the text stays in its box: nothing of it past the right edge.
+	FSlateImage Picture;
+	ASSERT_TRUE(Game.App().DrawGameWindow(Picture));
+	const FColor Gold = FLinearColor(1.0f, 0.8f, 0.2f, 1.0f).ToFColor(true);
+	EXPECT_GT(CountNear(Picture, FSlateRect(50, 60, 250, 110), Gold, 10), 100);
+	EXPECT_EQ(CountNear(Picture, FSlateRect(256, 60, 400, 110), Gold, 40), 0);
+	Screen->RemoveFromParent();
+}
+
+TEST(Pictures, TexturesComeFromPictureFilesAndRenderTargetsFromSceneCaptures)
+{
+	FUITestGame Game(FIntPoint(1080, 1080));
+	FScratchFolder Folder;
+	// A picture beside a texture asset that names it.
+	FSlateImage Stripes;
+	Stripes.Reset(8, 4);
+	for (int32 X = 0; X < 8; ++X)
+	{
+		for (int32 Y = 0; Y < 4; ++Y)
+		{
+			Stripes.Pixels[Y * 8 + X] = X < 4 ? FColor(255, 0, 0, 255) : FColor(0, 0, 255, 255);
+		}
+	}
+	fs::create_directories(Folder.Path / "Art");
+	ASSERT_TRUE(FImageUtils::SaveImageAsPng(Stripes, Folder.File("Art/stripes.png")));
+	std::ofstream(Folder.Path / "Art" / "T_Stripes.json")
+	    << R"({"Class": "/Script/Engine.Texture2D", "Properties": {"Source": "stripes.png"}})";
+	FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString(Folder.Path.string().c_str()));
+	UTexture2D* Texture = LoadObject<UTexture2D>(nullptr, TEXT("/Game/Art/T_Stripes.T_Stripes"));
+	ASSERT_NE(Texture, nullptr);
+	EXPECT_EQ(Texture->GetSizeX(), 8) << "read from the picture on first use";
+	EXPECT_EQ(Texture->GetSizeY(), 4);
+	ASSERT_TRUE(Texture->HasPixels());
+	FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
+	UTexture2D* FromFile = FImageUtils::ImportFileAsTexture2D(Folder.File("Art/stripes.png"));
+	ASSERT_NE(FromFile, nullptr);
+	EXPECT_EQ(FromFile->GetSizeX(), 8);
+
+	// A camera that draws a red block into a render target.
+	ATestViewCamera* Camera =
+	    Game.World->SpawnActor<ATestViewCamera>(FVector(-600.0, 0.0, 100.0), FRotator::ZeroRotator);
+	USceneCaptureComponent2D* Capture = NewObject<USceneCaptureComponent2D>(Camera);
+	Capture->SetupAttachment(Camera->GetRootComponent());
+	Capture->RegisterComponent();
+	UTextureRenderTarget2D* Target = NewObject<UTextureRenderTarget2D>();
+	Target->InitAutoFormat(64, 64);
+	Capture->TextureTarget = Target;
+	ATestBlock* Block = Game.World->SpawnActor<ATestBlock>(FVector(0.0, 0.0, 100.0), FRotator::ZeroRotator);
+	Block->Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+	Block->Mesh->SetVectorParameterValueOnMaterials(FName(TEXT("Color")), FVector(1.0, 0.0, 0.0));
+	Capture->CaptureScene();
+	const FColor Centre = Target->GetImage().GetPixel(32, 32);
+	EXPECT_GT(Centre.R, 60);
+	EXPECT_LT(Centre.G, 20);
+
+	// Both shown by images: the texture's halves and the target's picture.
+	UUserWidget* Screen = CreateWidget<UUserWidget>(Game.PC, UUserWidget::StaticClass());
+	UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass());
+	Screen->WidgetTree->RootWidget = Canvas;
+	const auto Show = [&](UObject* Resource, FVector2D Position)
+	{
+		UImage* Image = Screen->WidgetTree->ConstructWidget<UImage>(UImage::StaticClass());
+		Image->SetBrushResourceObject(Resource);
+		Image->SetDesiredSizeOverride(FVector2D(160, 80));
+		UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Image);
+		Slot->SetPosition(Position);
+		Slot->SetAutoSize(true);
+	};
+	Show(Texture, FVector2D(100, 100));
+	Show(Target, FVector2D(400, 100));
+	Screen->AddToViewport();
+	Game.Frame();
+	FSlateImage Picture;
+	ASSERT_TRUE(Game.App().DrawGameWindow(Picture));
+	EXPECT_TRUE(Near(Picture.GetPixel(120, 140), FColor(255, 0, 0), 2))
+	    << Describe(Picture.GetPixel(120, 140));
+	EXPECT_TRUE(Near(Picture.GetPixel(240, 140), FColor(0, 0, 255), 2))
+	    << Describe(Picture.GetPixel(240, 140));
+	EXPECT_TRUE(Near(Picture.GetPixel(480, 140), Centre, 6)) << Describe(Picture.GetPixel(480, 140));
+	Screen->RemoveFromParent();
+	Texture->ConditionalBeginDestroy();
+	FromFile->ConditionalBeginDestroy();
+	Target->ConditionalBeginDestroy();
+}
+
+TEST(Pictures, TheScreenshotConsoleCommandWritesTheNamedFile)
+{
+	FUITestGame Game(FIntPoint(320, 200));
+	FScratchFolder Folder;
+	const FString File = Folder.File("console.png");
+	EXPECT_TRUE(
+	    IConsoleManager::Get().ProcessUserConsoleInput(*(TEXT("Screenshot ") + File), *GLog, Game.World));
+	Game.Frame();
+	FSlateImage Picture;
+	ASSERT_TRUE(FImageUtils::LoadImageFile(File, Picture));
+	EXPECT_EQ(Picture.Width, 320);
+	EXPECT_EQ(Picture.Height, 200);
 }

@@ -2,6 +2,7 @@
 
 #include "Blueprint/WidgetLook.h"
 #include "Camera/CameraComponent.h"
+#include "Components/CapsuleComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Components/WidgetComponent.h"
 #include "UObject/ClassBuilder.h"
@@ -144,4 +145,13 @@ ATestPlated::ATestPlated()
 {
 	Plate = CreateDefaultSubobject<UWidgetComponent>(FName(TEXT("Plate")));
 	SetRootComponent(Plate);
+}
+
+IMPLEMENT_VANDREL_CLASS(ATestStanding, EngineUITests) {}
+
+ATestStanding::ATestStanding()
+{
+	Capsule = CreateDefaultSubobject<UCapsuleComponent>(FName(TEXT("Capsule")));
+	Capsule->InitCapsuleSize(34.0f, 88.0f);
+	SetRootComponent(Capsule);
 }

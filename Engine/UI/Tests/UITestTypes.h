@@ -156,3 +156,15 @@ public:
 	ATestPlated();
 	UWidgetComponent* Plate = nullptr;
 };
+
+class UCapsuleComponent;
+
+// A 34 × 88 capsule standing in the world.
+class ATestStanding : public AActor
+{
+	DECLARE_VANDREL_CLASS(ATestStanding, AActor)
+
+public:
+	ATestStanding();
+	UCapsuleComponent* Capsule = nullptr;
+};

@@ -109,3 +109,26 @@ TEST(WorldView, AScreenSpaceWidgetComponentSitsOnItsProjectedPlaceByItsPivot)
 	EXPECT_EQ(UTestRowWidget::Log().back(), "Destruct " + Widget->GetName().ToUtf8());
 	EXPECT_EQ(Game.ViewportWidget()->GetScreenLayer().Num(), 0);
 }
+
+TEST(WorldView, CapsulesAreDrawnAsRoundedBodiesAndNothingBehindTheEye)
+{
+	FUITestGame Game(FIntPoint(800, 600));
+	LookFromTheWest(Game);
+	ATestStanding* Standing =
+	    Game.World->SpawnActor<ATestStanding>(FVector(0.0, 0.0, 100.0), FRotator::ZeroRotator);
+	Game.Frame();
+	FSlateImage Picture;
+	ASSERT_TRUE(Game.App().DrawGameWindow(Picture, false));
+	const FColor Body = Picture.GetPixel(400, 300);
+	EXPECT_GT(Body.B, Body.R + 40) << "a capsule of no material is drawn blue";
+	// 34 across at 600 ahead: about 23 pixels either side of the middle.
+	EXPECT_EQ(Picture.GetPixel(400 + 18, 300), Body);
+	EXPECT_NE(Picture.GetPixel(400 + 30, 300), Body);
+	// Its rounded top: the corner of its box is not body.
+	const int32 Top = static_cast<int32>(300 - 88.0 * 400.0 / 600.0);
+	EXPECT_NE(Picture.GetPixel(400 + 20, Top + 2), Body);
+	EXPECT_EQ(Picture.GetPixel(400, Top + 4), Body);
+	Standing->SetActorLocation(FVector(-800.0, 0.0, 100.0));
+	ASSERT_TRUE(Game.App().DrawGameWindow(Picture, false));
+	EXPECT_NE(Picture.GetPixel(400, 300), Body);
+}

@@ -336,3 +336,22 @@ TEST_F(ProgramsWindowTest, UnderAVirtualDisplayTheWindowShowsThePictureTakesAKey
 	EXPECT_NE(Dev.Log().find("The engine was asked to exit: the window was closed"), std::string::npos)
 	    << Dev.Log();
 }
+
+TEST_F(ProgramsWindowTest, WithADisplayThereNullrhiAndUnattendedOpenNoWindow)
+{
+	FVirtualDisplay Virtual;
+	ASSERT_TRUE(Virtual.Ready()) << "Xvfb (package xvfb) did not start";
+	for (const auto& [Switch, Reason] : {std::pair{"-nullrhi", "-nullrhi asks for none"},
+	                                     std::pair{"-unattended", "-unattended asks for none"}})
+	{
+		FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Project, {Switch}, {"DISPLAY=" + Virtual.GetName()});
+		ASSERT_TRUE(Dev.Started());
+		ASSERT_TRUE(Dev.WaitForLog("VandrelDev ready: map /Game/Maps/Arena")) << Dev.Log();
+		EXPECT_NE(Dev.Log().find(std::string("LogSlate: window: none opens (") + Reason +
+		                         "); pictures are drawn only when asked for"),
+		          std::string::npos)
+		    << Dev.Log();
+		Dev.Signal(SIGTERM);
+		EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+	}
+}

@@ -1,5 +1,6 @@
 #include "Framework/Application/SlateApplication.h"
 
+#include "Components/SceneCaptureComponent2D.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/Texture2D.h"
@@ -365,6 +366,8 @@ bool FSlateApplication::DrawGameWindow(FSlateImage& OutImage, bool bShowUI)
 	{
 		return false;
 	}
+	// Cameras that draw into render targets do so for each picture.
+	USceneCaptureComponent2D::CaptureEveryFrameComponents();
 	PrepassAndArrange();
 	PaintWindows();
 	const FSlateWindowElementList* Elements = GetDrawElements(*GameWindow);
