@@ -284,7 +284,7 @@ TEST_F(ProgramsWindowTest, UnderAVirtualDisplayTheWindowShowsThePictureTakesAKey
 	ASSERT_TRUE(Virtual.Ready()) << "Xvfb (package xvfb) did not start";
 	const fs::path Picture = Project / "Saved" / "window.png";
 	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Project,
-	             {"-ScreenshotAt=2:" + Picture.string(), "-LogCmds=LogSlate Verbose"},
+	             {"-ScreenshotAt=4:" + Picture.string(), "-LogCmds=LogSlate Verbose"},
 	             {"DISPLAY=" + Virtual.GetName(), SanitizerOptionsWithoutLeakChecks()});
 	ASSERT_TRUE(Dev.Started());
 	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: window: VandrelDev opened, 1280 x 720, on " +
@@ -301,7 +301,7 @@ TEST_F(ProgramsWindowTest, UnderAVirtualDisplayTheWindowShowsThePictureTakesAKey
 
 	Display* X = XOpenDisplay(Virtual.GetName().c_str());
 	ASSERT_NE(X, nullptr);
-	// The window shows the picture the program wrote (the world stands still meanwhile).
+	// The window shows the picture the program wrote: by then the player stands still on the floor.
 	FSlateImage Written;
 	ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Picture.string().c_str()), Written));
 	FSlateImage Shown;
