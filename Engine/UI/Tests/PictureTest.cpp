@@ -480,7 +480,9 @@ TEST(Pictures, TexturesComeFromPictureFilesAndRenderTargetsFromSceneCaptures)
 	Block->Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
 	Block->Mesh->SetVectorParameterValueOnMaterials(FName(TEXT("Color")), FVector(1.0, 0.0, 0.0));
 	Capture->CaptureScene();
-	const FColor Centre = Target->GetImage().GetPixel(32, 32);
+	TArray<FColor> Filmed;
+	ASSERT_TRUE(Target->GameThread_GetRenderTargetResource()->ReadPixels(Filmed));
+	const FColor Centre = Filmed[32 * 64 + 32];
 	EXPECT_GT(Centre.R, 60);
 	EXPECT_LT(Centre.G, 20);
 

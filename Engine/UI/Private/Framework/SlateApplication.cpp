@@ -8,7 +8,9 @@
 #include "Framework/ViewportRules.h"
 #include "GameFramework/PlayerController.h"
 #include "Rendering/GameViewDrawer.h"
+#include "Rendering/SceneCaptureDrawer.h"
 #include "Rendering/SlateRenderer.h"
+#include "TextureResource.h"
 #include "UILog.h"
 #include "Widgets/SViewport.h"
 #include "Widgets/SWindow.h"
@@ -141,6 +143,10 @@ void FSlateApplication::Shutdown()
 FSlateApplication::FSlateApplication() : Renderer(std::make_unique<FSlateRenderer>())
 {
 	UE::UI::EnsureViewportRules();
+	// While the toolkit runs, scene captures film its stand-in view and a
+	// changed render target redraws what shows it.
+	USceneCaptureComponent2D::ViewDrawer = &UE::Slate::DrawCaptureView;
+	FTextureRenderTargetResource::OnPictureChanged = &UE::Slate::NoteInvalidation;
 	EventsHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::PlatformEvents,
 	                                               [this](float)
 	                                               {
@@ -154,6 +160,8 @@ FSlateApplication::FSlateApplication() : Renderer(std::make_unique<FSlateRendere
 
 FSlateApplication::~FSlateApplication()
 {
+	USceneCaptureComponent2D::ViewDrawer = nullptr;
+	FTextureRenderTargetResource::OnPictureChanged = nullptr;
 	FEngineLoop::Get().RemoveFrameHook(EventsHookId);
 	FEngineLoop::Get().RemoveFrameHook(TickHookId);
 	PlatformWindow.reset();
@@ -366,8 +374,6 @@ bool FSlateApplication::DrawGameWindow(FSlateImage& OutImage, bool bShowUI)
 	{
 		return false;
 	}
-	// Cameras that draw into render targets do so for each picture.
-	USceneCaptureComponent2D::CaptureEveryFrameComponents();
 	PrepassAndArrange();
 	PaintWindows();
 	const FSlateWindowElementList* Elements = GetDrawElements(*GameWindow);

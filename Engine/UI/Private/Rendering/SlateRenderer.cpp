@@ -120,7 +120,7 @@ cairo_surface_t* SurfaceOf(const FColor* Pixels, int32 Width, int32 Height)
 struct FCachedSurface
 {
 	FWeakObjectPtr Object;
-	uint32 Revision = 0;
+	uint64 Revision = 0;
 	cairo_surface_t* Surface = nullptr;
 };
 
@@ -142,7 +142,7 @@ public:
 		{
 			return nullptr;
 		}
-		uint32 Revision = 0;
+		uint64 Revision = 0;
 		const FColor* Pixels = nullptr;
 		int32 Width = 0;
 		int32 Height = 0;
@@ -159,14 +159,15 @@ public:
 		}
 		else if (const UTextureRenderTarget2D* Target = Cast<UTextureRenderTarget2D>(Resource))
 		{
-			if (!Target->GetImage().IsValid())
+			const FTextureRenderTargetResource* Picture = Target->GameThread_GetRenderTargetResource();
+			if (Picture == nullptr)
 			{
 				return nullptr;
 			}
-			Revision = Target->GetRevision();
-			Width = Target->GetImage().Width;
-			Height = Target->GetImage().Height;
-			Pixels = Target->GetImage().Pixels.GetData();
+			Revision = Picture->GetRevision();
+			Width = Picture->GetSizeXY().X;
+			Height = Picture->GetSizeXY().Y;
+			Pixels = Picture->GetPixels().GetData();
 		}
 		else
 		{
