@@ -1,6 +1,5 @@
 #include "TextShaper.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
@@ -272,9 +271,10 @@ namespace UE::Slate
 {
 void ReleaseAtExit()
 {
+	// Only the toolkit's own objects: the font libraries' process-wide caches
+	// stay (resetting them at exit asserts while another thread of theirs
+	// still holds a font, which happens under load).
 	ReleaseSurfaceCache();
 	Text::ReleaseAll();
-	cairo_debug_reset_static_data();
-	FcFini();
 }
 } // namespace UE::Slate
