@@ -134,6 +134,10 @@ FContentClientHost::FContentClientHost(EProcessFlavour Flavour, const FString& B
                                        const TCHAR* RefreshSeconds)
 {
 	SetProcessFlavour(Flavour);
+	bHadBaseUrl =
+	    GConfig->GetString(UVandrelContentClient::ConfigSection, TEXT("BaseUrl"), OldBaseUrl, GGameIni);
+	bHadRefreshSeconds = GConfig->GetString(UVandrelContentClient::ConfigSection, TEXT("RefreshSeconds"),
+	                                        OldRefreshSeconds, GGameIni);
 	GConfig->SetString(UVandrelContentClient::ConfigSection, TEXT("BaseUrl"), BaseUrl, GGameIni);
 	if (RefreshSeconds != nullptr)
 	{
@@ -155,8 +159,20 @@ FContentClientHost::~FContentClientHost()
 {
 	Shutdown();
 	Listener->ConditionalBeginDestroy();
-	GConfig->RemoveKey(UVandrelContentClient::ConfigSection, TEXT("BaseUrl"), GGameIni);
-	GConfig->RemoveKey(UVandrelContentClient::ConfigSection, TEXT("RefreshSeconds"), GGameIni);
+	// The shipped configuration is put back as it was for the tests that read it.
+	const auto Restore = [](const TCHAR* Key, bool bHad, const FString& Old)
+	{
+		if (bHad)
+		{
+			GConfig->SetString(UVandrelContentClient::ConfigSection, Key, Old, GGameIni);
+		}
+		else
+		{
+			GConfig->RemoveKey(UVandrelContentClient::ConfigSection, Key, GGameIni);
+		}
+	};
+	Restore(TEXT("BaseUrl"), bHadBaseUrl, OldBaseUrl);
+	Restore(TEXT("RefreshSeconds"), bHadRefreshSeconds, OldRefreshSeconds);
 	SetProcessFlavour(EProcessFlavour::Development);
 }
 

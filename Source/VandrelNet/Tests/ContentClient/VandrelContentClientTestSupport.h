@@ -88,6 +88,12 @@ public:
 	UGameInstance* GameInstance = nullptr;
 	UVandrelContentClient* Client = nullptr;
 	UVandrelContentListener* Listener = nullptr;
+
+private:
+	bool bHadBaseUrl = false;
+	bool bHadRefreshSeconds = false;
+	FString OldBaseUrl;
+	FString OldRefreshSeconds;
 };
 
 // Refresh, then drive the frame until the exchange has ended.
