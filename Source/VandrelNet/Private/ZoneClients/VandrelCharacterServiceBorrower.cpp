@@ -75,6 +75,12 @@ bool UVandrelCharacterServiceBorrower::HasCharacterCredential() const
 	return VandrelNotSent::FirstCause(DescribeCredential(nullptr)) == EVandrelNotSentCause::None;
 }
 
+FString UVandrelCharacterServiceBorrower::GetBearerAsHeld() const
+{
+	const UVandrelSheetClient* Sheet = FindSheetClient();
+	return Sheet != nullptr ? Sheet->GetServiceToken() : FString();
+}
+
 void UVandrelCharacterServiceBorrower::RefreshBorrowed(FVandrelZoneRequest& Request,
                                                        const FVandrelRoute& Route) const
 {

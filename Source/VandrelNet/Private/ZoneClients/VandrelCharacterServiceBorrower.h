@@ -46,6 +46,10 @@ protected:
 	// changed) is not empty, and a character-service address.
 	bool HasCharacterCredential() const;
 
+	// The sheet client's bearer as held, for the first send right after
+	// HasCharacterCredential re-read it (the file is looked at once per
+	// request); empty without a sheet client.
+	FString GetBearerAsHeld() const;
 	// Gives a re-send the sheet client's bearer (re-read when its file
 	// changed) and the character-service address as they are now, with Route
 	// after the address.

@@ -5,7 +5,6 @@
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelContentRead.h"
 #include "VandrelNetLog.h"
-#include "VandrelSheetClient.h"
 #include "VandrelZoneAnswerRead.h"
 
 #include <cmath>
@@ -130,8 +129,7 @@ bool UVandrelEquipClient::SendWear(bool bTakeOff, const FString& CharacterId, co
 	FVandrelZoneRequest Request =
 	    FVandrelZoneRequest::Post(GetCharacterServiceAddress(), Route,
 	                              bTakeOff ? TakeOffBody(InstanceId) : WearBody(InstanceId, SlotPosition),
-	                              FString(), RequestTimeoutSeconds);
-	RefreshBorrowed(Request, Route);
+	                              GetBearerAsHeld(), RequestTimeoutSeconds);
 	Request.IdempotencyKey = IdempotencyKey;
 
 	const TWeakObjectPtr<UVandrelEquipClient> Weak(this);
@@ -170,9 +168,8 @@ bool UVandrelEquipClient::SendEquipmentRead(const FString& CharacterId,
                                             FVandrelEquipmentReadDelegate Completion)
 {
 	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/equipment"));
-	FVandrelZoneRequest Request =
-	    FVandrelZoneRequest::Get(GetCharacterServiceAddress(), Route, FString(), RequestTimeoutSeconds);
-	RefreshBorrowed(Request, Route);
+	FVandrelZoneRequest Request = FVandrelZoneRequest::Get(GetCharacterServiceAddress(), Route,
+	                                                       GetBearerAsHeld(), RequestTimeoutSeconds);
 
 	const TWeakObjectPtr<UVandrelEquipClient> Weak(this);
 	return NoteSendStarted(VandrelZoneRequest::StartWithOneResend(

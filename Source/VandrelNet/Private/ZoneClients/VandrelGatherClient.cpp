@@ -5,7 +5,6 @@
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelContentRead.h"
 #include "VandrelNetLog.h"
-#include "VandrelSheetClient.h"
 #include "VandrelZoneAnswerRead.h"
 
 #include <cmath>
@@ -181,11 +180,10 @@ bool UVandrelGatherClient::Gather(const FString& CharacterId, FName ItemId, FNam
 	{
 		return false;
 	}
-	UVandrelSheetClient* Sheet = FindSheetClient();
 	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/gather"));
 	FVandrelZoneRequest Request =
 	    FVandrelZoneRequest::Post(GetCharacterServiceAddress(), Route, BuildGatherBody(ItemId, NodeId),
-	                              Sheet->GetAuthorizationHeader(), RequestTimeoutSeconds);
+	                              GetBearerAsHeld(), RequestTimeoutSeconds);
 	Request.IdempotencyKey = IdempotencyKey;
 
 	const TWeakObjectPtr<UVandrelGatherClient> Weak(this);
