@@ -10,6 +10,13 @@ IMPLEMENT_VANDREL_CLASS(UVandrelCharacterServiceBorrower, VandrelNet)
 	Class.Abstract();
 }
 
+namespace
+{
+const TCHAR* const HttpModuleRefused =
+    TEXT("the HTTP module would not start the request (its Warning line says why: an address it cannot send "
+         "to, or one its request filter refuses), so nothing left this zone");
+} // namespace
+
 void UVandrelCharacterServiceBorrower::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
@@ -49,7 +56,12 @@ FVandrelNotSentFacts UVandrelCharacterServiceBorrower::DescribeCredential(const 
 FString UVandrelCharacterServiceBorrower::DescribeWhyNotSentWith(const FVandrelNotSentWording& Wording,
                                                                  const FString* CharacterId) const
 {
-	return Wording.For(VandrelNotSent::FirstCause(DescribeCredentialAsHeld(CharacterId)));
+	const EVandrelNotSentCause Cause = VandrelNotSent::FirstCause(DescribeCredentialAsHeld(CharacterId));
+	if (Cause == EVandrelNotSentCause::None && bLastSendRefused)
+	{
+		return HttpModuleRefused;
+	}
+	return Wording.For(Cause);
 }
 
 bool UVandrelCharacterServiceBorrower::CanAttemptWith(const FVandrelAttemptWording& Wording,
@@ -61,4 +73,24 @@ bool UVandrelCharacterServiceBorrower::CanAttemptWith(const FVandrelAttemptWordi
 bool UVandrelCharacterServiceBorrower::HasCharacterCredential() const
 {
 	return VandrelNotSent::FirstCause(DescribeCredential(nullptr)) == EVandrelNotSentCause::None;
+}
+
+FString UVandrelCharacterServiceBorrower::GetBearerAsHeld() const
+{
+	const UVandrelSheetClient* Sheet = FindSheetClient();
+	return Sheet != nullptr ? Sheet->GetServiceToken() : FString();
+}
+
+void UVandrelCharacterServiceBorrower::RefreshBorrowed(FVandrelZoneRequest& Request,
+                                                       const FVandrelRoute& Route) const
+{
+	UVandrelSheetClient* Sheet = FindSheetClient();
+	Request.Authorization = Sheet != nullptr ? Sheet->GetAuthorizationHeader() : FString();
+	Request.Url = GetCharacterServiceAddress() + Route.ToString();
+}
+
+bool UVandrelCharacterServiceBorrower::NoteSendStarted(bool bStarted)
+{
+	bLastSendRefused = !bStarted;
+	return bStarted;
 }

@@ -11,6 +11,7 @@
 
 #include "VandrelNotSent.h"
 #include "VandrelZoneClient.h"
+#include "VandrelZoneRequest.h"
 
 class UVandrelCharacterServiceBorrower : public UVandrelZoneClient
 {
@@ -44,4 +45,21 @@ protected:
 	// A game instance with a sheet client whose bearer (re-read when its file
 	// changed) is not empty, and a character-service address.
 	bool HasCharacterCredential() const;
+
+	// The sheet client's bearer as held, for the first send right after
+	// HasCharacterCredential re-read it (the file is looked at once per
+	// request); empty without a sheet client.
+	FString GetBearerAsHeld() const;
+	// Gives a re-send the sheet client's bearer (re-read when its file
+	// changed) and the character-service address as they are now, with Route
+	// after the address.
+	void RefreshBorrowed(FVandrelZoneRequest& Request, const FVandrelRoute& Route) const;
+
+	// Keeps whether the HTTP module started the last request this client
+	// tried once its preconditions held, so that DescribeWhyNotSentWith names
+	// the module's refusal instead of blaming the client. Answers bStarted.
+	bool NoteSendStarted(bool bStarted);
+
+private:
+	bool bLastSendRefused = false;
 };

@@ -59,7 +59,10 @@ bool SendDelivery(const TSharedRef<FResend>& State, int32 Delivery)
 		                                 }
 		                                 if (VandrelNet::ShouldResend(Answer.bAnswered, Delivery))
 		                                 {
-			                                 UE_LOG(LogVandrelNet, Warning, TEXT("%s"), *State->Warning);
+			                                 if (!State->Warning.IsEmpty())
+			                                 {
+				                                 UE_LOG(LogVandrelNet, Warning, TEXT("%s"), *State->Warning);
+			                                 }
 			                                 if (State->BeforeResend)
 			                                 {
 				                                 State->BeforeResend(State->Request);

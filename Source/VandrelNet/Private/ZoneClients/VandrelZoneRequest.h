@@ -91,8 +91,8 @@ FString MakeBearer(const FString& TokenFileContent);
 bool Start(const FVandrelZoneRequest& Request, TFunction<void(const FVandrelZoneAnswer&)> OnAnswer);
 
 // Starts Request for Owner (a client) and, when nothing at all answered the
-// first send, logs ResendWarning at Warning and sends the identical request
-// (same URL, body and key) once more; BeforeResend, when given, may refresh
+// first send, logs ResendWarning at Warning (nothing when it is empty) and
+// sends the identical request (same URL, body and key) once more; BeforeResend, when given, may refresh
 // the bearer of a client that borrows it. OnFinal then gets the final answer
 // exactly once, with bRetried set after the second send (a second send the
 // engine refused ends as unanswered). Whenever a completion finds Owner gone,
