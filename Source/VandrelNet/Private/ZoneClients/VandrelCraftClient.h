@@ -1,12 +1,31 @@
 #pragma once
 
-// The zone's character-service client for crafts, vendor trades and the reads of bags and loadouts.
+// The zone's character-service client for crafts, vendor trades and the reads
+// of bags and loadouts.
 // Section [/Script/VandrelNet.VandrelCraftClient]: RequestTimeoutSeconds (5). It sends with the sheet
 // client's bearer to the admission client's address (see UVandrelCharacterServiceBorrower).
 //
-// Thread: game thread.
+// A craft is one POST of {"recipe_id":...} to /characters/<id>/craft under the
+// idempotency key the game mode minted for the attempt; a bag or loadout read
+// is one GET of /characters/<id>/inventory or /loadout without a key. Each is
+// sent once more, identical, when nothing answered (with the sheet client's
+// bearer as it then stands), and hands its caller exactly one record; any HTTP
+// answer is final. The client keeps no state between requests but its
+// counters, which only grow: one per request kind and write verdict.
+//
+// Thread: game thread. A completion holds only a weak reference to the client
+// and does nothing once it is gone.
 
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "Dom/JsonObject.h"
+#include "Templates/SharedPointer.h"
+#include "UObject/NameTypes.h"
+#include "VandrelBagRead.h"
 #include "VandrelCharacterServiceBorrower.h"
+#include "VandrelCraftOutcome.h"
+
+struct FVandrelZoneAnswer;
 
 class UVandrelCraftClient : public UVandrelCharacterServiceBorrower
 {
@@ -20,6 +39,83 @@ public:
 	// Phrase and why.
 	bool CanAttempt(const FString& Phrase, const FString& CharacterId) const;
 
+	// Asks character-service to perform the craft of RecipeId for CharacterId
+	// under IdempotencyKey. False, with nothing sent and Completion never
+	// called: an empty key (an Error, checked first), or what CanAttempt says
+	// ("a craft"), or a request the HTTP module would not start. True:
+	// Completion is called exactly once, unless the client is gone first.
+	bool Craft(const FString& CharacterId, FName RecipeId, const FString& IdempotencyKey,
+	           FVandrelCraftComplete Completion);
+
+	// Reads the bag or the loadout of CharacterId. False as Craft (without the
+	// key); true: OnDone is called exactly once, unless the client is gone first.
+	bool RequestBag(const FString& CharacterId, FVandrelBagReadComplete OnDone);
+	bool RequestLoadout(const FString& CharacterId, FVandrelLoadoutReadComplete OnDone);
+
+	// The craft request's whole body: {"recipe_id":"rcp_wpn_reed_bow"}, and
+	// {"recipe_id":""} for None.
+	static FString CraftBody(FName RecipeId);
+
+	// Reads one craft answer into Result (which carries the caller's recipe id
+	// and attempt) and returns the answer's write verdict. A refusal leaves a
+	// result of its word and sentence; a 200 this zone cannot read, a
+	// credential or request fault and any status without a ruling leave the
+	// word unanswered; a 503 keeps a quality-data word, its verdict RetryLater.
+	static EVandrelWriteVerdict ReadCraftAnswer(bool bAnswered, int32 Status, const FString& Body,
+	                                            FVandrelCraftResult& Result);
+	// Reads a 200's body into Result (its recipe id and attempt kept). False,
+	// with OutReason naming the fault, for an outcome that is neither success
+	// nor failure or a missing roll object.
+	static bool ReadCraftBody(const FJsonObject& Body, FVandrelCraftResult& Result, FString& OutReason);
+	// The answer's refusal word when it equals one of Allowed exactly (letter
+	// case included), with its detail object handed out; empty otherwise.
+	static FString ReadListedReason(const FString& Body, const TArray<FName>& Allowed,
+	                                TSharedPtr<FJsonObject>& OutDetail);
+
+	// Reads a bag or loadout document for its owner. True: Out replaced, the
+	// sentence emptied. False: Out untouched and OutSentence says why (not JSON,
+	// another owner, no numeric slot count, no array). A stack's negative
+	// quantity is read as 0 and a stack listing an instance already listed is
+	// dropped, each with a Warning; a loadout slot without a usable slot_no or
+	// ability row is skipped with a Warning and the others are kept.
+	static bool ReadBag(const FString& Body, const FString& OwnerId, FVandrelBagSnapshot& Out,
+	                    FString& OutSentence);
+	static bool ReadLoadout(const FString& Body, const FString& OwnerId, FVandrelLoadout& Out,
+	                        FString& OutSentence);
+
+	// The character-service address, borrowed through the sheet client; empty without one.
+	FString GetCharacterServiceUrl() const;
+
+	// Finished requests by the verdict they were handed over with: crafts, bag
+	// reads, loadout reads. Nothing answered twice counts once, as unanswered.
+	int64 CraftsRecorded = 0;
+	int64 CraftsRefused = 0;
+	int64 CraftsUnanswered = 0;
+	int64 BagReadsRecorded = 0;
+	int64 BagReadsRefused = 0;
+	int64 BagReadsUnanswered = 0;
+	int64 LoadoutReadsRecorded = 0;
+	int64 LoadoutReadsRefused = 0;
+	int64 LoadoutReadsUnanswered = 0;
+
 protected:
 	const TCHAR* GetStartLine() const override;
+
+private:
+	// The sheet client's bearer, its token file re-read first when it changed;
+	// empty without a sheet client.
+	FString RefreshAuthorization() const;
+
+	bool SendCraft(const FString& CharacterId, FName RecipeId, const FString& IdempotencyKey,
+	               FVandrelCraftComplete Completion);
+	void HandleCraftAnswer(const FString& CharacterId, FName RecipeId, const FString& IdempotencyKey,
+	                       const FString& TokenPath, const FVandrelCraftComplete& Completion,
+	                       const FVandrelZoneAnswer& Answer);
+
+	bool SendBagRead(const FString& CharacterId, FVandrelBagReadComplete OnDone);
+	bool SendLoadoutRead(const FString& CharacterId, FVandrelLoadoutReadComplete OnDone);
+	void HandleBagAnswer(const FString& CharacterId, const FVandrelBagReadComplete& OnDone,
+	                     const FVandrelZoneAnswer& Answer);
+	void HandleLoadoutAnswer(const FString& CharacterId, const FVandrelLoadoutReadComplete& OnDone,
+	                         const FVandrelZoneAnswer& Answer);
 };
