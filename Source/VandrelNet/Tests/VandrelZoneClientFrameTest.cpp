@@ -368,6 +368,33 @@ TEST_F(VandrelZoneClients, RequestsHaveOneShapeWithIdentifiersEscaped)
 	EXPECT_EQ(Replayed, 1) << "\"yes\" and no header are not";
 }
 
+TEST(VandrelRoute, QueryValuesAreEscapedAsIdentifiersAreAndJoinedInOrder)
+{
+	struct FCase
+	{
+		const char* Reader;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+	    {"61e5deac-2f4a-4b8c-9d1e-000000000002",
+	     "/chat/channels/c%2F1/messages?reader_id=61e5deac-2f4a-4b8c-9d1e-000000000002&limit=200"},
+	    {"r&limit=1", "/chat/channels/c%2F1/messages?reader_id=r%26limit%3D1&limit=200"},
+	    {"a+b c#d?e", "/chat/channels/c%2F1/messages?reader_id=a%2Bb%20c%23d%3Fe&limit=200"},
+	    {"", "/chat/channels/c%2F1/messages?reader_id=&limit=200"},
+	    {"\xC3\xA9..", "/chat/channels/c%2F1/messages?reader_id=%C3%A9%2E%2E&limit=200"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FVandrelRoute Route = FVandrelRoute(TEXT("/chat/channels/"))
+		                                .Id(TEXT("c/1"))
+		                                .Then(TEXT("/messages"))
+		                                .Query(TEXT("reader_id"), Utf(Case.Reader))
+		                                .Query(TEXT("limit"), TEXT("200"));
+		EXPECT_EQ(Route.ToString(), Utf(Case.Expected)) << Case.Reader;
+	}
+	EXPECT_EQ(FVandrelRoute(TEXT("/a")).Query(TEXT("q"), TEXT("1")).ToString(), FString(TEXT("/a?q=1")));
+}
+
 TEST_F(VandrelZoneClients, OnlySilenceIsSentOnceMoreAndAGoneOwnerEndsIt)
 {
 	StartZone("");

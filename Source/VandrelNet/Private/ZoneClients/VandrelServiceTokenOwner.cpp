@@ -32,6 +32,7 @@ void UVandrelServiceTokenOwner::LoadServiceToken()
 	if (!ServiceToken.IsEmpty())
 	{
 		UE_LOG(LogVandrelNet, Log, TEXT("%s"), *DescribeTokenRead());
+		OnServiceTokenRead();
 		return;
 	}
 

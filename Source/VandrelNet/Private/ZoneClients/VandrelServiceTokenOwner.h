@@ -49,6 +49,9 @@ protected:
 	virtual const FVandrelTokenWording& GetTokenWording() const = 0;
 	// The Log line naming the file just read.
 	virtual FString DescribeTokenRead() const = 0;
+	// Called by LoadServiceToken each time it has read a usable token, after
+	// its Log line; for an owner that says something once until then.
+	virtual void OnServiceTokenRead() {}
 
 	// A configuration key.
 	FString ServiceTokenPath;

@@ -94,6 +94,16 @@ FVandrelRoute& FVandrelRoute::Then(const TCHAR* Literal)
 	return *this;
 }
 
+FVandrelRoute& FVandrelRoute::Query(const TCHAR* Name, const FString& Value)
+{
+	Text += bHasQuery ? TEXT("&") : TEXT("?");
+	Text += Name;
+	Text += TEXT("=");
+	Text += Escape(Value);
+	bHasQuery = true;
+	return *this;
+}
+
 FVandrelZoneRequest FVandrelZoneRequest::Get(const FString& Address, const FVandrelRoute& Route,
                                              const FString& Authorization, float TimeoutSeconds)
 {

@@ -20,9 +20,11 @@
 class UObject;
 
 // A route of a service: literal text as written in the code, with identifiers
-// from callers inserted percent-escaped.
+// and query values from callers inserted percent-escaped.
 //
 //   FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/departure"))
+//   FVandrelRoute(TEXT("/chat/channels/")).Id(Channel).Then(TEXT("/messages"))
+//       .Query(TEXT("reader_id"), Reader).Query(TEXT("limit"), TEXT("200"))
 class FVandrelRoute
 {
 public:
@@ -31,10 +33,15 @@ public:
 	// 0-9, '-', '_' and '~' written %XX (so '.' too, and ".." stays one segment).
 	FVandrelRoute& Id(const FString& Identifier);
 	FVandrelRoute& Then(const TCHAR* Literal);
+	// Appends "?Name=Value" for the first parameter and "&Name=Value" after
+	// it, Value escaped as Id escapes (so '&', '=', '#' and '+' inside it stay
+	// part of the value). Name is literal. REQUIRES: the path is complete.
+	FVandrelRoute& Query(const TCHAR* Name, const FString& Value);
 	const FString& ToString() const { return Text; }
 
 private:
 	FString Text;
+	bool bHasQuery = false;
 };
 
 // One request as it goes on the wire.
