@@ -9,8 +9,11 @@
 //
 // Thread: game thread.
 
+#include "Templates/Function.h"
 #include "VandrelNotSent.h"
 #include "VandrelZoneClient.h"
+
+struct FVandrelZoneRequest;
 
 class UVandrelCharacterServiceBorrower : public UVandrelZoneClient
 {
@@ -44,4 +47,10 @@ protected:
 	// A game instance with a sheet client whose bearer (re-read when its file
 	// changed) is not empty, and a character-service address.
 	bool HasCharacterCredential() const;
+
+	// The BeforeResend of VandrelZoneRequest::StartWithOneResend for a request
+	// carrying the sheet client's bearer: the re-send takes it afresh (a
+	// rotated token file read first); it keeps the one it had when this client
+	// or the sheet client is gone.
+	TFunction<void(FVandrelZoneRequest&)> RefreshBearerForResend() const;
 };
