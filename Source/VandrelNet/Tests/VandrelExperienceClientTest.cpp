@@ -329,5 +329,17 @@ TEST_F(VandrelExperienceClient, AnAwardThatCannotBeSentAnswersFalseSilently)
 	EXPECT_EQ(Experience->AwardsInFlight, 0);
 	EXPECT_EQ(Fake.NumRequests(), 0u);
 	EXPECT_EQ(Log.CountContaining(TEXT("experience:")), 0) << "the caller words it";
+
+	// An address the HTTP module will not send to: nothing left, so false, and
+	// nothing stays counted in flight.
+	WriteFile("character.token", "tok-one", Stamp(3));
+	StartZone(ZoneSection("VandrelAdmissionClient", {{"BaseUrl", "ftp://127.0.0.1:1"}}) +
+	          ZoneSection("VandrelSheetClient", {{"ServiceTokenPath", FilePath("character.token")}}));
+	UVandrelExperienceClient* Refused = Client<UVandrelExperienceClient>();
+	ASSERT_TRUE(Refused->HasCharacterCredential());
+	EXPECT_FALSE(Award(Refused, TEXT("c-1"), TEXT("k-1"), Answers));
+	EXPECT_EQ(Refused->AwardsInFlight, 0);
+	FHttpTestFrame::TickFrames();
+	EXPECT_EQ(Answers.Count, 0);
 }
 } // namespace
