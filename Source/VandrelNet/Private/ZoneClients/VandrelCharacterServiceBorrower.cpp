@@ -1,9 +1,11 @@
 #include "VandrelCharacterServiceBorrower.h"
 
 #include "UObject/ClassBuilder.h"
+#include "UObject/WeakObjectPtr.h"
 #include "VandrelNetLog.h"
 #include "VandrelSheetClient.h"
 #include "VandrelZoneLookups.h"
+#include "VandrelZoneRequest.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelCharacterServiceBorrower, VandrelNet)
 {
@@ -93,4 +95,17 @@ bool UVandrelCharacterServiceBorrower::NoteSendStarted(bool bStarted)
 {
 	bLastSendRefused = !bStarted;
 	return bStarted;
+}
+
+TFunction<void(FVandrelZoneRequest&)> UVandrelCharacterServiceBorrower::RefreshBearerForResend() const
+{
+	const TWeakObjectPtr<const UVandrelCharacterServiceBorrower> Weak(this);
+	return [Weak](FVandrelZoneRequest& Again)
+	{
+		const UVandrelCharacterServiceBorrower* Client = Weak.Get();
+		if (UVandrelSheetClient* Sheet = Client != nullptr ? Client->FindSheetClient() : nullptr)
+		{
+			Again.Authorization = Sheet->GetAuthorizationHeader();
+		}
+	};
 }

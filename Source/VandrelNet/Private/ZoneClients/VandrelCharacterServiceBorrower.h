@@ -9,9 +9,12 @@
 //
 // Thread: game thread.
 
+#include "Templates/Function.h"
 #include "VandrelNotSent.h"
 #include "VandrelZoneClient.h"
 #include "VandrelZoneRequest.h"
+
+struct FVandrelZoneRequest;
 
 class UVandrelCharacterServiceBorrower : public UVandrelZoneClient
 {
@@ -59,6 +62,12 @@ protected:
 	// tried once its preconditions held, so that DescribeWhyNotSentWith names
 	// the module's refusal instead of blaming the client. Answers bStarted.
 	bool NoteSendStarted(bool bStarted);
+
+	// The BeforeResend of VandrelZoneRequest::StartWithOneResend for a request
+	// carrying the sheet client's bearer: the re-send takes it afresh (a
+	// rotated token file read first); it keeps the one it had when this client
+	// or the sheet client is gone.
+	TFunction<void(FVandrelZoneRequest&)> RefreshBearerForResend() const;
 
 private:
 	bool bLastSendRefused = false;
