@@ -90,15 +90,21 @@ FFakeAnswer FReleaseBucket::Serve(const FFakeRequest& Request)
 	const std::string Range = Request.Header("Range");
 	if (Object.bHonoursRange && Range.rfind("bytes=", 0) == 0)
 	{
-		const size_t From = std::stoull(Range.substr(6));
-		if (From >= Object.Bytes.size())
+		// The server library cuts a 206's body to the range and names it in
+		// Content-Range; only a range past the end is refused here.
+		if (std::stoull(Range.substr(6)) >= Object.Bytes.size())
 		{
 			return FFakeAnswer::Json(416, R"({"detail":"range not satisfiable"})");
 		}
-		return FFakeAnswer::Text(206, Object.Bytes.substr(From), "application/octet-stream")
-		    .WithHeader("Content-Range", "bytes " + std::to_string(From) + "-" +
-		                                     std::to_string(Object.Bytes.size() - 1) + "/" +
-		                                     std::to_string(Object.Bytes.size()));
+		return FFakeAnswer::Text(206, Object.Bytes, "application/octet-stream");
+	}
+	if (!Object.bHonoursRange && !Range.empty())
+	{
+		// Sent chunked, the library leaves the body whole: a 200 with every
+		// byte, as a server that does not know ranges answers.
+		FFakeAnswer Whole = FFakeAnswer::Slow(200, Object.Bytes, 1, 0.0);
+		Whole.ContentType = "application/octet-stream";
+		return Whole;
 	}
 	return FFakeAnswer::Text(200, Object.Bytes, "application/octet-stream");
 }
