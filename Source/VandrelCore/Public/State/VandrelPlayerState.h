@@ -81,6 +81,8 @@ public:
 protected:
 	void OnRep_CallingId();
 	void OnRep_PeopleId();
+	void OnRep_CharacterLevel();
+	void OnRep_CharacterId();
 	void OnRep_Bag();
 	void OnRep_Journal();
 	void OnRep_Bar();
