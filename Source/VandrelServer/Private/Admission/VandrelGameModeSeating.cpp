@@ -12,6 +12,15 @@
 namespace
 {
 const TCHAR* const AdmissionLost = TEXT("zone_admission_lost");
+
+// A player of the zone's own process (a listen host's): its controller is not
+// driven by a connection. Asked before the engine gives the controller its
+// player, so by the role it was logged in with rather than by its player.
+bool IsArrivingLocally(const APlayerController* Controller)
+{
+	return Controller != nullptr &&
+	       (Controller->IsLocalController() || Controller->GetRemoteRole() != ROLE_AutonomousProxy);
+}
 } // namespace
 
 FString AVandrelGameMode::InitNewPlayer(APlayerController* NewPlayerController,
@@ -36,7 +45,7 @@ FString AVandrelGameMode::InitNewPlayer(APlayerController* NewPlayerController,
 		return Error;
 	}
 
-	if (NewPlayerController != nullptr && NewPlayerController->IsLocalController())
+	if (IsArrivingLocally(NewPlayerController))
 	{
 		if (!bHeld)
 		{
