@@ -51,12 +51,11 @@ TEST_F(VandrelZoneSeating, AGrantedCharacterIsSeatedAtItsMarkedStartAwayFromTheO
 
 	std::unique_ptr<FProgram> First = Join(Port, "?ZoneTicket=tk-a", "a", {"-LogCmds=LogVandrel Verbose"});
 	ASSERT_EQ(JoinOutcome(*First, Port), "") << First->Log();
-	// The owning client sees the character the zone seated.
-	for (const std::string& Line : {std::string("LogVandrel: Verbose: character is now c-a"),
-	                                std::string("LogVandrel: Verbose: calling is now weaver"),
+	// The owning client hears the calling, people and look the zone seated
+	// (VandrelZoneOwnClientTest.cpp reads the whole player state).
+	for (const std::string& Line : {std::string("LogVandrel: Verbose: calling is now weaver"),
 	                                std::string("LogVandrel: Verbose: people is now rotfolk"),
-	                                std::string("LogVandrel: Verbose: look is now revision 2 with 2 key(s)"),
-	                                std::string("LogVandrel: Verbose: level is now 3")})
+	                                std::string("LogVandrel: Verbose: look is now revision 2 with 2 key(s)")})
 	{
 		EXPECT_TRUE(First->WaitForLog(Line)) << Line << "\n" << First->Log();
 	}

@@ -8,11 +8,9 @@ IMPLEMENT_VANDREL_CLASS(AVandrelPlayerState, VandrelCore)
 {
 	Class.Replicated(TEXT("CallingId"), &AVandrelPlayerState::CallingId, COND_None, TEXT("OnRep_CallingId"))
 	    .Replicated(TEXT("PeopleId"), &AVandrelPlayerState::PeopleId, COND_None, TEXT("OnRep_PeopleId"))
-	    .Replicated(TEXT("CharacterLevel"), &AVandrelPlayerState::CharacterLevel, COND_None,
-	                TEXT("OnRep_CharacterLevel"))
+	    .Replicated(TEXT("CharacterLevel"), &AVandrelPlayerState::CharacterLevel)
 	    .Replicated(TEXT("SoulDebt"), &AVandrelPlayerState::SoulDebt, COND_OwnerOnly)
-	    .Replicated(TEXT("CharacterId"), &AVandrelPlayerState::CharacterId, COND_None,
-	                TEXT("OnRep_CharacterId"))
+	    .Replicated(TEXT("CharacterId"), &AVandrelPlayerState::CharacterId)
 	    .Replicated(TEXT("AccountId"), &AVandrelPlayerState::AccountId, COND_OwnerOnly)
 	    .Replicated(TEXT("Bag"), &AVandrelPlayerState::Bag, COND_OwnerOnly, TEXT("OnRep_Bag"))
 	    .Replicated(TEXT("Journal"), &AVandrelPlayerState::Journal, COND_OwnerOnly, TEXT("OnRep_Journal"))
@@ -24,8 +22,6 @@ IMPLEMENT_VANDREL_CLASS(AVandrelPlayerState, VandrelCore)
 	                TEXT("OnRep_Equipment"))
 	    .Function(TEXT("OnRep_CallingId"), &AVandrelPlayerState::OnRep_CallingId)
 	    .Function(TEXT("OnRep_PeopleId"), &AVandrelPlayerState::OnRep_PeopleId)
-	    .Function(TEXT("OnRep_CharacterLevel"), &AVandrelPlayerState::OnRep_CharacterLevel)
-	    .Function(TEXT("OnRep_CharacterId"), &AVandrelPlayerState::OnRep_CharacterId)
 	    .Function(TEXT("OnRep_Bag"), &AVandrelPlayerState::OnRep_Bag)
 	    .Function(TEXT("OnRep_Journal"), &AVandrelPlayerState::OnRep_Journal)
 	    .Function(TEXT("OnRep_Bar"), &AVandrelPlayerState::OnRep_Bar)
@@ -242,17 +238,6 @@ void AVandrelPlayerState::OnRep_PeopleId()
 {
 	UE_LOG(LogVandrel, Verbose, TEXT("people is now %s"), *PeopleId.ToString());
 	DressPawnAgain();
-}
-
-void AVandrelPlayerState::OnRep_CharacterLevel()
-{
-	UE_LOG(LogVandrel, Verbose, TEXT("level is now %d"), CharacterLevel);
-}
-
-void AVandrelPlayerState::OnRep_CharacterId()
-{
-	UE_LOG(LogVandrel, Verbose, TEXT("character is now %s"),
-	       CharacterId.IsEmpty() ? TEXT("none") : *CharacterId);
 }
 
 void AVandrelPlayerState::OnRep_Bag()

@@ -81,8 +81,6 @@ public:
 protected:
 	void OnRep_CallingId();
 	void OnRep_PeopleId();
-	void OnRep_CharacterLevel();
-	void OnRep_CharacterId();
 	void OnRep_Bag();
 	void OnRep_Journal();
 	void OnRep_Bar();
