@@ -1,8 +1,12 @@
 #include "VandrelAppearanceClient.h"
 
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelCatalogueFields.h"
 #include "VandrelContentRead.h"
+#include "VandrelJsonField.h"
+#include "VandrelLookDocument.h"
 #include "VandrelNetLog.h"
 
 #include <utility>
@@ -79,4 +83,34 @@ bool UVandrelAppearanceClient::ParseCreatorStrings(const TSharedPtr<FJsonObject>
 	    });
 	Out = std::move(Lines);
 	return true;
+}
+
+EVandrelAppearanceState UVandrelAppearanceClient::ParseAdmissionLook(const FJsonObject& Answer,
+                                                                     FVandrelAdmission& Admission)
+{
+	FVandrelLook Read;
+	FString Problem;
+	const EVandrelAppearanceState State =
+	    VandrelLook::ReadAppearanceField(Answer, TEXT("appearance"), Read, Problem);
+	int32 Revision = 0;
+	const EVandrelWholeNumberRead RevisionRead =
+	    VandrelJson::ReadWholeNumber(Answer, TEXT("appearance_revision"), Revision);
+	Admission.Look = FVandrelLook::FromAppearance(State, Read, RevisionRead, Revision);
+	Admission.AppearanceState = State;
+	Admission.AppearanceProblem = State == EVandrelAppearanceState::Unreadable ? Problem : FString();
+	return State;
+}
+
+EVandrelAppearanceState UVandrelAppearanceClient::ParseAdmissionLookText(const FString& Text,
+                                                                         FVandrelAdmission& Admission)
+{
+	TSharedPtr<FJsonObject> Answer;
+	if (FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Answer) && Answer)
+	{
+		return ParseAdmissionLook(*Answer, Admission);
+	}
+	Admission.Look = FVandrelLook();
+	Admission.AppearanceProblem.Empty();
+	Admission.AppearanceState = EVandrelAppearanceState::NoField;
+	return EVandrelAppearanceState::NoField;
 }
