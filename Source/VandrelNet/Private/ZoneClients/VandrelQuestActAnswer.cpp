@@ -1,27 +1,17 @@
 #include "VandrelQuestActAnswer.h"
 
-#include "VandrelAnswerJson.h"
+#include "VandrelZoneJson.h"
 
 namespace
 {
 int32 Number(const TSharedPtr<FJsonObject>& Detail, const TCHAR* Key)
 {
-	int32 Value = 0;
-	if (Detail.IsValid())
-	{
-		VandrelAnswerJson::ReadInt32(*Detail, Key, Value);
-	}
-	return Value;
+	return Detail.IsValid() ? VandrelNet::ReadIntField(*Detail, Key, 0) : 0;
 }
 
 FString Text(const TSharedPtr<FJsonObject>& Detail, const TCHAR* Key)
 {
-	FString Value;
-	if (Detail.IsValid())
-	{
-		VandrelAnswerJson::ReadText(*Detail, Key, Value);
-	}
-	return Value;
+	return Detail.IsValid() ? VandrelNet::ReadStringField(*Detail, Key) : FString();
 }
 } // namespace
 

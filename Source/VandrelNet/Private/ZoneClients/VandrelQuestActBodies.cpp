@@ -1,7 +1,7 @@
 #include "VandrelQuestActBodies.h"
 
 #include "Serialization/JsonWriter.h"
-#include "VandrelAnswerJson.h"
+#include "VandrelZoneJson.h"
 
 namespace
 {
@@ -26,15 +26,15 @@ FString WriteQuestAcceptBody(FName QuestId, FName NpcId)
 	return WriteObject(
 	    [&](FCondensedWriter& Writer)
 	    {
-		    Writer.WriteValue(TEXT("quest_id"), VandrelAnswerJson::NameText(QuestId));
-		    Writer.WriteValue(TEXT("npc_id"), VandrelAnswerJson::NameText(NpcId));
+		    Writer.WriteValue(TEXT("quest_id"), VandrelNet::NameText(QuestId));
+		    Writer.WriteValue(TEXT("npc_id"), VandrelNet::NameText(NpcId));
 	    });
 }
 
 FString WriteQuestCompleteBody(FName NpcId)
 {
 	return WriteObject([&](FCondensedWriter& Writer)
-	                   { Writer.WriteValue(TEXT("npc_id"), VandrelAnswerJson::NameText(NpcId)); });
+	                   { Writer.WriteValue(TEXT("npc_id"), VandrelNet::NameText(NpcId)); });
 }
 
 FString WriteQuestMarkBody(int32 StepNo, FName NpcId)
@@ -43,7 +43,7 @@ FString WriteQuestMarkBody(int32 StepNo, FName NpcId)
 	    [&](FCondensedWriter& Writer)
 	    {
 		    Writer.WriteValue(TEXT("step_no"), StepNo);
-		    Writer.WriteValue(TEXT("npc_id"), VandrelAnswerJson::NameText(NpcId));
+		    Writer.WriteValue(TEXT("npc_id"), VandrelNet::NameText(NpcId));
 	    });
 }
 
@@ -53,7 +53,7 @@ FString WriteExploreReportBody(int32 StepNo, FName Marker)
 	    [&](FCondensedWriter& Writer)
 	    {
 		    Writer.WriteValue(TEXT("step_no"), StepNo);
-		    Writer.WriteValue(TEXT("marker"), VandrelAnswerJson::NameText(Marker));
+		    Writer.WriteValue(TEXT("marker"), VandrelNet::NameText(Marker));
 	    });
 }
 } // namespace VandrelCharacterService

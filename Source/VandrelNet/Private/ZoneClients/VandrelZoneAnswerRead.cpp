@@ -1,75 +1,7 @@
 #include "VandrelZoneAnswerRead.h"
 
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
-
 namespace VandrelZoneAnswerRead
 {
-TSharedPtr<FJsonObject> ParseObject(const FString& Body)
-{
-	TSharedPtr<FJsonObject> Document;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Body), Document) || !Document.IsValid())
-	{
-		return nullptr;
-	}
-	return Document;
-}
-
-bool ReadNumber(const FJsonObject& Object, const FString& Key, double& OutNumber)
-{
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
-	return Value.IsValid() && Value->Type == EJson::Number && Value->TryGetNumber(OutNumber);
-}
-
-bool ReadJsonString(const FJsonObject& Object, const FString& Key, FString& OutText)
-{
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
-	return Value.IsValid() && Value->Type == EJson::String && Value->TryGetString(OutText);
-}
-
-FString ReadText(const FJsonObject& Object, const FString& Key)
-{
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
-	FString Text;
-	if (Value.IsValid() &&
-	    (Value->Type == EJson::String || Value->Type == EJson::Number || Value->Type == EJson::Boolean))
-	{
-		Value->TryGetString(Text);
-	}
-	return Text;
-}
-
-bool ReadTrue(const FJsonObject& Object, const FString& Key)
-{
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
-	bool bValue = false;
-	return Value.IsValid() && Value->Type == EJson::Boolean && Value->TryGetBool(bValue) && bValue;
-}
-
-const FJsonObject* ReadObject(const FJsonObject& Object, const FString& Key)
-{
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
-	const TSharedPtr<FJsonObject>* Inner = nullptr;
-	if (!Value.IsValid() || Value->Type != EJson::Object || !Value->TryGetObject(Inner) || Inner == nullptr)
-	{
-		return nullptr;
-	}
-	return Inner->Get();
-}
-
-bool ReadRuling(const FJsonObject* Document, FString& OutWord, const FJsonObject*& OutDetail)
-{
-	const FJsonObject* Detail = Document != nullptr ? ReadObject(*Document, TEXT("detail")) : nullptr;
-	FString Word;
-	if (Detail == nullptr || !ReadJsonString(*Detail, TEXT("reason"), Word) || Word.IsEmpty())
-	{
-		return false;
-	}
-	OutWord = Word;
-	OutDetail = Detail;
-	return true;
-}
-
 FString UndecidedStatusSentence(int32 Status, const TCHAR* About)
 {
 	if (Status == 401 || Status == 403)
