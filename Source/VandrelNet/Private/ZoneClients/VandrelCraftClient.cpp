@@ -1,6 +1,5 @@
 #include "VandrelCraftClient.h"
 
-#include "Serialization/JsonWriter.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelCraft.h"
@@ -8,6 +7,7 @@
 #include "VandrelNetLog.h"
 #include "VandrelProducedRow.h"
 #include "VandrelSheetClient.h"
+#include "VandrelZoneBody.h"
 #include "VandrelZoneCounters.h"
 #include "VandrelZoneJson.h"
 #include "VandrelZoneRequest.h"
@@ -79,13 +79,8 @@ FString UVandrelCraftClient::RefreshAuthorization() const
 
 FString UVandrelCraftClient::CraftBody(FName RecipeId)
 {
-	FString Body;
-	const auto Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Body);
-	Writer->WriteObjectStart();
-	Writer->WriteValue(TEXT("recipe_id"), VandrelNet::NameText(RecipeId));
-	Writer->WriteObjectEnd();
-	Writer->Close();
-	return Body;
+	return VandrelNet::WriteBody([RecipeId](FCondensedJsonStringWriter& Writer)
+	                             { Writer.WriteValue(TEXT("recipe_id"), VandrelNet::NameText(RecipeId)); });
 }
 
 bool UVandrelCraftClient::Craft(const FString& CharacterId, FName RecipeId, const FString& IdempotencyKey,

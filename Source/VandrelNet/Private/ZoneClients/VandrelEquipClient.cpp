@@ -230,8 +230,7 @@ FVandrelWearOutcome UVandrelEquipClient::ReadWearAnswer(bool bAnswered, int32 St
 	}
 	FString Word;
 	TSharedPtr<FJsonObject> Detail;
-	if ((Status == 404 || Status == 409) &&
-	    VandrelNet::ReadRefusal(Document.Get(), Word, Detail, EVandrelJsonText::StringOnly))
+	if (VandrelNet::ReadRuling(Status, Document.Get(), Word, Detail))
 	{
 		Outcome.Reason = FName(Word);
 		Outcome.RequiredLevel = VandrelNet::ReadIntField(*Detail, TEXT("required"), Outcome.RequiredLevel);

@@ -128,8 +128,7 @@ void UVandrelGatherClient::ReadGatherAnswer(bool bAnswered, int32 Status, const 
 	}
 	FString Word;
 	TSharedPtr<FJsonObject> Detail;
-	if ((Status == 404 || Status == 409) &&
-	    VandrelNet::ReadRefusal(Document.Get(), Word, Detail, EVandrelJsonText::StringOnly))
+	if (VandrelNet::ReadRuling(Status, Document.Get(), Word, Detail))
 	{
 		OutOutcome.Reason = FName(Word);
 		OutOutcome.Sentence = DescribeServiceRefusal(Word);

@@ -152,6 +152,12 @@ FName ReadNameField(const FJsonObject& Object, const FString& Key, EVandrelJsonT
 	return Text.IsEmpty() ? FName() : FName(Text);
 }
 
+bool HasValueField(const FJsonObject& Object, const FString& Key)
+{
+	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
+	return Value.IsValid() && Value->Type != EJson::Null && Value->Type != EJson::None;
+}
+
 bool ReadBoolField(const FJsonObject& Object, const FString& Key, bool Default)
 {
 	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
@@ -215,6 +221,32 @@ bool ReadRefusal(const FJsonObject* Body, FString& OutWord, TSharedPtr<FJsonObje
 	OutWord = Word;
 	OutDetail = Detail;
 	return true;
+}
+
+bool ReadRuling(int32 Status, const FJsonObject* Body, FString& OutWord, TSharedPtr<FJsonObject>& OutDetail)
+{
+	return (Status == 404 || Status == 409) &&
+	       ReadRefusal(Body, OutWord, OutDetail, EVandrelJsonText::StringOnly);
+}
+
+int32 ReadDetailInt(const TSharedPtr<FJsonObject>& Detail, const FString& Key)
+{
+	return Detail.IsValid() ? ReadIntField(*Detail, Key, 0) : 0;
+}
+
+int64 ReadDetailInt64(const TSharedPtr<FJsonObject>& Detail, const FString& Key)
+{
+	int64 Value = 0;
+	if (Detail.IsValid())
+	{
+		ReadInt64Field(*Detail, Key, Value);
+	}
+	return Value;
+}
+
+FString ReadDetailText(const TSharedPtr<FJsonObject>& Detail, const FString& Key)
+{
+	return Detail.IsValid() ? ReadStringField(*Detail, Key) : FString();
 }
 
 FString NameText(FName Name)

@@ -74,6 +74,9 @@ FString ReadStringField(const FJsonObject& Object, const FString& Key,
 FName ReadNameField(const FJsonObject& Object, const FString& Key,
                     EVandrelJsonText Takes = EVandrelJsonText::StringNumberOrBoolean);
 
+// Whether Key is present with a value other than null.
+bool HasValueField(const FJsonObject& Object, const FString& Key);
+
 // A JSON boolean; Default for anything else, null and a missing key included.
 bool ReadBoolField(const FJsonObject& Object, const FString& Key, bool Default);
 
@@ -108,6 +111,18 @@ TArray<RowType> ReadObjectRows(const FJsonObject& Object, const FString& Key, Re
 // that is a text or a list, no word).
 bool ReadRefusal(const FJsonObject* Body, FString& OutWord, TSharedPtr<FJsonObject>& OutDetail,
                  EVandrelJsonText Takes = EVandrelJsonText::StringNumberOrBoolean);
+
+// A ruling as the gather, equip, loot, settlement and trade answers carry
+// one: a 404 or 409 whose body is a refusal with a JSON-string word. Any
+// other status rules on nothing, whatever its body says.
+bool ReadRuling(int32 Status, const FJsonObject* Body, FString& OutWord, TSharedPtr<FJsonObject>& OutDetail);
+
+// A value a refusal's sentence needs from its detail object, which may be
+// absent: a number as ReadIntField or ReadInt64Field reads it, 0 when missing;
+// a text as ReadStringField reads it, empty when missing.
+int32 ReadDetailInt(const TSharedPtr<FJsonObject>& Detail, const FString& Key);
+int64 ReadDetailInt64(const TSharedPtr<FJsonObject>& Detail, const FString& Key);
+FString ReadDetailText(const TSharedPtr<FJsonObject>& Detail, const FString& Key);
 
 // The text a body carries for a name: empty for none (never "None").
 FString NameText(FName Name);
