@@ -90,4 +90,106 @@ TEST(VandrelZoneJson, TextTakesNumbersAndBooleansAndFlagsTakeOnlyBooleans)
 	EXPECT_EQ(Empty->Values.Num(), 0);
 	EXPECT_TRUE(VandrelNet::ElementAsObject(nullptr).IsValid());
 }
+
+TEST(VandrelZoneJson, StringOnlyTextsAndRoundedCountsAreTheNamedExceptions)
+{
+	const TSharedPtr<FJsonObject> Row = VandrelNet::ParseJsonObject(TEXT(
+	    R"({"s":"word","n":12,"b":true,"e":"","half":2.5,"neg":-2.5,"low":2.4,"big":3000000000,"text":"5"})"));
+	ASSERT_TRUE(Row.IsValid());
+	FString Text = TEXT("kept");
+	EXPECT_TRUE(VandrelNet::ReadTextField(*Row, TEXT("s"), Text, EVandrelJsonText::StringOnly));
+	EXPECT_EQ(Text, TEXT("word"));
+	for (const TCHAR* Key : {TEXT("n"), TEXT("b"), TEXT("missing")})
+	{
+		Text = TEXT("kept");
+		EXPECT_FALSE(VandrelNet::ReadTextField(*Row, Key, Text, EVandrelJsonText::StringOnly))
+		    << FString(Key).ToUtf8();
+		EXPECT_EQ(Text, TEXT("kept")) << "a refused read leaves its output alone";
+	}
+	EXPECT_TRUE(VandrelNet::ReadTextField(*Row, TEXT("n"), Text));
+	EXPECT_EQ(Text, TEXT("12"));
+	EXPECT_TRUE(VandrelNet::ReadNameField(*Row, TEXT("b"), EVandrelJsonText::StringOnly).IsNone());
+	EXPECT_FALSE(VandrelNet::ReadNonEmptyTextField(*Row, TEXT("e"), Text));
+	EXPECT_TRUE(VandrelNet::ReadTextField(*Row, TEXT("e"), Text));
+
+	FString Sentence;
+	EXPECT_TRUE(VandrelNet::ParseOwnedDocument(TEXT(R"({"owner":"MINE"})"), TEXT("owner"), TEXT("mine"),
+	                                           TEXT("bag"), Sentence)
+	                .IsValid());
+	EXPECT_TRUE(VandrelNet::ParseOwnedDocument(TEXT(R"({"owner":12})"), TEXT("owner"), TEXT("12"),
+	                                           TEXT("bag"), Sentence)
+	                .IsValid());
+	EXPECT_FALSE(VandrelNet::ParseOwnedDocument(TEXT(R"({"owner":12})"), TEXT("owner"), TEXT("12"),
+	                                            TEXT("equipment"), Sentence, EVandrelJsonText::StringOnly)
+	                 .IsValid());
+	EXPECT_EQ(Sentence, TEXT("the equipment names character '12' and the owner is 12"));
+	EXPECT_FALSE(VandrelNet::ParseOwnedDocument(TEXT("[]"), TEXT("owner"), TEXT("12"), TEXT("bag"), Sentence)
+	                 .IsValid());
+	EXPECT_EQ(Sentence, TEXT("the body is not JSON"));
+
+	const struct
+	{
+		const TCHAR* Key;
+		int32 Rounded;
+		int32 Truncated;
+	} Counts[] = {
+	    {TEXT("half"), 3, 2},   {TEXT("neg"), -3, -2},
+	    {TEXT("low"), 2, 2},    {TEXT("big"), -1, std::numeric_limits<int32>::max()},
+	    {TEXT("text"), -1, -1}, {TEXT("missing"), -1, -1},
+	};
+	for (const auto& Case : Counts)
+	{
+		const std::string Key = FString(Case.Key).ToUtf8();
+		EXPECT_EQ(VandrelNet::ReadRoundedIntField(*Row, Case.Key, -1), Case.Rounded) << Key;
+		EXPECT_EQ(VandrelNet::ReadIntField(*Row, Case.Key, -1), Case.Truncated) << Key;
+	}
+}
+
+TEST(VandrelZoneJson, ARefusalIsADetailObjectWithANonEmptyReason)
+{
+	const struct
+	{
+		const char* Body;
+		const TCHAR* AnyText; // the word read with numbers as text; empty: no refusal
+		const TCHAR* StringOnly;
+	} Cases[] = {
+	    {R"({"detail":{"reason":"bag_full","free":0}})", TEXT("bag_full"), TEXT("bag_full")},
+	    {R"({"detail":{"reason":7}})", TEXT("7"), TEXT("")},
+	    {R"({"detail":{"reason":""}})", TEXT(""), TEXT("")},
+	    {R"({"detail":{}})", TEXT(""), TEXT("")},
+	    {R"({"detail":"Not Found"})", TEXT(""), TEXT("")},
+	    {R"({"detail":[{"reason":"x"}]})", TEXT(""), TEXT("")},
+	    {R"({"reason":"bag_full"})", TEXT(""), TEXT("")},
+	};
+	for (const auto& Case : Cases)
+	{
+		const TSharedPtr<FJsonObject> Body = VandrelNet::ParseJsonObject(Utf(Case.Body));
+		ASSERT_TRUE(Body.IsValid()) << Case.Body;
+		for (const EVandrelJsonText Takes :
+		     {EVandrelJsonText::StringNumberOrBoolean, EVandrelJsonText::StringOnly})
+		{
+			const FString Expected =
+			    Takes == EVandrelJsonText::StringOnly ? FString(Case.StringOnly) : FString(Case.AnyText);
+			FString Word = TEXT("kept");
+			TSharedPtr<FJsonObject> Detail;
+			EXPECT_EQ(VandrelNet::ReadRefusal(Body.Get(), Word, Detail, Takes), !Expected.IsEmpty())
+			    << Case.Body;
+			EXPECT_EQ(Word, Expected.IsEmpty() ? FString(TEXT("kept")) : Expected) << Case.Body;
+			EXPECT_EQ(Detail.IsValid(), !Expected.IsEmpty()) << Case.Body;
+		}
+	}
+	FString Word;
+	TSharedPtr<FJsonObject> Detail;
+	EXPECT_FALSE(VandrelNet::ReadRefusal(nullptr, Word, Detail)) << "no body is no refusal";
+
+	EXPECT_EQ(VandrelNet::NameText(FName()), FString());
+	EXPECT_EQ(VandrelNet::NameText(FName(TEXT("mat_reed_fibre"))), FString(TEXT("mat_reed_fibre")));
+	const TSharedPtr<FJsonObject> Rows = VandrelNet::ParseJsonObject(TEXT(R"({"rows":[{"n":4},5,null]})"));
+	const TArray<int32> Numbers = VandrelNet::ReadObjectRows<int32>(
+	    *Rows, TEXT("rows"),
+	    [](const FJsonObject& Row) { return VandrelNet::ReadIntField(Row, TEXT("n"), -1); });
+	EXPECT_EQ(Numbers, (TArray<int32>{4, -1, -1}));
+	EXPECT_TRUE(VandrelNet::ReadObjectRows<int32>(*Rows, TEXT("none"), [](const FJsonObject&) { return 0; })
+	                .IsEmpty());
+}
 } // namespace

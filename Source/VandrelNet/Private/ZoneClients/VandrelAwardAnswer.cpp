@@ -1,30 +1,28 @@
 #include "VandrelAwardAnswer.h"
 
-#include "VandrelAnswerJson.h"
+#include "VandrelContentRead.h"
+#include "VandrelZoneAnswerRead.h"
+#include "VandrelZoneJson.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace
 {
-// A finite JSON number equal to itself rounded and at least Floor.
+// A finite whole JSON number of at least Floor.
 bool ReadWholeAtLeast(const FJsonObject& Object, const TCHAR* Key, double Floor, int64& Out)
 {
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
 	double Number = 0.0;
-	if (!Value.IsValid() || Value->Type != EJson::Number || !Value->TryGetNumber(Number) ||
-	    !std::isfinite(Number) || Number != std::round(Number) || Number < Floor)
-	{
-		return false;
-	}
-	return VandrelAnswerJson::ReadInt64(Object, Key, Out);
+	return VandrelContentRead::ReadWholeNumber(Object.TryGetField(Key), Floor,
+	                                           std::numeric_limits<double>::max(), Number) &&
+	       VandrelNet::ReadInt64Field(Object, Key, Out);
 }
 
 FString UnrecordedSentence(bool bAnswered, int32 Status)
 {
 	if (!bAnswered)
 	{
-		return TEXT("character-service did not answer, twice");
+		return VandrelZoneAnswerRead::NoAnswerTwice;
 	}
 	if (Status == 401 || Status == 403)
 	{
@@ -41,16 +39,11 @@ FString UnrecordedSentence(bool bAnswered, int32 Status)
 		         "or a key reused with another body; a fault in this build"),
 		    Status);
 	}
-	if (Status == 404)
-	{
-		return TEXT("character-service answered HTTP 404 without a reason, which is not an answer about a "
-		            "character; is the route deployed?");
-	}
 	if (Status == 409)
 	{
 		return TEXT("character-service answered HTTP 409 without a reason");
 	}
-	return FString::Printf(TEXT("character-service answered HTTP %d without ruling"), Status);
+	return VandrelZoneAnswerRead::UndecidedStatusSentence(Status, TEXT("a character"));
 }
 } // namespace
 
@@ -63,13 +56,13 @@ void ReadAwardAnswer(bool bAnswered, int32 Status, const FString& Body, bool bRe
 	Out.HttpStatus = bAnswered ? Status : 0;
 	Out.Verdict = VandrelNet::JudgeWriteAnswer(bAnswered, Status);
 	Out.bReplayed = bAnswered && bReplayed;
-	const TSharedPtr<FJsonObject> Document = bAnswered ? VandrelAnswerJson::ParseObject(Body) : nullptr;
+	const TSharedPtr<FJsonObject> Document = bAnswered ? VandrelNet::ParseJsonObject(Body) : nullptr;
 
 	if (Out.Verdict == EVandrelWriteVerdict::Final)
 	{
 		TSharedPtr<FJsonObject> Detail;
 		FString Word;
-		if (VandrelAnswerJson::ReadRefusal(Document.Get(), Detail, Word))
+		if (VandrelNet::ReadRefusal(Document.Get(), Word, Detail))
 		{
 			Out.Reason = FName(Word);
 			Out.Sentence = FString::Printf(TEXT("character-service refused it (HTTP %d): %s"), Status, *Word);
@@ -93,10 +86,9 @@ void ReadAwardAnswer(bool bAnswered, int32 Status, const FString& Body, bool bRe
 		                               Status);
 		return;
 	}
-	bool bLevelled = false;
 	Out.bRecorded = true;
 	Out.Experience = Experience;
 	Out.Level = static_cast<int32>(std::min<int64>(Level, std::numeric_limits<int32>::max()));
-	Out.bLevelled = VandrelAnswerJson::ReadBool(*Document, TEXT("levelled"), bLevelled) && bLevelled;
+	Out.bLevelled = VandrelNet::ReadBoolField(*Document, TEXT("levelled"), false);
 }
 } // namespace VandrelExperience

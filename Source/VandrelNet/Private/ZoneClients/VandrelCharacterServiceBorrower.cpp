@@ -83,29 +83,29 @@ FString UVandrelCharacterServiceBorrower::GetBearerAsHeld() const
 	return Sheet != nullptr ? Sheet->GetServiceToken() : FString();
 }
 
-void UVandrelCharacterServiceBorrower::RefreshBorrowed(FVandrelZoneRequest& Request,
-                                                       const FVandrelRoute& Route) const
-{
-	UVandrelSheetClient* Sheet = FindSheetClient();
-	Request.Authorization = Sheet != nullptr ? Sheet->GetAuthorizationHeader() : FString();
-	Request.Url = GetCharacterServiceAddress() + Route.ToString();
-}
-
 bool UVandrelCharacterServiceBorrower::NoteSendStarted(bool bStarted)
 {
 	bLastSendRefused = !bStarted;
 	return bStarted;
 }
 
-TFunction<void(FVandrelZoneRequest&)> UVandrelCharacterServiceBorrower::RefreshBearerForResend() const
+TFunction<void(FVandrelZoneRequest&)>
+UVandrelCharacterServiceBorrower::RefreshForResend(const FVandrelRoute& Route) const
 {
 	const TWeakObjectPtr<const UVandrelCharacterServiceBorrower> Weak(this);
-	return [Weak](FVandrelZoneRequest& Again)
+	return [Weak, Route](FVandrelZoneRequest& Again)
 	{
 		const UVandrelCharacterServiceBorrower* Client = Weak.Get();
-		if (UVandrelSheetClient* Sheet = Client != nullptr ? Client->FindSheetClient() : nullptr)
+		UVandrelSheetClient* Sheet = Client != nullptr ? Client->FindSheetClient() : nullptr;
+		if (Sheet == nullptr)
 		{
-			Again.Authorization = Sheet->GetAuthorizationHeader();
+			return;
+		}
+		Again.Authorization = Sheet->GetAuthorizationHeader();
+		const FString Address = Client->GetCharacterServiceAddress();
+		if (!Address.IsEmpty())
+		{
+			Again.Url = Address + Route.ToString();
 		}
 	};
 }

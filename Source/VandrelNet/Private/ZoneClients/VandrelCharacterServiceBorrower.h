@@ -53,21 +53,18 @@ protected:
 	// HasCharacterCredential re-read it (the file is looked at once per
 	// request); empty without a sheet client.
 	FString GetBearerAsHeld() const;
-	// Gives a re-send the sheet client's bearer (re-read when its file
-	// changed) and the character-service address as they are now, with Route
-	// after the address.
-	void RefreshBorrowed(FVandrelZoneRequest& Request, const FVandrelRoute& Route) const;
-
 	// Keeps whether the HTTP module started the last request this client
 	// tried once its preconditions held, so that DescribeWhyNotSentWith names
 	// the module's refusal instead of blaming the client. Answers bStarted.
 	bool NoteSendStarted(bool bStarted);
 
 	// The BeforeResend of VandrelZoneRequest::StartWithOneResend for a request
-	// carrying the sheet client's bearer: the re-send takes it afresh (a
-	// rotated token file read first); it keeps the one it had when this client
-	// or the sheet client is gone.
-	TFunction<void(FVandrelZoneRequest&)> RefreshBearerForResend() const;
+	// to Route on character-service: the re-send takes the sheet client's
+	// bearer (a rotated token file read first) and the address as they are
+	// then, so a token rotated while the first send waited goes with the
+	// second. It keeps what it had when this client or the sheet client is
+	// gone, and its address when none is found.
+	TFunction<void(FVandrelZoneRequest&)> RefreshForResend(const FVandrelRoute& Route) const;
 
 private:
 	bool bLastSendRefused = false;

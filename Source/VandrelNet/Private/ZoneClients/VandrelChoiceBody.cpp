@@ -1,7 +1,7 @@
 #include "VandrelChoiceBody.h"
 
 #include "Serialization/JsonWriter.h"
-#include "VandrelAnswerJson.h"
+#include "VandrelZoneJson.h"
 
 namespace VandrelCharacterService
 {
@@ -10,8 +10,8 @@ FString WriteChoiceBody(FName ChoiceId, FName OptionId)
 	FString Body;
 	const auto Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Body);
 	Writer->WriteObjectStart();
-	Writer->WriteValue(TEXT("choice_id"), VandrelAnswerJson::NameText(ChoiceId));
-	Writer->WriteValue(TEXT("option_id"), VandrelAnswerJson::NameText(OptionId));
+	Writer->WriteValue(TEXT("choice_id"), VandrelNet::NameText(ChoiceId));
+	Writer->WriteValue(TEXT("option_id"), VandrelNet::NameText(OptionId));
 	Writer->WriteObjectEnd();
 	Writer->Close();
 	return Body;

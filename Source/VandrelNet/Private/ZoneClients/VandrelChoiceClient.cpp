@@ -79,7 +79,7 @@ bool UVandrelChoiceClient::SendChoice(const FString& CharacterId, const FString&
 			    Client->HandleChoiceAnswer(CharacterId, Path, IdempotencyKey, Completion, Answer);
 		    }
 	    },
-	    RefreshBearerForResend());
+	    RefreshForResend(Route));
 }
 
 void UVandrelChoiceClient::HandleChoiceAnswer(const FString& CharacterId, const FString& Route,

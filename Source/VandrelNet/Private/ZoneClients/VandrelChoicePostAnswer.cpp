@@ -1,6 +1,6 @@
 #include "VandrelChoicePostAnswer.h"
 
-#include "VandrelAnswerJson.h"
+#include "VandrelZoneJson.h"
 
 namespace
 {
@@ -36,7 +36,7 @@ FString ServiceWordSentence(const FString& Word, const TSharedPtr<FJsonObject>& 
 	if (Word.Equals(TEXT("choice_already_made"), ESearchCase::IgnoreCase))
 	{
 		FString Recorded;
-		if (Detail.IsValid() && VandrelAnswerJson::ReadNonEmptyText(*Detail, TEXT("option_id"), Recorded))
+		if (Detail.IsValid() && VandrelNet::ReadNonEmptyTextField(*Detail, TEXT("option_id"), Recorded))
 		{
 			return TEXT("you have already chosen ") + Recorded;
 		}
@@ -57,14 +57,13 @@ void ReadAnswer(bool bAnswered, int32 Status, const FString& Body, FVandrelChoic
 		                 "delivery landed, and the record is read again at the next press"));
 		return;
 	}
-	const TSharedPtr<FJsonObject> Document = VandrelAnswerJson::ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 	if (Status == 200)
 	{
 		FString Choice;
 		FString Option;
-		if (!Document.IsValid() ||
-		    !VandrelAnswerJson::ReadNonEmptyText(*Document, TEXT("choice_id"), Choice) ||
-		    !VandrelAnswerJson::ReadNonEmptyText(*Document, TEXT("option_id"), Option))
+		if (!Document.IsValid() || !VandrelNet::ReadNonEmptyTextField(*Document, TEXT("choice_id"), Choice) ||
+		    !VandrelNet::ReadNonEmptyTextField(*Document, TEXT("option_id"), Option))
 		{
 			NotRecorded(Out,
 			            TEXT("character-service answered 200 without naming the choice and the option it "
@@ -74,18 +73,18 @@ void ReadAnswer(bool bAnswered, int32 Status, const FString& Body, FVandrelChoic
 		Out.bRecorded = true;
 		Out.ChoiceId = FName(Choice);
 		Out.OptionId = FName(Option);
-		VandrelAnswerJson::ReadText(*Document, TEXT("chosen_at"), Out.ChosenAt);
-		Out.bHasMutationId = VandrelAnswerJson::ReadInt64(*Document, TEXT("mutation_id"), Out.MutationId);
+		VandrelNet::ReadTextField(*Document, TEXT("chosen_at"), Out.ChosenAt);
+		Out.bHasMutationId = VandrelNet::ReadInt64Field(*Document, TEXT("mutation_id"), Out.MutationId);
 		return;
 	}
 	TSharedPtr<FJsonObject> Detail;
 	FString Word;
 	if ((Status == 404 || Status == 409 || Status == 422) &&
-	    VandrelAnswerJson::ReadRefusal(Document.Get(), Detail, Word))
+	    VandrelNet::ReadRefusal(Document.Get(), Word, Detail))
 	{
 		Out.Reason = FName(Word);
 		FString Recorded;
-		if (VandrelAnswerJson::ReadNonEmptyText(*Detail, TEXT("option_id"), Recorded))
+		if (VandrelNet::ReadNonEmptyTextField(*Detail, TEXT("option_id"), Recorded))
 		{
 			Out.RecordedOptionId = FName(Recorded);
 		}

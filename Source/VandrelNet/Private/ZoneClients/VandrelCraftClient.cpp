@@ -1,12 +1,13 @@
 #include "VandrelCraftClient.h"
 
-#include "Serialization/JsonWriter.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelCraft.h"
 #include "VandrelCraftRefusal.h"
 #include "VandrelNetLog.h"
+#include "VandrelProducedRow.h"
 #include "VandrelSheetClient.h"
+#include "VandrelZoneBody.h"
 #include "VandrelZoneCounters.h"
 #include "VandrelZoneJson.h"
 #include "VandrelZoneRequest.h"
@@ -47,31 +48,6 @@ FVandrelCraftIngredient ReadIngredient(const FJsonObject& Row)
 	Ingredient.Refunded = VandrelNet::ReadIntField(Row, TEXT("refunded"), 0);
 	return Ingredient;
 }
-
-FVandrelCraftProduced ReadProduced(const FJsonObject& Row)
-{
-	FVandrelCraftProduced Produced;
-	Produced.InstanceId = VandrelNet::ReadStringField(Row, TEXT("instance_id"));
-	Produced.ItemId = VandrelNet::ReadNameField(Row, TEXT("item_id"));
-	Produced.Quantity = VandrelNet::ReadIntField(Row, TEXT("quantity"), 0);
-	Produced.bMerged = VandrelNet::ReadBoolField(Row, TEXT("merged"), false);
-	Produced.Quality = VandrelNet::ReadIntField(Row, TEXT("quality"), 0);
-	return Produced;
-}
-
-template <typename RowType, typename ReaderType>
-TArray<RowType> ReadRows(const FJsonObject& Body, const TCHAR* Key, ReaderType&& Read)
-{
-	TArray<RowType> Rows;
-	if (const TArray<TSharedPtr<FJsonValue>>* Elements = VandrelNet::ReadArrayField(Body, Key))
-	{
-		for (const TSharedPtr<FJsonValue>& Element : *Elements)
-		{
-			Rows.Add(Read(*VandrelNet::ElementAsObject(Element)));
-		}
-	}
-	return Rows;
-}
 } // namespace
 
 const TCHAR* UVandrelCraftClient::GetStartLine() const
@@ -103,13 +79,8 @@ FString UVandrelCraftClient::RefreshAuthorization() const
 
 FString UVandrelCraftClient::CraftBody(FName RecipeId)
 {
-	FString Body;
-	const auto Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Body);
-	Writer->WriteObjectStart();
-	Writer->WriteValue(TEXT("recipe_id"), RecipeId.IsNone() ? FString() : RecipeId.ToString());
-	Writer->WriteObjectEnd();
-	Writer->Close();
-	return Body;
+	return VandrelNet::WriteBody([RecipeId](FCondensedJsonStringWriter& Writer)
+	                             { Writer.WriteValue(TEXT("recipe_id"), VandrelNet::NameText(RecipeId)); });
 }
 
 bool UVandrelCraftClient::Craft(const FString& CharacterId, FName RecipeId, const FString& IdempotencyKey,
@@ -139,10 +110,10 @@ bool UVandrelCraftClient::SendCraft(const FString& CharacterId, FName RecipeId, 
 	{
 		return false;
 	}
-	FVandrelZoneRequest Request = FVandrelZoneRequest::Post(
-	    GetCharacterServiceAddress(),
-	    FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/craft")), CraftBody(RecipeId),
-	    Sheet->GetAuthorizationHeader(), RequestTimeoutSeconds);
+	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/craft"));
+	FVandrelZoneRequest Request =
+	    FVandrelZoneRequest::Post(GetCharacterServiceAddress(), Route, CraftBody(RecipeId),
+	                              Sheet->GetAuthorizationHeader(), RequestTimeoutSeconds);
 	Request.IdempotencyKey = IdempotencyKey;
 
 	const TWeakObjectPtr<UVandrelCraftClient> Weak(this);
@@ -161,13 +132,7 @@ bool UVandrelCraftClient::SendCraft(const FString& CharacterId, FName RecipeId, 
 			                              Answer);
 		    }
 	    },
-	    [Weak](FVandrelZoneRequest& Resend)
-	    {
-		    if (const UVandrelCraftClient* Client = Weak.Get())
-		    {
-			    Resend.Authorization = Client->RefreshAuthorization();
-		    }
-	    });
+	    RefreshForResend(Route));
 }
 
 void UVandrelCraftClient::HandleCraftAnswer(const FString& CharacterId, FName RecipeId,
@@ -281,11 +246,9 @@ EVandrelWriteVerdict UVandrelCraftClient::ReadCraftAnswer(bool bAnswered, int32 
 	if (Status == 404 || Status == 409)
 	{
 		const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
-		const TSharedPtr<FJsonObject> Detail =
-		    Document.IsValid() ? VandrelNet::ReadObjectField(*Document, TEXT("detail")) : nullptr;
-		const FString Word =
-		    Detail.IsValid() ? VandrelNet::ReadStringField(*Detail, TEXT("reason")) : FString();
-		if (!Word.IsEmpty())
+		FString Word;
+		TSharedPtr<FJsonObject> Detail;
+		if (VandrelNet::ReadRefusal(Document.Get(), Word, Detail))
 		{
 			Refuse(Result, FName(Word), VandrelCraft::RefusalSentence(Word, Detail));
 			return Verdict;
@@ -359,8 +322,10 @@ bool UVandrelCraftClient::ReadCraftBody(const FJsonObject& Body, FVandrelCraftRe
 	Result.Roll.Value = VandrelNet::ReadIntField(*Roll, TEXT("value"), 0);
 	Result.Roll.Threshold = VandrelNet::ReadIntField(*Roll, TEXT("threshold"), 0);
 	Result.Roll.Total = VandrelNet::ReadIntField(*Roll, TEXT("total"), 0);
-	Result.Ingredients = ReadRows<FVandrelCraftIngredient>(Body, TEXT("ingredients"), ReadIngredient);
-	Result.Produced = ReadRows<FVandrelCraftProduced>(Body, TEXT("produced"), ReadProduced);
+	Result.Ingredients =
+	    VandrelNet::ReadObjectRows<FVandrelCraftIngredient>(Body, TEXT("ingredients"), ReadIngredient);
+	Result.Produced =
+	    VandrelNet::ReadProducedRows(Body, TEXT("produced"), EVandrelProducedRead::TextsAndQuality);
 	Result.Profession = FVandrelCraftProfession();
 	if (const TSharedPtr<FJsonObject> Profession = VandrelNet::ReadObjectField(Body, TEXT("profession")))
 	{
@@ -394,9 +359,8 @@ FString UVandrelCraftClient::ReadListedReason(const FString& Body, const TArray<
 	{
 		return FString();
 	}
-	const TSharedPtr<FJsonValue> Reason = Detail->TryGetField(TEXT("reason"));
 	FString Word;
-	if (!Reason.IsValid() || Reason->Type != EJson::String || !Reason->TryGetString(Word))
+	if (!VandrelNet::ReadTextField(*Detail, TEXT("reason"), Word, EVandrelJsonText::StringOnly))
 	{
 		return FString();
 	}

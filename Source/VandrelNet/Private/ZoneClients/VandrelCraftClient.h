@@ -6,8 +6,10 @@
 // client's bearer to the admission client's address (see UVandrelCharacterServiceBorrower).
 //
 // A craft is one POST of {"recipe_id":...} to /characters/<id>/craft under the
-// idempotency key the game mode minted for the attempt; a bag or loadout read
-// is one GET of /characters/<id>/inventory or /loadout without a key. Each is
+// idempotency key the game mode minted for the attempt; a vendor trade one
+// POST to /characters/<id>/vendor-purchases or /vendor-sales under the vendor
+// keeper's key; a bag or loadout read is one GET of /characters/<id>/inventory
+// or /loadout without a key. Each is
 // sent once more, identical, when nothing answered (with the sheet client's
 // bearer as it then stands), and hands its caller exactly one record; any HTTP
 // answer is final. The client keeps no state between requests but its
@@ -24,6 +26,7 @@
 #include "VandrelBagRead.h"
 #include "VandrelCharacterServiceBorrower.h"
 #include "VandrelCraftOutcome.h"
+#include "VandrelTradeOutcome.h"
 
 struct FVandrelZoneAnswer;
 
@@ -51,6 +54,36 @@ public:
 	// key); true: OnDone is called exactly once, unless the client is gone first.
 	bool RequestBag(const FString& CharacterId, FVandrelBagReadComplete OnDone);
 	bool RequestLoadout(const FString& CharacterId, FVandrelLoadoutReadComplete OnDone);
+
+	// Asks character-service to sell the player ItemId (a purchase) or to buy
+	// Quantity of the bag stack InstanceId (a sale) at VendorId under
+	// IdempotencyKey. False, with nothing sent and Completion never called: an
+	// empty key (an Error, checked first), what CanAttempt says ("a purchase",
+	// "a sale"), or a request the HTTP module would not start. True:
+	// Completion is called exactly once, unless the client is gone first.
+	// Quantity, vendor and item are the vendor rules' to judge, not this.
+	bool BuyFromVendor(const FString& CharacterId, FName VendorId, FName ItemId, int32 Quantity,
+	                   const FString& IdempotencyKey, FVandrelTradeComplete Completion);
+	bool SellToVendor(const FString& CharacterId, FName VendorId, const FString& InstanceId, int32 Quantity,
+	                  const FString& IdempotencyKey, FVandrelTradeComplete Completion);
+
+	// {"vendor_id":...,"item_id":...,"quantity":2} and
+	// {"vendor_id":...,"instance_id":...,"quantity":1}; a name of None as "".
+	static FString PurchaseBody(FName VendorId, FName ItemId, int32 Quantity);
+	static FString SaleBody(FName VendorId, const FString& InstanceId, int32 Quantity);
+
+	// Reads one trade answer into Answer (which holds the caller's attempt,
+	// operation and vendor) and returns the answer's write verdict. Anything
+	// but a readable 200 leaves a fresh refusal of the caller's operation:
+	// the service's word with its sentence, or unanswered with why.
+	static EVandrelWriteVerdict ReadTradeAnswer(bool bAnswered, int32 Status, const FString& Body,
+	                                            FVandrelVendorAnswer& Answer);
+	// Reads a 200's body into Answer. False, with OutReason naming the fault:
+	// not JSON, no item, no numeric settle_copper or mutation_id.
+	static bool ReadTradeBody(const FString& Body, FVandrelVendorAnswer& Answer, FString& OutReason);
+	// The sentence of a trade refusal word (compared ignoring case), with the
+	// values of Detail (possibly null).
+	static FString TradeRefusalSentence(const FString& Word, const TSharedPtr<FJsonObject>& Detail);
 
 	// The craft request's whole body: {"recipe_id":"rcp_wpn_reed_bow"}, and
 	// {"recipe_id":""} for None.
@@ -87,7 +120,8 @@ public:
 	FString GetCharacterServiceUrl() const;
 
 	// Finished requests by the verdict they were handed over with: crafts, bag
-	// reads, loadout reads. Nothing answered twice counts once, as unanswered.
+	// reads, loadout reads, vendor trades. Nothing answered twice counts once,
+	// as unanswered.
 	int64 CraftsRecorded = 0;
 	int64 CraftsRefused = 0;
 	int64 CraftsUnanswered = 0;
@@ -97,6 +131,9 @@ public:
 	int64 LoadoutReadsRecorded = 0;
 	int64 LoadoutReadsRefused = 0;
 	int64 LoadoutReadsUnanswered = 0;
+	int64 TradesRecorded = 0;
+	int64 TradesRefused = 0;
+	int64 TradesUnanswered = 0;
 
 protected:
 	const TCHAR* GetStartLine() const override;
@@ -111,6 +148,17 @@ private:
 	void HandleCraftAnswer(const FString& CharacterId, FName RecipeId, const FString& IdempotencyKey,
 	                       const FString& TokenPath, const FVandrelCraftComplete& Completion,
 	                       const FVandrelZoneAnswer& Answer);
+
+	// The checks every trade makes before it leaves, then SendTrade. Subject:
+	// the item (a purchase) or the stack (a sale), for the log.
+	bool StartTrade(EVandrelVendorOperation Operation, const FString& CharacterId, FName VendorId,
+	                const FString& Subject, const FString& Body, const FString& IdempotencyKey,
+	                FVandrelTradeComplete Completion);
+	bool SendTrade(EVandrelVendorOperation Operation, const FString& CharacterId, const TCHAR* LastPart,
+	               const FString& Body, const FString& IdempotencyKey, FVandrelTradeComplete Completion);
+	void HandleTradeAnswer(EVandrelVendorOperation Operation, const FString& CharacterId,
+	                       const TCHAR* LastPart, const FString& IdempotencyKey, const FString& TokenPath,
+	                       const FVandrelTradeComplete& Completion, const FVandrelZoneAnswer& Answer);
 
 	bool SendBagRead(const FString& CharacterId, FVandrelBagReadComplete OnDone);
 	bool SendLoadoutRead(const FString& CharacterId, FVandrelLoadoutReadComplete OnDone);

@@ -6,6 +6,7 @@
 #include "VandrelCraftClient.h"
 #include "VandrelNetLog.h"
 #include "VandrelSheetClient.h"
+#include "VandrelZoneAnswerRead.h"
 #include "VandrelZoneCounters.h"
 #include "VandrelZoneJson.h"
 #include "VandrelZoneRequest.h"
@@ -13,14 +14,6 @@
 namespace
 {
 constexpr int32 QuotedBodyLength = 512;
-const TCHAR* const NoAnswerTwice = TEXT("character-service did not answer, twice");
-
-// The document's owner field against the character that was asked for.
-bool IsOwnedBy(const FJsonObject& Document, const FString& OwnerId, FString& OutNamed)
-{
-	OutNamed = VandrelNet::ReadStringField(Document, TEXT("character_id"));
-	return !OutNamed.IsEmpty() && OutNamed.Equals(OwnerId, ESearchCase::IgnoreCase);
-}
 
 template <typename ReadType> FString NotReadSentence(const ReadType& Read)
 {
@@ -50,10 +43,9 @@ bool UVandrelCraftClient::RequestLoadout(const FString& CharacterId, FVandrelLoa
 
 bool UVandrelCraftClient::SendBagRead(const FString& CharacterId, FVandrelBagReadComplete OnDone)
 {
-	const FVandrelZoneRequest Request =
-	    FVandrelZoneRequest::Get(GetCharacterServiceAddress(),
-	                             FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/inventory")),
-	                             RefreshAuthorization(), RequestTimeoutSeconds);
+	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/inventory"));
+	const FVandrelZoneRequest Request = FVandrelZoneRequest::Get(
+	    GetCharacterServiceAddress(), Route, RefreshAuthorization(), RequestTimeoutSeconds);
 	const TWeakObjectPtr<UVandrelCraftClient> Weak(this);
 	return VandrelZoneRequest::StartWithOneResend(
 	    this, Request,
@@ -66,21 +58,14 @@ bool UVandrelCraftClient::SendBagRead(const FString& CharacterId, FVandrelBagRea
 			    Client->HandleBagAnswer(CharacterId, OnDone, Answer);
 		    }
 	    },
-	    [Weak](FVandrelZoneRequest& Resend)
-	    {
-		    if (const UVandrelCraftClient* Client = Weak.Get())
-		    {
-			    Resend.Authorization = Client->RefreshAuthorization();
-		    }
-	    });
+	    RefreshForResend(Route));
 }
 
 bool UVandrelCraftClient::SendLoadoutRead(const FString& CharacterId, FVandrelLoadoutReadComplete OnDone)
 {
-	const FVandrelZoneRequest Request =
-	    FVandrelZoneRequest::Get(GetCharacterServiceAddress(),
-	                             FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/loadout")),
-	                             RefreshAuthorization(), RequestTimeoutSeconds);
+	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/loadout"));
+	const FVandrelZoneRequest Request = FVandrelZoneRequest::Get(
+	    GetCharacterServiceAddress(), Route, RefreshAuthorization(), RequestTimeoutSeconds);
 	const TWeakObjectPtr<UVandrelCraftClient> Weak(this);
 	return VandrelZoneRequest::StartWithOneResend(
 	    this, Request,
@@ -94,13 +79,7 @@ bool UVandrelCraftClient::SendLoadoutRead(const FString& CharacterId, FVandrelLo
 			    Client->HandleLoadoutAnswer(CharacterId, OnDone, Answer);
 		    }
 	    },
-	    [Weak](FVandrelZoneRequest& Resend)
-	    {
-		    if (const UVandrelCraftClient* Client = Weak.Get())
-		    {
-			    Resend.Authorization = Client->RefreshAuthorization();
-		    }
-	    });
+	    RefreshForResend(Route));
 }
 
 void UVandrelCraftClient::HandleBagAnswer(const FString& CharacterId, const FVandrelBagReadComplete& OnDone,
@@ -112,7 +91,7 @@ void UVandrelCraftClient::HandleBagAnswer(const FString& CharacterId, const FVan
 	VandrelZoneCounters::Count(Read.Verdict, BagReadsRecorded, BagReadsRefused, BagReadsUnanswered);
 	if (!Answer.bAnswered)
 	{
-		Read.Sentence = NoAnswerTwice;
+		Read.Sentence = VandrelZoneAnswerRead::NoAnswerTwice;
 		UE_LOG(
 		    LogVandrelNet, Error,
 		    TEXT("crafts: character-service at %s could not be reached, twice, for the bag of %s; its owner "
@@ -156,7 +135,7 @@ void UVandrelCraftClient::HandleLoadoutAnswer(const FString& CharacterId,
 	                           LoadoutReadsUnanswered);
 	if (!Answer.bAnswered)
 	{
-		Read.Sentence = NoAnswerTwice;
+		Read.Sentence = VandrelZoneAnswerRead::NoAnswerTwice;
 		UE_LOG(
 		    LogVandrelNet, Error,
 		    TEXT(
@@ -193,17 +172,10 @@ void UVandrelCraftClient::HandleLoadoutAnswer(const FString& CharacterId,
 bool UVandrelCraftClient::ReadBag(const FString& Body, const FString& OwnerId, FVandrelBagSnapshot& Out,
                                   FString& OutSentence)
 {
-	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
+	const TSharedPtr<FJsonObject> Document =
+	    VandrelNet::ParseOwnedDocument(Body, TEXT("character_id"), OwnerId, TEXT("bag"), OutSentence);
 	if (!Document.IsValid())
 	{
-		OutSentence = TEXT("the body is not JSON");
-		return false;
-	}
-	FString Named;
-	if (!IsOwnedBy(*Document, OwnerId, Named))
-	{
-		OutSentence =
-		    FString::Printf(TEXT("the bag names character '%s' and the owner is %s"), *Named, *OwnerId);
 		return false;
 	}
 	double Slots = 0.0;
@@ -271,17 +243,10 @@ bool UVandrelCraftClient::ReadBag(const FString& Body, const FString& OwnerId, F
 bool UVandrelCraftClient::ReadLoadout(const FString& Body, const FString& OwnerId, FVandrelLoadout& Out,
                                       FString& OutSentence)
 {
-	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
+	const TSharedPtr<FJsonObject> Document =
+	    VandrelNet::ParseOwnedDocument(Body, TEXT("character_id"), OwnerId, TEXT("loadout"), OutSentence);
 	if (!Document.IsValid())
 	{
-		OutSentence = TEXT("the body is not JSON");
-		return false;
-	}
-	FString Named;
-	if (!IsOwnedBy(*Document, OwnerId, Named))
-	{
-		OutSentence =
-		    FString::Printf(TEXT("the loadout names character '%s' and the owner is %s"), *Named, *OwnerId);
 		return false;
 	}
 	double BarSlots = 0.0;
@@ -298,7 +263,7 @@ bool UVandrelCraftClient::ReadLoadout(const FString& Body, const FString& OwnerI
 	}
 
 	FVandrelLoadout Loadout;
-	Loadout.CharacterId = Named;
+	Loadout.CharacterId = VandrelNet::ReadStringField(*Document, TEXT("character_id"));
 	Loadout.CallingId = VandrelNet::ReadNameField(*Document, TEXT("calling_id"));
 	Loadout.BarSlots = VandrelNet::ReadIntField(*Document, TEXT("bar_slots"), 0);
 	for (int32 Index = 0; Index < Slots->Num(); ++Index)

@@ -8,16 +8,11 @@ namespace VandrelCraft
 {
 namespace
 {
-const FJsonObject& OrEmpty(const TSharedPtr<FJsonObject>& Detail)
-{
-	static const FJsonObject Empty;
-	return Detail.IsValid() ? *Detail : Empty;
-}
-
-FString Shortfalls(const FJsonObject& Detail)
+FString Shortfalls(const TSharedPtr<FJsonObject>& Detail)
 {
 	FString Sentence = TEXT("you are short");
-	const TArray<TSharedPtr<FJsonValue>>* Missing = VandrelNet::ReadArrayField(Detail, TEXT("missing"));
+	const TArray<TSharedPtr<FJsonValue>>* Missing =
+	    Detail.IsValid() ? VandrelNet::ReadArrayField(*Detail, TEXT("missing")) : nullptr;
 	if (Missing == nullptr || Missing->Num() == 0)
 	{
 		return Sentence + TEXT(" of an ingredient the service did not name");
@@ -38,16 +33,13 @@ FString Shortfalls(const FJsonObject& Detail)
 
 FString RefusalSentence(const FString& Word, const TSharedPtr<FJsonObject>& DetailObject)
 {
-	const FJsonObject& Detail = OrEmpty(DetailObject);
-	const auto Text = [&Detail](const TCHAR* Key) { return VandrelNet::ReadStringField(Detail, Key); };
-	const auto Number = [&Detail](const TCHAR* Key) { return VandrelNet::ReadIntField(Detail, Key, 0); };
+	const auto Text = [&DetailObject](const TCHAR* Key)
+	{ return VandrelNet::ReadDetailText(DetailObject, Key); };
+	const auto Number = [&DetailObject](const TCHAR* Key)
+	{ return VandrelNet::ReadDetailInt(DetailObject, Key); };
 	// Copper is counted in 64 bits.
-	const auto Copper = [&Detail](const TCHAR* Key)
-	{
-		int64 Value = 0;
-		VandrelNet::ReadInt64Field(Detail, Key, Value);
-		return Value;
-	};
+	const auto Copper = [&DetailObject](const TCHAR* Key)
+	{ return VandrelNet::ReadDetailInt64(DetailObject, Key); };
 	const auto Is = [&Word](const TCHAR* Candidate)
 	{ return Word.Equals(Candidate, ESearchCase::IgnoreCase); };
 
@@ -78,7 +70,7 @@ FString RefusalSentence(const FString& Word, const TSharedPtr<FJsonObject>& Deta
 	}
 	if (Is(TEXT("missing_ingredients")))
 	{
-		return Shortfalls(Detail);
+		return Shortfalls(DetailObject);
 	}
 	if (Is(TEXT("bound_to_another")))
 	{

@@ -1,10 +1,8 @@
 #include "VandrelEcosystemService.h"
 
-#include "Dom/JsonObject.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 #include "VandrelNetLog.h"
+#include "VandrelZoneJson.h"
 
 #include <cmath>
 
@@ -38,7 +36,7 @@ FString WriteOpenBody(const FString& EncounterId, FName Region, const FString& C
 	const TSharedRef<FCondensedWriter> Writer = MakeWriter(Body);
 	Writer->WriteObjectStart();
 	Writer->WriteValue(TEXT("id"), EncounterId);
-	Writer->WriteValue(TEXT("region"), Region.IsNone() ? FString() : Region.ToString().ToLower());
+	Writer->WriteValue(TEXT("region"), VandrelNet::NameText(Region).ToLower());
 	Writer->WriteValue(TEXT("creature"), CreatureId);
 	Writer->WriteValue(TEXT("creature_level"), CreatureLevel);
 	Writer->WriteObjectEnd();
@@ -88,15 +86,15 @@ FString WriteResolutionBody(const FString& Resolution, int32 Heads, const FStrin
 
 bool ReadNeighbours(const FString& Body, TArray<FVandrelRegionEdge>& OutEdges, FString& OutSentence)
 {
-	TSharedPtr<FJsonObject> Document;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Body), Document) || !Document.IsValid())
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
+	if (!Document.IsValid())
 	{
 		OutSentence = TEXT("the body is not JSON");
 		return false;
 	}
-	const TArray<TSharedPtr<FJsonValue>>* Neighbours = nullptr;
-	const TSharedPtr<FJsonValue> Field = Document->TryGetField(TEXT("neighbours"));
-	if (!Field.IsValid() || Field->Type != EJson::Array || !Field->TryGetArray(Neighbours))
+	const TArray<TSharedPtr<FJsonValue>>* Neighbours =
+	    VandrelNet::ReadArrayField(*Document, TEXT("neighbours"));
+	if (Neighbours == nullptr)
 	{
 		OutSentence = TEXT("no `neighbours` array: an ecosystem-service from before abilities arc B");
 		return false;
@@ -104,21 +102,11 @@ bool ReadNeighbours(const FString& Body, TArray<FVandrelRegionEdge>& OutEdges, F
 	TArray<FVandrelRegionEdge> Edges;
 	for (const TSharedPtr<FJsonValue>& Element : *Neighbours)
 	{
-		TSharedPtr<FJsonObject> Row;
-		if (Element.IsValid() && Element->Type == EJson::Object)
-		{
-			Element->TryGetObject(Row);
-		}
+		const TSharedPtr<FJsonObject> Row = VandrelNet::ElementAsObject(Element);
 		FString Region;
 		double Permeability = 0.0;
-		const TSharedPtr<FJsonValue> RegionField = Row.IsValid() ? Row->TryGetField(TEXT("region")) : nullptr;
-		const TSharedPtr<FJsonValue> PermeabilityField =
-		    Row.IsValid() ? Row->TryGetField(TEXT("permeability")) : nullptr;
-		const bool bRegion = RegionField.IsValid() && RegionField->Type == EJson::String &&
-		                     RegionField->TryGetString(Region) && !Region.IsEmpty();
-		const bool bPermeability = PermeabilityField.IsValid() && PermeabilityField->Type == EJson::Number &&
-		                           PermeabilityField->TryGetNumber(Permeability);
-		if (!bRegion || !bPermeability)
+		if (!VandrelNet::ReadNonEmptyTextField(*Row, TEXT("region"), Region, EVandrelJsonText::StringOnly) ||
+		    !VandrelNet::ReadNumberField(*Row, TEXT("permeability"), Permeability))
 		{
 			UE_LOG(
 			    LogVandrelNet, Warning,

@@ -6,6 +6,7 @@
 #include "VandrelContentRead.h"
 #include "VandrelNetLog.h"
 #include "VandrelZoneAnswerRead.h"
+#include "VandrelZoneJson.h"
 
 #include <cmath>
 
@@ -37,31 +38,24 @@ FString Condensed(const FString& InstanceId, const int32* SlotPosition)
 	return Body;
 }
 
-// A number of a worn row: the given default when missing, null or not a number.
-int32 RowNumber(const FJsonObject& Row, const TCHAR* Key, int32 Default)
-{
-	double Number = 0.0;
-	return VandrelZoneAnswerRead::ReadNumber(Row, Key, Number) ? VandrelContentRead::SaturateToInt32(Number)
-	                                                           : Default;
-}
-
 // A worn row, or false when it names no instance, item or slot.
 bool ReadWorn(const FJsonObject& Row, const FString& OwnerId, FVandrelWornItem& Out)
 {
-	Out.InstanceId = VandrelZoneAnswerRead::ReadText(Row, TEXT("instance_id"));
-	Out.ItemId = VandrelContentRead::NameOf(VandrelZoneAnswerRead::ReadText(Row, TEXT("item_id")));
-	Out.SlotId = VandrelContentRead::NameOf(VandrelZoneAnswerRead::ReadText(Row, TEXT("slot_id")));
+	Out.InstanceId = VandrelNet::ReadStringField(Row, TEXT("instance_id"));
+	Out.ItemId = VandrelNet::ReadNameField(Row, TEXT("item_id"));
+	Out.SlotId = VandrelNet::ReadNameField(Row, TEXT("slot_id"));
 	if (Out.InstanceId.IsEmpty() || Out.ItemId.IsNone() || Out.SlotId.IsNone())
 	{
 		return false;
 	}
-	Out.SlotPosition = RowNumber(Row, TEXT("slot_position"), 0);
-	Out.Quality = RowNumber(Row, TEXT("quality"), 0);
-	Out.Durability = RowNumber(Row, TEXT("durability"), -1);
-	Out.DurabilityMax = RowNumber(Row, TEXT("durability_max"), -1);
+	Out.SlotPosition = VandrelNet::ReadIntField(Row, TEXT("slot_position"), 0);
+	Out.Quality = VandrelNet::ReadIntField(Row, TEXT("quality"), 0);
+	Out.Durability = VandrelNet::ReadIntField(Row, TEXT("durability"), -1);
+	Out.DurabilityMax = VandrelNet::ReadIntField(Row, TEXT("durability_max"), -1);
 	FString BoundTo;
-	Out.bBoundToMe = VandrelZoneAnswerRead::ReadJsonString(Row, TEXT("bound_to"), BoundTo) &&
-	                 BoundTo.Equals(OwnerId, ESearchCase::IgnoreCase);
+	Out.bBoundToMe =
+	    VandrelNet::ReadTextField(Row, TEXT("bound_to"), BoundTo, EVandrelJsonText::StringOnly) &&
+	    BoundTo.Equals(OwnerId, ESearchCase::IgnoreCase);
 	return true;
 }
 } // namespace
@@ -155,13 +149,7 @@ bool UVandrelEquipClient::SendWear(bool bTakeOff, const FString& CharacterId, co
 		    }
 		    Completion.ExecuteIfBound(Outcome);
 	    },
-	    [Weak, Route](FVandrelZoneRequest& Again)
-	    {
-		    if (const UVandrelEquipClient* Client = Weak.Get())
-		    {
-			    Client->RefreshBorrowed(Again, Route);
-		    }
-	    }));
+	    RefreshForResend(Route)));
 }
 
 bool UVandrelEquipClient::SendEquipmentRead(const FString& CharacterId,
@@ -192,13 +180,7 @@ bool UVandrelEquipClient::SendEquipmentRead(const FString& CharacterId,
 		    }
 		    Completion.ExecuteIfBound(Read);
 	    },
-	    [Weak, Route](FVandrelZoneRequest& Again)
-	    {
-		    if (const UVandrelEquipClient* Client = Weak.Get())
-		    {
-			    Client->RefreshBorrowed(Again, Route);
-		    }
-	    }));
+	    RefreshForResend(Route)));
 }
 
 FString UVandrelEquipClient::StatusSentence(bool bAnswered, int32 Status)
@@ -218,16 +200,17 @@ FVandrelWearOutcome UVandrelEquipClient::ReadWearAnswer(bool bAnswered, int32 St
 		Outcome.Sentence = VandrelZoneAnswerRead::NoAnswerTwice;
 		return Outcome;
 	}
-	const TSharedPtr<FJsonObject> Document = VandrelZoneAnswerRead::ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 	if (Status == 200)
 	{
 		FString Slot;
-		double StatsVersion = 0.0;
+		int64 StatsVersion = 0;
 		double SlotPosition = 0.0;
-		if (!Document.IsValid() || !VandrelZoneAnswerRead::ReadJsonString(*Document, TEXT("slot_id"), Slot) ||
-		    Slot.IsEmpty() ||
-		    !VandrelZoneAnswerRead::ReadNumber(*Document, TEXT("stats_version"), StatsVersion) ||
-		    !VandrelZoneAnswerRead::ReadNumber(*Document, TEXT("slot_position"), SlotPosition))
+		if (!Document.IsValid() ||
+		    !VandrelNet::ReadNonEmptyTextField(*Document, TEXT("slot_id"), Slot,
+		                                       EVandrelJsonText::StringOnly) ||
+		    !VandrelNet::ReadInt64Field(*Document, TEXT("stats_version"), StatsVersion) ||
+		    !VandrelNet::ReadNumberField(*Document, TEXT("slot_position"), SlotPosition))
 		{
 			Outcome.Reason = Unanswered;
 			Outcome.Sentence =
@@ -237,27 +220,24 @@ FVandrelWearOutcome UVandrelEquipClient::ReadWearAnswer(bool bAnswered, int32 St
 		}
 		Outcome.bChanged = true;
 		Outcome.SlotId = FName(Slot);
-		Outcome.SlotPosition = VandrelContentRead::SaturateToInt32(SlotPosition);
-		Outcome.StatsVersion = VandrelContentRead::SaturateToInt64(StatsVersion);
-		VandrelZoneAnswerRead::ReadJsonString(*Document, TEXT("displaced"), Outcome.Displaced);
-		Outcome.bBound = VandrelZoneAnswerRead::ReadTrue(*Document, TEXT("bound"));
+		Outcome.SlotPosition = VandrelNet::ReadIntField(*Document, TEXT("slot_position"), 0);
+		Outcome.StatsVersion = StatsVersion;
+		VandrelNet::ReadTextField(*Document, TEXT("displaced"), Outcome.Displaced,
+		                          EVandrelJsonText::StringOnly);
+		Outcome.bBound = VandrelNet::ReadBoolField(*Document, TEXT("bound"), false);
 		Outcome.bReplayed = bReplayedByHeader;
 		return Outcome;
 	}
 	FString Word;
-	const FJsonObject* Detail = nullptr;
-	if ((Status == 404 || Status == 409) && VandrelZoneAnswerRead::ReadRuling(Document.Get(), Word, Detail))
+	TSharedPtr<FJsonObject> Detail;
+	if (VandrelNet::ReadRuling(Status, Document.Get(), Word, Detail))
 	{
 		Outcome.Reason = FName(Word);
-		double Required = 0.0;
-		if (VandrelZoneAnswerRead::ReadNumber(*Detail, TEXT("required"), Required))
-		{
-			Outcome.RequiredLevel = VandrelContentRead::SaturateToInt32(Required);
-		}
+		Outcome.RequiredLevel = VandrelNet::ReadIntField(*Detail, TEXT("required"), Outcome.RequiredLevel);
 		FString Constraint;
 		Outcome.Sentence =
-		    VandrelZoneAnswerRead::ReadJsonString(*Detail, TEXT("constraint"), Constraint) &&
-		            !Constraint.IsEmpty()
+		    VandrelNet::ReadNonEmptyTextField(*Detail, TEXT("constraint"), Constraint,
+		                                      EVandrelJsonText::StringOnly)
 		        ? FString::Printf(TEXT("character-service refused %s under %s (HTTP %d)"), *Word, *Constraint,
 		                          Status)
 		        : FString::Printf(TEXT("character-service refused %s (HTTP %d)"), *Word, Status);
@@ -272,50 +252,38 @@ bool UVandrelEquipClient::ReadEquipmentBody(const FString& Body, const FString& 
                                             FVandrelEquipmentSnapshot& OutEquipment, FString& OutSentence)
 {
 	OutEquipment = FVandrelEquipmentSnapshot();
-	const TSharedPtr<FJsonObject> Document = VandrelZoneAnswerRead::ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseOwnedDocument(
+	    Body, TEXT("character_id"), OwnerId, TEXT("equipment"), OutSentence, EVandrelJsonText::StringOnly);
 	if (!Document.IsValid())
 	{
-		OutSentence = TEXT("the body is not JSON");
 		return false;
 	}
-	FString Named;
-	if (!VandrelZoneAnswerRead::ReadJsonString(*Document, TEXT("character_id"), Named) || Named.IsEmpty() ||
-	    !Named.Equals(OwnerId, ESearchCase::IgnoreCase))
-	{
-		OutSentence =
-		    FString::Printf(TEXT("the equipment names character '%s' and the owner is %s"),
-		                    *VandrelZoneAnswerRead::ReadText(*Document, TEXT("character_id")), *OwnerId);
-		return false;
-	}
-	double StatsVersion = 0.0;
-	if (!VandrelZoneAnswerRead::ReadNumber(*Document, TEXT("stats_version"), StatsVersion))
+	int64 StatsVersion = 0;
+	if (!VandrelNet::ReadInt64Field(*Document, TEXT("stats_version"), StatsVersion))
 	{
 		OutSentence = TEXT("no numeric `stats_version`");
 		return false;
 	}
-	const TSharedPtr<FJsonValue> Worn = Document->TryGetField(TEXT("worn"));
-	const TArray<TSharedPtr<FJsonValue>>* Rows = nullptr;
-	if (!Worn.IsValid() || Worn->Type != EJson::Array || !Worn->TryGetArray(Rows) || Rows == nullptr)
+	const TArray<TSharedPtr<FJsonValue>>* Rows = VandrelNet::ReadArrayField(*Document, TEXT("worn"));
+	if (Rows == nullptr)
 	{
 		OutSentence = TEXT("no `worn` array");
 		return false;
 	}
 
 	FVandrelEquipmentSnapshot Equipment;
-	Equipment.StatsVersion = VandrelContentRead::SaturateToInt64(StatsVersion);
+	Equipment.StatsVersion = StatsVersion;
 	double Average = 0.0;
-	if (VandrelZoneAnswerRead::ReadNumber(*Document, TEXT("item_level_average"), Average))
+	if (VandrelNet::ReadNumberField(*Document, TEXT("item_level_average"), Average))
 	{
 		// The small lift keeps an average such as 1.5, held as 1.4999..., at 15 tenths.
 		Equipment.ItemLevelTenths =
 		    VandrelContentRead::SaturateToInt32(std::floor(Average * 10.0 + 0.000001));
 	}
-	static const FJsonObject NoKeys;
 	for (const TSharedPtr<FJsonValue>& Element : *Rows)
 	{
-		const FJsonObject* Row = VandrelContentRead::AsObject(Element);
 		FVandrelWornItem Item;
-		if (!ReadWorn(Row != nullptr ? *Row : NoKeys, OwnerId, Item))
+		if (!ReadWorn(*VandrelNet::ElementAsObject(Element), OwnerId, Item))
 		{
 			UE_LOG(LogVandrelNet, Warning,
 			       TEXT("equipment: a worn row without an id, an item or a slot was skipped"));

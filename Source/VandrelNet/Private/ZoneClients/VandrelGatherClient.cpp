@@ -3,11 +3,10 @@
 #include "Serialization/JsonWriter.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/WeakObjectPtr.h"
-#include "VandrelContentRead.h"
 #include "VandrelNetLog.h"
+#include "VandrelProducedRow.h"
 #include "VandrelZoneAnswerRead.h"
-
-#include <cmath>
+#include "VandrelZoneJson.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelGatherClient, VandrelNet)
 {
@@ -37,58 +36,25 @@ const FRefusal Refusals[] = {
     {TEXT("no_such_character"), TEXT("character-service has no such character.")},
 };
 
-FVandrelCraftProduced ReadProduced(const FJsonObject& Row)
-{
-	FVandrelCraftProduced Produced;
-	VandrelZoneAnswerRead::ReadJsonString(Row, TEXT("instance_id"), Produced.InstanceId);
-	FString Item;
-	if (VandrelZoneAnswerRead::ReadJsonString(Row, TEXT("item_id"), Item))
-	{
-		Produced.ItemId = VandrelContentRead::NameOf(Item);
-	}
-	double Quantity = 0.0;
-	if (VandrelZoneAnswerRead::ReadNumber(Row, TEXT("quantity"), Quantity))
-	{
-		Produced.Quantity = VandrelContentRead::SaturateToInt32(Quantity);
-	}
-	Produced.bMerged = VandrelZoneAnswerRead::ReadTrue(Row, TEXT("merged"));
-	return Produced;
-}
-
 // A grant: an object with a non-empty item id and a quantity of at least one.
 bool ReadGrant(const FJsonObject* Document, bool bReplayedByHeader, FVandrelGatherOutcome& Out)
 {
 	FString Item;
-	double Quantity = 0.0;
-	if (Document == nullptr || !VandrelZoneAnswerRead::ReadJsonString(*Document, TEXT("item_id"), Item) ||
-	    Item.IsEmpty() || !VandrelZoneAnswerRead::ReadNumber(*Document, TEXT("quantity"), Quantity))
-	{
-		return false;
-	}
-	const int64 Units = VandrelContentRead::SaturateToInt64(Quantity);
-	if (Units < 1)
+	int64 Units = 0;
+	if (Document == nullptr ||
+	    !VandrelNet::ReadNonEmptyTextField(*Document, TEXT("item_id"), Item, EVandrelJsonText::StringOnly) ||
+	    !VandrelNet::ReadInt64Field(*Document, TEXT("quantity"), Units) || Units < 1)
 	{
 		return false;
 	}
 	Out.bGranted = true;
 	Out.ItemId = FName(Item);
 	Out.Quantity = Units;
-	double Claim = 0.0;
-	Out.MutationId = VandrelZoneAnswerRead::ReadNumber(*Document, TEXT("mutation_id"), Claim)
-	                     ? VandrelContentRead::SaturateToInt64(Claim)
-	                     : 0;
-	Out.bReplayed = bReplayedByHeader || VandrelZoneAnswerRead::ReadTrue(*Document, TEXT("replayed"));
-	const TSharedPtr<FJsonValue> Rows = Document->TryGetField(TEXT("produced"));
-	const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
-	if (Rows.IsValid() && Rows->Type == EJson::Array && Rows->TryGetArray(Elements) && Elements != nullptr)
-	{
-		static const FJsonObject NoKeys;
-		for (const TSharedPtr<FJsonValue>& Element : *Elements)
-		{
-			const FJsonObject* Row = VandrelContentRead::AsObject(Element);
-			Out.Produced.Add(ReadProduced(Row != nullptr ? *Row : NoKeys));
-		}
-	}
+	Out.MutationId = 0;
+	VandrelNet::ReadInt64Field(*Document, TEXT("mutation_id"), Out.MutationId);
+	Out.bReplayed = bReplayedByHeader || VandrelNet::ReadBoolField(*Document, TEXT("replayed"), false);
+	Out.Produced =
+	    VandrelNet::ReadProducedRows(*Document, TEXT("produced"), EVandrelProducedRead::StringsOnly);
 	return true;
 }
 } // namespace
@@ -109,8 +75,8 @@ FString UVandrelGatherClient::BuildGatherBody(FName ItemId, FName NodeId)
 	FString Body;
 	const auto Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Body);
 	Writer->WriteObjectStart();
-	Writer->WriteValue(TEXT("item_id"), ItemId.IsNone() ? FString() : ItemId.ToString());
-	Writer->WriteValue(TEXT("node"), NodeId.IsNone() ? FString() : NodeId.ToString());
+	Writer->WriteValue(TEXT("item_id"), VandrelNet::NameText(ItemId));
+	Writer->WriteValue(TEXT("node"), VandrelNet::NameText(NodeId));
 	Writer->WriteObjectEnd();
 	Writer->Close();
 	return Body;
@@ -145,7 +111,7 @@ void UVandrelGatherClient::ReadGatherAnswer(bool bAnswered, int32 Status, const 
 		OutOutcome.Sentence = VandrelZoneAnswerRead::NoAnswerTwice;
 		return;
 	}
-	const TSharedPtr<FJsonObject> Document = VandrelZoneAnswerRead::ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 	if (Status == 200 || Status == 201)
 	{
 		if (!ReadGrant(Document.Get(), bReplayedByHeader, OutOutcome))
@@ -161,8 +127,8 @@ void UVandrelGatherClient::ReadGatherAnswer(bool bAnswered, int32 Status, const 
 		return;
 	}
 	FString Word;
-	const FJsonObject* Detail = nullptr;
-	if ((Status == 404 || Status == 409) && VandrelZoneAnswerRead::ReadRuling(Document.Get(), Word, Detail))
+	TSharedPtr<FJsonObject> Detail;
+	if (VandrelNet::ReadRuling(Status, Document.Get(), Word, Detail))
 	{
 		OutOutcome.Reason = FName(Word);
 		OutOutcome.Sentence = DescribeServiceRefusal(Word);
@@ -200,14 +166,7 @@ bool UVandrelGatherClient::Gather(const FString& CharacterId, FName ItemId, FNam
 			    Client->HandleGatherAnswer(CharacterId, ItemId, NodeId, Completion, Answer);
 		    }
 	    },
-	    [Weak, Route](FVandrelZoneRequest& Again)
-	    {
-		    // The re-send takes the lender's bearer and address as they are now.
-		    if (const UVandrelGatherClient* Client = Weak.Get())
-		    {
-			    Client->RefreshBorrowed(Again, Route);
-		    }
-	    });
+	    RefreshForResend(Route));
 	if (NoteSendStarted(bStarted))
 	{
 		++GathersSent;

@@ -2,12 +2,13 @@
 
 #include "UObject/ClassBuilder.h"
 #include "UObject/WeakObjectPtr.h"
-#include "VandrelAnswerJson.h"
 #include "VandrelNetLog.h"
 #include "VandrelQuestActBodies.h"
 #include "VandrelRecordedChoices.h"
 #include "VandrelSheetClient.h"
+#include "VandrelZoneAnswerRead.h"
 #include "VandrelZoneCounters.h"
+#include "VandrelZoneJson.h"
 #include "VandrelZoneRequest.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelJournalClient, VandrelNet)
@@ -29,27 +30,27 @@ const FVandrelAttemptWording Attempt{TEXT("journal: not attempting %s -- no char
 FVandrelRoute QuestRoute(const FString& CharacterId, FName QuestId, const TCHAR* Tail)
 {
 	FVandrelRoute Route(TEXT("/characters/"));
-	Route.Id(CharacterId).Then(TEXT("/quests/")).Id(VandrelAnswerJson::NameText(QuestId)).Then(Tail);
+	Route.Id(CharacterId).Then(TEXT("/quests/")).Id(VandrelNet::NameText(QuestId)).Then(Tail);
 	return Route;
 }
 
 FVandrelJournalStep ReadStep(const FJsonObject& Element)
 {
 	FVandrelJournalStep Step;
-	VandrelAnswerJson::ReadInt32(Element, TEXT("step_no"), Step.StepNo);
+	Step.StepNo = VandrelNet::ReadIntField(Element, TEXT("step_no"), Step.StepNo);
 	FString Text;
-	if (VandrelAnswerJson::ReadNonEmptyText(Element, TEXT("kind"), Text))
+	if (VandrelNet::ReadNonEmptyTextField(Element, TEXT("kind"), Text))
 	{
 		Step.Kind = FName(Text);
 	}
-	VandrelAnswerJson::ReadText(Element, TEXT("text"), Step.Text);
-	if (VandrelAnswerJson::ReadNonEmptyText(Element, TEXT("target_ref"), Text))
+	VandrelNet::ReadTextField(Element, TEXT("text"), Step.Text);
+	if (VandrelNet::ReadNonEmptyTextField(Element, TEXT("target_ref"), Text))
 	{
 		Step.TargetRef = FName(Text);
 	}
-	VandrelAnswerJson::ReadInt32(Element, TEXT("required_count"), Step.RequiredCount);
-	VandrelAnswerJson::ReadInt32(Element, TEXT("current"), Step.Current);
-	VandrelAnswerJson::ReadBool(Element, TEXT("satisfied"), Step.bSatisfied);
+	Step.RequiredCount = VandrelNet::ReadIntField(Element, TEXT("required_count"), Step.RequiredCount);
+	Step.Current = VandrelNet::ReadIntField(Element, TEXT("current"), Step.Current);
+	Step.bSatisfied = VandrelNet::ReadBoolField(Element, TEXT("satisfied"), Step.bSatisfied);
 	return Step;
 }
 } // namespace
@@ -88,7 +89,7 @@ bool UVandrelJournalClient::AcceptQuest(const FString& CharacterId, FName QuestI
 		    LogVandrelNet, Error,
 		    TEXT("journal: refusing to send an accept of %s for %s with an EMPTY idempotency key; the game "
 		         "mode must mint one per act"),
-		    *VandrelAnswerJson::NameText(QuestId), *CharacterId);
+		    *VandrelNet::NameText(QuestId), *CharacterId);
 		return false;
 	}
 	if (!CanAttempt(TEXT("a quest accept"), CharacterId))
@@ -108,7 +109,7 @@ bool UVandrelJournalClient::CompleteQuest(const FString& CharacterId, FName Ques
 	{
 		UE_LOG(LogVandrelNet, Error,
 		       TEXT("journal: refusing to send a completion of %s for %s with an EMPTY idempotency key"),
-		       *VandrelAnswerJson::NameText(QuestId), *CharacterId);
+		       *VandrelNet::NameText(QuestId), *CharacterId);
 		return false;
 	}
 	if (!CanAttempt(TEXT("a quest completion"), CharacterId))
@@ -127,7 +128,7 @@ bool UVandrelJournalClient::MarkStep(const FString& CharacterId, FName QuestId, 
 	{
 		UE_LOG(LogVandrelNet, Error,
 		       TEXT("journal: refusing to send a mark of %s step %d for %s with an EMPTY idempotency key"),
-		       *VandrelAnswerJson::NameText(QuestId), StepNo, *CharacterId);
+		       *VandrelNet::NameText(QuestId), StepNo, *CharacterId);
 		return false;
 	}
 	if (!CanAttempt(TEXT("a quest mark"), CharacterId))
@@ -147,7 +148,7 @@ bool UVandrelJournalClient::ReportExplore(const FString& CharacterId, FName Ques
 	{
 		UE_LOG(LogVandrelNet, Error,
 		       TEXT("journal: refusing to send an explore report of %s step %d for %s with an EMPTY %s"),
-		       *VandrelAnswerJson::NameText(QuestId), StepNo, *CharacterId,
+		       *VandrelNet::NameText(QuestId), StepNo, *CharacterId,
 		       IdempotencyKey.IsEmpty() ? TEXT("idempotency key") : TEXT("marker"));
 		return false;
 	}
@@ -168,10 +169,9 @@ bool UVandrelJournalClient::SendJournalRead(const FString& CharacterId,
 	{
 		return false;
 	}
-	const FVandrelZoneRequest Request =
-	    FVandrelZoneRequest::Get(GetCharacterServiceAddress(),
-	                             FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/quests")),
-	                             Sheet->GetAuthorizationHeader(), RequestTimeoutSeconds);
+	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/quests"));
+	const FVandrelZoneRequest Request = FVandrelZoneRequest::Get(
+	    GetCharacterServiceAddress(), Route, Sheet->GetAuthorizationHeader(), RequestTimeoutSeconds);
 	const TWeakObjectPtr<UVandrelJournalClient> Weak(this);
 	return VandrelZoneRequest::StartWithOneResend(
 	    this, Request,
@@ -185,7 +185,7 @@ bool UVandrelJournalClient::SendJournalRead(const FString& CharacterId,
 			    Client->HandleJournalAnswer(CharacterId, Completion, Answer);
 		    }
 	    },
-	    RefreshBearerForResend());
+	    RefreshForResend(Route));
 }
 
 void UVandrelJournalClient::HandleJournalAnswer(const FString& CharacterId,
@@ -199,7 +199,7 @@ void UVandrelJournalClient::HandleJournalAnswer(const FString& CharacterId,
 	                           JournalReadsUnanswered);
 	if (!Answer.bAnswered)
 	{
-		Read.Sentence = TEXT("character-service did not answer, twice");
+		Read.Sentence = VandrelZoneAnswerRead::NoAnswerTwice;
 		UE_LOG(
 		    LogVandrelNet, Error,
 		    TEXT("journal: character-service at %s could not be reached, twice, for the journal of %s; its "
@@ -238,24 +238,14 @@ void UVandrelJournalClient::HandleJournalAnswer(const FString& CharacterId,
 bool UVandrelJournalClient::ParseJournal(const FString& Body, const FString& OwnerId,
                                          FVandrelJournalSnapshot& OutJournal, FString& OutSentence)
 {
-	const TSharedPtr<FJsonObject> Document = VandrelAnswerJson::ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document =
+	    VandrelNet::ParseOwnedDocument(Body, TEXT("id"), OwnerId, TEXT("journal"), OutSentence);
 	if (!Document.IsValid())
 	{
-		OutSentence = TEXT("the body is not JSON");
 		return false;
 	}
-	FString Owner;
-	VandrelAnswerJson::ReadText(*Document, TEXT("id"), Owner);
-	if (Owner.IsEmpty() || !Owner.Equals(OwnerId, ESearchCase::IgnoreCase))
-	{
-		OutSentence =
-		    FString::Printf(TEXT("the journal names character '%s' and the owner is %s"), *Owner, *OwnerId);
-		return false;
-	}
-	const TSharedPtr<FJsonValue> Quests = Document->TryGetField(TEXT("quests"));
-	const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
-	if (!Quests.IsValid() || Quests->Type != EJson::Array || !Quests->TryGetArray(Elements) ||
-	    Elements == nullptr)
+	const TArray<TSharedPtr<FJsonValue>>* Elements = VandrelNet::ReadArrayField(*Document, TEXT("quests"));
+	if (Elements == nullptr)
 	{
 		OutSentence = TEXT("no `quests` array");
 		return false;
@@ -264,7 +254,7 @@ bool UVandrelJournalClient::ParseJournal(const FString& Body, const FString& Own
 	for (const TSharedPtr<FJsonValue>& Element : *Elements)
 	{
 		FVandrelJournalQuest Quest;
-		if (ReadQuest(*VandrelAnswerJson::ElementAsObject(Element), Quest))
+		if (ReadQuest(*VandrelNet::ElementAsObject(Element), Quest))
 		{
 			Journal.Quests.Add(std::move(Quest));
 		}
@@ -277,27 +267,25 @@ bool UVandrelJournalClient::ParseJournal(const FString& Body, const FString& Own
 bool UVandrelJournalClient::ReadQuest(const FJsonObject& Element, FVandrelJournalQuest& OutQuest)
 {
 	FString QuestId;
-	if (!VandrelAnswerJson::ReadNonEmptyText(Element, TEXT("quest_id"), QuestId))
+	if (!VandrelNet::ReadNonEmptyTextField(Element, TEXT("quest_id"), QuestId))
 	{
 		return false;
 	}
 	FVandrelJournalQuest Quest;
 	Quest.QuestId = FName(QuestId);
-	VandrelAnswerJson::ReadText(Element, TEXT("character_quest_id"), Quest.CharacterQuestId);
-	VandrelAnswerJson::ReadText(Element, TEXT("name"), Quest.Name);
+	VandrelNet::ReadTextField(Element, TEXT("character_quest_id"), Quest.CharacterQuestId);
+	VandrelNet::ReadTextField(Element, TEXT("name"), Quest.Name);
 	FString State;
-	if (VandrelAnswerJson::ReadNonEmptyText(Element, TEXT("state"), State))
+	if (VandrelNet::ReadNonEmptyTextField(Element, TEXT("state"), State))
 	{
 		Quest.State = FName(State);
 	}
-	VandrelAnswerJson::ReadInt32(Element, TEXT("min_level"), Quest.MinLevel);
-	const TSharedPtr<FJsonValue> Steps = Element.TryGetField(TEXT("steps"));
-	const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
-	if (Steps.IsValid() && Steps->Type == EJson::Array && Steps->TryGetArray(Elements) && Elements != nullptr)
+	Quest.MinLevel = VandrelNet::ReadIntField(Element, TEXT("min_level"), Quest.MinLevel);
+	if (const TArray<TSharedPtr<FJsonValue>>* Elements = VandrelNet::ReadArrayField(Element, TEXT("steps")))
 	{
 		for (const TSharedPtr<FJsonValue>& Step : *Elements)
 		{
-			Quest.Steps.Add(ReadStep(*VandrelAnswerJson::ElementAsObject(Step)));
+			Quest.Steps.Add(ReadStep(*VandrelNet::ElementAsObject(Step)));
 		}
 	}
 	// Stable, so that two steps with one number keep the service's order and
@@ -338,7 +326,7 @@ bool UVandrelJournalClient::SendQuestAct(EVandrelQuestAct Act, const FString& Ch
 			                                 Answer);
 		    }
 	    },
-	    RefreshBearerForResend());
+	    RefreshForResend(Route));
 }
 
 void UVandrelJournalClient::HandleQuestActAnswer(EVandrelQuestAct Act, const FString& CharacterId,
@@ -418,7 +406,7 @@ void UVandrelJournalClient::JudgeQuestActAnswer(EVandrelQuestAct Act, bool bAnsw
 		         "landed, and the journal is re-read"));
 		return;
 	}
-	const TSharedPtr<FJsonObject> Document = VandrelAnswerJson::ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 	if (Status == 200)
 	{
 		if (!Document.IsValid())
@@ -430,15 +418,15 @@ void UVandrelJournalClient::JudgeQuestActAnswer(EVandrelQuestAct Act, bool bAnsw
 		Out.bWritten = true;
 		if (Act == EVandrelQuestAct::Mark)
 		{
-			VandrelAnswerJson::ReadBool(*Document, TEXT("advanced"), Out.bAdvanced);
+			Out.bAdvanced = VandrelNet::ReadBoolField(*Document, TEXT("advanced"), Out.bAdvanced);
 		}
 		else if (Act == EVandrelQuestAct::Complete)
 		{
-			VandrelAnswerJson::ReadInt32(*Document, TEXT("experience"), Out.Experience);
-			VandrelAnswerJson::ReadInt32(*Document, TEXT("level"), Out.Level);
-			VandrelAnswerJson::ReadBool(*Document, TEXT("levelled"), Out.bLevelled);
-			VandrelAnswerJson::ReadInt64(*Document, TEXT("copper_owed"), Out.CopperOwed);
-			Out.bMutationKnown = VandrelAnswerJson::ReadInt64(*Document, TEXT("mutation_id"), Out.MutationId);
+			Out.Experience = VandrelNet::ReadIntField(*Document, TEXT("experience"), Out.Experience);
+			Out.Level = VandrelNet::ReadIntField(*Document, TEXT("level"), Out.Level);
+			Out.bLevelled = VandrelNet::ReadBoolField(*Document, TEXT("levelled"), Out.bLevelled);
+			VandrelNet::ReadInt64Field(*Document, TEXT("copper_owed"), Out.CopperOwed);
+			Out.bMutationKnown = VandrelNet::ReadInt64Field(*Document, TEXT("mutation_id"), Out.MutationId);
 		}
 		return;
 	}
@@ -446,7 +434,7 @@ void UVandrelJournalClient::JudgeQuestActAnswer(EVandrelQuestAct Act, bool bAnsw
 	{
 		TSharedPtr<FJsonObject> Detail;
 		FString Word;
-		if (VandrelAnswerJson::ReadRefusal(Document.Get(), Detail, Word))
+		if (VandrelNet::ReadRefusal(Document.Get(), Word, Detail))
 		{
 			Out.Reason = FName(Word);
 			Out.Sentence = VandrelQuest::RefusalSentence(Word, Detail);

@@ -1,29 +1,6 @@
 #include "VandrelQuestActAnswer.h"
 
-#include "VandrelAnswerJson.h"
-
-namespace
-{
-int32 Number(const TSharedPtr<FJsonObject>& Detail, const TCHAR* Key)
-{
-	int32 Value = 0;
-	if (Detail.IsValid())
-	{
-		VandrelAnswerJson::ReadInt32(*Detail, Key, Value);
-	}
-	return Value;
-}
-
-FString Text(const TSharedPtr<FJsonObject>& Detail, const TCHAR* Key)
-{
-	FString Value;
-	if (Detail.IsValid())
-	{
-		VandrelAnswerJson::ReadText(*Detail, Key, Value);
-	}
-	return Value;
-}
-} // namespace
+#include "VandrelZoneJson.h"
 
 namespace VandrelQuest
 {
@@ -54,19 +31,20 @@ FString RefusalSentence(const FString& Word, const TSharedPtr<FJsonObject>& Deta
 	}
 	if (Is(TEXT("no_such_quest")))
 	{
-		return TEXT("there is no quest ") + Text(Detail, TEXT("quest_id"));
+		return TEXT("there is no quest ") + VandrelNet::ReadDetailText(Detail, TEXT("quest_id"));
 	}
 	if (Is(TEXT("quest_unpublished")))
 	{
-		return Text(Detail, TEXT("quest_id")) + TEXT(" is not published");
+		return VandrelNet::ReadDetailText(Detail, TEXT("quest_id")) + TEXT(" is not published");
 	}
 	if (Is(TEXT("under_level")))
 	{
-		return FString::Printf(TEXT("this quest needs level %d"), Number(Detail, TEXT("min_level")));
+		return FString::Printf(TEXT("this quest needs level %d"),
+		                       VandrelNet::ReadDetailInt(Detail, TEXT("min_level")));
 	}
 	if (Is(TEXT("prerequisite_missing")))
 	{
-		return TEXT("finish ") + Text(Detail, TEXT("quest_id")) + TEXT(" first");
+		return TEXT("finish ") + VandrelNet::ReadDetailText(Detail, TEXT("quest_id")) + TEXT(" first");
 	}
 	if (Is(TEXT("already_active")))
 	{
@@ -91,7 +69,7 @@ FString RefusalSentence(const FString& Word, const TSharedPtr<FJsonObject>& Deta
 	if (Is(TEXT("step_not_reportable")))
 	{
 		return FString::Printf(TEXT("step %d is not one a person can vouch for"),
-		                       Number(Detail, TEXT("step_no")));
+		                       VandrelNet::ReadDetailInt(Detail, TEXT("step_no")));
 	}
 	if (Is(TEXT("wrong_marker")))
 	{
@@ -99,11 +77,13 @@ FString RefusalSentence(const FString& Word, const TSharedPtr<FJsonObject>& Deta
 	}
 	if (Is(TEXT("out_of_order")))
 	{
-		return FString::Printf(TEXT("step %d comes first"), Number(Detail, TEXT("step_no")));
+		return FString::Printf(TEXT("step %d comes first"),
+		                       VandrelNet::ReadDetailInt(Detail, TEXT("step_no")));
 	}
 	if (Is(TEXT("steps_unsatisfied")))
 	{
-		return FString::Printf(TEXT("step %d is not done yet"), Number(Detail, TEXT("step_no")));
+		return FString::Printf(TEXT("step %d is not done yet"),
+		                       VandrelNet::ReadDetailInt(Detail, TEXT("step_no")));
 	}
 	if (Is(TEXT("bound_to_another")))
 	{
@@ -115,17 +95,19 @@ FString RefusalSentence(const FString& Word, const TSharedPtr<FJsonObject>& Deta
 	}
 	if (Is(TEXT("reward_unknown")))
 	{
-		return TEXT("the reward ") + Text(Detail, TEXT("item_id")) +
+		return TEXT("the reward ") + VandrelNet::ReadDetailText(Detail, TEXT("item_id")) +
 		       TEXT(" is not an item character-service knows");
 	}
 	if (Is(TEXT("item_unpublished")))
 	{
-		return TEXT("the reward ") + Text(Detail, TEXT("item_id")) + TEXT(" is not published");
+		return TEXT("the reward ") + VandrelNet::ReadDetailText(Detail, TEXT("item_id")) +
+		       TEXT(" is not published");
 	}
 	if (Is(TEXT("bag_full")))
 	{
 		return FString::Printf(TEXT("your bag needs %d free slot(s) and has %d"),
-		                       Number(Detail, TEXT("needed")), Number(Detail, TEXT("free")));
+		                       VandrelNet::ReadDetailInt(Detail, TEXT("needed")),
+		                       VandrelNet::ReadDetailInt(Detail, TEXT("free")));
 	}
 	return Word;
 }

@@ -1,43 +1,41 @@
 #include "VandrelRecordedChoices.h"
 
-#include "VandrelAnswerJson.h"
+#include "VandrelZoneJson.h"
 
 namespace VandrelChoice
 {
 void ReadRecords(const FString& Body, FVandrelChoiceRecords& Out)
 {
 	Out = FVandrelChoiceRecords();
-	const TSharedPtr<FJsonObject> Document = VandrelAnswerJson::ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 	if (!Document.IsValid())
 	{
 		return;
 	}
-	const TSharedPtr<FJsonValue> Choices = Document->TryGetField(TEXT("choices"));
-	const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
-	if (!Choices.IsValid() || Choices->Type != EJson::Array || !Choices->TryGetArray(Elements) ||
-	    Elements == nullptr)
+	const TArray<TSharedPtr<FJsonValue>>* Elements = VandrelNet::ReadArrayField(*Document, TEXT("choices"));
+	if (Elements == nullptr)
 	{
 		return;
 	}
 	Out.bRead = true;
 	for (const TSharedPtr<FJsonValue>& Element : *Elements)
 	{
-		if (!Element.IsValid() || Element->Type != EJson::Object)
+		if (!VandrelNet::IsObjectElement(Element))
 		{
 			continue;
 		}
-		const TSharedRef<FJsonObject> Row = VandrelAnswerJson::ElementAsObject(Element);
+		const TSharedPtr<FJsonObject> Row = VandrelNet::ElementAsObject(Element);
 		FString Choice;
 		FString Option;
-		if (!VandrelAnswerJson::ReadNonEmptyText(*Row, TEXT("choice_id"), Choice) ||
-		    !VandrelAnswerJson::ReadNonEmptyText(*Row, TEXT("option_id"), Option))
+		if (!VandrelNet::ReadNonEmptyTextField(*Row, TEXT("choice_id"), Choice) ||
+		    !VandrelNet::ReadNonEmptyTextField(*Row, TEXT("option_id"), Option))
 		{
 			continue;
 		}
 		FVandrelChoiceRecord Record;
 		Record.ChoiceId = FName(Choice);
 		Record.OptionId = FName(Option);
-		VandrelAnswerJson::ReadText(*Row, TEXT("chosen_at"), Record.ChosenAt);
+		VandrelNet::ReadTextField(*Row, TEXT("chosen_at"), Record.ChosenAt);
 		// A service that names one choice twice leaves its last record.
 		Out.Upsert(Record);
 	}

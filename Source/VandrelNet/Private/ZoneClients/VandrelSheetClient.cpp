@@ -1,18 +1,16 @@
 #include "VandrelSheetClient.h"
 
-#include "Dom/JsonObject.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 #include "Subsystems/SubsystemCollection.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelAdmissionClient.h"
 #include "VandrelDepartureBody.h"
 #include "VandrelNetLog.h"
+#include "VandrelZoneAnswerRead.h"
 #include "VandrelZoneCounters.h"
+#include "VandrelZoneJson.h"
 #include "VandrelZoneLookups.h"
 
 #include <cmath>
-#include <limits>
 
 IMPLEMENT_VANDREL_CLASS(UVandrelSheetClient, VandrelNet)
 {
@@ -58,30 +56,6 @@ FVandrelSheetRead Malformed(const FString& Reason)
 	return Read;
 }
 
-// A JSON number truncated toward zero, held within the target's range.
-template <typename IntegerType> IntegerType Truncate(double Number)
-{
-	const double Whole = std::trunc(Number);
-	if (Whole <= static_cast<double>(std::numeric_limits<IntegerType>::lowest()))
-	{
-		return std::numeric_limits<IntegerType>::lowest();
-	}
-	if (Whole >= static_cast<double>(std::numeric_limits<IntegerType>::max()))
-	{
-		return std::numeric_limits<IntegerType>::max();
-	}
-	return static_cast<IntegerType>(Whole);
-}
-
-bool IsOfType(const TSharedPtr<FJsonValue>& Value, EJson Type)
-{
-	return Value.IsValid() && Value->Type == Type;
-}
-
-bool ReadNumber(const TSharedPtr<FJsonValue>& Value, double& Out)
-{
-	return IsOfType(Value, EJson::Number) && Value->TryGetNumber(Out);
-}
 } // namespace
 
 UVandrelSheetClient::UVandrelSheetClient()
@@ -196,7 +170,7 @@ void UVandrelSheetClient::HandleSheetAnswer(const FString& CharacterId, int64 Ex
 		    TEXT("sheets: character-service at %s could not be reached, twice. Nobody's stats are arriving "
 		         "while this lasts."),
 		    *GetCharacterServiceAddress());
-		Completion.ExecuteIfBound(Unavailable(TEXT("character-service did not answer, twice")));
+		Completion.ExecuteIfBound(Unavailable(VandrelZoneAnswerRead::NoAnswerTwice));
 		return;
 	}
 	const int32 Status = Answer.HttpStatus;
@@ -248,58 +222,45 @@ void UVandrelSheetClient::HandleSheetAnswer(const FString& CharacterId, int64 Ex
 
 FVandrelSheetRead UVandrelSheetClient::ParseSheet(const FString& Body, int64 ExpectedStatsVersion)
 {
-	TSharedPtr<FJsonObject> Document;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Body), Document) || !Document.IsValid())
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
+	if (!Document.IsValid())
 	{
 		return Malformed(TEXT("the body is not a JSON object"));
 	}
 
-	const TSharedPtr<FJsonValue> Id = Document->TryGetField(TEXT("id"));
 	FString CharacterId;
-	if (!IsOfType(Id, EJson::String) || !Id->TryGetString(CharacterId) || CharacterId.IsEmpty())
+	if (!VandrelNet::ReadNonEmptyTextField(*Document, TEXT("id"), CharacterId, EVandrelJsonText::StringOnly))
 	{
 		return Malformed(TEXT("no `id` string"));
 	}
 	double Level = 0.0;
-	if (!ReadNumber(Document->TryGetField(TEXT("level")), Level))
+	if (!VandrelNet::ReadNumberField(*Document, TEXT("level"), Level))
 	{
 		return Malformed(TEXT("no `level` number"));
 	}
-	double StatsVersion = 0.0;
-	if (!ReadNumber(Document->TryGetField(TEXT("stats_version")), StatsVersion))
+	int64 StatsVersion = 0;
+	if (!VandrelNet::ReadInt64Field(*Document, TEXT("stats_version"), StatsVersion))
 	{
 		return Malformed(TEXT("no `stats_version` number"));
 	}
-	FName CallingId;
-	const TSharedPtr<FJsonValue> Calling = Document->TryGetField(TEXT("calling_id"));
-	FString CallingText;
-	if (IsOfType(Calling, EJson::String) && Calling->TryGetString(CallingText))
-	{
-		CallingId = FName(CallingText);
-	}
+	const FName CallingId =
+	    VandrelNet::ReadNameField(*Document, TEXT("calling_id"), EVandrelJsonText::StringOnly);
 	int64 Experience = -1;
 	double ExperienceNumber = 0.0;
-	if (ReadNumber(Document->TryGetField(TEXT("experience")), ExperienceNumber) &&
+	if (VandrelNet::ReadNumberField(*Document, TEXT("experience"), ExperienceNumber) &&
 	    std::isfinite(ExperienceNumber) && ExperienceNumber >= 0.0)
 	{
-		Experience = Truncate<int64>(ExperienceNumber);
+		VandrelNet::ReadInt64Field(*Document, TEXT("experience"), Experience);
 	}
 
-	const TSharedPtr<FJsonValue> StatsField = Document->TryGetField(TEXT("stats"));
-	if (!IsOfType(StatsField, EJson::Object))
+	TSharedPtr<FJsonObject> Stats = VandrelNet::ReadObjectField(*Document, TEXT("stats"));
+	if (!Stats.IsValid())
 	{
 		return Malformed(TEXT("no `stats` object"));
 	}
-	TSharedPtr<FJsonObject> Stats;
-	if (!StatsField->TryGetObject(Stats) || !Stats.IsValid())
-	{
-		return Malformed(TEXT("a `stats` field of the right type holding no object"));
-	}
 	// The service's document form carries the numbers under "values", beside
 	// members such as "v", "model" and "sources".
-	TSharedPtr<FJsonObject> Values;
-	const TSharedPtr<FJsonValue> ValuesField = Stats->TryGetField(TEXT("values"));
-	if (IsOfType(ValuesField, EJson::Object) && ValuesField->TryGetObject(Values) && Values.IsValid())
+	if (const TSharedPtr<FJsonObject> Values = VandrelNet::ReadObjectField(*Stats, TEXT("values")))
 	{
 		Stats = Values;
 	}
@@ -309,7 +270,7 @@ FVandrelSheetRead UVandrelSheetClient::ParseSheet(const FString& Body, int64 Exp
 	for (const auto& Member : Stats->Values)
 	{
 		double Number = 0.0;
-		if (ReadNumber(Member.Value, Number) && std::isfinite(Number))
+		if (VandrelNet::ReadNumber(Member.Value, Number) && std::isfinite(Number))
 		{
 			Read.Stats.Add(FName(Member.Key), static_cast<float>(Number));
 		}
@@ -331,8 +292,8 @@ FVandrelSheetRead UVandrelSheetClient::ParseSheet(const FString& Body, int64 Exp
 	}
 
 	Read.CharacterId = CharacterId;
-	Read.StatsVersion = Truncate<int64>(StatsVersion);
-	Read.Level = Truncate<int32>(Level);
+	Read.StatsVersion = StatsVersion;
+	Read.Level = VandrelNet::ReadIntField(*Document, TEXT("level"), 0);
 	Read.CallingId = CallingId;
 	Read.Experience = Experience;
 	if (ExpectedStatsVersion > 0 && Read.StatsVersion < ExpectedStatsVersion)

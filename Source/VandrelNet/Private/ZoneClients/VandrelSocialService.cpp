@@ -1,8 +1,7 @@
 #include "VandrelSocialService.h"
 
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
+#include "VandrelZoneJson.h"
 
 #include <cmath>
 
@@ -15,59 +14,6 @@ TSharedRef<FCondensedWriter> MakeWriter(FString& Out)
 	return TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Out);
 }
 
-// A member as text: a string, or a number or boolean as its text; empty when
-// missing, null or of another kind.
-FString ReadText(const FJsonObject& Object, const TCHAR* Name)
-{
-	FString Text;
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Name);
-	if (!Value.IsValid() || !Value->TryGetString(Text))
-	{
-		return FString();
-	}
-	return Text;
-}
-
-bool ReadFlag(const FJsonObject& Object, const TCHAR* Name)
-{
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Name);
-	bool bFlag = false;
-	return Value.IsValid() && Value->Type == EJson::Boolean && Value->TryGetBool(bFlag) && bFlag;
-}
-
-// A number rounded to the nearest whole number; 0 when missing or not a number.
-int32 ReadRounded(const FJsonObject& Object, const TCHAR* Name)
-{
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Name);
-	int32 Number = 0;
-	if (!Value.IsValid() || Value->Type != EJson::Number || !Value->TryGetNumber(Number))
-	{
-		return 0;
-	}
-	return Number;
-}
-
-const TArray<TSharedPtr<FJsonValue>>* ReadArray(const FJsonObject& Object, const TCHAR* Name)
-{
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Name);
-	const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
-	if (!Value.IsValid() || Value->Type != EJson::Array || !Value->TryGetArray(Array))
-	{
-		return nullptr;
-	}
-	return Array;
-}
-
-// An element that is not an object reads as an object without members.
-const FJsonObject& AsRow(const TSharedPtr<FJsonValue>& Element)
-{
-	static const FJsonObject Empty;
-	if (Element.IsValid() && Element->Type == EJson::Object && Element->AsObject().IsValid())
-	{
-		return *Element->AsObject();
-	}
-	return Empty;
-}
 } // namespace
 
 namespace VandrelSocialService
@@ -124,40 +70,28 @@ FString WriteCharacterIdBody(const FString& CharacterId)
 	return Text;
 }
 
-TSharedPtr<FJsonObject> ParseObject(const FString& Body)
-{
-	TSharedPtr<FJsonObject> Object;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Body), Object))
-	{
-		return nullptr;
-	}
-	return Object;
-}
-
 FString ReadRefusal(const FString& Body, FVandrelChatRefusalDetails& OutDetails, const FDateTime& Now)
 {
-	const TSharedPtr<FJsonObject> Document = ParseObject(Body);
-	if (!Document.IsValid())
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
+	const TSharedPtr<FJsonObject> DetailObject =
+	    Document.IsValid() ? VandrelNet::ReadObjectField(*Document, TEXT("detail")) : nullptr;
+	if (!DetailObject.IsValid())
 	{
 		return FString();
 	}
-	const TSharedPtr<FJsonValue> DetailField = Document->TryGetField(TEXT("detail"));
-	if (!DetailField.IsValid() || DetailField->Type != EJson::Object || !DetailField->AsObject().IsValid())
-	{
-		return FString();
-	}
-	const FJsonObject& Detail = *DetailField->AsObject();
-	const FString Word = ReadText(Detail, TEXT("reason"));
-	OutDetails.Length = ReadRounded(Detail, TEXT("length"));
-	OutDetails.Limit = ReadRounded(Detail, TEXT("limit"));
-	OutDetails.Category = ReadText(Detail, TEXT("category"));
+	// Chat's counts are rounded to the nearest whole number, not cut as other answers' numbers are.
+	const FJsonObject& Detail = *DetailObject;
+	const FString Word = VandrelNet::ReadStringField(Detail, TEXT("reason"));
+	OutDetails.Length = VandrelNet::ReadRoundedIntField(Detail, TEXT("length"), 0);
+	OutDetails.Limit = VandrelNet::ReadRoundedIntField(Detail, TEXT("limit"), 0);
+	OutDetails.Category = VandrelNet::ReadStringField(Detail, TEXT("category"));
 	if (Word.Equals(TEXT("rate_limited"), ESearchCase::IgnoreCase))
 	{
 		OutDetails.PerMinute = OutDetails.Limit;
 	}
 	if (Word.Equals(TEXT("muted"), ESearchCase::IgnoreCase))
 	{
-		const FString Until = ReadText(Detail, TEXT("until"));
+		const FString Until = VandrelNet::ReadStringField(Detail, TEXT("until"));
 		FDateTime End;
 		if (!Until.IsEmpty() && FDateTime::ParseIso8601(*Until, End))
 		{
@@ -201,18 +135,18 @@ FVandrelChatPostAnswer ReadPostAnswer(bool bAnswered, int32 Status, const FStrin
 	}
 	if (Status == 200 || Status == 201)
 	{
-		const TSharedPtr<FJsonObject> Document = ParseObject(Body);
+		const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 		const TArray<TSharedPtr<FJsonValue>>* Recipients =
-		    Document.IsValid() ? ReadArray(*Document, TEXT("recipients")) : nullptr;
+		    Document.IsValid() ? VandrelNet::ReadArrayField(*Document, TEXT("recipients")) : nullptr;
 		if (Recipients == nullptr)
 		{
 			Answer.Reason = TEXT("unanswered");
 			return Answer;
 		}
 		Answer.Outcome = EVandrelSocialOutcome::Recorded;
-		Answer.MessageId = ReadText(*Document, TEXT("id"));
-		Answer.ChannelId = ReadText(*Document, TEXT("channel_id"));
-		Answer.bReplayed = ReadFlag(*Document, TEXT("replayed"));
+		Answer.MessageId = VandrelNet::ReadStringField(*Document, TEXT("id"));
+		Answer.ChannelId = VandrelNet::ReadStringField(*Document, TEXT("channel_id"));
+		Answer.bReplayed = VandrelNet::ReadBoolField(*Document, TEXT("replayed"), false);
 		for (const TSharedPtr<FJsonValue>& Recipient : *Recipients)
 		{
 			FString Id;
@@ -256,26 +190,27 @@ FVandrelChatPostAnswer ReadPostAnswer(bool bAnswered, int32 Status, const FStrin
 
 bool ReadZoneChannel(const FString& Body, FString& OutChannelId, bool& bOutCreated)
 {
-	const TSharedPtr<FJsonObject> Document = ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 	if (!Document.IsValid())
 	{
 		return false;
 	}
-	const FString Id = ReadText(*Document, TEXT("id"));
-	if (Id.IsEmpty() || !ReadText(*Document, TEXT("kind")).Equals(TEXT("zone"), ESearchCase::IgnoreCase))
+	const FString Id = VandrelNet::ReadStringField(*Document, TEXT("id"));
+	if (Id.IsEmpty() ||
+	    !VandrelNet::ReadStringField(*Document, TEXT("kind")).Equals(TEXT("zone"), ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
 	OutChannelId = Id;
-	bOutCreated = ReadFlag(*Document, TEXT("created"));
+	bOutCreated = VandrelNet::ReadBoolField(*Document, TEXT("created"), false);
 	return true;
 }
 
 bool ReadChannels(const FString& Body, TArray<FVandrelChatChannel>& OutChannels)
 {
-	const TSharedPtr<FJsonObject> Document = ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 	const TArray<TSharedPtr<FJsonValue>>* Elements =
-	    Document.IsValid() ? ReadArray(*Document, TEXT("channels")) : nullptr;
+	    Document.IsValid() ? VandrelNet::ReadArrayField(*Document, TEXT("channels")) : nullptr;
 	if (Elements == nullptr)
 	{
 		return false;
@@ -283,10 +218,10 @@ bool ReadChannels(const FString& Body, TArray<FVandrelChatChannel>& OutChannels)
 	TArray<FVandrelChatChannel> Channels;
 	for (const TSharedPtr<FJsonValue>& Element : *Elements)
 	{
-		const FJsonObject& Row = AsRow(Element);
-		FVandrelChatChannel Channel{ReadText(Row, TEXT("id")), ReadText(Row, TEXT("kind")),
-		                            ReadText(Row, TEXT("guild_id")), ReadText(Row, TEXT("name")),
-		                            ReadText(Row, TEXT("region_id"))};
+		const TSharedPtr<FJsonObject> Row = VandrelNet::ElementAsObject(Element);
+		const auto Text = [&Row](const TCHAR* Key) { return VandrelNet::ReadStringField(*Row, Key); };
+		FVandrelChatChannel Channel{Text(TEXT("id")), Text(TEXT("kind")), Text(TEXT("guild_id")),
+		                            Text(TEXT("name")), Text(TEXT("region_id"))};
 		if (!Channel.Id.IsEmpty())
 		{
 			Channels.Add(std::move(Channel));
@@ -298,9 +233,9 @@ bool ReadChannels(const FString& Body, TArray<FVandrelChatChannel>& OutChannels)
 
 bool ReadMessages(const FString& Body, FString& OutChannelId, TArray<FVandrelChatMessage>& OutMessages)
 {
-	const TSharedPtr<FJsonObject> Document = ParseObject(Body);
+	const TSharedPtr<FJsonObject> Document = VandrelNet::ParseJsonObject(Body);
 	const TArray<TSharedPtr<FJsonValue>>* Elements =
-	    Document.IsValid() ? ReadArray(*Document, TEXT("messages")) : nullptr;
+	    Document.IsValid() ? VandrelNet::ReadArrayField(*Document, TEXT("messages")) : nullptr;
 	if (Elements == nullptr)
 	{
 		return false;
@@ -308,16 +243,16 @@ bool ReadMessages(const FString& Body, FString& OutChannelId, TArray<FVandrelCha
 	TArray<FVandrelChatMessage> Messages;
 	for (const TSharedPtr<FJsonValue>& Element : *Elements)
 	{
-		const FJsonObject& Row = AsRow(Element);
-		FVandrelChatMessage Message{ReadText(Row, TEXT("id")), ReadText(Row, TEXT("sender_id")),
-		                            ReadText(Row, TEXT("sender_name")), ReadText(Row, TEXT("body")),
-		                            ReadText(Row, TEXT("sent_at"))};
+		const TSharedPtr<FJsonObject> Row = VandrelNet::ElementAsObject(Element);
+		const auto Text = [&Row](const TCHAR* Key) { return VandrelNet::ReadStringField(*Row, Key); };
+		FVandrelChatMessage Message{Text(TEXT("id")), Text(TEXT("sender_id")), Text(TEXT("sender_name")),
+		                            Text(TEXT("body")), Text(TEXT("sent_at"))};
 		if (!Message.Id.IsEmpty())
 		{
 			Messages.Add(std::move(Message));
 		}
 	}
-	OutChannelId = ReadText(*Document, TEXT("channel_id"));
+	OutChannelId = VandrelNet::ReadStringField(*Document, TEXT("channel_id"));
 	OutMessages = std::move(Messages);
 	return true;
 }

@@ -25,9 +25,6 @@ FString WriteMessageBody(const FString& SenderId, const FString& ChannelId, cons
 // {"character_id": CharacterId}, the body of a channel join.
 FString WriteCharacterIdBody(const FString& CharacterId);
 
-// The body as one JSON object; null when it is not one.
-TSharedPtr<FJsonObject> ParseObject(const FString& Body);
-
 // The refusal word of a body whose "detail" is an object, with the values its
 // sentence needs in OutDetails (a mute's minutes counted from Now); an empty
 // word, and OutDetails left alone, for any other body (a "detail" that is a

@@ -24,8 +24,12 @@ template <typename IntegerType> IntegerType Truncate(double Number)
 	return static_cast<IntegerType>(Whole);
 }
 
-bool IsText(EJson Type)
+bool Takes(EJson Type, EVandrelJsonText Allowed)
 {
+	if (Allowed == EVandrelJsonText::StringOnly)
+	{
+		return Type == EJson::String;
+	}
 	return Type == EJson::String || Type == EJson::Number || Type == EJson::Boolean;
 }
 } // namespace
@@ -40,9 +44,28 @@ TSharedPtr<FJsonObject> ParseJsonObject(const FString& Body)
 	return Object;
 }
 
-bool ReadNumberField(const FJsonObject& Object, const FString& Key, double& OutNumber)
+TSharedPtr<FJsonObject> ParseOwnedDocument(const FString& Body, const TCHAR* OwnerKey, const FString& OwnerId,
+                                           const TCHAR* What, FString& OutSentence, EVandrelJsonText Allowed)
 {
-	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
+	const TSharedPtr<FJsonObject> Document = ParseJsonObject(Body);
+	if (!Document.IsValid())
+	{
+		OutSentence = TEXT("the body is not JSON");
+		return nullptr;
+	}
+	FString Named;
+	if (!ReadNonEmptyTextField(*Document, OwnerKey, Named, Allowed) ||
+	    !Named.Equals(OwnerId, ESearchCase::IgnoreCase))
+	{
+		OutSentence = FString::Printf(TEXT("the %s names character '%s' and the owner is %s"), What,
+		                              *ReadStringField(*Document, OwnerKey), *OwnerId);
+		return nullptr;
+	}
+	return Document;
+}
+
+bool ReadNumber(const TSharedPtr<FJsonValue>& Value, double& OutNumber)
+{
 	double Number = 0.0;
 	if (!Value.IsValid() || Value->Type != EJson::Number || !Value->TryGetNumber(Number) ||
 	    std::isnan(Number))
@@ -53,10 +76,26 @@ bool ReadNumberField(const FJsonObject& Object, const FString& Key, double& OutN
 	return true;
 }
 
+bool ReadNumberField(const FJsonObject& Object, const FString& Key, double& OutNumber)
+{
+	return ReadNumber(Object.TryGetField(Key), OutNumber);
+}
+
 int32 ReadIntField(const FJsonObject& Object, const FString& Key, int32 Default)
 {
 	double Number = 0.0;
 	return ReadNumberField(Object, Key, Number) ? Truncate<int32>(Number) : Default;
+}
+
+int32 ReadRoundedIntField(const FJsonObject& Object, const FString& Key, int32 Default)
+{
+	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
+	int32 Number = 0;
+	if (!Value.IsValid() || Value->Type != EJson::Number || !Value->TryGetNumber(Number))
+	{
+		return Default;
+	}
+	return Number;
 }
 
 bool ReadInt64Field(const FJsonObject& Object, const FString& Key, int64& OutNumber)
@@ -76,11 +115,11 @@ bool ReadInt64Field(const FJsonObject& Object, const FString& Key, int64& OutNum
 	return true;
 }
 
-bool ReadTextField(const FJsonObject& Object, const FString& Key, FString& OutText)
+bool ReadTextField(const FJsonObject& Object, const FString& Key, FString& OutText, EVandrelJsonText Allowed)
 {
 	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
 	FString Text;
-	if (!Value.IsValid() || !IsText(Value->Type) || !Value->TryGetString(Text))
+	if (!Value.IsValid() || !Takes(Value->Type, Allowed) || !Value->TryGetString(Text))
 	{
 		return false;
 	}
@@ -88,17 +127,35 @@ bool ReadTextField(const FJsonObject& Object, const FString& Key, FString& OutTe
 	return true;
 }
 
-FString ReadStringField(const FJsonObject& Object, const FString& Key)
+bool ReadNonEmptyTextField(const FJsonObject& Object, const FString& Key, FString& OutText,
+                           EVandrelJsonText Allowed)
 {
 	FString Text;
-	ReadTextField(Object, Key, Text);
+	if (!ReadTextField(Object, Key, Text, Allowed) || Text.IsEmpty())
+	{
+		return false;
+	}
+	OutText = std::move(Text);
+	return true;
+}
+
+FString ReadStringField(const FJsonObject& Object, const FString& Key, EVandrelJsonText Allowed)
+{
+	FString Text;
+	ReadTextField(Object, Key, Text, Allowed);
 	return Text;
 }
 
-FName ReadNameField(const FJsonObject& Object, const FString& Key)
+FName ReadNameField(const FJsonObject& Object, const FString& Key, EVandrelJsonText Allowed)
 {
-	const FString Text = ReadStringField(Object, Key);
+	const FString Text = ReadStringField(Object, Key, Allowed);
 	return Text.IsEmpty() ? FName() : FName(Text);
+}
+
+bool HasValueField(const FJsonObject& Object, const FString& Key)
+{
+	const TSharedPtr<FJsonValue> Value = Object.TryGetField(Key);
+	return Value.IsValid() && Value->Type != EJson::Null && Value->Type != EJson::None;
 }
 
 bool ReadBoolField(const FJsonObject& Object, const FString& Key, bool Default)
@@ -150,5 +207,50 @@ TSharedPtr<FJsonObject> ElementAsObject(const TSharedPtr<FJsonValue>& Element)
 		return Inner;
 	}
 	return MakeShared<FJsonObject>();
+}
+
+bool ReadRefusal(const FJsonObject* Body, FString& OutWord, TSharedPtr<FJsonObject>& OutDetail,
+                 EVandrelJsonText Allowed)
+{
+	const TSharedPtr<FJsonObject> Detail = Body != nullptr ? ReadObjectField(*Body, TEXT("detail")) : nullptr;
+	FString Word;
+	if (!Detail.IsValid() || !ReadNonEmptyTextField(*Detail, TEXT("reason"), Word, Allowed))
+	{
+		return false;
+	}
+	OutWord = Word;
+	OutDetail = Detail;
+	return true;
+}
+
+bool ReadRuling(int32 Status, const FJsonObject* Body, FString& OutWord, TSharedPtr<FJsonObject>& OutDetail)
+{
+	return (Status == 404 || Status == 409) &&
+	       ReadRefusal(Body, OutWord, OutDetail, EVandrelJsonText::StringOnly);
+}
+
+int32 ReadDetailInt(const TSharedPtr<FJsonObject>& Detail, const FString& Key)
+{
+	return Detail.IsValid() ? ReadIntField(*Detail, Key, 0) : 0;
+}
+
+int64 ReadDetailInt64(const TSharedPtr<FJsonObject>& Detail, const FString& Key)
+{
+	int64 Value = 0;
+	if (Detail.IsValid())
+	{
+		ReadInt64Field(*Detail, Key, Value);
+	}
+	return Value;
+}
+
+FString ReadDetailText(const TSharedPtr<FJsonObject>& Detail, const FString& Key)
+{
+	return Detail.IsValid() ? ReadStringField(*Detail, Key) : FString();
+}
+
+FString NameText(FName Name)
+{
+	return Name.IsNone() ? FString() : Name.ToString();
 }
 } // namespace VandrelNet
