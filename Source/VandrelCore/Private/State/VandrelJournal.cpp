@@ -1,0 +1,26 @@
+#include "VandrelJournal.h"
+
+namespace VandrelJournal
+{
+const FVandrelJournalQuest* FindQuest(const FVandrelJournalSnapshot& Journal, FName QuestId)
+{
+	const FName Active(TEXT("active"));
+	const FVandrelJournalQuest* First = nullptr;
+	for (const FVandrelJournalQuest& Quest : Journal.Quests)
+	{
+		if (Quest.QuestId != QuestId)
+		{
+			continue;
+		}
+		if (Quest.State == Active)
+		{
+			return &Quest;
+		}
+		if (First == nullptr)
+		{
+			First = &Quest;
+		}
+	}
+	return First;
+}
+} // namespace VandrelJournal

@@ -1,0 +1,3 @@
+#include "VandrelUILog.h"
+
+DEFINE_LOG_CATEGORY(LogVandrelUI);
