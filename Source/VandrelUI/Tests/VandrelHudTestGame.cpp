@@ -11,6 +11,7 @@
 #include "VandrelCharacter.h"
 #include "VandrelChatRecords.h"
 #include "VandrelContentClient.h"
+#include "VandrelGatherNode.h"
 #include "VandrelHudWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
@@ -26,7 +27,7 @@
 
 IMPLEMENT_VANDREL_CLASS(AVandrelHudTestMode, VandrelUITests)
 {
-	Class.Implements<IVandrelChatHost>();
+	Class.Implements<IVandrelChatHost>().Implements<IVandrelGatherHost>();
 }
 
 AVandrelHudTestMode::AVandrelHudTestMode()
@@ -40,6 +41,17 @@ void AVandrelHudTestMode::RequestChat(APlayerController* Requester, const FVandr
 {
 	ChatRequests.push_back(Str(Request.Channel.ToString()) + "|" + Str(Request.Target) + "|" +
 	                       Str(Request.Text));
+}
+
+void AVandrelHudTestMode::RequestGather(APlayerController* Requester, AVandrelGatherNode* Node)
+{
+	GatherRequests.push_back(Node != nullptr ? Str(Node->GetNodeId().ToString()) : "none");
+	if (AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(Requester))
+	{
+		FVandrelGatherAnswer Answer = GatherAnswer;
+		Answer.NodeId = Node != nullptr ? Node->GetNodeId() : FName();
+		Controller->ClientGatherAnswered(Answer);
+	}
 }
 
 std::string HudBundle(const std::vector<std::pair<std::string, std::string>>& Rows)
@@ -63,17 +75,37 @@ FVandrelHudTestGame::FVandrelHudTestGame(const std::vector<std::pair<std::string
                                          FIntPoint ViewportSize)
 {
 	LogVandrelUI.SetVerbosity(ELogVerbosity::Verbose);
-	// The game's configuration is a scratch folder's DefaultGame.ini holding
-	// only the HUD keys asked for.
+	// The game's configuration is the project's, in a scratch folder, with only
+	// the HUD keys asked for.
 	std::random_device Random;
 	ConfigFolder = std::filesystem::temp_directory_path() /
 	               ("vandrel-hud-" + std::to_string(Random()) + "-" + std::to_string(Random()));
 	std::filesystem::create_directories(ConfigFolder / "Saved");
+	for (const char* Kind : {"DefaultEngine.ini", "DefaultInput.ini"})
 	{
+		std::filesystem::copy_file(std::filesystem::path(VANDREL_PROJECT_DIR "/Config") / Kind,
+		                           ConfigFolder / Kind);
+	}
+	{
+		// The project's DefaultGame.ini without its HUD section, then the keys asked for.
+		std::ifstream Shipped(VANDREL_PROJECT_DIR "/Config/DefaultGame.ini");
 		std::ofstream Ini(ConfigFolder / "DefaultGame.ini");
+		std::string Line;
+		bool bInHud = false;
+		while (std::getline(Shipped, Line))
+		{
+			if (!Line.empty() && Line[0] == '[')
+			{
+				bInHud = Line == "[/Script/VandrelUI.VandrelHudWidget]";
+			}
+			if (!bInHud)
+			{
+				Ini << Line << "\n";
+			}
+		}
 		if (!HudKeys.empty())
 		{
-			Ini << "[/Script/VandrelUI.VandrelHudWidget]\n";
+			Ini << "\n[/Script/VandrelUI.VandrelHudWidget]\n";
 			for (const auto& [Key, Value] : HudKeys)
 			{
 				Ini << Key << "=" << Value << "\n";
@@ -155,6 +187,7 @@ UVandrelHudWidget* FVandrelHudTestGame::OpenHud()
 void FVandrelHudTestGame::Press(const FKey& Key)
 {
 	App().ProcessKeyDownEvent(App().MakeKeyEvent(Key, false, 0));
+	Frame();
 	App().ProcessKeyUpEvent(App().MakeKeyEvent(Key));
 }
 

@@ -15,6 +15,8 @@
 #include "Math/IntPoint.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "VandrelChatHost.h"
+#include "VandrelGatherAnswer.h"
+#include "VandrelGatherHost.h"
 #include "VandrelTestDriver.h"
 
 #include <filesystem>
@@ -28,15 +30,19 @@ class AVandrelPlayerState;
 class UVandrelContentClient;
 class UVandrelHudWidget;
 
-class AVandrelHudTestMode : public AGameModeBase, public IVandrelChatHost
+class AVandrelHudTestMode : public AGameModeBase, public IVandrelChatHost, public IVandrelGatherHost
 {
 	DECLARE_VANDREL_CLASS(AVandrelHudTestMode, AGameModeBase)
 
 public:
 	AVandrelHudTestMode();
 	void RequestChat(APlayerController* Requester, const FVandrelChatRequest& Request) override;
+	// Answers with GatherAnswer, as a zone answers once the service has.
+	void RequestGather(APlayerController* Requester, AVandrelGatherNode* Node) override;
 
 	std::vector<std::string> ChatRequests;
+	std::vector<std::string> GatherRequests;
+	FVandrelGatherAnswer GatherAnswer;
 };
 
 struct FVandrelHudTestGame
@@ -55,6 +61,7 @@ struct FVandrelHudTestGame
 	void Frame(int32 Count = 1) { Driver.StepFrames(Count); }
 	// Opens the shipped HUD for the controller.
 	UVandrelHudWidget* OpenHud();
+	// A key pressed through the application, held for one frame.
 	void Press(const FKey& Key);
 	void Type(const FString& Text);
 	// The lines LogVandrelUI wrote since the game was made, "<Verbosity>: <text>".

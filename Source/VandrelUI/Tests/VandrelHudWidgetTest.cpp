@@ -9,6 +9,8 @@
 #include "Components/TextBlock.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
+#include "InputMappingContext.h"
+#include "Misc/CommandLine.h"
 #include "UnrealClient.h"
 #include "VandrelAttackResult.h"
 #include "VandrelCharacter.h"
@@ -124,6 +126,11 @@ TEST(VandrelHudOpen, AGameIniWithoutTheSectionWarnsOnceAndDrawsEightChatBlocks)
 	              "[/Script/VandrelUI.VandrelHudWidget] in Game.ini; the zone title uses zero for each")),
 	          1);
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "hud ready for " + Str(Game.Controller->GetName()))), 1);
+	// The shipped Blueprint builds without a complaint.
+	for (const FCapturedLogLine& Entry : Game.Capture.GetEntries())
+	{
+		EXPECT_NE(Entry.Category, FName(TEXT("LogUMG"))) << Str(Entry.Line);
+	}
 	EXPECT_EQ(TextOf(Hud->ChatLine0), "Sigrun: line 1");
 	EXPECT_EQ(TextOf(Hud->ChatLine7), "Sigrun: line 8");
 	Hud->CloseHud();
@@ -415,7 +422,12 @@ TEST(VandrelHudChat, RefusalsComeBackIntoAnEmptyBoxAndLongPastesAreCutWhole)
 	          FColor(255, 26, 26));
 	EXPECT_TRUE(Game.Mode->ChatRequests.empty());
 
-	// A 600-unit paste with a pair across unit 512 keeps 511 units and no half pair.
+	// A 600-unit paste keeps 512, and one with a pair across unit 512 never keeps half of it.
+	Hud->ChatBox->SetText(FText::GetEmpty());
+	Hud->FocusChatBox();
+	Game.Frame();
+	Game.Type(FString::ChrN(600, TEXT('x')));
+	EXPECT_EQ(Hud->ChatBox->GetText().ToString().Len(), 512);
 	Hud->ChatBox->SetText(FText::GetEmpty());
 	Hud->FocusChatBox();
 	Game.Frame();
@@ -426,8 +438,16 @@ TEST(VandrelHudChat, RefusalsComeBackIntoAnEmptyBoxAndLongPastesAreCutWhole)
 	Game.Type(Paste);
 	const FString Kept = Hud->ChatBox->GetText().ToString();
 	EXPECT_LE(Kept.Len(), 512);
-	EXPECT_GE(Kept.Len(), 511);
-	EXPECT_FALSE(Kept[Kept.Len() - 1] >= 0xD800 && Kept[Kept.Len() - 1] <= 0xDBFF);
+	for (int32 Index = 0; Index < Kept.Len(); ++Index)
+	{
+		const bool bHigh = Kept[Index] >= 0xD800 && Kept[Index] <= 0xDBFF;
+		const bool bLow = Kept[Index] >= 0xDC00 && Kept[Index] <= 0xDFFF;
+		EXPECT_FALSE(bHigh &&
+		             (Index + 1 >= Kept.Len() || Kept[Index + 1] < 0xDC00 || Kept[Index + 1] > 0xDFFF))
+		    << "a lone high half at " << Index;
+		EXPECT_FALSE(bLow && (Index == 0 || Kept[Index - 1] < 0xD800 || Kept[Index - 1] > 0xDBFF))
+		    << "a lone low half at " << Index;
+	}
 
 	// A zone refusal arriving while the next line is being typed leaves that text.
 	Hud->ChatBox->SetText(FText::GetEmpty());
@@ -469,6 +489,29 @@ TEST(VandrelHudGather, ThePromptShowsAtTheReachHidesBeyondItAndAnswersReachTheBa
 	EXPECT_EQ(TextOf(Hud->HudPromptText), "E  Gather Reed fibre");
 	EXPECT_TRUE(Shown(Hud->HudPromptText));
 
+	// The caption is the key the controller's mapping gives the talk action.
+	UInputMappingContext* Context = Game.Controller->ControllerMappingContext;
+	ASSERT_NE(Context, nullptr);
+	int32 Remapped = 0;
+	for (int32 Index = 0; Index < Context->GetMappings().Num(); ++Index)
+	{
+		if (Context->GetMapping(Index).Action == Game.Controller->TalkAction)
+		{
+			Context->GetMapping(Index).Key = EKeys::F;
+			++Remapped;
+		}
+	}
+	ASSERT_GT(Remapped, 0);
+	Game.Driver.StepSeconds(0.21);
+	EXPECT_EQ(TextOf(Hud->HudPromptText), "F  Gather Reed fibre");
+	for (int32 Index = 0; Index < Context->GetMappings().Num(); ++Index)
+	{
+		if (Context->GetMapping(Index).Action == Game.Controller->TalkAction)
+		{
+			Context->GetMapping(Index).Key = EKeys::E;
+		}
+	}
+
 	// One unit further, with the game paused: hidden within 0.2 s of real time.
 	Game.World->SetPaused(true);
 	Game.Pawn->SetActorLocation(FVector(-1.0, 0.0, 100.0));
@@ -480,18 +523,25 @@ TEST(VandrelHudGather, ThePromptShowsAtTheReachHidesBeyondItAndAnswersReachTheBa
 	// A person nearer than the bed claims the key.
 	Game.Pawn->SetActorLocation(FVector(0.0, 0.0, 100.0));
 	const FVector Near(60.0, 0.0, 0.0);
-	Game.World->SpawnActor(AVandrelNpc::StaticClass(), &Near, nullptr);
+	AActor* Person = Game.World->SpawnActor(AVandrelNpc::StaticClass(), &Near, nullptr);
 	Game.Driver.StepSeconds(0.21);
 	EXPECT_EQ(TextOf(Hud->HudPromptText), "");
 
-	FVandrelGatherAnswer Granted;
-	Granted.ItemId = FName(TEXT("mat_reed_fibre"));
-	Granted.Quantity = 2;
-	Game.Controller->ClientGatherAnswered(Granted);
+	// E through the viewport: the controller asks the zone, whose answer reaches the band.
+	Game.World->DestroyActor(Person);
+	Game.Mode->GatherAnswer.Attempt = 1;
+	Game.Mode->GatherAnswer.ItemId = FName(TEXT("mat_reed_fibre"));
+	Game.Mode->GatherAnswer.Quantity = 2;
+	Game.Press(EKeys::E);
+	Game.Frame();
+	EXPECT_EQ(Game.Mode->GatherRequests, std::vector<std::string>{"dezazar_reed_bed_1"});
 	EXPECT_EQ(TextOf(Hud->HudStatusText), "You receive loot: [Reed fibre]x2.");
 	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
-	Game.Controller->ClientGatherAnswered(FVandrelGatherAnswer::Refusal(
-	    2, FName(TEXT("dezazar_reed_bed_1")), FName(), FName(TEXT("bag_full")), TEXT("")));
+	Game.Mode->GatherAnswer = FVandrelGatherAnswer::Refusal(2, FName(), FName(TEXT("mat_reed_fibre")),
+	                                                        FName(TEXT("bag_full")), TEXT(""));
+	Game.Press(EKeys::E);
+	Game.Frame();
+	EXPECT_EQ(Game.Mode->GatherRequests.size(), 2u);
 	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Inventory is full.");
 	Game.Controller->ClientGatherAnswered(FVandrelGatherAnswer());
 	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "The gather was refused.");
@@ -545,4 +595,92 @@ TEST(VandrelHudFallen, AFractionRowOfZeroReadsOnlyThatTheCharacterFell)
 	                                    "the local pawn is down; the band counts nothing, because "
 	                                    "respawn_health_fraction is 0, outside (0, 1]")),
 	          1);
+}
+
+namespace
+{
+// The process's command line for the test's life, then put back.
+class FCommandLineFor
+{
+public:
+	explicit FCommandLineFor(const TCHAR* Line) : Previous(FCommandLine::Get()) { FCommandLine::Set(Line); }
+	~FCommandLineFor() { FCommandLine::Set(*Previous); }
+
+private:
+	FString Previous;
+};
+
+FVector2D Ground(const AActor* Actor)
+{
+	const FVector At = Actor->GetActorLocation();
+	return FVector2D(At.X, At.Y);
+}
+} // namespace
+
+TEST(VandrelHudGather, TheGatheredPreviewStandsThePawnAtTheBedAndWritesItsReadyLinePaused)
+{
+	FCommandLineFor Line(TEXT("-game -VandrelGatherPreview=gathered"));
+	FVandrelHudTestGame Game(Timed, {{"gather_reach_uu", "150"}});
+	ASSERT_NE(Game.Pawn, nullptr);
+	Game.Pawn->SetActorLocation(FVector(900.0, 900.0, 100.0));
+	ReedBed(Game.World, FVector(400.0, -300.0, 0.0));
+	AVandrelGatherNode* Other = ReedBed(Game.World, FVector(-2000.0, 0.0, 0.0));
+	Other->SetNodeId(FName(TEXT("a_bed_sorted_first")));
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	EXPECT_EQ(Game.CountUILines(
+	              HudLine(Hud, "Warning",
+	                      "-VandrelGatherPreview=gathered is a capture switch and not what a player "
+	                      "would see: the pawn is stood at a bed by the preview, and the answer is the "
+	                      "contract's JSON read by the zone's reader, not a zone's")),
+	          1);
+	// The pawn stands on nothing and falls: only where it stands on the ground plane counts.
+	Game.Driver.StepSeconds(4.5);
+	EXPECT_EQ(Ground(Game.Pawn), FVector2D(900.0, 900.0));
+	Game.Driver.StepSeconds(0.6);
+	EXPECT_EQ(Ground(Game.Pawn), FVector2D(400.0, -300.0));
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log",
+	                                    "gather preview stood the pawn at (400, -300, 100) over the bed "
+	                                    "dezazar_reed_bed_1 at (400, -300, 0)")),
+	          1);
+	Game.Driver.StepSeconds(2.6);
+	EXPECT_TRUE(Game.World->IsPaused());
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log",
+	                              "gather preview ready (gathered) after 150 frame(s): the bed is 0 uu away, "
+	                              "prompt 'E  Gather Reed fibre', band 'You receive loot: [Reed fibre]x2.'; "
+	                              "the world is paused")),
+	    1)
+	    << [&]
+	{
+		std::string All;
+		for (const std::string& Each : Game.UILines())
+		{
+			All += Each + "\n";
+		}
+		return All;
+	}();
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "You receive loot: [Reed fibre]x2.");
+	EXPECT_EQ(TextOf(Hud->HudPromptText), "E  Gather Reed fibre");
+	// The band stays for the picture: its clearing was dropped.
+	Game.Driver.StepSeconds(10.0);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "You receive loot: [Reed fibre]x2.");
+}
+
+TEST(VandrelHudGather, AnUnknownPreviewStageLogsItsErrorAndStagesNothing)
+{
+	FCommandLineFor Line(TEXT("-game -VandrelGatherPreview=harvest"));
+	FVandrelHudTestGame Game(Timed, {{"gather_reach_uu", "150"}});
+	ASSERT_NE(Game.Pawn, nullptr);
+	Game.Pawn->SetActorLocation(FVector(900.0, 900.0, 100.0));
+	ReedBed(Game.World, FVector(400.0, -300.0, 0.0));
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Game.Driver.StepSeconds(8.0);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(
+	        Hud, "Error", "-VandrelGatherPreview=harvest names no stage. Try prompt, gathered or press.")),
+	    1);
+	EXPECT_EQ(Ground(Game.Pawn), FVector2D(900.0, 900.0));
+	EXPECT_FALSE(Game.World->IsPaused());
 }

@@ -45,6 +45,14 @@ struct FVandrelChatLine;
 struct FVandrelCraftResult;
 struct FVandrelEquipResult;
 struct FVandrelGatherAnswer;
+class UVandrelHudWidget;
+
+namespace VandrelGatherPreview
+{
+// The gather preview's last step: pauses the world, keeps the band up and logs
+// the ready line; nothing when the HUD is gone.
+void ReportReady(TWeakObjectPtr<UVandrelHudWidget> Hud, double DistanceUu);
+} // namespace VandrelGatherPreview
 
 // The band: a status line (bone), a red errors-frame line instead of the band
 // (refusal), or the second line (ash).
@@ -151,6 +159,8 @@ public:
 
 	void RefreshFallenLine();
 	void RefreshGatherPrompt();
+	// The gather capture preview's staging, run from the prompt's pass.
+	void StageGatherPreview();
 	// The item's display name from the content bundle, else the id itself.
 	FText ItemDisplayText(FName ItemId) const;
 
@@ -209,6 +219,9 @@ private:
 	void ConstructFrames();
 	// The gather capture preview, read on the first prompt pass.
 	void ParseGatherPreview();
+	// One judgement of the prompt, written when it changed.
+	void JudgeGatherPrompt();
+	friend void VandrelGatherPreview::ReportReady(TWeakObjectPtr<UVandrelHudWidget> Hud, double DistanceUu);
 
 	// The core's own state.
 	bool bPreview = false;
@@ -236,7 +249,12 @@ private:
 	double NextPromptCheck = 0.0;
 	FString LastPrompt;
 	bool bGatherPreviewParsed = false;
-	FString GatherPreviewStage;
+	FString GatherPreviewStage; // prompt, gathered or press; empty without the switch
+	bool bGatherPreviewStood = false;
+	bool bGatherPreviewDone = false;
+	double GatherPreviewStartTime = 0.0;
+	uint64 GatherPreviewStartFrame = 0;
+	FTimerHandle GatherPreviewTimer;
 
 	// The fallen line.
 	bool bFallenShown = false;
