@@ -114,6 +114,19 @@ FVandrelHudTestGame::FVandrelHudTestGame(const std::vector<std::pair<std::string
 	}
 	FConfigCacheIni::InitializeConfigSystem(FString(std::string_view(ConfigFolder.string())),
 	                                        FString(std::string_view((ConfigFolder / "Saved").string())));
+	Start(Rows, ViewportSize);
+}
+
+FVandrelHudTestGame::FVandrelHudTestGame(FShipped)
+{
+	FConfigCacheIni::InitializeConfigSystem();
+	Start({}, FIntPoint(1920, 1080));
+}
+
+void FVandrelHudTestGame::Start(const std::vector<std::pair<std::string, std::string>>& Rows,
+                                FIntPoint ViewportSize)
+{
+	LogVandrelUI.SetVerbosity(ELogVerbosity::Verbose);
 	FAssetRegistry::Get().SetContentDir(TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Content"));
 	if (GEngine == nullptr)
 	{

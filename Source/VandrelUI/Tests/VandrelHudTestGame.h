@@ -53,6 +53,11 @@ struct FVandrelHudTestGame
 	explicit FVandrelHudTestGame(const std::vector<std::pair<std::string, std::string>>& HudKeys = {},
 	                             const std::vector<std::pair<std::string, std::string>>& Rows = {},
 	                             FIntPoint ViewportSize = FIntPoint(1920, 1080));
+	// The project's configuration as it ships, HUD section included.
+	struct FShipped
+	{
+	};
+	explicit FVandrelHudTestGame(FShipped);
 	~FVandrelHudTestGame();
 	FVandrelHudTestGame(const FVandrelHudTestGame&) = delete;
 	FVandrelHudTestGame& operator=(const FVandrelHudTestGame&) = delete;
@@ -79,6 +84,8 @@ struct FVandrelHudTestGame
 	UGameViewportClient* Viewport = nullptr;
 
 private:
+	void Start(const std::vector<std::pair<std::string, std::string>>& Rows, FIntPoint ViewportSize);
+
 	std::filesystem::path ConfigFolder;
 	bool bOwnsEngine = false;
 };

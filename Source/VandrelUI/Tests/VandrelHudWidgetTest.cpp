@@ -138,6 +138,24 @@ TEST(VandrelHudOpen, AGameIniWithoutTheSectionWarnsOnceAndDrawsEightChatBlocks)
 	EXPECT_EQ(UVandrelPanelKeyListener::Get(Game.Controller->GetLocalPlayer())->GetHud(), nullptr);
 }
 
+TEST(VandrelHudOpen, TheShippedConfigurationGivesEveryTimingAndNoWarning)
+{
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped()};
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	EXPECT_EQ(Hud->ChatLinesShown, 8);
+	EXPECT_EQ(Hud->ErrorsFrameLines, 3);
+	EXPECT_EQ(Hud->ErrorsFrameHoldSeconds, 2.0f);
+	EXPECT_EQ(Hud->ErrorsFrameFadeSeconds, 0.5f);
+	EXPECT_EQ(Hud->ErrorsFrameFadePower, 3.0f);
+	EXPECT_EQ(Hud->CastBarFlashSeconds, 0.25f);
+	EXPECT_EQ(Hud->ZoneTitleHoldSeconds, 4.0f);
+	for (const std::string& Line : Game.UILines())
+	{
+		EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
+	}
+}
+
 TEST(VandrelHudOpen, ChatLinesShownAndTheBarRowAreCheckedAtConstruction)
 {
 	struct FCase
