@@ -29,6 +29,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern char** environ;
 
 namespace
@@ -175,6 +179,13 @@ TEST(VandrelHudPicture, EachTextOfAScriptedTurnIsDrawnWhereTheLayoutPutIt)
 	FVirtualDisplay Display;
 	ASSERT_TRUE(Display.Ready()) << "Xvfb (package xvfb) did not start";
 	FDisplayVariable Variable(Display.GetName());
+#if defined(__SANITIZE_ADDRESS__)
+	// The window (SDL, and the libdbus and X libraries it loads and unloads
+	// again) keeps a little memory for the life of the process, which the leak
+	// check cannot name once those libraries are gone. It looks away for this
+	// one windowed game; every other test of the HUD runs under it.
+	__lsan::ScopedDisabler SystemLibrariesKeepWhatTheyOpen;
+#endif
 	FVandrelHudTestGame Game({{"ErrorsFrameLines", "3"},
 	                          {"ErrorsFrameHoldSeconds", "100"},
 	                          {"ErrorsFrameFadeSeconds", "0.5"},
