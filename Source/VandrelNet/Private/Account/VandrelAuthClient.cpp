@@ -4,6 +4,7 @@
 #include "HttpModule.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/EngineFlavour.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Templates/Pair.h"
@@ -143,6 +144,11 @@ int32 ReadRetryAfter(const FString& Text)
 } // namespace
 
 UVandrelAuthClient::UVandrelAuthClient() = default;
+
+bool UVandrelAuthClient::ShouldCreateSubsystem(UObject* Outer) const
+{
+	return !IsRunningDedicatedServer();
+}
 
 void UVandrelAuthClient::Initialize(FSubsystemCollectionBase& Collection)
 {

@@ -52,6 +52,8 @@ public:
 	FVandrelPlayerSignedIn OnPlayerSignedIn;
 	FVandrelPlayerRegistered OnPlayerRegistered;
 
+	// A player's client only: a dedicated zone server has no player to sign in.
+	bool ShouldCreateSubsystem(UObject* Outer) const override;
 	// Reads the configuration, starts the renewal ticker, logs the address.
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	// Stops the ticker and forgets every token.

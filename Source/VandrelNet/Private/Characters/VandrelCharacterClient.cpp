@@ -4,6 +4,7 @@
 #include "HttpModule.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/EngineFlavour.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "UObject/ClassBuilder.h"
@@ -33,6 +34,11 @@ IMPLEMENT_VANDREL_CLASS(UVandrelCharacterClient, VandrelNet)
 }
 
 UVandrelCharacterClient::UVandrelCharacterClient() = default;
+
+bool UVandrelCharacterClient::ShouldCreateSubsystem(UObject* Outer) const
+{
+	return !IsRunningDedicatedServer();
+}
 
 void UVandrelCharacterClient::Initialize(FSubsystemCollectionBase& Collection)
 {

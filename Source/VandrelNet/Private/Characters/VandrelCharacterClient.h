@@ -40,6 +40,8 @@ public:
 	// Once for every admission request that was not ignored.
 	FVandrelAdmissionTicketReady OnAdmissionTicketReady;
 
+	// A player's client only: a dedicated zone server has no roster to read.
+	bool ShouldCreateSubsystem(UObject* Outer) const override;
 	// Pins and trims BaseUrl and logs it; fetches nothing.
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	// Empties the roster.
