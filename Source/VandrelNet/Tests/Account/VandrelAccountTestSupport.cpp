@@ -123,7 +123,7 @@ std::string Session(const std::string& Token, int ExpiresIn, const std::string& 
 	return Text;
 }
 
-FScriptedService::FScriptedService(FLoopbackServiceFake& Fake, const std::string& Name)
+FScriptedService::FScriptedService(FLoopbackServiceFake& Fake, const std::string& Name) : Owner(&Fake)
 {
 	Service = &Fake.AddService(Name);
 	EXPECT_GT(Service->GetPort(), 0) << Fake.GetError();
@@ -131,9 +131,14 @@ FScriptedService::FScriptedService(FLoopbackServiceFake& Fake, const std::string
 
 FScriptedService::~FScriptedService()
 {
-	std::lock_guard Lock(Mutex);
-	bStopping = true;
-	Released.notify_all();
+	{
+		std::lock_guard Lock(Mutex);
+		bStopping = true;
+		Released.notify_all();
+	}
+	// No handler of this service may run once it is gone: the fake's threads
+	// end here (the fake's own destructor stops it again, harmlessly).
+	Owner->Stop();
 }
 
 void FScriptedService::Set(const std::string& Method, const std::string& Path, FFakeAnswer NewAnswer)

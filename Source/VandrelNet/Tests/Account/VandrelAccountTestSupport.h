@@ -62,7 +62,8 @@ std::string Session(const std::string& Token, int ExpiresIn, const std::string& 
                     const std::string& TokenType = "", const std::string& Refresh = "rt-1");
 
 // One service of the fake: every scripted route answers what Set gave it last
-// (404 before that); a held route keeps each request until Release.
+// (404 before that); a held route keeps each request until Release. Its end
+// stops the whole fake, so declare it after the fake it serves on.
 class FScriptedService
 {
 public:
@@ -78,6 +79,7 @@ public:
 
 private:
 	FFakeAnswer Answer(const std::string& Key);
+	FLoopbackServiceFake* Owner = nullptr;
 	mutable std::mutex Mutex;
 	std::condition_variable Released;
 	std::map<std::string, FFakeAnswer> Answers;
