@@ -2,11 +2,11 @@
 
 namespace VandrelJournal
 {
-const FVandrelJournalQuest* FindQuest(const FVandrelJournalSnapshot& Journal, FName QuestId)
+const FVandrelJournalQuest* FindQuest(const TArray<FVandrelJournalQuest>& Quests, FName QuestId)
 {
 	const FName Active(TEXT("active"));
 	const FVandrelJournalQuest* First = nullptr;
-	for (const FVandrelJournalQuest& Quest : Journal.Quests)
+	for (const FVandrelJournalQuest& Quest : Quests)
 	{
 		if (Quest.QuestId != QuestId)
 		{
@@ -22,5 +22,10 @@ const FVandrelJournalQuest* FindQuest(const FVandrelJournalSnapshot& Journal, FN
 		}
 	}
 	return First;
+}
+
+const FVandrelJournalQuest* FindQuest(const FVandrelJournalSnapshot& Journal, FName QuestId)
+{
+	return FindQuest(Journal.Quests, QuestId);
 }
 } // namespace VandrelJournal
