@@ -12,6 +12,11 @@ UVandrelPanelKeyListener* UVandrelPanelKeyListener::Get(const ULocalPlayer* Loca
 	return LocalPlayer != nullptr ? LocalPlayer->GetSubsystem<UVandrelPanelKeyListener>() : nullptr;
 }
 
+UVandrelHudWidget* UVandrelPanelKeyListener::GetHud() const
+{
+	return Hud.Get();
+}
+
 void UVandrelPanelKeyListener::SetHud(UVandrelHudWidget* InHud)
 {
 	Hud = InHud;

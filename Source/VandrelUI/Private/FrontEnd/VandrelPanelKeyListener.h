@@ -23,7 +23,7 @@ public:
 
 	// Remembers Hud weakly (null forgets it).
 	void SetHud(UVandrelHudWidget* Hud);
-	UVandrelHudWidget* GetHud() const { return Hud.Get(); }
+	UVandrelHudWidget* GetHud() const;
 
 private:
 	TWeakObjectPtr<UVandrelHudWidget> Hud;
