@@ -593,16 +593,19 @@ TEST_F(VandrelZoneCombat, TargetsAreResolvedByTheirKind)
 	            {AbilityJson("loose_arrow", "Loose Arrow", "enemy", "focus", 0, 500, "40.00"),
 	             AbilityJson("ash_mend", "Ash Mend", "ally", "focus", 0, 500, "10.00"),
 	             AbilityJson("ash_bind", "Ash Bind", "enemy", "focus", 0, 500, "10.00", "{\"binds\": true}"),
-	             AbilityJson("ash_old", "Ash Old", "self", "focus", 0, 500, "10.00", "{\"duration_s\": 3}")});
+	             AbilityJson("ash_old", "Ash Old", "self", "focus", 0, 500, "10.00", "{\"duration_s\": 3}"),
+	             AbilityJson("ash_rain", "Ash Rain", "ground", "focus", 0, 500, "8.00")});
 	FVandrelAbility Binding =
 	    LoadoutRow(TEXT("ash_bind"), TEXT("Ash Bind"), Enemy, NAME_None, 0, 0, 500, 10.f);
 	Binding.EffectFlags.Add(FName(TEXT("binds")), true);
 	FVandrelAbility Old = LoadoutRow(TEXT("ash_old"), TEXT("Ash Old"), SelfKind, NAME_None, 0, 0, 500, 10.f);
 	Old.EffectNumbers.Add(FName(TEXT("duration_s")), 3.0);
 	FPlayer Caster = Join(TEXT("c-1"), TEXT("savfolk"), FVector(0.0, 0.0, 200.0));
-	GiveBar(Caster,
-	        {LoadoutRow(TEXT("loose_arrow"), TEXT("Loose Arrow"), Enemy, NAME_None, 0, 0, 500, 40.f),
-	         LoadoutRow(TEXT("ash_mend"), TEXT("Ash Mend"), Ally, NAME_None, 0, 0, 500, 10.f), Binding, Old});
+	GiveBar(
+	    Caster,
+	    {LoadoutRow(TEXT("loose_arrow"), TEXT("Loose Arrow"), Enemy, NAME_None, 0, 0, 500, 40.f),
+	     LoadoutRow(TEXT("ash_mend"), TEXT("Ash Mend"), Ally, NAME_None, 0, 0, 500, 10.f), Binding, Old,
+	     LoadoutRow(TEXT("ash_rain"), TEXT("Ash Rain"), FName(TEXT("ground")), NAME_None, 0, 0, 500, 8.f)});
 
 	// An enemy 41 m away is out of a 40 m range and costs no trace; the nearer one is not taken.
 	AVandrelCreature* Far = Creature(TEXT("bog_wolf"), TEXT("Bog Wolf"), FVector(4100.0, 0.0, 200.0));
@@ -623,6 +626,27 @@ TEST_F(VandrelZoneCombat, TargetsAreResolvedByTheirKind)
 	EXPECT_EQ(Caster.LastCast().Target, Friend.Pawn);
 	EXPECT_TRUE(Caster.LastCast().bSoftTarget);
 	EXPECT_EQ(GameMode->CastTargetsSoft, 1);
+	ASSERT_TRUE(
+	    Driver->StepUntil([&] { return GameMode->FindCast(Caster.Controller) == nullptr; }, 60, 0.05f));
+
+	// Chosen at a player of the other side, an ally cast goes to the caster; a ground cast aims
+	// its range ahead, dropped onto the floor (the deer 10 m ahead is out of its way).
+	FPlayer Stranger = Join(TEXT("c-4"), TEXT("askfolk"), FVector(-300.0, 0.0, 200.0));
+	Press(Caster, 1, Stranger.Pawn);
+	EXPECT_EQ(Caster.LastCast().Verdict, EVandrelCastVerdict::Started);
+	EXPECT_EQ(Caster.LastCast().Target, Caster.Pawn);
+	EXPECT_FALSE(Caster.LastCast().bSoftTarget);
+	ASSERT_TRUE(
+	    Driver->StepUntil([&] { return GameMode->FindCast(Caster.Controller) == nullptr; }, 60, 0.05f));
+	Press(Caster, 4);
+	ASSERT_EQ(Caster.LastCast().Verdict, EVandrelCastVerdict::Started);
+	const FVandrelZoneCast* Aimed = GameMode->FindCast(Caster.Controller);
+	ASSERT_NE(Aimed, nullptr);
+	EXPECT_TRUE(Aimed->bHasGroundPoint);
+	EXPECT_NEAR(Aimed->GroundPoint.X, 800.0, 0.01);
+	EXPECT_NEAR(Aimed->GroundPoint.Y, 0.0, 0.01);
+	EXPECT_NEAR(Aimed->GroundPoint.Z, 0.0, 0.01);
+	EXPECT_EQ(Caster.LastCast().Target, nullptr);
 	ASSERT_TRUE(
 	    Driver->StepUntil([&] { return GameMode->FindCast(Caster.Controller) == nullptr; }, 60, 0.05f));
 
@@ -650,6 +674,38 @@ TEST_F(VandrelZoneCombat, TargetsAreResolvedByTheirKind)
 	{
 		EXPECT_NE(Metrics.find(Line), std::string::npos) << Line;
 	}
+}
+
+TEST_F(VandrelZoneCombat, ACastWhoseControllerIsGoneIsDroppedByTheNextCheck)
+{
+	LoadContent(SwingRows, {AbilityJson("ash_ward", "Ash Ward", "self", "weave", 0, 3000, "3.00")});
+	FPlayer Player = Join(TEXT("c-1"), TEXT("askfolk"), FVector(0.0, 0.0, 200.0));
+	FPlayer Staying = Join(TEXT("c-2"), TEXT("askfolk"), FVector(0.0, 400.0, 200.0));
+	const FVandrelAbility Warding =
+	    LoadoutRow(TEXT("ash_ward"), TEXT("Ash Ward"), SelfKind, Weave, 0, 0, 3000, 3.f);
+	GiveBar(Player, {Warding});
+	GiveBar(Staying, {Warding});
+	Press(Player, 0);
+	Press(Staying, 0);
+	ASSERT_EQ(GameMode->Casts.Num(), 2);
+
+	// A record left behind by a controller that is gone (its departure already ran):
+	// the next check of any cast finds it, drops it unanswered and counts nothing.
+	const FVandrelPlayerKey Stale(Player.Controller);
+	const FVandrelZoneCast Left = *GameMode->FindCast(Player.Controller);
+	Player.Controller->Destroy();
+	ASSERT_FALSE(Stale.IsValid());
+	GameMode->Casts.Add(Stale, Left);
+	ASSERT_EQ(GameMode->Casts.Num(), 2);
+	const int64 Interrupted = GameMode->CastResults[2];
+	GameMode->InterruptCast(Stale);
+	EXPECT_EQ(GameMode->Casts.Num(), 1);
+	EXPECT_NE(GameMode->FindCast(Staying.Controller), nullptr);
+	EXPECT_EQ(GameMode->CastResults[2], Interrupted);
+	EXPECT_EQ(Player.Listener->CastAnswers.size(), 1u);
+	Driver->StepSeconds(0.3, 0.05f);
+	EXPECT_NE(GameMode->FindCast(Staying.Controller), nullptr);
+	EXPECT_NE(Page().find("vandrel_zone_casts_in_progress{region=\"dezazar\"} 1\n"), std::string::npos);
 }
 
 TEST_F(VandrelZoneCombat, AFloodOfRefusalsIsLoggedAtLogOnlyTenTimesAWindow)
