@@ -311,6 +311,50 @@ TEST_F(VandrelZoneCombat, SwingsLandWaitTheirIntervalAndHitOnlyTheChosen)
 	}
 }
 
+TEST_F(VandrelZoneCombat, ASwingAtNothingWhiffsAndAKillingSwingSaysSo)
+{
+	LoadContent(SwingRows);
+	FPlayer Player = Join(TEXT("c-1"), TEXT("savfolk"), FVector(0.0, 0.0, 200.0));
+	AVandrelCreature* Behind = Creature(TEXT("marsh_deer"), TEXT("Marsh Deer"), FVector(-200.0, 0.0, 200.0));
+	Creature(TEXT("bog_wolf"), TEXT("Bog Wolf"), FVector(2000.0, 0.0, 200.0));
+
+	// Nothing in the cone: no_target with the count measured, and one whiff cue per interval.
+	UVandrelActionCueComponent* Cue = Player.Pawn->GetActionCue();
+	const int32 CuesBefore = Cue->GetCuesSent();
+	Swing(Player);
+	EXPECT_EQ(Reason(Player.LastAttack().Reason), "no_target");
+	EXPECT_EQ(Text(Player.LastAttack().Detail),
+	          "nothing within 3.0 m in front of you (2 creature(s) measured)");
+	Swing(Player);
+	EXPECT_EQ(Reason(Player.LastAttack().Reason), "no_target");
+	EXPECT_EQ(Cue->GetCuesSent(), CuesBefore + 1);
+	EXPECT_EQ(GameMode->NextSwingAt.Find(FVandrelPlayerKey(Player.Controller)), nullptr);
+
+	// A creature behind the pawn is not in front, whatever the player looks at.
+	Swing(Player, Behind);
+	EXPECT_EQ(Reason(Player.LastAttack().Reason), "not_facing");
+
+	// A hit that empties the creature answers Killed.
+	Player.Pawn->SetActorRotation(FRotator(0.0, 180.0, 0.0));
+	Player.Pawn->SetStats({{FName(TEXT("health")), 100.f}, {FName(TEXT("damage")), 150.f}});
+	Swing(Player, Behind);
+	EXPECT_EQ(Player.LastAttack().Verdict, EVandrelAttackVerdict::Killed);
+	EXPECT_EQ(Player.LastAttack().HealthFractionAfter, 0.f);
+	EXPECT_EQ(GameMode->AttacksKilled, 1);
+	EXPECT_EQ(LinesContaining(
+	              TEXT("character c-1 hit marsh_deer (Marsh Deer, level 3) for 100.0 (attempt 4); it died")),
+	          1);
+
+	// A pawn with no damage on its sheet is refused by name; a dead one before the rows are read.
+	Player.Pawn->SetStats({{FName(TEXT("health")), 100.f}});
+	GameMode->NextSwingAt.Remove(FVandrelPlayerKey(Player.Controller));
+	Swing(Player);
+	EXPECT_EQ(Reason(Player.LastAttack().Reason), "no_damage");
+	Player.Pawn->Revive(0.0);
+	Swing(Player);
+	EXPECT_EQ(Reason(Player.LastAttack().Reason), "dead");
+}
+
 TEST_F(VandrelZoneCombat, SightTracesAreCountedAndOnlyWorldBodiesHide)
 {
 	LoadContent(SwingRows);
