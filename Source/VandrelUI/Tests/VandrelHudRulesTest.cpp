@@ -3,6 +3,8 @@
 // fallen line's seconds and the respawn rows both ends read.
 
 #include "VandrelChatLog.h"
+#include "VandrelCombatWords.h"
+#include "VandrelCraft.h"
 #include "VandrelErrorsFrame.h"
 #include "VandrelFallenLine.h"
 #include "VandrelJournalNews.h"
@@ -37,44 +39,6 @@ bool HasUnderscoreOrDigit(const std::string& Text)
 	}
 	return false;
 }
-
-// The vocabularies the zone refuses a swing, a cast and a craft with.
-const char* AttackWords[] = {"not_admitted",        "no_pawn",   "dead",         "too_soon",
-                             "no_target",           "no_damage", "no_reach_row", "no_interval_row",
-                             "no_combat_host",      "not_built", "target_gone",  "invalid_target",
-                             "target_dead",         "too_close", "out_of_range", "not_facing",
-                             "not_in_line_of_sight"};
-const char* CastWords[] = {"not_admitted",
-                           "no_pawn",
-                           "dead",
-                           "empty_slot",
-                           "unknown_ability",
-                           "already_casting",
-                           "on_global_cooldown",
-                           "on_cooldown",
-                           "locked_out",
-                           "insufficient_stamina",
-                           "insufficient_focus",
-                           "insufficient_weave",
-                           "no_target",
-                           "effect_not_built",
-                           "target_gone",
-                           "invalid_target",
-                           "target_dead",
-                           "too_close",
-                           "out_of_range",
-                           "not_facing",
-                           "not_in_line_of_sight",
-                           "no_combat_host",
-                           "interrupted",
-                           "target_lost"};
-const char* CraftWords[] = {
-    "not_admitted",          "already_crafting",   "unknown_recipe",     "cancelled",
-    "interrupted",           "no_station",         "not_sent",           "unanswered",
-    "no_craft_host",         "not_built",          "not_at_station",     "no_such_character",
-    "no_such_recipe",        "recipe_unpublished", "recipe_not_known",   "profession_level_too_low",
-    "missing_ingredients",   "bound_to_another",   "output_unpublished", "bag_full",
-    "cannot_afford_attempt", "no_quality_rows",    "no_roll_secret"};
 
 FName Word(const char* Text)
 {
@@ -142,23 +106,31 @@ TEST(VandrelRefusalWords, EachTableWordsItsRowsAndSaysWhatIsNeverDrawn)
 TEST(VandrelRefusalWords, EveryWordTheZoneRefusesWithReadsAsASentence)
 {
 	const std::string Other = "You can't do that right now.";
-	for (const char* Reason : AttackWords)
+	const auto Check = [&](const char* Table, FName Reason, const FVandrelRefusalWording& Wording)
 	{
-		const std::string Text = Str(VandrelRefusalWords::Swing(Word(Reason)).Text.ToString());
-		EXPECT_FALSE(HasUnderscoreOrDigit(Text) || Text.empty()) << "swing " << Reason << ": " << Text;
-		EXPECT_NE(Text, Other) << "swing " << Reason;
+		const std::string Text = Str(Wording.Text.ToString());
+		EXPECT_FALSE(Text.empty() || HasUnderscoreOrDigit(Text))
+		    << Table << " " << Str(Reason.ToString()) << ": " << Text;
+		EXPECT_NE(Text, Other) << Table << " " << Str(Reason.ToString());
+	};
+	TArray<FName> Swings = VandrelCombat::AttackReasons();
+	ASSERT_EQ(Swings.Num(), 17);
+	for (FName Reason : Swings)
+	{
+		Check("swing", Reason, VandrelRefusalWords::Swing(Reason));
 	}
-	for (const char* Reason : CastWords)
+	TArray<FName> Casts = VandrelCombat::CastReasons();
+	ASSERT_EQ(Casts.Num(), 21);
+	Casts.Append({Word("no_combat_host"), Word("interrupted"), Word("target_lost")});
+	for (FName Reason : Casts)
 	{
-		const std::string Text = Str(VandrelRefusalWords::Cast(Word(Reason)).Text.ToString());
-		EXPECT_FALSE(HasUnderscoreOrDigit(Text) || Text.empty()) << "cast " << Reason << ": " << Text;
-		EXPECT_NE(Text, Other) << "cast " << Reason;
+		Check("cast", Reason, VandrelRefusalWords::Cast(Reason));
 	}
-	for (const char* Reason : CraftWords)
+	TArray<FName> Crafts = VandrelCraft::ZoneReasons();
+	Crafts.Append(VandrelCraft::ServiceReasons());
+	for (FName Reason : Crafts)
 	{
-		const std::string Text = Str(VandrelRefusalWords::Craft(Word(Reason), TEXT("Forge")).Text.ToString());
-		EXPECT_FALSE(HasUnderscoreOrDigit(Text) || Text.empty()) << "craft " << Reason << ": " << Text;
-		EXPECT_NE(Text, Other) << "craft " << Reason;
+		Check("craft", Reason, VandrelRefusalWords::Craft(Reason, TEXT("Forge")));
 	}
 }
 
