@@ -22,7 +22,9 @@
 
 class AActor;
 class APlayerController;
+class FNetSendBatch;
 class UNetDriver;
+struct FActorChannel;
 struct _ENetPeer;
 
 enum EConnectionState : uint8
@@ -51,6 +53,9 @@ public:
 	AActor* OwningActor = nullptr;
 	// The login options the client sent ("?Name=...?..."); on the zone only.
 	FString RequestURL;
+	// The bytes a second the zone's replication sends this client at most
+	// (zone side; see UNetDriver::MaxClientRate).
+	int32 CurrentNetSpeed = 0;
 
 	UNetDriver* GetDriver() const { return Driver; }
 	EConnectionState GetConnectionState() const { return State; }
@@ -69,21 +74,6 @@ private:
 	friend class FNetPacketWriter;
 	friend class FNetPacketReader;
 
-	// What the zone has sent this connection of one actor.
-	struct FActorChannel
-	{
-		// The bytes of each replicated property as last sent, by the class's
-		// property order; empty for never sent.
-		std::vector<std::vector<uint8>> LastSent;
-		bool bHasLastSent = false;
-		// A reference to an actor this connection did not have yet went out as
-		// null: send again once it has.
-		bool bRetry = false;
-		// The owner, role and controller mark, and the movement, as last sent.
-		std::vector<uint8> LastHeader;
-		std::vector<uint8> LastMovement;
-	};
-
 	UNetDriver* Driver = nullptr;
 	_ENetPeer* Peer = nullptr;
 	EConnectionState State = USOCK_Invalid;
@@ -95,8 +85,24 @@ private:
 	bool bLoginAnswered = false;
 	bool bLoginPending = false;
 	bool bWelcomed = false;
-	// The zone's channels to this client, by net id (zone side).
-	std::unordered_map<uint32, FActorChannel> Channels;
+	// Zone side: this client's channels of the zone's actors, by the actor's
+	// slot in the driver (FActorChannel); those replication walks each frame;
+	// the slots of the actors this connection's player owns, as of this frame.
+	std::vector<std::unique_ptr<FActorChannel>> ChannelsBySlot;
+	std::vector<FActorChannel*> ListedChannels;
+	// Closed while listed: freed once replication's walk has let go of them.
+	std::vector<std::unique_ptr<FActorChannel>> ClosedChannels;
+	std::vector<int32> OwnedSlots;
+	// By an actor's net id, the slots of channels whose state named it: they
+	// are written again when it opens or closes on this connection.
+	std::unordered_map<uint32, std::vector<int32>> ReferencedBy;
+	// The bytes replication may still send (negative: sent ahead of the rate).
+	double SendBudget = 0.0;
+	// The reliable messages of this frame not sent yet.
+	std::unique_ptr<FNetSendBatch> Batch;
+
+	// Whether this connection has been sent the actor of NetId (zone side).
+	bool HasActor(uint32 NetId) const;
 	// A serial for the login in progress, so that a late pre-login completion
 	// for a connection that went away finds nothing.
 	uint64 LoginSerial = 0;
