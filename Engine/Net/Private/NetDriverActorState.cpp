@@ -203,6 +203,7 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 		Info.bWritten = true;
 		Mask = NetChange::Everything;
 	}
+	Info.WrittenFrame = ReplicationFrame;
 	return Mask;
 }
 
@@ -366,10 +367,15 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 {
 	FNetworkObjectInfo& Info = *Objects[Channel.Slot];
 	AActor* Actor = Info.Actor;
-	if (!Info.bWritten)
+	if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
 	{
-		// Made since the frame's look (a remote call's actor): written now.
-		Info.RecordChange(WriteSharedState(Info));
+		// Its state as it is now, not as of its last look (an actor that
+		// stopped changing is looked at seldom, and one made since the frame's
+		// look, a remote call's, not at all yet).
+		if (const FNetChangeMask Changed = WriteSharedState(Info))
+		{
+			Info.RecordChange(Changed);
+		}
 	}
 	// The owner goes first, so that the copy's owner chain is whole from the
 	// start (where this connection is to have the owner at all).

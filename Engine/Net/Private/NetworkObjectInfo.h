@@ -78,6 +78,7 @@ struct FNetworkObjectInfo
 	// holds an object reference is written again per connection (each may
 	// lack the object it names).
 	bool bWritten = false;
+	uint64 WrittenFrame = 0;
 	const TArray<FProperty*>* Properties = nullptr;
 	TArray<uint8> Movement;
 	std::vector<TArray<uint8>> Values;
