@@ -1,5 +1,6 @@
 #include "Components/PrimitiveComponent.h"
 
+#include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "UObject/ClassBuilder.h"
 #include "WorldLog.h"
@@ -37,6 +38,33 @@ const FProfile Profiles[] = {
 UPrimitiveComponent::UPrimitiveComponent()
 {
 	SetCollisionProfileName(FName("BlockAllDynamic"));
+}
+
+void UPrimitiveComponent::OnRegister()
+{
+	Super::OnRegister();
+	UpdateBounds();
+}
+
+void UPrimitiveComponent::OnUnregister()
+{
+	if (UWorld* World = GetWorld())
+	{
+		World->RemoveFromCollisionIndex(this);
+	}
+	Super::OnUnregister();
+}
+
+void UPrimitiveComponent::UpdateBounds()
+{
+	if (!IsRegistered())
+	{
+		return;
+	}
+	if (UWorld* World = GetWorld())
+	{
+		World->UpdateCollisionIndex(this);
+	}
 }
 
 bool UPrimitiveComponent::IsQueryCollisionEnabled() const

@@ -133,6 +133,7 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent,
 	Apply(
 	    AttachmentRules.ScaleRule, [&] { RelativeScale3D = KeptWorld.GetScale3D(); },
 	    [&] { RelativeScale3D = FVector::OneVector; });
+	PropagateTransformUpdate();
 	return true;
 }
 
@@ -158,6 +159,7 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
 	{
 		RelativeScale3D = OldWorld.GetScale3D();
 	}
+	PropagateTransformUpdate();
 }
 
 void USceneComponent::GetChildrenComponents(bool bIncludeAllDescendants,
@@ -210,11 +212,22 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation,
 	}
 	RelativeLocation = Target;
 	RelativeRotation = NewRotation;
+	PropagateTransformUpdate();
+}
+
+void USceneComponent::PropagateTransformUpdate()
+{
+	OnUpdateTransform();
+	for (USceneComponent* Child : AttachChildren)
+	{
+		Child->PropagateTransformUpdate();
+	}
 }
 
 void USceneComponent::SetRelativeScale3D(const FVector& NewScale3D)
 {
 	RelativeScale3D = NewScale3D;
+	PropagateTransformUpdate();
 }
 
 void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep,
@@ -223,6 +236,7 @@ void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool 
 	SetRelativeLocationAndRotation(NewTransform.GetLocation(), NewTransform.Rotator(), bSweep,
 	                               OutSweepHitResult, Teleport);
 	RelativeScale3D = NewTransform.GetScale3D();
+	PropagateTransformUpdate();
 }
 
 void USceneComponent::AddRelativeLocation(const FVector& DeltaLocation)
@@ -279,11 +293,15 @@ void USceneComponent::SetWorldScale3D(const FVector& NewScale)
 	if (AttachParent == nullptr)
 	{
 		RelativeScale3D = NewScale;
-		return;
 	}
-	const FVector ParentScale = ParentWorldTransform(AttachParent, AttachSocketName).GetScale3D();
-	RelativeScale3D = FVector(SafeDivide(NewScale.X, ParentScale.X), SafeDivide(NewScale.Y, ParentScale.Y),
-	                          SafeDivide(NewScale.Z, ParentScale.Z));
+	else
+	{
+		const FVector ParentScale = ParentWorldTransform(AttachParent, AttachSocketName).GetScale3D();
+		RelativeScale3D =
+		    FVector(SafeDivide(NewScale.X, ParentScale.X), SafeDivide(NewScale.Y, ParentScale.Y),
+		            SafeDivide(NewScale.Z, ParentScale.Z));
+	}
+	PropagateTransformUpdate();
 }
 
 void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep,

@@ -2,6 +2,7 @@
 #include "Components/PrimitiveComponent.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "WorldCollisionIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,16 @@ using namespace Vandrel::Collision;
 
 namespace
 {
+FVector LowerCorner(const FVector& A, const FVector& B)
+{
+	return FVector(std::min(A.X, B.X), std::min(A.Y, B.Y), std::min(A.Z, B.Z));
+}
+
+FVector UpperCorner(const FVector& A, const FVector& B)
+{
+	return FVector(std::max(A.X, B.X), std::max(A.Y, B.Y), std::max(A.Z, B.Z));
+}
+
 using FResponseOf = std::function<ECollisionResponse(const UPrimitiveComponent&)>;
 
 struct FCandidate
@@ -81,26 +92,63 @@ FResponseOf ByObjectType(const FCollisionObjectQueryParams& ObjectQueryParams)
 }
 } // namespace
 
-void UWorld::ForEachQueryablePrimitive(const FCollisionQueryParams& Params, const AActor* SkipActor,
-                                       const std::function<void(const UPrimitiveComponent&)>& Visitor) const
+void UWorld::UpdateCollisionIndex(const UPrimitiveComponent* Primitive)
 {
+	CollisionIndex->Update(Primitive);
+}
+
+void UWorld::RemoveFromCollisionIndex(const UPrimitiveComponent* Primitive)
+{
+	CollisionIndex->Remove(Primitive);
+}
+
+void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
+                                       const FCollisionQueryParams& Params, const AActor* SkipActor,
+                                       std::vector<const UPrimitiveComponent*>& Out) const
+{
+	auto Queryable = [&](const UPrimitiveComponent* Primitive)
+	{
+		const AActor* Actor = Primitive->GetOwner();
+		return Actor != nullptr && Actor != SkipActor && !Actor->IsActorBeingDestroyed() &&
+		       !Params.IsIgnored(Actor) && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
+		       Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive);
+	};
+	if (CollisionIndex->Query(Min, Max, Out))
+	{
+		std::erase_if(Out, [&](const UPrimitiveComponent* Primitive) { return !Queryable(Primitive); });
+		return;
+	}
+	// Wider than the index's cells: every primitive of the world.
+	Out.clear();
 	for (const AActor* Actor : Actors)
 	{
-		if (Actor == nullptr || Actor == SkipActor || Actor->IsActorBeingDestroyed() ||
-		    Params.IsIgnored(Actor))
+		if (Actor == nullptr)
 		{
 			continue;
 		}
 		for (const UActorComponent* Component : Actor->GetComponents())
 		{
 			const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
-			if (Primitive != nullptr && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
-			    Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive))
+			if (Primitive != nullptr && Queryable(Primitive))
 			{
-				Visitor(*Primitive);
+				Out.push_back(Primitive);
 			}
 		}
 	}
+}
+
+void UWorld::ForEachQueryablePrimitive(const FVector& Min, const FVector& Max,
+                                       const FCollisionQueryParams& Params, const AActor* SkipActor,
+                                       const std::function<void(const UPrimitiveComponent&)>& Visitor) const
+{
+	// Taken out of the scratch, so that a visitor's own query finds it empty.
+	std::vector<const UPrimitiveComponent*> Candidates = std::move(QueryScratch);
+	GatherQueryablePrimitives(Min, Max, Params, SkipActor, Candidates);
+	for (const UPrimitiveComponent* Primitive : Candidates)
+	{
+		Visitor(*Primitive);
+	}
+	QueryScratch = std::move(Candidates);
 }
 
 bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const FVector& Start,
@@ -108,7 +156,7 @@ bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const
                        const FResponseOf& ResponseOf) const
 {
 	std::vector<FCandidate> Candidates;
-	ForEachQueryablePrimitive(Params, nullptr,
+	ForEachQueryablePrimitive(LowerCorner(Start, End), UpperCorner(Start, End), Params, nullptr,
 	                          [&](const UPrimitiveComponent& Primitive)
 	                          {
 		                          const ECollisionResponse Response = ResponseOf(Primitive);
@@ -209,7 +257,10 @@ bool UWorld::OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Po
 	}
 	bool bFound = false;
 	bool bBlocked = false;
-	ForEachQueryablePrimitive(Params, nullptr,
+	FVector QueryCenter;
+	FVector QueryExtent;
+	GetBounds(*Query, QueryCenter, QueryExtent);
+	ForEachQueryablePrimitive(QueryCenter - QueryExtent, QueryCenter + QueryExtent, Params, nullptr,
 	                          [&](const UPrimitiveComponent& Primitive)
 	                          {
 		                          if (bStopAtFirst && bFound)
@@ -308,17 +359,20 @@ bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector&
 		return false;
 	}
 	bool bEncroaching = false;
-	ForEachQueryablePrimitive(FCollisionQueryParams::DefaultQueryParam, TestActor,
-	                          [&](const UPrimitiveComponent& Other)
-	                          {
-		                          FShape OtherShape;
-		                          if (!bEncroaching &&
-		                              UPrimitiveComponent::GetMutualResponse(*Root, Other) == ECR_Block &&
-		                              Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
-		                          {
-			                          bEncroaching = true;
-		                          }
-	                          });
+	FVector Center;
+	FVector Extent;
+	GetBounds(Shape, Center, Extent);
+	ForEachQueryablePrimitive(
+	    Center - Extent, Center + Extent, FCollisionQueryParams::DefaultQueryParam, TestActor,
+	    [&](const UPrimitiveComponent& Other)
+	    {
+		    FShape OtherShape;
+		    if (!bEncroaching && UPrimitiveComponent::GetMutualResponse(*Root, Other) == ECR_Block &&
+		        Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
+		    {
+			    bEncroaching = true;
+		    }
+	    });
 	return bEncroaching;
 }
 
@@ -364,6 +418,42 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	const FVector End = InOutEnd;
 	const FVector Scale = Component.GetComponentScale();
 	const AActor* Owner = Component.GetOwner();
+	// What the whole move may meet, found once: the shape's bounds at the start
+	// and at the end hold every place between.
+	FShape Ends[2];
+	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), Ends[0]) ||
+	    !Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), Ends[1]))
+	{
+		return false;
+	}
+	FVector StartCenter;
+	FVector StartExtent;
+	FVector EndCenter;
+	FVector EndExtent;
+	GetBounds(Ends[0], StartCenter, StartExtent);
+	GetBounds(Ends[1], EndCenter, EndExtent);
+	std::vector<const UPrimitiveComponent*> Found = std::move(SweepScratch);
+	GatherQueryablePrimitives(LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent),
+	                          UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent),
+	                          FCollisionQueryParams::DefaultQueryParam, Owner, Found);
+	struct FObstacle
+	{
+		const UPrimitiveComponent* Primitive;
+		FShape Shape;
+	};
+	// Kept from sweep to sweep (sweeps do not nest; the game thread alone runs them).
+	thread_local std::vector<FObstacle> Obstacles;
+	Obstacles.clear();
+	for (const UPrimitiveComponent* Other : Found)
+	{
+		FShape OtherShape;
+		if (UPrimitiveComponent::GetMutualResponse(Component, *Other) == ECR_Block &&
+		    Other->GetWorldCollisionShape(OtherShape))
+		{
+			Obstacles.push_back({Other, OtherShape});
+		}
+	}
+	SweepScratch = std::move(Found);
 	const UPrimitiveComponent* Blocker = nullptr;
 	auto BlockedAt = [&](const FVector& Where)
 	{
@@ -373,18 +463,14 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 			return false;
 		}
 		Blocker = nullptr;
-		ForEachQueryablePrimitive(
-		    FCollisionQueryParams::DefaultQueryParam, Owner,
-		    [&](const UPrimitiveComponent& Other)
-		    {
-			    FShape OtherShape;
-			    if (Blocker == nullptr &&
-			        UPrimitiveComponent::GetMutualResponse(Component, Other) == ECR_Block &&
-			        Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
-			    {
-				    Blocker = &Other;
-			    }
-		    });
+		for (const FObstacle& Obstacle : Obstacles)
+		{
+			if (Overlaps(Shape, Obstacle.Shape))
+			{
+				Blocker = Obstacle.Primitive;
+				break;
+			}
+		}
 		return Blocker != nullptr;
 	};
 	// A shape that starts inside something may move (out of it or further in);

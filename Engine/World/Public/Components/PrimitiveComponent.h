@@ -62,6 +62,13 @@ public:
 		return false;
 	}
 
+	// The shape changed (its size, its mesh): queries find it where it is now.
+	// Moves and registration tell the world's collision index by themselves.
+	void UpdateBounds();
+
+	void OnRegister() override;
+	void OnUnregister() override;
+
 	// Whether two bodies block each other: each one's response to the other's object type.
 	static ECollisionResponse GetMutualResponse(const UPrimitiveComponent& A, const UPrimitiveComponent& B);
 
@@ -71,6 +78,8 @@ public:
 	                               FCollisionResponseContainer& OutResponses);
 
 protected:
+	void OnUpdateTransform() override { UpdateBounds(); }
+
 	ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;
 	ECollisionChannel ObjectType = ECC_WorldDynamic;
 	FCollisionResponseContainer Responses{ECR_Block};

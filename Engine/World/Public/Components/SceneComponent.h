@@ -123,7 +123,15 @@ public:
 	void OnRegister() override;
 	void DestroyComponent(bool bPromoteChildren = false) override;
 
+protected:
+	// The component's world transform changed (its own or a parent's); the
+	// base does nothing.
+	virtual void OnUpdateTransform() {}
+
 private:
+	// OnUpdateTransform of this component and everything attached below it.
+	void PropagateTransformUpdate();
+
 	FVector RelativeLocation = FVector::ZeroVector;
 	FRotator RelativeRotation = FRotator::ZeroRotator;
 	FVector RelativeScale3D = FVector::OneVector;

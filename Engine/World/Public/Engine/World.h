@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 class AActor;
 class AGameModeBase;
@@ -27,6 +28,7 @@ class AGameStateBase;
 class APawn;
 class APlayerController;
 class FTimerManager;
+class FWorldCollisionIndex;
 class UGameInstance;
 class UGameViewportClient;
 class ULevel;
@@ -386,11 +388,22 @@ public:
 
 	// Called by AActor; not for game code.
 	void RemoveActor(AActor* Actor);
+	// Called by primitive components as they register, move, change shape and
+	// unregister; not for game code.
+	void UpdateCollisionIndex(const UPrimitiveComponent* Primitive);
+	void RemoveFromCollisionIndex(const UPrimitiveComponent* Primitive);
 
 private:
 	template <typename T> static T* CastSpawned(AActor* Actor);
 
-	void ForEachQueryablePrimitive(const FCollisionQueryParams& Params, const AActor* SkipActor,
+	// The primitives queries may see whose bounds may meet [Min, Max], in the
+	// world's order (found through the collision index).
+	void GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
+	                               const FCollisionQueryParams& Params, const AActor* SkipActor,
+	                               std::vector<const UPrimitiveComponent*>& Out) const;
+	// Visits them.
+	void ForEachQueryablePrimitive(const FVector& Min, const FVector& Max,
+	                               const FCollisionQueryParams& Params, const AActor* SkipActor,
 	                               const std::function<void(const UPrimitiveComponent&)>& Visitor) const;
 	bool OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Pos, const FQuat& Rot,
 	                  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
@@ -403,6 +416,11 @@ private:
 
 	std::unique_ptr<FTimerManager> TimerManager;
 	TArray<AActor*> Actors;
+	uint64 NextActorOrder = 1;
+	std::unique_ptr<FWorldCollisionIndex> CollisionIndex;
+	// The candidates of the query in progress and of the sweep in progress.
+	mutable std::vector<const UPrimitiveComponent*> QueryScratch;
+	mutable std::vector<const UPrimitiveComponent*> SweepScratch;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllerList;
 	UGameInstance* OwningGameInstance = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;

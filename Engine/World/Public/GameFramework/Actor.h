@@ -285,6 +285,9 @@ public:
 	void DispatchBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type EndPlayReason);
 	void MarkBeingDestroyed() { bActorIsBeingDestroyed = true; }
+	// The actor's place in its world's order of actors (the order they were spawned in).
+	uint64 GetWorldOrder() const { return WorldOrder; }
+	void SetWorldOrder(uint64 InWorldOrder) { WorldOrder = InWorldOrder; }
 	bool IsSpawnFinished() const { return bSpawnFinished; }
 
 protected:
@@ -312,6 +315,7 @@ private:
 	ENetRole RemoteRole = ROLE_None;
 	float NetUpdateFrequency = 100.0f;
 	float MinNetUpdateFrequency = 2.0f;
+	uint64 WorldOrder = 0;
 	EBeginPlayState BeginPlayState = EBeginPlayState::HasNotBegunPlay;
 	bool bReplicateMovement = false;
 	bool bNetForceUpdatePending = false;
