@@ -48,7 +48,8 @@ void UPrimitiveComponent::OnRegister()
 
 void UPrimitiveComponent::OnUnregister()
 {
-	if (UWorld* World = GetWorld())
+	UWorld* World = bInCollisionIndex ? GetWorld() : nullptr;
+	if (World != nullptr)
 	{
 		World->RemoveFromCollisionIndex(this);
 	}
@@ -57,13 +58,24 @@ void UPrimitiveComponent::OnUnregister()
 
 void UPrimitiveComponent::UpdateBounds()
 {
-	if (!IsRegistered())
+	// Only what queries can see is in the index: a component that has no query
+	// collision and is not there costs nothing as it moves.
+	const bool bQueries = CollisionEnabled == ECollisionEnabled::QueryOnly ||
+	                      CollisionEnabled == ECollisionEnabled::QueryAndPhysics;
+	if (!IsRegistered() || (!bQueries && !bInCollisionIndex))
 	{
 		return;
 	}
 	if (UWorld* World = GetWorld())
 	{
-		World->UpdateCollisionIndex(this);
+		if (bQueries)
+		{
+			World->UpdateCollisionIndex(this);
+		}
+		else
+		{
+			World->RemoveFromCollisionIndex(this);
+		}
 	}
 }
 
@@ -133,6 +145,7 @@ void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, 
 		return;
 	}
 	CollisionProfileName = InCollisionProfileName;
+	UpdateBounds();
 }
 
 ECollisionResponse UPrimitiveComponent::GetMutualResponse(const UPrimitiveComponent& A,

@@ -47,7 +47,12 @@ void USceneComponent::OnRegister()
 
 FTransform USceneComponent::GetRelativeTransform() const
 {
-	return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D);
+	if (!bRelativeQuatValid)
+	{
+		RelativeQuat = RelativeRotation.Quaternion();
+		bRelativeQuatValid = true;
+	}
+	return FTransform(RelativeQuat, RelativeLocation, RelativeScale3D);
 }
 
 FTransform USceneComponent::GetComponentTransform() const
@@ -128,8 +133,17 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent,
 	    AttachmentRules.LocationRule, [&] { RelativeLocation = KeptWorld.GetLocation(); },
 	    [&] { RelativeLocation = FVector::ZeroVector; });
 	Apply(
-	    AttachmentRules.RotationRule, [&] { RelativeRotation = KeptWorld.Rotator(); },
-	    [&] { RelativeRotation = FRotator::ZeroRotator; });
+	    AttachmentRules.RotationRule,
+	    [&]
+	    {
+		    RelativeRotation = KeptWorld.Rotator();
+		    bRelativeQuatValid = false;
+	    },
+	    [&]
+	    {
+		    RelativeRotation = FRotator::ZeroRotator;
+		    bRelativeQuatValid = false;
+	    });
 	Apply(
 	    AttachmentRules.ScaleRule, [&] { RelativeScale3D = KeptWorld.GetScale3D(); },
 	    [&] { RelativeScale3D = FVector::OneVector; });
@@ -154,6 +168,7 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
 	if (DetachmentRules.RotationRule == EDetachmentRule::KeepWorld)
 	{
 		RelativeRotation = OldWorld.Rotator();
+		bRelativeQuatValid = false;
 	}
 	if (DetachmentRules.ScaleRule == EDetachmentRule::KeepWorld)
 	{
@@ -211,7 +226,11 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation,
 		}
 	}
 	RelativeLocation = Target;
-	RelativeRotation = NewRotation;
+	if (!(RelativeRotation == NewRotation))
+	{
+		RelativeRotation = NewRotation;
+		bRelativeQuatValid = false;
+	}
 	PropagateTransformUpdate();
 }
 

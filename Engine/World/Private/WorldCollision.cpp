@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <variant>
 
 using namespace Vandrel::Collision;
 
@@ -104,7 +105,7 @@ void UWorld::RemoveFromCollisionIndex(const UPrimitiveComponent* Primitive)
 
 void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
                                        const FCollisionQueryParams& Params, const AActor* SkipActor,
-                                       std::vector<const UPrimitiveComponent*>& Out) const
+                                       std::vector<FCollisionCandidate>& Out) const
 {
 	auto Queryable = [&](const UPrimitiveComponent* Primitive)
 	{
@@ -115,7 +116,7 @@ void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
 	};
 	if (CollisionIndex->Query(Min, Max, Out))
 	{
-		std::erase_if(Out, [&](const UPrimitiveComponent* Primitive) { return !Queryable(Primitive); });
+		std::erase_if(Out, [&](const FCollisionCandidate& Each) { return !Queryable(Each.Primitive); });
 		return;
 	}
 	// Wider than the index's cells: every primitive of the world.
@@ -129,24 +130,25 @@ void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
 		for (const UActorComponent* Component : Actor->GetComponents())
 		{
 			const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
-			if (Primitive != nullptr && Queryable(Primitive))
+			FShape Shape;
+			if (Primitive != nullptr && Queryable(Primitive) && Primitive->GetWorldCollisionShape(Shape))
 			{
-				Out.push_back(Primitive);
+				Out.push_back({Primitive, Shape});
 			}
 		}
 	}
 }
 
-void UWorld::ForEachQueryablePrimitive(const FVector& Min, const FVector& Max,
-                                       const FCollisionQueryParams& Params, const AActor* SkipActor,
-                                       const std::function<void(const UPrimitiveComponent&)>& Visitor) const
+void UWorld::ForEachQueryablePrimitive(
+    const FVector& Min, const FVector& Max, const FCollisionQueryParams& Params, const AActor* SkipActor,
+    const std::function<void(const UPrimitiveComponent&, const FShape&)>& Visitor) const
 {
 	// Taken out of the scratch, so that a visitor's own query finds it empty.
-	std::vector<const UPrimitiveComponent*> Candidates = std::move(QueryScratch);
+	std::vector<FCollisionCandidate> Candidates = std::move(QueryScratch);
 	GatherQueryablePrimitives(Min, Max, Params, SkipActor, Candidates);
-	for (const UPrimitiveComponent* Primitive : Candidates)
+	for (const FCollisionCandidate& Candidate : Candidates)
 	{
-		Visitor(*Primitive);
+		Visitor(*Candidate.Primitive, Candidate.Shape);
 	}
 	QueryScratch = std::move(Candidates);
 }
@@ -157,11 +159,10 @@ bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const
 {
 	std::vector<FCandidate> Candidates;
 	ForEachQueryablePrimitive(LowerCorner(Start, End), UpperCorner(Start, End), Params, nullptr,
-	                          [&](const UPrimitiveComponent& Primitive)
+	                          [&](const UPrimitiveComponent& Primitive, const FShape& Shape)
 	                          {
 		                          const ECollisionResponse Response = ResponseOf(Primitive);
-		                          FShape Shape;
-		                          if (Response == ECR_Ignore || !Primitive.GetWorldCollisionShape(Shape))
+		                          if (Response == ECR_Ignore)
 		                          {
 			                          return;
 		                          }
@@ -261,16 +262,15 @@ bool UWorld::OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Po
 	FVector QueryExtent;
 	GetBounds(*Query, QueryCenter, QueryExtent);
 	ForEachQueryablePrimitive(QueryCenter - QueryExtent, QueryCenter + QueryExtent, Params, nullptr,
-	                          [&](const UPrimitiveComponent& Primitive)
+	                          [&](const UPrimitiveComponent& Primitive, const FShape& Shape)
 	                          {
 		                          if (bStopAtFirst && bFound)
 		                          {
 			                          return;
 		                          }
 		                          const ECollisionResponse Response = ResponseOf(Primitive);
-		                          FShape Shape;
 		                          if (Response == ECR_Ignore || (bOnlyBlocking && Response != ECR_Block) ||
-		                              !Primitive.GetWorldCollisionShape(Shape) || !Overlaps(*Query, Shape))
+		                              !Overlaps(*Query, Shape))
 		                          {
 			                          return;
 		                          }
@@ -364,11 +364,10 @@ bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector&
 	GetBounds(Shape, Center, Extent);
 	ForEachQueryablePrimitive(
 	    Center - Extent, Center + Extent, FCollisionQueryParams::DefaultQueryParam, TestActor,
-	    [&](const UPrimitiveComponent& Other)
+	    [&](const UPrimitiveComponent& Other, const FShape& OtherShape)
 	    {
-		    FShape OtherShape;
 		    if (!bEncroaching && UPrimitiveComponent::GetMutualResponse(*Root, Other) == ECR_Block &&
-		        Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
+		        Overlaps(Shape, OtherShape))
 		    {
 			    bEncroaching = true;
 		    }
@@ -432,7 +431,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	FVector EndExtent;
 	GetBounds(Ends[0], StartCenter, StartExtent);
 	GetBounds(Ends[1], EndCenter, EndExtent);
-	std::vector<const UPrimitiveComponent*> Found = std::move(SweepScratch);
+	std::vector<FCollisionCandidate> Found = std::move(SweepScratch);
 	GatherQueryablePrimitives(LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent),
 	                          UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent),
 	                          FCollisionQueryParams::DefaultQueryParam, Owner, Found);
@@ -440,31 +439,56 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	{
 		const UPrimitiveComponent* Primitive;
 		FShape Shape;
+		// Its bounds: shapes whose bounds do not meet cannot overlap.
+		FVector Lower;
+		FVector Upper;
 	};
 	// Kept from sweep to sweep (sweeps do not nest; the game thread alone runs them).
 	thread_local std::vector<FObstacle> Obstacles;
 	Obstacles.clear();
-	for (const UPrimitiveComponent* Other : Found)
+	for (const FCollisionCandidate& Other : Found)
 	{
-		FShape OtherShape;
-		if (UPrimitiveComponent::GetMutualResponse(Component, *Other) == ECR_Block &&
-		    Other->GetWorldCollisionShape(OtherShape))
+		if (UPrimitiveComponent::GetMutualResponse(Component, *Other.Primitive) == ECR_Block)
 		{
-			Obstacles.push_back({Other, OtherShape});
+			FVector Center;
+			FVector Extent;
+			GetBounds(Other.Shape, Center, Extent);
+			Obstacles.push_back({Other.Primitive, Other.Shape, Center - Extent, Center + Extent});
 		}
 	}
 	SweepScratch = std::move(Found);
 	const UPrimitiveComponent* Blocker = nullptr;
+	// A shape centred on the component's place (a box, sphere or capsule) is the
+	// start's shape moved; any other is made anew at each place.
+	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, Ends[0]);
 	auto BlockedAt = [&](const FVector& Where)
 	{
-		FShape Shape;
-		if (!Component.GetCollisionShapeAt(FTransform(Rotation, Where, Scale), Shape))
+		FShape Shape = Ends[0];
+		if (bCentred)
+		{
+			std::visit([&](auto& Each) { Each.Center = Where; }, Shape);
+		}
+		else if (!Component.GetCollisionShapeAt(FTransform(Rotation, Where, Scale), Shape))
 		{
 			return false;
 		}
 		Blocker = nullptr;
+		// The start's bounds moved along with it (or the new shape's own).
+		FVector Center = Where;
+		FVector Extent = StartExtent;
+		if (!bCentred)
+		{
+			GetBounds(Shape, Center, Extent);
+		}
+		const FVector Lower = Center - Extent;
+		const FVector Upper = Center + Extent;
 		for (const FObstacle& Obstacle : Obstacles)
 		{
+			if (Upper.X < Obstacle.Lower.X || Upper.Y < Obstacle.Lower.Y || Upper.Z < Obstacle.Lower.Z ||
+			    Lower.X > Obstacle.Upper.X || Lower.Y > Obstacle.Upper.Y || Lower.Z > Obstacle.Upper.Z)
+			{
+				continue;
+			}
 			if (Overlaps(Shape, Obstacle.Shape))
 			{
 				Blocker = Obstacle.Primitive;

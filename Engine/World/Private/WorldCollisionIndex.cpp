@@ -25,57 +25,72 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 	FVector Center;
 	FVector Extent;
 	Vandrel::Collision::GetBounds(Shape, Center, Extent);
-	FEntry Placed;
-	Placed.MinX = Cell(Center.X - Extent.X);
-	Placed.MinY = Cell(Center.Y - Extent.Y);
-	Placed.MaxX = Cell(Center.X + Extent.X);
-	Placed.MaxY = Cell(Center.Y + Extent.Y);
-	Placed.bWide = Placed.MaxX - Placed.MinX >= WideCells || Placed.MaxY - Placed.MinY >= WideCells;
-	const auto Found = Entries.find(Primitive);
-	if (Found != Entries.end())
+	const int64 MinX = Cell(Center.X - Extent.X);
+	const int64 MinY = Cell(Center.Y - Extent.Y);
+	const int64 MaxX = Cell(Center.X + Extent.X);
+	const int64 MaxY = Cell(Center.Y + Extent.Y);
+	const bool bWide = IsWide(MinX, MinY, MaxX, MaxY);
+	const auto [Found, bNew] = Entries.try_emplace(Primitive);
+	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = true;
+	FEntry& Entry = Found->second;
+	Entry.Shape = Shape;
+	if (!bNew)
 	{
-		const FEntry& Old = Found->second;
-		if (Old.bWide == Placed.bWide &&
-		    (Placed.bWide || (Old.MinX == Placed.MinX && Old.MinY == Placed.MinY && Old.MaxX == Placed.MaxX &&
-		                      Old.MaxY == Placed.MaxY)))
+		if (Entry.bWide == bWide &&
+		    (bWide || (Entry.MinX == MinX && Entry.MinY == MinY && Entry.MaxX == MaxX && Entry.MaxY == MaxY)))
 		{
 			return;
 		}
-		Unplace(Primitive, Old);
+		Unplace(Entry);
 	}
-	if (Placed.bWide)
-	{
-		Wide.push_back(Primitive);
-	}
-	else
-	{
-		for (int64 X = Placed.MinX; X <= Placed.MaxX; ++X)
-		{
-			for (int64 Y = Placed.MinY; Y <= Placed.MaxY; ++Y)
-			{
-				Cells[Key(X, Y)].push_back(Primitive);
-			}
-		}
-	}
-	Entries[Primitive] = Placed;
+	const AActor* Owner = Primitive->GetOwner();
+	Entry.Primitive = Primitive;
+	Entry.OwnerOrder = Owner != nullptr ? Owner->GetWorldOrder() : 0;
+	Entry.MinX = MinX;
+	Entry.MinY = MinY;
+	Entry.MaxX = MaxX;
+	Entry.MaxY = MaxY;
+	Entry.bWide = bWide;
+	Place(Entry);
 }
 
 void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
 {
+	if (!Primitive->bInCollisionIndex)
+	{
+		return;
+	}
 	const auto Found = Entries.find(Primitive);
 	if (Found == Entries.end())
 	{
 		return;
 	}
-	Unplace(Primitive, Found->second);
+	Unplace(Found->second);
 	Entries.erase(Found);
+	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = false;
 }
 
-void FWorldCollisionIndex::Unplace(const UPrimitiveComponent* Primitive, const FEntry& Entry)
+void FWorldCollisionIndex::Place(FEntry& Entry)
 {
 	if (Entry.bWide)
 	{
-		std::erase(Wide, Primitive);
+		Wide.push_back(&Entry);
+		return;
+	}
+	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
+	{
+		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
+		{
+			Cells[Key(X, Y)].push_back(&Entry);
+		}
+	}
+}
+
+void FWorldCollisionIndex::Unplace(FEntry& Entry)
+{
+	if (Entry.bWide)
+	{
+		std::erase(Wide, &Entry);
 		return;
 	}
 	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
@@ -85,37 +100,37 @@ void FWorldCollisionIndex::Unplace(const UPrimitiveComponent* Primitive, const F
 			const auto Members = Cells.find(Key(X, Y));
 			if (Members != Cells.end())
 			{
-				std::erase(Members->second, Primitive);
+				std::erase(Members->second, &Entry);
 			}
 		}
 	}
 }
 
 bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max,
-                                 std::vector<const UPrimitiveComponent*>& Out) const
+                                 std::vector<UWorld::FCollisionCandidate>& Out) const
 {
 	Out.clear();
 	const int64 MinX = Cell(Min.X);
 	const int64 MinY = Cell(Min.Y);
 	const int64 MaxX = Cell(Max.X);
 	const int64 MaxY = Cell(Max.Y);
-	if (MaxX - MinX >= WideCells || MaxY - MinY >= WideCells)
+	if (IsWide(MinX, MinY, MaxX, MaxY))
 	{
 		return false;
 	}
 	const uint64 Stamp = ++QueryCount;
-	auto Take = [&](const UPrimitiveComponent* Primitive)
+	Found.clear();
+	auto Take = [&](const FEntry* Entry)
 	{
-		const auto Found = Entries.find(Primitive);
-		if (Found != Entries.end() && Found->second.Seen != Stamp)
+		if (Entry->Seen != Stamp)
 		{
-			Found->second.Seen = Stamp;
-			Out.push_back(Primitive);
+			Entry->Seen = Stamp;
+			Found.push_back(Entry);
 		}
 	};
-	for (const UPrimitiveComponent* Primitive : Wide)
+	for (const FEntry* Entry : Wide)
 	{
-		Take(Primitive);
+		Take(Entry);
 	}
 	for (int64 X = MinX; X <= MaxX; ++X)
 	{
@@ -126,39 +141,39 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max,
 			{
 				continue;
 			}
-			for (const UPrimitiveComponent* Primitive : Members->second)
+			for (const FEntry* Entry : Members->second)
 			{
-				Take(Primitive);
+				Take(Entry);
 			}
 		}
 	}
 	// The world's order: by actor as spawned, then by the actor's component order.
-	auto Order = [](const UPrimitiveComponent* Primitive)
+	auto ComponentIndex = [](const UPrimitiveComponent* Primitive)
 	{
 		const AActor* Owner = Primitive->GetOwner();
-		int64 Index = 0;
+		int32 Index = 0;
 		if (Owner != nullptr)
 		{
 			const TArray<UActorComponent*>& Components = Owner->GetComponents();
-			while (Index < Components.Num() && Components[static_cast<int32>(Index)] != Primitive)
+			while (Index < Components.Num() && Components[Index] != Primitive)
 			{
 				++Index;
 			}
 		}
-		return std::pair<uint64, int64>(Owner != nullptr ? Owner->GetWorldOrder() : 0, Index);
+		return Index;
 	};
-	if (Out.size() > 1)
+	std::sort(Found.begin(), Found.end(),
+	          [&](const FEntry* A, const FEntry* B)
+	          {
+		          if (A->OwnerOrder != B->OwnerOrder)
+		          {
+			          return A->OwnerOrder < B->OwnerOrder;
+		          }
+		          return ComponentIndex(A->Primitive) < ComponentIndex(B->Primitive);
+	          });
+	for (const FEntry* Entry : Found)
 	{
-		Keyed.clear();
-		for (const UPrimitiveComponent* Primitive : Out)
-		{
-			Keyed.push_back({Order(Primitive), Primitive});
-		}
-		std::sort(Keyed.begin(), Keyed.end());
-		for (size_t Index = 0; Index < Keyed.size(); ++Index)
-		{
-			Out[Index] = Keyed[Index].second;
-		}
+		Out.push_back({Entry->Primitive, Entry->Shape});
 	}
 	return true;
 }

@@ -9,7 +9,9 @@
 // each one's components in its order), so that a first hit or an equal
 // distance is decided as it would be without the index.
 
+#include "Collision/ShapeGeometry.h"
 #include "CoreTypes.h"
+#include "Engine/World.h"
 #include "Math/Vector.h"
 
 #include <unordered_map>
@@ -26,19 +28,30 @@ public:
 	void Update(const UPrimitiveComponent* Primitive);
 	void Remove(const UPrimitiveComponent* Primitive);
 
-	// The primitives whose bounds may meet [Min, Max], in the world's order;
-	// false when the query is too wide for the cells (the caller walks the world).
-	bool Query(const FVector& Min, const FVector& Max, std::vector<const UPrimitiveComponent*>& Out) const;
+	// The primitives whose bounds may meet [Min, Max], with their shapes as
+	// they are now, in the world's order; false when the query is too wide for
+	// the cells (the caller walks the world).
+	bool Query(const FVector& Min, const FVector& Max, std::vector<UWorld::FCollisionCandidate>& Out) const;
 
 	int32 Num() const { return static_cast<int32>(Entries.size()); }
 
 private:
 	static constexpr double CellSize = 1000.0;
-	// A primitive or a query over more cells than this on either axis is wide.
-	static constexpr int64 WideCells = 8;
+	// A primitive or a query over more cells than this is wide.
+	static constexpr int64 WideCells = 256;
+	static bool IsWide(int64 MinX, int64 MinY, int64 MaxX, int64 MaxY)
+	{
+		return MaxX - MinX >= WideCells || MaxY - MinY >= WideCells ||
+		       (MaxX - MinX + 1) * (MaxY - MinY + 1) > WideCells;
+	}
 
 	struct FEntry
 	{
+		const UPrimitiveComponent* Primitive = nullptr;
+		// Its shape in the world, as of its last move or change.
+		Vandrel::Collision::FShape Shape;
+		// Its actor's place in the world's order.
+		uint64 OwnerOrder = 0;
 		int64 MinX = 0;
 		int64 MinY = 0;
 		int64 MaxX = -1;
@@ -49,11 +62,13 @@ private:
 
 	static int64 Cell(double Value);
 	static int64 Key(int64 X, int64 Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
-	void Unplace(const UPrimitiveComponent* Primitive, const FEntry& Entry);
+	void Place(FEntry& Entry);
+	void Unplace(FEntry& Entry);
 
+	// Entries are nodes: the cells point at them.
 	std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
-	std::unordered_map<int64, std::vector<const UPrimitiveComponent*>> Cells;
-	std::vector<const UPrimitiveComponent*> Wide;
+	std::unordered_map<int64, std::vector<FEntry*>> Cells;
+	std::vector<FEntry*> Wide;
 	mutable uint64 QueryCount = 0;
-	mutable std::vector<std::pair<std::pair<uint64, int64>, const UPrimitiveComponent*>> Keyed;
+	mutable std::vector<const FEntry*> Found;
 };

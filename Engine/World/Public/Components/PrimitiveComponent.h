@@ -28,7 +28,11 @@ public:
 	UPrimitiveComponent();
 
 	// Collision settings.
-	void SetCollisionEnabled(ECollisionEnabled::Type NewType) { CollisionEnabled = NewType; }
+	void SetCollisionEnabled(ECollisionEnabled::Type NewType)
+	{
+		CollisionEnabled = NewType;
+		UpdateBounds();
+	}
 	ECollisionEnabled::Type GetCollisionEnabled() const { return CollisionEnabled; }
 	// False when the component, its owner's collision or its registration rules it out.
 	bool IsQueryCollisionEnabled() const;
@@ -63,8 +67,11 @@ public:
 	}
 
 	// The shape changed (its size, its mesh): queries find it where it is now.
-	// Moves and registration tell the world's collision index by themselves.
+	// Moves, registration and collision settings tell the world's collision
+	// index by themselves.
 	void UpdateBounds();
+	// Kept by the world's collision index; not for game code.
+	bool bInCollisionIndex = false;
 
 	void OnRegister() override;
 	void OnUnregister() override;

@@ -134,6 +134,9 @@ private:
 
 	FVector RelativeLocation = FVector::ZeroVector;
 	FRotator RelativeRotation = FRotator::ZeroRotator;
+	// RelativeRotation as a quaternion, made when first asked for after it changed.
+	mutable FQuat RelativeQuat = FQuat::Identity;
+	mutable bool bRelativeQuatValid = false;
 	FVector RelativeScale3D = FVector::OneVector;
 	USceneComponent* AttachParent = nullptr;
 	FName AttachSocketName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Collision/ShapeGeometry.h"
 #include "CollisionQueryParams.h"
 #include "CollisionShape.h"
 #include "Containers/Array.h"
@@ -396,15 +397,24 @@ public:
 private:
 	template <typename T> static T* CastSpawned(AActor* Actor);
 
+	friend class FWorldCollisionIndex;
+
+	// A primitive a query may see, with its shape in the world.
+	struct FCollisionCandidate
+	{
+		const UPrimitiveComponent* Primitive = nullptr;
+		Vandrel::Collision::FShape Shape;
+	};
 	// The primitives queries may see whose bounds may meet [Min, Max], in the
 	// world's order (found through the collision index).
 	void GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
 	                               const FCollisionQueryParams& Params, const AActor* SkipActor,
-	                               std::vector<const UPrimitiveComponent*>& Out) const;
+	                               std::vector<FCollisionCandidate>& Out) const;
 	// Visits them.
-	void ForEachQueryablePrimitive(const FVector& Min, const FVector& Max,
-	                               const FCollisionQueryParams& Params, const AActor* SkipActor,
-	                               const std::function<void(const UPrimitiveComponent&)>& Visitor) const;
+	void ForEachQueryablePrimitive(
+	    const FVector& Min, const FVector& Max, const FCollisionQueryParams& Params, const AActor* SkipActor,
+	    const std::function<void(const UPrimitiveComponent&, const Vandrel::Collision::FShape&)>& Visitor)
+	    const;
 	bool OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Pos, const FQuat& Rot,
 	                  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
 	                  const std::function<ECollisionResponse(const UPrimitiveComponent&)>& ResponseOf,
@@ -419,8 +429,8 @@ private:
 	uint64 NextActorOrder = 1;
 	std::unique_ptr<FWorldCollisionIndex> CollisionIndex;
 	// The candidates of the query in progress and of the sweep in progress.
-	mutable std::vector<const UPrimitiveComponent*> QueryScratch;
-	mutable std::vector<const UPrimitiveComponent*> SweepScratch;
+	mutable std::vector<FCollisionCandidate> QueryScratch;
+	mutable std::vector<FCollisionCandidate> SweepScratch;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllerList;
 	UGameInstance* OwningGameInstance = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;
