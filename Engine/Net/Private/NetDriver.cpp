@@ -315,6 +315,7 @@ void UNetDriver::Shutdown()
 	if (Host != nullptr)
 	{
 		BytesSentBefore += Host->totalSentData;
+		BytesReceivedBefore += Host->totalReceivedData;
 		enet_host_destroy(Host);
 		Host = nullptr;
 	}
@@ -327,6 +328,11 @@ void UNetDriver::Shutdown()
 uint64 UNetDriver::GetBytesSent() const
 {
 	return BytesSentBefore + (Host != nullptr ? Host->totalSentData : 0);
+}
+
+uint64 UNetDriver::GetBytesReceived() const
+{
+	return BytesReceivedBefore + (Host != nullptr ? Host->totalReceivedData : 0);
 }
 
 int32 UNetDriver::GetLocalPort() const
@@ -391,6 +397,12 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 		default:
 			break;
 		}
+	}
+	if (Host != nullptr)
+	{
+		// The transport's own count is 32 bits wide; it is emptied every frame.
+		BytesReceivedBefore += Host->totalReceivedData;
+		Host->totalReceivedData = 0;
 	}
 	SweepClosedConnections();
 }

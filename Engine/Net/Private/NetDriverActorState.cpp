@@ -372,9 +372,15 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 		// Its state as it is now, not as of its last look (an actor that
 		// stopped changing is looked at seldom, and one made since the frame's
 		// look, a remote call's, not at all yet).
-		if (const FNetChangeMask Changed = WriteSharedState(Info))
+		WriteIfDue(Info);
+		if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
 		{
-			Info.RecordChange(Changed);
+			if (const FNetChangeMask Changed =
+			        WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0))
+			{
+				Info.RecordChange(Changed);
+			}
+			Info.bOwnerChanged = false;
 		}
 	}
 	// The owner goes first, so that the copy's owner chain is whole from the

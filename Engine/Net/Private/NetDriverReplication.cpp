@@ -1,12 +1,11 @@
 // The zone's replication of a frame. Every replicating actor of its world is
 // looked at once: a dormant one costs nothing; an awake one that is due has
-// its state written once for every connection (its rate falls while the state
-// stays the same). Then each joined connection finds what is relevant to it
-// through the grids of actors kept by cull distance, closes the channels of
-// actors gone or out of its relevancy for the grace period, and is sent what
-// it lacks, highest priority first (the actor's NetPriority, scaled by its
-// distance and how long it has waited), as far as its rate allows; the rest
-// waits for a later frame.
+// its state written once for every connection, when the first connection that
+// has it asks (its rate falls while the state stays the same). Then each joined connection finds what is
+// relevant to it through the grids of actors kept by cull distance, closes the channels of actors gone or out
+// of its relevancy for the grace period, and is sent what it lacks, highest priority first (the actor's
+// NetPriority, scaled by its distance and how long it has waited), as far as its rate allows; the rest waits
+// for a later frame.
 
 #include "ActorChannel.h"
 #include "Engine/NetConnection.h"
@@ -226,27 +225,39 @@ void UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info)
 		ListChannelsOf(Slot);
 	}
 	PlaceForRelevancy(Slot, Info);
-	const bool bOwnerChanged = RefreshOwner(Info);
+	Info.bOwnerChanged |= RefreshOwner(Info);
 	// An actor going dormant has its state as it is now written a last time.
-	if (bForced || bFlush || bOwnerChanged || bWantsDormant || !Info.bWritten ||
+	if (bForced || bFlush || Info.bOwnerChanged || bWantsDormant || !Info.bWritten ||
 	    ElapsedSeconds >= Info.NextUpdateTime)
 	{
-		const FNetChangeMask Changed = WriteSharedState(Info) | (bOwnerChanged ? NetChange::Header : 0);
-		const float Fastest = std::max(Actor->GetNetUpdateFrequency(), 0.01f);
-		const float Slowest = std::clamp(Actor->GetMinNetUpdateFrequency(), 0.01f, Fastest);
-		if (Changed != 0)
-		{
-			Info.RecordChange(Changed);
-			Info.UpdateFrequency = Fastest;
-		}
-		else
-		{
-			// Nothing changed: looked at half as often, down to the slowest rate.
-			Info.UpdateFrequency = std::clamp(Info.UpdateFrequency * 0.5f, Slowest, Fastest);
-		}
-		Info.NextUpdateTime = ElapsedSeconds + 1.0 / Info.UpdateFrequency;
+		Info.bWriteDue = true;
 	}
 	Info.bDormant = bWantsDormant;
+}
+
+void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
+{
+	if (!Info.bWriteDue || Info.WrittenFrame == ReplicationFrame)
+	{
+		return;
+	}
+	Info.bWriteDue = false;
+	const FNetChangeMask Changed = WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0);
+	Info.bOwnerChanged = false;
+	AActor* Actor = Info.Actor;
+	const float Fastest = std::max(Actor->GetNetUpdateFrequency(), 0.01f);
+	const float Slowest = std::clamp(Actor->GetMinNetUpdateFrequency(), 0.01f, Fastest);
+	if (Changed != 0)
+	{
+		Info.RecordChange(Changed);
+		Info.UpdateFrequency = Fastest;
+	}
+	else
+	{
+		// Nothing changed: looked at half as often, down to the slowest rate.
+		Info.UpdateFrequency = std::clamp(Info.UpdateFrequency * 0.5f, Slowest, Fastest);
+	}
+	Info.NextUpdateTime = ElapsedSeconds + 1.0 / Info.UpdateFrequency;
 }
 
 void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
@@ -469,7 +480,7 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 			Unlist();
 			continue;
 		}
-		const FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+		FNetworkObjectInfo& Info = *Objects[Channel.Slot];
 		const AActor* Actor = Info.Actor;
 		const bool bOwned = IsOwnedByConnection(Info, Connection, Viewer);
 		// An actor only its owner is to have leaves another connection at once
@@ -481,6 +492,7 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 			Unlist();
 			continue;
 		}
+		WriteIfDue(Info);
 		const bool bWanted = !Channel.bOpen || Channel.SentSerial != Info.StateSerial || Channel.bRetry;
 		if (!bWanted)
 		{

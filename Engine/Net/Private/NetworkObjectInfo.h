@@ -56,6 +56,11 @@ struct FNetworkObjectInfo
 	double NextUpdateTime = 0.0;
 	float UpdateFrequency = 0.0f;
 	bool bDormant = false;
+	// Due to be written anew; done when a connection first asks for it in the
+	// frame, so that an actor no connection has costs no writing. Its owner
+	// changed since the last writing.
+	bool bWriteDue = false;
+	bool bOwnerChanged = false;
 
 	// Relevancy: where it stood when last looked at, and its place in the
 	// driver's lists (a grid by cull distance, or the always-relevant list).

@@ -108,6 +108,8 @@ public:
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
 	uint64 GetBytesSent() const;
+	// Bytes this driver's socket received, the same way.
+	uint64 GetBytesReceived() const;
 
 	// The zone's game (default: the world's game mode). Not owned.
 	void SetGameHost(INetGameHost* InHost) { GameHost = InHost; }
@@ -194,6 +196,9 @@ private:
 	void ReplicateActors(float DeltaSeconds);
 	void GatherActors();
 	void LookAtActor(int32 Slot, FNetworkObjectInfo& Info);
+	// Writes Info's state when its look found it due and it has not been
+	// written this frame; records what changed and sets its next look.
+	void WriteIfDue(FNetworkObjectInfo& Info);
 	void ReplicateToConnection(UNetConnection* Connection, float DeltaSeconds);
 	void FindRelevantActors(UNetConnection* Connection, const FVector& ViewLocation, const AActor* Viewer);
 	void FreeDeadActors();
@@ -263,6 +268,7 @@ private:
 	int32 SendHookId = 0;
 	double ElapsedSeconds = 0.0;
 	uint64 BytesSentBefore = 0;
+	uint64 BytesReceivedBefore = 0;
 	uint32 NextNetId = 1;
 	struct FNetIdEntry
 	{
