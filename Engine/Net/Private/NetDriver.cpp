@@ -661,6 +661,7 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	Connection->ClosedChannels.clear();
 	Connection->ChannelsBySlot.clear();
 	Connection->OwnedSlots.clear();
+	Connection->AlwaysRelevantSeen = 0;
 	Connection->ReferencedBy.clear();
 	Connection->Batch->Discard();
 }

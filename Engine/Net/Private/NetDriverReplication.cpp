@@ -274,6 +274,7 @@ void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 			RemoveFromRelevancy(Slot, Info);
 			Info.AlwaysIndex = static_cast<int32>(AlwaysRelevantSlots.size());
 			AlwaysRelevantSlots.push_back(Slot);
+			++AlwaysRelevantVersion;
 		}
 		return;
 	}
@@ -315,6 +316,7 @@ void UNetDriver::RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 		Objects[Last]->AlwaysIndex = Info.AlwaysIndex;
 		AlwaysRelevantSlots.pop_back();
 		Info.AlwaysIndex = -1;
+		++AlwaysRelevantVersion;
 	}
 }
 
@@ -408,9 +410,15 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 		};
 		TouchWithAttached(TouchWithAttached, Slot, 0);
 	};
-	for (const int32 Slot : AlwaysRelevantSlots)
+	// What is always relevant is looked for when that list changed; its
+	// channels never leave for want of being looked for.
+	if (Connection->AlwaysRelevantSeen != AlwaysRelevantVersion)
 	{
-		Touch(Slot);
+		Connection->AlwaysRelevantSeen = AlwaysRelevantVersion;
+		for (const int32 Slot : AlwaysRelevantSlots)
+		{
+			Touch(Slot);
+		}
 	}
 	for (const int32 Slot : Connection->OwnedSlots)
 	{
@@ -482,11 +490,24 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 		}
 		FNetworkObjectInfo& Info = *Objects[Channel.Slot];
 		const AActor* Actor = Info.Actor;
-		const bool bOwned = IsOwnedByConnection(Info, Connection, Viewer);
 		// An actor only its owner is to have leaves another connection at once
-		// (it changed hands); anything else after the grace period.
-		if ((Actor->bOnlyRelevantToOwner && !Actor->bAlwaysRelevant && !bOwned) ||
-		    Now - Channel.LastRelevantTime > RelevantTimeout)
+		// (it changed hands); anything else after the grace period. What is
+		// always relevant, or the connection's own, is not looked for every
+		// frame: it is relevant whenever the grace period would end.
+		bool bLeaves = Actor->bOnlyRelevantToOwner && !Actor->bAlwaysRelevant &&
+		               !IsOwnedByConnection(Info, Connection, Viewer);
+		if (!bLeaves && Now - Channel.LastRelevantTime > RelevantTimeout)
+		{
+			if (Actor->bAlwaysRelevant || IsOwnedByConnection(Info, Connection, Viewer))
+			{
+				Channel.LastRelevantTime = Now;
+			}
+			else
+			{
+				bLeaves = true;
+			}
+		}
+		if (bLeaves)
 		{
 			CloseChannel(Connection, Channel);
 			Unlist();
@@ -506,10 +527,10 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 			continue;
 		}
 		double Scale = 1.0;
-		if (bHasView && !Actor->bAlwaysRelevant && !bOwned)
+		if (bHasView && !Actor->bAlwaysRelevant && !IsOwnedByConnection(Info, Connection, Viewer))
 		{
-			const double Distance = FVector::Dist(Info.Location, ViewLocation) / PriorityHalfDistance;
-			Scale = 1.0 / (1.0 + Distance * Distance);
+			Scale = 1.0 / (1.0 + FVector::DistSquared(Info.Location, ViewLocation) /
+			                         (PriorityHalfDistance * PriorityHalfDistance));
 		}
 		const double Waited = Now - Channel.LastSendTime + Delta;
 		Candidates.push_back(

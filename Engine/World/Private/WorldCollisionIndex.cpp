@@ -14,6 +14,81 @@ int64 FWorldCollisionIndex::Cell(double Value)
 	return static_cast<int64>(std::clamp(std::isfinite(Index) ? Index : 0.0, -2.0e9, 2.0e9));
 }
 
+std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(int64 X, int64 Y, bool bMake)
+{
+	const auto Inside = [&]
+	{ return X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight; };
+	if (!Inside() && bMake)
+	{
+		// Grown to take the cell in, with room to spare, while it stays small enough.
+		const int64 MinX = DenseWidth > 0 ? std::min(DenseMinX, X) : X;
+		const int64 MinY = DenseHeight > 0 ? std::min(DenseMinY, Y) : Y;
+		const int64 MaxX = DenseWidth > 0 ? std::max(DenseMinX + DenseWidth, X + 1) : X + 1;
+		const int64 MaxY = DenseHeight > 0 ? std::max(DenseMinY + DenseHeight, Y + 1) : Y + 1;
+		const int64 SpareX = (MaxX - MinX) / 2 + 4;
+		const int64 SpareY = (MaxY - MinY) / 2 + 4;
+		const int64 Width = std::min(MaxX - MinX + 2 * SpareX, DenseCells);
+		const int64 Height = std::min(MaxY - MinY + 2 * SpareY, DenseCells);
+		if (MaxX - MinX <= Width && MaxY - MinY <= Height)
+		{
+			const int64 NewMinX = std::max(MinX - SpareX, MaxX - Width);
+			const int64 NewMinY = std::max(MinY - SpareY, MaxY - Height);
+			std::vector<std::vector<FEntry*>> Grown(static_cast<size_t>(Width * Height));
+			for (int64 EachX = 0; EachX < DenseWidth; ++EachX)
+			{
+				for (int64 EachY = 0; EachY < DenseHeight; ++EachY)
+				{
+					const int64 To = (DenseMinX + EachX - NewMinX) * Height + (DenseMinY + EachY - NewMinY);
+					Grown[static_cast<size_t>(To)] =
+					    std::move(Dense[static_cast<size_t>(EachX * DenseHeight + EachY)]);
+				}
+			}
+			// Cells kept by key that the array now covers move into it.
+			for (auto Each = Cells.begin(); Each != Cells.end();)
+			{
+				const int64 CellX = Each->first >> 32;
+				const int64 CellY = static_cast<int32>(Each->first & 0xFFFFFFFF);
+				if (CellX >= NewMinX && CellX < NewMinX + Width && CellY >= NewMinY &&
+				    CellY < NewMinY + Height)
+				{
+					Grown[static_cast<size_t>((CellX - NewMinX) * Height + (CellY - NewMinY))] =
+					    std::move(Each->second);
+					Each = Cells.erase(Each);
+				}
+				else
+				{
+					++Each;
+				}
+			}
+			Dense = std::move(Grown);
+			DenseMinX = NewMinX;
+			DenseMinY = NewMinY;
+			DenseWidth = Width;
+			DenseHeight = Height;
+		}
+	}
+	if (Inside())
+	{
+		return &Dense[static_cast<size_t>((X - DenseMinX) * DenseHeight + (Y - DenseMinY))];
+	}
+	if (bMake)
+	{
+		return &Cells[Key(X, Y)];
+	}
+	const auto Found = Cells.find(Key(X, Y));
+	return Found != Cells.end() ? &Found->second : nullptr;
+}
+
+const std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(int64 X, int64 Y) const
+{
+	if (X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight)
+	{
+		return &Dense[static_cast<size_t>((X - DenseMinX) * DenseHeight + (Y - DenseMinY))];
+	}
+	const auto Found = Cells.find(Key(X, Y));
+	return Found != Cells.end() ? &Found->second : nullptr;
+}
+
 void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 {
 	Vandrel::Collision::FShape Shape;
@@ -81,7 +156,7 @@ void FWorldCollisionIndex::Place(FEntry& Entry)
 	{
 		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
 		{
-			Cells[Key(X, Y)].push_back(&Entry);
+			CellAt(X, Y, true)->push_back(&Entry);
 		}
 	}
 }
@@ -97,10 +172,9 @@ void FWorldCollisionIndex::Unplace(FEntry& Entry)
 	{
 		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
 		{
-			const auto Members = Cells.find(Key(X, Y));
-			if (Members != Cells.end())
+			if (std::vector<FEntry*>* Members = CellAt(X, Y, false))
 			{
-				std::erase(Members->second, &Entry);
+				std::erase(*Members, &Entry);
 			}
 		}
 	}
@@ -136,14 +210,12 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max,
 	{
 		for (int64 Y = MinY; Y <= MaxY; ++Y)
 		{
-			const auto Members = Cells.find(Key(X, Y));
-			if (Members == Cells.end())
+			if (const std::vector<FEntry*>* Members = CellAt(X, Y))
 			{
-				continue;
-			}
-			for (const FEntry* Entry : Members->second)
-			{
-				Take(Entry);
+				for (const FEntry* Entry : *Members)
+				{
+					Take(Entry);
+				}
 			}
 		}
 	}

@@ -65,8 +65,20 @@ private:
 	void Place(FEntry& Entry);
 	void Unplace(FEntry& Entry);
 
-	// Entries are nodes: the cells point at them.
+	// The cell's list; null for an empty cell unless bMake.
+	std::vector<FEntry*>* CellAt(int64 X, int64 Y, bool bMake);
+	const std::vector<FEntry*>* CellAt(int64 X, int64 Y) const;
+
+	// Entries are nodes: the cells point at them. The cells of a map's extent
+	// are an array (grown to hold what is placed, up to DenseCells a side);
+	// any beyond it are kept by key.
+	static constexpr int64 DenseCells = 512;
 	std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
+	std::vector<std::vector<FEntry*>> Dense;
+	int64 DenseMinX = 0;
+	int64 DenseMinY = 0;
+	int64 DenseWidth = 0;
+	int64 DenseHeight = 0;
 	std::unordered_map<int64, std::vector<FEntry*>> Cells;
 	std::vector<FEntry*> Wide;
 	mutable uint64 QueryCount = 0;

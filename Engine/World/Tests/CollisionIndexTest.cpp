@@ -155,6 +155,21 @@ TEST(CollisionIndex, QueriesMeetAShapeWhereItIsAfterEveryKindOfChange)
 		     Change = [Body] { Body->Capsule->SetCapsuleSize(2500.0f, 2500.0f); };
 	     },
 	     There, There + FVector(0.0, 2000.0, 0.0), true},
+	    {"it comes from far beyond the map",
+	     [](UWorld* World, std::function<void()>& Change)
+	     {
+		     ATestWall* Far = ATestWall::Place(World, FVector(3.0e6, -2.0e6, 0.0), FVector(50.0, 50.0, 50.0));
+		     ATestWall::Place(World, Elsewhere + FVector(5000.0, 0.0, 0.0), FVector(50.0, 50.0, 50.0));
+		     Change = [Far] { Far->SetActorLocation(Elsewhere); };
+	     },
+	     FVector(3.0e6, -2.0e6, 0.0), Elsewhere},
+	    {"it goes far beyond the map",
+	     [](UWorld* World, std::function<void()>& Change)
+	     {
+		     ATestWall* Wall = ATestWall::Place(World, There, FVector(50.0, 50.0, 50.0));
+		     Change = [Wall] { Wall->SetActorLocation(FVector(-4.0e6, 1.0e6, 0.0)); };
+	     },
+	     There, FVector(-4.0e6, 1.0e6, 0.0)},
 	    {"its sphere grows",
 	     [](UWorld* World, std::function<void()>& Change)
 	     {

@@ -93,6 +93,8 @@ private:
 	// Closed while listed: freed once replication's walk has let go of them.
 	std::vector<std::unique_ptr<FActorChannel>> ClosedChannels;
 	std::vector<int32> OwnedSlots;
+	// The driver's AlwaysRelevantVersion this connection last looked through.
+	uint64 AlwaysRelevantSeen = 0;
 	// By an actor's net id, the slots of channels whose state named it: they
 	// are written again when it opens or closes on this connection.
 	std::unordered_map<uint32, std::vector<int32>> ReferencedBy;

@@ -289,6 +289,9 @@ private:
 	std::vector<int32> DeadSlots;
 	std::vector<std::unique_ptr<FNetRelevancyGrid>> Grids;
 	std::vector<int32> AlwaysRelevantSlots;
+	// Counts the changes of AlwaysRelevantSlots (from 1), so that a connection
+	// looks through it only when it changed.
+	uint64 AlwaysRelevantVersion = 1;
 	// A connection's sends of the frame as ReplicateToConnection weighs them.
 	struct FSendCandidate
 	{
