@@ -12,15 +12,23 @@
 
 #include <vector>
 
+class UNetConnection;
+
 struct FActorChannel
 {
 	// The actor's place in the driver's list and its net id.
 	int32 Slot = -1;
 	uint32 NetId = 0;
+	// The connection, and this channel's places in the actor's list of its
+	// channels and in the connection's.
+	UNetConnection* Connection = nullptr;
+	int32 ActorIndex = -1;
+	int32 ConnectionIndex = -1;
 	// The creation went out: the client has the actor.
 	bool bOpen = false;
-	// In the connection's list of channels replication walks each frame (a
-	// dormant actor's channel leaves it once it is up to date).
+	// In the connection's list of channels replication walks this frame: one
+	// that is up to date leaves it until its actor is due again, a reference
+	// in it is to be written again, or the connection's relevancy check comes.
 	bool bListed = false;
 
 	// The actor's StateSerial this connection was last brought up to date with.

@@ -457,6 +457,8 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	Connection->Driver = this;
 	Connection->Peer = Peer;
 	Connection->CurrentNetSpeed = MaxClientRate;
+	Connection->ReplicationOffset = NextReplicationOffset++;
+	Connection->NextRelevancyCheck = ElapsedSeconds + (Connection->ReplicationOffset % 32) / 32.0;
 	Connection->Batch->SetSender([this, Connection](const uint8* Data, int32 Size)
 	                             { SendNow(Connection, Data, Size, true); });
 	Connection->State = USOCK_Pending;
@@ -657,6 +659,15 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	}
 	SetOwningActor(Connection, nullptr);
 	Connection->PlayerController = nullptr;
+	// Out of their actors' lists of channels.
+	for (FActorChannel* Channel : Connection->AllChannels)
+	{
+		std::vector<FActorChannel*>& OfActor = Objects[Channel->Slot]->Channels;
+		OfActor[Channel->ActorIndex] = OfActor.back();
+		OfActor[Channel->ActorIndex]->ActorIndex = Channel->ActorIndex;
+		OfActor.pop_back();
+	}
+	Connection->AllChannels.clear();
 	Connection->ListedChannels.clear();
 	Connection->ClosedChannels.clear();
 	Connection->ChannelsBySlot.clear();

@@ -338,11 +338,7 @@ void UNetDriver::RetryReferencesTo(UNetConnection* Connection, uint32 NetId)
 			continue;
 		}
 		Channel->bRetry = true;
-		if (!Channel->bListed)
-		{
-			Channel->bListed = true;
-			Connection->ListedChannels.push_back(Channel);
-		}
+		ListChannel(*Channel);
 	}
 }
 
@@ -378,7 +374,7 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 			if (const FNetChangeMask Changed =
 			        WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0))
 			{
-				Info.RecordChange(Changed);
+				RecordChange(Info, Changed);
 			}
 			Info.bOwnerChanged = false;
 		}

@@ -31,6 +31,10 @@ constexpr int32 DatagramOverheadBytes = 44;
 constexpr double PriorityHalfDistance = 4000.0;
 // The longest owner chain followed.
 constexpr int32 MaxOwnerDepth = 16;
+// How often each channel that is not walked for other reasons is judged for
+// relevancy, and the frames between a connection's looks into the grids.
+constexpr double RelevancyCheckSeconds = 1.0;
+constexpr uint64 GridLookFrames = 4;
 
 const AActor* TopOfOwnerChain(const AActor* Actor)
 {
@@ -222,7 +226,7 @@ void UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info)
 			return;
 		}
 		Info.bDormant = false;
-		ListChannelsOf(Slot);
+		ListChannelsOf(Info, true);
 	}
 	PlaceForRelevancy(Slot, Info);
 	Info.bOwnerChanged |= RefreshOwner(Info);
@@ -230,7 +234,9 @@ void UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info)
 	if (bForced || bFlush || Info.bOwnerChanged || bWantsDormant || !Info.bWritten ||
 	    ElapsedSeconds >= Info.NextUpdateTime)
 	{
+		// Its channels ask for it (the first has it written).
 		Info.bWriteDue = true;
+		ListChannelsOf(Info);
 	}
 	Info.bDormant = bWantsDormant;
 }
@@ -249,7 +255,7 @@ void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
 	const float Slowest = std::clamp(Actor->GetMinNetUpdateFrequency(), 0.01f, Fastest);
 	if (Changed != 0)
 	{
-		Info.RecordChange(Changed);
+		RecordChange(Info, Changed);
 		Info.UpdateFrequency = Fastest;
 	}
 	else
@@ -326,15 +332,29 @@ FActorChannel& UNetDriver::MakeChannel(UNetConnection* Connection, int32 Slot)
 	{
 		Connection->ChannelsBySlot.resize(static_cast<size_t>(Slot) + 1);
 	}
+	FNetworkObjectInfo& Info = *Objects[Slot];
 	std::unique_ptr<FActorChannel>& Channel = Connection->ChannelsBySlot[Slot];
 	Channel = std::make_unique<FActorChannel>();
 	Channel->Slot = Slot;
-	Channel->NetId = Objects[Slot]->NetId;
+	Channel->NetId = Info.NetId;
+	Channel->Connection = Connection;
 	Channel->LastRelevantTime = ElapsedSeconds;
 	Channel->LastSendTime = ElapsedSeconds;
-	Channel->bListed = true;
-	Connection->ListedChannels.push_back(Channel.get());
+	Channel->ActorIndex = static_cast<int32>(Info.Channels.size());
+	Info.Channels.push_back(Channel.get());
+	Channel->ConnectionIndex = static_cast<int32>(Connection->AllChannels.size());
+	Connection->AllChannels.push_back(Channel.get());
+	ListChannel(*Channel);
 	return *Channel;
+}
+
+void UNetDriver::ListChannel(FActorChannel& Channel)
+{
+	if (!Channel.bListed)
+	{
+		Channel.bListed = true;
+		Channel.Connection->ListedChannels.push_back(&Channel);
+	}
 }
 
 void UNetDriver::CloseChannel(UNetConnection* Connection, FActorChannel& Channel)
@@ -352,6 +372,15 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, FActorChannel& Channel
 		Connection->SendBudget -= Bytes.Num() - Start + 4;
 		Connection->Batch->EndMessage();
 	}
+	// Out of the actor's list of channels and the connection's.
+	std::vector<FActorChannel*>& OfActor = Objects[Channel.Slot]->Channels;
+	OfActor[Channel.ActorIndex] = OfActor.back();
+	OfActor[Channel.ActorIndex]->ActorIndex = Channel.ActorIndex;
+	OfActor.pop_back();
+	std::vector<FActorChannel*>& OfConnection = Connection->AllChannels;
+	OfConnection[Channel.ConnectionIndex] = OfConnection.back();
+	OfConnection[Channel.ConnectionIndex]->ConnectionIndex = Channel.ConnectionIndex;
+	OfConnection.pop_back();
 	std::unique_ptr<FActorChannel>& Owned = Connection->ChannelsBySlot[Channel.Slot];
 	if (Channel.bListed)
 	{
@@ -362,23 +391,23 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, FActorChannel& Channel
 	Owned.reset();
 }
 
-void UNetDriver::ListChannelsOf(int32 Slot)
+void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
 {
-	for (UNetConnection* Connection : ClientConnections)
+	for (FActorChannel* Channel : Info.Channels)
 	{
-		if (static_cast<size_t>(Slot) >= Connection->ChannelsBySlot.size())
+		if (bWoken && !Channel->bListed)
 		{
-			continue;
-		}
-		FActorChannel* Channel = Connection->ChannelsBySlot[Slot].get();
-		if (Channel != nullptr && !Channel->bListed)
-		{
-			Channel->bListed = true;
 			// It was kept while dormant: relevancy judges it again from now.
 			Channel->LastRelevantTime = ElapsedSeconds;
-			Connection->ListedChannels.push_back(Channel);
 		}
+		ListChannel(*Channel);
 	}
+}
+
+void UNetDriver::RecordChange(FNetworkObjectInfo& Info, FNetChangeMask Mask)
+{
+	Info.RecordChange(Mask);
+	ListChannelsOf(Info);
 }
 
 void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& ViewLocation,
@@ -428,6 +457,13 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 	{
 		return;
 	}
+	// The grids are looked into every few frames (and in a connection's first).
+	if ((ReplicationFrame + Connection->ReplicationOffset) % GridLookFrames != 0 &&
+	    Connection->bLookedIntoGrids)
+	{
+		return;
+	}
+	Connection->bLookedIntoGrids = true;
 	if (const uint32 ViewerId = GetNetId(Viewer))
 	{
 		const int32 Slot = FindSlot(ViewerId);
@@ -470,6 +506,19 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 	FVector ViewLocation = FVector::ZeroVector;
 	const bool bHasView = GetViewLocation(Connection, ViewLocation);
 	FindRelevantActors(Connection, ViewLocation, bHasView ? Viewer : nullptr);
+	// Now and then every channel is walked, so that one whose actor stopped
+	// being relevant leaves after the grace period (a dormant actor's stays).
+	if (Now >= Connection->NextRelevancyCheck)
+	{
+		Connection->NextRelevancyCheck = Now + RelevancyCheckSeconds;
+		for (FActorChannel* Channel : Connection->AllChannels)
+		{
+			if (!Objects[Channel->Slot]->bDormant)
+			{
+				ListChannel(*Channel);
+			}
+		}
+	}
 
 	Candidates.clear();
 	std::vector<FActorChannel*>& Listed = Connection->ListedChannels;
@@ -517,13 +566,9 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 		const bool bWanted = !Channel.bOpen || Channel.SentSerial != Info.StateSerial || Channel.bRetry;
 		if (!bWanted)
 		{
-			if (Info.bDormant)
-			{
-				// Up to date and dormant: left alone until the actor wakes.
-				Unlist();
-				continue;
-			}
-			++Index;
+			// Up to date: left alone until the actor is due again (a dormant
+			// one, until it wakes).
+			Unlist();
 			continue;
 		}
 		double Scale = 1.0;

@@ -16,6 +16,7 @@
 
 class AActor;
 class FProperty;
+struct FActorChannel;
 class UNetConnection;
 
 // The parts of an actor's state that changed: bit 0 the header (owner and
@@ -73,6 +74,9 @@ struct FNetworkObjectInfo
 	int32 AttachParentSlot = -1;
 	uint64 AttachedFrame = 0;
 	std::vector<int32> AttachedSlots;
+
+	// Its channels, on every connection that has one.
+	std::vector<FActorChannel*> Channels;
 
 	// Ownership as last looked at.
 	AActor* Owner = nullptr;

@@ -90,6 +90,13 @@ private:
 	// the slots of the actors this connection's player owns, as of this frame.
 	std::vector<std::unique_ptr<FActorChannel>> ChannelsBySlot;
 	std::vector<FActorChannel*> ListedChannels;
+	// Every channel of this connection, and when each that is not listed is
+	// next looked at for its relevancy.
+	std::vector<FActorChannel*> AllChannels;
+	double NextRelevancyCheck = 0.0;
+	// Spreads the connections' looks into the grids over frames.
+	uint32 ReplicationOffset = 0;
+	bool bLookedIntoGrids = false;
 	// Closed while listed: freed once replication's walk has let go of them.
 	std::vector<std::unique_ptr<FActorChannel>> ClosedChannels;
 	std::vector<int32> OwnedSlots;

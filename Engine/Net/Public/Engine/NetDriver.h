@@ -225,8 +225,12 @@ private:
 	void NoteReference(UNetConnection* Connection, uint32 NetId, int32 Slot);
 	void RetryReferencesTo(UNetConnection* Connection, uint32 NetId);
 	void CloseChannel(UNetConnection* Connection, FActorChannel& Channel);
-	// Puts back the dormant actor's channels among those replication walks.
-	void ListChannelsOf(int32 Slot);
+	// Puts Info's channels among those replication walks this frame (a dormant
+	// actor's woken channels with their relevancy judged from now).
+	void ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken = false);
+	static void ListChannel(FActorChannel& Channel);
+	// Records a change of Info's state; its channels are walked this frame.
+	void RecordChange(FNetworkObjectInfo& Info, FNetChangeMask Mask);
 	// The creation of Slot's actor for Connection (its owner first, where the
 	// connection is to have it), into the connection's batch. SendSpawn is the
 	// way in from outside the frame's replication (a remote call's actor).
@@ -286,6 +290,7 @@ private:
 	std::vector<std::unique_ptr<FNetworkObjectInfo>> Objects;
 	std::vector<int32> FreeSlots;
 	uint64 ReplicationFrame = 0;
+	uint32 NextReplicationOffset = 0;
 	std::vector<int32> DeadSlots;
 	std::vector<std::unique_ptr<FNetRelevancyGrid>> Grids;
 	std::vector<int32> AlwaysRelevantSlots;
