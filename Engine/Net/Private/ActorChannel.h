@@ -46,6 +46,8 @@ struct FActorChannel
 	// The header as last sent: the owner's net id as this connection has it,
 	// the role and whether the actor is this connection's own controller.
 	uint32 LastOwnerNetId = 0;
+	// The owner this channel's header last noted as named (NoteReference).
+	uint32 NotedOwnerId = 0;
 	uint8 LastRole = 0;
 	uint8 LastIsController = 0;
 

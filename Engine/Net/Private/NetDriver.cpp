@@ -662,6 +662,10 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	// Out of their actors' lists of channels.
 	for (FActorChannel* Channel : Connection->AllChannels)
 	{
+		if (!Channel->bListed)
+		{
+			--Objects[Channel->Slot]->UnlistedChannels;
+		}
 		std::vector<FActorChannel*>& OfActor = Objects[Channel->Slot]->Channels;
 		OfActor[Channel->ActorIndex] = OfActor.back();
 		OfActor[Channel->ActorIndex]->ActorIndex = Channel->ActorIndex;

@@ -226,7 +226,11 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 	uint32 OwnerNetId = Info.OwnerNetId;
 	if (OwnerNetId != 0)
 	{
-		NoteReference(Connection, OwnerNetId, Channel.Slot);
+		if (OwnerNetId != Channel.NotedOwnerId)
+		{
+			NoteReference(Connection, OwnerNetId, Channel.Slot);
+			Channel.NotedOwnerId = OwnerNetId;
+		}
 		if (!Connection->HasActor(OwnerNetId))
 		{
 			OwnerNetId = 0;
@@ -270,9 +274,14 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 				ValueScratch.Reset();
 				FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
 				Properties[Index]->SerializeValue(ValueWriter, Actor);
-				for (const uint32 Named : ValueWriter.GetReferencedIds())
+				// What it names is noted when the value itself changed (a retry
+				// names what was noted before).
+				if (bChanged)
 				{
-					NoteReference(Connection, Named, Channel.Slot);
+					for (const uint32 Named : ValueWriter.GetReferencedIds())
+					{
+						NoteReference(Connection, Named, Channel.Slot);
+					}
 				}
 				if (Channel.ReferenceValues.size() != Info.Values.size())
 				{

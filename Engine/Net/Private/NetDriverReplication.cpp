@@ -1,7 +1,8 @@
 // The zone's replication of a frame. Every replicating actor of its world is
 // looked at once: a dormant one costs nothing; an awake one that is due has
-// its state written once for every connection, when the first connection that
-// has it asks (its rate falls while the state stays the same). Then each joined connection finds what is
+// its state written once for every connection (when a connection has it; its
+// rate falls while the state stays the same), and only the channels of actors
+// that changed are walked. Then each joined connection finds what is
 // relevant to it through the grids of actors kept by cull distance, closes the channels of actors gone or out
 // of its relevancy for the grace period, and is sent what it lacks, highest priority first (the actor's
 // NetPriority, scaled by its distance and how long it has waited), as far as its rate allows; the rest waits
@@ -35,6 +36,10 @@ constexpr int32 MaxOwnerDepth = 16;
 // relevancy, and the frames between a connection's looks into the grids.
 constexpr double RelevancyCheckSeconds = 1.0;
 constexpr uint64 GridLookFrames = 4;
+// A connection that cannot have everything it lacks is walked every this many
+// frames, sending from its walk's most wanted in between.
+constexpr uint64 QueueFrames = 8;
+constexpr size_t QueuedSends = 64;
 
 const AActor* TopOfOwnerChain(const AActor* Actor)
 {
@@ -234,9 +239,13 @@ void UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info)
 	if (bForced || bFlush || Info.bOwnerChanged || bWantsDormant || !Info.bWritten ||
 	    ElapsedSeconds >= Info.NextUpdateTime)
 	{
-		// Its channels ask for it (the first has it written).
+		// Written now when a connection has it (its channels are walked if it
+		// changed), else when one first asks.
 		Info.bWriteDue = true;
-		ListChannelsOf(Info);
+		if (!Info.Channels.empty())
+		{
+			WriteIfDue(Info);
+		}
 	}
 	Info.bDormant = bWantsDormant;
 }
@@ -270,6 +279,9 @@ void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 {
 	AActor* Actor = Info.Actor;
 	Info.Location = Actor->GetActorLocation();
+	Info.bAlwaysRelevant = Actor->bAlwaysRelevant;
+	Info.bOnlyRelevantToOwner = Actor->bOnlyRelevantToOwner;
+	Info.NetPriority = std::max(Actor->NetPriority, 0.0f);
 	const AActor* Parent = Actor->GetAttachParentActor();
 	const uint32 ParentId = Parent != nullptr && Parent != Actor ? GetNetId(Parent) : 0;
 	Info.AttachParentSlot = ParentId != 0 ? FindSlot(ParentId) : -1;
@@ -342,6 +354,7 @@ FActorChannel& UNetDriver::MakeChannel(UNetConnection* Connection, int32 Slot)
 	Channel->LastSendTime = ElapsedSeconds;
 	Channel->ActorIndex = static_cast<int32>(Info.Channels.size());
 	Info.Channels.push_back(Channel.get());
+	++Info.UnlistedChannels;
 	Channel->ConnectionIndex = static_cast<int32>(Connection->AllChannels.size());
 	Connection->AllChannels.push_back(Channel.get());
 	ListChannel(*Channel);
@@ -354,6 +367,7 @@ void UNetDriver::ListChannel(FActorChannel& Channel)
 	{
 		Channel.bListed = true;
 		Channel.Connection->ListedChannels.push_back(&Channel);
+		--Objects[Channel.Slot]->UnlistedChannels;
 	}
 }
 
@@ -373,6 +387,10 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, FActorChannel& Channel
 		Connection->Batch->EndMessage();
 	}
 	// Out of the actor's list of channels and the connection's.
+	if (!Channel.bListed)
+	{
+		--Objects[Channel.Slot]->UnlistedChannels;
+	}
 	std::vector<FActorChannel*>& OfActor = Objects[Channel.Slot]->Channels;
 	OfActor[Channel.ActorIndex] = OfActor.back();
 	OfActor[Channel.ActorIndex]->ActorIndex = Channel.ActorIndex;
@@ -393,6 +411,10 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, FActorChannel& Channel
 
 void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
 {
+	if (Info.UnlistedChannels == 0)
+	{
+		return;
+	}
 	for (FActorChannel* Channel : Info.Channels)
 	{
 		if (bWoken && !Channel->bListed)
@@ -520,6 +542,25 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 		}
 	}
 
+	// A connection that cannot have everything it lacks is not walked every
+	// frame: the last walk's most wanted are sent in order for a few frames.
+	if (ReplicationFrame < Connection->QueueUntilFrame &&
+	    Connection->QueueNext < Connection->SendQueue.size())
+	{
+		SendQueued(Connection);
+	}
+	else
+	{
+		WalkListedChannels(Connection, Viewer, ViewLocation, bHasView, Delta);
+		SendCandidates(Connection);
+	}
+	FlushBatch(Connection);
+}
+
+void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Viewer,
+                                    const FVector& ViewLocation, bool bHasView, double Delta)
+{
+	const double Now = ElapsedSeconds;
 	Candidates.clear();
 	std::vector<FActorChannel*>& Listed = Connection->ListedChannels;
 	for (size_t Index = 0; Index < Listed.size();)
@@ -528,6 +569,10 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 		auto Unlist = [&]
 		{
 			Channel.bListed = false;
+			if (Channel.Slot >= 0)
+			{
+				++Objects[Channel.Slot]->UnlistedChannels;
+			}
 			Listed[Index] = Listed.back();
 			Listed.pop_back();
 		};
@@ -538,16 +583,15 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 			continue;
 		}
 		FNetworkObjectInfo& Info = *Objects[Channel.Slot];
-		const AActor* Actor = Info.Actor;
 		// An actor only its owner is to have leaves another connection at once
 		// (it changed hands); anything else after the grace period. What is
 		// always relevant, or the connection's own, is not looked for every
 		// frame: it is relevant whenever the grace period would end.
-		bool bLeaves = Actor->bOnlyRelevantToOwner && !Actor->bAlwaysRelevant &&
+		bool bLeaves = Info.bOnlyRelevantToOwner && !Info.bAlwaysRelevant &&
 		               !IsOwnedByConnection(Info, Connection, Viewer);
 		if (!bLeaves && Now - Channel.LastRelevantTime > RelevantTimeout)
 		{
-			if (Actor->bAlwaysRelevant || IsOwnedByConnection(Info, Connection, Viewer))
+			if (Info.bAlwaysRelevant || IsOwnedByConnection(Info, Connection, Viewer))
 			{
 				Channel.LastRelevantTime = Now;
 			}
@@ -572,14 +616,13 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 			continue;
 		}
 		double Scale = 1.0;
-		if (bHasView && !Actor->bAlwaysRelevant && !IsOwnedByConnection(Info, Connection, Viewer))
+		if (bHasView && !Info.bAlwaysRelevant && Info.OwnerConnection != Connection)
 		{
 			Scale = 1.0 / (1.0 + FVector::DistSquared(Info.Location, ViewLocation) /
 			                         (PriorityHalfDistance * PriorityHalfDistance));
 		}
 		const double Waited = Now - Channel.LastSendTime + Delta;
-		Candidates.push_back(
-		    {&Channel, static_cast<float>(std::max(Actor->NetPriority, 0.0f) * Waited * Scale)});
+		Candidates.push_back({&Channel, static_cast<float>(Info.NetPriority * Waited * Scale)});
 		++Index;
 	}
 	for (std::unique_ptr<FActorChannel>& Closed : Connection->ClosedChannels)
@@ -587,7 +630,28 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 		Closed->bListed = false;
 	}
 	Connection->ClosedChannels.clear();
+}
 
+void UNetDriver::SendCandidate(UNetConnection* Connection, FActorChannel& Channel)
+{
+	if (Channel.Slot < 0)
+	{
+		return;
+	}
+	if (!Channel.bOpen)
+	{
+		OpenChannel(Connection, Channel, 0);
+	}
+	else
+	{
+		UpdateChannel(Connection, Channel);
+	}
+}
+
+void UNetDriver::SendCandidates(UNetConnection* Connection)
+{
+	Connection->SendQueue.clear();
+	Connection->QueueNext = 0;
 	// When everything fits, it goes in the order the actors were made (an
 	// owner before what it owns, a player state before the pawn naming it);
 	// otherwise the most wanted first, as far as the budget goes.
@@ -605,21 +669,6 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 			break;
 		}
 	}
-	auto SendCandidate = [&](FActorChannel& Channel)
-	{
-		if (Channel.Slot < 0)
-		{
-			return;
-		}
-		if (!Channel.bOpen)
-		{
-			OpenChannel(Connection, Channel, 0);
-		}
-		else
-		{
-			UpdateChannel(Connection, Channel);
-		}
-	};
 	if (bFits)
 	{
 		std::sort(Candidates.begin(), Candidates.end(),
@@ -633,7 +682,7 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 		          });
 		for (const FSendCandidate& Candidate : Candidates)
 		{
-			SendCandidate(*Candidate.Channel);
+			SendCandidate(Connection, *Candidate.Channel);
 		}
 	}
 	else
@@ -645,10 +694,41 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 			std::pop_heap(Candidates.begin(), Candidates.end(), Lower);
 			FActorChannel* Channel = Candidates.back().Channel;
 			Candidates.pop_back();
-			SendCandidate(*Channel);
+			SendCandidate(Connection, *Channel);
+		}
+		// The next most wanted wait their turn in that order.
+		while (!Candidates.empty() && Connection->SendQueue.size() < QueuedSends)
+		{
+			std::pop_heap(Candidates.begin(), Candidates.end(), Lower);
+			const FActorChannel* Channel = Candidates.back().Channel;
+			Candidates.pop_back();
+			Connection->SendQueue.push_back({Channel->Slot, Channel->NetId});
+		}
+		Connection->QueueUntilFrame = ReplicationFrame + QueueFrames;
+	}
+}
+
+void UNetDriver::SendQueued(UNetConnection* Connection)
+{
+	std::vector<UNetConnection::FQueuedSend>& Queue = Connection->SendQueue;
+	while (Connection->SendBudget > 0.0 && Connection->QueueNext < Queue.size())
+	{
+		const UNetConnection::FQueuedSend Next = Queue[Connection->QueueNext++];
+		FActorChannel* Channel = static_cast<size_t>(Next.Slot) < Connection->ChannelsBySlot.size()
+		                             ? Connection->ChannelsBySlot[Next.Slot].get()
+		                             : nullptr;
+		// Gone meanwhile, or sent since: nothing to do.
+		if (Channel == nullptr || Channel->NetId != Next.NetId)
+		{
+			continue;
+		}
+		FNetworkObjectInfo& Info = *Objects[Channel->Slot];
+		WriteIfDue(Info);
+		if (!Channel->bOpen || Channel->SentSerial != Info.StateSerial || Channel->bRetry)
+		{
+			SendCandidate(Connection, *Channel);
 		}
 	}
-	FlushBatch(Connection);
 }
 
 void UNetDriver::FlushBatch(UNetConnection* Connection)

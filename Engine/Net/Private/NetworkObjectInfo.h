@@ -75,8 +75,15 @@ struct FNetworkObjectInfo
 	uint64 AttachedFrame = 0;
 	std::vector<int32> AttachedSlots;
 
-	// Its channels, on every connection that has one.
+	// Its channels, on every connection that has one, and how many of them
+	// replication is not walking this frame.
 	std::vector<FActorChannel*> Channels;
+	int32 UnlistedChannels = 0;
+	// The actor's relevancy settings as last looked at, kept here so that
+	// walking a connection's channels need not read every actor.
+	bool bAlwaysRelevant = false;
+	bool bOnlyRelevantToOwner = false;
+	float NetPriority = 1.0f;
 
 	// Ownership as last looked at.
 	AActor* Owner = nullptr;

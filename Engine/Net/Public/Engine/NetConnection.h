@@ -94,6 +94,16 @@ private:
 	// next looked at for its relevancy.
 	std::vector<FActorChannel*> AllChannels;
 	double NextRelevancyCheck = 0.0;
+	// The most wanted sends of the last walk not sent yet, in order (the
+	// actor's slot and net id), sent from until QueueUntilFrame.
+	struct FQueuedSend
+	{
+		int32 Slot = -1;
+		uint32 NetId = 0;
+	};
+	std::vector<FQueuedSend> SendQueue;
+	size_t QueueNext = 0;
+	uint64 QueueUntilFrame = 0;
 	// Spreads the connections' looks into the grids over frames.
 	uint32 ReplicationOffset = 0;
 	bool bLookedIntoGrids = false;

@@ -201,6 +201,15 @@ private:
 	void WriteIfDue(FNetworkObjectInfo& Info);
 	void ReplicateToConnection(UNetConnection* Connection, float DeltaSeconds);
 	void FindRelevantActors(UNetConnection* Connection, const FVector& ViewLocation, const AActor* Viewer);
+	// Walks Connection's listed channels: closes those out of relevancy,
+	// leaves those up to date, and weighs the rest into Candidates.
+	void WalkListedChannels(UNetConnection* Connection, const AActor* Viewer, const FVector& ViewLocation,
+	                        bool bHasView, double Delta);
+	// Sends Candidates: all in the order the actors were made when they fit,
+	// else the most wanted within the budget (queueing the next ones).
+	void SendCandidates(UNetConnection* Connection);
+	void SendQueued(UNetConnection* Connection);
+	void SendCandidate(UNetConnection* Connection, FActorChannel& Channel);
 	void FreeDeadActors();
 	// The owner chain's top is Connection's controller, or the actor is the
 	// viewer or owned by it.
@@ -228,7 +237,7 @@ private:
 	// Puts Info's channels among those replication walks this frame (a dormant
 	// actor's woken channels with their relevancy judged from now).
 	void ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken = false);
-	static void ListChannel(FActorChannel& Channel);
+	void ListChannel(FActorChannel& Channel);
 	// Records a change of Info's state; its channels are walked this frame.
 	void RecordChange(FNetworkObjectInfo& Info, FNetChangeMask Mask);
 	// The creation of Slot's actor for Connection (its owner first, where the
