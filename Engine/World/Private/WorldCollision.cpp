@@ -432,9 +432,9 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	GetBounds(Ends[0], StartCenter, StartExtent);
 	GetBounds(Ends[1], EndCenter, EndExtent);
 	std::vector<FCollisionCandidate> Found = std::move(SweepScratch);
-	GatherQueryablePrimitives(LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent),
-	                          UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent),
-	                          FCollisionQueryParams::DefaultQueryParam, Owner, Found);
+	const FVector SweptLower = LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent);
+	const FVector SweptUpper = UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent);
+	GatherQueryablePrimitives(SweptLower, SweptUpper, FCollisionQueryParams::DefaultQueryParam, Owner, Found);
 	struct FObstacle
 	{
 		const UPrimitiveComponent* Primitive;
@@ -453,7 +453,15 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 			FVector Center;
 			FVector Extent;
 			GetBounds(Other.Shape, Center, Extent);
-			Obstacles.push_back({Other.Primitive, Other.Shape, Center - Extent, Center + Extent});
+			const FVector Lower = Center - Extent;
+			const FVector Upper = Center + Extent;
+			// What stays clear of the whole move's bounds meets no place of it.
+			if (Upper.X < SweptLower.X || Upper.Y < SweptLower.Y || Upper.Z < SweptLower.Z ||
+			    Lower.X > SweptUpper.X || Lower.Y > SweptUpper.Y || Lower.Z > SweptUpper.Z)
+			{
+				continue;
+			}
+			Obstacles.push_back({Other.Primitive, Other.Shape, Lower, Upper});
 		}
 	}
 	SweepScratch = std::move(Found);

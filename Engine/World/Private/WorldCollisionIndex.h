@@ -36,7 +36,7 @@ public:
 	int32 Num() const { return static_cast<int32>(Entries.size()); }
 
 private:
-	static constexpr double CellSize = 1000.0;
+	static constexpr double CellSize = 500.0;
 	// A primitive or a query over more cells than this is wide.
 	static constexpr int64 WideCells = 256;
 	static bool IsWide(int64 MinX, int64 MinY, int64 MaxX, int64 MaxY)
