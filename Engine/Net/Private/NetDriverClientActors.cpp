@@ -246,6 +246,15 @@ void UNetDriver::ReceiveDestroy(UNetConnection* Connection, FArchive& Ar)
 	if (Actor != nullptr)
 	{
 		IdsByActor.erase(Actor);
+		// The connection no longer stands for a controller that is gone here.
+		if (Connection->OwningActor == Actor)
+		{
+			SetOwningActor(Connection, nullptr);
+		}
+		if (Connection->PlayerController == Actor)
+		{
+			Connection->PlayerController = nullptr;
+		}
 		Actor->Destroy(true);
 	}
 }

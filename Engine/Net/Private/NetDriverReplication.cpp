@@ -146,7 +146,11 @@ bool UNetDriver::CouldBeRelevantTo(const AActor* Actor, const UNetConnection* Co
 bool UNetDriver::IsOwnedByConnection(const FNetworkObjectInfo& Info, const UNetConnection* Connection,
                                      const AActor* Viewer) const
 {
-	return Info.OwnerConnection == Connection || (Viewer != nullptr && IsOwnedBy(Info.Actor, Viewer));
+	// The connection's controller at the top of the owner chain counts even when
+	// the controller no longer names the connection (a game keeping it a while).
+	return Info.OwnerConnection == Connection ||
+	       (Connection->OwningActor != nullptr && TopOfOwnerChain(Info.Actor) == Connection->OwningActor) ||
+	       (Viewer != nullptr && IsOwnedBy(Info.Actor, Viewer));
 }
 
 void UNetDriver::ReplicateActors(float DeltaSeconds)

@@ -220,6 +220,13 @@ TEST_F(NetRelevancy, APlayerSeesFromItsPawnAsThePawnMoves)
 	EXPECT_TRUE(Net.StepUntil([&] { return Client.Copy<AActor>(Net.Zone, AtHome) == nullptr; },
 	                          static_cast<int32>((Net.Zone->RelevantTimeout + 1.0f) * 60.0f)));
 	EXPECT_NE(Client.Copy<AActor>(Net.Zone, Pawn), nullptr) << "its own pawn goes wherever it is";
+
+	// A game that keeps the controller a while after it stopped naming the
+	// connection (a lingering logout) keeps it on its client too.
+	Controller->NetConnection = nullptr;
+	Net.Frames.StepSeconds(Net.Zone->RelevantTimeout + 1.0);
+	EXPECT_NE(Client.Copy<AActor>(Net.Zone, Controller), nullptr);
+	EXPECT_EQ(Client.Controller(), Client.Copy<AActor>(Net.Zone, Controller));
 }
 
 TEST_F(NetRelevancy, ADormantActorSendsNothingUntilItIsFlushedOrWoken)
