@@ -2,11 +2,12 @@
 // looked at once: a dormant one costs nothing; an awake one that is due has
 // its state written once for every connection (when a connection has it; its
 // rate falls while the state stays the same), and only the channels of actors
-// that changed are walked. Then each joined connection finds what is
-// relevant to it through the grids of actors kept by cull distance, closes the channels of actors gone or out
-// of its relevancy for the grace period, and is sent what it lacks, highest priority first (the actor's
-// NetPriority, scaled by its distance and how long it has waited), as far as its rate allows; the rest waits
-// for a later frame.
+// that changed are walked. Then each joined connection finds what is relevant
+// to it through the grids of actors kept by cull distance, closes the channels
+// of actors gone or out of its relevancy for the grace period, and is sent what
+// it lacks, highest priority first (the actor's NetPriority, scaled by its
+// distance and how long it has waited), as far as its rate allows; the rest
+// waits for a later frame.
 
 #include "ActorChannel.h"
 #include "Engine/NetConnection.h"

@@ -85,15 +85,23 @@ private:
 	bool bLoginAnswered = false;
 	bool bLoginPending = false;
 	bool bWelcomed = false;
-	// Zone side: this client's channels of the zone's actors, by the actor's
-	// slot in the driver (FActorChannel); those replication walks each frame;
-	// the slots of the actors this connection's player owns, as of this frame.
+	// Zone side (see the driver's private ActorChannel.h): this client's
+	// channels of the zone's actors by the actor's slot in the driver; those
+	// replication walks this frame; every one of them, with when those not
+	// walked are next judged for relevancy; and those closed while walked,
+	// freed once the walk has let go of them.
 	std::vector<std::unique_ptr<FActorChannel>> ChannelsBySlot;
 	std::vector<FActorChannel*> ListedChannels;
-	// Every channel of this connection, and when each that is not listed is
-	// next looked at for its relevancy.
 	std::vector<FActorChannel*> AllChannels;
 	double NextRelevancyCheck = 0.0;
+	std::vector<std::unique_ptr<FActorChannel>> ClosedChannels;
+	// The slots of the actors this connection's player owns, as of this frame.
+	std::vector<int32> OwnedSlots;
+	// The driver's AlwaysRelevantVersion this connection last looked through.
+	uint64 AlwaysRelevantSeen = 0;
+	// Spreads the connections' looks into the grids over frames.
+	uint32 ReplicationOffset = 0;
+	bool bLookedIntoGrids = false;
 	// The most wanted sends of the last walk not sent yet, in order (the
 	// actor's slot and net id), sent from until QueueUntilFrame.
 	struct FQueuedSend
@@ -104,14 +112,6 @@ private:
 	std::vector<FQueuedSend> SendQueue;
 	size_t QueueNext = 0;
 	uint64 QueueUntilFrame = 0;
-	// Spreads the connections' looks into the grids over frames.
-	uint32 ReplicationOffset = 0;
-	bool bLookedIntoGrids = false;
-	// Closed while listed: freed once replication's walk has let go of them.
-	std::vector<std::unique_ptr<FActorChannel>> ClosedChannels;
-	std::vector<int32> OwnedSlots;
-	// The driver's AlwaysRelevantVersion this connection last looked through.
-	uint64 AlwaysRelevantSeen = 0;
 	// By an actor's net id, the slots of channels whose state named it: they
 	// are written again when it opens or closes on this connection.
 	std::unordered_map<uint32, std::vector<int32>> ReferencedBy;

@@ -313,11 +313,9 @@ private:
 		float Priority = 0.0f;
 	};
 	std::vector<FSendCandidate> Candidates;
-	// Scratch buffers the state writing reuses.
-	TArray<uint8> HeaderScratch;
+	// Scratch buffers the state writing (and a client's reading) reuses.
 	TArray<uint8> PropertyScratch;
 	TArray<uint8> ValueScratch;
-	TArray<uint8> SpawnScratch;
 	// Closed connections whose peer has not said goodbye yet.
 	std::vector<UNetConnection*> ClosingConnections;
 	mutable std::unique_ptr<INetGameHost> DefaultGameHost;
