@@ -1,7 +1,13 @@
 # Shared build rules. Every module is a static library whose sources are
-# Private/*.cpp and whose public headers live in Public/ (and, for game modules
-# without a Public folder, Private/). Tests sit in Tests/ beside the module and
-# benchmarks in Bench/.
+# Private/**/*.cpp and whose public headers live in Public/ (and, for game
+# modules without a Public folder, Private/). A module with FEATURE_FOLDERS
+# groups its files in one folder per feature below Public/ and Private/ and
+# includes every header by its bare name: each feature folder is an include
+# directory. Tests sit in Tests/ beside the module and benchmarks in Bench/;
+# TEST_DEPS are what both link besides the module (the test support of
+# Engine/Testing, which no program links).
+
+include(${CMAKE_CURRENT_LIST_DIR}/VandrelHeaderCheck.cmake)
 
 set(VANDREL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 if(VANDREL_WERROR)
@@ -24,8 +30,10 @@ endif()
 # and tests can point at fixture data.
 set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
 
+# FUZZ_DEPS: what the module's fuzz targets link instead of the whole module
+# (for a target that builds one piece of a module that needs far more).
 function(vandrel_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FEATURE_FOLDERS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;FUZZ_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
   add_library(${name} STATIC ${sources})
@@ -34,15 +42,34 @@ function(vandrel_module name)
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Public")
   endif()
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Private")
+  if(ARG_FEATURE_FOLDERS)
+    foreach(folder Public Private)
+      file(GLOB features LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*")
+      foreach(feature ${features})
+        if(IS_DIRECTORY "${feature}")
+          target_include_directories(${name} PUBLIC "${feature}")
+        endif()
+      endforeach()
+    endforeach()
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PUBLIC VANDREL_PROJECT_DIR="${VANDREL_PROJECT_DIR}")
+
+  foreach(folder Public Private)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+    set(root "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    if(ARG_FEATURE_FOLDERS)
+      set(root BY_NAME)
+    endif()
+    vandrel_check_headers(${name} "${root}" ${headers})
+  endforeach()
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
   if(tests)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${VANDREL_WARNINGS})
     target_include_directories(${name}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
-    target_link_libraries(${name}Tests PRIVATE ${name} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}Tests
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
       DISCOVERY_TIMEOUT 60
@@ -55,7 +82,11 @@ function(vandrel_module name)
       get_filename_component(fuzz_name ${fuzzer} NAME_WE)
       add_executable(${fuzz_name} ${fuzzer})
       target_compile_options(${fuzz_name} PRIVATE ${VANDREL_WARNINGS})
-      target_link_libraries(${fuzz_name} PRIVATE ${name})
+      if(ARG_FUZZ_DEPS)
+        target_link_libraries(${fuzz_name} PRIVATE ${ARG_FUZZ_DEPS})
+      else()
+        target_link_libraries(${fuzz_name} PRIVATE ${name})
+      endif()
       target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
     endforeach()
   endif()
@@ -65,7 +96,7 @@ function(vandrel_module name)
     if(benches)
       add_executable(${name}Bench ${benches})
       target_compile_options(${name}Bench PRIVATE ${VANDREL_WARNINGS})
-      target_link_libraries(${name}Bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+      target_link_libraries(${name}Bench PRIVATE ${name} ${ARG_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
     endif()
   endif()
 endfunction()

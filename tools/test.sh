@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: the ordinary build with warnings as errors, then
+# Sets up and runs every test: the format check, the ordinary build with
+# warnings as errors (which compiles every module header on its own too), then
 # the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,6 +12,9 @@ jobs=${JOBS:-$(nproc)}
 "$root/tools/setup.sh" build -DVANDREL_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
 
-"$root/tools/setup.sh" build-asan -DVANDREL_WERROR=ON -DVANDREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The header-alone check is a property of the sources, already proved by the
+# first build; the sanitizer build skips it.
+"$root/tools/setup.sh" build-asan -DVANDREL_WERROR=ON -DVANDREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+	-DVANDREL_HEADER_CHECK=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900

@@ -2,6 +2,7 @@
 
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/EngineFlavour.h"
 #include "Misc/Parse.h"
 
 #include <atomic>
@@ -19,6 +20,11 @@ bool FApp::IsUnattended()
 void FApp::SetUnattended(bool bUnattended)
 {
 	bForcedUnattended.store(bUnattended);
+}
+
+bool FApp::CanEverRenderAudio()
+{
+	return !IsRunningDedicatedServer() && !FParse::Param(FCommandLine::Get(), TEXT("nosound"));
 }
 
 FString FApp::GetProjectName()

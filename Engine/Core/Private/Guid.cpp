@@ -1,5 +1,6 @@
 #include "Misc/Guid.h"
 
+#include "Misc/Char.h"
 #include "StringHelpers.h"
 
 #include <cstdio>
@@ -9,23 +10,6 @@
 
 namespace
 {
-int HexValue(char16_t C)
-{
-	if (C >= u'0' && C <= u'9')
-	{
-		return C - u'0';
-	}
-	if (C >= u'a' && C <= u'f')
-	{
-		return C - u'a' + 10;
-	}
-	if (C >= u'A' && C <= u'F')
-	{
-		return C - u'A' + 10;
-	}
-	return -1;
-}
-
 // Reads Count hex digits at Text[Offset].
 bool ReadHex(std::u16string_view Text, size_t Offset, size_t Count, uint32& Out)
 {
@@ -36,8 +20,8 @@ bool ReadHex(std::u16string_view Text, size_t Offset, size_t Count, uint32& Out)
 	uint32 Value = 0;
 	for (size_t Index = 0; Index < Count; ++Index)
 	{
-		const int Digit = HexValue(Text[Offset + Index]);
-		if (Digit < 0)
+		const int32 Digit = FChar::DigitValue(Text[Offset + Index]);
+		if (Digit >= 16)
 		{
 			return false;
 		}
@@ -172,20 +156,8 @@ bool FromBase36(std::u16string_view Text, FGuid& Out)
 	uint32 Words[4] = {};
 	for (char16_t C : Text)
 	{
-		int Digit = -1;
-		if (C >= u'0' && C <= u'9')
-		{
-			Digit = C - u'0';
-		}
-		else if (C >= u'A' && C <= u'Z')
-		{
-			Digit = C - u'A' + 10;
-		}
-		else if (C >= u'a' && C <= u'z')
-		{
-			Digit = C - u'a' + 10;
-		}
-		if (Digit < 0)
+		const int32 Digit = FChar::DigitValue(C);
+		if (Digit >= 36)
 		{
 			return false;
 		}

@@ -35,12 +35,15 @@ FRunnableThread* FRunnableThread::Create(FRunnable* InRunnable, const TCHAR* InT
 			    }
 			    pthread_setname_np(pthread_self(), Name.c_str());
 			    Self->ThreadId.store(static_cast<uint32>(::syscall(SYS_gettid)));
-			    Self->ThreadId.notify_one();
-			    if (Self->Runnable->Init())
+			    const bool bInitialised = Self->Runnable->Init();
+			    Self->bInitDone.store(true);
+			    Self->bInitDone.notify_one();
+			    // A runnable that did not initialise has nothing to run or to clean up.
+			    if (bInitialised)
 			    {
 				    Self->Runnable->Run();
+				    Self->Runnable->Exit();
 			    }
-			    Self->Runnable->Exit();
 			    Self->bFinished.store(true);
 		    });
 	}
@@ -48,8 +51,9 @@ FRunnableThread* FRunnableThread::Create(FRunnable* InRunnable, const TCHAR* InT
 	{
 		return nullptr;
 	}
-	// The id is known once the thread runs; wait for it so GetThreadID is stable.
-	Self->ThreadId.wait(0);
+	// The creator goes on once Init has returned, so what Init sets up is there
+	// for the caller, and GetThreadID is stable.
+	Self->bInitDone.wait(false);
 	return Result.release();
 }
 

@@ -3,10 +3,16 @@
 #include "StringHelpers.h"
 
 #include <cstring>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace
 {
+// OpenSSL starts on first use, on whatever thread that is: when it is a pool
+// thread, the state that thread made while starting is lost as the thread ends
+// at exit. Start it with the program, on the main thread, configuration and all.
+const bool bCryptoStarted = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+
 FString Hex(const uint8* Bytes, int Count, const char* Digits)
 {
 	std::string Text;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 TEST(CString, AtoiReadsLeadingDigits)
 {
@@ -128,4 +129,20 @@ TEST(Char, ClassesAreAsciiExceptWhitespace)
 	{
 		EXPECT_FALSE(FChar::IsWhitespace(C)) << static_cast<int>(C);
 	}
+}
+
+// One digit reading for every base the engine parses (hexadecimal colours and
+// GUIDs, base-36 GUIDs, strtol's bases): the neighbours of each range and any
+// non-ASCII digit are no digit at all.
+TEST(Char, DigitValuesServeEveryBaseUpTo36)
+{
+	const std::pair<TCHAR, int32> Cases[] = {
+	    {u'0', 0},  {u'9', 9},  {u'a', 10}, {u'f', 15},      {u'A', 10},      {u'F', 15},     {u'g', 16},
+	    {u'z', 35}, {u'Z', 35}, {u'/', 36}, {u':', 36},      {u'@', 36},      {u'[', 36},     {u'`', 36},
+	    {u'{', 36}, {u' ', 36}, {0, 36},    {u'\u0661', 36}, {u'\uff10', 36}, {u'\uff41', 36}};
+	for (const auto& [C, Value] : Cases)
+	{
+		EXPECT_EQ(FChar::DigitValue(C), Value) << static_cast<int>(C);
+	}
+	static_assert(FChar::DigitValue(u'e') == 14);
 }

@@ -69,6 +69,8 @@ TEST(RunnableThread, CallsInitRunStopExitInOrder)
 	    FRunnableThread::Create(&Runnable, TEXT("VandrelBeacon"), 0, TPri_BelowNormal));
 	ASSERT_NE(Thread, nullptr);
 	EXPECT_NE(Thread->GetThreadID(), 0u);
+	ASSERT_FALSE(Runnable.Calls().empty()) << "Create returns once Init has run";
+	EXPECT_EQ(Runnable.Calls().front(), "Init");
 	Runnable.bRunning.wait(false);
 	EXPECT_FALSE(Thread->IsFinished());
 	Thread->Kill(true);
@@ -76,12 +78,13 @@ TEST(RunnableThread, CallsInitRunStopExitInOrder)
 	EXPECT_EQ(Runnable.Calls(), (std::vector<std::string>{"Init", "Run", "Stop", "Exit"}));
 }
 
-TEST(RunnableThread, AFailedInitSkipsRun)
+TEST(RunnableThread, AFailedInitSkipsRunAndExit)
 {
 	FRecordingRunnable Runnable(false);
 	std::unique_ptr<FRunnableThread> Thread(FRunnableThread::Create(&Runnable, TEXT("NoRun")));
 	ASSERT_NE(Thread, nullptr);
 	Thread->WaitForCompletion();
-	EXPECT_EQ(Runnable.Calls(), (std::vector<std::string>{"Init", "Exit"}));
+	EXPECT_TRUE(Thread->IsFinished());
+	EXPECT_EQ(Runnable.Calls(), (std::vector<std::string>{"Init"}));
 	EXPECT_EQ(FRunnableThread::Create(nullptr, TEXT("none")), nullptr);
 }

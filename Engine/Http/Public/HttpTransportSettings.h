@@ -11,8 +11,8 @@
 // against the URL's host. An override bundle replaces the system's roots; a
 // debugging certificate is trusted in addition to them; switching off either
 // verification or root validation accepts any server. The game's transport
-// guard inspects the same keys and refuses a weakened transport in a released
-// client.
+// guard reads the same settings through ReadFromConfig and refuses a weakened
+// transport in a released client.
 struct FHttpTransportSettings
 {
 	bool bVerifyPeer = true;

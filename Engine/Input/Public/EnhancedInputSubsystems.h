@@ -10,12 +10,13 @@
 
 #include "Containers/Array.h"
 #include "Delegates/DynamicDelegate.h"
+#include "EnhancedPlayerInput.h"
 #include "InputActionValue.h"
 #include "InputCoreTypes.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "UObject/CoreUObject.h"
+#include "UObject/WeakObjectPtr.h"
 
-class UEnhancedPlayerInput;
 class UInputAction;
 class UInputMappingContext;
 class UInputModifier;

@@ -8,3 +8,8 @@ void JsonLogError(const FString& Message)
 {
 	UE_LOG(LogJson, Error, TEXT("%s"), *Message);
 }
+
+void JsonLogWarning(const FString& Message)
+{
+	UE_LOG(LogJson, Warning, TEXT("%s"), *Message);
+}

@@ -2,6 +2,8 @@
 
 #include "JsonLog.h"
 
+#include <cmath>
+
 namespace
 {
 template <typename NumberType>
@@ -15,6 +17,29 @@ void LogMissing(const FString& FieldName, EJson Type)
 {
 	JsonLogError(FString(TEXT("Json object has no field '")) + FieldName + TEXT("' of type ") +
 	             LexToString(Type) + TEXT("."));
+}
+
+// What a Get*Field read that found no usable value logs: a missing member
+// first says so, then, as for a member that is there, the kind found and the
+// kind wanted (a gap, null or missing, is a Warning; another kind an Error).
+void LogUnread(const FJsonObject& Object, const FString& FieldName, EJson Wanted)
+{
+	const TSharedPtr<FJsonValue> Field = Object.TryGetField(FieldName);
+	if (!Field.IsValid())
+	{
+		JsonLogWarning(FString::Printf(TEXT("Field %s was not found."), *FieldName));
+	}
+	const EJson Found = Field.IsValid() && Field->Type != EJson::None ? Field->Type : EJson::Null;
+	const FString Message = FString::Printf(TEXT("Json Value of type '%s' used as a '%s'."),
+	                                        LexToString(Found), LexToString(Wanted));
+	if (Found == EJson::Null)
+	{
+		JsonLogWarning(Message);
+	}
+	else
+	{
+		JsonLogError(Message);
+	}
 }
 
 const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
@@ -108,7 +133,7 @@ double FJsonObject::GetNumberField(const FString& FieldName) const
 	double Number = 0.0;
 	if (!TryGetNumberField(FieldName, Number))
 	{
-		LogMissing(FieldName, EJson::Number);
+		LogUnread(*this, FieldName, EJson::Number);
 		return 0.0;
 	}
 	return Number;
@@ -116,13 +141,18 @@ double FJsonObject::GetNumberField(const FString& FieldName) const
 
 int32 FJsonObject::GetIntegerField(const FString& FieldName) const
 {
-	int32 Number = 0;
-	if (!TryGetNumberField(FieldName, Number))
+	// The number read truncated toward zero; beyond the int32 range it stops
+	// at the nearest end instead of wrapping.
+	const double Number = std::trunc(GetNumberField(FieldName));
+	if (!(Number > static_cast<double>(MIN_int32)))
 	{
-		LogMissing(FieldName, EJson::Number);
-		return 0;
+		return std::isnan(Number) ? 0 : MIN_int32;
 	}
-	return Number;
+	if (Number >= static_cast<double>(MAX_int32))
+	{
+		return MAX_int32;
+	}
+	return static_cast<int32>(Number);
 }
 
 void FJsonObject::SetNumberField(const FString& FieldName, double Number)
@@ -141,7 +171,7 @@ FString FJsonObject::GetStringField(const FString& FieldName) const
 	FString Text;
 	if (!TryGetStringField(FieldName, Text))
 	{
-		LogMissing(FieldName, EJson::String);
+		LogUnread(*this, FieldName, EJson::String);
 		return FString();
 	}
 	return Text;
@@ -185,7 +215,7 @@ bool FJsonObject::GetBoolField(const FString& FieldName) const
 	bool bValue = false;
 	if (!TryGetBoolField(FieldName, bValue))
 	{
-		LogMissing(FieldName, EJson::Boolean);
+		LogUnread(*this, FieldName, EJson::Boolean);
 		return false;
 	}
 	return bValue;
@@ -208,7 +238,7 @@ const TArray<TSharedPtr<FJsonValue>>& FJsonObject::GetArrayField(const FString& 
 	const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
 	if (!TryGetArrayField(FieldName, Array))
 	{
-		LogMissing(FieldName, EJson::Array);
+		LogUnread(*this, FieldName, EJson::Array);
 		return EmptyArray();
 	}
 	return *Array;
@@ -241,7 +271,7 @@ const TSharedPtr<FJsonObject>& FJsonObject::GetObjectField(const FString& FieldN
 	const TSharedPtr<FJsonObject>* Object = nullptr;
 	if (!TryGetObjectField(FieldName, Object))
 	{
-		LogMissing(FieldName, EJson::Object);
+		LogUnread(*this, FieldName, EJson::Object);
 		return NullObject();
 	}
 	return *Object;

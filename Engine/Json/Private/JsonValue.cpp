@@ -3,7 +3,10 @@
 #include "Dom/JsonObject.h"
 #include "JsonLog.h"
 #include "JsonNumberText.h"
+#include "Misc/CString.h"
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -42,10 +45,20 @@ template <typename IntegerType> bool NarrowFromInt64(const FJsonValue& Value, In
 	return true;
 }
 
+// Reading a null as something is the document's gap, not the caller's
+// mistake, so it is only a Warning.
 void LogWrongType(EJson Actual, EJson Wanted)
 {
-	JsonLogError(FString(TEXT("Json Value of type '")) + LexToString(Actual) + TEXT("' used as a '") +
-	             LexToString(Wanted) + TEXT("'."));
+	const FString Message = FString(TEXT("Json Value of type '")) + LexToString(Actual) +
+	                        TEXT("' used as a '") + LexToString(Wanted) + TEXT("'.");
+	if (Actual == EJson::Null || Actual == EJson::None)
+	{
+		JsonLogWarning(Message);
+	}
+	else
+	{
+		JsonLogError(Message);
+	}
 }
 
 const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
@@ -89,7 +102,25 @@ bool FJsonValue::TryGetNumber(int16& OutNumber) const
 
 bool FJsonValue::TryGetNumber(int32& OutNumber) const
 {
-	return NarrowFromInt64(*this, OutNumber);
+	// A string is read by its leading integer, as the C library reads one,
+	// and is always taken (no digits give 0).
+	if (Type == EJson::String)
+	{
+		FString Text;
+		TryGetString(Text);
+		OutNumber = FCString::Atoi(*Text);
+		return true;
+	}
+	// A number is judged against the range before it is rounded, so
+	// 2147483647.4 is out of range rather than 2147483647.
+	double Number = 0.0;
+	if (!TryGetNumber(Number) ||
+	    !(Number >= static_cast<double>(MIN_int32) && Number <= static_cast<double>(MAX_int32)))
+	{
+		return false;
+	}
+	OutNumber = static_cast<int32>(std::round(Number));
+	return true;
 }
 
 bool FJsonValue::TryGetNumber(int64&) const
@@ -239,7 +270,13 @@ bool FJsonValueBoolean::TryGetBool(bool& OutBool) const
 
 bool FJsonValueString::TryGetNumber(double& OutNumber) const
 {
-	return JsonNumberText::ParseDecimal(Value.View(), OutNumber);
+	// An optional sign, digits and at most one point; a lone sign reads 0.
+	if (!FCString::IsNumeric(*Value))
+	{
+		return false;
+	}
+	OutNumber = FCString::Atod(*Value);
+	return true;
 }
 
 bool FJsonValueString::TryGetNumber(int64& OutNumber) const
@@ -278,17 +315,10 @@ bool FJsonValueString::TryGetString(FString& OutString) const
 
 bool FJsonValueString::TryGetBool(bool& OutBool) const
 {
-	if (Value.Equals(TEXT("true"), ESearchCase::IgnoreCase))
-	{
-		OutBool = true;
-		return true;
-	}
-	if (Value.Equals(TEXT("false"), ESearchCase::IgnoreCase))
-	{
-		OutBool = false;
-		return true;
-	}
-	return false;
+	// "True", "Yes", "On", "False", "No", "Off" in any case, else the leading
+	// integer is not zero: a string always answers.
+	OutBool = FCString::ToBool(*Value);
+	return true;
 }
 
 // Numbers.
@@ -325,8 +355,28 @@ bool FJsonValueNumber::TryGetNumber(uint64& OutNumber) const
 
 bool FJsonValueNumber::TryGetString(FString& OutString) const
 {
-	OutString = FString(std::string_view(bExact ? JsonNumberText::FormatInteger(Exact)
-	                                            : JsonNumberText::FormatDouble(Value)));
+	if (bExact)
+	{
+		OutString = FString(std::string_view(JsonNumberText::FormatInteger(Exact)));
+		return true;
+	}
+	// Six digits after the point, then trailing zeros and a bare point
+	// dropped: 2.5 reads "2.5", 0.0000001 reads "0".
+	const int Length = std::snprintf(nullptr, 0, "%f", Value);
+	std::string Text(static_cast<size_t>(Length > 0 ? Length : 0), '\0');
+	std::snprintf(Text.data(), Text.size() + 1, "%f", Value);
+	if (Text.find('.') != std::string::npos)
+	{
+		while (!Text.empty() && Text.back() == '0')
+		{
+			Text.pop_back();
+		}
+		if (!Text.empty() && Text.back() == '.')
+		{
+			Text.pop_back();
+		}
+	}
+	OutString = FString(std::string_view(Text));
 	return true;
 }
 

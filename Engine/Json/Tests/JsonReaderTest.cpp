@@ -47,15 +47,23 @@ TEST(JsonReader, TellsAbsentFromNull)
 	EXPECT_FALSE(Object->TryGetNumberField(TEXT("forfeited_at"), Number));
 }
 
-TEST(JsonReader, FindsMembersIgnoringCaseAndKeepsTheFirstSpelling)
+TEST(JsonReader, FindsMembersIgnoringCaseAndKeepsTheLaterOfTwoInTheEarlierPlace)
 {
-	const TSharedPtr<FJsonObject> Object = ReadObject(R"({"Detail":{"Reason":"x"},"b":1,"B":2})");
+	const TSharedPtr<FJsonObject> Object = ReadObject(R"({"Detail":{"Reason":"x"},"b":1,"c":3,"B":2})");
 	ASSERT_TRUE(Object.IsValid());
 	EXPECT_TRUE(Object->HasField(TEXT("detail")));
 	EXPECT_EQ(Object->GetObjectField(TEXT("DETAIL"))->GetStringField(TEXT("reason")).ToUtf8(), "x");
-	// A repeated name, in any case, keeps its first place and spelling and the last value.
-	EXPECT_EQ(Object->Values.Num(), 2);
-	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), R"({"Detail":{"Reason":"x"},"b":2})");
+	// A repeated name, in any case, takes the first one's place with the later
+	// spelling and value.
+	EXPECT_EQ(Object->Values.Num(), 3);
+	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), R"({"Detail":{"Reason":"x"},"B":2,"c":3})");
+	const TSharedPtr<FJsonObject> Same = ReadObject(R"({"height":0.5,"height":0.7})");
+	ASSERT_TRUE(Same.IsValid());
+	EXPECT_EQ(WriteCondensed(Same.ToSharedRef()), R"({"height":0.7})");
+
+	const TSharedPtr<FJsonObject> Row = ReadObject(R"({"appearance":{"a":1},"next":2,"Appearance":"later"})");
+	ASSERT_TRUE(Row.IsValid());
+	EXPECT_EQ(WriteCondensed(Row.ToSharedRef()), R"({"Appearance":"later","next":2})");
 }
 
 TEST(JsonReader, KeepsInt64BeyondTwoToThe53Exactly)
@@ -176,4 +184,41 @@ TEST(JsonReader, ReadsUtf16TextAndEscapes)
 	EXPECT_EQ(Name.Len(), 10) << "an emoji is two UTF-16 units";
 	EXPECT_EQ(Name[3], TCHAR(0xE1));
 	EXPECT_EQ(Object->GetStringField(TEXT("plain"))[0], TCHAR(0xE9));
+}
+
+TEST(JsonReader, ReadsIntegersBeyondSixtyFourBitsAsDoubles)
+{
+	// JSON allows them, and the writer writes whole doubles that large as
+	// integers: what it writes must read back.
+	const TSharedPtr<FJsonObject> Object = ReadObject(
+	    R"({"big":79777777778777784320,"small":-9223372036854775809,"max":18446744073709551615,"exact":9223372036854775807,"name":"12345678901234567890123"})");
+	ASSERT_TRUE(Object.IsValid());
+	EXPECT_EQ(Object->GetNumberField(TEXT("big")), 79777777778777784320.0);
+	EXPECT_EQ(Object->GetNumberField(TEXT("small")), -9223372036854775809.0);
+	EXPECT_EQ(Object->GetNumberField(TEXT("max")), 18446744073709551615.0);
+	int64 Exact = 0;
+	ASSERT_TRUE(Object->TryGetNumberField(TEXT("exact"), Exact));
+	EXPECT_EQ(Exact, INT64_MAX) << "an integer that fits stays exact";
+	EXPECT_EQ(Object->GetStringField(TEXT("name")).ToUtf8(), "12345678901234567890123")
+	    << "texts are untouched";
+	const std::string Written = WriteCondensed(Object.ToSharedRef());
+	const TSharedPtr<FJsonObject> Again = ReadObject(Written);
+	ASSERT_TRUE(Again.IsValid()) << Written;
+	EXPECT_EQ(WriteCondensed(Again.ToSharedRef()), Written);
+	FString Error;
+	EXPECT_FALSE(ReadObject(R"({"a":1)" + std::string(400, '0') + "}", &Error).IsValid())
+	    << "beyond a double";
+	EXPECT_FALSE(Error.IsEmpty());
+}
+
+TEST(JsonReader, SkipsAByteOrderMarkAtTheStart)
+{
+	const TSharedPtr<FJsonObject> Object = ReadObject("\xEF\xBB\xBF{\"a\":1}");
+	ASSERT_TRUE(Object.IsValid());
+	EXPECT_EQ(Object->GetIntegerField(TEXT("a")), 1);
+	FString Error;
+	EXPECT_FALSE(ReadObject("\xEF\xBB\xBF{\"a\":}", &Error).IsValid());
+	EXPECT_NE(Error.ToUtf8().find("at byte 8:"), std::string::npos)
+	    << Error.ToUtf8() << " counts from the text's start";
+	EXPECT_FALSE(ReadObject("{\"a\":1}\xEF\xBB\xBF").IsValid()) << "only at the start";
 }

@@ -1,4 +1,5 @@
 #include "Audio/AudioDevice.h"
+#include "Engine/DataAsset.h"
 #include "Engine/World.h"
 #include "Kismet/GameplayStatics.h"
 #include "MediaTestAssets.h"
@@ -7,6 +8,7 @@
 #include "Sound/SoundAttenuation.h"
 #include "Sound/SoundConcurrency.h"
 #include "Sound/SoundWave.h"
+#include "UObject/SoftObjectPath.h"
 #include "VandrelTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +122,7 @@ TEST_F(FSoundAndEffectsTest, AnAttachedEffectRunsItsCourseAndDestroysItself)
 
 	UNiagaraComponent* Effect = UNiagaraFunctionLibrary::SpawnSystemAttached(
 	    Burst, Root, NAME_None, FVector::ZeroVector, FRotator::ZeroRotator, FVector(2, 2, 2),
-	    EAttachLocation::SnapToTarget, true, ENCPoolMethod::AutoRelease);
+	    EAttachLocation::SnapToTarget, true, ENCPoolMethod::None);
 	ASSERT_NE(Effect, nullptr);
 	const TWeakObjectPtr<UNiagaraComponent> Watched(Effect);
 	int32 Finished = 0;
@@ -171,4 +173,84 @@ TEST_F(FSoundAndEffectsTest, ADeactivatedEffectFinishesItsParticlesFirst)
 	Effect->DeactivateImmediate();
 	EXPECT_EQ(Finished, 2);
 	EXPECT_TRUE(Effect->IsComplete());
+}
+
+TEST_F(FSoundAndEffectsTest, PooledEffectsAreTakenAgainAndUnpooledOnesAreNot)
+{
+	UNiagaraSystem* CastSystem = MakeAsset<UNiagaraSystem>(TEXT("/Game/Test/NS_PoolCast"));
+	CastSystem->Duration = 0.5f;
+	UNiagaraSystem* Impact = MakeAsset<UNiagaraSystem>(TEXT("/Game/Test/NS_PoolImpact"));
+	Impact->Duration = 0.25f;
+	AMediaTestFigure* Other = World->SpawnActor<AMediaTestFigure>(FVector(500, 0, 0), FRotator(0, 0, 0));
+	const auto Spawn = [&](UNiagaraSystem* System, AMediaTestFigure* On, ENCPoolMethod Pool, float Scale)
+	{
+		return UNiagaraFunctionLibrary::SpawnSystemAttached(
+		    System, On->GetRootComponent(), NAME_None, FVector::ZeroVector, FRotator::ZeroRotator,
+		    FVector(Scale), EAttachLocation::SnapToTarget, true, Pool);
+	};
+
+	UNiagaraComponent* First = Spawn(CastSystem, Figure, ENCPoolMethod::AutoRelease, 1.0f);
+	ASSERT_NE(First, nullptr);
+	int32 FirstFinished = 0;
+	First->OnSystemFinished.AddLambda([&](UNiagaraComponent*) { ++FirstFinished; });
+	UNiagaraComponent* WhileBusy = Spawn(CastSystem, Figure, ENCPoolMethod::AutoRelease, 1.0f);
+	EXPECT_NE(WhileBusy, First) << "a component that plays is not in the pool";
+	Driver.StepSeconds(0.6);
+	EXPECT_EQ(FirstFinished, 1);
+	const TWeakObjectPtr<UNiagaraComponent> WatchFirst(First);
+	ASSERT_TRUE(WatchFirst.IsValid()) << "handed back to the pool, not destroyed";
+	EXPECT_TRUE(First->IsFreeInPool());
+	EXPECT_TRUE(First->IsComplete());
+	EXPECT_TRUE(WhileBusy->IsFreeInPool());
+
+	// The next pooled spawn of that system on that actor takes one back, afresh.
+	UNiagaraComponent* Again = Spawn(CastSystem, Figure, ENCPoolMethod::AutoRelease, 3.0f);
+	EXPECT_TRUE(Again == First || Again == WhileBusy);
+	EXPECT_TRUE(Again->IsActive());
+	EXPECT_EQ(Again->GetPoolingMethod(), ENCPoolMethod::AutoRelease);
+	EXPECT_EQ(Again->GetComponentScale(), FVector(3, 3, 3));
+	EXPECT_FLOAT_EQ(Again->GetAge(), 0.0f);
+	EXPECT_FALSE(Again->OnSystemFinished.IsBound()) << "the last user's bindings are gone";
+
+	// Another system, another actor, or an unpooled spawn makes a new one.
+	UNiagaraComponent* OtherSystem = Spawn(Impact, Figure, ENCPoolMethod::AutoRelease, 1.0f);
+	UNiagaraComponent* OtherActor = Spawn(CastSystem, Other, ENCPoolMethod::AutoRelease, 1.0f);
+	UNiagaraComponent* Unpooled = Spawn(CastSystem, Figure, ENCPoolMethod::None, 1.0f);
+	for (UNiagaraComponent* Made : {OtherSystem, OtherActor, Unpooled})
+	{
+		EXPECT_NE(Made, First);
+		EXPECT_NE(Made, WhileBusy);
+	}
+	EXPECT_EQ(OtherActor->GetOwner(), Other);
+	const TWeakObjectPtr<UNiagaraComponent> WatchUnpooled(Unpooled);
+	Driver.StepSeconds(0.6);
+	EXPECT_FALSE(WatchUnpooled.IsValid()) << "an unpooled one with auto-destroy goes";
+	EXPECT_TRUE(OtherSystem->IsFreeInPool());
+
+	// A manual pool method goes back only when released.
+	UNiagaraComponent* Manual = Spawn(Impact, Other, ENCPoolMethod::ManualRelease, 1.0f);
+	ASSERT_NE(Manual, nullptr);
+	Driver.StepSeconds(0.3);
+	EXPECT_TRUE(Manual->IsComplete());
+	EXPECT_FALSE(Manual->IsFreeInPool());
+	EXPECT_NE(Spawn(Impact, Other, ENCPoolMethod::AutoRelease, 1.0f), Manual);
+	Manual->ReleaseToPool();
+	EXPECT_TRUE(Manual->IsFreeInPool());
+	EXPECT_EQ(Spawn(Impact, Other, ENCPoolMethod::AutoRelease, 1.0f), Manual);
+
+	// The pool goes with its actor.
+	const TWeakObjectPtr<UNiagaraComponent> WatchOtherActor(OtherActor);
+	Other->Destroy();
+	Driver.StepFrames(1);
+	EXPECT_FALSE(WatchOtherActor.IsValid());
+}
+
+TEST(EffectContent, TheEffectsPluginsRadialBurstIsASystemAndNoSet)
+{
+	const FSoftObjectPath Path(TEXT("/Niagara/DefaultAssets/Templates/Systems/RadialBurst.RadialBurst"));
+	UNiagaraSystem* Burst = LoadObject<UNiagaraSystem>(nullptr, *Path.ToString());
+	ASSERT_NE(Burst, nullptr);
+	EXPECT_GT(Burst->Duration, 0.0f);
+	EXPECT_GT(Burst->ParticleLifetime, 0.0f);
+	EXPECT_EQ(Cast<UPrimaryDataAsset>(Path.TryLoad()), nullptr);
 }

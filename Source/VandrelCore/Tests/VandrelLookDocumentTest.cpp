@@ -68,6 +68,79 @@ TEST(VandrelLook, OneLookPrintsOneText)
 	EXPECT_EQ(Again, Look);
 }
 
+TEST(VandrelLook, ATableOfDocumentsAndTheirOneText)
+{
+	const struct
+	{
+		const TCHAR* Document;
+		const TCHAR* Printed; // the one text, or null when refused
+		const TCHAR* Reason;  // the refusal's reason
+	} Cases[] = {
+	    {TEXT(" { \"b\" : 2 ,\n\"a\":\t\"x\" } "), TEXT("{\"a\":\"x\",\"b\":2.0000}"), nullptr},
+	    {TEXT("{\"n\":-0.00004,\"m\":-0.0,\"o\":-1e-9}"), TEXT("{\"m\":0.0000,\"n\":0.0000,\"o\":0.0000}"),
+	     nullptr},
+	    {TEXT("{\"r\":0.00005,\"s\":0.00015,\"t\":1e3}"), TEXT("{\"r\":0.0001,\"s\":0.0001,\"t\":1000.0000}"),
+	     nullptr},
+	    // UTF-16 order: upper case before lower, a prefix first, a surrogate
+	    // pair (U+1F600 is D83D DE00) before U+FF21.
+	    {TEXT("{\"\\uFF21\":1,\"\\uD83D\\uDE00\":2,\"ab\":3,\"a\":4,\"B\":5}"),
+	     TEXT("{\"B\":5.0000,\"a\":4.0000,\"ab\":3.0000,\"\U0001F600\":2.0000,\"\uFF21\":1.0000}"), nullptr},
+	    // A member named twice, also in another case: one value, the later
+	    // member's name and value, in the earlier one's place.
+	    {TEXT("{\"height\":0.5,\"height\":0.7}"), TEXT("{\"height\":0.7000}"), nullptr},
+	    {TEXT("{\"Height\":0.5,\"hair\":\"x\",\"height\":0.7}"), TEXT("{\"hair\":\"x\",\"height\":0.7000}"),
+	     nullptr},
+	    {TEXT("{\"hair\":\"ash\",\"HAIR\":\"umber\"}"), TEXT("{\"HAIR\":\"umber\"}"), nullptr},
+	    {TEXT("{\"scar\":true}"), nullptr, TEXT("the look's 'scar' is neither an option id nor a number")},
+	    {TEXT("{\"x\":1,\"Scar\":null}"), nullptr,
+	     TEXT("the look's 'Scar' is neither an option id nor a number")},
+	    {TEXT("[1, 2]"), nullptr, TEXT("the look is not a JSON object")},
+	    {TEXT("{\"a\":1,}"), nullptr, TEXT("the look is not a JSON object")},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(FString(Case.Document).ToUtf8());
+		FVandrelLook Look = Sentinel();
+		FString Reason;
+		const bool bRead = VandrelLook::Parse(Case.Document, Look, Reason);
+		ASSERT_EQ(bRead, Case.Printed != nullptr) << Reason.ToUtf8();
+		if (bRead)
+		{
+			EXPECT_EQ(VandrelLook::Print(Look), Case.Printed);
+			EXPECT_EQ(Look.Revision, 77);
+			// The printed text reads back to the same look.
+			FVandrelLook Again;
+			ASSERT_TRUE(VandrelLook::Parse(VandrelLook::Print(Look), Again, Reason));
+			EXPECT_EQ(Again.Values, Look.Values);
+		}
+		else
+		{
+			EXPECT_EQ(Reason, Case.Reason);
+			EXPECT_EQ(Look, Sentinel());
+		}
+	}
+
+	// A row whose "appearance" is followed by "Appearance" holds only the
+	// later spelling, so the field of that exact name is not there; the other
+	// way round it is.
+	FVandrelLook Look = Sentinel();
+	FString Reason;
+	EXPECT_EQ(
+	    VandrelLook::ReadAppearanceField(
+	        *Row(TEXT(
+	            "{\"appearance\":{\"hair_colour\":\"ash\"},\"Appearance\":{\"hair_colour\":\"umber\"}}")),
+	        TEXT("appearance"), Look, Reason),
+	    EVandrelAppearanceState::NoField);
+	EXPECT_EQ(Look, Sentinel());
+	EXPECT_EQ(
+	    VandrelLook::ReadAppearanceField(
+	        *Row(TEXT(
+	            "{\"Appearance\":{\"hair_colour\":\"ash\"},\"appearance\":{\"hair_colour\":\"umber\"}}")),
+	        TEXT("appearance"), Look, Reason),
+	    EVandrelAppearanceState::Present);
+	EXPECT_EQ(VandrelLook::Print(Look), TEXT("{\"hair_colour\":\"umber\"}"));
+}
+
 TEST(VandrelLook, PrintNumberRoundsAsTheCLibrary)
 {
 	const struct

@@ -51,23 +51,6 @@ uint8 EncodeChannel(float Linear, bool bSRGB)
 	}
 	return static_cast<uint8>(FMath::Clamp(FMath::FloorToInt(Value * 255.999f), 0, 255));
 }
-
-int32 HexValue(TCHAR C)
-{
-	if (FChar::IsDigit(C))
-	{
-		return C - u'0';
-	}
-	if (C >= u'a' && C <= u'f')
-	{
-		return C - u'a' + 10;
-	}
-	if (C >= u'A' && C <= u'F')
-	{
-		return C - u'A' + 10;
-	}
-	return -1;
-}
 } // namespace
 
 bool FColor::TryParseHex(const FString& HexString, FColor& OutColor)
@@ -85,8 +68,8 @@ bool FColor::TryParseHex(const FString& HexString, FColor& OutColor)
 	int32 Values[8] = {};
 	for (int32 Index = 0; Index < Length; ++Index)
 	{
-		Values[Index] = HexValue(Digits[Index]);
-		if (Values[Index] < 0)
+		Values[Index] = FChar::DigitValue(Digits[Index]);
+		if (Values[Index] >= 16)
 		{
 			return false;
 		}

@@ -22,23 +22,6 @@ bool IsCSpace(TCHAR C)
 	return C == u' ' || (C >= 0x09 && C <= 0x0D);
 }
 
-int32 DigitValue(TCHAR C)
-{
-	if (C >= u'0' && C <= u'9')
-	{
-		return C - u'0';
-	}
-	if (C >= u'a' && C <= u'z')
-	{
-		return C - u'a' + 10;
-	}
-	if (C >= u'A' && C <= u'Z')
-	{
-		return C - u'A' + 10;
-	}
-	return 99;
-}
-
 // strtoull's reading: magnitude, sign, overflow and where it stopped.
 struct FParsedInteger
 {
@@ -63,7 +46,7 @@ FParsedInteger ParseInteger(const TCHAR* Start, int32 Base)
 		++Cursor;
 	}
 	if ((Base == 0 || Base == 16) && Cursor[0] == u'0' && (Cursor[1] == u'x' || Cursor[1] == u'X') &&
-	    DigitValue(Cursor[2]) < 16)
+	    FChar::DigitValue(Cursor[2]) < 16)
 	{
 		Cursor += 2;
 		Base = 16;
@@ -77,9 +60,9 @@ FParsedInteger ParseInteger(const TCHAR* Start, int32 Base)
 		return Result;
 	}
 	const TCHAR* Digits = Cursor;
-	while (DigitValue(*Cursor) < Base)
+	while (FChar::DigitValue(*Cursor) < Base)
 	{
-		const uint64 Digit = static_cast<uint64>(DigitValue(*Cursor));
+		const uint64 Digit = static_cast<uint64>(FChar::DigitValue(*Cursor));
 		if (Result.Magnitude > (MAX_uint64 - Digit) / static_cast<uint64>(Base))
 		{
 			Result.bOverflow = true;

@@ -3,8 +3,9 @@
 #include "CoreTypes.h"
 
 // Work that runs on a thread of its own (see FRunnableThread). The thread calls
-// Init, then Run when Init returned true, then Exit. Stop may be called from any
-// thread to ask Run to return early.
+// Init (the creating thread waits for it), then, when Init returned true, Run
+// and Exit; an Init that fails ends the thread with neither. Stop may be called
+// from any thread to ask Run to return early.
 class FRunnable
 {
 public:

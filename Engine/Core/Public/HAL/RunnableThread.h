@@ -25,7 +25,8 @@ enum EThreadPriority
 class FRunnableThread
 {
 public:
-	// Starts the thread; null when it could not be started. The priority and the
+	// Starts the thread and returns once the runnable's Init has returned; null
+	// when it could not be started. The priority and the
 	// affinity are hints this platform ignores; the name is given to the system
 	// (cut to 15 bytes) for debuggers and tools.
 	static FRunnableThread* Create(FRunnable* InRunnable, const TCHAR* ThreadName, uint32 InStackSize = 0,
@@ -42,7 +43,7 @@ public:
 	void WaitForCompletion();
 	const FString& GetThreadName() const { return ThreadName; }
 	uint32 GetThreadID() const { return ThreadId.load(); }
-	// True once the thread has returned from Exit.
+	// True once the thread's work is over (after Exit, or after an Init that failed).
 	bool IsFinished() const { return bFinished.load(); }
 
 private:
@@ -52,5 +53,6 @@ private:
 	FString ThreadName;
 	std::atomic<uint32> ThreadId{0};
 	std::thread Thread;
+	std::atomic<bool> bInitDone{false};
 	std::atomic<bool> bFinished{false};
 };

@@ -9,6 +9,10 @@ struct FApp
 	// prompt), or after SetUnattended(true).
 	static bool IsUnattended();
 	static void SetUnattended(bool bUnattended);
+	// Whether this process may ever play sound: not the dedicated server
+	// flavour, and no -nosound on the command line. There is no sound card
+	// either way; a process that may play keeps time for what plays.
+	static bool CanEverRenderAudio();
 	// The project's name: [/Script/EngineSettings.GeneralProjectSettings] ProjectName
 	// of the game configuration, else "Vandrel".
 	static FString GetProjectName();

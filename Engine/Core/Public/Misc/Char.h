@@ -44,4 +44,12 @@ struct FChar
 
 	// The value of a decimal digit; the character must be a digit.
 	static constexpr int32 ConvertCharDigitToInt(TCHAR C) { return static_cast<int32>(C - u'0'); }
+	// The value of C as a digit of a base up to 36: 0 to 9 for the decimal
+	// digits, then 10 to 35 for a to z and for A to Z. Any other character gives
+	// 36, a digit of no base, so DigitValue(C) < Base asks whether C is a digit
+	// of Base (16 for hexadecimal).
+	static constexpr int32 DigitValue(TCHAR C)
+	{
+		return IsDigit(C) ? C - u'0' : IsLower(C) ? C - u'a' + 10 : IsUpper(C) ? C - u'A' + 10 : 36;
+	}
 };

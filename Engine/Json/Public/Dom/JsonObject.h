@@ -4,16 +4,21 @@
 #include "Dom/JsonValue.h"
 
 // A JSON object: named members in the order they were first added (or read).
-// Member names are matched ignoring case, as the engine's string maps do; setting
-// a member that already exists (in any case) replaces its value in place and
-// keeps its first spelling and position.
+// Member names are matched ignoring case, as the engine's string maps do. A
+// document that names a member again (in any case) keeps one member: the later
+// one's name and value, in the earlier one's place. Setting a member that
+// already exists replaces its value in place and keeps its spelling.
 //
 // Absent and null are told apart: TryGetField answers null for an absent member
 // and a value of Type EJson::Null for a member written null. The typed TryGet*
 // readers answer false for both, and for a value they cannot convert (see
-// FJsonValue for the conversions). The Get*Field readers answer the type's
-// default for an absent member and log an Error; use them only where the member
-// is known to be there.
+// FJsonValue for the conversions), and never log. The Get*Field readers answer
+// the type's default (0, empty) when they cannot read and log under LogJson: for
+// a missing member the Warning "Field <name> was not found.", then for every
+// failure "Json Value of type '<found>' used as a '<wanted>'." (found Null for a
+// missing or null member, at Warning; any other kind at Error).
+// GetIntegerField is GetNumberField truncated toward zero (held to the int32
+// range).
 class FJsonObject
 {
 public:

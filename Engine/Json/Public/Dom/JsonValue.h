@@ -29,22 +29,30 @@ const TCHAR* LexToString(EJson Type);
 // object value's FJsonObject may be edited through its pointer.
 //
 // Reading with the engine's conversions:
-//   - a number reads as a number; as text it is written without a decimal point
-//     when whole ("123456789012") and in the shortest form that reads back to
-//     the same double otherwise ("-567.5"); as a bool it is "not zero";
-//   - a string reads as text; as a number only when the whole text is a decimal
-//     number ("5", "-2.5"); as a bool only when it is "true" or "false" in any case;
+//   - a number reads as a number; as text an integer written in the document is
+//     its digits ("123456789012") and any other number is printed with six
+//     digits after the point, then stripped of trailing zeros and of a point
+//     left bare ("-567.5", "2.5", 0.0000001 as "0"); as a bool it is "not zero";
+//   - a string reads as text; as a double only when it is an optional sign,
+//     digits and at most one point ("5", "-2.5"; a lone sign reads 0); as an
+//     int32 by its leading integer as the C library reads one (leading blanks
+//     and a sign allowed, "12.7" reads 12, no digits read 0: always taken); as a
+//     bool true for "True", "Yes", "On" and false for "False", "No", "Off" in any
+//     case, otherwise true when its leading integer is not zero;
 //   - a boolean reads as a bool; as text "true" or "false"; as a number 1 or 0;
 //   - null, arrays and objects read as nothing but themselves.
 // A caller that must tell a number from a numeric string checks Type first.
 //
-// Integer reads: an integer written in the document (or set from an integer) is
-// kept exactly, so an int64 beyond 2^53 reads back unchanged; other numbers are
-// rounded half away from zero. A value outside the target type's range is not
-// read (false).
+// Integer reads of numbers: an integer written in the document (or set from an
+// integer) is kept exactly, so an int64 beyond 2^53 reads back unchanged; other
+// numbers are rounded half away from zero. A value outside the target type's
+// range is not read (false); for int32 the range is judged before rounding.
+// Strings read as the other integer types only when the whole text is a
+// decimal number, rounded as a number is, that fits.
 //
 // The As* readers answer the type's default (0, empty, false, an empty array, a
-// null object) for a value of another kind and log an Error naming both kinds.
+// null object) for a value of another kind and log under LogJson naming both
+// kinds: a Warning when the value is null, an Error otherwise.
 class FJsonValue
 {
 public:
@@ -108,7 +116,8 @@ private:
 class FJsonValueString : public FJsonValue
 {
 public:
-	explicit FJsonValueString(FString InValue) : FJsonValue(EJson::String), Value(std::move(InValue)) {}
+	explicit FJsonValueString(const FString& InValue) : FJsonValue(EJson::String), Value(InValue) {}
+	explicit FJsonValueString(FString&& InValue) : FJsonValue(EJson::String), Value(std::move(InValue)) {}
 
 	bool TryGetNumber(double& OutNumber) const override;
 	bool TryGetNumber(int64& OutNumber) const override;

@@ -88,10 +88,36 @@ void UNiagaraComponent::TickComponent(float DeltaTime, ELevelTick TickType,
 	}
 }
 
+void UNiagaraComponent::ReleaseToPool()
+{
+	if (PoolingMethod != ENCPoolMethod::ManualRelease &&
+	    PoolingMethod != ENCPoolMethod::ManualRelease_OnComplete)
+	{
+		return;
+	}
+	if (IsComplete())
+	{
+		PoolingMethod = ENCPoolMethod::FreeInPool;
+		return;
+	}
+	bReleaseOnComplete = true;
+}
+
 void UNiagaraComponent::Complete()
 {
 	OnSystemFinished.Broadcast(this);
-	if (bAutoDestroy || PoolingMethod == ENCPoolMethod::AutoRelease)
+	if (IsBeingDestroyed() || IsActive())
+	{
+		// A handler destroyed it or started it again.
+		return;
+	}
+	if (PoolingMethod == ENCPoolMethod::AutoRelease || bReleaseOnComplete)
+	{
+		bReleaseOnComplete = false;
+		PoolingMethod = ENCPoolMethod::FreeInPool;
+		return;
+	}
+	if (bAutoDestroy && PoolingMethod == ENCPoolMethod::None)
 	{
 		DestroyComponent();
 	}

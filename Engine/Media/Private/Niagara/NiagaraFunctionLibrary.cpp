@@ -22,8 +22,30 @@ UNiagaraComponent* UNiagaraFunctionLibrary::SpawnSystemAttached(
 	{
 		return nullptr;
 	}
-	UNiagaraComponent* Effect =
-	    NewObject<UNiagaraComponent>(Owner, UNiagaraComponent::StaticClass(), NAME_None, RF_Transient);
+	UNiagaraComponent* Effect = nullptr;
+	if (PoolingMethod != ENCPoolMethod::None && PoolingMethod != ENCPoolMethod::FreeInPool)
+	{
+		// The actor's pool: one of its components that waits there for this system.
+		TArray<UNiagaraComponent*> Effects;
+		Owner->GetComponents<UNiagaraComponent>(Effects);
+		for (UNiagaraComponent* Each : Effects)
+		{
+			if (Each->IsFreeInPool() && Each->GetAsset() == SystemTemplate && !Each->IsBeingDestroyed())
+			{
+				Effect = Each;
+				break;
+			}
+		}
+	}
+	if (Effect == nullptr)
+	{
+		Effect =
+		    NewObject<UNiagaraComponent>(Owner, UNiagaraComponent::StaticClass(), NAME_None, RF_Transient);
+	}
+	else
+	{
+		Effect->OnSystemFinished.Clear();
+	}
 	Effect->SetAsset(SystemTemplate);
 	Effect->bAutoDestroy = bAutoDestroy;
 	Effect->PoolingMethod = PoolingMethod;
@@ -51,6 +73,15 @@ UNiagaraComponent* UNiagaraFunctionLibrary::SpawnSystemAttached(
 		{
 			Effect->SetRelativeScale3D(Scale);
 		}
+	}
+	if (Effect->IsRegistered())
+	{
+		// Taken from the pool: it starts afresh.
+		if (bAutoActivate)
+		{
+			Effect->Activate(true);
+		}
+		return Effect;
 	}
 	Effect->RegisterComponent();
 	return Effect;

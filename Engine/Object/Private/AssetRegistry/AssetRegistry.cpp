@@ -8,11 +8,14 @@
 #include "Misc/Paths.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
+#include "UObject/AssetLoading.h"
 
 namespace
 {
 const TCHAR* const GameRoot = TEXT("/Game/");
 const TCHAR* const EngineRoot = TEXT("/Engine/");
+// The effects plug-in's own content, mounted as the engine mounts a plug-in's.
+const TCHAR* const NiagaraRoot = TEXT("/Niagara/");
 
 bool IsNameCharacter(TCHAR Character)
 {
@@ -22,7 +25,7 @@ bool IsNameCharacter(TCHAR Character)
 // "/Game/Folder/Name" -> the root ("/Game/") and the rest ("Folder/Name").
 bool SplitRoot(const FString& PackageName, FString& OutRoot, FString& OutRest)
 {
-	for (const TCHAR* Root : {GameRoot, EngineRoot})
+	for (const TCHAR* Root : {GameRoot, EngineRoot, NiagaraRoot})
 	{
 		if (PackageName.StartsWith(Root, ESearchCase::CaseSensitive))
 		{
@@ -89,6 +92,8 @@ FAssetRegistry& FAssetRegistry::Get()
 
 void FAssetRegistry::SetContentDir(const FString& Root, const FString& Dir)
 {
+	// Other content, other faults: each is reported afresh.
+	Vandrel::Assets::ForgetReportedLoadFailures();
 	if (Dir.IsEmpty())
 	{
 		ContentDirs.Remove(Root);
@@ -101,12 +106,14 @@ void FAssetRegistry::SetContentDir(const FString& Root, const FString& Dir)
 
 void FAssetRegistry::ResetContentDirs()
 {
+	Vandrel::Assets::ForgetReportedLoadFailures();
 	ContentDirs.Empty();
 	ContentOverlays.Empty();
 }
 
 void FAssetRegistry::SetContentOverlay(const FString& Root, const FString& Dir)
 {
+	Vandrel::Assets::ForgetReportedLoadFailures();
 	if (Dir.IsEmpty())
 	{
 		ContentOverlays.Remove(Root);
@@ -130,6 +137,10 @@ FString FAssetRegistry::GetContentDir(const FString& Root) const
 	if (Root == EngineRoot)
 	{
 		return FPaths::Combine(FPaths::ProjectDir(), TEXT("Engine/Content/"));
+	}
+	if (Root == NiagaraRoot)
+	{
+		return FPaths::Combine(FPaths::ProjectDir(), TEXT("Engine/Plugins/Niagara/Content/"));
 	}
 	return FString();
 }
@@ -171,6 +182,12 @@ bool FAssetRegistry::ReadPackageFile(const FString& PackageName, TSharedPtr<FJso
 		OutError = FString::Printf(TEXT("%s is not a package name like /Game/Folder/Name"), *PackageName);
 		return false;
 	}
+	return Vandrel::Assets::ParsePackageFile(Filename, OutObject, OutError);
+}
+
+bool Vandrel::Assets::ParsePackageFile(const FString& Filename, TSharedPtr<FJsonObject>& OutObject,
+                                       FString& OutError)
+{
 	if (!FPaths::FileExists(Filename))
 	{
 		OutError = FString::Printf(TEXT("there is no file %s"), *Filename);

@@ -1,8 +1,11 @@
 // Loading assets and classes made from data by path (see AssetRegistry.h for the files).
 
 #include "AssetRegistry/AssetRegistry.h"
+#include "Containers/Map.h"
+#include "Containers/Set.h"
 #include "Dom/JsonObject.h"
 #include "Logging/LogMacros.h"
+#include "UObject/AssetLoading.h"
 #include "UObject/Class.h"
 #include "UObject/Object.h"
 #include "UObject/ObjectJson.h"
@@ -21,12 +24,45 @@ bool IsQuiet(uint32 LoadFlags)
 	return (LoadFlags & (LOAD_NoWarn | LOAD_Quiet)) != 0;
 }
 
+// The failures said so far, as their lines: a caller that asks again for what
+// is missing uses its fallback without a new line each time.
+TSet<FString>& ReportedFailures()
+{
+	static TSet<FString> Reported;
+	return Reported;
+}
+
 void ReportFailure(uint32 LoadFlags, const TCHAR* What, const FString& Path, const FString& Reason)
 {
-	if (!IsQuiet(LoadFlags))
+	if (IsQuiet(LoadFlags))
 	{
-		UE_LOG(LogUObjectGlobals, Warning, TEXT("Failed to load %s '%s': %s"), What, *Path, *Reason);
+		return;
 	}
+	FString Line = FString::Printf(TEXT("Failed to load %s '%s': %s"), What, *Path, *Reason);
+	bool bAlreadyReported = false;
+	ReportedFailures().Add(Line, &bAlreadyReported);
+	if (!bAlreadyReported)
+	{
+		UE_LOG(LogUObjectGlobals, Warning, TEXT("%s"), *Line);
+	}
+}
+
+// Files read ahead by asynchronous loads, by package name.
+TMap<FString, TSharedPtr<FJsonObject>>& PreloadedFiles()
+{
+	static TMap<FString, TSharedPtr<FJsonObject>> Files;
+	return Files;
+}
+
+bool ReadPackageFileForLoad(const FString& PackageName, TSharedPtr<FJsonObject>& OutFile, FString& OutError)
+{
+	if (TSharedPtr<FJsonObject>* Preloaded = PreloadedFiles().Find(PackageName))
+	{
+		OutFile = *Preloaded;
+		PreloadedFiles().Remove(PackageName);
+		return true;
+	}
+	return FAssetRegistry::Get().ReadPackageFile(PackageName, OutFile, OutError);
 }
 
 // The object named by a path's asset and sub-path parts, walking inner objects by name.
@@ -90,7 +126,7 @@ UClass* LoadDataClass(const FSoftObjectPath& Path, uint32 LoadFlags)
 	const FString PackageName = Path.GetLongPackageName();
 	TSharedPtr<FJsonObject> File;
 	FString Error;
-	if (!FAssetRegistry::Get().ReadPackageFile(PackageName, File, Error))
+	if (!ReadPackageFileForLoad(PackageName, File, Error))
 	{
 		ReportFailure(LoadFlags, TEXT("class"), PathText, Error);
 		return nullptr;
@@ -136,6 +172,24 @@ UClass* LoadDataClass(const FSoftObjectPath& Path, uint32 LoadFlags)
 	return Made;
 }
 } // namespace
+
+void Vandrel::Assets::ForgetReportedLoadFailures()
+{
+	ReportedFailures().Empty();
+}
+
+void Vandrel::Assets::AddPreloadedPackageFile(const FString& PackageName, const TSharedPtr<FJsonObject>& File)
+{
+	if (File.IsValid())
+	{
+		PreloadedFiles().Add(PackageName, File);
+	}
+}
+
+void Vandrel::Assets::DropPreloadedPackageFile(const FString& PackageName)
+{
+	PreloadedFiles().Remove(PackageName);
+}
 
 UObject* StaticFindObject(const UClass* Class, UObject* InOuter, const TCHAR* Name, bool ExactClass)
 {
@@ -219,7 +273,7 @@ UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Na
 	const FString PackageName = Path.GetLongPackageName();
 	TSharedPtr<FJsonObject> File;
 	FString Error;
-	if (!FAssetRegistry::Get().ReadPackageFile(PackageName, File, Error))
+	if (!ReadPackageFileForLoad(PackageName, File, Error))
 	{
 		ReportFailure(LoadFlags, TEXT("object"), PathText, Error);
 		return nullptr;

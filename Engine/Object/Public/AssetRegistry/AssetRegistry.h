@@ -3,7 +3,8 @@
 // The asset registry: which assets exist, of what class, and where their data
 // files are. One file per asset: the package "/Game/Folder/Name" is the file
 // Content/Folder/Name.json under the project. "/Engine/..." packages live in
-// Engine/Content/ of the project. The content folders can be pointed
+// Engine/Content/ of the project, "/Niagara/..." (the effects plug-in's) in
+// Engine/Plugins/Niagara/Content/. The content folders can be pointed
 // elsewhere (tests use fixture folders).
 //
 // An asset file is one JSON object:
@@ -51,8 +52,8 @@ class FAssetRegistry
 public:
 	static FAssetRegistry& Get();
 
-	// Where the packages under Root ("/Game/" or "/Engine/") are read from. An
-	// empty Dir puts the root back to the project's folder.
+	// Where the packages under Root ("/Game/", "/Engine/" or "/Niagara/") are
+	// read from. An empty Dir puts the root back to the project's folder.
 	void SetContentDir(const FString& Root, const FString& Dir);
 	void ResetContentDirs();
 	FString GetContentDir(const FString& Root) const;

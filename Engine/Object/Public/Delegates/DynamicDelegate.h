@@ -23,13 +23,12 @@
 // Game thread only.
 
 #include "Delegates/DelegateHandle.h"
+#include "Delegates/InvocationList.h"
 #include "UObject/Function.h"
 #include "UObject/NameTypes.h"
 #include "UObject/WeakObjectPtr.h"
 
-#include <memory>
 #include <type_traits>
-#include <vector>
 
 class UObject;
 
@@ -139,17 +138,10 @@ template <typename... ParamTypes> class TDynamicMulticastDelegate<void(ParamType
 {
 public:
 	TDynamicMulticastDelegate() = default;
-	TDynamicMulticastDelegate(const TDynamicMulticastDelegate& Other) { CopyFrom(Other); }
-	TDynamicMulticastDelegate& operator=(const TDynamicMulticastDelegate& Other)
-	{
-		if (this != &Other)
-		{
-			Clear();
-			CopyFrom(Other);
-		}
-		return *this;
-	}
-	~TDynamicMulticastDelegate() { Clear(); }
+	// Copies keep the bindings of the original; there is no move.
+	TDynamicMulticastDelegate(const TDynamicMulticastDelegate& Other) = default;
+	TDynamicMulticastDelegate& operator=(const TDynamicMulticastDelegate& Other) = default;
+	~TDynamicMulticastDelegate() = default;
 
 	// Adds Object's registered function FunctionName. False, with an error
 	// logged, when there is no such function with these parameters or the
@@ -163,83 +155,26 @@ public:
 	// Removes the binding; false when there was none.
 	bool Remove(const UObject* Object, FName FunctionName)
 	{
-		if (List == nullptr)
-		{
-			return false;
-		}
-		for (auto It = List->Entries.begin(); It != List->Entries.end(); ++It)
-		{
-			if ((*It)->Binding.IsBoundToObjectFunction(Object, FunctionName))
-			{
-				(*It)->bRemoved = true;
-				List->Entries.erase(It);
-				return true;
-			}
-		}
-		return false;
+		return List.RemoveFirst([&](const FBinding& Binding)
+		                        { return Binding.Delegate.IsBoundToObjectFunction(Object, FunctionName); });
 	}
 	// Removes every binding of Object; returns how many.
 	int32 RemoveAll(const void* Object)
 	{
-		if (List == nullptr)
-		{
-			return 0;
-		}
-		int32 Removed = 0;
-		std::erase_if(List->Entries,
-		              [&](const std::shared_ptr<FEntry>& Entry)
-		              {
-			              if (!Entry->Binding.IsBoundToObject(Object))
-			              {
-				              return false;
-			              }
-			              Entry->bRemoved = true;
-			              ++Removed;
-			              return true;
-		              });
-		return Removed;
+		return List.RemoveAll([&](const FBinding& Binding)
+		                      { return Binding.Delegate.IsBoundToObject(Object); });
 	}
-	void Clear()
-	{
-		if (List == nullptr)
-		{
-			return;
-		}
-		for (const auto& Entry : List->Entries)
-		{
-			Entry->bRemoved = true;
-		}
-		List->Entries.clear();
-	}
+	void Clear() { List.Clear(); }
 
 	// True when some binding's object still lives.
 	bool IsBound() const
 	{
-		if (List != nullptr)
-		{
-			for (const auto& Entry : List->Entries)
-			{
-				if (Entry->Binding.IsBound())
-				{
-					return true;
-				}
-			}
-		}
-		return false;
+		return List.AnyOf([](const FBinding& Binding) { return Binding.Delegate.IsBound(); });
 	}
 	bool Contains(const UObject* Object, FName FunctionName) const
 	{
-		if (List != nullptr)
-		{
-			for (const auto& Entry : List->Entries)
-			{
-				if (Entry->Binding.IsBoundToObjectFunction(Object, FunctionName))
-				{
-					return true;
-				}
-			}
-		}
-		return false;
+		return List.AnyOf([&](const FBinding& Binding)
+		                  { return Binding.Delegate.IsBoundToObjectFunction(Object, FunctionName); });
 	}
 
 	// The macros' entry points.
@@ -269,52 +204,25 @@ public:
 	// Calls every binding whose object lives, in the order they were added.
 	void Broadcast(ParamTypes... Params) const
 	{
-		if (List == nullptr || List->Entries.empty())
-		{
-			return;
-		}
-		const std::shared_ptr<FList> Keep = List;
-		const std::vector<std::shared_ptr<FEntry>> Taken = Keep->Entries;
-		bool bAnyGone = false;
-		for (const auto& Entry : Taken)
-		{
-			if (Entry->bRemoved)
-			{
-				continue;
-			}
-			UObject* Target = Entry->Binding.GetUObject();
-			if (Target == nullptr)
-			{
-				bAnyGone = true;
-				continue;
-			}
-			Entry->Function->template Invoke<void, ParamTypes...>(Target, Params...);
-		}
-		if (bAnyGone)
-		{
-			std::erase_if(Keep->Entries,
-			              [](const std::shared_ptr<FEntry>& Entry)
-			              {
-				              if (Entry->Binding.GetUObject() != nullptr)
-				              {
-					              return false;
-				              }
-				              Entry->bRemoved = true;
-				              return true;
-			              });
-		}
+		List.Broadcast(
+		    [&](const FBinding& Binding)
+		    {
+			    UObject* Target = Binding.Delegate.GetUObject();
+			    if (Target == nullptr)
+			    {
+				    return false;
+			    }
+			    Binding.Function->template Invoke<void, ParamTypes...>(Target, Params...);
+			    return true;
+		    },
+		    [](const FBinding& Binding) { return Binding.Delegate.GetUObject() != nullptr; });
 	}
 
 private:
-	struct FEntry
+	struct FBinding
 	{
-		FScriptDelegate Binding;
+		FScriptDelegate Delegate;
 		const UFunction* Function = nullptr;
-		bool bRemoved = false;
-	};
-	struct FList
-	{
-		std::vector<std::shared_ptr<FEntry>> Entries;
 	};
 
 	template <typename MethodType> static void CheckMethod()
@@ -347,34 +255,14 @@ private:
 			}
 			return true;
 		}
-		if (List == nullptr)
-		{
-			List = std::make_shared<FList>();
-		}
-		auto Entry = std::make_shared<FEntry>();
-		Entry->Binding.BindUFunction(Object, FunctionName);
-		Entry->Function = Function;
-		List->Entries.push_back(std::move(Entry));
+		FBinding Binding;
+		Binding.Delegate.BindUFunction(Object, FunctionName);
+		Binding.Function = Function;
+		List.Add(std::move(Binding));
 		return true;
 	}
 
-	void CopyFrom(const TDynamicMulticastDelegate& Other)
-	{
-		if (Other.List == nullptr || Other.List->Entries.empty())
-		{
-			return;
-		}
-		List = std::make_shared<FList>();
-		for (const auto& Entry : Other.List->Entries)
-		{
-			auto Copy = std::make_shared<FEntry>();
-			Copy->Binding = Entry->Binding;
-			Copy->Function = Entry->Function;
-			List->Entries.push_back(std::move(Copy));
-		}
-	}
-
-	std::shared_ptr<FList> List;
+	UE::Delegates::Private::TInvocationList<FBinding> List;
 };
 
 // The engine's spelling: member-function macros that bind by the function's name.

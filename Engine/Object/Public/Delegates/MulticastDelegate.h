@@ -21,9 +21,9 @@
 // initialisation in any order. Game thread only.
 
 #include "Delegates/Delegate.h"
+#include "Delegates/InvocationList.h"
 
 #include <memory>
-#include <vector>
 
 template <typename FuncType> class TMulticastDelegate;
 
@@ -33,27 +33,6 @@ public:
 	using FDelegate = TDelegate<void(ParamTypes...)>;
 
 	constexpr TMulticastDelegate() = default;
-	TMulticastDelegate(const TMulticastDelegate& Other) { CopyFrom(Other); }
-	TMulticastDelegate& operator=(const TMulticastDelegate& Other)
-	{
-		if (this != &Other)
-		{
-			Clear();
-			CopyFrom(Other);
-		}
-		return *this;
-	}
-	TMulticastDelegate(TMulticastDelegate&&) noexcept = default;
-	TMulticastDelegate& operator=(TMulticastDelegate&& Other) noexcept
-	{
-		if (this != &Other)
-		{
-			Clear();
-			List = std::move(Other.List);
-		}
-		return *this;
-	}
-	~TMulticastDelegate() { Clear(); }
 
 	// Adding. Each returns the handle of the new binding; an unbound delegate adds
 	// nothing and gives an invalid handle.
@@ -63,14 +42,7 @@ public:
 		{
 			return FDelegateHandle();
 		}
-		if (List == nullptr)
-		{
-			List = std::make_shared<FList>();
-		}
-		auto Entry = std::make_shared<FEntry>();
-		Entry->Handle = Delegate.GetHandle();
-		Entry->Instance = Delegate.GetInstance();
-		List->Entries.push_back(std::move(Entry));
+		List.Add(FBinding{Delegate.GetHandle(), Delegate.GetInstance()});
 		return Delegate.GetHandle();
 	}
 	template <typename... ArgTypes> FDelegateHandle AddStatic(ArgTypes&&... Args)
@@ -111,156 +83,61 @@ public:
 	// Removes the binding named by Handle; false when there is none.
 	bool Remove(FDelegateHandle Handle)
 	{
-		if (List == nullptr || !Handle.IsValid())
+		if (!Handle.IsValid())
 		{
 			return false;
 		}
-		for (auto It = List->Entries.begin(); It != List->Entries.end(); ++It)
-		{
-			if ((*It)->Handle == Handle)
-			{
-				(*It)->bRemoved = true;
-				List->Entries.erase(It);
-				return true;
-			}
-		}
-		return false;
+		return List.RemoveFirst([&](const FBinding& Binding) { return Binding.Handle == Handle; });
 	}
 	// Removes every binding that belongs to Object; returns how many.
 	int32 RemoveAll(const void* Object)
 	{
-		if (List == nullptr || Object == nullptr)
+		if (Object == nullptr)
 		{
 			return 0;
 		}
-		int32 Removed = 0;
-		std::erase_if(List->Entries,
-		              [&](const std::shared_ptr<FEntry>& Entry)
-		              {
-			              if (Entry->Instance->GetObject() != Object)
-			              {
-				              return false;
-			              }
-			              Entry->bRemoved = true;
-			              ++Removed;
-			              return true;
-		              });
-		return Removed;
+		return List.RemoveAll([&](const FBinding& Binding)
+		                      { return Binding.Instance->GetObject() == Object; });
 	}
-	void Clear()
-	{
-		if (List == nullptr)
-		{
-			return;
-		}
-		for (const auto& Entry : List->Entries)
-		{
-			Entry->bRemoved = true;
-		}
-		List->Entries.clear();
-	}
+	void Clear() { List.Clear(); }
 
 	// Queries.
 	// True when some binding can still be called.
 	bool IsBound() const
 	{
-		if (List != nullptr)
-		{
-			for (const auto& Entry : List->Entries)
-			{
-				if (Entry->Instance->IsSafeToExecute())
-				{
-					return true;
-				}
-			}
-		}
-		return false;
+		return List.AnyOf([](const FBinding& Binding) { return Binding.Instance->IsSafeToExecute(); });
 	}
 	// True when some binding belongs to Object.
 	bool IsBoundToObject(const void* Object) const
 	{
-		if (List != nullptr && Object != nullptr)
-		{
-			for (const auto& Entry : List->Entries)
-			{
-				if (Entry->Instance->GetObject() == Object)
-				{
-					return true;
-				}
-			}
-		}
-		return false;
+		return Object != nullptr &&
+		       List.AnyOf([&](const FBinding& Binding) { return Binding.Instance->GetObject() == Object; });
 	}
 
 	// Calls every binding with Params.
 	void Broadcast(ParamTypes... Params) const
 	{
-		if (List == nullptr || List->Entries.empty())
-		{
-			return;
-		}
-		// The list is shared with the broadcast, and the entries are taken now, so
-		// that handlers may change the bindings or destroy this delegate.
-		const std::shared_ptr<FList> Keep = List;
-		const std::vector<std::shared_ptr<FEntry>> Taken = Keep->Entries;
-		bool bAnyGone = false;
-		for (const auto& Entry : Taken)
-		{
-			if (Entry->bRemoved)
-			{
-				continue;
-			}
-			if (!Entry->Instance->IsSafeToExecute())
-			{
-				bAnyGone = true;
-				continue;
-			}
-			Entry->Instance->Execute(Params...);
-		}
-		if (bAnyGone)
-		{
-			std::erase_if(Keep->Entries,
-			              [](const std::shared_ptr<FEntry>& Entry)
-			              {
-				              if (Entry->Instance->IsSafeToExecute())
-				              {
-					              return false;
-				              }
-				              Entry->bRemoved = true;
-				              return true;
-			              });
-		}
+		List.Broadcast(
+		    [&](const FBinding& Binding)
+		    {
+			    if (!Binding.Instance->IsSafeToExecute())
+			    {
+				    return false;
+			    }
+			    Binding.Instance->Execute(Params...);
+			    return true;
+		    },
+		    [](const FBinding& Binding) { return Binding.Instance->IsSafeToExecute(); });
 	}
 
 private:
-	struct FEntry
+	struct FBinding
 	{
 		FDelegateHandle Handle;
 		std::shared_ptr<const typename FDelegate::FInstance> Instance;
-		bool bRemoved = false;
-	};
-	struct FList
-	{
-		std::vector<std::shared_ptr<FEntry>> Entries;
 	};
 
-	void CopyFrom(const TMulticastDelegate& Other)
-	{
-		if (Other.List == nullptr || Other.List->Entries.empty())
-		{
-			return;
-		}
-		List = std::make_shared<FList>();
-		for (const auto& Entry : Other.List->Entries)
-		{
-			auto Copy = std::make_shared<FEntry>();
-			Copy->Handle = Entry->Handle;
-			Copy->Instance = Entry->Instance;
-			List->Entries.push_back(std::move(Copy));
-		}
-	}
-
-	std::shared_ptr<FList> List;
+	UE::Delegates::Private::TInvocationList<FBinding> List;
 };
 
 #define DECLARE_MULTICAST_DELEGATE(DelegateName) using DelegateName = TMulticastDelegate<void()>

@@ -132,7 +132,9 @@ constexpr ELoadFlags operator|(ELoadFlags A, ELoadFlags B)
 // file when it is not loaded yet. With an Outer, a plain name is looked up
 // inside it. Null, with a warning unless LoadFlags has LOAD_NoWarn or
 // LOAD_Quiet, when the path is malformed, the file is missing or unreadable,
-// or the object is not of Class. Filename is accepted for the engine's
+// or the object is not of Class. Each warning is given once per path and
+// fault (until the content folders change): a caller that asks again and
+// uses its fallback each time is not reported again. Filename is accepted for the engine's
 // spelling and unused: the path decides the file.
 UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name,
                           const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None);

@@ -10,6 +10,7 @@ class AActor;
 class AController;
 class APlayerController;
 class UClass;
+class UAudioComponent;
 class UInitialActiveSoundParams;
 class USoundAttenuation;
 class USoundBase;
@@ -45,4 +46,17 @@ public:
 	                                USoundConcurrency* ConcurrencySettings = nullptr,
 	                                const AActor* OwningActor = nullptr,
 	                                const UInitialActiveSoundParams* InitialParams = nullptr);
+	// A component that plays Sound heard the same everywhere (no place, no
+	// fall-off), not started: the caller plays or fades it in. Null for a null
+	// sound or context, and where no sound is ever played (a dedicated server,
+	// -nosound). With bPersistAcrossLevelTransition it belongs to the world's
+	// game instance and outlives the map; otherwise it goes with the world.
+	// With bAutoDestroy it is destroyed once it finishes. StartTime is taken
+	// for the engine's spelling: Play and FadeIn give where the sound starts.
+	static UAudioComponent* CreateSound2D(const UObject* WorldContextObject, USoundBase* Sound,
+	                                      float VolumeMultiplier = 1.0f, float PitchMultiplier = 1.0f,
+	                                      float StartTime = 0.0f,
+	                                      USoundConcurrency* ConcurrencySettings = nullptr,
+	                                      bool bPersistAcrossLevelTransition = false,
+	                                      bool bAutoDestroy = true);
 };
