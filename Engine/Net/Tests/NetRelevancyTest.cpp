@@ -1,7 +1,8 @@
 // What each client is sent of a zone's actors: only those relevant to it (by
 // distance from its view, ownership, attachment, always-relevant), a far one
 // whole when it comes near and gone a grace period after it left; dormant
-// actors nothing until they are flushed; and, on a connection held to a low
+// actors nothing until they are flushed; a quiet actor looked at less often;
+// and, on a connection held to a low
 // rate, the nearest first, every one eventually, late but never wrong.
 
 #include "Components/SceneComponent.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -279,6 +281,60 @@ TEST_F(NetRelevancy, ADormantActorSendsNothingUntilItIsFlushedOrWoken)
 		EXPECT_TRUE(Net.StepUntil([&] { return !Has(0, Actor); }))
 		    << "a dormant actor's end reaches its copies";
 	}
+}
+
+TEST_F(NetRelevancy, AnActorThatStopsChangingIsLookedAtLessOftenAndAtFullRateOnceItChanges)
+{
+	JoinClients(1);
+	ANetTestActor* Actor = SpawnAt(FVector(300.0, 0.0, 0.0));
+	Actor->SetNetUpdateFrequency(60.0f);
+	Actor->SetMinNetUpdateFrequency(2.0f);
+	ASSERT_TRUE(Net.StepUntil([&] { return Has(0, Actor); }));
+	const ANetTestActor* Copy = Clients[0]->Copy<ANetTestActor>(Net.Zone, Actor);
+
+	// Frames from a change to its arrival.
+	auto Latency = [&](int32 Value)
+	{
+		Actor->Health = Value;
+		int32 Frames = 0;
+		Net.StepUntil(
+		    [&]
+		    {
+			    ++Frames;
+			    return Copy->Health == Value;
+		    },
+		    120);
+		return Copy->Health == Value ? Frames : -1;
+	};
+	// While it changes every frame, every change goes at once: in the frames
+	// the loopback takes to carry anything.
+	int32 Value = 1000;
+	std::vector<int32> Full;
+	for (int32 Frame = 0; Frame < 30; ++Frame)
+	{
+		Full.push_back(Latency(++Value));
+	}
+	const int32 Transit = *std::min_element(Full.begin(), Full.end());
+	ASSERT_GE(Transit, 1);
+	EXPECT_LE(*std::max_element(Full.begin(), Full.end()), Transit + 1) << "every frame at full rate";
+	// Left alone it slows to two looks a second: a change then waits for the
+	// next look, at most half a second, and the rate is full again after it.
+	// Quiet spells one frame apart put the change at every phase of the looks.
+	int32 Slowest = 0;
+	for (int32 Phase = 0; Phase < 15; ++Phase)
+	{
+		SCOPED_TRACE(Phase);
+		Net.Frames.StepFrames(300 + Phase);
+		const int32 Waited = Latency(++Value);
+		EXPECT_GE(Waited, Transit);
+		EXPECT_LE(Waited, Transit + 31) << "never later than its slowest rate";
+		Slowest = std::max(Slowest, Waited);
+		for (int32 Frame = 0; Frame < 3; ++Frame)
+		{
+			EXPECT_LE(Latency(++Value), Transit + 1) << "full rate again once it changed";
+		}
+	}
+	EXPECT_GT(Slowest, Transit + 8) << "a quiet actor is looked at less often than every frame";
 }
 
 TEST(NetRelevancyRates, TheZoneHoldsEachClientToTheRateItAsksForWithinItsOwnBounds)
