@@ -2,8 +2,8 @@
 // distance from its view, ownership, attachment, always-relevant), a far one
 // whole when it comes near and gone a grace period after it left; dormant
 // actors nothing until they are flushed; a quiet actor looked at less often;
-// and, on a connection held to a low
-// rate, the nearest first, every one eventually, late but never wrong.
+// and, on a connection held to a low rate, the nearest first, every one
+// eventually, late but never wrong.
 
 #include "Components/SceneComponent.h"
 #include "GameFramework/GameModeBase.h"
