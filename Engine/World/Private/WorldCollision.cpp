@@ -535,7 +535,10 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	{
 		return false;
 	}
-	for (int32 Iteration = 0; Iteration < 30; ++Iteration)
+	// Halved until the free place is within a ten-thousandth of a unit of the
+	// blocked one: far finer than any gap the game keeps from what it touches.
+	const double Length = (End - Start).Size();
+	for (int32 Iteration = 0; Iteration < 30 && (Hit - Free) * Length > 1e-4; ++Iteration)
 	{
 		const double Mid = 0.5 * (Free + Hit);
 		if (BlockedAt(Start + (End - Start) * Mid))
