@@ -465,6 +465,11 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		}
 	}
 	SweepScratch = std::move(Found);
+	// Nothing in the way (a walk across open ground keeps clear of the ground's bounds).
+	if (Obstacles.empty())
+	{
+		return false;
+	}
 	const UPrimitiveComponent* Blocker = nullptr;
 	// A shape centred on the component's place (a box, sphere or capsule) is the
 	// start's shape moved; any other is made anew at each place.
