@@ -274,21 +274,23 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 				ValueScratch.Reset();
 				FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
 				Properties[Index]->SerializeValue(ValueWriter, Actor);
+				if (Channel.ReferenceValues.size() != Info.Values.size())
+				{
+					Channel.ReferenceValues.resize(Info.Values.size());
+				}
+				TArray<uint8>& Last = Channel.ReferenceValues[Index];
+				const bool bSame = !bInitial && SameBytes(ValueScratch, Last);
 				// What it names is noted when the value itself changed (a retry
-				// names what was noted before).
-				if (bChanged)
+				// names what was noted before), unless the bytes, which then name
+				// every actor as itself, are those noted when they were last sent.
+				if (bChanged && (!bSame || ValueWriter.HasNulledActor()))
 				{
 					for (const uint32 Named : ValueWriter.GetReferencedIds())
 					{
 						NoteReference(Connection, Named, Channel.Slot);
 					}
 				}
-				if (Channel.ReferenceValues.size() != Info.Values.size())
-				{
-					Channel.ReferenceValues.resize(Info.Values.size());
-				}
-				TArray<uint8>& Last = Channel.ReferenceValues[Index];
-				if (!bInitial && SameBytes(ValueScratch, Last))
+				if (bSame)
 				{
 					continue;
 				}

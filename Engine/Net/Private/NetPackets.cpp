@@ -50,6 +50,7 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId)
 			bNeverSent = NetId == 0 && !Driver->CouldBeRelevantTo(Actor, Connection);
 		}
 	}
+	bNulledActor |= Actor != nullptr && NetId == 0;
 	if (Actor != nullptr && NetId == 0 && !bNeverSent)
 	{
 		bUnmapped = true;

@@ -79,12 +79,16 @@ public:
 	// them (written as their id) or not (written as null): the value reads
 	// differently for it once one of them comes or goes.
 	const TArray<uint32>& GetReferencedIds() const { return ReferencedIds; }
+	// Whether an actor was written as null for the receiver (lacked, or never
+	// to be sent): only otherwise do the bytes name exactly the referenced ids.
+	bool HasNulledActor() const { return bNulledActor; }
 
 private:
 	UNetDriver* Driver;
 	UNetConnection* Connection;
 	bool bUnmapped = false;
 	bool bWroteReference = false;
+	bool bNulledActor = false;
 	TArray<AActor*> UnmappedActors;
 	TArray<uint32> ReferencedIds;
 };
