@@ -68,6 +68,12 @@ public:
 	void Close();
 	bool IsClosingOrClosed() const { return State == USOCK_Closed || bClosing; }
 
+	// Zone side: whether the zone has sent this connection Actor and the
+	// connection still has it (its actor channel is open). False for a null
+	// actor, a connection without a driver and an actor that was never
+	// replicated to it or has left it.
+	bool HasActorChannel(const AActor* Actor) const;
+
 private:
 	friend class UNetDriver;
 	friend class FNetReplication;
