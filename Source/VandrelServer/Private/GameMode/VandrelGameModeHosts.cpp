@@ -25,7 +25,6 @@ namespace
 {
 const FName NoCombatHost(TEXT("no_combat_host"));
 const FName NoCraftHost(TEXT("no_craft_host"));
-const FName NoChatHost(TEXT("no_chat_host"));
 const FName NoTalkHost(TEXT("no_talk_host"));
 const FName NoVendorHost(TEXT("no_vendor_host"));
 const FName NoLootHost(TEXT("no_loot_host"));
@@ -86,18 +85,6 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo, c
 	{
 		Controller->ClientCastAnswered(FVandrelCastAnswer::Refusal(
 		    0, SlotNo, NAME_None, FString(), NoCombatHost, TEXT("this zone does not fight yet"), 0));
-	}
-}
-
-void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelChatRequest&)
-{
-	NoteStep(TEXT("RequestChat"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		FVandrelChatAnswer Answer;
-		Answer.Reason = NoChatHost;
-		Answer.Detail = VandrelChat::RefusalText(NoChatHost, FVandrelChatRefusalDetails());
-		Controller->ClientChatAnswered(Answer);
 	}
 }
 
