@@ -11,10 +11,13 @@
 #include "Serialization/JsonSerializer.h"
 #include "VandrelCharacter.h"
 #include "VandrelSeatWorld.h"
+#include "VandrelSheetClient.h"
 #include "VandrelTelemetryClient.h"
 
 namespace
 {
+using V = EVandrelPositionSaveVerdict;
+
 const std::string IdOld = "6b7c1f2e-1111-4a2b-8c3d-00000000000a";
 const std::string IdNew = "6b7c1f2e-1111-4a2b-8c3d-00000000000b";
 
@@ -124,7 +127,6 @@ protected:
 		    .Handle(
 		        [](const FFakeRequest& Request)
 		        { return FFakeAnswer::Json(200, R"({"id":")" + IdIn(Request.Path) + R"(","quests":[]})"); });
-		Character->On("POST", "/characters/{}/departure").Answer(FFakeAnswer::Json(200, "{}"));
 	}
 };
 
@@ -234,8 +236,7 @@ TEST_F(VandrelZoneSeat, AListenHostReadsNothingForItsSeatAndSaysWhyForEachRead)
 	EXPECT_EQ(GameMode->BarReadsNotSent, 1);
 	EXPECT_TRUE(Host->ChatHistory.ContainsByPredicate([](const FVandrelChatLine& Line)
 	                                                  { return Line.Channel == FName(TEXT("system")); }))
-	    << "without a social client the arrival is shown to everybody, the arriving player too\n"
-	    << TCHAR_TO_UTF8(*FString::Join(Log.GetLines(), TEXT("\n")));
+	    << "without a social client the arrival is shown to everybody, the arriving player too";
 
 	// Nor does it send a departure; it says why.
 	Leave(Host);
@@ -244,13 +245,17 @@ TEST_F(VandrelZoneSeat, AListenHostReadsNothingForItsSeatAndSaysWhyForEachRead)
 	    Log.CountContaining(TEXT("but the departure was not sent -- this process has no sheet client, which "
 	                             "is a build or configuration fault")),
 	    1);
-	EXPECT_TRUE(Fake.GetRequests().empty());
+	for (const FLoopbackService* Service : {Character, Telemetry, Social})
+	{
+		EXPECT_TRUE(Service->GetRequests().empty()) << Service->GetName();
+	}
 }
 
 TEST_F(VandrelZoneSeat, ALeaverSendsItsDepartureOnceAndLeavesNoRecordBehind)
 {
 	ServeContent({});
 	ServeSeat();
+	Character->On("POST", "/characters/{}/departure").Answer(FFakeAnswer::Json(200, "{}"));
 	ASSERT_NE(StartZone(SeatIni(), EProcessFlavour::DedicatedServer, NM_DedicatedServer, TEXT("Landing"),
 	                    TEXT("?zone=Dezazar")),
 	          nullptr);
@@ -300,7 +305,8 @@ TEST_F(VandrelZoneSeat, ALeaverSendsItsDepartureOnceAndLeavesNoRecordBehind)
 	// its own and a seat in chat.
 	AVandrelPlayerController* Again = Seat(IdNew, "Bryn");
 	ASSERT_NE(Again, nullptr);
-	ASSERT_TRUE(FramesUntil([&] { return StateOf(Again)->GetBar().Version > 0; }));
+	ASSERT_TRUE(FramesUntil(
+	    [&] { return StateOf(Again)->GetBar().Version > 0 && StateOf(Again)->GetBag().Version > 0; }));
 	EXPECT_EQ(StateOf(Again)->GetBag().Version, 1) << "a new seat's first bag";
 	EXPECT_EQ(GameMode->GetTelemetrySessions().Num(), 1);
 	EXPECT_EQ(GameMode->FindPositionSample(Again), nullptr);
@@ -388,5 +394,109 @@ TEST_F(VandrelZoneSeat, ASessionStartsBeatsOnItsGridAndEndsAtTelemetryService)
 	GameMode->FlushTelemetry();
 	Driver->StepFrames(5);
 	EXPECT_EQ(Telemetry->GetRequests().size(), Before);
+}
+TEST_F(VandrelZoneSeat, PeriodicSavesFollowThePumpsClockAndWriteOnlyWhatMoved)
+{
+	ServeContent({});
+	ServeSeat();
+	Character->On("POST", "/characters/{}/departure")
+	    .Answer(FFakeAnswer::Json(200, "{}"))
+	    .Answer(FFakeAnswer::Json(409, R"({"detail":"no such region"})"))
+	    .Answer(FFakeAnswer::Json(200, "{}"));
+	ASSERT_NE(
+	    StartSeatZone(IniSection("/Script/VandrelServer.VandrelGameMode", {{"PeriodicSaveSeconds", "20"}})),
+	    nullptr);
+	EXPECT_EQ(GameMode->GetPositionSaveSeconds(), 30.0f) << "20 s is rounded up to two ticks of the pump";
+	AVandrelPlayerController* Player = Seat(IdNew, "Bryn");
+	ASSERT_NE(Player, nullptr);
+	APawn* Pawn = Player->GetPawn();
+	ASSERT_NE(Pawn, nullptr);
+	const std::string Path = "/characters/" + IdNew + "/departure";
+	const auto Saves = [&] { return Received(*Character, "POST", Path).size(); };
+	const auto Verdicts = [&](V Verdict) { return GameMode->GetPositionSaveVerdicts(Verdict); };
+	UVandrelSheetClient* Sheets = Client<UVandrelSheetClient>();
+	ASSERT_NE(Sheets, nullptr);
+
+	// The first pass only tracks.
+	const int64 Passes = GameMode->PositionSavePasses;
+	ASSERT_TRUE(Driver->StepUntil([&] { return GameMode->PositionSavePasses > Passes; }, 60 * 16));
+	EXPECT_EQ(Verdicts(V::FirstSample), 1);
+	ASSERT_NE(GameMode->FindPositionSample(Player), nullptr);
+	EXPECT_FALSE(GameMode->FindPositionSample(Player)->bHasBaseline);
+	EXPECT_EQ(Saves(), 0u);
+
+	// Due within the interval: the departure body, marked, with no key.
+	Pawn->SetActorLocation(FVector(1000.0, 0.0, 89.0));
+	const FVector Start = Pawn->GetActorLocation();
+	ASSERT_TRUE(FramesUntil(
+	    [&]
+	    {
+		    Driver->StepSeconds(1.0);
+		    return Saves() >= 1;
+	    }));
+	EXPECT_LE(GameMode->PositionSavePasses - Passes, 3) << "due within one interval of its first sample";
+	const FFakeRequest First = Received(*Character, "POST", Path)[0];
+	EXPECT_EQ(First.Body,
+	          R"({"region_id":"dezazar","position":{"x":1000,"y":0,"z":89},"kind":"periodic_save"})");
+	EXPECT_FALSE(First.HasHeader("Idempotency-Key"));
+	ASSERT_TRUE(FramesUntil([&] { return GameMode->FindPositionSample(Player)->bHasBaseline; }));
+	EXPECT_EQ(GameMode->FindPositionSample(Player)->Baseline, Start);
+
+	// Under 50 uu from what was recorded: not written again.
+	Pawn->SetActorLocation(Start + FVector(30.0, 0.0, 0.0));
+	const int64 UnmovedBefore = Verdicts(V::Unmoved);
+	ASSERT_TRUE(Driver->StepUntil([&] { return Verdicts(V::Unmoved) > UnmovedBefore; }, 60 * 31));
+	EXPECT_EQ(Saves(), 1u);
+
+	// Far enough: written; refused, so the baseline stays and the next due
+	// pass writes again.
+	Pawn->SetActorLocation(Start + FVector(100.0, 0.0, 0.0));
+	ASSERT_TRUE(FramesUntil(
+	    [&]
+	    {
+		    Driver->StepSeconds(1.0);
+		    return Saves() >= 2 && Sheets->PositionSavesRefused == 1;
+	    }));
+	EXPECT_EQ(GameMode->FindPositionSample(Player)->Baseline, Start);
+	ASSERT_TRUE(FramesUntil(
+	    [&]
+	    {
+		    Driver->StepSeconds(1.0);
+		    return Saves() >= 3 && Sheets->PositionSavesRecorded == 2;
+	    }));
+	EXPECT_EQ(Received(*Character, "POST", Path)[2].Body,
+	          R"({"region_id":"dezazar","position":{"x":1100,"y":0,"z":89},"kind":"periodic_save"})");
+	EXPECT_EQ(GameMode->FindPositionSample(Player)->Baseline, Start + FVector(100.0, 0.0, 0.0));
+	EXPECT_EQ(GameMode->PositionSavesNotSent, 0);
+}
+
+TEST_F(VandrelZoneSeat, OnlyTheGameModesOwnSectionSetsTheSaveIntervalAndZeroTurnsItOff)
+{
+	struct FCase
+	{
+		std::string Ini;
+		float Configured;
+		float Effective;
+	};
+	const FCase Cases[] = {
+	    {"", 60.0f, 60.0f},
+	    {IniSection("/Script/VandrelServer.VandrelGameMode", {{"PeriodicSaveSeconds", "45"}}), 45.0f, 45.0f},
+	    {IniSection("/Script/VandrelServer.VandrelGameModeBase", {{"PeriodicSaveSeconds", "45"}}), 60.0f,
+	     60.0f},
+	    {IniSection("/Script/VandrelServer.VandrelGameMode", {{"PeriodicSaveSeconds", "0"}}), 0.0f, 0.0f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		ASSERT_NE(StartSeatZone(Case.Ini, false), nullptr);
+		EXPECT_EQ(AVandrelGameMode::GetPeriodicSaveSeconds(), Case.Configured) << Case.Ini;
+		EXPECT_EQ(GameMode->GetPositionSaveSeconds(), Case.Effective) << Case.Ini;
+		if (Case.Effective == 0.0f)
+		{
+			World->SpawnActor<AVandrelPlayerController>();
+			Driver->StepSeconds(31.0);
+			EXPECT_EQ(GameMode->PositionSavePasses, 0) << "no pass runs while the save is off";
+			EXPECT_EQ(GameMode->PositionSaveConsidered, 0);
+		}
+	}
 }
 } // namespace
