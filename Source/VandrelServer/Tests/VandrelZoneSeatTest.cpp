@@ -139,8 +139,12 @@ TEST_F(VandrelZoneSeat, AfterTheJoinTheSheetBagBarEquipmentAndJournalAreReadOnto
 	AVandrelPlayerController* New = Seat(IdNew, "Bryn");
 	ASSERT_NE(Old, nullptr);
 	ASSERT_NE(New, nullptr);
-	ASSERT_TRUE(
-	    FramesUntil([&] { return StateOf(New)->GetBar().Version > 0 && GameMode->StatsMissing > 0; }));
+	ASSERT_TRUE(FramesUntil(
+	    [&]
+	    {
+		    return StateOf(New)->GetBar().Version > 0 && StateOf(New)->GetBag().Version > 0 &&
+		           GameMode->StatsMissing > 0 && GameMode->StatsApplied > 0;
+	    }));
 	ASSERT_TRUE(UntilReceived(*Character, "GET", "/characters/" + IdNew + "/quests", 1));
 	ASSERT_TRUE(UntilReceived(*Character, "GET", "/characters/" + IdNew + "/equipment", 1));
 
