@@ -344,8 +344,8 @@ TEST_F(VandrelZoneSeat, ASessionStartsBeatsOnItsGridAndEndsAtTelemetryService)
 	// A stall to 1000 s after the start: one beat, whatever was missed.
 	Driver->StepFrames(1, static_cast<float>(Started + 1000.0 - FPlatformTime::Seconds()));
 	GameMode->FlushTelemetry();
-	ASSERT_TRUE(FramesUntil(
-	    [&] { return EventsAt(*Telemetry).size() >= 3 && GameMode->TelemetryBatchesInFlight() == 0; }));
+	// The logout at that same moment: its end waits in the queue for the
+	// beat's batch to be answered.
 	Leave(Player);
 	ASSERT_TRUE(FramesUntil(
 	    [&]
