@@ -106,7 +106,9 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	}
 	ResumePositions.Remove(Key);
 	PositionSamples.Remove(Key);
-	Loadouts.Remove(Key);
+	// Its cast in flight (counted interrupted), its loadout and the rest of its
+	// fighting.
+	ForgetCombatOf(Controller);
 	LeaveChat(Controller);
 	int32 Connected = 0;
 	if (const UWorld* World = GetWorld())
@@ -123,5 +125,7 @@ void AVandrelGameMode::Logout(AController* Exiting)
 int32 AVandrelGameMode::NumPlayerRecords() const
 {
 	return ArrivalMarkers.Num() + AdmittedStatsVersions.Num() + ResumePositions.Num() + ChosenStarts.Num() +
-	       Loadouts.Num() + PositionSamples.Num() + ChatSeats.Num() + TelemetrySessions.Num();
+	       Loadouts.Num() + AttackAttempts.Num() + NextSwingAt.Num() + CastAttempts.Num() + Casts.Num() +
+	       Casters.Num() + RefusalLogGates.Num() + PositionSamples.Num() + ChatSeats.Num() +
+	       TelemetrySessions.Num();
 }
