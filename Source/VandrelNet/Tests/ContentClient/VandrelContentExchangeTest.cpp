@@ -344,6 +344,9 @@ TEST_F(VandrelContentExchange, ALateAnswerAfterTheClientEndedChangesNothing)
 TEST_F(VandrelContentExchange, OnlyADedicatedServerPollsAndItPollsEveryRefreshSeconds)
 {
 	FTSTicker& Ticker = FTSTicker::GetCoreTicker();
+	// The HTTP module ticks once it has started; a client's news and patch-notes
+	// fetches start it, so it is started before the count.
+	FHttpModule::Get().GetHttpManager();
 	{
 		const int32 Before = Ticker.Num();
 		FContentClientHost Host(EProcessFlavour::Client, Service.BaseUrl(), TEXT("30"));
