@@ -75,12 +75,14 @@ protected:
 	{
 		Auth.Set("POST", "/api/auth/player/login", FFakeAnswer::Json(200, Session("tok-1", 90000, "acct-a")));
 		Social.Set("POST", BugsRoute, FFakeAnswer::Json(201, R"({"id":"b-1"})"));
-		FPaths::SetProjectDir(FVandrelScratchFolder::ToFString(Scratch.Path()));
 		bHadUrl =
 		    GConfig->GetString(UVandrelBugReportClient::ConfigSection, TEXT("BaseUrl"), OldUrl, GGameIni);
 		GConfig->SetString(UVandrelBugReportClient::ConfigSection, TEXT("BaseUrl"),
 		                   Social.BaseUrl() + TEXT("/api/social/"), GGameIni);
 		UVandrelBugReportClient::StaticClass()->GetDefaultObject()->ReloadConfig();
+		// After the configuration has been read from the real project: only the
+		// saved-data folder (the outbox) and the installed record move.
+		FPaths::SetProjectDir(FVandrelScratchFolder::ToFString(Scratch.Path()));
 	}
 	~VandrelBugReportClient() override
 	{
@@ -158,7 +160,10 @@ TEST_F(VandrelBugReportClient, ASignedInReportIsPostedWithItsKeyAndExactlyItsDoc
 	Stuck.Position = FVector(1.5, -2.5, 3.0);
 	Stuck.bIncludedLog = true;
 	Stuck.LogTail = TEXT("line one\nline two\n");
-	Stuck.ClientRelease = TEXT("0.1.24");
+	Scratch.Write("Vandrel-Client.json",
+	              R"({"version":"2026.03.1",)"
+	              R"("commit":"0123456789abcdef0123456789abcdef01234567ff","working_tree":"clean"})");
+	VandrelBugReport::ReadClientBuild(Stuck);
 	Social.Hold(BugsRoute);
 	Bugs.SendReport(Stuck, Key(1));
 	ASSERT_TRUE(Social.Service->GetPort() > 0);
@@ -170,7 +175,8 @@ TEST_F(VandrelBugReportClient, ASignedInReportIsPostedWithItsKeyAndExactlyItsDoc
 	ASSERT_TRUE(FFileHelper::LoadFileToString(OnDisk, *Stored[0].Path));
 	const std::string Expected =
 	    R"({"category":"stuck","description":"stuck between the jetty and the hut","character_id":null,)"
-	    R"("client_release":"0.1.24","client_version":null,"client_commit":null,"working_tree":null,)"
+	    R"("client_release":"0.1.0","client_version":"2026.03.1",)"
+	    R"("client_commit":"0123456789abcdef0123456789abcdef01234567","working_tree":"clean",)"
 	    R"("region":"dezazar","content_version":322,"ecosystem_tick":null,"position":[1.5,-2.5,3],)"
 	    R"("resolution":null,"ui_scale":null,"included_screenshot":false,"included_log":true,)"
 	    R"("screenshot_jpeg":null,"log_tail":"line one\nline two\n"})";
