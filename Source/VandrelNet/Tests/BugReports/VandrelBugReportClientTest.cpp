@@ -87,6 +87,10 @@ protected:
 	~VandrelBugReportClient() override
 	{
 		Host.reset();
+		if (Listener != nullptr)
+		{
+			Listener->ConditionalBeginDestroy();
+		}
 		if (bHadUrl)
 		{
 			GConfig->SetString(UVandrelBugReportClient::ConfigSection, TEXT("BaseUrl"), OldUrl, GGameIni);

@@ -74,6 +74,10 @@ protected:
 	~VandrelNewsClient() override
 	{
 		Host.reset();
+		for (UVandrelNewsListener* Each : Listeners)
+		{
+			Each->ConditionalBeginDestroy();
+		}
 		for (const TCHAR* Key : {TEXT("FeedUrl"), TEXT("MaxItems")})
 		{
 			GConfig->RemoveKey(UVandrelNewsClient::ConfigSection, Key, GGameIni);
@@ -101,6 +105,7 @@ protected:
 		Client = Host->GameInstance->GetSubsystem<UVandrelNewsClient>();
 		EXPECT_NE(Client, nullptr);
 		Listener = NewObject<UVandrelNewsListener>();
+		Listeners.Add(Listener);
 		Client->OnNewsChanged.AddDynamic(Listener, &UVandrelNewsListener::HandleNewsChanged);
 		EXPECT_TRUE(FHttpTestFrame::TickUntil([this] { return !Client->IsFetchInFlight(); }));
 		return *Client;
@@ -112,6 +117,7 @@ protected:
 	std::unique_ptr<FAccountHost> Host;
 	UVandrelNewsClient* Client = nullptr;
 	UVandrelNewsListener* Listener = nullptr;
+	TArray<UVandrelNewsListener*> Listeners;
 };
 
 TEST_F(VandrelNewsClient, TheFeedIsFetchedAtStartAndOrderedForTheRail)
