@@ -275,6 +275,72 @@ TEST_F(VandrelMainMenu, EveryShowingAsksForTheContentVersionAndBindsItsEventsOnc
 	EXPECT_EQ(Character.Requests(RosterPath).size(), 1u);
 }
 
+TEST_F(VandrelMainMenu, ForgettingDecidesNothingUntilTheMenuIsShownAgain)
+{
+	Character.Set("GET", RosterPath, FFakeAnswer::Json(200, RosterOf(2)));
+	ASSERT_NE(Start(), nullptr);
+	ASSERT_TRUE(SignIn());
+	Menu->HandleCharacterChosen(TEXT("c-2"));
+	EXPECT_EQ(Log.Count(Decision(TEXT("acct-a"), 2, TEXT("c-2"), EVandrelMenuScreen::Play)), 1) << Log.Dump();
+
+	const int32 Decisions = Log.Capture.CountContaining(TEXT("main menu: in zone "));
+	Menu->ForgetSelection();
+	EXPECT_EQ(
+	    Log.Count(TEXT("main menu: the selection is forgotten (c-2); no decision runs until the next map "
+	                   "shows this shell")),
+	    1);
+	EXPECT_EQ(Log.Capture.CountContaining(TEXT("main menu: in zone ")), Decisions);
+	Shell()->HideShell();
+	Shell()->ShowShell();
+	EXPECT_EQ(
+	    Log.Count(Decision(TEXT("acct-a"), 2, TEXT("<not chosen>"), EVandrelMenuScreen::CharacterSelect)), 2)
+	    << Log.Dump();
+
+	Menu->ForgetSession();
+	EXPECT_EQ(Log.Count(TEXT("main menu: the session is forgotten ahead of a departure")), 1);
+	EXPECT_EQ(Log.Capture.CountContaining(TEXT("main menu: in zone ")), Decisions + 1);
+	EXPECT_EQ(Characters()->GetCount(), 0) << "the roster outlived the session";
+	Shell()->HideShell();
+	Shell()->ShowShell();
+	EXPECT_EQ(Log.Count(Decision(TEXT("<none>"), 0, TEXT("<not chosen>"), EVandrelMenuScreen::Login)), 2);
+}
+
+TEST_F(VandrelMainMenu, ARosterWithAnotherRowEndsTheRequestForTheCreator)
+{
+	Character.Set("GET", RosterPath, FFakeAnswer::Json(200, RosterOf(2)));
+	ASSERT_NE(Start(), nullptr);
+	ASSERT_TRUE(SignIn());
+	Menu->HandleCharacterChosen(FString());
+	EXPECT_EQ(Log.Count(TEXT("main menu: going to the character creator by request")), 1);
+	EXPECT_EQ(
+	    Log.Count(Decision(TEXT("acct-a"), 2, TEXT("<not chosen>"), EVandrelMenuScreen::CharacterCreate)), 1);
+
+	// The same count keeps the creator; one more row ends the request.
+	for (const int Rows : {2, 3})
+	{
+		Character.Set("GET", RosterPath, FFakeAnswer::Json(200, RosterOf(Rows)));
+		Characters()->Refresh();
+		ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return !Characters()->IsRosterInFlight(); }));
+		EXPECT_EQ(Menu->IsCreateRequested(), Rows == 2) << Rows;
+	}
+	EXPECT_EQ(Log.Count(TEXT("main menu: a character was created, so the request for the creator is done")),
+	          1);
+	EXPECT_EQ(
+	    Log.Count(Decision(TEXT("acct-a"), 3, TEXT("<not chosen>"), EVandrelMenuScreen::CharacterSelect)), 1)
+	    << Log.Dump();
+
+	// A sign-in that names no account is a failed one.
+	Menu->NotifySignedIn(FString(), 3);
+	EXPECT_EQ(Log.Errors(
+	              TEXT("main menu: NotifySignedIn called with an empty account id -- treating it as a failed "
+	                   "sign-in")),
+	          1);
+	// (The status line then says the sign-in screen is missing from this build.)
+	EXPECT_EQ(Log.Warnings(TEXT("main menu: Sign-in did not return an account.")), 1);
+	EXPECT_EQ(Menu->GetCharacterCount(), 0);
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Unavailable);
+}
+
 TEST_F(VandrelMainMenu, AJoinFailureIsShownOnceOnTheNextShowing)
 {
 	ASSERT_NE(Start(), nullptr);

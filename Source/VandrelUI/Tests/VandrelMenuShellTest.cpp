@@ -59,6 +59,8 @@ TEST(VandrelMenuShell, ShowsOverTheMenuMapAndKeepsOneWidgetAcrossAVisitToAZone)
 	ASSERT_TRUE(Shell->IsShellVisible());
 	UVandrelMainMenuWidget* Menu = Cast<UVandrelMainMenuWidget>(Shell->GetShell());
 	ASSERT_NE(Menu, nullptr);
+	EXPECT_EQ(Log.Capture.CountVerbosity(FName(TEXT("LogUMG")), ELogVerbosity::Warning), 0)
+	    << "the menu's Blueprint has mistakes";
 	const TArray<TSharedRef<SWidget>> Contents = Game.Viewport->GetGameViewportWidget()->GetContents();
 	ASSERT_EQ(Contents.Num(), 3);
 	EXPECT_EQ(&Contents[0].Get(), &Below->TakeWidget().Get());
