@@ -27,6 +27,7 @@
 
 #include "Containers/Array.h"
 #include "Containers/Map.h"
+#include "Containers/Set.h"
 #include "Containers/Ticker.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
@@ -38,31 +39,50 @@
 #include "Templates/UniquePtr.h"
 #include "UObject/NameTypes.h"
 #include "VandrelAdmission.h"
+#include "VandrelBagRead.h"
 #include "VandrelChatHost.h"
+#include "VandrelChatRecords.h"
+#include "VandrelChatRefusalDetails.h"
 #include "VandrelChoiceHost.h"
 #include "VandrelCombatHost.h"
 #include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
 #include "VandrelGatherHost.h"
+#include "VandrelLoadout.h"
 #include "VandrelLogoutHost.h"
 #include "VandrelLootHost.h"
 #include "VandrelNeighbours.h"
 #include "VandrelPendingAdmission.h"
+#include "VandrelPositionSave.h"
 #include "VandrelResume.h"
+#include "VandrelSheetRead.h"
+#include "VandrelSocialAnswers.h"
 #include "VandrelStartChoice.h"
 #include "VandrelTalkHost.h"
+#include "VandrelTargetFacts.h"
+#include "VandrelTelemetrySessions.h"
 #include "VandrelVendorHost.h"
+#include "VandrelZoneChat.h"
+#include "VandrelZoneCombat.h"
 #include "VandrelZoneKeys.h"
 
 class APlayerStart;
+class AVandrelCharacter;
+class AVandrelPlayerController;
+class AVandrelPlayerState;
 class FVandrelBeacon;
 class FVandrelEquipZone;
 class FVandrelGatherZone;
 class FVandrelLoot;
 class FVandrelQuestZone;
 class FVandrelRespawn;
+class AVandrelPlayerController;
+class AVandrelPlayerState;
 class UGameInstance;
 class UVandrelContentClient;
+struct FVandrelBagSnapshot;
+struct FVandrelBar;
+struct FVandrelLoadout;
 struct FVandrelHunters;
 
 class AVandrelGameMode : public AGameModeBase,
@@ -209,6 +229,235 @@ public:
 	// drops entries whose time has come.
 	TVandrelCharacterMap<FDateTime> MuteCache;
 
+	// The seat's data, read after the join and again by the features that
+	// change it. Nothing for a controller without an admitted character;
+	// otherwise one read starts (or a Warning says why not and a not-sent
+	// counter rises) and its answer replaces what the seat held.
+	void RequestSheet(APlayerController* Controller);
+	void RequestBag(APlayerController* Controller);
+	void RequestEquipment(APlayerController* Controller);
+	void RequestBar(APlayerController* Controller);
+	void RequestJournal(APlayerController* Controller);
+	// A read sheet's level and experience onto the player state.
+	void ApplySheetExperience(APlayerController* Controller, const FVandrelSheetRead& Sheet);
+	// Writes Bag onto the player state; a bag that replaces an earlier one is
+	// shown to the quest keeper too.
+	void HandleGatherZoneBagMove(APlayerController* Controller, AVandrelPlayerState* PlayerState,
+	                             const FVandrelBagSnapshot& Bag);
+	// The loadout read at seating; null before it came or after the player left.
+	const FVandrelLoadout* FindLoadout(APlayerController* Controller) const;
+	// The bar a loadout shows: one slot per loadout slot, in its order.
+	static FVandrelBar BuildBar(const FVandrelLoadout& Loadout);
+
+	// The session ledger: a session per admitted player, reported to
+	// telemetry-service. Without a telemetry client each does nothing.
+	void StartSession(APlayerController* Controller);
+	void EndSession(APlayerController* Controller, const FString& Reason);
+	void EndAllSessions();
+	void FlushTelemetry();
+	void LogDroppedSessionEvents();
+	int64 TelemetryBatchesInFlight() const;
+	const FVandrelTelemetrySessions& GetTelemetrySessions() const { return TelemetrySessions; }
+
+	// Where an admitted controller's character left from, reported to
+	// character-service; nothing for a controller that is not admitted.
+	void SendDeparture(APlayerController* Controller);
+
+	// One pass of the periodic position save (every pump tick).
+	void RunPeriodicPositionSave();
+	// PeriodicSaveSeconds of the game mode's own section of the Game file
+	// (60 without one); the same key in any other section is not read.
+	static float GetPeriodicSaveSeconds();
+	float GetPositionSaveSeconds() const { return PositionSaveSeconds; }
+	int64 GetPositionSaveVerdicts(EVandrelPositionSaveVerdict Verdict) const
+	{
+		return PositionSaveVerdicts[static_cast<int32>(Verdict)];
+	}
+	const FVandrelZonePositionSample* FindPositionSample(APlayerController* Controller) const
+	{
+		return PositionSamples.Find(FVandrelPlayerKey(Controller));
+	}
+
+	// Chat: the zone's channel, seats, lines and their relay.
+	void AskZoneChannel();
+	void JoinChatAtSeat(APlayerController* Controller);
+	void JoinZoneChannel(APlayerController* Controller, const FString& WaitingArrivalLine);
+	void ListChannelsOf(APlayerController* Controller);
+	void ReadChannelHistory(APlayerController* Controller, const FString& ChannelId, int32 Lines,
+	                        const FString& WaitingArrivalLine);
+	void DeliverArrivalLine(APlayerController* Controller, const FString& WaitingArrivalLine);
+	int32 GetHistoryOnJoin();
+	void LeaveChat(APlayerController* Controller);
+	FString NameOfSeatedCharacter(const FString& CharacterId) const;
+	void RelayChatLine(TWeakObjectPtr<AVandrelPlayerController> Sender, const FVandrelChatRequest& Posted,
+	                   const FVandrelChatPostAnswer& Answer);
+	void RefuseChat(APlayerController* Controller, FName Channel, FName Reason,
+	                const FVandrelChatRefusalDetails& Facts);
+	void SendSystemLine(const FString& Text, APlayerController* LeftOut);
+	void DeliverChatLine(APlayerController* Controller, const FVandrelChatLine& Line);
+	AVandrelPlayerController* FindSeatedByName(const FString& Name) const;
+	// The first refusal word of a chat request's facts, in the judgement's
+	// order; None when the line is to be posted.
+	static FName ChatRefusalWord(bool bAdmitted, bool bEmpty, bool bTooFast, bool bMuted, bool bNoGuild,
+	                             bool bTargetNotHere, bool bTargetIsSelf, bool bNoChannel, bool bSocialReady);
+	const FString& GetZoneChannelId() const { return ZoneChannelId; }
+	const FVandrelChatSeat* FindChatSeat(APlayerController* Controller) const
+	{
+		return ChatSeats.Find(FVandrelPlayerKey(Controller));
+	}
+	// Chat lines by "<channel>/<result>"; 0 for a key never counted.
+	int64 GetChatLineCount(const FString& Key) const;
+	int64 GetChatNotSent(EVandrelSocialOperation Route) const
+	{
+		return ChatNotSent[static_cast<int32>(Route)];
+	}
+
+	// The records the zone keeps under a player's controller, over every
+	// per-player map.
+	int32 NumPlayerRecords() const;
+
+	// Counters the metrics page reads; they only grow.
+	int64 StatsApplied = 0;
+	int64 StatsMissing = 0;
+	int64 BagReadsNotSent = 0;
+	int64 BarReadsNotSent = 0;
+	int64 DeparturesWithPosition = 0;
+	int64 DeparturesWithoutPosition = 0;
+	int64 DeparturesNotSent = 0;
+	int64 PositionSavePasses = 0;
+	int64 PositionSaveConsidered = 0;
+	int64 PositionSavesNotSent = 0;
+	// ---- Fighting (Combat/): swings, the target judgement, casts and their
+	// clocks. Counters never reset during the zone's life; the metrics page
+	// prints them with AppendCombatMetrics.
+
+	// A swing's rows; every flag false without a content client.
+	static FVandrelAttackRows ReadAttackRows(const UVandrelContentClient* Content);
+	// Counts (a word of the attack list only), logs and answers one refused swing.
+	void RefuseAttack(AVandrelPlayerController* Controller, int32 Attempt, FName Word,
+	                  const FString& Sentence, int32 IntervalMs);
+
+	// The game instance's content client; null without one.
+	UVandrelContentClient* GetContentClient() const;
+	// The facts of one concrete target; OutUnsent is raised when the target is
+	// a pawn the requester's connection was never sent (nothing else is then
+	// gathered).
+	FVandrelTargetFacts JudgeAllySide(APlayerController* Controller, APawn* Acting, AActor* Target,
+	                                  bool bForFriend, float MinRangeCm, float ReachCm, bool bFacingRequired,
+	                                  float ArcDegrees, bool& OutUnsent);
+	// Counts one claim of a pawn never sent to the requester and writes the
+	// zone-wide line at most once per UnsentClaimLineSeconds.
+	void JudgeTargetClaim(APlayerController* Controller, bool bCast, const APawn* Claimed);
+	// One trace to the target's root, and a second one higher up when the
+	// first is blocked; every trace is counted.
+	bool TraceTargetSight(const APawn* Viewer, const AActor* Target);
+	// The nearest candidate in reach and cone that is in sight, trying at most
+	// four; OutHidden is raised when one was hidden.
+	AActor* PickNearestInSight(const APawn* Viewer, TArray<FVector> Points, TArray<AActor*> Actors,
+	                           float ReachCm, float MinRangeCm, bool bFacingRequired, float ArcDegrees,
+	                           bool& OutHidden);
+	// The nearest living creature in a swing's cone and sight.
+	AVandrelCreature* PickSoftSwingTarget(const APawn* Acting, float ReachCm, float ArcDegrees,
+	                                      int32& OutMeasured, bool& OutHidden);
+	// A swing's target: the chosen creature judged, or the soft pick. Null
+	// with OutWord set (and OutSentence) when a target word refuses it; null
+	// with no word when nothing was chosen and nothing stood in the cone.
+	AVandrelCreature* JudgeTargetSight(APlayerController* Controller, APawn* Pawn,
+	                                   const FVandrelTargetChoice& Claim, float ReachCm, float ArcDegrees,
+	                                   const TCHAR*& OutWord, FString& OutSentence, int32& OutMeasured);
+	// The name a sentence gives an actor: a creature's or person's display
+	// name, a player's name, else "that".
+	static FString TargetSentenceName(const AActor* Actor);
+	// The side of a people in the creation catalogue; empty when unreadable.
+	static FString SideOfPeople(const UVandrelContentClient* Content, FName PeopleId);
+
+	// The first failing word of a cast's facts in the judgement's order, or null.
+	static const TCHAR* CastRefusalWord(const FVandrelCastFacts& Facts);
+	// Counts, logs and answers one refused cast.
+	void RefuseCast(AVandrelPlayerController* Controller, int32 SlotNo, FName AbilityId, const FString& Name,
+	                int32 Attempt, const TCHAR* Word, const FString& Sentence, int32 RemainingMs);
+	// The check of a cast in flight (every CastCheckSeconds, and at its landing).
+	void InterruptCast(TWeakObjectPtr<APlayerController> WeakController);
+	// "interrupted" with the player's sentence when the caster has no pawn,
+	// died or moved beyond the cast's limit; else null with the sentence emptied.
+	const TCHAR* InterruptCastOfDeadOrGone(const FVandrelZoneCast& Cast, APlayerController* Controller,
+	                                       FString& OutSentence) const;
+	FVandrelZoneCast* FindCast(APlayerController* Controller);
+	// Clears both timers of the controller's cast and forgets it.
+	void EndCast(APlayerController* Controller);
+	// A cast's landing timer: the last check, then the end of the cast (its
+	// effects come with the landing).
+	void LandCast(TWeakObjectPtr<APlayerController> WeakController);
+	// Resolves a cast's target by the row's target kind, writing it into the
+	// cast or a word into the facts; the sentence of a refused chosen target.
+	FString PickSoftTarget(APlayerController* Controller, APawn* Caster, const FVandrelAbility& Row,
+	                       const FVandrelTargetChoice& Choice, const UVandrelContentClient* Content,
+	                       FVandrelZoneCast& Cast, FVandrelCastFacts& Facts);
+	// The pick by target kind: the caster, a point on the ground, or the
+	// nearest suitable pawn in sight.
+	void PickGroundTarget(APawn* Caster, const FVandrelAbility& Row, FVandrelZoneCast& Cast,
+	                      FVandrelCastFacts& Facts);
+	// The soft pick's arc for an ability without its own; false (and 0) without
+	// a positive row, warned once when content is loaded.
+	bool GetSoftTargetArc(const UVandrelContentClient* Content, float& OutArcDegrees);
+	// Both sides readable and the same.
+	bool IsFriendOfCaster(const APawn* Caster, const AVandrelPlayerState* Other) const;
+	// A leaving player's fighting: a cast in flight counts interrupted and
+	// ends unanswered; its attempts, clocks and loadout are forgotten.
+	void ForgetCombatOf(APlayerController* Controller);
+	// The fighting families of the metrics page, each with its HELP and TYPE
+	// lines and every word of a list in its order, zeros included.
+	void AppendCombatMetrics(FString& Page);
+
+	static constexpr double UnsentClaimLineSeconds = 10.0;
+	static constexpr float CastCheckSeconds = 0.25f;
+
+	// Each controller's bar as read after the join.
+	TVandrelPlayerMap<FVandrelLoadout> Loadouts;
+
+	// Swings.
+	TVandrelPlayerMap<int32> AttackAttempts;
+	TVandrelPlayerMap<double> NextSwingAt;
+	int64 AttacksLanded = 0;
+	int64 AttacksKilled = 0;
+	FVandrelWordCounts AttackRefusals;
+	int64 SwingTargetsChosen = 0;
+	int64 SwingTargetsSoft = 0;
+	int64 SwingTargetsSelf = 0; // a swing is never at its own swinger
+	bool bSaidNoSwingReach = false;
+	bool bSaidNoSwingInterval = false;
+
+	// The target judgement. UnsentClaims: [0] casts, [1] swings.
+	int64 UnsentClaims[2] = {};
+	double LastUnsentClaimLineAt = -1.0;
+	int64 UnsentClaimsSinceLine = 0;
+	int64 SightTraces = 0;
+
+	// Casts. CastResults in the order of the cast outcome labels.
+	TVandrelPlayerMap<int32> CastAttempts;
+	TVandrelPlayerMap<FVandrelZoneCast> Casts;
+	TVandrelPlayerMap<FVandrelZoneCaster> Casters;
+	int64 CastResults[4] = {};
+	FVandrelWordCounts CastRefusalsByWord;
+	FVandrelWordCounts CastEffectsNotInterpreted;
+	int64 CastTargetsChosen = 0;
+	int64 CastTargetsSoft = 0;
+	int64 CastTargetsSelf = 0;
+	TSet<FName> UnknownEffectAbilitiesSaid;
+	bool bCastMovementRowWarned = false;
+	bool bSaidNoSoftArc = false;
+
+	// Refusal lines per player (see FVandrelRefusalLogGate), and the requests
+	// through something that is not the game's controller, said at Error once
+	// and at Verbose after.
+	TVandrelPlayerMap<FVandrelRefusalLogGate> RefusalLogGates;
+	bool bSaidForeignRequester = false;
+	// Writes a refusal line of Controller's at Log, or at Verbose once its
+	// player has had its share of the window.
+	void LogRefusal(APlayerController* Controller, const FString& Line);
+	// The Error of a request through something that is not the game's controller.
+	void LogForeignRequester(const FString& Line);
+
 protected:
 	// The zone's region, from the options at InitGame; names the zone in every line.
 	FName RegionId;
@@ -251,18 +500,41 @@ private:
 	void StandUpStations(UVandrelContentClient* Content);
 	void StandUpCreatures(UVandrelContentClient* Content);
 	void StandUpPeople(UVandrelContentClient* Content);
-	void AskZoneChannel();
-	void RunPeriodicPositionSave();
 	void SendQueuedSettlements();
-	void FlushTelemetry();
 	void WriteMetricsPage();
-	void StartSession(APlayerController* Controller);
-	void RequestSheet(APlayerController* Controller);
-	void RequestBag(APlayerController* Controller);
-	void RequestEquipment(APlayerController* Controller);
-	void RequestBar(APlayerController* Controller);
-	void RequestJournal(APlayerController* Controller);
-	void JoinChatAtSeat(APlayerController* Controller);
+
+	// The completions of the seat's reads; each holds the game mode weakly.
+	static void HandleSheetAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
+	                                FVandrelPlayerKey Controller, const FString& CharacterId,
+	                                const FVandrelSheetRead& Sheet);
+	void HandleBagAnswered(FVandrelPlayerKey Controller, TWeakObjectPtr<AVandrelPlayerState> PlayerState,
+	                       const FString& CharacterId, const FVandrelBagRead& Read);
+	static void HandleBarAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode, FVandrelPlayerKey Controller,
+	                              TWeakObjectPtr<AVandrelPlayerState> PlayerState, const FString& CharacterId,
+	                              const FVandrelLoadoutRead& Read);
+	// Where an admitted controller stands for a departure or a save: its
+	// pawn, else the place its pawn was destroyed at, and a down player's wake
+	// point over either. False when there is none.
+	bool FindDeparturePosition(APlayerController* Controller, FVector& OutPosition,
+	                           FString& OutDescription) const;
+	static void HandlePositionSaveAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
+	                                       FVandrelPlayerKey Controller, const FVector& Sent,
+	                                       EVandrelWriteVerdict Answer);
+	// The completions of the chat's calls.
+	void HandleZoneChannelAnswered(const FVandrelChannelAnswer& Answer);
+	void HandleZoneJoinAnswered(FVandrelPlayerKey Controller, const FString& ChannelId, int32 HistoryLines,
+	                            const FString& WaitingArrivalLine, const FVandrelChannelAnswer& Answer);
+	void HandleChannelsAnswered(FVandrelPlayerKey Controller, const FVandrelChannelListAnswer& Answer);
+	void HandleChatHistoryAnswered(FVandrelPlayerKey Controller, const FString& ReaderId, bool bZoneChannel,
+	                               const FString& WaitingArrivalLine,
+	                               const FVandrelChatHistoryAnswer& Answer);
+	// Posts an accepted line; refuses it not_sent when nothing left.
+	void PostChatLine(AVandrelPlayerController* Controller, const FVandrelChatRequest& Request,
+	                  const FString& Body, double Now, double IntervalMs);
+	// The chat_min_interval_ms row in milliseconds; 0 (with a Warning once)
+	// when the bundle carries no positive one.
+	double ReadChatIntervalMs();
+	void CountChatLine(FName Channel, FName Result);
 	// Says, at Verbose, that a step ran and has nothing of its own yet.
 	void NoteStep(const TCHAR* Step) const;
 	// The game instance of the game mode's world; null without one.
@@ -311,4 +583,23 @@ private:
 	TVandrelPlayerMap<FVandrelResumePoint> ResumePositions;
 	TVandrelPlayerMap<TWeakObjectPtr<APlayerStart>> ChosenStarts;
 	int64 ResumeCounts[VandrelResume::VerdictCount] = {};
+
+	// The session ledger.
+	FVandrelTelemetrySessions TelemetrySessions;
+
+	// The periodic position save: the effective interval (0: off), set at the
+	// start of a dedicated zone.
+	float PositionSaveSeconds = 0.0f;
+	TVandrelPlayerMap<FVandrelZonePositionSample> PositionSamples;
+	int64 PositionSaveVerdicts[VandrelPositionSave::VerdictCount] = {};
+
+	// Chat.
+	TVandrelPlayerMap<FVandrelChatSeat> ChatSeats;
+	FString ZoneChannelId;
+	TMap<FString, int64> ChatLineCounts;
+	int64 ChatNotSent[VandrelSocialOperationCount] = {};
+	bool bZoneChannelAsked = false;
+	bool bNoRegionRowSaid = false;
+	bool bHistoryRowMissingSaid = false;
+	bool bChatIntervalRowMissingSaid = false;
 };
