@@ -1,3 +1,0 @@
-#include "VandrelUILog.h"
-
-DEFINE_LOG_CATEGORY(LogVandrelUI);
