@@ -20,18 +20,17 @@ public:
 		return Scratch.Path;
 	}
 
-	// Writes Size bytes at Relative below the folder, making its folders.
-	static void Write(const std::filesystem::path& Relative, const uint8_t* Data, size_t Size)
+	// Writes Size bytes at Relative below the folder, making its folders; false
+	// when the file system refuses (a name too long, say).
+	static bool Write(const std::filesystem::path& Relative, const uint8_t* Data, size_t Size)
 	{
 		const std::filesystem::path File = Folder() / Relative;
 		std::error_code Error;
 		std::filesystem::create_directories(File.parent_path(), Error);
 		std::ofstream Out(File, std::ios::binary | std::ios::trunc);
 		Out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
-		if (!Out)
-		{
-			std::abort();
-		}
+		Out.close();
+		return !Out.fail();
 	}
 
 	static void Remove(const std::filesystem::path& Relative)

@@ -189,9 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
 	const std::filesystem::path DefaultDir = FFuzzScratch::Folder() / "Config";
 	const std::filesystem::path SavedDir = FFuzzScratch::Folder() / "Saved";
-	FFuzzScratch::Write("Config/DefaultGame.ini", reinterpret_cast<const uint8_t*>(Default.data()),
-	                    Default.size());
-	FFuzzScratch::Write("Saved/Game.ini", reinterpret_cast<const uint8_t*>(Saved.data()), Saved.size());
+	FUZZ_CHECK(FFuzzScratch::Write("Config/DefaultGame.ini", reinterpret_cast<const uint8_t*>(Default.data()),
+	                               Default.size()));
+	FUZZ_CHECK(
+	    FFuzzScratch::Write("Saved/Game.ini", reinterpret_cast<const uint8_t*>(Saved.data()), Saved.size()));
 
 	// Each layer as the file reader decodes it: what it reads, written out and
 	// read again, is the same lines.

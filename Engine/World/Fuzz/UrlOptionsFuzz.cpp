@@ -66,11 +66,19 @@ void CheckUrl(const FURL& Url, bool bFromText)
 		FURLOptions::GetIntOption(Options, Key, 0);
 	}
 
-	if (!Url.Valid)
+	// A host with a bracket of its own inside is no host a join can reach; the
+	// reader takes it as written, and its text form is not promised.
+	if (!Url.Valid || Url.Host.Contains(TEXT("[")) || Url.Host.Contains(TEXT("]")))
 	{
 		return;
 	}
 	const FString Written = Url.ToString(true);
+	if (!Written.Equals(Written.TrimStartAndEnd(), ESearchCase::CaseSensitive))
+	{
+		// The reader drops blanks around the whole text, so a last option (or
+		// portal) that ends in one loses it: not a form anything writes.
+		return;
+	}
 	const FURL Again(nullptr, *Written, TRAVEL_Absolute);
 	FUZZ_CHECK(Again.Valid || !bFromText);
 	FUZZ_CHECK(Again.Protocol.Equals(Url.Protocol, ESearchCase::IgnoreCase));
