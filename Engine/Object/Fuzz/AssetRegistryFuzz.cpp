@@ -83,10 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	}
 
 	// The path as a soft path: what it keeps writes out and reads back the same.
+	// (A path is read trimmed, so one whose text ends in a blank, a name before
+	// an empty sub-path, say, is no text it could be written back as.)
 	const FSoftObjectPath Soft(Path);
 	if (Soft.IsValid())
 	{
-		FUZZ_CHECK(FSoftObjectPath(Soft.ToString()) == Soft);
+		const FString Text = Soft.ToString();
+		FUZZ_CHECK(FSoftObjectPath(Text) == Soft ||
+		           !Text.Equals(Text.TrimStartAndEnd(), ESearchCase::CaseSensitive));
 		Registry.GetAssetByObjectPath(Soft);
 		Registry.DoesAssetExist(Soft);
 	}
