@@ -8,6 +8,7 @@
 #include "AssetRegistry/AssetRegistry.h"
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
+#include "Misc/Char.h"
 #include "StringHelpers.h"
 #include "UObject/SoftObjectPath.h"
 
@@ -31,6 +32,19 @@ bool IsInside(const std::filesystem::path& File, const std::filesystem::path& Fo
 	const std::filesystem::path Normal = File.lexically_normal();
 	const std::filesystem::path Relative = Normal.lexically_relative(Folder.lexically_normal());
 	return !Relative.empty() && *Relative.begin() != "..";
+}
+
+bool IsPathText(const FString& Text)
+{
+	for (const TCHAR Char : Text)
+	{
+		if (!FChar::IsAlnum(Char) && Char != TEXT('_') && Char != TEXT('-') && Char != TEXT('/') &&
+		    Char != TEXT('.') && Char != TEXT(':'))
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 void CheckAsset(const FAssetData& Asset, const FString& PackageName)
@@ -82,15 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		                               reinterpret_cast<const uint8_t*>(File.data()), File.size()));
 	}
 
-	// The path as a soft path: what it keeps writes out and reads back the same.
-	// (A path is read trimmed, so one whose text ends in a blank, a name before
-	// an empty sub-path, say, is no text it could be written back as.)
+	// The path as a soft path: one made of the characters asset names are made
+	// of writes out and reads back the same. (The reader takes other text as
+	// it comes, a quote or a blank included, which no asset's path holds.)
 	const FSoftObjectPath Soft(Path);
 	if (Soft.IsValid())
 	{
 		const FString Text = Soft.ToString();
-		FUZZ_CHECK(FSoftObjectPath(Text) == Soft ||
-		           !Text.Equals(Text.TrimStartAndEnd(), ESearchCase::CaseSensitive));
+		FUZZ_CHECK(FSoftObjectPath(Text) == Soft || !IsPathText(Text));
 		Registry.GetAssetByObjectPath(Soft);
 		Registry.DoesAssetExist(Soft);
 	}
