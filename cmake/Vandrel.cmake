@@ -29,6 +29,16 @@ if(VANDREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VANDREL_SANITIZE_THREAD)
+  if(VANDREL_SANITIZE OR VANDREL_FUZZ)
+    message(FATAL_ERROR "ThreadSanitizer does not go with AddressSanitizer in one build")
+  endif()
+  # Every library, program and test, so that each access to shared memory is
+  # seen; tools/tsan.supp names the uninstrumented system code it cannot see into.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The project root, so that Config/, Content/ and Saved/ are found at run time
 # and tests can point at fixture data.
 set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
