@@ -195,7 +195,11 @@ BaseUrl="$services/content"
 BaseUrl="$services/social"
 EOF
 
-(cd "$run_dir/zone" && exec setsid "$server_exe" "Dezazar?zone=dezazar" "-Port=$zone_port" -unattended) >"$server_out" 2>&1 &
+# The development client signs in to nothing yet, so it brings no admission
+# ticket: the zone lets it in without one (-allowunticketed, which only a
+# development build of the zone honours) and seats it as nobody in particular.
+(cd "$run_dir/zone" && exec setsid "$server_exe" "Dezazar?zone=dezazar" "-Port=$zone_port" -unattended \
+	-allowunticketed) >"$server_out" 2>&1 &
 pids+=($!)
 names+=("the zone server")
 wait_for "$server_log" "VandrelServer ready: " "${pids[-1]}" "the zone server" >/dev/null || { stop_all; exit 1; }
@@ -207,7 +211,7 @@ pids+=($!)
 names+=("the development client")
 wait_for "$client_log" "LogNet: net: joined 127.0.0.1:$port" "${pids[-1]}" "the development client" >/dev/null ||
 	{ stop_all; exit 1; }
-wait_for "$server_log" " joined as PlayerController_" "${pids[1]}" "the zone server" >/dev/null || { stop_all; exit 1; }
+wait_for "$server_log" " joined as VandrelPlayerController_" "${pids[1]}" "the zone server" >/dev/null || { stop_all; exit 1; }
 
 cat <<EOF
 main: everything is up

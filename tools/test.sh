@@ -18,7 +18,7 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
 # first build; the sanitizer builds skip it.
 "$root/tools/setup.sh" build-asan -DVANDREL_WERROR=ON -DVANDREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
 	-DVANDREL_HEADER_CHECK=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900
 
 # Races: any report fails the run (halt_on_error), except those inside the

@@ -9,7 +9,7 @@ namespace
 {
 void Print(std::FILE* out, const std::u16string& text)
 {
-	const std::string bytes = os::ToUtf8(text);
+	const std::string bytes = os::ToUtf8ForDisplay(text);
 	std::fwrite(bytes.data(), 1, bytes.size(), out);
 	std::fflush(out);
 }

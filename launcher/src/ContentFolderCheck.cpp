@@ -11,6 +11,7 @@
 #include "os/OsTree.h"
 
 #include <atomic>
+#include <set>
 
 namespace vdl
 {
@@ -117,23 +118,28 @@ std::u16string LastComponent(std::u16string_view path)
 
 } // namespace
 
-bool IsRecordedPakName(const std::vector<std::u16string>& names, std::u16string_view fileName)
+std::u16string RecordedPakForm(const std::vector<std::u16string>& names, std::u16string_view fileName)
 {
 	constexpr std::u16string_view kPart = u".part";
 	for (const std::u16string& name : names)
 	{
 		if (os::EqualsIgnoringCase(fileName, name))
 		{
-			return true;
+			return name;
 		}
 		if (fileName.size() == name.size() + kPart.size() &&
 		    os::EqualsIgnoringCase(fileName.substr(0, name.size()), name) &&
 		    os::EqualsIgnoringCase(fileName.substr(name.size()), kPart))
 		{
-			return true;
+			return name + std::u16string(kPart);
 		}
 	}
-	return false;
+	return std::u16string();
+}
+
+bool IsRecordedPakName(const std::vector<std::u16string>& names, std::u16string_view fileName)
+{
+	return !RecordedPakForm(names, fileName).empty();
 }
 
 bool EnsureParentFolder(std::u16string_view path)
@@ -202,9 +208,22 @@ PakFolderReport JudgePakFolders(std::u16string_view gameFolder, std::u16string_v
 			{
 				std::vector<os::FolderEntry> entries;
 				os::ListFolder(content, entries);
+				// This system tells names apart by case, Windows does not: a
+				// case variant of a chunk's name beside the chunk itself is a
+				// second file the release never put there.
+				std::set<std::u16string> exact;
 				for (const os::FolderEntry& e : entries)
 				{
-					if (e.isFolder || e.isLink || !IsRecordedPakName(names, e.name))
+					if (!e.isFolder && !e.isLink)
+					{
+						exact.insert(e.name);
+					}
+				}
+				for (const os::FolderEntry& e : entries)
+				{
+					const std::u16string form = RecordedPakForm(names, e.name);
+					const bool variant = !form.empty() && form != e.name && exact.count(form) > 0;
+					if (e.isFolder || e.isLink || form.empty() || variant)
 					{
 						judging.HandleOutOfPlace(os::JoinPath(content, e.name), u"/" + e.name,
 						                         u"Content-Paks", e);

@@ -8,9 +8,9 @@
 
 // The check that the game's package folders hold only what the release put
 // there. In Content/Paks every entry whose name is not a recorded chunk name
-// (or that name followed by ".part") is out of place; in Saved/Paks every
-// entry is. What is out of place is moved to a quarantine folder in the data
-// folder, or deleted when it cannot be moved; links are unlinked and never
+// (or that name followed by ".part") is out of place, and so is a case variant
+// of one beside the file of the exact name; in Saved/Paks every entry is. What is out of place is moved to a
+// quarantine folder in the data folder, or deleted when it cannot be moved; links are unlinked and never
 // followed. Anything that can be neither is "kept", and the run may not start
 // the game.
 namespace vdl
@@ -75,6 +75,12 @@ std::u16string QuarantineFolderPath();
 // Whether the file name is a recorded name, or one followed by ".part",
 // ignoring ASCII case.
 bool IsRecordedPakName(const std::vector<std::u16string>& names, std::u16string_view fileName);
+
+// The recorded name (or it followed by ".part") that the file name matches
+// ignoring ASCII case, as recorded; empty when none does. In Content/Paks a
+// match that differs from it only in case is out of place when the folder
+// also holds a file of exactly that name.
+std::u16string RecordedPakForm(const std::vector<std::u16string>& names, std::u16string_view fileName);
 
 // Whether the folder that holds `path` exists as a folder afterwards (made,
 // with its parents, when missing).

@@ -3,10 +3,14 @@
 #include "os/OsFiles.h"
 #include "os/OsSha256.h"
 
-#include <vector>
+#include <memory>
 
 namespace vdl
 {
+namespace
+{
+constexpr size_t kPiece = 1048576;
+}
 
 std::u16string Sha256OfFile(std::u16string_view path)
 {
@@ -20,11 +24,14 @@ std::u16string Sha256OfFile(std::u16string_view path)
 	{
 		return std::u16string();
 	}
-	std::vector<unsigned char> buffer(1048576);
+	// One buffer per thread for every file it hashes: a fresh megabyte per
+	// file costs a mapping, its zeroing and its page faults, hundreds of times
+	// in an update.
+	thread_local std::unique_ptr<unsigned char[]> buffer(new unsigned char[kPiece]);
 	for (;;)
 	{
 		size_t got = 0;
-		if (!file.Read(buffer.data(), buffer.size(), got))
+		if (!file.Read(buffer.get(), kPiece, got))
 		{
 			return std::u16string();
 		}
@@ -32,7 +39,7 @@ std::u16string Sha256OfFile(std::u16string_view path)
 		{
 			break;
 		}
-		if (!hash.Update(buffer.data(), got))
+		if (!hash.Update(buffer.get(), got))
 		{
 			return std::u16string();
 		}

@@ -27,7 +27,7 @@ bool StartGame(std::u16string_view program, std::u16string_view installRoot)
 	}
 	const int64_t error = os::LastError();
 	Log(u"FAILED: %s would not start it, error %lld", os::SystemName(), error);
-	const std::string message = os::ToUtf8(FormatText(
+	const std::string message = os::ToUtf8ForDisplay(FormatText(
 	    u"Vandrel is up to date, but %s would not start it.\n\n%s\n\n%s reported error %lld. This is usually "
 	    u"a security policy or an antivirus blocking the program rather than a problem with the download.\n",
 	    os::SystemName(), program, os::SystemName(), error));

@@ -3,9 +3,12 @@
 #include "FormatText.h"
 #include "os/OsError.h"
 #include "os/OsFiles.h"
+#include "os/OsFolders.h"
 #include "os/OsHttp.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace vdl
@@ -16,6 +19,54 @@ namespace
 constexpr size_t kReadPiece = 65536;
 constexpr size_t kDrainPiece = 4096;
 
+// A transfer that moves less than this over a whole window is treated like
+// one that has stopped: a peer trickling bytes never trips an inactivity
+// time-out, and would otherwise hold the run for as long as it likes.
+constexpr int32_t kFloorBytesPerSecond = 1024;
+constexpr int32_t kFloorWindowMs = 30000;
+
+// The longest a document (a GET to memory, a POST) may take as a whole in the
+// update run's session, however it trickles in.
+constexpr int32_t kDocumentDeadlineMs = 60000;
+
+#ifdef VANDREL_LAUNCHER_TESTING
+// A test build may shorten the windows so a test sees them pass; a player's
+// launcher has no such setting.
+int32_t TestSetting(const char* name, int32_t value)
+{
+	std::u16string text;
+	if (os::GetEnvironment(name, text) && !text.empty() && text.size() < 10 &&
+	    text.find_first_not_of(u"0123456789") == std::u16string::npos)
+	{
+		int32_t parsed = 0;
+		for (const char16_t c : text)
+		{
+			parsed = parsed * 10 + (c - u'0');
+		}
+		return parsed;
+	}
+	return value;
+}
+#endif
+
+int32_t FloorWindowMs()
+{
+#ifdef VANDREL_LAUNCHER_TESTING
+	return TestSetting("VANDREL_TEST_FLOOR_WINDOW_MS", kFloorWindowMs);
+#else
+	return kFloorWindowMs;
+#endif
+}
+
+int32_t DocumentDeadlineMs(int32_t value)
+{
+#ifdef VANDREL_LAUNCHER_TESTING
+	return TestSetting("VANDREL_TEST_DOCUMENT_DEADLINE_MS", value);
+#else
+	return value;
+#endif
+}
+
 bool IsAsciiDigit(char16_t c)
 {
 	return c >= u'0' && c <= u'9';
@@ -24,6 +75,58 @@ bool IsAsciiDigit(char16_t c)
 char16_t Lower(char16_t c)
 {
 	return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+struct RangeAnswer
+{
+	int64_t first = 0;
+	int64_t last = 0;
+	int64_t size = -1; // -1 when the answer says "*"
+};
+
+bool ReadNumber(std::string_view& text, int64_t& value)
+{
+	size_t i = 0;
+	value = 0;
+	while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+	{
+		if (value > (INT64_MAX - 9) / 10)
+		{
+			return false;
+		}
+		value = value * 10 + (text[i] - '0');
+		++i;
+	}
+	text.remove_prefix(i);
+	return i > 0;
+}
+
+// "bytes <first>-<last>/<size or *>"; false for anything else, which is then
+// not judged.
+bool ReadContentRange(std::string_view text, RangeAnswer& out)
+{
+	constexpr std::string_view kUnit = "bytes ";
+	if (text.substr(0, kUnit.size()) != kUnit)
+	{
+		return false;
+	}
+	text.remove_prefix(kUnit.size());
+	if (!ReadNumber(text, out.first) || text.empty() || text.front() != '-')
+	{
+		return false;
+	}
+	text.remove_prefix(1);
+	if (!ReadNumber(text, out.last) || text.empty() || text.front() != '/' || out.last < out.first)
+	{
+		return false;
+	}
+	text.remove_prefix(1);
+	if (text == "*")
+	{
+		out.size = -1;
+		return true;
+	}
+	return ReadNumber(text, out.size) && text.empty();
 }
 
 HttpResult Failed(HttpResult r, std::u16string error)
@@ -65,6 +168,12 @@ bool SendAndReceive(os::HttpRequestHandle& request, std::string_view body, HttpR
 {
 	if (!request.Send(body))
 	{
+		if (request.NameNotFound())
+		{
+			result.nameNotFound = true;
+			result.error = FormatText(u"the server's name %s could not be found", request.HostName());
+			return false;
+		}
 		result.error = DescribeFailure(u"the request");
 		return false;
 	}
@@ -81,15 +190,16 @@ HttpSession& HttpSession::operator=(HttpSession&&) noexcept = default;
 
 bool HttpSession::Open()
 {
-	return OpenWith(30000, 30000, 60000, 30000);
+	return OpenWith(30000, 30000, 60000, 30000, kDocumentDeadlineMs);
 }
 
 bool HttpSession::OpenWithTimeout(int32_t milliseconds)
 {
-	return OpenWith(milliseconds, milliseconds, milliseconds, milliseconds);
+	return OpenWith(milliseconds, milliseconds, milliseconds, milliseconds, 3 * milliseconds);
 }
 
-bool HttpSession::OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive)
+bool HttpSession::OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive,
+                           int32_t documentDeadline)
 {
 	handle_ = os::HttpSessionHandle::Open(u"VandrelLauncher/1.0");
 	if (!handle_)
@@ -97,6 +207,8 @@ bool HttpSession::OpenWith(int32_t resolve, int32_t connect, int32_t send, int32
 		return false;
 	}
 	handle_->SetTimeouts(os::HttpTimeouts{resolve, connect, send, receive});
+	handle_->SetFloorRate(os::HttpFloorRate{kFloorBytesPerSecond, FloorWindowMs()});
+	documentDeadlineMs_ = DocumentDeadlineMs(documentDeadline);
 	return true;
 }
 
@@ -213,7 +325,12 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 	body.clear();
 	HttpResult result;
 	os::HttpRequestHandle request;
-	if (!Prepare(session, url, u"GET", request, result) || !SendAndReceive(request, {}, result))
+	if (!Prepare(session, url, u"GET", request, result))
+	{
+		return result;
+	}
+	request.SetDeadline(session.documentDeadlineMs());
+	if (!SendAndReceive(request, {}, result))
 	{
 		return result;
 	}
@@ -258,7 +375,7 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 }
 
 HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, std::u16string_view destination,
-                         const ProgressCallback& progress)
+                         const ProgressCallback& progress, int64_t maxBytes)
 {
 	HttpResult result;
 	int64_t offset = 0;
@@ -266,6 +383,19 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 	if (os::QueryPath(destination, info) && !info.isFolder)
 	{
 		offset = info.size;
+		if (info.isLink || info.names > 1)
+		{
+			// Not a partial file of ours: its content lies elsewhere too. The
+			// name is let go and the file fetched afresh under a new one.
+			os::DeleteFile(destination);
+			offset = 0;
+		}
+	}
+	if (maxBytes >= 0 && offset > maxBytes)
+	{
+		// Longer than the whole file can be, so it is no beginning of it.
+		os::DeleteFile(destination);
+		offset = 0;
 	}
 	os::HttpRequestHandle request;
 	if (!Prepare(session, url, u"GET", request, result))
@@ -301,9 +431,33 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 	if (request.QueryHeader("Content-Length", length) && length.size() < 64)
 	{
 		total = std::strtoll(length.c_str(), nullptr, 10);
+		if (maxBytes >= 0 && total > maxBytes - (append ? offset : 0))
+		{
+			return Failed(
+			    result,
+			    FormatText(u"the server announced more than the %lld bytes this file may have", maxBytes));
+		}
 		if (append && total > 0)
 		{
 			total += offset;
+		}
+	}
+	std::string range;
+	RangeAnswer answered;
+	if (result.status == 206 && request.QueryHeader("Content-Range", range) &&
+	    ReadContentRange(range, answered))
+	{
+		// Bytes of another place in the file would be written where they do
+		// not belong; a range past the file's end is more than it may have.
+		if (answered.first != (append ? offset : 0))
+		{
+			return Failed(result, u"the server answered with another part of the file than was asked for");
+		}
+		if (maxBytes >= 0 && (answered.last >= maxBytes || answered.size > maxBytes))
+		{
+			return Failed(
+			    result,
+			    FormatText(u"the server announced more than the %lld bytes this file may have", maxBytes));
 		}
 	}
 	os::File file;
@@ -328,12 +482,24 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		{
 			break;
 		}
+		// What fits is kept, like any piece that arrived; the rest is never
+		// written and the transfer ends here.
+		const bool tooMuch = maxBytes >= 0 && static_cast<int64_t>(got) > maxBytes - onDisk;
+		if (tooMuch)
+		{
+			got = static_cast<size_t>(maxBytes - onDisk);
+		}
 		size_t written = 0;
-		if (!file.Write(piece.data(), got, written) || written != got)
+		if (got > 0 && (!file.Write(piece.data(), got, written) || written != got))
 		{
 			return Failed(result, DescribeFailure(u"writing to the destination file"));
 		}
 		onDisk += static_cast<int64_t>(got);
+		if (tooMuch)
+		{
+			return Failed(
+			    result, FormatText(u"the server sent more than the %lld bytes this file may have", maxBytes));
+		}
 		if (progress && !progress(onDisk, total))
 		{
 			return Failed(result, u"cancelled");
@@ -358,6 +524,7 @@ HttpResult HttpPostJson(const HttpSession& session, std::u16string_view url, std
 	{
 		return result;
 	}
+	request.SetDeadline(session.documentDeadlineMs());
 	if (!request.AddHeader(u"Content-Type: application/json") || !SendAndReceive(request, body, result))
 	{
 		if (result.error.empty())

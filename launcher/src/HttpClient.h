@@ -29,17 +29,24 @@ public:
 	HttpSession& operator=(HttpSession&&) noexcept;
 
 	// Opens with the time-outs of the update run, in milliseconds: resolve
-	// 30000, connect 30000, send 60000, receive 30000. False when it failed.
+	// 30000, connect 30000, send 60000, receive 30000; a document must arrive
+	// whole within 60000. False when it failed.
 	bool Open();
 
-	// Opens with one time-out for all four phases.
+	// Opens with one time-out for all four phases; a document must arrive
+	// whole within three of them.
 	bool OpenWithTimeout(int32_t milliseconds);
 
+	// Every session's transfers also end, like a time-out, when they move
+	// less than 1 KiB a second over a window of 30 s.
+
 	const os::HttpSessionHandle* handle() const { return handle_.get(); }
+	int32_t documentDeadlineMs() const { return documentDeadlineMs_; }
 
 private:
-	bool OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive);
+	bool OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive, int32_t documentDeadline);
 	std::unique_ptr<os::HttpSessionHandle> handle_;
+	int32_t documentDeadlineMs_ = 0;
 };
 
 struct ParsedUrl
@@ -60,6 +67,8 @@ struct HttpResult
 	bool ok = false;
 	int32_t status = 0;   // the answer's status; 0 while none arrived
 	std::u16string error; // empty when ok
+	bool nameNotFound =
+	    false; // the server's name did not resolve ("the server's name ... could not be found")
 };
 
 // Called after each piece written with (bytes on disk, expected total or -1);
@@ -75,8 +84,15 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 // GET into a file, resuming a partial file with a Range request: 206 appends,
 // 200 rewrites from the start, 416 to a range deletes the partial file. What
 // arrived stays on disk after a failure (but 416) for the next attempt.
+//
+// With `maxBytes` (the file's whole size, when the caller knows it; -1 for
+// none) the file never grows past it: a partial file already longer is
+// discarded before asking, an answer that announces more (Content-Length or
+// Content-Range) fails before a byte is written, and a body that runs past it
+// is cut where the file would end and fails. A 206 whose range does not
+// begin where the writing does fails as well.
 HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, std::u16string_view destination,
-                         const ProgressCallback& progress);
+                         const ProgressCallback& progress, int64_t maxBytes = -1);
 
 // POST of a JSON body (UTF-8 bytes); any 2xx status succeeds. The answer's
 // body is read and dropped.

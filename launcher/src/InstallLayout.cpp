@@ -30,6 +30,11 @@ std::u16string InstalledRecordPath(std::u16string_view installRoot)
 	return os::JoinPath(GameFolder(installRoot), kInstalledRecordName);
 }
 
+std::u16string UnfinishedUpdateMarkPath(std::u16string_view installRoot)
+{
+	return os::JoinPath(GameFolder(installRoot), kUnfinishedUpdateMarkName);
+}
+
 std::u16string GameExecutablePath(std::u16string_view installRoot)
 {
 	return os::JoinPath(installRoot, kGameExecutableName);

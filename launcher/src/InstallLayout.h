@@ -12,6 +12,8 @@
 //   <root>/Vandrel/Saved/Paks           never the release's
 //   <root>/Vandrel/Saved/Crashes        the crash reporter's folders
 //   <root>/Vandrel/Vandrel-Client.json  the installed record
+//   <root>/Vandrel/Vandrel-Client.unfinished
+//                                       an update changing content files
 namespace vdl
 {
 
@@ -21,6 +23,7 @@ inline constexpr std::u16string_view kGameExecutableName = u"Vandrel.x86_64";
 inline constexpr std::u16string_view kLauncherExecutableName = u"VandrelLauncher";
 inline constexpr std::u16string_view kGameFolderName = u"Vandrel";
 inline constexpr std::u16string_view kInstalledRecordName = u"Vandrel-Client.json";
+inline constexpr std::u16string_view kUnfinishedUpdateMarkName = u"Vandrel-Client.unfinished";
 // What follows a program's name on this system (the installer and the
 // launcher's temporary copy are named with it).
 inline constexpr std::u16string_view kExecutableSuffix = u"";
@@ -30,6 +33,7 @@ std::u16string ContentPaksFolder(std::u16string_view installRoot);
 std::u16string SavedPaksFolder(std::u16string_view installRoot);
 std::u16string CrashesFolder(std::u16string_view installRoot);
 std::u16string InstalledRecordPath(std::u16string_view installRoot);
+std::u16string UnfinishedUpdateMarkPath(std::u16string_view installRoot);
 std::u16string GameExecutablePath(std::u16string_view installRoot);
 std::u16string InstalledLauncherPath(std::u16string_view installRoot);
 

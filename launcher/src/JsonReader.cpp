@@ -1,7 +1,17 @@
-// ParseJson: a recursive reader over the document converted to UTF-16 once.
+// ParseJson: simdjson validates the document and lays it out as a tape, and a
+// walk over the tape makes the tree, each text converted to UTF-16 once. The
+// reader's own rules (whole numbers above the lowest int64 only, no \u
+// escapes, at most 64 levels) are checked on the way; a document simdjson
+// refuses, or one outside those rules, goes to the reader below, whose verdict
+// and texts are the reader's contract: it also accepts what simdjson does not
+// (leading zeros, raw control characters in strings).
 #include "JsonValue.h"
 
 #include "os/OsText.h"
+
+#include <simdjson.h>
+
+#include <cstring>
 
 namespace vdl
 {
@@ -307,9 +317,162 @@ private:
 	const char16_t* failure_ = u"";
 };
 
+// Decodes UTF-8 that simdjson has validated.
+std::u16string FromValidUtf8(std::string_view utf8)
+{
+	std::u16string out;
+	out.reserve(utf8.size());
+	const auto* read = reinterpret_cast<const unsigned char*>(utf8.data());
+	const auto* const end = read + utf8.size();
+	while (read < end)
+	{
+		const unsigned char lead = *read;
+		uint32_t code = lead;
+		if (lead < 0x80)
+		{
+			++read;
+		}
+		else if (lead < 0xE0 && read + 1 < end)
+		{
+			code = (uint32_t(lead & 0x1F) << 6) | (read[1] & 0x3F);
+			read += 2;
+		}
+		else if (lead < 0xF0 && read + 2 < end)
+		{
+			code = (uint32_t(lead & 0x0F) << 12) | (uint32_t(read[1] & 0x3F) << 6) | (read[2] & 0x3F);
+			read += 3;
+		}
+		else if (read + 3 < end)
+		{
+			code = (uint32_t(lead & 0x07) << 18) | (uint32_t(read[1] & 0x3F) << 12) |
+			       (uint32_t(read[2] & 0x3F) << 6) | (read[3] & 0x3F);
+			read += 4;
+		}
+		else
+		{
+			code = 0xFFFD;
+			read = end;
+		}
+		if (code >= 0x10000)
+		{
+			out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+			out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+		}
+		else
+		{
+			out.push_back(static_cast<char16_t>(code));
+		}
+	}
+	return out;
+}
+
+// The tree from simdjson's tape; false when the document steps outside the
+// reader's rules (the reader below then says how).
+bool FromTape(simdjson::dom::element element, int depth, std::shared_ptr<JsonValue>& out)
+{
+	if (depth > kMaxDepth)
+	{
+		return false;
+	}
+	auto value = std::make_shared<JsonValue>();
+	switch (element.type())
+	{
+	case simdjson::dom::element_type::OBJECT:
+	{
+		value->kind = JsonKind::Object;
+		const simdjson::dom::object object = element.get_object().value_unsafe();
+		for (const simdjson::dom::key_value_pair member : object)
+		{
+			std::shared_ptr<JsonValue> item;
+			if (!FromTape(member.value, depth + 1, item))
+			{
+				return false;
+			}
+			value->members.insert_or_assign(FromValidUtf8(member.key), std::move(item));
+		}
+		break;
+	}
+	case simdjson::dom::element_type::ARRAY:
+	{
+		value->kind = JsonKind::Array;
+		const simdjson::dom::array array = element.get_array().value_unsafe();
+		value->items.reserve(array.size());
+		for (const simdjson::dom::element item : array)
+		{
+			std::shared_ptr<JsonValue> child;
+			if (!FromTape(item, depth + 1, child))
+			{
+				return false;
+			}
+			value->items.push_back(std::move(child));
+		}
+		break;
+	}
+	case simdjson::dom::element_type::STRING:
+		value->kind = JsonKind::String;
+		value->text = FromValidUtf8(element.get_string().value_unsafe());
+		break;
+	case simdjson::dom::element_type::INT64:
+		value->kind = JsonKind::Integer;
+		value->number = element.get_int64().value_unsafe();
+		if (value->number == INT64_MIN)
+		{
+			return false;
+		}
+		break;
+	case simdjson::dom::element_type::BOOL:
+		value->kind = JsonKind::Bool;
+		value->flag = element.get_bool().value_unsafe();
+		break;
+	case simdjson::dom::element_type::NULL_VALUE:
+		break;
+	default:
+		// Fractions, exponents and integers beyond int64.
+		return false;
+	}
+	out = std::move(value);
+	return true;
+}
+
+bool ParseFast(std::string_view document, std::shared_ptr<JsonValue>& result)
+{
+	// An escape the reader refuses (or a text that merely looks like one).
+	for (size_t at = document.find('\\'); at != std::string_view::npos; at = document.find('\\', at + 2))
+	{
+		if (at + 1 < document.size() && document[at + 1] == 'u')
+		{
+			return false;
+		}
+	}
+	thread_local simdjson::dom::parser parser;
+	simdjson::dom::element root;
+	if (parser.parse(document.data(), document.size(), true).get(root) != simdjson::SUCCESS)
+	{
+		return false;
+	}
+	return FromTape(root, 0, result);
+}
+
 } // namespace
 
 bool ParseJson(std::string_view document, std::shared_ptr<JsonValue>& result, std::u16string& failure)
+{
+	if (document.size() >= 3 && static_cast<unsigned char>(document[0]) == 0xEF &&
+	    static_cast<unsigned char>(document[1]) == 0xBB && static_cast<unsigned char>(document[2]) == 0xBF)
+	{
+		failure = u"a UTF-8 BOM, which none of our writers emits";
+		return false;
+	}
+	std::shared_ptr<JsonValue> fast;
+	if (ParseFast(document, fast))
+	{
+		result = std::move(fast);
+		return true;
+	}
+	return ParseJsonOwnPath(document, result, failure);
+}
+
+bool ParseJsonOwnPath(std::string_view document, std::shared_ptr<JsonValue>& result, std::u16string& failure)
 {
 	if (document.size() >= 3 && static_cast<unsigned char>(document[0]) == 0xEF &&
 	    static_cast<unsigned char>(document[1]) == 0xBB && static_cast<unsigned char>(document[2]) == 0xBF)

@@ -56,4 +56,10 @@ struct JsonValue
 // input never throws.
 bool ParseJson(std::string_view document, std::shared_ptr<JsonValue>& result, std::u16string& failure);
 
+// The same reader without simdjson's pass: the path every document outside
+// simdjson's and the reader's common rules takes. ParseJson gives the same
+// verdict, texts and tree for every document; tests and the fuzz target hold
+// it to that.
+bool ParseJsonOwnPath(std::string_view document, std::shared_ptr<JsonValue>& result, std::u16string& failure);
+
 } // namespace vdl

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "DataFolder.h"
+#include "InstallRoot.h"
 #include "ReleaseBucket.h"
 #include "os/OsClock.h"
 #include "os/OsFiles.h"
@@ -56,7 +57,15 @@ void OpenLauncherLog()
 		gLogFile = std::move(file);
 		gLogPath = path;
 	}
-	Log(u"---- Vandrel Launcher %s", kLauncherRelease);
+	const std::u16string root = InstallRoot();
+	if (root.empty())
+	{
+		Log(u"---- Vandrel Launcher %s", kLauncherRelease);
+	}
+	else
+	{
+		Log(u"---- Vandrel Launcher %s in %s", kLauncherRelease, root);
+	}
 	Log(u"     update service %s%s", ReleaseBucketAddress(), u"");
 }
 
@@ -80,11 +89,9 @@ void LogText(std::u16string_view message)
 	    FormatText(u"%04u-%02u-%02u %02u:%02u:%02u  ", t.year, t.month, t.day, t.hour, t.minute, t.second);
 	line.append(message);
 	line.append(u"\r\n");
-	std::string bytes;
-	if (!os::Utf16ToUtf8(line, bytes) || bytes.empty())
-	{
-		return;
-	}
+	// A name that is not UTF-8 (a file the content check found) is shown
+	// with U+FFFD for its bytes rather than losing the line.
+	const std::string bytes = os::ToUtf8ForDisplay(line);
 	std::lock_guard<std::mutex> lock(gLogLock);
 	if (!gLogFile.IsOpen())
 	{

@@ -106,7 +106,7 @@ void WorkerMain(WorkerSlots& slots)
 
 void TellPlayer(const std::u16string& text)
 {
-	const std::string bytes = os::ToUtf8(text + u"\n");
+	const std::string bytes = os::ToUtf8ForDisplay(text + u"\n");
 	std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 	std::fflush(stderr);
 }

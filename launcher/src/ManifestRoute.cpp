@@ -13,6 +13,7 @@
 #include "ReleaseTexts.h"
 #include "RetryRules.h"
 #include "UiState.h"
+#include "UnfinishedUpdate.h"
 #include "UpdateOutcome.h"
 #include "os/OsFiles.h"
 #include "os/OsFolders.h"
@@ -33,7 +34,7 @@ std::u16string Cancelled()
 // Fetches one needed file into its download file and moves it into place.
 // False when the run ends here (the outcome is then set).
 bool InstallOne(const HttpSession& session, std::u16string_view version, const ChunkEntry& row, size_t i,
-                size_t m, int64_t inPlace, int64_t neededTotal, const UpdatePaths& paths)
+                size_t m, int64_t inPlace, int64_t neededTotal, const UpdatePaths& paths, bool& marked)
 {
 	UpdateOutcome& outcome = TheUpdateOutcome();
 	const bool patchNumber = IsReleaseText(kLauncherRelease);
@@ -85,7 +86,7 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 		};
 		int attempts = 0;
 		const HttpResult r =
-		    WithRetries([&] { return HttpGetToFile(session, url, part, progress); }, attempts);
+		    WithRetries([&] { return HttpGetToFile(session, url, part, progress, row.bytes); }, attempts);
 		if (!r.ok)
 		{
 			outcome.httpStatus = r.status;
@@ -124,8 +125,18 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 		        row.name));
 		return false;
 	}
-	// One replacing rename: the content file is never missing in between.
-	if (!os::ReplaceFile(part, target))
+	// From the first replaced file until the record names them all, the files
+	// are of two versions; the mark says so to a later start.
+	if (!marked && !MarkUpdateUnfinished(paths, version))
+	{
+		EndFailed(u"chunk_move",
+		          u"A downloaded file could not be put in place. Is the game already running?");
+		return false;
+	}
+	marked = true;
+	// One replacing rename: the content file is never missing in between. The
+	// folder is flushed once, before the record that names these files.
+	if (!os::ReplaceFile(part, target, os::Durability::Later))
 	{
 		EndFailed(u"chunk_move",
 		          u"A downloaded file could not be put in place. Is the game already running?");
@@ -154,12 +165,15 @@ std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view 
 		outcome.httpStatus = got.status;
 		if (FileExists(paths.gameExecutable) && CountContentFiles(paths.contentFolder) > 0)
 		{
-			return EndSkipped(
-			    u"manifest_unreachable", u"Starting with the version already installed",
-			    FormatText(u"what release %s contains could not be read: %s -- nothing on disk has "
-			               u"been changed",
-			               version, got.error),
-			    paths, exitCode);
+			const std::u16string unread =
+			    FormatText(u"what release %s contains could not be read: %s", version, got.error);
+			if (!InstallationIsWhole(paths))
+			{
+				EndUnfinished(unread);
+				return std::u16string();
+			}
+			return EndSkipped(u"manifest_unreachable", u"Starting with the version already installed",
+			                  unread + u" -- nothing on disk has been changed", paths, exitCode);
 		}
 		EndFailed(
 		    u"manifest_unreachable", u"Could not read what that release contains.",
@@ -234,19 +248,30 @@ std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view 
 		}
 	}
 	int64_t inPlace = 0;
+	bool marked = false;
 	for (size_t i = 0; i < needed.size(); ++i)
 	{
 		if (!KeepGoing())
 		{
 			return Cancelled();
 		}
-		if (!InstallOne(session, version, *needed[i], i, needed.size(), inPlace, neededTotal, paths))
+		if (!InstallOne(session, version, *needed[i], i, needed.size(), inPlace, neededTotal, paths, marked))
 		{
 			return std::u16string();
 		}
 		inPlace += needed[i]->bytes;
 	}
-	if (!WriteInstalledRecord(paths.installedRecord, version, rows))
+	if (!needed.empty())
+	{
+		os::SyncFolder(paths.contentFolder);
+	}
+	if (WriteInstalledRecord(paths.installedRecord, version, rows))
+	{
+		// Also the mark of an earlier run that was killed, now that the record
+		// names what is in place.
+		ClearUnfinishedUpdateMark(paths);
+	}
+	else
 	{
 		ShowDetail(u"(could not update the installed-version record)");
 	}

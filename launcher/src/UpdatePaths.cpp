@@ -15,6 +15,7 @@ UpdatePaths MakeUpdatePaths(std::u16string_view installRoot)
 	p.gameFolder = GameFolder(installRoot);
 	p.contentFolder = ContentPaksFolder(installRoot);
 	p.installedRecord = InstalledRecordPath(installRoot);
+	p.unfinishedMark = UnfinishedUpdateMarkPath(installRoot);
 	p.gameExecutable = GameExecutablePath(installRoot);
 	return p;
 }
@@ -25,6 +26,19 @@ bool FileExists(std::u16string_view path)
 	return os::QueryPath(path, info) && !info.isFolder;
 }
 
+std::u16string LinkOnTheWayToContent(const UpdatePaths& paths)
+{
+	for (const std::u16string& folder : {paths.gameFolder, os::ParentOf(paths.contentFolder)})
+	{
+		os::PathInfo info;
+		if (os::QueryPath(folder, info) && info.isLink)
+		{
+			return folder;
+		}
+	}
+	return std::u16string();
+}
+
 void EndFailed(std::u16string_view reason, std::u16string sentence, std::u16string detail)
 {
 	SetOutcome(u"failed", reason);
@@ -33,6 +47,15 @@ void EndFailed(std::u16string_view reason, std::u16string sentence, std::u16stri
 	{
 		ShowDetail(u"%s", detail);
 	}
+}
+
+void EndUnfinished(std::u16string_view unreachable)
+{
+	EndFailed(u"update_unfinished",
+	          u"The last update did not finish, and the update service could not be reached.",
+	          std::u16string(unreachable) +
+	              u" -- connect once so this launcher can finish it; the game is not started on files of two "
+	              u"versions");
 }
 
 std::u16string EndSkipped(std::u16string_view reason, std::u16string sentence, std::u16string detail,

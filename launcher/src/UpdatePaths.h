@@ -13,6 +13,7 @@ struct UpdatePaths
 	std::u16string gameFolder;
 	std::u16string contentFolder;
 	std::u16string installedRecord;
+	std::u16string unfinishedMark;
 	std::u16string gameExecutable;
 };
 
@@ -21,9 +22,20 @@ UpdatePaths MakeUpdatePaths(std::u16string_view installRoot);
 // Whether the path names something that is not a folder.
 bool FileExists(std::u16string_view path);
 
+// The first folder on the way from the install root to the content folder
+// (the game folder, then its Content folder) that is a link, or empty. Every
+// write of an update would go wherever such a link leads. The content folder
+// itself is judged by the content folder check.
+std::u16string LinkOnTheWayToContent(const UpdatePaths& paths);
+
 // Ends the run as a failure: the outcome, the failure sentence and, when not
 // empty, the detail in place of "The game was not started.".
 void EndFailed(std::u16string_view reason, std::u16string sentence, std::u16string detail = std::u16string());
+
+// Ends a run that could not reach the update service on an installation whose
+// last update did not finish: failed / update_unfinished, with why the service
+// was not reached.
+void EndUnfinished(std::u16string_view unreachable);
 
 // Ends the run as a skip that starts the installed game: the outcome, the
 // sentence as the headline and the detail; sets the exit code to 0 and gives

@@ -12,6 +12,7 @@
 #include "ReleaseBucket.h"
 #include "ReleaseTexts.h"
 #include "UiState.h"
+#include "UnfinishedUpdate.h"
 #include "UpdateOutcome.h"
 #include "UpdatePaths.h"
 #include "WaitForOtherUpdate.h"
@@ -177,6 +178,15 @@ std::u16string RunUpdate(int& exitCode)
 		return std::u16string();
 	}
 	const UpdatePaths paths = MakeUpdatePaths(root);
+	if (const std::u16string link = LinkOnTheWayToContent(paths); !link.empty())
+	{
+		EndFailed(u"install_folder_link",
+		          u"This installation's folders lead out of it, so nothing was changed.",
+		          FormatText(u"%s is a link -- the launcher writes only into folders of the installation "
+		                     u"itself; put the folder it leads to in its place, or reinstall",
+		                     link));
+		return std::u16string();
+	}
 	outcome.fromVersion = ReadInstalledVersion(paths.installedRecord);
 	if (options.afterUpdateGiven)
 	{
@@ -198,10 +208,22 @@ std::u16string RunUpdate(int& exitCode)
 	if (!got.ok)
 	{
 		outcome.httpStatus = got.status;
+		ParsedUrl bucket;
+		const std::u16string why =
+		    got.nameNotFound && ParseUrl(ReleaseBucketAddress(), bucket)
+		        ? FormatText(u"the update service's name %s could not be found", bucket.host)
+		        : got.error;
 		const std::u16string unreachable =
-		    FormatText(u"the %s channel could not be reached: %s", channel, got.error);
+		    FormatText(u"the %s channel could not be reached: %s", channel, why);
+		// Where the game was looked for, for a player whose game is elsewhere.
+		const std::u16string folder = FormatText(u" -- the installation folder is %s", root);
 		if (FileExists(paths.gameExecutable) && CountContentFiles(paths.contentFolder) > 0)
 		{
+			if (!InstallationIsWhole(paths))
+			{
+				EndUnfinished(unreachable);
+				return std::u16string();
+			}
 			return EndSkipped(u"channel_unreachable", u"Starting with the version already installed",
 			                  unreachable, paths, exitCode);
 		}
@@ -209,14 +231,16 @@ std::u16string RunUpdate(int& exitCode)
 		{
 			EndFailed(u"no_game_offline",
 			          u"There is no game installed and the update service could not be reached.",
-			          unreachable + u" -- connect and run this again; if it still says this, reinstall");
+			          unreachable + u" -- connect and run this again; if it still says this, reinstall" +
+			              folder);
 			return std::u16string();
 		}
 		EndFailed(u"not_downloaded_offline",
 		          u"The game has not been downloaded yet, and the service is unreachable.",
 		          unreachable +
 		              u" -- the installer places this launcher and the game arrives on its first run, so "
-		              u"this one needs a connection");
+		              u"this one needs a connection" +
+		              folder);
 		return std::u16string();
 	}
 	std::shared_ptr<JsonValue> pointer;

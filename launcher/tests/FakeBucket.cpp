@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -28,29 +29,55 @@ std::string RecordedRequest::Header(const std::string& name) const
 	return std::string();
 }
 
-std::string FakeBucket::CertificateFile()
+namespace
 {
-	static const std::string file = []
+
+// The test certificate and its key, made once per test process and removed
+// with their folder when the process ends.
+class TestCertificate
+{
+public:
+	TestCertificate()
 	{
 		const char* tmp = std::getenv("TMPDIR");
-		std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/vdl-cert-XXXXXX";
-		if (::mkdtemp(folder.data()) == nullptr)
+		folder_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/vdl-cert-XXXXXX";
+		if (::mkdtemp(folder_.data()) == nullptr)
 		{
 			throw std::runtime_error("mkdtemp failed");
 		}
 		const ProcessResult r =
 		    RunProgram("/usr/bin/openssl",
-		               {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder + "/key.pem",
-		                "-out", folder + "/cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+		               {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder_ + "/key.pem",
+		                "-out", folder_ + "/cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
 		                "subjectAltName=IP:127.0.0.1"},
 		               {});
 		if (r.exitCode != 0)
 		{
+			Remove();
 			throw std::runtime_error("openssl could not make the test certificate: " + r.output);
 		}
-		return folder + "/cert.pem";
-	}();
-	return file;
+	}
+	~TestCertificate() { Remove(); }
+	TestCertificate(const TestCertificate&) = delete;
+	TestCertificate& operator=(const TestCertificate&) = delete;
+
+	std::string File() const { return folder_ + "/cert.pem"; }
+
+private:
+	void Remove()
+	{
+		std::error_code ignored;
+		std::filesystem::remove_all(folder_, ignored);
+	}
+	std::string folder_;
+};
+
+} // namespace
+
+std::string FakeBucket::CertificateFile()
+{
+	static const TestCertificate certificate;
+	return certificate.File();
 }
 
 FakeBucket::FakeBucket(Scheme scheme) : scheme_(scheme)
@@ -103,6 +130,24 @@ FakeBucket::FakeBucket(Scheme scheme) : scheme_(scheme)
 		{
 			res.set_header(k, v);
 		}
+		if (script.endless)
+		{
+			auto piece = std::make_shared<std::string>(65536, 'x');
+			if (script.announcedBytes > 0)
+			{
+				res.set_content_provider(
+				    static_cast<size_t>(script.announcedBytes), "application/octet-stream",
+				    [piece](size_t, size_t length, httplib::DataSink& sink)
+				    { return sink.write(piece->data(), std::min(length, piece->size())); });
+			}
+			else
+			{
+				res.set_chunked_content_provider("application/octet-stream",
+				                                 [piece](size_t, httplib::DataSink& sink)
+				                                 { return sink.write(piece->data(), piece->size()); });
+			}
+			return;
+		}
 		std::string content = script.body;
 		if (script.rangeAware && req.has_header("Range"))
 		{
@@ -127,17 +172,25 @@ FakeBucket::FakeBucket(Scheme scheme) : scheme_(scheme)
 		                         ? shared->size()
 		                         : std::min(shared->size(), static_cast<size_t>(script.dropAfter));
 		const size_t piece = script.pieceBytes == 0 ? shared->size() : script.pieceBytes;
-		res.set_content_provider(shared->size(), "application/octet-stream",
-		                         [shared, limit, piece](size_t offset, size_t, httplib::DataSink& sink)
-		                         {
-			                         if (offset >= limit)
-			                         {
-				                         return false; // drops the connection
-			                         }
-			                         const size_t n = std::min(piece, limit - offset);
-			                         sink.write(shared->data() + offset, n);
-			                         return true;
-		                         });
+		const int interval = script.pieceIntervalMs;
+		res.set_content_provider(
+		    shared->size(), "application/octet-stream",
+		    [this, shared, limit, piece, interval](size_t offset, size_t, httplib::DataSink& sink)
+		    {
+			    if (offset >= limit)
+			    {
+				    return false; // drops the connection
+			    }
+			    const size_t n = std::min(piece, limit - offset);
+			    sink.write(shared->data() + offset, n);
+			    if (interval > 0)
+			    {
+				    std::unique_lock<std::mutex> lock(lock_);
+				    return !stopping_.wait_for(lock, std::chrono::milliseconds(interval),
+				                               [this] { return stopped_; });
+			    }
+			    return true;
+		    });
 	};
 	server_->Get(".*", handler);
 	server_->Post(".*", handler);

@@ -35,8 +35,14 @@ struct Script
 	int64_t dropAfter = -1;
 	// Send the body in pieces of this many bytes (0: at once).
 	size_t pieceBytes = 0;
+	// Wait this long (milliseconds) after each piece: a trickle.
+	int pieceIntervalMs = 0;
 	// Hold the answer this long (milliseconds); released when the fake stops.
 	int delayMs = 0;
+	// Instead of the body, bytes without end until the client hangs up:
+	// chunked, or announced with this Content-Length when above 0.
+	bool endless = false;
+	int64_t announcedBytes = 0;
 };
 
 struct RecordedRequest
@@ -74,7 +80,8 @@ public:
 	std::vector<RecordedRequest> Requests() const;
 
 	// The PEM file of the certificate the HTTPS fake presents (made once per
-	// test run, for 127.0.0.1); the launcher's test build is told to trust it.
+	// test process, for 127.0.0.1, and removed when the process ends); the
+	// launcher's test build is told to trust it.
 	static std::string CertificateFile();
 
 private:

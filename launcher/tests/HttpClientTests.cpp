@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 
 namespace vdl
@@ -414,6 +415,43 @@ TEST(HttpClient, AStalledAnswerEndsAtTheSessionTimeout)
 	EXPECT_FALSE(r.ok);
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.error, u"the request failed, Linux error 110");
+}
+
+TEST(HttpClient, TricklesEndLikeATimeout)
+{
+	// A floor window of one second and a document deadline of two.
+	::setenv("VANDREL_TEST_FLOOR_WINDOW_MS", "1000", 1);
+	::setenv("VANDREL_TEST_DOCUMENT_DEADLINE_MS", "2000", 1);
+	HttpSession session = Opened();
+	::unsetenv("VANDREL_TEST_FLOOR_WINDOW_MS");
+	::unsetenv("VANDREL_TEST_DOCUMENT_DEADLINE_MS");
+	FakeBucket bucket;
+	ScratchFolder scratch;
+
+	// Ten bytes a second is below the floor: a file download is cut within a
+	// window or two, and the bytes that came are kept.
+	bucket.Set("/trickle", Script{.body = Pattern(100), .pieceBytes = 1, .pieceIntervalMs = 100});
+	auto start = std::chrono::steady_clock::now();
+	HttpResult r = HttpGetToFile(session, bucket.Url16("/trickle"), scratch.Join16("trickle"), nullptr);
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+	EXPECT_FALSE(r.ok);
+	EXPECT_EQ(r.status, 200);
+	EXPECT_EQ(r.error, u"reading the answer failed, Linux error 110");
+	const size_t kept = ReadBytes(scratch.Join("trickle")).size();
+	EXPECT_GT(kept, 0u);
+	EXPECT_LT(kept, 100u);
+
+	// Two kilobytes a second passes the floor, but a report's answer that
+	// would take twenty seconds is let go at the deadline; its status had
+	// already said the report arrived.
+	bucket.Set("/report", Script{.body = Pattern(40000), .pieceBytes = 200, .pieceIntervalMs = 100});
+	start = std::chrono::steady_clock::now();
+	r = HttpPostJson(session, bucket.Url16("/report"), "{}");
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+	EXPECT_TRUE(r.ok);
+	EXPECT_EQ(r.status, 200);
+	ASSERT_EQ(bucket.Requests().size(), 2u);
+	EXPECT_EQ(bucket.Requests()[1].body, "{}");
 }
 
 TEST(HttpClient, RedirectsAreFollowedButNeverFromHttpsToHttp)

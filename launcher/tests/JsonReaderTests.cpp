@@ -171,5 +171,66 @@ TEST(JsonReader, PartsOutliveTheRoot)
 	EXPECT_EQ(inner->GetString(u"b"), u"kept");
 }
 
+bool SameTree(const JsonValue& a, const JsonValue& b)
+{
+	if (a.kind != b.kind || a.flag != b.flag || a.number != b.number || a.text != b.text ||
+	    a.items.size() != b.items.size() || a.members.size() != b.members.size())
+	{
+		return false;
+	}
+	for (size_t i = 0; i < a.items.size(); ++i)
+	{
+		if (!SameTree(*a.items[i], *b.items[i]))
+		{
+			return false;
+		}
+	}
+	for (auto ia = a.members.begin(), ib = b.members.begin(); ia != a.members.end(); ++ia, ++ib)
+	{
+		if (ia->first != ib->first || !SameTree(*ia->second, *ib->second))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+TEST(JsonReader, BothPathsGiveTheSameVerdictTextAndTree)
+{
+	const std::string documents[] = {
+	    // Inside the rules simdjson and the reader share: read from simdjson's tape.
+	    "{\"files\":[{\"path\":\"pak_1.pak\",\"size\":1048576,\"ok\":true,\"note\":null}],\"b\":1,\"a\":2,"
+	    "\"a\":3}",
+	    "[\"\xC3\xA9\xF0\x9F\x98\x80\", \"\\\"\\\\\\/\\b\\f\\n\\r\\t\", -9223372036854775807, "
+	    "9223372036854775807]",
+	    Nested(64, "1"),
+	    Nested(65, ""),
+	    "\"\\\\u0041\"",
+	    // Outside them: the reader's own path decides.
+	    "[007, -0]",
+	    "[\"a\tb\"]",
+	    "\"\\u0041\"",
+	    "-9223372036854775808",
+	    "[1.5]",
+	    "18446744073709551615",
+	    Nested(65, "1"),
+	    "{\"a\":1,}",
+	};
+	for (const std::string& document : documents)
+	{
+		std::shared_ptr<JsonValue> viaParse;
+		std::shared_ptr<JsonValue> viaOwn;
+		std::u16string parseFailure;
+		std::u16string ownFailure;
+		const bool parsed = ParseJson(document, viaParse, parseFailure);
+		EXPECT_EQ(parsed, ParseJsonOwnPath(document, viaOwn, ownFailure)) << document.substr(0, 40);
+		EXPECT_EQ(parseFailure, ownFailure) << document.substr(0, 40);
+		if (parsed && viaOwn)
+		{
+			EXPECT_TRUE(SameTree(*viaParse, *viaOwn)) << document.substr(0, 40);
+		}
+	}
+}
+
 } // namespace
 } // namespace vdl

@@ -1,9 +1,11 @@
 #include "LauncherInstall.h"
 
 #include "FakeBucket.h"
+#include "InstalledRecord.h"
 #include "WaitUntil.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace vdl::test
@@ -19,6 +21,20 @@ LauncherInstall::LauncherInstall(std::string bucketUrl) : bucketUrl_(std::move(b
 	fs::copy_file(VANDREL_LAUNCHER_STUB_EXE, Game());
 }
 
+void LauncherInstall::RecordContent(const std::vector<std::string>& names, const std::string& version) const
+{
+	ReleaseManifest rows;
+	for (const std::string& name : names)
+	{
+		const std::string bytes = ReadBytes(Content(name));
+		rows.push_back({U16(name), static_cast<int64_t>(bytes.size()), U16(HexSha256(bytes))});
+	}
+	if (!WriteInstalledRecord(U16(Root() + "/Vandrel/Vandrel-Client.json"), U16(version), rows))
+	{
+		throw std::runtime_error("the installed record could not be written");
+	}
+}
+
 void LauncherInstall::RemoveGame() const
 {
 	std::filesystem::remove(Game());
@@ -29,7 +45,7 @@ void LauncherInstall::MakeGameUnrunnable() const
 	::chmod(Game().c_str(), 0644);
 }
 
-ProcessResult LauncherInstall::Run(const std::vector<std::string>& arguments) const
+std::vector<std::string> LauncherInstall::Environment() const
 {
 	std::vector<std::string> environment{"XDG_DATA_HOME=" + scratch_.Join("data"),
 	                                     "HOME=/nonexistent",
@@ -44,7 +60,18 @@ ProcessResult LauncherInstall::Run(const std::vector<std::string>& arguments) co
 	                                     "PATH=/usr/bin:/bin",
 	                                     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"};
 	environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());
-	return RunProgram(Root() + "/VandrelLauncher", arguments, environment);
+	return environment;
+}
+
+ProcessResult LauncherInstall::Run(const std::vector<std::string>& arguments,
+                                   std::chrono::milliseconds deadline) const
+{
+	return Start(arguments)->Wait(deadline);
+}
+
+std::unique_ptr<RunningProgram> LauncherInstall::Start(const std::vector<std::string>& arguments) const
+{
+	return std::make_unique<RunningProgram>(Root() + "/VandrelLauncher", arguments, Environment());
 }
 
 std::string LauncherInstall::Log() const
@@ -53,9 +80,22 @@ std::string LauncherInstall::Log() const
 	return log.size() >= 3 ? log.substr(3) : log;
 }
 
+void LauncherInstall::ForgetRuns() const
+{
+	std::error_code ignored;
+	std::filesystem::remove(Data("launcher.log"), ignored);
+	std::filesystem::remove(StubRecord(), ignored);
+}
+
 bool LauncherInstall::GameStarted() const
 {
-	// The game is started without waiting for it, so its record may lag.
+	// A run that never got as far as starting the game says so in its log;
+	// one that did starts it without waiting, so the stub's record may lag.
+	if (Log().find("  handing off to " + Game() + "\r\n") == std::string::npos &&
+	    ReadBytes(StubRecord()).empty())
+	{
+		return false;
+	}
 	return WaitUntil([this] { return !ReadBytes(StubRecord()).empty(); }, std::chrono::seconds(20));
 }
 

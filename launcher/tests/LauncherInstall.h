@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,21 @@ public:
 	// Further "NAME=value" entries for the runs' environment.
 	void SetExtraEnvironment(std::vector<std::string> entries) { extraEnvironment_ = std::move(entries); }
 
+	// Writes the installed record a whole run would have left for these
+	// content files as they are now.
+	void RecordContent(const std::vector<std::string>& names, const std::string& version = "2026.03.1") const;
+
 	// Removes the game executable, or makes it a file that cannot run.
 	void RemoveGame() const;
 	void MakeGameUnrunnable() const;
 
-	// Runs the installed launcher with these arguments to its end.
-	ProcessResult Run(const std::vector<std::string>& arguments) const;
+	// Runs the installed launcher with these arguments to its end; one still
+	// running at the deadline is killed.
+	ProcessResult Run(const std::vector<std::string>& arguments,
+	                  std::chrono::milliseconds deadline = std::chrono::hours(1)) const;
+
+	// Starts the installed launcher and leaves it running.
+	std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments) const;
 
 	// The log of the runs so far (without its byte-order mark).
 	std::string Log() const;
@@ -40,9 +51,15 @@ public:
 	// Whether the game stub recorded a start.
 	bool GameStarted() const;
 
+	// Forgets the runs so far (the log and the stub's record), so the next
+	// GameStarted answers for the runs after this.
+	void ForgetRuns() const;
+
 private:
 	ScratchFolder scratch_;
 	std::string bucketUrl_;
+	std::vector<std::string> Environment() const;
+
 	std::vector<std::string> extraEnvironment_;
 };
 

@@ -44,8 +44,12 @@ TEST(LauncherLog, NewLogBeginsWithBomAndTheOpeningLines)
 	}
 	ASSERT_GE(lines.size(), 3u) << log;
 	const std::string stamp = "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  ";
-	EXPECT_TRUE(std::regex_match(lines[0], std::regex(stamp + "---- Vandrel Launcher 0\\.1\\.25")))
+	// The first line names the installation folder this launcher works on.
+	const std::string exe = VANDREL_LAUNCHER_TEST_EXE;
+	const std::string root = exe.substr(0, exe.rfind('/'));
+	EXPECT_TRUE(std::regex_match(lines[0], std::regex(stamp + "---- Vandrel Launcher 0\\.1\\.25 in .*")))
 	    << lines[0];
+	EXPECT_EQ(lines[0].substr(lines[0].size() - root.size() - 4), " in " + root);
 	EXPECT_TRUE(
 	    std::regex_match(lines[1], std::regex(stamp + "     update service http://127\\.0\\.0\\.1:1")))
 	    << lines[1];
@@ -78,7 +82,7 @@ TEST(LauncherLog, RotatesAtExactly512KiB)
 			EXPECT_EQ(previous, old);
 			EXPECT_EQ(log.substr(0, 3), kBom);
 			EXPECT_LT(log.size(), 10000u);
-			EXPECT_NE(log.find("---- Vandrel Launcher 0.1.25\r\n"), std::string::npos);
+			EXPECT_NE(log.find("---- Vandrel Launcher 0.1.25 in "), std::string::npos);
 		}
 		else
 		{
@@ -87,7 +91,7 @@ TEST(LauncherLog, RotatesAtExactly512KiB)
 			EXPECT_EQ(log.substr(0, old.size()), old);
 			// An existing log gets no second byte-order mark.
 			EXPECT_EQ(log.find(kBom, 3), std::string::npos);
-			EXPECT_NE(log.find("---- Vandrel Launcher 0.1.25\r\n", old.size()), std::string::npos);
+			EXPECT_NE(log.find("---- Vandrel Launcher 0.1.25 in ", old.size()), std::string::npos);
 		}
 	}
 }

@@ -89,18 +89,28 @@ TEST_F(LauncherRun, OfflineRunsFallBackOrFail)
 		const char* name;
 		bool game;
 		std::vector<std::string> files;
+		bool recorded;
 		int exitCode;
 		std::string headline;
 	} cases[] = {
-	    {"game and content", true, {"pak_a.pak"}, 0, "Starting with the version already installed"},
+	    {"game and content", true, {"pak_a.pak"}, true, 0, "Starting with the version already installed"},
+	    // A first installation that never got as far as its record.
+	    {"content without a record",
+	     true,
+	     {"pak_a.pak"},
+	     false,
+	     1,
+	     "The last update did not finish, and the update service could not be reached."},
 	    {"only partial downloads",
 	     true,
 	     {"pak_a.pak.part"},
+	     false,
 	     1,
 	     "The game has not been downloaded yet, and the service is unreachable."},
 	    {"no game",
 	     false,
 	     {"pak_a.pak"},
+	     false,
 	     1,
 	     "There is no game installed and the update service could not be reached."},
 	};
@@ -114,6 +124,10 @@ TEST_F(LauncherRun, OfflineRunsFallBackOrFail)
 		for (const auto& f : c.files)
 		{
 			WriteBytes(fresh.Content(f), "x");
+		}
+		if (c.recorded)
+		{
+			fresh.RecordContent(c.files);
 		}
 		const ProcessResult r = fresh.Run({"-console"});
 		EXPECT_EQ(r.exitCode, c.exitCode) << c.name << r.output;
@@ -257,11 +271,16 @@ TEST_F(LauncherRun, AfterAnOfflineStartTheFoldersAreCheckedAgainstTheInstalledRe
 	EXPECT_TRUE(Has(install.Log(), "names from the installed record")) << install.Log();
 	EXPECT_TRUE(install.GameStarted());
 
-	// Without a readable record the content folder is left alone.
+	// A run that starts the installed game without a readable record (here
+	// the service is on a release this launcher leaves alone; offline, such
+	// an installation is not started at all) leaves the content folder alone.
+	bucket.Set("/client/channels/stable.json",
+	           Script{.body = "{\"pointer_schema\": 1, \"version\": \"v\", \"manifest\": \"m\", "
+	                          "\"release\": \"0.1.26\"}"});
 	LauncherInstall unrecorded(bucket.Url(""));
 	WriteBytes(unrecorded.Content("pak_a.pak"), "a");
 	WriteBytes(unrecorded.Content("extra.pak"), "not ours");
-	r = unrecorded.Run({"-console"});
+	r = unrecorded.Run({"-console", "-no-self-update"});
 	EXPECT_EQ(r.exitCode, 0) << r.output;
 	EXPECT_TRUE(Exists(unrecorded.Content("extra.pak")));
 	EXPECT_TRUE(Has(unrecorded.Log(), "not judged, the installed record could not be read"))

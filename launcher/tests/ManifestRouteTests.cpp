@@ -240,10 +240,57 @@ TEST_F(ManifestRoute, AContentFileThatCannotBeReplacedKeepsTheOldFile)
 	    << "the verified download stays for the next run";
 }
 
+TEST_F(ManifestRoute, TheFilesAreMarkedUnfinishedUntilTheRecordNamesThem)
+{
+	release.Publish(bucket);
+	test::WriteBytes(Content("pakchunk0.pak"), release.chunks[0].content);
+	test::WriteBytes(Content("pakchunk1.pak"), "older");
+	const std::string mark = scratch.Join("root/Vandrel/Vandrel-Client.unfinished");
+	const auto refuse = [](std::u16string_view suffix)
+	{
+		os::SetFaultHook(
+		    [suffix](os::FaultOp op, std::u16string_view path)
+		    {
+			    return op == os::FaultOp::OpenWrite && path.size() >= suffix.size() &&
+			                   path.substr(path.size() - suffix.size()) == suffix
+			               ? EACCES
+			               : 0;
+		    });
+	};
+
+	// Without the mark nothing is replaced.
+	refuse(u"Vandrel-Client.unfinished");
+	int exitCode = 1;
+	EXPECT_EQ(Run(exitCode), u"");
+	EXPECT_EQ(TheUpdateOutcome().reason, u"chunk_move");
+	EXPECT_EQ(ReadBytes(Content("pakchunk1.pak")), "older");
+	EXPECT_EQ(ReadBytes(Content("pakchunk1.pak.part")), "small");
+
+	// Files in place but no record naming them: the mark stays.
+	ResetUpdateOutcomeForTests();
+	ResetContentFoldersCheckedForTests();
+	refuse(u"Vandrel-Client.json.new");
+	EXPECT_EQ(Run(exitCode), paths.gameExecutable);
+	EXPECT_EQ(ReadBytes(Content("pakchunk1.pak")), "small");
+	EXPECT_FALSE(test::Exists(test::U8(paths.installedRecord)));
+	EXPECT_EQ(ReadBytes(mark), "2026.03.1\n");
+
+	// A run that writes the record clears it, even one with nothing to fetch.
+	ResetUpdateOutcomeForTests();
+	ResetContentFoldersCheckedForTests();
+	os::SetFaultHook(nullptr);
+	EXPECT_EQ(Run(exitCode), paths.gameExecutable);
+	EXPECT_EQ(TheUpdateOutcome().result, u"up_to_date");
+	EXPECT_FALSE(test::Exists(mark));
+	EXPECT_EQ(ReadInstalledVersion(paths.installedRecord), u"2026.03.1");
+}
+
 TEST_F(ManifestRoute, AnUnreachableManifestFallsBackToTheInstalledGame)
 {
 	bucket.Set("/client/manifests/2026.03.1.json", Script{.status = 500});
 	test::WriteBytes(Content("pakchunk0.pak"), "installed");
+	ASSERT_TRUE(WriteInstalledRecord(paths.installedRecord, u"2026.03.0",
+	                                 {{u"pakchunk0.pak", 9, test::U16(test::HexSha256("installed"))}}));
 	int exitCode = 1;
 	EXPECT_EQ(Run(exitCode), paths.gameExecutable);
 	EXPECT_EQ(exitCode, 0);
@@ -254,6 +301,21 @@ TEST_F(ManifestRoute, AnUnreachableManifestFallsBackToTheInstalledGame)
 	EXPECT_EQ(CurrentUiState().detail,
 	          u"what release 2026.03.1 contains could not be read: the server answered with a "
 	          u"status other than 200 -- nothing on disk has been changed");
+
+	// An update left unfinished is not started on.
+	ResetUpdateOutcomeForTests();
+	test::WriteBytes(scratch.Join("root/Vandrel/Vandrel-Client.unfinished"), "2026.03.1\n");
+	EXPECT_EQ(Run(exitCode), u"");
+	EXPECT_EQ(exitCode, 1);
+	EXPECT_EQ(TheUpdateOutcome().reason, u"update_unfinished");
+	EXPECT_EQ(CurrentUiState().headline,
+	          u"The last update did not finish, and the update service could not be reached.");
+	EXPECT_EQ(
+	    CurrentUiState().detail,
+	    u"what release 2026.03.1 contains could not be read: the server answered with a status other than "
+	    u"200 -- connect once so this launcher can finish it; the game is not started on files of two "
+	    u"versions");
+	std::filesystem::remove(scratch.Join("root/Vandrel/Vandrel-Client.unfinished"));
 
 	// Without content there is nothing to fall back to.
 	ResetUpdateOutcomeForTests();

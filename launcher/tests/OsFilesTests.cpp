@@ -56,6 +56,53 @@ TEST_F(OsFiles, OpenModesCreateTruncateKeepAndAppend)
 	EXPECT_FALSE(f.Open(scratch.path16(), OpenMode::ReadExisting));
 }
 
+TEST_F(OsFiles, WritesNeverFollowALinkNorWriteIntoAFileWithAnotherName)
+{
+	// What a planted name leads to stays as it was: a write from the start
+	// replaces the name with a new file, a write that keeps content refuses.
+	const struct
+	{
+		OpenMode mode;
+		bool symbolic;
+		bool opens;
+		uint32_t error;
+	} cases[] = {
+	    {OpenMode::WriteCreateAlways, true, true, 0},     {OpenMode::WriteCreateAlways, false, true, 0},
+	    {OpenMode::WriteOpenAlways, true, false, ELOOP},  {OpenMode::WriteOpenAlways, false, false, EMLINK},
+	    {OpenMode::AppendOpenAlways, true, false, ELOOP}, {OpenMode::AppendOpenAlways, false, false, EMLINK},
+	};
+	for (const auto& c : cases)
+	{
+		ScratchFolder folder;
+		WriteBytes(folder.Join("target"), "precious");
+		if (c.symbolic)
+		{
+			ASSERT_EQ(::symlink(folder.Join("target").c_str(), folder.Join("name").c_str()), 0);
+		}
+		else
+		{
+			ASSERT_EQ(::link(folder.Join("target").c_str(), folder.Join("name").c_str()), 0);
+		}
+		File f;
+		ASSERT_EQ(f.Open(folder.Join16("name"), c.mode), c.opens) << static_cast<int>(c.mode) << c.symbolic;
+		if (c.opens)
+		{
+			ASSERT_TRUE(f.WriteAll("new", 3));
+			f.Close();
+			EXPECT_EQ(ReadBytes(folder.Join("name")), "new");
+			PathInfo info;
+			ASSERT_TRUE(QueryPath(folder.Join16("name"), info));
+			EXPECT_FALSE(info.isLink);
+			EXPECT_EQ(info.names, 1);
+		}
+		else
+		{
+			EXPECT_EQ(LastError(), c.error) << static_cast<int>(c.mode) << c.symbolic;
+		}
+		EXPECT_EQ(ReadBytes(folder.Join("target")), "precious") << static_cast<int>(c.mode) << c.symbolic;
+	}
+}
+
 TEST_F(OsFiles, QueryPathTellsFilesFoldersAndLinksApart)
 {
 	WriteBytes(scratch.Join("file"), "12345");

@@ -56,5 +56,33 @@ TEST(OsText, ReplacingConversionKeepsTheRestOfAnArgument)
 	EXPECT_EQ(FromUtf8Replacing("\xC3\xA9"), u"\u00e9");
 }
 
+TEST(OsText, SystemNamesKeepTheirBytesWhateverTheyHold)
+{
+	const struct
+	{
+		std::string bytes;
+		std::u16string text;
+	} cases[] = {
+	    {"pak_a.pak", u"pak_a.pak"},
+	    {"caf\xC3\xA9.pak", u"caf\u00E9.pak"},
+	    {"bad\xFF.pak", u"bad\xDCFF.pak"},
+	    {"\xC3", u"\xDCC3"},                     // a sequence cut short
+	    {"\xED\xB0\x80", u"\xDCED\xDCB0\xDC80"}, // an encoded surrogate
+	    {"\xF0\x90\x82\x80", u"\xD800\xDC80"},   // U+10080, a true pair
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(FromSystemName(c.bytes), c.text) << c.bytes;
+		std::string back;
+		ASSERT_TRUE(ToSystemName(c.text, back)) << c.bytes;
+		EXPECT_EQ(back, c.bytes);
+	}
+	std::string out;
+	EXPECT_FALSE(ToSystemName(u"\xDC20", out)) << "a surrogate no byte stands for";
+	EXPECT_FALSE(ToSystemName(u"\xD800x", out));
+	EXPECT_FALSE(Utf16ToUtf8(u"bad\xDCFF.pak", out)) << "the strict form still refuses";
+	EXPECT_EQ(ToUtf8ForDisplay(u"bad\xDCFF.pak"), "bad\xEF\xBF\xBD.pak");
+}
+
 } // namespace
 } // namespace vdl::os

@@ -22,6 +22,7 @@ TEST(PatchNotesRun, AStalledWebsiteIsLetGoAtTheEnd)
 	site.Set("/patch-notes.json", stalled);
 	test::LauncherInstall install(site.Url(""));
 	test::WriteBytes(install.Content("pak_a.pak"), "content");
+	install.RecordContent({"pak_a.pak"});
 
 	const test::ProcessResult r = install.Run({"-console"});
 	EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -14,12 +14,15 @@ TEST(ReleaseBuild, CarriesNoTestSeams)
 	const std::string release = ReadBytes(VANDREL_LAUNCHER_EXE);
 	const std::string testing = ReadBytes(VANDREL_LAUNCHER_TEST_EXE);
 	ASSERT_FALSE(release.empty());
-	for (const char* seam : {"VANDREL_TEST_RELEASE_BUCKET", "VANDREL_TEST_WEBSITE",
-	                         "VANDREL_TEST_SERVICE_HOST", "VANDREL_TEST_LOCK_SCOPE", "TrustTestCertificates"})
+	for (const char* seam :
+	     {"VANDREL_TEST_RELEASE_BUCKET", "VANDREL_TEST_WEBSITE", "VANDREL_TEST_SERVICE_HOST",
+	      "VANDREL_TEST_LOCK_SCOPE", "VANDREL_TEST_FLOOR_WINDOW_MS", "VANDREL_TEST_DOCUMENT_DEADLINE_MS",
+	      "TrustTestCertificates"})
 	{
 		EXPECT_EQ(release.find(seam), std::string::npos) << seam;
 	}
 	EXPECT_NE(testing.find("VANDREL_TEST_RELEASE_BUCKET"), std::string::npos);
+	EXPECT_NE(testing.find("VANDREL_TEST_FLOOR_WINDOW_MS"), std::string::npos);
 	// The build's own bucket, kept as a UTF-16 text.
 	std::string bucket;
 	for (const char c : std::string("https://releases.vandrel.example"))

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,8 +79,8 @@ std::string U8(const std::u16string& text)
 	return os::ToUtf8(text);
 }
 
-ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment)
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment)
 {
 	int pipeFds[2];
 	// Close-on-exec, so only the child's standard output and error hold the
@@ -111,27 +113,103 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 	const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
 	posix_spawn_file_actions_destroy(&actions);
 	::close(pipeFds[1]);
-	ProcessResult result;
 	if (rc != 0)
 	{
 		::close(pipeFds[0]);
-		return result;
+		return;
 	}
-	char buffer[4096];
+	pid_ = pid;
+	output_ = pipeFds[0];
+	reader_ = std::thread(
+	    [this]
+	    {
+		    char buffer[4096];
+		    for (;;)
+		    {
+			    const ssize_t n = ::read(output_, buffer, sizeof buffer);
+			    if (n <= 0)
+			    {
+				    break;
+			    }
+			    collected_.append(buffer, static_cast<size_t>(n));
+		    }
+	    });
+}
+
+RunningProgram::~RunningProgram()
+{
+	if (pid_ > 0)
+	{
+		Kill();
+	}
+}
+
+ProcessResult RunningProgram::Reap(int status, const struct rusage& usage)
+{
+	pid_ = -1;
+	if (reader_.joinable())
+	{
+		reader_.join();
+	}
+	if (output_ >= 0)
+	{
+		::close(output_);
+		output_ = -1;
+	}
+	ProcessResult result;
+	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	result.output = std::move(collected_);
+	result.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
+	result.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
+	return result;
+}
+
+ProcessResult RunningProgram::Wait(std::chrono::milliseconds deadline)
+{
+	if (pid_ <= 0)
+	{
+		return ProcessResult{};
+	}
+	const auto end = std::chrono::steady_clock::now() + deadline;
 	for (;;)
 	{
-		const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-		if (n <= 0)
+		int status = 0;
+		struct rusage usage
 		{
-			break;
+		};
+		if (::wait4(pid_, &status, WNOHANG, &usage) == pid_)
+		{
+			return Reap(status, usage);
 		}
-		result.output.append(buffer, static_cast<size_t>(n));
+		if (std::chrono::steady_clock::now() >= end)
+		{
+			return Kill();
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
 	}
-	::close(pipeFds[0]);
+}
+
+ProcessResult RunningProgram::Kill()
+{
+	if (pid_ <= 0)
+	{
+		return ProcessResult{};
+	}
+	::kill(pid_, SIGKILL);
+	killed_ = true;
 	int status = 0;
-	::waitpid(pid, &status, 0);
-	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-	return result;
+	struct rusage usage
+	{
+	};
+	::wait4(pid_, &status, 0, &usage);
+	return Reap(status, usage);
+}
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment)
+{
+	RunningProgram running(program, arguments, environment);
+	return running.Wait();
 }
 
 std::string Sha256Sum(const std::string& path)

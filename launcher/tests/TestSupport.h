@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 // Helpers the launcher's tests share: scratch folders, whole-file reads and
@@ -37,11 +40,44 @@ std::string U8(const std::u16string& text);
 struct ProcessResult
 {
 	int exitCode = -1;
-	std::string output; // standard output and standard error together
+	std::string output;       // standard output and standard error together
+	double userSeconds = 0.0; // the processor time the program itself used
+	double systemSeconds = 0.0;
 };
 
-// Runs the program with exactly these arguments and environment ("NAME=value"
-// entries) and waits for it to end.
+// A program started with exactly these arguments and environment ("NAME=value"
+// entries), its standard output and standard error read together as it runs.
+// Killed and reaped when the owner ends before it did.
+class RunningProgram
+{
+public:
+	RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+	               const std::vector<std::string>& environment);
+	~RunningProgram();
+	RunningProgram(const RunningProgram&) = delete;
+	RunningProgram& operator=(const RunningProgram&) = delete;
+
+	bool started() const { return pid_ > 0; }
+
+	// Waits for the end; a program still running when `deadline` passes is
+	// killed (exit code 128 + 9, `killed` set).
+	ProcessResult Wait(std::chrono::milliseconds deadline = std::chrono::hours(1));
+
+	// Ends it at once, as a power cut or `kill -9` would, and reaps it.
+	ProcessResult Kill();
+
+	bool killed() const { return killed_; }
+
+private:
+	ProcessResult Reap(int status, const struct rusage& usage);
+	int pid_ = -1;
+	int output_ = -1;
+	bool killed_ = false;
+	std::string collected_;
+	std::thread reader_;
+};
+
+// Runs the program to its end (see RunningProgram).
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment);
 

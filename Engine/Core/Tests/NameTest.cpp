@@ -39,13 +39,27 @@ TEST(Name, NumberSuffixRules)
 	}
 }
 
-TEST(Name, CaseInsensitiveIdentityWithFirstSpelling)
+TEST(Name, CaseInsensitiveIdentityWithEachOwnSpelling)
 {
 	const FName First(u"SmithyTestFirstSpelling_A");
 	const FName Second(u"smithytestfirstspelling_a");
 	EXPECT_EQ(First, Second);
 	EXPECT_EQ(GetTypeHash(First), GetTypeHash(Second));
-	EXPECT_TRUE(Second.ToString().Equals(u"SmithyTestFirstSpelling_A"));
+	EXPECT_EQ(First.GetComparisonIndex(), Second.GetComparisonIndex());
+	// Each prints as it was written, whichever came first; a copy with another
+	// number keeps its spelling.
+	EXPECT_TRUE(Second.ToString().Equals(u"smithytestfirstspelling_a", ESearchCase::CaseSensitive));
+	EXPECT_TRUE(First.ToString().Equals(u"SmithyTestFirstSpelling_A", ESearchCase::CaseSensitive));
+	EXPECT_TRUE(FName(u"SMITHYTESTFIRSTSPELLING_A_3")
+	                .GetPlainNameString()
+	                .Equals(u"SMITHYTESTFIRSTSPELLING_A", ESearchCase::CaseSensitive));
+	EXPECT_TRUE(
+	    FName(Second, 8).ToString().Equals(u"smithytestfirstspelling_a_7", ESearchCase::CaseSensitive));
+	EXPECT_EQ(FName(u"smithyTESTfirstspelling_A").Compare(First), 0);
+	// A lookup in a spelling never added finds the name and prints the first.
+	const FName Looked(u"SmithyTESTFirstSpelling_A", EFindName::FNAME_Find);
+	EXPECT_EQ(Looked, First);
+	EXPECT_TRUE(Looked.ToString().Equals(u"SmithyTestFirstSpelling_A", ESearchCase::CaseSensitive));
 	EXPECT_NE(FName(u"X"), FName(u"X_2"));
 	EXPECT_EQ(FName(u"x_2"), FName(u"X_2"));
 	EXPECT_TRUE(FName(u"Kind") == u"KIND");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -55,6 +56,9 @@ size_t OnHeader(char* Data, size_t Size, size_t Count, void* User)
 	{
 		// A new status line: an interim answer (100 Continue) ends here.
 		Transfer.Headers.clear();
+		const size_t Blank = Line.find(' ');
+		Transfer.HeaderStatus =
+		    Blank == std::string::npos ? 0 : std::strtol(Line.c_str() + Blank + 1, nullptr, 10);
 		return Bytes;
 	}
 	const size_t Colon = Line.find(':');
@@ -69,8 +73,13 @@ size_t OnBody(char* Data, size_t Size, size_t Count, void* User)
 {
 	FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(User);
 	const size_t Bytes = Size * Count;
-	if (Transfer.Setup.BodySink)
+	if (Transfer.Setup.BodySink && Transfer.HeaderStatus >= 200 && Transfer.HeaderStatus <= 299)
 	{
+		std::lock_guard Lock(Transfer.SinkMutex);
+		if (Transfer.bCancelRequested.load())
+		{
+			return 0;
+		}
 		if (!Transfer.Setup.BodySink(reinterpret_cast<const uint8_t*>(Data), Bytes))
 		{
 			Transfer.bSinkFailed = true;
@@ -108,6 +117,10 @@ ECurlTransferOutcome Classify(CURLcode Code, const FCurlTransfer& Transfer)
 		return Transfer.bCancelRequested.load() ? ECurlTransferOutcome::Cancelled
 		                                        : ECurlTransferOutcome::Other;
 	case CURLE_WRITE_ERROR:
+		if (Transfer.bCancelRequested.load())
+		{
+			return ECurlTransferOutcome::Cancelled;
+		}
 		return (Transfer.bSinkFailed || Transfer.bBodyTooLarge) ? ECurlTransferOutcome::Other
 		                                                        : ECurlTransferOutcome::ConnectionError;
 	case CURLE_URL_MALFORMAT:
@@ -171,7 +184,12 @@ void FCurlMultiDriver::Submit(std::shared_ptr<FCurlTransfer> Transfer)
 
 void FCurlMultiDriver::Cancel(const std::shared_ptr<FCurlTransfer>& Transfer)
 {
-	Transfer->bCancelRequested.store(true);
+	{
+		// Waits out a sink call in progress; the sink sees the flag before any
+		// later call.
+		std::lock_guard SinkLock(Transfer->SinkMutex);
+		Transfer->bCancelRequested.store(true);
+	}
 	{
 		std::lock_guard Lock(State->Mutex);
 		State->Cancels.push_back(Transfer);

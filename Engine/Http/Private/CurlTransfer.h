@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,8 +44,10 @@ struct FCurlTransferSetup
 	std::string TrustedRootsPem;
 	// libcurl CONNECT_TO entries, "HOST:PORT:CONNECT-HOST:CONNECT-PORT".
 	std::vector<std::string> ConnectTo;
-	// When set, the answer's body is handed here instead of being kept in
-	// memory. Called on the transport thread; answering false fails the transfer.
+	// When set, the body of a 2xx answer is handed here instead of being kept
+	// in memory (the body of any other answer is kept, so an error page never
+	// lands in a file). Called on the transport thread; answering false fails
+	// the transfer.
 	std::function<bool(const uint8_t* Data, size_t Size)> BodySink;
 };
 
@@ -65,7 +68,14 @@ struct FCurlTransfer
 	std::atomic<int64_t> BytesReceived{0};
 	std::atomic<bool> bCancelRequested{false};
 
+	// Held around every call of the body sink and while a cancel is requested,
+	// so that once the cancel is requested the sink is not running and is
+	// never called again.
+	std::mutex SinkMutex;
+
 	// Transport-thread state.
 	bool bSinkFailed = false;
 	bool bBodyTooLarge = false;
+	// The status of the answer whose headers came last (0 before any).
+	long HeaderStatus = 0;
 };

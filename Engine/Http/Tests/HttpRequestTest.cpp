@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
 #include <vector>
 
 namespace
@@ -438,6 +440,70 @@ TEST_F(HttpRequest, ABodyStreamsIntoAFileWriter)
 	ASSERT_TRUE(FFileHelper::LoadFileToArray(Written, *Path));
 	EXPECT_EQ(std::string(reinterpret_cast<const char*>(Written.GetData()), Written.Num()), Body);
 	IFileManager::Get().Delete(*Path);
+}
+
+TEST_F(HttpRequest, OnlyASuccessfulAnswersBodyReachesTheStream)
+{
+	FLoopbackService& Service = Fake.AddService("release-bucket");
+	Service.On("GET", "/chunks/gone").Answer(FFakeAnswer::Json(404, R"({"detail":"not here"})"));
+	Service.On("GET", "/chunks/part").Answer(FFakeAnswer::Text(206, "the rest", "application/octet-stream"));
+
+	struct FCase
+	{
+		const char* Path;
+		int Status;
+		std::string Streamed;
+		std::string InMemory;
+	};
+	for (const FCase& Case : {FCase{"/chunks/gone", 404, "", R"({"detail":"not here"})"},
+	                          FCase{"/chunks/part", 206, "the rest", ""}})
+	{
+		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
+		Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + Case.Path));
+		std::string Streamed;
+		ASSERT_TRUE(Request->SetResponseBodyReceiveStreamDelegate(
+		    [&Streamed](const void* Data, int64 Length)
+		    {
+			    Streamed.append(static_cast<const char*>(Data), static_cast<size_t>(Length));
+			    return true;
+		    }));
+		FCompletionLog Log;
+		Log.Bind(Request);
+		ASSERT_TRUE(Request->ProcessRequest());
+		ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
+		ASSERT_TRUE(Log.Response.IsValid()) << Case.Path;
+		EXPECT_EQ(Log.Response->GetResponseCode(), Case.Status);
+		EXPECT_EQ(Streamed, Case.Streamed) << Case.Path;
+		EXPECT_EQ(Log.Response->GetContentAsString().ToUtf8(), Case.InMemory) << Case.Path;
+	}
+}
+
+TEST_F(HttpRequest, NothingIsStreamedOnceCancelRequestHasReturned)
+{
+	FLoopbackService& Service = Fake.AddService("release-bucket");
+	Service.On("GET", "/chunks/slow").Answer(FFakeAnswer::Slow(200, std::string(4000, 'x'), 40, 0.05));
+
+	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
+	Request->SetURL(FHttpTestFrame::ToFString(Service.GetBaseUrl() + "/chunks/slow"));
+	std::atomic<int64> Streamed{0};
+	ASSERT_TRUE(Request->SetResponseBodyReceiveStreamDelegate(
+	    [&Streamed](const void*, int64 Length)
+	    {
+		    Streamed += Length;
+		    return true;
+	    }));
+	FCompletionLog Log;
+	Log.Bind(Request);
+	ASSERT_TRUE(Request->ProcessRequest());
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Streamed.load() > 0; }));
+
+	Request->CancelRequest();
+	const int64 AtCancel = Streamed.load();
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Calls > 0; }));
+	EXPECT_EQ(Streamed.load(), AtCancel) << "the stream may be closed as soon as the cancel returns";
+	EXPECT_LT(AtCancel, 4000);
+	EXPECT_FALSE(Log.bConnected);
+	EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::Cancelled);
 }
 
 namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 // A released client's request, https to its compiled-in host with no port, is
@@ -79,6 +80,11 @@ TEST_F(Https, TheEngineSettingsWeakenOrWidenTheCheck)
 
 	const std::string RootFile = ::testing::TempDir() + "vandrel-test-root.pem";
 	std::ofstream(RootFile) << Authority.GetRootPem();
+	struct FRemovedAtEnd
+	{
+		std::string Path;
+		~FRemovedAtEnd() { std::remove(Path.c_str()); }
+	} RemovedAtEnd{RootFile};
 	FHttpTransportSettings Debugging;
 	Debugging.DebuggingCertificatePath = FHttpTestFrame::ToFString(RootFile);
 	FHttpTransportSettings Override;

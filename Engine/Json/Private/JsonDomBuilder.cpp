@@ -1,148 +1,321 @@
+#include "JsonArena.h"
+#include "JsonErrorOffset.h"
 #include "Serialization/JsonSerializer.h"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
+#include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
-// The reader: nlohmann's event parser (well tested against hostile input, no
-// recursion in its own parsing) feeding a builder that makes the engine's DOM
-// directly, in document order, and stops at the depth limit.
+// The reader: simdjson validates the whole document and lays it out as a tape
+// (SIMD, without an allocation per value), then one walk over the tape makes
+// the engine's DOM in document order, every value and object in the
+// document's arena and every text converted from UTF-8 to UTF-16 once. The
+// walk keeps its own stack, so no document can run the thread's stack out,
+// and it enforces the depth limit exactly.
+
+static_assert(TJsonReaderFactory<>::PaddingBytes >= simdjson::SIMDJSON_PADDING,
+              "the reader factory leaves the room the parser reads past a text");
 
 namespace
 {
-using FNlohmannJson = nlohmann::json;
+using FTapeElement = simdjson::dom::element;
+using FTapeType = simdjson::dom::element_type;
 
-class FJsonDomBuilder
+// Decodes UTF-8 that simdjson has validated into Out, which holds at least
+// Utf8.size() units; answers the unit count.
+size_t DecodeUtf8(std::string_view Utf8, char16_t* Out)
+{
+	char16_t* Write = Out;
+	const unsigned char* Read = reinterpret_cast<const unsigned char*>(Utf8.data());
+	const unsigned char* const End = Read + Utf8.size();
+	while (Read < End)
+	{
+		// Eight ASCII bytes at a time, the usual case.
+		if (End - Read >= 8)
+		{
+			uint64 Block = 0;
+			std::memcpy(&Block, Read, sizeof(Block));
+			if ((Block & 0x8080808080808080ull) == 0)
+			{
+				for (int32 Index = 0; Index < 8; ++Index)
+				{
+					Write[Index] = Read[Index];
+				}
+				Read += 8;
+				Write += 8;
+				continue;
+			}
+		}
+		const unsigned char Lead = *Read;
+		if (Lead < 0x80)
+		{
+			*Write++ = Lead;
+			++Read;
+			continue;
+		}
+		uint32 Code = 0xFFFD;
+		if (Lead < 0xE0 && Read + 1 < End)
+		{
+			Code = (uint32(Lead & 0x1F) << 6) | (Read[1] & 0x3F);
+			Read += 2;
+		}
+		else if (Lead < 0xF0 && Read + 2 < End)
+		{
+			Code = (uint32(Lead & 0x0F) << 12) | (uint32(Read[1] & 0x3F) << 6) | (Read[2] & 0x3F);
+			Read += 3;
+		}
+		else if (Lead >= 0xF0 && Read + 3 < End)
+		{
+			Code = (uint32(Lead & 0x07) << 18) | (uint32(Read[1] & 0x3F) << 12) |
+			       (uint32(Read[2] & 0x3F) << 6) | (Read[3] & 0x3F);
+			Read += 4;
+		}
+		else
+		{
+			Read = End;
+		}
+		if (Code >= 0x10000)
+		{
+			Code -= 0x10000;
+			*Write++ = static_cast<char16_t>(0xD800 + (Code >> 10));
+			*Write++ = static_cast<char16_t>(0xDC00 + (Code & 0x3FF));
+		}
+		else
+		{
+			*Write++ = static_cast<char16_t>(Code);
+		}
+	}
+	return static_cast<size_t>(Write - Out);
+}
+
+// The text as UTF-16, made in one piece: short texts are decoded on the
+// stack and copied into their string once.
+FString ToFString(std::string_view Utf8)
+{
+	constexpr size_t StackUnits = 256;
+	if (Utf8.size() <= StackUnits)
+	{
+		char16_t Buffer[StackUnits];
+		return FString(std::u16string_view(Buffer, DecodeUtf8(Utf8, Buffer)));
+	}
+	std::u16string Out(Utf8.size(), u'\0');
+	Out.resize(DecodeUtf8(Utf8, Out.data()));
+	return FString(std::move(Out));
+}
+
+class FDomBuilder
 {
 public:
-	explicit FJsonDomBuilder(int32 InMaxDepth) : MaxDepth(InMaxDepth) {}
+	FDomBuilder(FJsonArena* InArena, int32 InMaxDepth) : Arena(InArena), MaxDepth(InMaxDepth) {}
 
-	TSharedPtr<FJsonValue> Root;
-	FString Error;
-
-	bool null() { return Attach(MakeShared<FJsonValueNull>()); }
-	bool boolean(bool Value) { return Attach(MakeShared<FJsonValueBoolean>(Value)); }
-	bool number_integer(FNlohmannJson::number_integer_t Value)
+	// False when the document nests deeper than the limit.
+	bool Build(FTapeElement Root, TSharedPtr<FJsonValue>& OutRoot)
 	{
-		return Attach(MakeShared<FJsonValueNumber>(static_cast<int64>(Value)));
-	}
-	bool number_unsigned(FNlohmannJson::number_unsigned_t Value)
-	{
-		// Beyond int64 the number is kept as its nearest double.
-		if (Value > static_cast<uint64>(INT64_MAX))
+		if (!IsContainer(Root))
 		{
-			return Attach(MakeShared<FJsonValueNumber>(static_cast<double>(Value)));
+			OutRoot = MakeScalar(Root);
+			return true;
 		}
-		return Attach(MakeShared<FJsonValueNumber>(static_cast<int64>(Value)));
-	}
-	bool number_float(FNlohmannJson::number_float_t Value, const FNlohmannJson::string_t&)
-	{
-		return Attach(MakeShared<FJsonValueNumber>(static_cast<double>(Value)));
-	}
-	bool string(FNlohmannJson::string_t& Value)
-	{
-		return Attach(MakeShared<FJsonValueString>(FString(std::string_view(Value))));
-	}
-	bool binary(FNlohmannJson::binary_t&)
-	{
-		Error = TEXT("binary values are not JSON");
-		return false;
-	}
-	bool start_object(std::size_t)
-	{
-		if (!Enter())
+		if (!Open(Root))
 		{
 			return false;
 		}
-		FFrame& Frame = Frames.emplace_back();
-		Frame.Object = MakeShared<FJsonObject>();
-		return true;
-	}
-	bool key(FNlohmannJson::string_t& Value)
-	{
-		Frames.back().Key = FString(std::string_view(Value));
-		return true;
-	}
-	bool end_object()
-	{
-		TSharedPtr<FJsonObject> Object = std::move(Frames.back().Object);
-		Frames.pop_back();
-		return Attach(MakeShared<FJsonValueObject>(std::move(Object)));
-	}
-	bool start_array(std::size_t)
-	{
-		if (!Enter())
+		while (!Frames.empty())
 		{
-			return false;
+			FFrame& Frame = Frames.back();
+			if (Frame.bArray)
+			{
+				if (Frame.ArrayAt == Frame.ArrayEnd)
+				{
+					Close(OutRoot);
+					continue;
+				}
+				const FTapeElement Element = *Frame.ArrayAt;
+				++Frame.ArrayAt;
+				if (IsContainer(Element))
+				{
+					if (!Open(Element))
+					{
+						return false;
+					}
+					continue;
+				}
+				Frame.Array.Add(MakeScalar(Element));
+				continue;
+			}
+			if (Frame.ObjectAt == Frame.ObjectEnd)
+			{
+				Close(OutRoot);
+				continue;
+			}
+			const simdjson::dom::key_value_pair Member = *Frame.ObjectAt;
+			++Frame.ObjectAt;
+			if (IsContainer(Member.value))
+			{
+				Frame.Key = ToFString(Member.key);
+				if (!Open(Member.value))
+				{
+					return false;
+				}
+				continue;
+			}
+			AddMember(*Frame.Object, ToFString(Member.key), MakeScalar(Member.value));
 		}
-		Frames.emplace_back().bArray = true;
 		return true;
-	}
-	bool end_array()
-	{
-		TArray<TSharedPtr<FJsonValue>> Array = std::move(Frames.back().Array);
-		Frames.pop_back();
-		return Attach(MakeShared<FJsonValueArray>(std::move(Array)));
-	}
-	bool parse_error(std::size_t Position, const std::string&, const nlohmann::detail::exception& Exception)
-	{
-		// Drop the library's "[json.exception.parse_error.101] " tag.
-		std::string Message = Exception.what();
-		const size_t Tag = Message.find("] ");
-		if (Message.rfind("[json.exception", 0) == 0 && Tag != std::string::npos)
-		{
-			Message = Message.substr(Tag + 2);
-		}
-		Error =
-		    FString(std::string_view("invalid JSON at byte " + std::to_string(Position) + ": " + Message));
-		return false;
 	}
 
 private:
 	struct FFrame
 	{
 		bool bArray = false;
-		TSharedPtr<FJsonObject> Object;
-		FString Key;
+		simdjson::dom::array::iterator ArrayAt;
+		simdjson::dom::array::iterator ArrayEnd;
+		simdjson::dom::object::iterator ObjectAt;
+		simdjson::dom::object::iterator ObjectEnd;
+		std::shared_ptr<FJsonObject> Object;
 		TArray<TSharedPtr<FJsonValue>> Array;
+		// The member name the container being read belongs to.
+		FString Key;
 	};
 
-	bool Enter()
+	static bool IsContainer(const FTapeElement& Element)
+	{
+		const FTapeType Type = Element.type();
+		return Type == FTapeType::ARRAY || Type == FTapeType::OBJECT;
+	}
+
+	template <typename ValueType, typename... ArgTypes> TSharedPtr<FJsonValue> Make(ArgTypes&&... Args)
+	{
+		return TSharedPtr<FJsonValue>(std::shared_ptr<FJsonValue>(std::allocate_shared<ValueType>(
+		    TJsonArenaAllocator<ValueType>(Arena), std::forward<ArgTypes>(Args)...)));
+	}
+
+	TSharedPtr<FJsonValue> MakeScalar(const FTapeElement& Element)
+	{
+		switch (Element.type())
+		{
+		case FTapeType::STRING:
+			return Make<FJsonValueString>(ToFString(Element.get_string().value_unsafe()));
+		case FTapeType::INT64:
+			return Make<FJsonValueNumber>(Element.get_int64().value_unsafe());
+		case FTapeType::UINT64:
+			// Beyond int64 the number is kept as its nearest double.
+			return Make<FJsonValueNumber>(static_cast<double>(Element.get_uint64().value_unsafe()));
+		case FTapeType::DOUBLE:
+			return Make<FJsonValueNumber>(Element.get_double().value_unsafe());
+		case FTapeType::BOOL:
+			return Make<FJsonValueBoolean>(Element.get_bool().value_unsafe());
+		default:
+			return Make<FJsonValueNull>();
+		}
+	}
+
+	static void AddMember(FJsonObject& Object, FString&& Key, TSharedPtr<FJsonValue>&& Value)
+	{
+		// A member named again (in any case) replaces the earlier one's name
+		// and value in the earlier one's place.
+		Object.Values.Add(std::move(Key), std::move(Value));
+	}
+
+	bool Open(const FTapeElement& Element)
 	{
 		if (static_cast<int32>(Frames.size()) >= MaxDepth)
 		{
-			Error = FString(
-			    std::string_view("the document nests deeper than " + std::to_string(MaxDepth) + " levels"));
 			return false;
 		}
+		FFrame& Frame = Frames.emplace_back();
+		if (Element.type() == FTapeType::ARRAY)
+		{
+			const simdjson::dom::array Array = Element.get_array().value_unsafe();
+			Frame.bArray = true;
+			Frame.ArrayAt = Array.begin();
+			Frame.ArrayEnd = Array.end();
+			Frame.Array.Reserve(static_cast<int32>(Array.size()));
+			return true;
+		}
+		const simdjson::dom::object Object = Element.get_object().value_unsafe();
+		Frame.ObjectAt = Object.begin();
+		Frame.ObjectEnd = Object.end();
+		Frame.Object = std::allocate_shared<FJsonObject>(TJsonArenaAllocator<FJsonObject>(Arena));
+		Frame.Object->Values.Reserve(static_cast<int32>(Object.size()));
 		return true;
 	}
 
-	bool Attach(TSharedRef<FJsonValue> Value)
+	// The innermost container is complete: it becomes a value of its parent.
+	void Close(TSharedPtr<FJsonValue>& OutRoot)
 	{
+		FFrame& Frame = Frames.back();
+		TSharedPtr<FJsonValue> Value =
+		    Frame.bArray ? Make<FJsonValueArray>(std::move(Frame.Array))
+		                 : Make<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Frame.Object)));
+		Frames.pop_back();
 		if (Frames.empty())
 		{
-			Root = Value;
-			return true;
+			OutRoot = std::move(Value);
+			return;
 		}
-		FFrame& Frame = Frames.back();
-		if (Frame.bArray)
+		FFrame& Parent = Frames.back();
+		if (Parent.bArray)
 		{
-			Frame.Array.Add(TSharedPtr<FJsonValue>(Value));
+			Parent.Array.Add(std::move(Value));
 		}
 		else
 		{
-			// A member named again (in any case) replaces the earlier one's
-			// name and value in the earlier one's place.
-			Frame.Object->Values.Add(Frame.Key, Value);
+			AddMember(*Parent.Object, std::move(Parent.Key), std::move(Value));
+			Parent.Key = FString();
 		}
-		return true;
 	}
 
+	FJsonArena* Arena;
 	int32 MaxDepth;
 	std::vector<FFrame> Frames;
 };
+
+// One parser per thread: its buffers, sized by the largest document the
+// thread has read, are reused by every read after it, up to a document of
+// KeptBytes; the buffers for a larger one are released when it has been read.
+constexpr size_t KeptBytes = 16 * 1024 * 1024;
+
+simdjson::dom::parser& ThreadParser()
+{
+	thread_local simdjson::dom::parser Parser;
+	return Parser;
+}
+
+struct FReleaseLargeBuffers
+{
+	simdjson::dom::parser& Parser;
+	~FReleaseLargeBuffers()
+	{
+		if (Parser.capacity() > KeptBytes)
+		{
+			Parser = simdjson::dom::parser();
+		}
+	}
+};
+
+FString DepthError(int32 MaxDepth)
+{
+	return FString(
+	    std::string_view("the document nests deeper than " + std::to_string(MaxDepth) + " levels"));
+}
+
+// Skipped is the byte-order mark's length when the text began with one: the
+// byte named is counted from the text's start.
+FString ParseError(std::string_view Utf8, size_t Skipped, simdjson::error_code Code)
+{
+	const std::string Message = simdjson::error_message(Code);
+	const size_t Offset = JsonErrorOffset::Find(Utf8);
+	if (Offset == std::string_view::npos)
+	{
+		return FString(std::string_view("invalid JSON: " + Message));
+	}
+	return FString(
+	    std::string_view("invalid JSON at byte " + std::to_string(Offset + Skipped) + ": " + Message));
+}
 
 TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
 {
@@ -153,35 +326,98 @@ TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& L
 		                                    " a reader accepts"));
 		return nullptr;
 	}
-	// No JSON text holds a NUL byte, and the parser would take one as the end.
-	const size_t Nul = Utf8.find('\0');
-	if (Nul != std::string::npos)
+	// No JSON text holds a NUL byte.
+	const void* Nul = std::memchr(Utf8.data(), 0, Utf8.size());
+	if (Nul != nullptr)
 	{
-		OutError = FString(std::string_view("invalid JSON at byte " + std::to_string(Nul) + ": a NUL byte"));
+		OutError = FString(std::string_view("invalid JSON at byte " +
+		                                    std::to_string(static_cast<const char*>(Nul) - Utf8.data()) +
+		                                    ": a NUL byte"));
 		return nullptr;
 	}
-	FJsonDomBuilder Builder(Limits.MaxDepth);
-	bool bParsed = false;
+	const int32 MaxDepth = Limits.MaxDepth < 1 ? 1 : Limits.MaxDepth;
 	try
 	{
-		bParsed =
-		    FNlohmannJson::sax_parse(Utf8, &Builder, nlohmann::detail::input_format_t::json, true, false);
+		simdjson::dom::parser& Parser = ThreadParser();
+		const FReleaseLargeBuffers Release{Parser};
+		// The walk enforces the limit exactly; the parser only has to stop a
+		// document far deeper than it (it counts a little differently).
+		const size_t ParserDepth = static_cast<size_t>(MaxDepth) + 2;
+		if (Parser.max_depth() != ParserDepth || Parser.capacity() < Utf8.size())
+		{
+			if (Parser.allocate(std::max(Parser.capacity(), Utf8.size()), ParserDepth) != simdjson::SUCCESS)
+			{
+				OutError = TEXT("the document is too large to hold in memory");
+				return nullptr;
+			}
+		}
+		// A UTF-8 byte-order mark at the start is no part of the document.
+		const size_t Skipped = Utf8.size() >= 3 && static_cast<unsigned char>(Utf8[0]) == 0xEF &&
+		                               static_cast<unsigned char>(Utf8[1]) == 0xBB &&
+		                               static_cast<unsigned char>(Utf8[2]) == 0xBF
+		                           ? 3
+		                           : 0;
+		const std::string_view Text = std::string_view(Utf8).substr(Skipped);
+		// The text is read in place when its string has room for the parser's
+		// padding after it, and copied once otherwise.
+		const bool bPadded = Utf8.capacity() - Utf8.size() >= simdjson::SIMDJSON_PADDING;
+		FTapeElement Root;
+		simdjson::error_code Code = Parser.parse(Text.data(), Text.size(), !bPadded).get(Root);
+		// simdjson refuses integers beyond 64 bits, which JSON allows (and
+		// the writer writes, for whole doubles that large): such a document
+		// is read again with them as fractions, so that they become doubles.
+		std::string Widened;
+		if (Code == simdjson::NUMBER_ERROR && JsonErrorOffset::Find(Text) == std::string_view::npos &&
+		    JsonErrorOffset::WidenLongIntegers(Text, Widened))
+		{
+			Code = Parser.parse(Widened.data(), Widened.size(), true).get(Root);
+		}
+		if (Code == simdjson::DEPTH_ERROR)
+		{
+			OutError = DepthError(MaxDepth);
+			return nullptr;
+		}
+		if (Code == simdjson::MEMALLOC || Code == simdjson::CAPACITY)
+		{
+			OutError = TEXT("the document is too large to hold in memory");
+			return nullptr;
+		}
+		if (Code != simdjson::SUCCESS)
+		{
+			OutError = ParseError(Text, Skipped, Code);
+			return nullptr;
+		}
+		FJsonArena* Arena = FJsonArena::Create(Utf8.size());
+		TSharedPtr<FJsonValue> Value;
+		bool bBuilt = false;
+		try
+		{
+			bBuilt = FDomBuilder(Arena, MaxDepth).Build(Root, Value);
+		}
+		catch (...)
+		{
+			Value.Reset();
+			Arena->Finish();
+			throw;
+		}
+		if (!bBuilt)
+		{
+			Value.Reset();
+		}
+		Arena->Finish();
+		if (!bBuilt)
+		{
+			OutError = DepthError(MaxDepth);
+			return nullptr;
+		}
+		OutError.Empty();
+		return Value;
 	}
 	catch (const std::bad_alloc&)
 	{
-		Builder.Error = TEXT("the document is too large to hold in memory");
+		OutError = TEXT("the document is too large to hold in memory");
 	}
-	catch (const std::exception& Exception)
-	{
-		Builder.Error = FString(std::string_view(std::string("invalid JSON: ") + Exception.what()));
-	}
-	if (!bParsed || !Builder.Root.IsValid())
-	{
-		OutError = Builder.Error.IsEmpty() ? FString(TEXT("invalid JSON")) : Builder.Error;
-		return nullptr;
-	}
-	OutError.Empty();
-	return Builder.Root;
+	return nullptr;
 }
 
 void SetError(FString* OutError, const FString& Error)

@@ -185,3 +185,40 @@ TEST(JsonReader, ReadsUtf16TextAndEscapes)
 	EXPECT_EQ(Name[3], TCHAR(0xE1));
 	EXPECT_EQ(Object->GetStringField(TEXT("plain"))[0], TCHAR(0xE9));
 }
+
+TEST(JsonReader, ReadsIntegersBeyondSixtyFourBitsAsDoubles)
+{
+	// JSON allows them, and the writer writes whole doubles that large as
+	// integers: what it writes must read back.
+	const TSharedPtr<FJsonObject> Object = ReadObject(
+	    R"({"big":79777777778777784320,"small":-9223372036854775809,"max":18446744073709551615,"exact":9223372036854775807,"name":"12345678901234567890123"})");
+	ASSERT_TRUE(Object.IsValid());
+	EXPECT_EQ(Object->GetNumberField(TEXT("big")), 79777777778777784320.0);
+	EXPECT_EQ(Object->GetNumberField(TEXT("small")), -9223372036854775809.0);
+	EXPECT_EQ(Object->GetNumberField(TEXT("max")), 18446744073709551615.0);
+	int64 Exact = 0;
+	ASSERT_TRUE(Object->TryGetNumberField(TEXT("exact"), Exact));
+	EXPECT_EQ(Exact, INT64_MAX) << "an integer that fits stays exact";
+	EXPECT_EQ(Object->GetStringField(TEXT("name")).ToUtf8(), "12345678901234567890123")
+	    << "texts are untouched";
+	const std::string Written = WriteCondensed(Object.ToSharedRef());
+	const TSharedPtr<FJsonObject> Again = ReadObject(Written);
+	ASSERT_TRUE(Again.IsValid()) << Written;
+	EXPECT_EQ(WriteCondensed(Again.ToSharedRef()), Written);
+	FString Error;
+	EXPECT_FALSE(ReadObject(R"({"a":1)" + std::string(400, '0') + "}", &Error).IsValid())
+	    << "beyond a double";
+	EXPECT_FALSE(Error.IsEmpty());
+}
+
+TEST(JsonReader, SkipsAByteOrderMarkAtTheStart)
+{
+	const TSharedPtr<FJsonObject> Object = ReadObject("\xEF\xBB\xBF{\"a\":1}");
+	ASSERT_TRUE(Object.IsValid());
+	EXPECT_EQ(Object->GetIntegerField(TEXT("a")), 1);
+	FString Error;
+	EXPECT_FALSE(ReadObject("\xEF\xBB\xBF{\"a\":}", &Error).IsValid());
+	EXPECT_NE(Error.ToUtf8().find("at byte 8:"), std::string::npos)
+	    << Error.ToUtf8() << " counts from the text's start";
+	EXPECT_FALSE(ReadObject("{\"a\":1}\xEF\xBB\xBF").IsValid()) << "only at the start";
+}

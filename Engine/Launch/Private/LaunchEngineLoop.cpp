@@ -3,10 +3,13 @@
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/NetDriver.h"
 #include "Engine/PendingNetGame.h"
 #include "Engine/URL.h"
 #include "Engine/World.h"
+#include "Framework/Application/DesktopWindow.h"
+#include "Framework/Application/SlateApplication.h"
 #include "GameMapsSettings.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
@@ -23,6 +26,7 @@
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/UObjectGlobals.h"
+#include "Widgets/SViewport.h"
 
 #include <atomic>
 #include <csignal>
@@ -271,6 +275,11 @@ bool FEngineLaunch::Init()
 			UE_LOG(LogInit, Error, TEXT("%s has no local player: %s"), *Options.ProgramName, *PlayerError);
 			return false;
 		}
+		// The player sees the game through its viewport: widgets and pictures,
+		// and a window where a desktop is there to show one.
+		FSlateApplication::Create();
+		UE::UI::GetOrCreateViewportWidget(UGameViewportClient::CreateGameViewport(GEngine, GameInstance));
+		UE::UI::OpenDesktopWindowIfPossible(Options.ProgramName);
 	}
 
 	// In the engine's place: the modules, the engine and its game instance
@@ -378,6 +387,7 @@ void FEngineLaunch::Exit()
 			GameInstance = nullptr;
 			UE_LOG(LogExit, Log, TEXT("Game instance shut down"));
 		}
+		FSlateApplication::Shutdown();
 		CollectGarbage();
 	}
 	TArray<FName> Loaded = FModuleManager::Get().GetLoadedModuleNames();

@@ -10,7 +10,10 @@
 //            engine object (GEngine), its game world context, the network
 //            layer's travel hooks, the URL defaults ([URL], -Port=), the game instance
 //            ([/Script/EngineSettings.GameMapsSettings] GameInstanceClass) with
-//            its local player, FCoreDelegates::OnPostEngineInit, the first map:
+//            its local player and (not on a dedicated server) the interface:
+//            the game viewport, its widget and, where a display exists and
+//            neither -nullrhi nor -unattended is given, a desktop window;
+//            FCoreDelegates::OnPostEngineInit, the first map:
 //            the command line's "<map>?options" or "<host>:<port>", else the
 //            default map; then the ready line "<Program> ready: ...", which for
 //            a host ends in ", listening on UDP port <n>"
@@ -24,7 +27,8 @@
 // take, at most the rate's length apart: a dedicated server's
 // [/Script/OnlineSubsystemUtils.IpNetDriver] NetServerMaxTickRate (30 when
 // absent), a game's [/Script/Engine.Engine] FrameRateLimit (60 when absent).
-// No window is made: the client programs run headless the same way.
+// Without a display the client programs run headless the same way, drawing
+// pictures only when asked (-ScreenshotAt=<seconds>:<path>, "Screenshot").
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"

@@ -2,3 +2,4 @@
 
 DEFINE_LOG_CATEGORY(LogAnimation);
 DEFINE_LOG_CATEGORY(LogSkinnedMeshComp);
+DEFINE_LOG_CATEGORY(LogTexture);

@@ -6,3 +6,5 @@
 DECLARE_LOG_CATEGORY_EXTERN(LogAnimation, Log, All);
 // Skinned and skeletal mesh components: meshes worn, leader poses.
 DECLARE_LOG_CATEGORY_EXTERN(LogSkinnedMeshComp, Log, All);
+// Textures and their pictures.
+DECLARE_LOG_CATEGORY_EXTERN(LogTexture, Log, All);

@@ -21,13 +21,21 @@ public:
 	bool WritePixels(const TArray<FColor>& Pixels);
 	// Every pixel becomes Color.
 	void Fill(const FColor& Color);
+	// The picture itself, SizeX × SizeY pixels, for a reader that draws it.
+	const TArray<FColor>& GetPixels() const { return Pixels; }
 	// Counts every change of the picture, so a reader can tell a new one.
 	uint64 GetRevision() const { return Revision; }
+
+	// Called after every change of any target's picture (the widget toolkit
+	// redraws what shows it); null when nothing listens.
+	static void (*OnPictureChanged)();
 
 	// Resizes to SizeX × SizeY; a new size starts as transparent black.
 	void Resize(int32 SizeX, int32 SizeY);
 
 private:
+	void NoteChanged();
+
 	FIntPoint Size;
 	TArray<FColor> Pixels;
 	uint64 Revision = 0;

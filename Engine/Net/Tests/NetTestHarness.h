@@ -57,9 +57,10 @@ struct FNetTestClient
 };
 
 // A fresh engine with the network layer's travel, for a test's zone and
-// clients. Clients start on a menu map of the tests' own, named as the game's:
-// the game's front-end map names the game's menu mode, a class that tests of
-// the network layer alone do not have.
+// clients. Clients start on a menu map of the tests' own, and the zone plays a
+// zone map of the tests' own, each named as the game's: the game's maps name
+// the game's menu mode and zone mode, classes that tests of the network layer
+// alone do not have.
 inline void StartNetTestEngine()
 {
 	FAssetRegistry::Get().SetContentOverlay(

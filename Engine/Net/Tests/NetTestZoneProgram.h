@@ -8,6 +8,7 @@
 // and runs until its standard input closes (or a minute of real time has
 // passed, so that it never outlives a test that died).
 
+#include "AssetRegistry/AssetRegistry.h"
 #include "Containers/StringConv.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
@@ -32,6 +33,10 @@ public:
 	// printed) when that did not happen.
 	bool Start()
 	{
+		// The zone map of the network layer's tests, named as the game's (whose
+		// own names a game mode these programs do not have).
+		FAssetRegistry::Get().SetContentOverlay(
+		    TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
 		UE::Net::InstallNetworkTravelHooks();
 		GEngine = NewObject<UEngine>();
 		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);

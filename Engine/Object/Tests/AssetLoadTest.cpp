@@ -194,6 +194,57 @@ TEST_F(AssetLoadTest, ValuesThatDoNotReadAreReportedAndTheRestApply)
 	}
 }
 
+TEST_F(AssetLoadTest, RecordsAreFilledFieldByFieldAndAFaultKeepsTheValue)
+{
+	Write("Figures/DA_Reed", R"({"Class": "/Script/ObjectTests.TestFigureAsset", "Properties": {
+		"Data": {"Limbs": [{"Role": "body", "Mesh": "/Game/Figures/SKM_Body.SKM_Body", "Morphs": ["build_neg", "build_pos"]},
+		                   {"role": "face", "Mesh": "/Game/Figures/SKM_Face"}],
+		         "AnimClass": "/Game/Figures/ABP_Reed.ABP_Reed_C", "Height": 170.5},
+		"Spares": [{"Role": "hand"}]}})");
+	Write("Figures/DA_Bad", R"({"Class": "/Script/ObjectTests.TestFigureAsset", "Properties": {
+		"Data": {"Limbs": [{"Role": "body"}, {"Role": "face", "Colour": "red"}], "Height": 2},
+		"Spares": {"Role": "hand"}}})");
+	Write("Figures/DA_Worse", R"({"Class": "/Script/ObjectTests.TestFigureAsset", "Properties": {
+		"Data": [1], "Spares": [{"Morphs": "jaw"}, 3]}})");
+	FOutputDeviceCapture Capture;
+	const UTestFigureAsset* Reed =
+	    LoadObject<UTestFigureAsset>(nullptr, TEXT("/Game/Figures/DA_Reed.DA_Reed"));
+	ASSERT_NE(Reed, nullptr);
+	ASSERT_EQ(Reed->Data.Limbs.Num(), 2);
+	EXPECT_TRUE(Reed->Data.Limbs[0].Role.ToString().Equals(TEXT("body"), ESearchCase::CaseSensitive));
+	EXPECT_EQ(Reed->Data.Limbs[0].Mesh.ToString(), TEXT("/Game/Figures/SKM_Body.SKM_Body"));
+	const TArray<FName> Morphs = {FName(TEXT("build_neg")), FName(TEXT("build_pos"))};
+	EXPECT_EQ(Reed->Data.Limbs[0].Morphs, Morphs);
+	// Field names ignore letter case; a bare package path names its object.
+	EXPECT_EQ(Reed->Data.Limbs[1].Role, FName(TEXT("face")));
+	EXPECT_EQ(Reed->Data.Limbs[1].Mesh.ToString(), TEXT("/Game/Figures/SKM_Face.SKM_Face"));
+	EXPECT_TRUE(Reed->Data.Limbs[1].Morphs.IsEmpty());
+	EXPECT_EQ(Reed->Data.AnimClass.ToString(), TEXT("/Game/Figures/ABP_Reed.ABP_Reed_C"));
+	EXPECT_FLOAT_EQ(Reed->Data.Height, 170.5f);
+	// A field the data leaves out keeps its default.
+	EXPECT_EQ(Reed->Data.Version, 7);
+	ASSERT_EQ(Reed->Spares.Num(), 1);
+	EXPECT_EQ(Reed->Spares[0].Role, FName(TEXT("hand")));
+	EXPECT_EQ(Capture.Num(), 0);
+
+	// A fault anywhere in a record leaves the whole property as it was.
+	for (const TCHAR* Path : {TEXT("/Game/Figures/DA_Bad.DA_Bad"), TEXT("/Game/Figures/DA_Worse.DA_Worse")})
+	{
+		const UTestFigureAsset* Bad = LoadObject<UTestFigureAsset>(nullptr, Path);
+		ASSERT_NE(Bad, nullptr);
+		EXPECT_TRUE(Bad->Data.Limbs.IsEmpty());
+		EXPECT_EQ(Bad->Data.Height, 0.0f);
+		EXPECT_TRUE(Bad->Spares.IsEmpty());
+	}
+	for (const TCHAR* Reason : {TEXT("property Data: Limbs: element 1: FTestLimb has no field Colour"),
+	                            TEXT("property Spares: expected an array"),
+	                            TEXT("property Data: expected an object of the fields of FTestFigure"),
+	                            TEXT("property Spares: element 0: Morphs: expected an array")})
+	{
+		EXPECT_EQ(Capture.CountContaining(Reason), 1) << TCHAR_TO_UTF8(Reason);
+	}
+}
+
 TEST_F(AssetLoadTest, ReferencesThatLoopEndInTheObjectsBeingLoaded)
 {
 	Write("Loop/DA_A",

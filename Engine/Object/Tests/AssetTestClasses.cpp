@@ -21,6 +21,12 @@ IMPLEMENT_VANDREL_CLASS(UTestAsset, ObjectTests)
 
 IMPLEMENT_VANDREL_CLASS(UTestOtherAsset, ObjectTests) {}
 
+IMPLEMENT_VANDREL_CLASS(UTestFigureAsset, ObjectTests)
+{
+	Class.Property(TEXT("Data"), &UTestFigureAsset::Data, CPF_None)
+	    .Property(TEXT("Spares"), &UTestFigureAsset::Spares, CPF_None);
+}
+
 IMPLEMENT_VANDREL_CLASS(UTestEffectSet, ObjectTests)
 {
 	Class.Property(TEXT("School"), &UTestEffectSet::School, CPF_None)

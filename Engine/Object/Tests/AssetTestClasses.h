@@ -6,6 +6,7 @@
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
 #include "ObjectTestClasses.h"
+#include "Records/Record.h"
 #include "UObject/CoreUObject.h"
 #include "UObject/SoftObjectPath.h"
 
@@ -43,6 +44,34 @@ public:
 	FName School;
 	UTestAsset* CastSystem = nullptr;
 	float CastScale = 1.0f;
+};
+
+// Records a data asset holds, field by field from the file.
+struct FTestLimb
+{
+	FName Role;
+	FSoftObjectPath Mesh;
+	TArray<FName> Morphs;
+
+	VANDREL_RECORD(FTestLimb, Role, Mesh, Morphs);
+};
+struct FTestFigure
+{
+	TArray<FTestLimb> Limbs;
+	FSoftClassPath AnimClass;
+	float Height = 0.0f;
+	int32 Version = 7;
+
+	VANDREL_RECORD(FTestFigure, Limbs, AnimClass, Height, Version);
+};
+
+class UTestFigureAsset : public UPrimaryDataAsset
+{
+	DECLARE_VANDREL_CLASS(UTestFigureAsset, UPrimaryDataAsset)
+
+public:
+	FTestFigure Data;
+	TArray<FTestLimb> Spares;
 };
 
 // Finds its assets in the constructor, once per process.

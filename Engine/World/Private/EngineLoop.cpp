@@ -28,6 +28,7 @@ void FEngineLoop::Tick(float InDeltaSeconds)
 	++GFrameCounter;
 	bInFrame = true;
 
+	RunHooks(EFramePhase::PlatformEvents, DeltaSeconds);
 	RunHooks(EFramePhase::NetReceive, DeltaSeconds);
 	if (GEngine != nullptr)
 	{
@@ -44,6 +45,7 @@ void FEngineLoop::Tick(float InDeltaSeconds)
 	}
 	FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
 	RunHooks(EFramePhase::NetSend, DeltaSeconds);
+	RunHooks(EFramePhase::Slate, DeltaSeconds);
 
 	bInFrame = false;
 	// Actors, components and worlds destroyed during the frame go now.

@@ -16,7 +16,36 @@ IMPLEMENT_VANDREL_CLASS(UGameViewportClient, Engine)
 	    .Config(TEXT("ViewportSizeY"), &UGameViewportClient::ViewportSizeY);
 }
 
+TFunction<float(const UGameViewportClient& Viewport)> UGameViewportClient::DPIScaleRule;
+
 UGameViewportClient::UGameViewportClient() = default;
+
+float UGameViewportClient::GetDPIScale() const
+{
+	return DPIScaleRule ? DPIScaleRule(*this) : 1.0f;
+}
+
+bool UGameViewportClient::GetMousePosition(FVector2D& OutMousePosition) const
+{
+	if (!bMouseInViewport)
+	{
+		return false;
+	}
+	OutMousePosition = MousePosition;
+	return true;
+}
+
+void UGameViewportClient::SetMousePosition(const FVector2D& Position, bool bInViewport)
+{
+	MousePosition = Position;
+	bMouseInViewport = bInViewport;
+}
+
+FOnScreenshotCaptured& UGameViewportClient::OnScreenshotCaptured()
+{
+	static FOnScreenshotCaptured CapturedEvent;
+	return CapturedEvent;
+}
 
 FSimpleMulticastDelegate& UGameViewportClient::OnViewportCreated()
 {

@@ -241,9 +241,16 @@ AActor* APlayerController::GetViewTarget() const
 	return const_cast<APlayerController*>(this);
 }
 
+TFunction<void(APlayerController& Controller, const FInputModeState& Mode)>
+    APlayerController::ApplyInputModeHook;
+
 void APlayerController::SetInputMode(const FInputModeDataBase& InData)
 {
 	InData.ApplyInputMode(InputMode);
+	if (ApplyInputModeHook)
+	{
+		ApplyInputModeHook(*this, InputMode);
+	}
 }
 
 void APlayerController::InitInputSystem()

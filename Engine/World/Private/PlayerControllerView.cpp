@@ -172,3 +172,18 @@ bool UGameplayStatics::DeprojectScreenToWorld(const APlayerController* Player,
 	                                              static_cast<float>(ScreenPosition.Y), WorldPosition,
 	                                              WorldDirection);
 }
+
+bool APlayerController::GetMousePosition(float& LocationX, float& LocationY) const
+{
+	const UWorld* World = GetWorld();
+	const UGameViewportClient* Viewport =
+	    IsLocalController() && World != nullptr ? World->GetGameViewport() : nullptr;
+	FVector2D Position;
+	if (Viewport == nullptr || !Viewport->GetMousePosition(Position))
+	{
+		return false;
+	}
+	LocationX = static_cast<float>(Position.X);
+	LocationY = static_cast<float>(Position.Y);
+	return true;
+}

@@ -52,10 +52,36 @@ inline size_t CountOf(const std::string& Text, const std::string& Part)
 class FProgram
 {
 public:
+	// The program gets this process's environment without a display (so that no
+	// window opens on a developer's desktop), with Environment ("NAME=value")
+	// set over it: a DISPLAY there gives it one.
 	FProgram(const std::string& InName, const char* Executable, const fs::path& ProjectDir,
-	         const std::vector<std::string>& Arguments)
+	         const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment = {})
 	    : Name(InName), Project(ProjectDir)
 	{
+		std::vector<std::string> Variables;
+		const auto Named = [](const std::string& Entry, const std::string& Name)
+		{ return Entry.rfind(Name + "=", 0) == 0; };
+		for (char** Each = environ; *Each != nullptr; ++Each)
+		{
+			const std::string Entry(*Each);
+			bool bReplaced = Named(Entry, "DISPLAY") || Named(Entry, "WAYLAND_DISPLAY");
+			for (const std::string& Given : Environment)
+			{
+				bReplaced = bReplaced || Named(Entry, Given.substr(0, Given.find('=')));
+			}
+			if (!bReplaced)
+			{
+				Variables.push_back(Entry);
+			}
+		}
+		Variables.insert(Variables.end(), Environment.begin(), Environment.end());
+		std::vector<char*> Envp;
+		for (std::string& Variable : Variables)
+		{
+			Envp.push_back(Variable.data());
+		}
+		Envp.push_back(nullptr);
 		std::vector<std::string> Words{Executable};
 		Words.insert(Words.end(), Arguments.begin(), Arguments.end());
 		std::vector<char*> Argv;
@@ -73,7 +99,7 @@ public:
 		posix_spawn_file_actions_adddup2(&Actions, 1, 2);
 		// The project folder is the working folder: it holds Config/, so Content/ and Saved/ are its own.
 		posix_spawn_file_actions_addchdir_np(&Actions, Project.c_str());
-		const int Error = posix_spawn(&Pid, Executable, &Actions, nullptr, Argv.data(), environ);
+		const int Error = posix_spawn(&Pid, Executable, &Actions, nullptr, Argv.data(), Envp.data());
 		posix_spawn_file_actions_destroy(&Actions);
 		if (Error != 0)
 		{

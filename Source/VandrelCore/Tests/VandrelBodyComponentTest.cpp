@@ -15,12 +15,17 @@
 #include "VandrelBodyCatalogue.h"
 #include "VandrelBodyTestTypes.h"
 #include "VandrelCharacter.h"
-#include "VandrelLookPlan.h"
+#include "VandrelLookResolver.h"
 #include "VandrelNpc.h"
 #include "VandrelTestDriver.h"
 #include "VandrelZoneTestTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -145,6 +150,49 @@ TEST(VandrelBodyCatalogue, TheRegisteredCatalogueIsTheGameInstancesFirst)
 	Instance->Shutdown();
 }
 
+TEST(VandrelBodyCatalogue, TwoRegisteredCataloguesGiveTheFirstWithAnErrorAtEveryLookup)
+{
+	FInstalledTestCatalogues Installed;
+	FInstalledTestAssembler Assembler;
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld(NM_Standalone);
+	UGameInstance* Instance = NewObject<UGameInstance>();
+	Instance->Init();
+	World->SetGameInstance(Instance);
+	const TArray<UVandrelBodyCatalogue*> Registered = VandrelBody::RegisteredCatalogues(Instance);
+	ASSERT_EQ(Registered.Num(), 2);
+	for (UVandrelBodyCatalogue* Catalogue : Registered)
+	{
+		Cast<UVandrelFixedBodyCatalogue>(Catalogue)->SetBody(
+		    Reedfolk, FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
+	}
+	const FString Line = VandrelLine(
+	    TEXT("Error"),
+	    FString::Printf(TEXT("2 body catalogues are registered on this game instance and there is no "
+	                         "rule for choosing between them. Using %s"),
+	                    *Registered[0]->GetName()));
+	FOutputDeviceCapture Log;
+	EXPECT_EQ(UVandrelBodyCatalogue::FindRegistered(Instance), Registered[0]);
+	EXPECT_EQ(UVandrelBodyCatalogue::FindRegistered(Instance), Registered[0]);
+	EXPECT_EQ(Log.CountLine(Line), 2);
+
+	// A body in that game instance's world dresses from the first, and the line
+	// is written at every dress.
+	AVandrelNpc* Figure = World->SpawnActor<AVandrelNpc>();
+	UVandrelBodyComponent* Body = Figure->GetBody();
+	Body->SetLeader(Figure->GetMesh());
+	Log.Clear();
+	int32 Asked = 0;
+	Registered[1]->OnBodiesChanged.AddLambda([&] { ++Asked; });
+	Cast<UVandrelFixedBodyCatalogue>(Registered[1])->bHasCatalogue = false;
+	EXPECT_EQ(Body->FindCatalogue(), Registered[0]);
+	EXPECT_EQ(Body->DressFromLook(FVandrelLook(), Reedfolk), EVandrelBodySource::OwnBody);
+	EXPECT_EQ(Body->DressFromLook(FVandrelLook(), Reedfolk), EVandrelBodySource::OwnBody);
+	EXPECT_EQ(Log.CountLine(Line), 3);
+	EXPECT_EQ(Asked, 0);
+	Instance->Shutdown();
+}
+
 TEST(VandrelBodyAssembler, NoneIsLoadedUntilOneIsAndTheFirstByNameWins)
 {
 	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), nullptr);
@@ -174,6 +222,10 @@ TEST(VandrelBodyAssembler, NoneIsLoadedUntilOneIsAndTheFirstByNameWins)
 	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), Upper->GetDefaultObject(true));
 	EXPECT_EQ(Log.Num(), 0);
 	Lower->ClearClassFlags(CLASS_Deprecated);
+	Lower->SetClassFlags(CLASS_Abstract);
+	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), Upper->GetDefaultObject(true));
+	EXPECT_EQ(Log.Num(), 0);
+	Lower->ClearClassFlags(CLASS_Abstract);
 	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), Lower->GetDefaultObject(true));
 	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), Lower->GetDefaultObject(true));
 	EXPECT_EQ(
@@ -183,106 +235,6 @@ TEST(VandrelBodyAssembler, NoneIsLoadedUntilOneIsAndTheFirstByNameWins)
 	Upper->SetClassFlags(CLASS_Abstract);
 	Lower->SetClassFlags(CLASS_Abstract);
 	EXPECT_EQ(UVandrelBodyAssembler::GetLoaded(), nullptr);
-}
-
-TEST(VandrelLookPlan, TheTextFormIsSortedAndTheHashFollowsIt)
-{
-	FVandrelLookPlan Empty;
-	EXPECT_EQ(Empty.ToText(),
-	          TEXT("anim class -\nanim idle -\nbase -\ncontent 0\ndefinition -\nlook \npeople -\n"
-	               "revision 0\nscale 1.0000\nvalid 0\n"));
-
-	FVandrelLookPlan Plan;
-	Plan.bValid = true;
-	Plan.Base = TEXT("feminine");
-	Plan.Scale = 1.05f;
-	FVandrelLookPlanPart Face;
-	Face.Role = FName(TEXT("face"));
-	Face.Mesh = TEXT("/Game/Test/SKM_FaceThird.SKM_FaceThird");
-	Face.Groom = TEXT("/Game/Test/G_Loose.G_Loose");
-	Face.Vectors.Add(FName(TEXT("HairTint")), FLinearColor(1.f, 0.f, 0.f, 1.f));
-	Face.Morphs.Add(FName(TEXT("face_jaw_neg")), 0.6f);
-	Face.Morphs.Add(FName(TEXT("face_flat")), 0.f);
-	FVandrelLookPlanPart BodyPart;
-	BodyPart.Role = FName(TEXT("body"));
-	BodyPart.Scalars.Add(FName(TEXT("Tone")), 0.f);
-	BodyPart.Morphs.Add(FName(TEXT("build_tiny")), -0.00001f);
-	Plan.Parts = {Face, BodyPart};
-	Plan.MaskWeights.Add(TEXT("scar_cheek"), 1.f);
-	const FString Text = Plan.ToText();
-	EXPECT_EQ(
-	    Text,
-	    TEXT("anim class -\nanim idle -\nbase feminine\ncontent 0\ndefinition -\nlook \n"
-	         "mask scar_cheek - 1.0000\npart body mesh -\npart body morph build_tiny 0.0000\npart body "
-	         "scalar Tone 0.0000\n"
-	         "part face groom /Game/Test/G_Loose.G_Loose\npart face mesh "
-	         "/Game/Test/SKM_FaceThird.SKM_FaceThird\n"
-	         "part face morph face_jaw_neg 0.6000\npart face vector HairTint 1.0000,0.0000,0.0000,1.0000\n"
-	         "people -\nrevision 0\nscale 1.0500\nvalid 1\n"));
-	const FString Hash = Plan.ComputeHash();
-	EXPECT_EQ(Hash.Len(), 40);
-	// The fallbacks are not part of what is worn; one printed character is.
-	FVandrelLookPlan Same = Plan;
-	Same.Fallbacks.Add(TEXT("a sentence"));
-	EXPECT_EQ(Same.ComputeHash(), Hash);
-	Same.Revision = 1;
-	EXPECT_NE(Same.ComputeHash(), Hash);
-}
-
-TEST(VandrelLookPlan, TheResolverWearsTheDefinitionAndSaysWhatItCouldNotDraw)
-{
-	FVandrelLook Look;
-	Look.SetText(TEXT("base_body"), TEXT("feminine"));
-	Look.SetNumber(TEXT("height"), 0.25);
-	Look.Revision = 4;
-	const FVandrelBodyDefinitionData Definition = VandrelAppearance::MakeBodyPart(
-	    FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath), 170.f, {FName(TEXT("build_pos"))}, IdlePath);
-	ASSERT_EQ(Definition.Parts.Num(), 1);
-	EXPECT_EQ(Definition.Parts[0].Role, FName(TEXT("body")));
-	EXPECT_EQ(Definition.HeightCentimetres, 170.f);
-
-	FVandrelLookPlanRequest Request;
-	Request.PeopleId = Reedfolk;
-	Request.DefinitionPath = AVandrelCharacter::SkeletalBodyPath;
-	Request.Definition = &Definition;
-	Request.CatalogueVersion = 91;
-	Request.Fallbacks = {TEXT("a note")};
-	const FVandrelLookPlan Plan = VandrelAppearance::ResolveLookPlan(Look, Request);
-	EXPECT_TRUE(Plan.bValid);
-	EXPECT_EQ(Plan.Base, TEXT("feminine"));
-	EXPECT_EQ(Plan.IdleAnimation, IdlePath);
-	EXPECT_EQ(Plan.Revision, 4);
-	EXPECT_EQ(Plan.ContentVersion, 91);
-	ASSERT_EQ(Plan.Parts.Num(), 1);
-	EXPECT_EQ(Plan.Parts[0].Mesh, AVandrelCharacter::SkeletalBodyPath);
-	EXPECT_EQ(Plan.PlanHash, Plan.ComputeHash());
-	const TArray<FString> Expected = {
-	    TEXT("a note"),
-	    FString::Printf(
-	        TEXT("no appearance_bindings are published (no catalogue), so all 2 of the look's values "
-	             "draw as %s stands"),
-	        AVandrelCharacter::SkeletalBodyPath)};
-	EXPECT_EQ(Plan.Fallbacks, Expected);
-
-	Request.Definition = nullptr;
-	const FVandrelLookPlan Nothing = VandrelAppearance::ResolveLookPlan(Look, Request);
-	EXPECT_FALSE(Nothing.bValid);
-	EXPECT_EQ(Nothing.Fallbacks.Last(), TEXT("there is no definition to dress, so nothing is"));
-
-	// A body_definition row of the look's base chooses the definition.
-	TArray<FVandrelAppearanceBinding> Rows = {Row(TEXT("reedfolk"), TEXT("feminine"), TEXT("base_body"),
-	                                              TEXT("BODY_DEFINITION"), TEXT("/Game/B/Def.Def"))};
-	Rows[0].OptionId = TEXT("feminine");
-	TArray<FString> Notes;
-	EXPECT_EQ(VandrelAppearance::ResolveBodyDefinition(Look, Rows, Reedfolk, TEXT("/Game/Default"), Notes),
-	          TEXT("/Game/B/Def.Def"));
-	Rows[0].Value.Empty();
-	EXPECT_EQ(VandrelAppearance::ResolveBodyDefinition(Look, Rows, Reedfolk, TEXT("/Game/Default"), Notes),
-	          TEXT("/Game/Default"));
-	ASSERT_EQ(Notes.Num(), 1);
-	EXPECT_EQ(Notes[0],
-	          TEXT("base_body=feminine: the body_definition row for 'reedfolk' names nothing, so the "
-	               "people's default stands"));
 }
 
 TEST(VandrelBody, PathsOfBodiesAndTheirClips)
@@ -378,6 +330,66 @@ TEST(VandrelBodyComponent, LoadsADefinitionOrWrapsABareMesh)
 	EXPECT_EQ(Definition.Parts[0].MorphNames, Morphs);
 	EXPECT_EQ(Definition.IdleAnimation.ToString(), IdlePath);
 	EXPECT_FLOAT_EQ(Definition.HeightCentimetres, 178.f);
+
+	// A definition asset gives its data as its file wrote it.
+	ASSERT_TRUE(UVandrelBodyComponent::LoadDefinition(TEXT("/Game/Test/DA_Reedfolk_F.DA_Reedfolk_F"),
+	                                                  Definition, Error));
+	ASSERT_EQ(Definition.Parts.Num(), 2);
+	EXPECT_TRUE(Definition.Parts[0].Role.ToString().Equals(TEXT("body"), ESearchCase::CaseSensitive));
+	EXPECT_EQ(Definition.Parts[0].Mesh.ToString(), TEXT("/Game/Test/SKM_Body.SKM_Body"));
+	EXPECT_EQ(Definition.Parts[1].Role, FName(TEXT("face")));
+	EXPECT_EQ(Definition.Parts[1].MorphNames.Num(), 6);
+	EXPECT_EQ(Definition.IdleAnimation.ToString(), TEXT("/Game/Test/VN_Idle.VN_Idle"));
+	EXPECT_TRUE(Definition.AnimClass.IsNull());
+	EXPECT_FLOAT_EQ(Definition.HeightCentimetres, 170.f);
+	EXPECT_EQ(Definition.CustomDataLayoutVersion, 1);
+	// One without parts is refused, and its data is still handed over.
+	EXPECT_FALSE(
+	    UVandrelBodyComponent::LoadDefinition(TEXT("/Game/Test/DA_NoParts.DA_NoParts"), Definition, Error));
+	EXPECT_EQ(Error, TEXT("the definition /Game/Test/DA_NoParts.DA_NoParts names no part"));
+	EXPECT_TRUE(Definition.Parts.IsEmpty());
+	EXPECT_EQ(Definition.CustomDataLayoutVersion, 3);
+}
+
+TEST(VandrelBodyComponent, EveryRiggedBodyLoadsAsAOnePartDefinitionWithItsClip)
+{
+	// Every skeletal mesh of the game's character content.
+	int32 Meshes = 0;
+	const std::filesystem::path Rigged =
+	    std::filesystem::path(VANDREL_PROJECT_DIR) / "Content/Characters/Rigged";
+	for (const auto& Entry : std::filesystem::recursive_directory_iterator(Rigged))
+	{
+		if (Entry.path().extension() != ".json")
+		{
+			continue;
+		}
+		std::ifstream File(Entry.path());
+		const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+		if (Text.find("\"/Script/Engine.SkeletalMesh\"") == std::string::npos)
+		{
+			continue;
+		}
+		++Meshes;
+		const std::string Relative =
+		    std::filesystem::relative(Entry.path(), Rigged).replace_extension().string();
+		const std::string Name = Entry.path().stem().string();
+		const FString Path(("/Game/Characters/Rigged/" + Relative + "." + Name).c_str());
+		FVandrelBodyDefinitionData Definition;
+		FString Error;
+		ASSERT_TRUE(UVandrelBodyComponent::LoadDefinition(Path, Definition, Error)) << Error.ToUtf8();
+		ASSERT_EQ(Definition.Parts.Num(), 1) << Relative;
+		EXPECT_GT(Definition.HeightCentimetres, 0.f) << Relative;
+		const FString Idle = Definition.IdleAnimation.ToString();
+		EXPECT_TRUE(Idle.StartsWith(TEXT("/Game/Characters/Rigged/Anims/"), ESearchCase::CaseSensitive))
+		    << Idle.ToUtf8();
+		// The clip is there, on the body's skeleton.
+		FString MeshPath = Path;
+		const USkeletalMesh* Mesh = VandrelAssets::LoadSkeletalMeshByPath(MeshPath, LOAD_None);
+		const UAnimSequence* Clip = LoadObject<UAnimSequence>(nullptr, *Idle);
+		ASSERT_NE(Clip, nullptr) << Idle.ToUtf8();
+		EXPECT_EQ(Clip->GetSkeleton(), Mesh->GetSkeleton()) << Relative;
+	}
+	EXPECT_GE(Meshes, 1);
 }
 
 TEST(VandrelBodyComponent, DressesFromTheCatalogueOrTheFallbackAndLogsThePlan)
@@ -406,10 +418,12 @@ TEST(VandrelBodyComponent, DressesFromTheCatalogueOrTheFallbackAndLogsThePlan)
 	          AVandrelCharacter::SkeletalBodyPath);
 	EXPECT_TRUE(Body->ReadFingerprint().Contains(TEXT("mips forced 0")));
 
-	// The same plan again, on a body that still wears it: no second wear.
+	// The same plan again, on a body that still wears it: no second wear, no
+	// second line, no second broadcast.
 	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::OwnBody);
 	EXPECT_EQ(UVandrelTestBodyAssembler::Calls.size(), 1u);
 	EXPECT_EQ(Applied, 1);
+	EXPECT_EQ(Log.CountContaining(TEXT("look plan ")), 1);
 
 	// No body recorded, or a people the catalogue does not hold: the pawn's
 	// fallback, with the reason among the plan's fallbacks.
@@ -479,43 +493,65 @@ TEST(VandrelBodyComponent, WaitsForACatalogueAndAsksForBodiesOnce)
 	const FString Owner = Stage.Figure->GetName();
 	FVandrelLook Look;
 
-	// No catalogue anywhere: one warning however often it is asked.
+	// A second figure, and a third that never gets a look.
+	AVandrelNpc* Second = Stage.World->SpawnActor<AVandrelNpc>();
+	UVandrelBodyComponent* SecondBody = Second->GetBody();
+	SecondBody->SetLeader(Second->GetMesh());
+	AVandrelNpc* Third = Stage.World->SpawnActor<AVandrelNpc>();
+	Third->GetBody()->SetLeader(Third->GetMesh());
+	Third->GetBody()->SetCatalogueOverride(Stage.Catalogue);
+
+	// No catalogue anywhere: one warning for each component however often it is asked.
 	Body->SetCatalogueOverride(nullptr);
-	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
-	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
-	EXPECT_EQ(
-	    Log.CountLine(VandrelLine(
-	        TEXT("Warning"),
-	        FString::Printf(TEXT("%s: people 'reedfolk' cannot be dressed because no body catalogue is "
-	                             "registered on this game instance. VandrelNet did not load, or its content "
-	                             "client did not start"),
-	                        *Owner))),
-	    1);
+	for (int32 Ask = 0; Ask < 3; ++Ask)
+	{
+		EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
+		EXPECT_EQ(SecondBody->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
+	}
+	for (const AVandrelNpc* Figure : {Stage.Figure, Second})
+	{
+		EXPECT_EQ(Log.CountLine(VandrelLine(
+		              TEXT("Warning"),
+		              FString::Printf(
+		                  TEXT("%s: people 'reedfolk' cannot be dressed because no body catalogue is "
+		                       "registered on this game instance. VandrelNet did not load, or its content "
+		                       "client did not start"),
+		                  *Figure->GetName()))),
+		          1);
+	}
 	EXPECT_EQ(Body->GetLastLookup(), EVandrelBodyLookup::NoCatalogue);
 
 	// A catalogue that has not been fetched: asked once; its answer (at once,
 	// inside the call) re-enters and waits too.
 	Stage.Catalogue->bHasCatalogue = false;
 	Body->SetCatalogueOverride(Stage.Catalogue);
+	SecondBody->SetCatalogueOverride(Stage.Catalogue);
 	int32 Requests = 0;
 	Stage.Catalogue->OnBodiesChanged.AddLambda([&] { ++Requests; });
 	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
 	EXPECT_EQ(Body->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
 	EXPECT_EQ(Requests, 1);
-	EXPECT_EQ(Log.CountContaining(TEXT("nothing has fetched the creation catalogue in this session")), 1);
+	EXPECT_EQ(SecondBody->DressFromLook(Look, Reedfolk), EVandrelBodySource::Waiting);
+	EXPECT_EQ(Requests, 2);
+	EXPECT_EQ(Log.CountContaining(TEXT("nothing has fetched the creation catalogue in this session")), 2);
 	EXPECT_TRUE(UVandrelTestBodyAssembler::Calls.empty());
 
-	// The bodies land: the component dresses without its owner asking.
+	// The bodies land: every component that kept a look dresses without its
+	// owner asking; the one without a look stays as it is.
 	Stage.Catalogue->bHasCatalogue = true;
 	Stage.Catalogue->SetBody(Reedfolk, FSoftObjectPath(AVandrelCharacter::SkeletalBodyPath));
 	Stage.Catalogue->OnBodiesChanged.Broadcast();
 	EXPECT_EQ(Body->GetBodySource(), EVandrelBodySource::OwnBody);
-	EXPECT_EQ(UVandrelTestBodyAssembler::Calls.size(), 1u);
+	EXPECT_EQ(SecondBody->GetBodySource(), EVandrelBodySource::OwnBody);
+	EXPECT_EQ(Third->GetBody()->GetBodySource(), EVandrelBodySource::Waiting);
+	EXPECT_FALSE(Third->GetBody()->HasLook());
+	EXPECT_EQ(UVandrelTestBodyAssembler::Calls.size(), 2u);
+	Second->Destroy();
 
 	// After end of play the catalogue no longer reaches the component.
 	Stage.Figure->Destroy();
 	Stage.Catalogue->OnBodiesChanged.Broadcast();
-	EXPECT_EQ(UVandrelTestBodyAssembler::Calls.size(), 1u);
+	EXPECT_EQ(UVandrelTestBodyAssembler::Calls.size(), 2u);
 }
 
 TEST(VandrelBodyComponent, WithoutAnAssemblerOrOnADedicatedServerNothingIsWorn)

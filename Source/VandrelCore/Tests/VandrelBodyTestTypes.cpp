@@ -18,6 +18,28 @@ IMPLEMENT_VANDREL_CLASS(UVandrelTestBodyAssembler, VandrelCore)
 	Class.Abstract();
 }
 
+IMPLEMENT_VANDREL_CLASS(UVandrelFirstTestCatalogue, VandrelCore)
+{
+	Class.Abstract();
+}
+
+IMPLEMENT_VANDREL_CLASS(UVandrelSecondTestCatalogue, VandrelCore)
+{
+	Class.Abstract();
+}
+
+FInstalledTestCatalogues::FInstalledTestCatalogues()
+{
+	UVandrelFirstTestCatalogue::StaticClass()->ClearClassFlags(CLASS_Abstract);
+	UVandrelSecondTestCatalogue::StaticClass()->ClearClassFlags(CLASS_Abstract);
+}
+
+FInstalledTestCatalogues::~FInstalledTestCatalogues()
+{
+	UVandrelFirstTestCatalogue::StaticClass()->SetClassFlags(CLASS_Abstract);
+	UVandrelSecondTestCatalogue::StaticClass()->SetClassFlags(CLASS_Abstract);
+}
+
 std::vector<std::string> UVandrelTestBodyAssembler::Calls;
 bool UVandrelTestBodyAssembler::bRefuse = false;
 

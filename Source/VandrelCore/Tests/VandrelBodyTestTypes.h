@@ -2,10 +2,12 @@
 
 // What the pawn and body tests share: an assembler that wears a plan's first
 // part on the leader mesh and plays its idle clip (registered abstract, so that
-// it is loaded only while a test installs it), and scratch content folders.
+// it is loaded only while a test installs it), two catalogues a game instance
+// makes while a test lets it, and scratch content folders.
 
 #include "Containers/UnrealString.h"
 #include "VandrelBodyAssembler.h"
+#include "VandrelBodyCatalogue.h"
 
 #include <filesystem>
 #include <string>
@@ -24,6 +26,30 @@ public:
 	static std::vector<std::string> Calls;
 	// What Apply answers.
 	static bool bRefuse;
+};
+
+// Two catalogues a game instance makes while a test lets it (registered
+// abstract, like the test assembler).
+class UVandrelFirstTestCatalogue : public UVandrelFixedBodyCatalogue
+{
+	DECLARE_VANDREL_CLASS(UVandrelFirstTestCatalogue, UVandrelFixedBodyCatalogue)
+
+public:
+	bool ShouldCreateSubsystem(UObject* Outer) const override { return true; }
+};
+class UVandrelSecondTestCatalogue : public UVandrelFixedBodyCatalogue
+{
+	DECLARE_VANDREL_CLASS(UVandrelSecondTestCatalogue, UVandrelFixedBodyCatalogue)
+
+public:
+	bool ShouldCreateSubsystem(UObject* Outer) const override { return true; }
+};
+
+// While it lives, game instances make both test catalogues.
+struct FInstalledTestCatalogues
+{
+	FInstalledTestCatalogues();
+	~FInstalledTestCatalogues();
 };
 
 // While it lives the test assembler is the loaded one.

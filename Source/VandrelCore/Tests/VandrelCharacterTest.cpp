@@ -244,10 +244,13 @@ TEST(VandrelCharacter, AMissingRiggedBodyFallsBackToTheCubeAndSaysSo)
 		            VandrelLine(TEXT("Warning"),
 		                        Named(Pawn, TEXT(": people 'ghostfolk' (UnknownPeople): neither its body nor "
 		                                         "the pawn's fallback loaded, so nothing is worn"))));
-		    std::exit(bError && bCube && bWearing && bNothing &&
-		                      Pawn->GetMesh()->GetSkeletalMeshAsset() == nullptr
-		                  ? 0
-		                  : 1);
+		    const bool bOk =
+		        bError && bCube && bWearing && bNothing && Pawn->GetMesh()->GetSkeletalMeshAsset() == nullptr;
+		    // std::exit runs no destructor of this block, so the scratch folder
+		    // goes first.
+		    std::error_code Ignored;
+		    std::filesystem::remove_all(Scratch.Dir, Ignored);
+		    std::exit(bOk ? 0 : 1);
 	    },
 	    ::testing::ExitedWithCode(0), "");
 }

@@ -137,6 +137,8 @@ TEST(VandrelLogRing, AfterTwoHundredKibibytesHoldsTheLastSixtyFourInOrder)
 	FVandrelLogRing Ring(65536);
 	int32 Written = 0;
 	int64 Bytes = 0;
+	// The secret line goes in near the end, where the tail still holds it.
+	int32 SecretsWritten = 0;
 	while (Bytes < 200 * 1024)
 	{
 		const FString Text =
@@ -144,12 +146,14 @@ TEST(VandrelLogRing, AfterTwoHundredKibibytesHoldsTheLastSixtyFourInOrder)
 		Ring.Serialize(*Text, ELogVerbosity::Log, Category);
 		Bytes = Ring.TotalBytesWritten();
 		++Written;
-		if (Written == 3000)
+		if (SecretsWritten == 0 && Bytes >= 190 * 1024)
 		{
 			Ring.Serialize(TEXT("sent Authorization: Bearer s3cr3t.t0ken from C:/Users/jane/AppData/Local"),
 			               ELogVerbosity::Warning, Category);
+			++SecretsWritten;
 		}
 	}
+	ASSERT_EQ(SecretsWritten, 1) << "the loop wrote its secret line";
 	const FString Last =
 	    FString::Printf(TEXT("line %08d of the numbered run with some padding text"), Written - 1);
 	const FString Tail = Ring.GetTail();
@@ -162,15 +166,17 @@ TEST(VandrelLogRing, AfterTwoHundredKibibytesHoldsTheLastSixtyFourInOrder)
 	ASSERT_GT(Lines.Num(), 300);
 	EXPECT_TRUE(Lines.Last().EndsWith(Last));
 	int32 Previous = -1;
+	int32 SecretsSeen = 0;
 	for (const FString& Line : Lines)
 	{
 		const int32 At = Line.Find(TEXT("line "), ESearchCase::CaseSensitive);
 		if (At == INDEX_NONE)
 		{
-			EXPECT_NE(Line.Find(TEXT("Bearer [redacted] from C:/Users/<user>/AppData")), INDEX_NONE)
-			    << Line.ToUtf8();
+			EXPECT_EQ(Line, FString(TEXT("LogVandrelNet: Warning: sent Authorization: Bearer [redacted] from "
+			                             "C:/Users/<user>/AppData/Local")));
 			EXPECT_EQ(Line.Find(TEXT("s3cr3t")), INDEX_NONE);
 			EXPECT_EQ(Line.Find(TEXT("jane")), INDEX_NONE);
+			++SecretsSeen;
 			continue;
 		}
 		const int32 Number = std::stoi(Line.Mid(At + 5, 8).ToUtf8());
@@ -181,6 +187,7 @@ TEST(VandrelLogRing, AfterTwoHundredKibibytesHoldsTheLastSixtyFourInOrder)
 		Previous = Number;
 	}
 	EXPECT_EQ(Tail.Find(TEXT("line 00000000 ")), INDEX_NONE);
+	EXPECT_EQ(SecretsSeen, 1) << "the secret line is in the tail, redacted";
 }
 
 TEST(VandrelLogRing, EightThreadsTearNoLine)
@@ -244,4 +251,80 @@ TEST(VandrelLogRing, EightThreadsTearNoLine)
 	          }())
 	    << "no line lost";
 }
+TEST(VandrelLogRing, RedactsHostileLinesAsTheRulesSay)
+{
+	const std::u16string Token30k(30000, u'T');
+	const std::u16string Token1M(1000000, u't');
+	const std::u16string Letters50k(50000, u'a');
+	const std::u16string Letters1M(1000000, u'b');
+	struct FCase
+	{
+		std::u16string Line;
+		std::u16string Expected;
+	};
+	const FCase Cases[] = {
+	    {u"Bearer " + Token30k, u"Bearer [redacted]"},
+	    {u"auth: Bearer " + Token1M + u" end", u"auth: Bearer [redacted] end"},
+	    // No address: the letters are no e-mail without a dot and a domain.
+	    {Letters50k + u"@x", Letters50k + u"@x"},
+	    {Letters1M + u"@x", Letters1M + u"@x"},
+	    {Letters50k + u"@x.org", u"[redacted-email]"},
+	    // A no-break space is white space: the token after it goes too.
+	    {u"Authorization: Bearer\u00a0abc.def-123 sent", u"Authorization: Bearer\u00a0[redacted] sent"},
+	    {u"Bearer\u2003\u00a0tok and ZoneTicket=" + Token30k + u"&x",
+	     u"Bearer\u2003\u00a0[redacted] and ZoneTicket=[redacted]&x"},
+	    {u"eyJ" + Token30k + u"." + Token30k + u" x", u"[redacted-jwt] x"},
+	    {u"C:" + std::u16string(20000, u'/') + u"Users/" + Letters50k,
+	     u"C:" + std::u16string(20000, u'/') + u"Users/<user>"},
+	    {u"/home/" + Letters1M + u"/x", u"/home/<user>/x"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Redacted = VandrelLogRing::Redact(FString(std::u16string_view(Case.Line)));
+		EXPECT_TRUE(Redacted.Equals(FString(std::u16string_view(Case.Expected)), ESearchCase::CaseSensitive))
+		    << FString(std::u16string_view(Case.Line)).Left(40).ToUtf8() << " -> "
+		    << Redacted.Left(60).ToUtf8();
+	}
+
+	// Through the ring: the long line is redacted before it is stored.
+	FVandrelLogRing Ring(65536);
+	const FString Long(u"sent Bearer " + Token1M);
+	Ring.Serialize(*Long, ELogVerbosity::Log, Category);
+	EXPECT_EQ(Ring.GetTail(), FString(TEXT("LogVandrelNet: sent Bearer [redacted]\n")));
+}
+
+TEST(VandrelLogRing, StoresEachLineAsTheLogFileFormatsIt)
+{
+	struct FCase
+	{
+		ELogVerbosity::Type Verbosity;
+		FName Category;
+		FString Message;
+	};
+	const FCase Cases[] = {
+	    {ELogVerbosity::Log, Category, TEXT("plain")},
+	    {ELogVerbosity::Warning, Category, TEXT("a warning")},
+	    {ELogVerbosity::Error, FName(TEXT("LogTemp_3")), TEXT("numbered category")},
+	    {ELogVerbosity::Display, NAME_None, TEXT("no category")},
+	    {ELogVerbosity::Verbose, Category, TEXT("Dez\u00e1zar \U0001F600 and a lone \xD800 half")},
+	    {ELogVerbosity::Log, Category, FString(std::u16string(300, u'x'))},
+	    {ELogVerbosity::Log, Category, TEXT("")},
+	};
+	for (const ELogTimes::Type Times : {ELogTimes::None, ELogTimes::SinceGStartTime})
+	{
+		const ELogTimes::Type Saved = GPrintLogTimes;
+		GPrintLogTimes = Times;
+		for (const FCase& Case : Cases)
+		{
+			FVandrelLogRing Ring(4096);
+			Ring.Serialize(*Case.Message, Case.Verbosity, Case.Category, 12.5);
+			const FString Expected = FOutputDeviceHelper::FormatLogLine(Case.Verbosity, Case.Category,
+			                                                            *Case.Message, Times, 12.5) +
+			                         TEXT("\n");
+			EXPECT_EQ(Ring.GetTail().ToUtf8(), Expected.ToUtf8()) << Case.Message.Left(20).ToUtf8();
+		}
+		GPrintLogTimes = Saved;
+	}
+}
+
 } // namespace

@@ -15,11 +15,11 @@ namespace vdl::os
 namespace
 {
 
-// The system name of a path; false (EINVAL) for a text that is not valid UTF-16
-// or holds a NUL, which could otherwise name another file.
+// The system name of a path (see ToSystemName); false (EINVAL) for a text that
+// is not valid UTF-16 or holds a NUL, which could otherwise name another file.
 bool SystemPath(std::u16string_view path, std::string& out)
 {
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !Utf16ToUtf8(path, out))
+	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
 	{
 		SetLastError(EINVAL);
 		return false;
@@ -64,6 +64,7 @@ bool QueryPath(std::u16string_view path, PathInfo& info)
 	info.isLink = S_ISLNK(st.st_mode);
 	info.isFolder = S_ISDIR(st.st_mode);
 	info.size = static_cast<int64_t>(st.st_size);
+	info.names = static_cast<int64_t>(st.st_nlink);
 	return true;
 }
 
@@ -106,6 +107,9 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 	{
 		return false;
 	}
+	// Writing never follows a link at the final name, and what is written
+	// from its start is always a new file: a link or a second name planted
+	// there is replaced, and whatever it pointed to stays as it was.
 	int fd = -1;
 	bool made = false;
 	switch (mode)
@@ -114,17 +118,20 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 		fd = ::open(sys.c_str(), O_RDONLY | O_CLOEXEC);
 		break;
 	case OpenMode::WriteCreateAlways:
-		fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+	{
+		const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+		fd = ::open(sys.c_str(), flags, 0644);
 		made = fd >= 0;
-		if (fd < 0 && errno == EEXIST)
+		if (fd < 0 && errno == EEXIST && ::unlink(sys.c_str()) == 0)
 		{
-			fd = ::open(sys.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+			fd = ::open(sys.c_str(), flags, 0644);
 		}
 		break;
+	}
 	case OpenMode::WriteOpenAlways:
 	case OpenMode::AppendOpenAlways:
 	{
-		const int extra = mode == OpenMode::AppendOpenAlways ? O_APPEND : 0;
+		const int extra = (mode == OpenMode::AppendOpenAlways ? O_APPEND : 0) | O_NOFOLLOW;
 		// Creating exclusively first tells a new file from an existing one
 		// without a race between a test and the open.
 		fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | extra, 0644);
@@ -147,6 +154,14 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 	{
 		::close(fd);
 		SetLastError(EISDIR);
+		return false;
+	}
+	// Content kept and written to must be this name's alone: another name of
+	// the same file (a hard link) may lie anywhere on the file system.
+	if (!reading && !made && (!S_ISREG(st.st_mode) || st.st_nlink != 1))
+	{
+		::close(fd);
+		SetLastError(EMLINK);
 		return false;
 	}
 	fd_ = fd;
@@ -262,7 +277,7 @@ void File::Close()
 	}
 }
 
-bool ReplaceFile(std::u16string_view from, std::u16string_view to)
+bool ReplaceFile(std::u16string_view from, std::u16string_view to, Durability durability)
 {
 	std::string a;
 	std::string b;
@@ -278,8 +293,33 @@ bool ReplaceFile(std::u16string_view from, std::u16string_view to)
 	{
 		return Fail();
 	}
-	SyncFolderOf(b);
+	if (durability == Durability::Now)
+	{
+		SyncFolderOf(b);
+	}
 	return true;
+}
+
+bool SyncFolder(std::u16string_view folder)
+{
+	std::string sys;
+	if (!SystemPath(folder, sys))
+	{
+		return false;
+	}
+	const int fd = ::open(sys.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0)
+	{
+		return Fail();
+	}
+	const bool ok = ::fsync(fd) == 0;
+	const int error = errno;
+	::close(fd);
+	if (!ok)
+	{
+		SetLastError(static_cast<uint32_t>(error));
+	}
+	return ok;
 }
 
 bool MoveFile(std::u16string_view from, std::u16string_view to)

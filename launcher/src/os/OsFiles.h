@@ -17,16 +17,19 @@ struct PathInfo
 	bool isFolder = false;
 	bool isLink = false; // a symbolic link, not followed
 	int64_t size = 0;    // bytes of a file (of the link itself for a link)
+	int64_t names = 0;   // hard links to it, this one included
 };
 
 // Describes the path without following a final link. False when it does not
 // exist or cannot be queried.
 bool QueryPath(std::u16string_view path, PathInfo& info);
 
+// No write follows a link at the final name. An existing file whose content is
+// kept must be a regular file with no other name (EMLINK otherwise).
 enum class OpenMode
 {
 	ReadExisting,      // read; the file must exist
-	WriteCreateAlways, // write; created anew or truncated
+	WriteCreateAlways, // write; always a new file, replacing what had the name
 	WriteOpenAlways,   // write; created when missing, content kept, position 0
 	AppendOpenAlways,  // every write goes to the end; created when missing
 };
@@ -69,9 +72,19 @@ private:
 	std::u16string path_; // kept for the fault hook
 };
 
+enum class Durability
+{
+	Now,   // the folder is flushed before the call returns
+	Later, // the caller flushes the folder once after a batch (SyncFolder)
+};
+
 // Renames `from` onto `to`, replacing `to` in one step, and makes the rename
-// durable (the folder is flushed). The old `to` stays whole on failure.
-bool ReplaceFile(std::u16string_view from, std::u16string_view to);
+// durable (the folder is flushed) now or, for a batch, when the caller says.
+// The old `to` stays whole on failure.
+bool ReplaceFile(std::u16string_view from, std::u16string_view to, Durability durability = Durability::Now);
+
+// Flushes a folder's entries (the renames into it) to the disk.
+bool SyncFolder(std::u16string_view folder);
 
 // Renames `from` to `to`; fails when `to` exists or lies on another file system.
 bool MoveFile(std::u16string_view from, std::u16string_view to);

@@ -119,9 +119,34 @@ std::string_view TrimOws(std::string_view s)
 
 } // namespace
 
+struct HttpSessionHandle::Shared
+{
+	CURLM* multi = nullptr;
+	CURLSH* share = nullptr;
+
+	~Shared()
+	{
+		if (multi != nullptr)
+		{
+			curl_multi_cleanup(multi);
+		}
+		if (share != nullptr)
+		{
+			curl_share_cleanup(share);
+		}
+	}
+};
+
+HttpSessionHandle::HttpSessionHandle() : shared_(std::make_unique<Shared>()) {}
+
+HttpSessionHandle::~HttpSessionHandle() = default;
+
 struct HttpRequestHandle::State
 {
 	HttpTimeouts timeouts;
+	HttpFloorRate floor;
+	int32_t deadlineMs = 0;
+	HttpSessionHandle::Shared* session = nullptr;
 	std::string userAgent;
 	std::string host;
 	uint16_t port = 0;
@@ -154,6 +179,18 @@ struct HttpRequestHandle::State
 	bool uploadDone = false;
 	bool timedOut = false;
 
+	// The floor rate, judged over consecutive windows from the connection on.
+	// What arrives while the caller is busy between reads waits in the
+	// socket and counts when it is read, so a slow caller is not a slow peer.
+	int64_t bytesReceived = 0; // head and body
+	int64_t windowStartMs = 0;
+	int64_t windowStartBytes = 0;
+
+	int64_t BytesMoved() const { return bytesReceived + (lastUp > 0 ? static_cast<int64_t>(lastUp) : 0); }
+
+	// The whole request's bound (0: none), from Send.
+	int64_t deadlineAtMs = 0;
+
 	~State()
 	{
 		if (multi != nullptr && easy != nullptr && added)
@@ -164,10 +201,6 @@ struct HttpRequestHandle::State
 		{
 			curl_easy_cleanup(easy);
 		}
-		if (multi != nullptr)
-		{
-			curl_multi_cleanup(multi);
-		}
 		curl_slist_free_all(headerList);
 	}
 
@@ -177,6 +210,7 @@ struct HttpRequestHandle::State
 		const size_t n = size * count;
 		std::string_view line(data, n);
 		s.lastActivityMs = NowMs();
+		s.bytesReceived += static_cast<int64_t>(n);
 		if (line.substr(0, 5) == "HTTP/")
 		{
 			s.headers.clear();
@@ -235,6 +269,7 @@ struct HttpRequestHandle::State
 			s.paused = true;
 			return CURL_WRITEFUNC_PAUSE;
 		}
+		s.bytesReceived += static_cast<int64_t>(n);
 		if (s.pendingOffset > 0 && s.pendingOffset == s.pending.size())
 		{
 			s.pending.clear();
@@ -260,10 +295,16 @@ struct HttpRequestHandle::State
 		return 0;
 	}
 
-	// True when a phase has gone without any byte moving for longer than its
-	// time-out.
+	// True when the request has run past its deadline, when a phase has gone
+	// without any byte moving for longer than its time-out, or when the bytes
+	// of a whole window fell short of the floor rate.
 	bool Stalled()
 	{
+		const int64_t now = NowMs();
+		if (deadlineAtMs > 0 && now > deadlineAtMs)
+		{
+			return true;
+		}
 		if (!connected)
 		{
 			curl_off_t connectUs = 0;
@@ -274,10 +315,22 @@ struct HttpRequestHandle::State
 				return false;
 			}
 			connected = true;
-			lastActivityMs = NowMs();
+			lastActivityMs = now;
+			windowStartMs = now;
+			windowStartBytes = BytesMoved();
+		}
+		if (floor.bytesPerSecond > 0 && floor.windowMs > 0 && now - windowStartMs >= floor.windowMs)
+		{
+			const int64_t moved = BytesMoved() - windowStartBytes;
+			if (moved * 1000 < static_cast<int64_t>(floor.bytesPerSecond) * (now - windowStartMs))
+			{
+				return true;
+			}
+			windowStartMs = now;
+			windowStartBytes = BytesMoved();
 		}
 		const int32_t limit = (!headDone && !uploadDone) ? timeouts.sendMs : timeouts.receiveMs;
-		return limit > 0 && NowMs() - lastActivityMs > limit;
+		return limit > 0 && now - lastActivityMs > limit;
 	}
 
 	// Drives the transfer until `until` holds or the transfer ends.
@@ -290,7 +343,7 @@ struct HttpRequestHandle::State
 			int queued = 0;
 			while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
 			{
-				if (msg->msg == CURLMSG_DONE)
+				if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy)
 				{
 					transferDone = true;
 					result = msg->data.result;
@@ -334,6 +387,16 @@ std::unique_ptr<HttpSessionHandle> HttpSessionHandle::Open(std::u16string_view u
 	}
 	auto session = std::unique_ptr<HttpSessionHandle>(new HttpSessionHandle());
 	session->userAgent_ = ToUtf8(userAgent);
+	Shared& shared = *session->shared_;
+	shared.multi = curl_multi_init();
+	shared.share = curl_share_init();
+	if (shared.multi == nullptr || shared.share == nullptr ||
+	    curl_share_setopt(shared.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK ||
+	    curl_share_setopt(shared.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK)
+	{
+		SetLastError(ENOMEM);
+		return nullptr;
+	}
 	return session;
 }
 
@@ -352,15 +415,34 @@ bool HttpRequestHandle::Connect(const HttpSessionHandle& session, std::u16string
 	state_->host = std::move(h);
 	state_->port = port;
 	state_->timeouts = session.timeouts();
+	state_->floor = session.floorRate();
+	state_->session = &session.shared();
 	state_->userAgent = session.userAgent();
 	return true;
+}
+
+void HttpRequestHandle::SetDeadline(int32_t milliseconds)
+{
+	state_->deadlineMs = milliseconds > 0 ? milliseconds : 0;
+}
+
+std::u16string HttpRequestHandle::HostName() const
+{
+	return FromUtf8(state_->host);
+}
+
+bool HttpRequestHandle::NameNotFound() const
+{
+	const State& s = *state_;
+	return !s.timedOut && s.transferDone &&
+	       (s.result == CURLE_COULDNT_RESOLVE_HOST || s.result == CURLE_COULDNT_RESOLVE_PROXY);
 }
 
 bool HttpRequestHandle::Open(std::u16string_view verb, std::u16string_view target, bool secure)
 {
 	State& s = *state_;
 	std::string t;
-	if (s.host.empty() || !Utf16ToUtf8(target, t) ||
+	if (s.host.empty() || s.session == nullptr || !Utf16ToUtf8(target, t) ||
 	    t.find_first_of(std::string("\r\n\0 ", 4)) != std::string::npos)
 	{
 		SetLastError(EINVAL);
@@ -368,7 +450,7 @@ bool HttpRequestHandle::Open(std::u16string_view verb, std::u16string_view targe
 	}
 	s.secure = secure;
 	s.easy = curl_easy_init();
-	s.multi = curl_multi_init();
+	s.multi = s.session->multi;
 	if (s.easy == nullptr || s.multi == nullptr)
 	{
 		SetLastError(ENOMEM);
@@ -393,6 +475,11 @@ bool HttpRequestHandle::Open(std::u16string_view verb, std::u16string_view targe
 	curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
 	curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
 	curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+	// Every request has a connection of its own; what the session keeps is
+	// the names it resolved and the TLS sessions it may resume.
+	curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+	curl_easy_setopt(e, CURLOPT_SHARE, s.session->share);
+	curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(kPendingLimit));
 	const long connectMs = static_cast<long>(s.timeouts.resolveMs) + s.timeouts.connectMs;
 	if (s.timeouts.resolveMs > 0 && s.timeouts.connectMs > 0)
 	{
@@ -485,6 +572,7 @@ bool HttpRequestHandle::Send(std::string_view body)
 	}
 	s.added = true;
 	s.lastActivityMs = NowMs();
+	s.deadlineAtMs = s.deadlineMs > 0 ? s.lastActivityMs + s.deadlineMs : 0;
 	s.Pump([&] { return s.headDone; });
 	if (!s.headDone && !(s.transferDone && s.EndedCleanly() && s.status >= 200))
 	{

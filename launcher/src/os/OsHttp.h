@@ -28,19 +28,43 @@ struct HttpTimeouts
 	int32_t receiveMs = 0;
 };
 
+// The slowest a transfer may move once connected: fewer than `bytesPerSecond`
+// on average over any `windowMs` (counting the answer's head, its body and
+// what is sent) ends it like a time-out. 0 in either turns the floor off.
+struct HttpFloorRate
+{
+	int32_t bytesPerSecond = 0;
+	int32_t windowMs = 0;
+};
+
+// One session's settings and the state its requests share: the resolved
+// names, the trusted certificates once read, and TLS sessions to resume.
+// Connections are never reused: every request makes its own. The requests of
+// one session run one at a time, on one thread.
 class HttpSessionHandle
 {
 public:
 	// A session with this user agent, or null when the library cannot start.
 	static std::unique_ptr<HttpSessionHandle> Open(std::u16string_view userAgent);
+	~HttpSessionHandle();
+	HttpSessionHandle(const HttpSessionHandle&) = delete;
+	HttpSessionHandle& operator=(const HttpSessionHandle&) = delete;
 
 	void SetTimeouts(const HttpTimeouts& timeouts) { timeouts_ = timeouts; }
 	const HttpTimeouts& timeouts() const { return timeouts_; }
+	void SetFloorRate(const HttpFloorRate& floor) { floor_ = floor; }
+	const HttpFloorRate& floorRate() const { return floor_; }
 	const std::string& userAgent() const { return userAgent_; }
 
+	struct Shared;
+	Shared& shared() const { return *shared_; }
+
 private:
+	HttpSessionHandle();
 	std::string userAgent_;
 	HttpTimeouts timeouts_;
+	HttpFloorRate floor_;
+	std::unique_ptr<Shared> shared_;
 };
 
 // The names of the steps that a failure text names ("%s failed, ...").
@@ -56,8 +80,14 @@ public:
 	HttpRequestHandle(const HttpRequestHandle&) = delete;
 	HttpRequestHandle& operator=(const HttpRequestHandle&) = delete;
 
-	// Names the server: false (EINVAL) for a host that cannot be one.
+	// Names the server: false (EINVAL) for a host that cannot be one. The
+	// session must outlive the request.
 	bool Connect(const HttpSessionHandle& session, std::u16string_view host, uint16_t port);
+
+	// Bounds the whole request, from sending it to the end of the answer's
+	// body, to this many milliseconds (0: no bound); passing it ends the
+	// request like a time-out. Set before Send.
+	void SetDeadline(int32_t milliseconds);
 
 	// Prepares the request; `target` is the path and query as written.
 	bool Open(std::u16string_view verb, std::u16string_view target, bool secure);
@@ -68,6 +98,12 @@ public:
 	// Sends the request with the body (empty for none) and waits for the
 	// answer's head.
 	bool Send(std::string_view body);
+
+	// Whether the last failure was that the server's name could not be found.
+	bool NameNotFound() const;
+
+	// The server's name as given to Connect.
+	std::u16string HostName() const;
 
 	// The answer's status code, 0 when none arrived.
 	int32_t Status() const { return status_; }

@@ -79,7 +79,43 @@ bool Utf8ToUtf16(std::string_view in, std::u16string& out)
 	return true;
 }
 
-bool Utf16ToUtf8(std::u16string_view in, std::string& out)
+namespace
+{
+
+enum class LoneSurrogates
+{
+	Refused,   // strict: the whole text fails
+	AsBytes,   // U+DC80 to U+DCFF stand for the bytes 0x80 to 0xFF; others fail
+	AsReplaced // each becomes U+FFFD
+};
+
+void PushUtf8(uint32_t cp, std::string& result)
+{
+	if (cp < 0x80)
+	{
+		result.push_back(static_cast<char>(cp));
+	}
+	else if (cp < 0x800)
+	{
+		result.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+		result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+	}
+	else if (cp < 0x10000)
+	{
+		result.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+		result.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+		result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+	}
+	else
+	{
+		result.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+		result.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+		result.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+		result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+	}
+}
+
+bool Encode(std::u16string_view in, std::string& out, LoneSurrogates lone)
 {
 	out.clear();
 	std::string result;
@@ -87,44 +123,80 @@ bool Utf16ToUtf8(std::u16string_view in, std::string& out)
 	for (size_t i = 0; i < in.size(); ++i)
 	{
 		uint32_t cp = in[i];
-		if (cp >= 0xD800 && cp <= 0xDBFF)
+		const bool high = cp >= 0xD800 && cp <= 0xDBFF;
+		if (high && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF)
 		{
-			if (i + 1 >= in.size() || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF)
-			{
-				return false;
-			}
 			cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i + 1] - 0xDC00u);
 			++i;
 		}
-		else if (cp >= 0xDC00 && cp <= 0xDFFF)
+		else if (cp >= 0xD800 && cp <= 0xDFFF)
 		{
-			return false;
+			if (lone == LoneSurrogates::AsBytes && cp >= 0xDC80 && cp <= 0xDCFF)
+			{
+				result.push_back(static_cast<char>(cp - 0xDC00));
+				continue;
+			}
+			if (lone != LoneSurrogates::AsReplaced)
+			{
+				return false;
+			}
+			cp = 0xFFFD;
 		}
-		if (cp < 0x80)
-		{
-			result.push_back(static_cast<char>(cp));
-		}
-		else if (cp < 0x800)
-		{
-			result.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-			result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-		}
-		else if (cp < 0x10000)
-		{
-			result.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-			result.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-			result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-		}
-		else
-		{
-			result.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-			result.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-			result.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-			result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-		}
+		PushUtf8(cp, result);
 	}
 	out = std::move(result);
 	return true;
+}
+
+// The length of the valid UTF-8 sequence at the start of `in`, or 0.
+size_t ValidSequence(std::string_view in)
+{
+	const uint8_t b0 = static_cast<uint8_t>(in[0]);
+	const size_t length = b0 < 0x80 ? 1 : (b0 >= 0xF0 ? 4 : (b0 >= 0xE0 ? 3 : 2));
+	std::u16string piece;
+	return length <= in.size() && Utf8ToUtf16(in.substr(0, length), piece) ? length : 0;
+}
+
+} // namespace
+
+bool Utf16ToUtf8(std::u16string_view in, std::string& out)
+{
+	return Encode(in, out, LoneSurrogates::Refused);
+}
+
+std::u16string FromSystemName(std::string_view in)
+{
+	std::u16string out;
+	std::u16string piece;
+	size_t i = 0;
+	while (i < in.size())
+	{
+		const size_t length = ValidSequence(in.substr(i));
+		if (length > 0)
+		{
+			Utf8ToUtf16(in.substr(i, length), piece);
+			out += piece;
+			i += length;
+		}
+		else
+		{
+			out.push_back(static_cast<char16_t>(0xDC00 + static_cast<uint8_t>(in[i])));
+			++i;
+		}
+	}
+	return out;
+}
+
+bool ToSystemName(std::u16string_view in, std::string& out)
+{
+	return Encode(in, out, LoneSurrogates::AsBytes);
+}
+
+std::string ToUtf8ForDisplay(std::u16string_view in)
+{
+	std::string out;
+	Encode(in, out, LoneSurrogates::AsReplaced);
+	return out;
 }
 
 std::u16string FromUtf8(std::string_view in)
@@ -141,10 +213,10 @@ std::u16string FromUtf8Replacing(std::string_view in)
 	size_t i = 0;
 	while (i < in.size())
 	{
-		const uint8_t b0 = static_cast<uint8_t>(in[i]);
-		const size_t length = b0 < 0x80 ? 1 : (b0 >= 0xF0 ? 4 : (b0 >= 0xE0 ? 3 : 2));
-		if (i + length <= in.size() && Utf8ToUtf16(in.substr(i, length), piece))
+		const size_t length = ValidSequence(in.substr(i));
+		if (length > 0)
 		{
+			Utf8ToUtf16(in.substr(i, length), piece);
 			out += piece;
 			i += length;
 		}

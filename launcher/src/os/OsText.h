@@ -27,4 +27,19 @@ std::string ToUtf8(std::u16string_view in);
 // hide a whole argument.
 std::u16string FromUtf8Replacing(std::string_view in);
 
+// A name from the file system, which holds bytes rather than text: valid UTF-8
+// becomes its text, and each other byte (0x80 to 0xFF) becomes the lone
+// surrogate U+DC80 to U+DCFF, which no text decoded from UTF-8 holds. So a
+// name that is not UTF-8 still names its own file when it goes back.
+std::u16string FromSystemName(std::string_view in);
+
+// The bytes of a name for the file system: UTF-8, with the lone surrogates of
+// FromSystemName turned back into their bytes. False for any other unpaired
+// surrogate.
+bool ToSystemName(std::u16string_view in, std::string& out);
+
+// UTF-8 for people to read (the log, the console): every unpaired surrogate,
+// such as a byte of a name that is not UTF-8, is shown as U+FFFD.
+std::string ToUtf8ForDisplay(std::u16string_view in);
+
 } // namespace vdl::os

@@ -24,7 +24,7 @@ int64_t FileTimeOf(int64_t seconds, uint32_t nanoseconds)
 
 bool SystemPath(std::u16string_view path, std::string& out)
 {
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !Utf16ToUtf8(path, out))
+	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
 	{
 		SetLastError(EINVAL);
 		return false;
@@ -88,7 +88,7 @@ bool ListFolder(std::u16string_view folder, std::vector<FolderEntry>& entries)
 			continue;
 		}
 		FolderEntry entry;
-		entry.name = FromUtf8Replacing(name);
+		entry.name = FromSystemName(name);
 		if (!StatEntry(fd, d->d_name, entry))
 		{
 			continue; // gone since the listing began

@@ -109,16 +109,45 @@ char32_t NextUtf8(std::string_view Bytes, SIZE_T& Index)
 	}
 	return Value;
 }
+// The number of units from Index on that are ASCII, eight at a time where
+// it can: most text is, and a document is converted in one go.
+SIZE_T AsciiRun(std::u16string_view Text, SIZE_T Index)
+{
+	SIZE_T End = Index;
+	while (End + 8 <= Text.size())
+	{
+		uint64 First = 0;
+		uint64 Second = 0;
+		std::memcpy(&First, Text.data() + End, sizeof(First));
+		std::memcpy(&Second, Text.data() + End + 4, sizeof(Second));
+		if (((First | Second) & 0xFF80FF80FF80FF80ull) != 0)
+		{
+			break;
+		}
+		End += 8;
+	}
+	while (End < Text.size() && Text[End] < 0x80)
+	{
+		++End;
+	}
+	return End - Index;
+}
 } // namespace
 
 int32 Utf8Length(std::u16string_view Text)
 {
-	int32 Length = 0;
+	SIZE_T Length = 0;
 	for (SIZE_T Index = 0; Index < Text.size();)
 	{
-		Length += EncodedLength(NextCodePoint(Text, Index));
+		const SIZE_T Run = AsciiRun(Text, Index);
+		Length += Run;
+		Index += Run;
+		if (Index < Text.size())
+		{
+			Length += static_cast<SIZE_T>(EncodedLength(NextCodePoint(Text, Index)));
+		}
 	}
-	return Length;
+	return static_cast<int32>(Length);
 }
 
 int32 EncodeUtf8(std::u16string_view Text, char* Out)
@@ -126,6 +155,17 @@ int32 EncodeUtf8(std::u16string_view Text, char* Out)
 	char* Start = Out;
 	for (SIZE_T Index = 0; Index < Text.size();)
 	{
+		const SIZE_T Run = AsciiRun(Text, Index);
+		for (SIZE_T Offset = 0; Offset < Run; ++Offset)
+		{
+			Out[Offset] = static_cast<char>(Text[Index + Offset]);
+		}
+		Out += Run;
+		Index += Run;
+		if (Index >= Text.size())
+		{
+			break;
+		}
 		const char32_t CodePoint = NextCodePoint(Text, Index);
 		if (CodePoint < 0x80)
 		{

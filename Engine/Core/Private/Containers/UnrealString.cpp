@@ -706,11 +706,6 @@ FString operator/(const FString& A, const TCHAR* B)
 	return A / FString(B);
 }
 
-bool operator==(const FString& A, const FString& B)
-{
-	return A.Equals(B, ESearchCase::IgnoreCase);
-}
-
 bool operator==(const FString& A, const TCHAR* B)
 {
 	return ViewsEqual(A.View(), ViewOf(B), ESearchCase::IgnoreCase);

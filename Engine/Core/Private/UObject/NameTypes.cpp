@@ -46,15 +46,37 @@ struct FFoldedEqual
 	}
 };
 
-// The interned bases. Entry 0 is "None". Entries never move or go away, so a
-// reference handed out under the lock stays good afterwards.
+// Exact hashing and equality, on string views as well.
+struct FExactHash
+{
+	using is_transparent = void;
+	SIZE_T operator()(std::u16string_view Text) const { return std::hash<std::u16string_view>()(Text); }
+};
+struct FExactEqual
+{
+	using is_transparent = void;
+	bool operator()(std::u16string_view A, std::u16string_view B) const { return A == B; }
+};
+
+// The interned bases. Entry 0 is "None". A base is known by the index of the
+// first spelling met (its comparison index, shared by every spelling), and each
+// spelling has an entry of its own (its display index), so a name prints as it
+// was written whatever was interned before it. Entries never move or go away,
+// so a reference handed out under the lock stays good afterwards.
 class FNameTable
 {
 public:
+	struct FIndices
+	{
+		uint32 Comparison = 0;
+		uint32 Display = 0;
+	};
+
 	FNameTable()
 	{
 		Entries.emplace_back(u"None");
-		ByText.emplace(u"None", 0u);
+		ByFolded.emplace(u"None", 0u);
+		BySpelling.emplace(u"None", FIndices{});
 	}
 
 	// Never destroyed, so names stay printable in static destructors.
@@ -64,29 +86,47 @@ public:
 		return *Table;
 	}
 
-	// The index of Base, adding it when allowed; INDEX_NONE when not found.
-	int64 FindOrAdd(std::u16string_view Base, bool bAdd)
+	// The indices of Base, adding it when allowed; false when it is not found.
+	// Looking up (not adding) a known base in a spelling not met yet finds the
+	// base and prints its first spelling.
+	bool FindOrAdd(std::u16string_view Base, bool bAdd, FIndices& Out)
 	{
 		{
 			std::shared_lock Lock(Mutex);
-			const auto Found = ByText.find(Base);
-			if (Found != ByText.end())
+			const auto Spelt = BySpelling.find(Base);
+			if (Spelt != BySpelling.end())
 			{
-				return Found->second;
+				Out = Spelt->second;
+				return true;
+			}
+			if (!bAdd)
+			{
+				const auto Found = ByFolded.find(Base);
+				if (Found == ByFolded.end())
+				{
+					return false;
+				}
+				Out = FIndices{Found->second, Found->second};
+				return true;
 			}
 		}
-		if (!bAdd)
-		{
-			return INDEX_NONE;
-		}
 		std::unique_lock Lock(Mutex);
-		const auto [Where, bInserted] =
-		    ByText.emplace(std::u16string(Base), static_cast<uint32>(Entries.size()));
-		if (bInserted)
+		const auto Spelt = BySpelling.find(Base);
+		if (Spelt != BySpelling.end())
+		{
+			Out = Spelt->second;
+			return true;
+		}
+		const uint32 Next = static_cast<uint32>(Entries.size());
+		const auto Where = ByFolded.emplace(std::u16string(Base), Next).first;
+		// None keeps its one spelling, as the engine prints it.
+		Out = FIndices{Where->second, Where->second == 0 ? 0u : Next};
+		if (Out.Display == Next)
 		{
 			Entries.emplace_back(Base);
 		}
-		return Where->second;
+		BySpelling.emplace(std::u16string(Base), Out);
+		return true;
 	}
 
 	const FString& Display(uint32 Index)
@@ -98,8 +138,10 @@ public:
 private:
 	std::shared_mutex Mutex;
 	std::deque<FString> Entries;
-	// Keyed by the first spelling; found by any spelling.
-	std::unordered_map<std::u16string, uint32, FFoldedHash, FFoldedEqual> ByText;
+	// A base by any spelling, to the entry of the first spelling met.
+	std::unordered_map<std::u16string, uint32, FFoldedHash, FFoldedEqual> ByFolded;
+	// Each spelling met, exactly.
+	std::unordered_map<std::u16string, FIndices, FExactHash, FExactEqual> BySpelling;
 };
 
 // Splits "Base_123" into its base and internal number (123 + 1).
@@ -160,6 +202,7 @@ FName::FName(const TCHAR* BaseText, int32 InNumber)
 void FName::Init(std::u16string_view Text, EFindName FindType, bool bSplitNumber, int32 ExplicitNumber)
 {
 	Index = 0;
+	DisplayIndex = 0;
 	Number = 0;
 	if (Text.empty())
 	{
@@ -171,12 +214,13 @@ void FName::Init(std::u16string_view Text, EFindName FindType, bool bSplitNumber
 	{
 		SplitNumber(Text, Base, Parsed);
 	}
-	const int64 Found = FNameTable::Get().FindOrAdd(Base, FindType == EFindName::FNAME_Add);
-	if (Found == INDEX_NONE)
+	FNameTable::FIndices Found;
+	if (!FNameTable::Get().FindOrAdd(Base, FindType == EFindName::FNAME_Add, Found))
 	{
 		return;
 	}
-	Index = static_cast<uint32>(Found);
+	Index = Found.Comparison;
+	DisplayIndex = Found.Display;
 	Number = Parsed;
 }
 
@@ -189,7 +233,7 @@ FString FName::ToString() const
 
 void FName::AppendString(FString& Out) const
 {
-	Out += FNameTable::Get().Display(Index);
+	Out += FNameTable::Get().Display(DisplayIndex);
 	if (Number != 0)
 	{
 		Out.AppendChar(u'_');
@@ -199,7 +243,7 @@ void FName::AppendString(FString& Out) const
 
 FString FName::GetPlainNameString() const
 {
-	return FNameTable::Get().Display(Index);
+	return FNameTable::Get().Display(DisplayIndex);
 }
 
 int32 FName::GetStringLength() const

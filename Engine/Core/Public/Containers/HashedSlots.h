@@ -6,6 +6,12 @@
 // always appends, so iteration is insertion order even after removals.
 // Compact() closes the gaps (keeping the order); Add may also compact when
 // most slots are empty.
+//
+// Small stores (at most LinearLimit elements, which most maps and every
+// ordinary JSON object are) keep no index at all: a lookup compares the keys
+// in slot order, which is cheaper than hashing the key, and adding an element
+// allocates nothing beyond the slot. The index is built the moment the store
+// grows past that size and dropped when it empties.
 
 #include "Containers/Array.h"
 
@@ -32,6 +38,10 @@ public:
 		{
 			return INDEX_NONE;
 		}
+		if (!bIndexed)
+		{
+			return FindSlotLinear(Key);
+		}
 		const uint32 Hash = KeyFuncs::GetKeyHash(Key);
 		auto [First, Last] = Index.equal_range(Hash);
 		for (auto It = First; It != Last; ++It)
@@ -48,47 +58,46 @@ public:
 	// Returns the slot. bOutReplaced tells which happened.
 	template <typename ArgType> int32 AddOrReplace(ArgType&& Element, bool* bOutReplaced = nullptr)
 	{
-		const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(Element));
 		if constexpr (!KeyFuncs::bAllowDuplicateKeys)
 		{
-			auto [First, Last] = Index.equal_range(Hash);
-			for (auto It = First; It != Last; ++It)
+			const int32 Existing = Count == 0 ? INDEX_NONE : FindSlot(KeyFuncs::GetSetKey(Element));
+			if (Existing != INDEX_NONE)
 			{
-				if (KeyFuncs::Matches(KeyFuncs::GetSetKey(*Slots[It->second]), KeyFuncs::GetSetKey(Element)))
+				*Slots[Existing] = std::forward<ArgType>(Element);
+				if (bOutReplaced)
 				{
-					*Slots[It->second] = std::forward<ArgType>(Element);
-					if (bOutReplaced)
-					{
-						*bOutReplaced = true;
-					}
-					return It->second;
+					*bOutReplaced = true;
 				}
+				return Existing;
 			}
 		}
 		if (bOutReplaced)
 		{
 			*bOutReplaced = false;
 		}
-		return Append(Hash, std::forward<ArgType>(Element));
+		return Append(std::forward<ArgType>(Element));
 	}
 
-	// Appends an element whose key is known to be absent.
-	template <typename ArgType> int32 AppendNew(ArgType&& Element)
+	// Appends an element whose key is known to be absent, made in its slot
+	// from Args.
+	template <typename... ArgTypes> int32 AppendNew(ArgTypes&&... Args)
 	{
-		const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(Element));
-		return Append(Hash, std::forward<ArgType>(Element));
+		return Append(std::forward<ArgTypes>(Args)...);
 	}
 
 	void RemoveSlot(int32 Slot)
 	{
-		const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot]));
-		auto [First, Last] = Index.equal_range(Hash);
-		for (auto It = First; It != Last; ++It)
+		if (bIndexed)
 		{
-			if (It->second == Slot)
+			const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot]));
+			auto [First, Last] = Index.equal_range(Hash);
+			for (auto It = First; It != Last; ++It)
 			{
-				Index.erase(It);
-				break;
+				if (It->second == Slot)
+				{
+					Index.erase(It);
+					break;
+				}
 			}
 		}
 		Slots[Slot].reset();
@@ -96,6 +105,8 @@ public:
 		if (Count == 0)
 		{
 			Slots.clear();
+			Index.clear();
+			bIndexed = false;
 		}
 	}
 
@@ -137,6 +148,7 @@ public:
 	{
 		std::vector<std::optional<ElementType>>().swap(Slots);
 		std::unordered_multimap<uint32, int32>().swap(Index);
+		bIndexed = false;
 		Count = 0;
 		Reserve(Slack);
 	}
@@ -144,6 +156,7 @@ public:
 	{
 		Slots.clear();
 		Index.clear();
+		bIndexed = false;
 		Count = 0;
 	}
 	void Reserve(int32 Number)
@@ -151,7 +164,10 @@ public:
 		if (Number > 0)
 		{
 			Slots.reserve(static_cast<SIZE_T>(Number));
-			Index.reserve(static_cast<SIZE_T>(Number));
+			if (bIndexed)
+			{
+				Index.reserve(static_cast<SIZE_T>(Number));
+			}
 		}
 	}
 	void Shrink()
@@ -187,29 +203,63 @@ public:
 	}
 
 private:
+	static constexpr int32 LinearLimit = 8;
+
 	std::vector<std::optional<ElementType>> Slots;
+	// From key hash to slot; kept only while bIndexed.
 	std::unordered_multimap<uint32, int32> Index;
+	bool bIndexed = false;
 	int32 Count = 0;
 
-	template <typename ArgType> int32 Append(uint32 Hash, ArgType&& Element)
+	template <typename KeyArg> int32 FindSlotLinear(const KeyArg& Key) const
+	{
+		const int32 SlotCount = static_cast<int32>(Slots.size());
+		for (int32 Slot = 0; Slot < SlotCount; ++Slot)
+		{
+			if (Slots[Slot] && KeyFuncs::Matches(KeyFuncs::GetSetKey(*Slots[Slot]), Key))
+			{
+				return Slot;
+			}
+		}
+		return INDEX_NONE;
+	}
+
+	template <typename... ArgTypes> int32 Append(ArgTypes&&... Args)
 	{
 		if (Slots.size() >= 32 && static_cast<SIZE_T>(Count) * 2 < Slots.size())
 		{
 			Compact();
 		}
 		const int32 Slot = static_cast<int32>(Slots.size());
-		Slots.emplace_back(std::in_place, std::forward<ArgType>(Element));
-		Index.emplace(Hash, Slot);
+		Slots.emplace_back(std::in_place, std::forward<ArgTypes>(Args)...);
 		++Count;
+		if (bIndexed)
+		{
+			Index.emplace(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot])), Slot);
+		}
+		else if (Count > LinearLimit)
+		{
+			Rehash();
+		}
 		return Slot;
 	}
 
+	// Builds the index for a store past LinearLimit, drops it for a smaller one.
 	void Rehash()
 	{
 		Index.clear();
+		bIndexed = Count > LinearLimit;
+		if (!bIndexed)
+		{
+			return;
+		}
+		Index.reserve(static_cast<SIZE_T>(Slots.size()));
 		for (int32 Slot = 0; Slot < static_cast<int32>(Slots.size()); ++Slot)
 		{
-			Index.emplace(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot])), Slot);
+			if (Slots[Slot])
+			{
+				Index.emplace(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot])), Slot);
+			}
 		}
 	}
 };

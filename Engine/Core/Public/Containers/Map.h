@@ -114,7 +114,7 @@ public:
 		{
 			return Store.SlotElement(Slot).Value;
 		}
-		return Store.SlotElement(Store.AppendNew(ElementType(Key, ValueType()))).Value;
+		return Store.SlotElement(Store.AppendNew(Key, ValueType())).Value;
 	}
 	ValueType& FindOrAdd(KeyType&& Key)
 	{
@@ -123,7 +123,7 @@ public:
 		{
 			return Store.SlotElement(Slot).Value;
 		}
-		return Store.SlotElement(Store.AppendNew(ElementType(std::move(Key), ValueType()))).Value;
+		return Store.SlotElement(Store.AppendNew(std::move(Key), ValueType())).Value;
 	}
 	template <typename V> ValueType& FindOrAdd(const KeyType& Key, V&& Default)
 	{

@@ -271,7 +271,12 @@ FString operator/(const FString& A, const FString& B);
 FString operator/(const FString& A, const TCHAR* B);
 
 // Equality and order ignore ASCII case, as the engine's string operators do.
-bool operator==(const FString& A, const FString& B);
+// Texts of different lengths are told apart without a call (maps of few keys
+// compare every key this way).
+inline bool operator==(const FString& A, const FString& B)
+{
+	return A.Len() == B.Len() && A.Equals(B, ESearchCase::IgnoreCase);
+}
 bool operator==(const FString& A, const TCHAR* B);
 bool operator==(const TCHAR* A, const FString& B);
 bool operator<(const FString& A, const FString& B);

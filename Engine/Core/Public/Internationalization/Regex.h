@@ -10,9 +10,16 @@ enum class ERegexPatternFlags
 	CaseInsensitive = 1,
 };
 
-// A compiled regular expression in ECMAScript syntax (character classes, \s, \d,
-// escapes, quantifiers such as + * ? {n,}, groups and (?:...)). A pattern that
-// does not compile matches nothing; IsValid tells.
+// A compiled regular expression in ICU's syntax: literals and escapes, classes
+// ([a-z], [^...], nested classes, && and --, \s \d \w and their negations),
+// ".", "^", "$", \b, \A, \z, \Z, alternation, groups ((...), (?:...),
+// (?<name>...)), and greedy or lazy quantifiers (* + ? {n} {n,} {n,m}).
+//
+// Matching never backtracks: one search costs at most the pattern's size times
+// the text's length, so no pattern and no input can make it run long, deep or
+// out of stack (see Regex.cpp for what is left out for that reason: back
+// references, look-around, atomic and possessive forms). A pattern that does
+// not compile matches nothing; IsValid tells, GetError says why.
 class FRegexPattern
 {
 public:

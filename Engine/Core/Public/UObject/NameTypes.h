@@ -9,11 +9,15 @@
 // "Item_2" has base "Item" and GetNumber() 3; "Item_0" has GetNumber() 1;
 // "Item_02" and "Item" have GetNumber() 0.
 //
-// Bases are interned in one process-wide table, thread-safe, that keeps the
-// spelling first seen: after FName("Sword") any FName("SWORD") prints
-// "Sword". Equality and hashing ignore ASCII case. The empty text and
-// "None" in any case are NAME_None, which prints "None". Names of any length
-// are accepted.
+// Bases are interned in one process-wide table, thread-safe. Equality and
+// hashing ignore ASCII case, and each name keeps the spelling it was made
+// with: FName("Sword") == FName("SWORD"), the first prints "Sword" and the
+// second "SWORD", whatever the process met before. So a text that prints
+// names (a hashed description compared between machines) depends only on
+// where each name was written. A name looked up (FNAME_Find) in a spelling
+// never added prints the spelling its base was first added with. The empty
+// text and "None" in any case are NAME_None, which prints "None". Names of
+// any length are accepted.
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
@@ -42,8 +46,11 @@ public:
 	// Base text as given (no suffix split) with an explicit internal number.
 	FName(const TCHAR* BaseText, int32 InNumber);
 	FName(const FString& BaseText, int32 InNumber) : FName(*BaseText, InNumber) {}
-	// Another name's base with a new internal number.
-	FName(FName Other, int32 InNumber) : Index(Other.Index), Number(InNumber) {}
+	// Another name's base, as it is spelt, with a new internal number.
+	FName(FName Other, int32 InNumber)
+	    : Index(Other.Index), DisplayIndex(Other.DisplayIndex), Number(InNumber)
+	{
+	}
 
 	bool IsNone() const { return Index == 0 && Number == 0; }
 	bool IsValid() const { return true; }
@@ -89,6 +96,8 @@ public:
 
 private:
 	uint32 Index = 0;
+	// The entry of this name's own spelling of the base.
+	uint32 DisplayIndex = 0;
 	int32 Number = 0;
 
 	void Init(std::u16string_view Text, EFindName FindType, bool bSplitNumber, int32 ExplicitNumber);

@@ -57,6 +57,9 @@ DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate64, FHttpRequestPtr /*R
 
 // Receives the response body in pieces instead of memory. Called on the HTTP
 // transport thread, never the game thread; answering false fails the request.
+// Only the body of a 2xx answer is streamed: any other answer's body is kept
+// in memory and read from the response, so an error page never lands in the
+// stream.
 using FHttpRequestStreamDelegate = TFunction<bool(const void* Data, int64 Length)>;
 
 // One HTTP request, made by FHttpModule::Get().CreateRequest().
@@ -96,8 +99,9 @@ public:
 	virtual bool SetResponseBodyReceiveStreamDelegate(FHttpRequestStreamDelegate Delegate) = 0;
 	// Streams the body into a saving archive (a file writer) instead of memory.
 	// The archive is written on the transport thread: leave it alone until the
-	// request completes, then close it. An archive error fails the request.
-	// False when the request is already processing or the archive is loading.
+	// request completes or CancelRequest has returned, then close it. An
+	// archive error fails the request. False when the request is already
+	// processing or the archive is loading.
 	virtual bool SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) = 0;
 
 	virtual FHttpRequestCompleteDelegate& OnProcessRequestComplete() = 0;
@@ -109,7 +113,8 @@ public:
 	// look-up), or the request is already processing.
 	virtual bool ProcessRequest() = 0;
 	// Stops a processing request; it completes once, as failed (Cancelled),
-	// from a later tick. Does nothing otherwise.
+	// from a later tick. Does nothing otherwise. Once it returns, the body
+	// stream is not being written and is never written again.
 	virtual void CancelRequest() = 0;
 
 	virtual EHttpRequestStatus::Type GetStatus() const = 0;

@@ -116,7 +116,8 @@ private:
 class FJsonValueString : public FJsonValue
 {
 public:
-	explicit FJsonValueString(FString InValue) : FJsonValue(EJson::String), Value(std::move(InValue)) {}
+	explicit FJsonValueString(const FString& InValue) : FJsonValue(EJson::String), Value(InValue) {}
+	explicit FJsonValueString(FString&& InValue) : FJsonValue(EJson::String), Value(std::move(InValue)) {}
 
 	bool TryGetNumber(double& OutNumber) const override;
 	bool TryGetNumber(int64& OutNumber) const override;

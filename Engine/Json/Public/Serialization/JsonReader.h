@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Containers/StringConv.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Templates/SharedPointer.h"
@@ -46,9 +47,19 @@ private:
 template <class CharType = TCHAR> class TJsonReaderFactory
 {
 public:
+	// What the parser may read past the end of a text it reads in place.
+	static constexpr size_t PaddingBytes = 64;
+
 	static TSharedRef<TJsonReader<CharType>> Create(const FString& JsonString)
 	{
-		return MakeShared<TJsonReader<CharType>>(JsonString.ToUtf8());
+		// Converted once, with room after the text for the parser's padding,
+		// so that the parser reads it in place.
+		std::string Utf8;
+		const int32 Length = UE::Core::Utf::Utf8Length(JsonString.View());
+		Utf8.reserve(static_cast<size_t>(Length) + PaddingBytes);
+		Utf8.resize(static_cast<size_t>(Length));
+		UE::Core::Utf::EncodeUtf8(JsonString.View(), Utf8.data());
+		return MakeShared<TJsonReader<CharType>>(std::move(Utf8));
 	}
 	// A reader over UTF-8 bytes as they came off the wire, without a UTF-16 copy.
 	static TSharedRef<TJsonReader<CharType>> CreateFromUtf8(std::string Utf8)

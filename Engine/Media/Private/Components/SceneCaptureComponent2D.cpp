@@ -17,6 +17,9 @@ USceneCaptureComponent::USceneCaptureComponent()
 
 USceneCaptureComponent2D::USceneCaptureComponent2D() = default;
 
+bool (*USceneCaptureComponent2D::ViewDrawer)(const USceneCaptureComponent2D&,
+                                             FTextureRenderTargetResource&) = nullptr;
+
 void USceneCaptureComponent2D::CaptureScene()
 {
 	const UWorld* World = GetWorld();
@@ -26,7 +29,10 @@ void USceneCaptureComponent2D::CaptureScene()
 	}
 	if (FTextureRenderTargetResource* Picture = TextureTarget->GameThread_GetRenderTargetResource())
 	{
-		Picture->Fill(TextureTarget->ClearColor.ToFColor(true));
+		if (ViewDrawer == nullptr || !ViewDrawer(*this, *Picture))
+		{
+			Picture->Fill(TextureTarget->ClearColor.ToFColor(true));
+		}
 	}
 }
 

@@ -9,7 +9,22 @@ IMPLEMENT_VANDREL_CLASS(UTextureRenderTarget, Engine)
 	Class.Abstract();
 }
 
-IMPLEMENT_VANDREL_CLASS(UTextureRenderTarget2D, Engine) {}
+IMPLEMENT_VANDREL_CLASS(UTextureRenderTarget2D, Engine)
+{
+	Class.Property(TEXT("SizeX"), &UTextureRenderTarget2D::SizeX, CPF_None)
+	    .Property(TEXT("SizeY"), &UTextureRenderTarget2D::SizeY, CPF_None);
+}
+
+void (*FTextureRenderTargetResource::OnPictureChanged)() = nullptr;
+
+void FTextureRenderTargetResource::NoteChanged()
+{
+	++Revision;
+	if (OnPictureChanged != nullptr)
+	{
+		OnPictureChanged();
+	}
+}
 
 bool FTextureRenderTargetResource::ReadPixels(TArray<FColor>& OutImageData) const
 {
@@ -24,7 +39,7 @@ bool FTextureRenderTargetResource::WritePixels(const TArray<FColor>& InPixels)
 		return false;
 	}
 	Pixels = InPixels;
-	++Revision;
+	NoteChanged();
 	return true;
 }
 
@@ -34,7 +49,7 @@ void FTextureRenderTargetResource::Fill(const FColor& Color)
 	{
 		Pixel = Color;
 	}
-	++Revision;
+	NoteChanged();
 }
 
 void FTextureRenderTargetResource::Resize(int32 SizeX, int32 SizeY)
@@ -46,7 +61,7 @@ void FTextureRenderTargetResource::Resize(int32 SizeX, int32 SizeY)
 	}
 	Size = NewSize;
 	Pixels.Init(FColor(0, 0, 0, 0), Size.X * Size.Y);
-	++Revision;
+	NoteChanged();
 }
 
 void UTextureRenderTarget2D::InitAutoFormat(uint32 InSizeX, uint32 InSizeY)

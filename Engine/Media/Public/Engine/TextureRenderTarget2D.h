@@ -46,6 +46,8 @@ public:
 	// Sizes the target (negative sizes are taken as 0) in the automatic
 	// format and clears it.
 	void InitAutoFormat(uint32 InSizeX, uint32 InSizeY);
+	void InitCustomFormat(uint32 InSizeX, uint32 InSizeY) { InitAutoFormat(InSizeX, InSizeY); }
+	void ResizeTarget(uint32 InSizeX, uint32 InSizeY) { InitAutoFormat(InSizeX, InSizeY); }
 	// Makes the picture match SizeX × SizeY; with bClearRenderTarget every
 	// pixel becomes ClearColor.
 	void UpdateResourceImmediate(bool bClearRenderTarget = true);

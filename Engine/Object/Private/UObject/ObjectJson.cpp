@@ -128,6 +128,58 @@ bool ToTextItem(const FJsonValue& Value, const std::type_info& Type, FString& Ou
 	}
 }
 
+// A JSON value as a record reads it.
+class FJsonDataValue final : public UE::Records::IDataValue
+{
+public:
+	explicit FJsonDataValue(const FJsonValue& InValue) : Value(InValue) {}
+
+	bool ToTextItem(const std::type_info& Type, FString& Out, FString& OutError) const override
+	{
+		return ::ToTextItem(Value, Type, Out, OutError);
+	}
+	bool
+	ForEachField(const TFunction<bool(const FString&, const UE::Records::IDataValue&)>& Visit) const override
+	{
+		const TSharedPtr<FJsonObject>* Object = nullptr;
+		if (Value.Type != EJson::Object || !Value.TryGetObject(Object) || !Object->IsValid())
+		{
+			return false;
+		}
+		for (const auto& Pair : (*Object)->Values)
+		{
+			const FJsonValueNull Null;
+			if (!Visit(Pair.Key,
+			           FJsonDataValue(Pair.Value.IsValid() ? static_cast<const FJsonValue&>(*Pair.Value)
+			                                               : Null)))
+			{
+				break;
+			}
+		}
+		return true;
+	}
+	bool ForEachElement(const TFunction<bool(const UE::Records::IDataValue&)>& Visit) const override
+	{
+		const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
+		if (Value.Type != EJson::Array || !Value.TryGetArray(Array))
+		{
+			return false;
+		}
+		for (const TSharedPtr<FJsonValue>& Element : *Array)
+		{
+			const FJsonValueNull Null;
+			if (!Visit(FJsonDataValue(Element.IsValid() ? static_cast<const FJsonValue&>(*Element) : Null)))
+			{
+				break;
+			}
+		}
+		return true;
+	}
+
+private:
+	const FJsonValue& Value;
+};
+
 bool SetReferences(UObject* Object, const FProperty& Property, const FJsonValue& Value, FString& OutError)
 {
 	TArray<const FJsonValue*> Paths;
@@ -203,6 +255,10 @@ bool FObjectJson::SetProperty(UObject* Object, const FProperty& Property, const 
 	if (Property.GetReferencedClass() != nullptr)
 	{
 		bSet = SetReferences(Object, Property, Value, Reason);
+	}
+	else if (Property.IsRecordData())
+	{
+		bSet = Property.ImportData(Object, FJsonDataValue(Value), Reason);
 	}
 	else
 	{

@@ -10,6 +10,7 @@
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
+#include "Records/RecordData.h"
 #include "Records/ValueTraits.h"
 #include "UObject/NameTypes.h"
 
@@ -189,6 +190,17 @@ public:
 		return false;
 	}
 
+	// Records and arrays of records, which data sets field by field (see
+	// Records/RecordData.h); false for any other property.
+	virtual bool IsRecordData() const { return false; }
+	// Reads the value from Data; false, with the value untouched and OutError
+	// saying why, when it does not read.
+	virtual bool ImportData(UObject* Object, const UE::Records::IDataValue& Data, FString& OutError) const
+	{
+		OutError = TEXT("the property is no record");
+		return false;
+	}
+
 	// Binary: writes or reads the value through Ar; false when Ar failed.
 	virtual bool SerializeValue(FArchive& Ar, UObject* Object) const = 0;
 	virtual bool Identical(const UObject* A, const UObject* B) const = 0;
@@ -256,6 +268,25 @@ public:
 	bool ImportReferences(UObject* Object, const TArray<UObject*>& Items, FString& OutError) const override
 	{
 		return UE::Records::Private::TReferenceTraits<ValueType>::Import(Items, Value(Object), OutError);
+	}
+
+	bool IsRecordData() const override { return UE::Records::TIsRecordData<ValueType>::value; }
+	bool ImportData(UObject* Object, const UE::Records::IDataValue& Data, FString& OutError) const override
+	{
+		if constexpr (UE::Records::TIsRecordData<ValueType>::value)
+		{
+			ValueType Parsed{};
+			if (!UE::Records::ReadData(Data, Parsed, OutError))
+			{
+				return false;
+			}
+			Value(Object) = std::move(Parsed);
+			return true;
+		}
+		else
+		{
+			return FProperty::ImportData(Object, Data, OutError);
+		}
 	}
 
 	bool SerializeValue(FArchive& Ar, UObject* Object) const override

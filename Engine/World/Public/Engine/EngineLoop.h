@@ -10,16 +10,22 @@ class UWorld;
 // The parts of one engine frame that other layers hook into, in frame order.
 enum class EFramePhase : uint8
 {
+	// First: the desktop window's events (keys, pointer, size) reach the
+	// interface and the game's input.
+	PlatformEvents,
 	// Before the worlds tick: the networking layer delivers what arrived
 	// (connections, remote calls, replicated properties and their notifies).
 	NetReceive,
 	// After the worlds and the core ticker: the networking layer sends.
 	NetSend,
+	// Last: the interface ticks its widgets, lays out and paints what changed,
+	// and draws what a window or a picture needs.
+	Slate,
 };
 
 // The frame loop. Everything of the game runs inside it, on the game thread.
 // One frame, in order:
-//  1. GFrameCounter is raised.
+//  1. GFrameCounter is raised; PlatformEvents hooks run.
 //  2. NetReceive hooks run.
 //  2b. The engine takes up the travels asked for and ticks the joins in progress
 //     (UEngine::TickAllWorldTravel), when there is an engine.
@@ -27,7 +33,7 @@ enum class EFramePhase : uint8
 //     actor and component ticks, its timers), in the order the worlds were made.
 //  4. The core ticker ticks (FTSTicker::GetCoreTicker): game-thread tasks posted
 //     by other threads, HTTP completions, and every ticker registered on it.
-//  5. NetSend hooks run.
+//  5. NetSend hooks run, then Slate hooks.
 //  6. Each world frees the actors destroyed during the frame.
 //
 // Production code calls TickWithPlatformClock once per frame; tests step frames

@@ -6,6 +6,7 @@
 #include "GameFramework/Controller.h"
 #include "InputCoreTypes.h"
 #include "Math/Vector2D.h"
+#include "Templates/Function.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -205,8 +206,13 @@ public:
 	// How far a trace under the cursor reaches.
 	float HitResultTraceDistance = 100000.0f;
 
-	// Input mode and cursor, kept as state for the viewport and the interface.
+	// Input mode and cursor, kept as state for the viewport and the interface;
+	// the interface layer applies a mode as it is set (ApplyInputModeHook:
+	// keyboard focus, the viewport's hold on the mouse, input to the game).
 	void SetInputMode(const FInputModeDataBase& InData);
+	static TFunction<void(APlayerController& Controller, const FInputModeState& Mode)> ApplyInputModeHook;
+	// The pointer over this player's viewport, in pixels; false when it is not over it.
+	bool GetMousePosition(float& LocationX, float& LocationY) const;
 	const FInputModeState& GetInputMode() const { return InputMode; }
 	bool bShowMouseCursor = false;
 	bool ShouldShowMouseCursor() const { return bShowMouseCursor; }

@@ -4,7 +4,10 @@
 #include "UObject/ClassBuilder.h"
 #include "VandrelLog.h"
 
-IMPLEMENT_VANDREL_CLASS(UVandrelBodyDefinition, VandrelCore) {}
+IMPLEMENT_VANDREL_CLASS(UVandrelBodyDefinition, VandrelCore)
+{
+	Class.Property(TEXT("Data"), &UVandrelBodyDefinition::Data, CPF_None);
+}
 
 IMPLEMENT_VANDREL_CLASS(UVandrelBodyAssembler, VandrelCore)
 {

@@ -12,8 +12,10 @@
 #include "VandrelBody.h"
 #include "VandrelBodyAssembler.h"
 #include "VandrelBodyCatalogue.h"
+#include "VandrelBodyStand.h"
 #include "VandrelCharacter.h"
 #include "VandrelLog.h"
+#include "VandrelLookResolver.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelBodyComponent, VandrelCore)
 {
@@ -21,6 +23,12 @@ IMPLEMENT_VANDREL_CLASS(UVandrelBodyComponent, VandrelCore)
 	    .Property(TEXT("Parts"), &UVandrelBodyComponent::Parts, CPF_Transient)
 	    .Property(TEXT("CatalogueOverride"), &UVandrelBodyComponent::CatalogueOverride, CPF_Transient);
 }
+
+static_assert(static_cast<uint8>(EVandrelBodySource::Waiting) == VandrelBody::StandWaiting &&
+                  static_cast<uint8>(EVandrelBodySource::OwnBody) == VandrelBody::StandOwn &&
+                  static_cast<uint8>(EVandrelBodySource::PawnFallback) == VandrelBody::StandFallback &&
+                  static_cast<uint8>(EVandrelBodySource::Nothing) == VandrelBody::StandNothing,
+              "the body sources are the stand choices");
 
 UVandrelBodyComponent::UVandrelBodyComponent()
 {
@@ -177,9 +185,9 @@ EVandrelBodySource UVandrelBodyComponent::DressFromLook(const FVandrelLook& Look
 		Definition = FVandrelBodyDefinitionData();
 		bFallbackLoaded = LoadDefinition(DefinitionPath, Definition, Dropped);
 	}
-	BodySource = bOwnLoaded        ? EVandrelBodySource::OwnBody
-	             : bFallbackLoaded ? EVandrelBodySource::PawnFallback
-	                               : EVandrelBodySource::Nothing;
+	// The creator's stage stands by the same rule, so it shows what the pawn wears.
+	BodySource =
+	    static_cast<EVandrelBodySource>(VandrelBody::StandChoice(Lookup, bOwnLoaded, bFallbackLoaded));
 
 	UVandrelBodyAssembler* Assembler = UVandrelBodyAssembler::GetLoaded();
 	if (BodySource == EVandrelBodySource::Nothing)

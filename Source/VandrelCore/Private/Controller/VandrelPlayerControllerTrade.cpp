@@ -4,6 +4,7 @@
 
 #include "Net/RemoteCall.h"
 #include "UObject/ClassBuilder.h"
+#include "VandrelCraft.h"
 #include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
 #include "VandrelHosts.h"
@@ -124,7 +125,7 @@ void AVandrelPlayerController::ClientVendorAnswered(const FVandrelVendorAnswer& 
 
 bool AVandrelPlayerController::ServerRequestCraft_Validate(FName RecipeId)
 {
-	return VandrelIds::IsShortName(RecipeId);
+	return VandrelCraft::IsValidRecipeId(RecipeId);
 }
 bool AVandrelPlayerController::ServerCancelCraft_Validate()
 {

@@ -9,4 +9,95 @@ bool IsValidSaleRequest(FName VendorId, const FString& Subject, int32 Quantity)
 	return VandrelIds::IsShortName(VendorId) && Subject.Len() >= 1 && Subject.Len() <= MaxSubjectUnits &&
 	       Quantity >= 1 && Quantity <= MaxTradeQuantity;
 }
+
+FName RequestReason(EVandrelVendorOperation Operation, bool bAdmitted, bool bHasPawn, bool bDead,
+                    bool bVendorExists, bool bPersonInWorld, bool bHasReachRow, bool bWithinReach,
+                    bool bGoodsThere, bool bBusy, bool bSettleable)
+{
+	const bool bBuy = Operation == EVandrelVendorOperation::Buy;
+	if (!bAdmitted)
+	{
+		return FName(TEXT("not_admitted"));
+	}
+	if (!bHasPawn)
+	{
+		return FName(TEXT("no_pawn"));
+	}
+	if (bDead)
+	{
+		return FName(TEXT("dead"));
+	}
+	if (!bVendorExists)
+	{
+		return FName(TEXT("no_such_vendor"));
+	}
+	if (!bPersonInWorld)
+	{
+		return FName(TEXT("no_person_actor"));
+	}
+	if (!bHasReachRow)
+	{
+		return FName(TEXT("no_reach_row"));
+	}
+	if (!bWithinReach)
+	{
+		return FName(TEXT("out_of_reach"));
+	}
+	if (!bGoodsThere)
+	{
+		return FName(bBuy ? TEXT("not_in_stock") : TEXT("not_in_bag"));
+	}
+	if (bBusy)
+	{
+		return FName(TEXT("settling"));
+	}
+	if (bBuy && !bSettleable)
+	{
+		return FName(TEXT("not_settleable"));
+	}
+	return FName();
+}
+
+bool IsBusy(bool bActOnWire, bool bAwaitingSettlement)
+{
+	return bActOnWire || bAwaitingSettlement;
+}
+
+const TCHAR* OperationWord(EVandrelVendorOperation Operation)
+{
+	return Operation == EVandrelVendorOperation::Buy ? TEXT("buy") : TEXT("sell");
+}
+
+const TCHAR* OperationMetricWord(EVandrelVendorOperation Operation)
+{
+	return Operation == EVandrelVendorOperation::Buy ? TEXT("vendor_buy") : TEXT("vendor_sell");
+}
+
+TArray<FName> ZoneReasons()
+{
+	return {
+	    FName(TEXT("not_admitted")),   FName(TEXT("no_pawn")),         FName(TEXT("dead")),
+	    FName(TEXT("no_such_vendor")), FName(TEXT("no_person_actor")), FName(TEXT("no_reach_row")),
+	    FName(TEXT("out_of_reach")),   FName(TEXT("not_in_stock")),    FName(TEXT("not_in_bag")),
+	    FName(TEXT("settling")),       FName(TEXT("not_settleable")),  FName(TEXT("not_sent")),
+	    FName(TEXT("unanswered")),     FName(TEXT("no_vendor_host")),
+	};
+}
+
+TArray<FName> ServiceReasons()
+{
+	return {
+	    FName(TEXT("no_such_character")),  FName(TEXT("no_such_vendor")),
+	    FName(TEXT("vendor_unpublished")), FName(TEXT("no_such_instance")),
+	    FName(TEXT("not_in_bag")),         FName(TEXT("quantity_exceeds_stack")),
+	    FName(TEXT("unsellable")),         FName(TEXT("not_in_stock")),
+	    FName(TEXT("item_unpublished")),   FName(TEXT("insufficient_funds")),
+	    FName(TEXT("bag_full")),           FName(TEXT("no_quality_rows")),
+	};
+}
+
+TArray<FName> QualityDataReasons()
+{
+	return {FName(TEXT("no_quality_rows"))};
+}
 } // namespace VandrelVendor

@@ -10,6 +10,8 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Engine/DataAsset.h"
+#include "Records/Record.h"
 #include "UObject/NameTypes.h"
 #include "UObject/Object.h"
 #include "UObject/SoftObjectPath.h"
@@ -23,6 +25,8 @@ struct FVandrelBodyPartDefinition
 	FName Role;               // such as "body" or "face"
 	FSoftObjectPath Mesh;     // the part's skeletal mesh
 	TArray<FName> MorphNames; // the morph targets the part's mesh carries
+
+	VANDREL_RECORD(FVandrelBodyPartDefinition, Role, Mesh, MorphNames);
 };
 
 struct FVandrelBodyDefinitionData
@@ -30,15 +34,20 @@ struct FVandrelBodyDefinitionData
 	// In order; a definition without parts dresses nothing.
 	TArray<FVandrelBodyPartDefinition> Parts;
 	FSoftObjectPath IdleAnimation;
-	FSoftObjectPath AnimClass;
+	FSoftClassPath AnimClass;
+	// The standing height the scale bands scale from.
 	float HeightCentimetres = 0.f;
 	// Kept with the definition; not read while dressing.
 	int32 CustomDataLayoutVersion = 0;
+
+	VANDREL_RECORD(FVandrelBodyDefinitionData, Parts, IdleAnimation, AnimClass, HeightCentimetres,
+	               CustomDataLayoutVersion);
 };
 
-class UVandrelBodyDefinition : public UObject
+// A body definition asset: its file fills Data field by field.
+class UVandrelBodyDefinition : public UPrimaryDataAsset
 {
-	DECLARE_VANDREL_CLASS(UVandrelBodyDefinition, UObject)
+	DECLARE_VANDREL_CLASS(UVandrelBodyDefinition, UPrimaryDataAsset)
 
 public:
 	FVandrelBodyDefinitionData Data;

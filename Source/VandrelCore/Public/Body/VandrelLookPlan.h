@@ -3,7 +3,9 @@
 // What one look comes to on one body: which definition is dressed, which mesh
 // each part wears with its morphs and material parameters, the masks, voice,
 // scale and idle animation. Every plan has one sorted text form; the SHA-1 of
-// that text is the plan hash, which identifies what is worn.
+// that text is the plan hash, which identifies what is worn. Names print as
+// they were written (see FName), so the text depends on the content alone and
+// compares between machines.
 
 #include "Containers/Array.h"
 #include "Containers/Map.h"
@@ -11,10 +13,6 @@
 #include "CoreTypes.h"
 #include "Math/Color.h"
 #include "UObject/NameTypes.h"
-#include "VandrelBodyCatalogue.h"
-
-struct FVandrelBodyDefinitionData;
-struct FVandrelLook;
 
 struct FVandrelLookPlanPart
 {
@@ -54,33 +52,3 @@ struct FVandrelLookPlan
 	// The SHA-1 of ToText's UTF-8 bytes in 40 lower-case hexadecimal digits.
 	FString ComputeHash() const;
 };
-
-// What the resolver is given besides the look. Definition is not owned.
-struct FVandrelLookPlanRequest
-{
-	FName PeopleId;
-	FString DefinitionPath;
-	const FVandrelBodyDefinitionData* Definition = nullptr;
-	TArray<FVandrelAppearanceBinding> Bindings;
-	EVandrelBindingsLookup BindingsLookup = EVandrelBindingsLookup::NoCatalogue;
-	int32 CatalogueVersion = 0;
-	TArray<FString> Fallbacks;
-};
-
-namespace VandrelAppearance
-{
-// The plan of Look on the request's definition, hashed last. Binding rows
-// choose the definition (ResolveBodyDefinition); their drawing effects on
-// morphs, materials, masks and scale are not applied by this resolver, so a
-// plan wears each part as its definition stands.
-FVandrelLookPlan ResolveLookPlan(const FVandrelLook& Look, const FVandrelLookPlanRequest& Request);
-
-// The definition path the look's base body asks for through a body_definition
-// row, else DefaultPath; may append one sentence to Fallbacks.
-FString ResolveBodyDefinition(const FVandrelLook& Look, const TArray<FVandrelAppearanceBinding>& Rows,
-                              FName PeopleId, const FString& DefaultPath, TArray<FString>& Fallbacks);
-
-// A one-part definition wrapping a bare mesh, role "body".
-FVandrelBodyDefinitionData MakeBodyPart(const FSoftObjectPath& Mesh, float HeightCentimetres,
-                                        const TArray<FName>& MorphNames, const FString& IdleAnimationPath);
-} // namespace VandrelAppearance

@@ -41,6 +41,9 @@ public:
 
 private:
 	void Store(const uint8* Bytes, int32 Count);
+	// Under the lock, once the ring has overflowed: the offset of the first
+	// line feed from the oldest byte, or -1.
+	int32 FirstWholeLine() const;
 
 	int32 Capacity;
 	TArray<uint8> Bytes;

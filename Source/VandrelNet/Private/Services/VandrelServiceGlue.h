@@ -8,6 +8,7 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Templates/Pair.h"
+#include "UObject/Enum.h"
 
 class IHttpResponse;
 class UObject;
@@ -21,6 +22,7 @@ enum class EVandrelWriteVerdict : uint8
 	// No ruling; the owner asks again later.
 	RetryLater = 2,
 };
+VANDREL_ENUM_NAMES(EVandrelWriteVerdict, Done, Final, RetryLater);
 
 namespace VandrelNet
 {

@@ -4,6 +4,7 @@
 // and leaves its sentence for the front end; a trusted one joins, and only it
 // carries the admission ticket.
 
+#include "AssetRegistry/AssetRegistry.h"
 #include "DatagramCounter.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -74,6 +75,12 @@ protected:
 		                   TEXT("/Script/VandrelNet.VandrelLocalPlayer"), GEngineIni);
 		GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
 		                   TEXT("/Game/Maps/MainMenu"), GEngineIni);
+		// The zone plays a map of the test's own under the game's zone map's
+		// name, with the engine's base game mode: this test is about what the
+		// client sends, not about the zone's admission.
+		FAssetRegistry::Get().SetContentOverlay(
+		    TEXT("/Game/"),
+		    FString(VANDREL_PROJECT_DIR "/Source/VandrelNet/Released/Tests/Fixtures/Content"));
 		GEngine = NewObject<UEngine>();
 		VandrelZoneAddress::BindChokePoint();
 
@@ -123,6 +130,7 @@ protected:
 		UPendingNetGame::PreBeginHandshakeHook.Reset();
 		GConfig->RemoveKey(TEXT("/Script/Engine.Engine"), TEXT("LocalPlayerClassName"), GEngineIni);
 		FURL::UrlConfig.Reset();
+		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
 	}
 
 	bool Open(const FString& Address)

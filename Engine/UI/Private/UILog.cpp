@@ -1,0 +1,4 @@
+#include "UILog.h"
+
+DEFINE_LOG_CATEGORY(LogUMG);
+DEFINE_LOG_CATEGORY(LogSlate);

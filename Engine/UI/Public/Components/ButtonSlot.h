@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Components/AlignedSlot.h"
+
+class UButtonSlot : public UAlignedSlot
+{
+	DECLARE_VANDREL_CLASS(UButtonSlot, UAlignedSlot)
+
+public:
+	UButtonSlot();
+};

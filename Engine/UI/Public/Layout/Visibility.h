@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CoreTypes.h"
+
+// The five states of a widget on screen, as Slate sees them:
+//   Visible               drawn, takes space, it and its children are hit-testable
+//   Collapsed             not drawn and takes no space
+//   Hidden                not drawn, takes space, nothing in it is hit-testable
+//   HitTestInvisible      drawn; neither it nor its children are hit-testable
+//   SelfHitTestInvisible  drawn; it is not hit-testable, its children are
+struct EVisibility
+{
+	static const EVisibility Visible;
+	static const EVisibility Collapsed;
+	static const EVisibility Hidden;
+	static const EVisibility HitTestInvisible;
+	static const EVisibility SelfHitTestInvisible;
+	static const EVisibility All;
+
+	constexpr EVisibility() : Value(VIS_Visible) {}
+
+	bool operator==(const EVisibility& Other) const { return Value == Other.Value; }
+	bool operator!=(const EVisibility& Other) const { return Value != Other.Value; }
+
+	bool IsVisible() const { return (Value & VISPRIVATE_Visible) != 0; }
+	bool AreChildrenHitTestVisible() const { return (Value & VISPRIVATE_ChildrenHitTestVisible) != 0; }
+	bool IsHitTestVisible() const { return (Value & VISPRIVATE_SelfHitTestVisible) != 0; }
+	// Whether it takes space in its parent's layout.
+	bool TakesSpace() const { return Value != VIS_Collapsed; }
+	// Whether an arranged-children filter of Filter lets a widget of this visibility through.
+	bool DoesVisibilityPassFilter(const EVisibility& Filter) const { return (Value & Filter.Value) != 0; }
+	const TCHAR* ToString() const;
+
+private:
+	enum Private : uint8
+	{
+		VISPRIVATE_Visible = 0x1 << 0,
+		VISPRIVATE_Collapsed = 0x1 << 1,
+		VISPRIVATE_Hidden = 0x1 << 2,
+		VISPRIVATE_SelfHitTestVisible = 0x1 << 3,
+		VISPRIVATE_ChildrenHitTestVisible = 0x1 << 4,
+
+		VIS_Visible = VISPRIVATE_Visible | VISPRIVATE_SelfHitTestVisible | VISPRIVATE_ChildrenHitTestVisible,
+		VIS_Collapsed = VISPRIVATE_Collapsed,
+		VIS_Hidden = VISPRIVATE_Hidden,
+		VIS_HitTestInvisible = VISPRIVATE_Visible,
+		VIS_SelfHitTestInvisible = VISPRIVATE_Visible | VISPRIVATE_ChildrenHitTestVisible,
+		VIS_All = VISPRIVATE_Visible | VISPRIVATE_Hidden | VISPRIVATE_Collapsed |
+		          VISPRIVATE_SelfHitTestVisible | VISPRIVATE_ChildrenHitTestVisible,
+	};
+	constexpr explicit EVisibility(uint8 InValue) : Value(InValue) {}
+
+	uint8 Value;
+};

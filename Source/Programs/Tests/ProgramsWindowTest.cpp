@@ -1,0 +1,357 @@
+// The development program's pictures and its desktop window, as whole
+// processes: headless it writes the picture a switch asks for; under a virtual
+// X server (started here, as CI has no display) it opens a window that shows
+// the same picture, hands a key typed into it to the game's input, and ends
+// with exit code 0 when the window is closed.
+
+#include "ProgramTestSupport.h"
+
+#include "ImageUtils.h"
+#include "Rendering/SlateImage.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace VandrelProgramTests;
+
+class ProgramsWindowTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Project = MakeProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
+	}
+	void TearDown() override { fs::remove_all(Project); }
+
+	fs::path Project;
+};
+
+// Waits for a process to end by the deadline; its exit code, or -1 (killed).
+int WaitOrKill(pid_t Pid, std::chrono::steady_clock::time_point End)
+{
+	int ExitStatus = 0;
+	while (std::chrono::steady_clock::now() < End)
+	{
+		if (waitpid(Pid, &ExitStatus, WNOHANG) == Pid)
+		{
+			return WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : -1;
+		}
+		std::this_thread::sleep_for(10ms);
+	}
+	kill(Pid, SIGKILL);
+	waitpid(Pid, &ExitStatus, 0);
+	return -1;
+}
+
+// A virtual X server of its own, on a display number it picks itself.
+class FVirtualDisplay
+{
+public:
+	FVirtualDisplay()
+	{
+		int Pipe[2];
+		if (pipe(Pipe) != 0)
+		{
+			return;
+		}
+		const std::string Fd = std::to_string(Pipe[1]);
+		std::vector<std::string> Words = {"/usr/bin/Xvfb", "-displayfd", Fd,    "-screen", "0",
+		                                  "1600x900x24",   "-nolisten",  "tcp", "-noreset"};
+		std::vector<char*> Argv;
+		for (std::string& Word : Words)
+		{
+			Argv.push_back(Word.data());
+		}
+		Argv.push_back(nullptr);
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+		posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+		if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ) != 0)
+		{
+			Pid = -1;
+		}
+		posix_spawn_file_actions_destroy(&Actions);
+		close(Pipe[1]);
+		// The server writes its display number once it takes connections.
+		std::string Number;
+		const auto End = std::chrono::steady_clock::now() + Deadline;
+		pollfd Wait = {Pipe[0], POLLIN, 0};
+		while (Pid > 0 && std::chrono::steady_clock::now() < End && Number.find('\n') == std::string::npos)
+		{
+			if (poll(&Wait, 1, 100) > 0)
+			{
+				char Buffer[32];
+				const ssize_t Count = read(Pipe[0], Buffer, sizeof(Buffer));
+				if (Count <= 0)
+				{
+					break;
+				}
+				Number.append(Buffer, static_cast<size_t>(Count));
+			}
+		}
+		close(Pipe[0]);
+		if (Number.find('\n') != std::string::npos)
+		{
+			Name = ":" + Number.substr(0, Number.find('\n'));
+		}
+	}
+	~FVirtualDisplay()
+	{
+		if (Pid > 0)
+		{
+			kill(Pid, SIGTERM);
+			WaitOrKill(Pid, std::chrono::steady_clock::now() + Deadline);
+		}
+	}
+
+	bool Ready() const { return !Name.empty(); }
+	const std::string& GetName() const { return Name; }
+
+private:
+	pid_t Pid = -1;
+	std::string Name;
+};
+
+// Runs a tool (xdotool) on the display; its standard output, or nothing when it failed.
+std::optional<std::string> RunTool(const std::vector<std::string>& Arguments, const std::string& Display)
+{
+	const fs::path Output =
+	    fs::temp_directory_path() / ("vandrel-tool-" + std::to_string(::getpid()) + ".out");
+	std::vector<std::string> Words = Arguments;
+	std::vector<char*> Argv;
+	for (std::string& Word : Words)
+	{
+		Argv.push_back(Word.data());
+	}
+	Argv.push_back(nullptr);
+	std::string DisplayVariable = "DISPLAY=" + Display;
+	char* Envp[] = {DisplayVariable.data(), nullptr};
+	posix_spawn_file_actions_t Actions;
+	posix_spawn_file_actions_init(&Actions);
+	posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+	pid_t Pid = -1;
+	const int Error = posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp);
+	posix_spawn_file_actions_destroy(&Actions);
+	if (Error != 0)
+	{
+		return std::nullopt;
+	}
+	const int Code = WaitOrKill(Pid, std::chrono::steady_clock::now() + Deadline);
+	std::string Text = ReadFile(Output);
+	fs::remove(Output);
+	if (Code != 0)
+	{
+		return std::nullopt;
+	}
+	return Text;
+}
+
+// The window's pixels as the X server holds them.
+bool ReadWindow(Display* X, Window Target, FSlateImage& Out)
+{
+	XWindowAttributes Attributes;
+	if (XGetWindowAttributes(X, Target, &Attributes) == 0)
+	{
+		return false;
+	}
+	XImage* Image = XGetImage(X, Target, 0, 0, static_cast<unsigned>(Attributes.width),
+	                          static_cast<unsigned>(Attributes.height), AllPlanes, ZPixmap);
+	if (Image == nullptr)
+	{
+		return false;
+	}
+	Out.Reset(Attributes.width, Attributes.height);
+	for (int Y = 0; Y < Attributes.height; ++Y)
+	{
+		for (int X0 = 0; X0 < Attributes.width; ++X0)
+		{
+			const unsigned long Pixel = XGetPixel(Image, X0, Y);
+			const auto Channel = [&](unsigned long Mask)
+			{
+				int Shift = 0;
+				while (Mask != 0 && (Mask & 1UL) == 0)
+				{
+					Mask >>= 1;
+					++Shift;
+				}
+				return static_cast<uint8>(((Pixel >> Shift) & Mask) * 255UL / (Mask == 0 ? 1UL : Mask));
+			};
+			Out.Pixels[Y * Attributes.width + X0] =
+			    FColor(Channel(Image->red_mask), Channel(Image->green_mask), Channel(Image->blue_mask), 255);
+		}
+	}
+	XDestroyImage(Image);
+	return true;
+}
+
+// What a window manager sends when the window's close button is pressed.
+void AskToClose(Display* X, Window Target)
+{
+	XEvent Event = {};
+	Event.xclient.type = ClientMessage;
+	Event.xclient.window = Target;
+	Event.xclient.message_type = XInternAtom(X, "WM_PROTOCOLS", False);
+	Event.xclient.format = 32;
+	Event.xclient.data.l[0] = static_cast<long>(XInternAtom(X, "WM_DELETE_WINDOW", False));
+	Event.xclient.data.l[1] = CurrentTime;
+	XSendEvent(X, Target, False, NoEventMask, &Event);
+	XFlush(X);
+}
+
+// This process's sanitizer options without leak checking, for a program that
+// opens a desktop window: SDL loads libdbus for the desktop session and unloads
+// it at exit with a kilobyte of the library's own state left, which a leak
+// checker can neither free nor name. Every other program run checks for leaks.
+std::string SanitizerOptionsWithoutLeakChecks()
+{
+	const char* Options = std::getenv("ASAN_OPTIONS");
+	std::string Text = Options != nullptr ? Options : "";
+	const size_t At = Text.find("detect_leaks=1");
+	if (At != std::string::npos)
+	{
+		Text.replace(At, 14, "detect_leaks=0");
+	}
+	else
+	{
+		Text += Text.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+	}
+	return "ASAN_OPTIONS=" + Text;
+}
+
+// The share of a grid of points where the two pictures agree within Tolerance a channel.
+double Agreement(const FSlateImage& A, const FSlateImage& B, int32 Tolerance)
+{
+	int32 Same = 0;
+	int32 Points = 0;
+	for (int32 Y = 5; Y < A.Height; Y += 23)
+	{
+		for (int32 X = 5; X < A.Width; X += 29)
+		{
+			const FColor P = A.GetPixel(X, Y);
+			const FColor Q = B.GetPixel(X, Y);
+			++Points;
+			Same += std::abs(P.R - Q.R) <= Tolerance && std::abs(P.G - Q.G) <= Tolerance &&
+			                std::abs(P.B - Q.B) <= Tolerance
+			            ? 1
+			            : 0;
+		}
+	}
+	return Points > 0 ? static_cast<double>(Same) / Points : 0.0;
+}
+} // namespace
+
+TEST_F(ProgramsWindowTest, HeadlessTheProgramOpensNoWindowAndWritesThePictureItIsAskedFor)
+{
+	const fs::path Picture = Project / "Saved" / "start.png";
+	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Project, {"-ScreenshotAt=1:" + Picture.string()});
+	ASSERT_TRUE(Dev.Started());
+	ASSERT_TRUE(Dev.WaitForLog("VandrelDev ready: map /Game/Maps/Arena")) << Dev.Log();
+	EXPECT_NE(
+	    Dev.Log().find(
+	        "LogSlate: window: none opens (there is no display); pictures are drawn only when asked for"),
+	    std::string::npos)
+	    << Dev.Log();
+	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: picture of the screen written to " + Picture.string() +
+	                           " (1280 x 720)"))
+	    << Dev.Log();
+	FSlateImage Image;
+	ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Picture.string().c_str()), Image));
+	EXPECT_EQ(Image.Width, 1280);
+	EXPECT_EQ(Image.Height, 720);
+	// The game view: the sky at the top, something else below where the floor lies.
+	const FColor Sky = Image.GetPixel(640, 2);
+	EXPECT_GT(Sky.B, Sky.R);
+	Dev.Signal(SIGTERM);
+	EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+}
+
+TEST_F(ProgramsWindowTest, UnderAVirtualDisplayTheWindowShowsThePictureTakesAKeyAndClosesTheProgram)
+{
+	FVirtualDisplay Virtual;
+	ASSERT_TRUE(Virtual.Ready()) << "Xvfb (package xvfb) did not start";
+	const fs::path Picture = Project / "Saved" / "window.png";
+	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Project,
+	             {"-ScreenshotAt=4:" + Picture.string(), "-LogCmds=LogSlate Verbose"},
+	             {"DISPLAY=" + Virtual.GetName(), SanitizerOptionsWithoutLeakChecks()});
+	ASSERT_TRUE(Dev.Started());
+	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: window: VandrelDev opened, 1280 x 720, on " +
+	                           Virtual.GetName() + " (x11)"))
+	    << Dev.Log() << Dev.Output();
+	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: picture of the screen written to " + Picture.string() +
+	                           " (1280 x 720)"))
+	    << Dev.Log();
+	const std::optional<std::string> Found =
+	    RunTool({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^VandrelDev$"},
+	            Virtual.GetName());
+	ASSERT_TRUE(Found.has_value() && !Found->empty()) << "xdotool found no window";
+	const Window Target = static_cast<Window>(std::stoul(*Found));
+
+	Display* X = XOpenDisplay(Virtual.GetName().c_str());
+	ASSERT_NE(X, nullptr);
+	// The window shows the picture the program wrote: by then the player stands still on the floor.
+	FSlateImage Written;
+	ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Picture.string().c_str()), Written));
+	FSlateImage Shown;
+	double Agreed = 0.0;
+	const auto End = std::chrono::steady_clock::now() + Deadline;
+	// Frames reach the X server a little after they are drawn: read until they agree.
+	while (std::chrono::steady_clock::now() < End && Agreed < 0.99)
+	{
+		ASSERT_TRUE(ReadWindow(X, Target, Shown));
+		ASSERT_EQ(Shown.Width, Written.Width);
+		ASSERT_EQ(Shown.Height, Written.Height);
+		Agreed = Agreement(Shown, Written, 2);
+		if (Agreed < 0.99)
+		{
+			std::this_thread::sleep_for(50ms);
+		}
+	}
+	EXPECT_GE(Agreed, 0.99) << "share of sampled points alike";
+
+	// A key typed into the window reaches the game's input.
+	ASSERT_TRUE(
+	    RunTool({"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(Target)}, Virtual.GetName()));
+	ASSERT_TRUE(RunTool({"/usr/bin/xdotool", "key", "--delay", "50", "p"}, Virtual.GetName()));
+	EXPECT_TRUE(Dev.WaitForLog("LogSlate: Verbose: viewport: P pressed went to the game's input"))
+	    << Dev.Log();
+	EXPECT_TRUE(Dev.WaitForLog("LogSlate: Verbose: viewport: P released went to the game's input"))
+	    << Dev.Log();
+
+	AskToClose(X, Target);
+	XCloseDisplay(X);
+	EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log() << Dev.Output();
+	EXPECT_NE(Dev.Log().find("The engine was asked to exit: the window was closed"), std::string::npos)
+	    << Dev.Log();
+}
+
+TEST_F(ProgramsWindowTest, WithADisplayThereNullrhiAndUnattendedOpenNoWindow)
+{
+	FVirtualDisplay Virtual;
+	ASSERT_TRUE(Virtual.Ready()) << "Xvfb (package xvfb) did not start";
+	for (const auto& [Switch, Reason] : {std::pair{"-nullrhi", "-nullrhi asks for none"},
+	                                     std::pair{"-unattended", "-unattended asks for none"}})
+	{
+		FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Project, {Switch}, {"DISPLAY=" + Virtual.GetName()});
+		ASSERT_TRUE(Dev.Started());
+		ASSERT_TRUE(Dev.WaitForLog("VandrelDev ready: map /Game/Maps/Arena")) << Dev.Log();
+		EXPECT_NE(Dev.Log().find(std::string("LogSlate: window: none opens (") + Reason +
+		                         "); pictures are drawn only when asked for"),
+		          std::string::npos)
+		    << Dev.Log();
+		Dev.Signal(SIGTERM);
+		EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+	}
+}

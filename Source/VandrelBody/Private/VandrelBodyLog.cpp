@@ -1,0 +1,3 @@
+#include "VandrelBodyLog.h"
+
+DEFINE_LOG_CATEGORY(LogVandrelBody);

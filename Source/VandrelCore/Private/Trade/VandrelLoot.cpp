@@ -1,0 +1,82 @@
+#include "VandrelLoot.h"
+
+namespace VandrelLoot
+{
+FName RequestReason(EVandrelLootAct Act, const FVandrelLootFacts& Facts)
+{
+	if (!Facts.bAdmitted)
+	{
+		return FName(TEXT("not_admitted"));
+	}
+	if (!Facts.bHasPawn)
+	{
+		return FName(TEXT("no_pawn"));
+	}
+	if (Facts.bDead)
+	{
+		return FName(TEXT("dead"));
+	}
+	if (!Facts.bCorpseExists)
+	{
+		return FName(TEXT("no_such_corpse"));
+	}
+	if (Facts.bCorpseExpired)
+	{
+		return FName(TEXT("expired"));
+	}
+	if (!Facts.bParticipant)
+	{
+		return FName(TEXT("not_a_participant"));
+	}
+	if (!Facts.bHasReachRow)
+	{
+		return FName(TEXT("no_reach_row"));
+	}
+	if (!Facts.bWithinReach)
+	{
+		return FName(TEXT("out_of_reach"));
+	}
+	if (Act == EVandrelLootAct::Open)
+	{
+		return FName();
+	}
+	if (!Facts.bRollOnCorpse)
+	{
+		return FName(TEXT("roll_not_on_this_corpse"));
+	}
+	if (Facts.bRollTaken)
+	{
+		return FName(TEXT("already_taken"));
+	}
+	if (Facts.bTakeOnWire)
+	{
+		return FName(TEXT("taking"));
+	}
+	return FName();
+}
+
+const TCHAR* ActWord(EVandrelLootAct Act)
+{
+	return Act == EVandrelLootAct::Take ? TEXT("take") : TEXT("open");
+}
+
+TArray<FName> ZoneReasons()
+{
+	return {
+	    FName(TEXT("not_admitted")),   FName(TEXT("no_pawn")),      FName(TEXT("dead")),
+	    FName(TEXT("no_such_corpse")), FName(TEXT("expired")),      FName(TEXT("not_a_participant")),
+	    FName(TEXT("no_reach_row")),   FName(TEXT("out_of_reach")), FName(TEXT("roll_not_on_this_corpse")),
+	    FName(TEXT("already_taken")),  FName(TEXT("taking")),       FName(TEXT("not_sent")),
+	    FName(TEXT("unanswered")),     FName(TEXT("no_loot_host")),
+	};
+}
+
+TArray<FName> ServiceReasons()
+{
+	return {
+	    FName(TEXT("no_such_character")),     FName(TEXT("no_such_roll")),    FName(TEXT("roll_not_yours")),
+	    FName(TEXT("roll_produced_nothing")), FName(TEXT("already_granted")), FName(TEXT("forfeited")),
+	    FName(TEXT("item_unpublished")),      FName(TEXT("bag_full")),
+	};
+}
+} // namespace VandrelLoot

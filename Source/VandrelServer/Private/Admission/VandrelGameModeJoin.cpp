@@ -1,0 +1,52 @@
+// After the join: the engine's post-login spawns the pawn at the chosen start,
+// then the seat's session starts, its saved position is resumed, the respawn
+// keeper listens for its pawn and the seat's data is read. At logout every
+// per-player record of the leaving controller goes.
+
+#include "GameFramework/Pawn.h"
+#include "VandrelCharacter.h"
+#include "VandrelGameMode.h"
+#include "VandrelRespawn.h"
+#include "VandrelServerLog.h"
+
+void AVandrelGameMode::PostLogin(APlayerController* NewPlayer)
+{
+	Super::PostLogin(NewPlayer);
+	APawn* Pawn = NewPlayer != nullptr ? NewPlayer->GetPawn() : nullptr;
+	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: player joined, %d now connected, pawn %s"), *RegionText(),
+	       GetNumPlayers(), Pawn != nullptr ? *Pawn->GetName() : TEXT("NONE"));
+	StartSession(NewPlayer);
+	if (Pawn == nullptr)
+	{
+		UE_LOG(
+		    LogVandrelServer, Warning,
+		    TEXT(
+		        "zone %s: player joined WITHOUT a pawn -- DefaultPawnClass or the map's PlayerStarts are the "
+		        "place to look"),
+		    *RegionText());
+		return;
+	}
+	ResumeSavedPosition(NewPlayer, Pawn);
+	VandrelRespawn::ListenForPawn(NewPlayer, Cast<AVandrelCharacter>(Pawn));
+	const FVector Where = Pawn->GetActorLocation();
+	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: pawn %s spawned for %s at X=%3.3f Y=%3.3f Z=%3.3f"),
+	       *RegionText(), *Pawn->GetName(), *NewPlayer->GetName(), Where.X, Where.Y, Where.Z);
+	RequestSheet(NewPlayer);
+	RequestBag(NewPlayer);
+	RequestEquipment(NewPlayer);
+	RequestBar(NewPlayer);
+	RequestJournal(NewPlayer);
+	JoinChatAtSeat(NewPlayer);
+}
+
+void AVandrelGameMode::Logout(AController* Exiting)
+{
+	// A record of a controller that left would match no live one, but it would
+	// stay for the zone's life: every per-player map lets it go here.
+	const FVandrelPlayerKey Key(Cast<APlayerController>(Exiting));
+	ArrivalMarkers.Remove(Key);
+	AdmittedStatsVersions.Remove(Key);
+	ResumePositions.Remove(Key);
+	ChosenStarts.Remove(Key);
+	Super::Logout(Exiting);
+}

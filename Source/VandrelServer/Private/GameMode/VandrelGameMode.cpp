@@ -1,0 +1,329 @@
+// The zone's game mode: its options, its start and end of play, the content
+// it stands up on every version and the keepers it makes.
+
+#include "VandrelGameMode.h"
+
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+#include "EngineUtils.h"
+#include "GameFramework/GameSession.h"
+#include "Misc/CommandLine.h"
+#include "Misc/EngineFlavour.h"
+#include "Misc/Parse.h"
+#include "Misc/WorldDelegates.h"
+#include "TimerManager.h"
+#include "UObject/ClassBuilder.h"
+#include "VandrelAdmissionClient.h"
+#include "VandrelBeacon.h"
+#include "VandrelCharacter.h"
+#include "VandrelContentClient.h"
+#include "VandrelEquipZone.h"
+#include "VandrelGameState.h"
+#include "VandrelGatherZone.h"
+#include "VandrelHunters.h"
+#include "VandrelLoot.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+#include "VandrelQuestZone.h"
+#include "VandrelReleasedClient.h"
+#include "VandrelRespawn.h"
+#include "VandrelServerLog.h"
+#include "VandrelZoneOptions.h"
+
+IMPLEMENT_VANDREL_CLASS(AVandrelGameMode, VandrelServer)
+{
+	Class.ConfigFile(TEXT("Game"))
+	    .Config(TEXT("PeriodicSaveSeconds"), &AVandrelGameMode::PeriodicSaveSeconds)
+	    .Property(TEXT("RegionId"), &AVandrelGameMode::RegionId, CPF_Transient)
+	    .Property(TEXT("MaxPlayers"), &AVandrelGameMode::MaxPlayers, CPF_None)
+	    .Implements<IVandrelCraftHost>()
+	    .Implements<IVandrelCombatHost>()
+	    .Implements<IVandrelChatHost>()
+	    .Implements<IVandrelTalkHost>()
+	    .Implements<IVandrelVendorHost>()
+	    .Implements<IVandrelLootHost>()
+	    .Implements<IVandrelGatherHost>()
+	    .Implements<IVandrelLogoutHost>()
+	    .Implements<IVandrelChoiceHost>()
+	    .Implements<IVandrelEquipHost>()
+	    .Function(TEXT("GetRegionId"), &AVandrelGameMode::GetRegionId)
+	    .Function(TEXT("HandleContentReady"), &AVandrelGameMode::HandleContentReady);
+}
+
+AVandrelGameMode::AVandrelGameMode()
+{
+	GameStateClass = AVandrelGameState::StaticClass();
+	PlayerControllerClass = AVandrelPlayerController::StaticClass();
+	PlayerStateClass = AVandrelPlayerState::StaticClass();
+	DefaultPawnClass = AVandrelCharacter::StaticClass();
+}
+
+AVandrelGameMode::~AVandrelGameMode() = default;
+
+void AVandrelGameMode::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
+{
+	Super::InitGame(MapName, Options, ErrorMessage);
+
+	RegionId = FName(VandrelZone::ChooseRegion(Options, FCommandLine::Get()));
+	MaxPlayers = VandrelZone::ReadPlayerCeiling(Options, MaxPlayers);
+	if (GameSession != nullptr)
+	{
+		GameSession->MaxPlayers = MaxPlayers;
+	}
+	else
+	{
+		UE_LOG(
+		    LogVandrelServer, Error,
+		    TEXT("zone %s: no GameSession after Super::InitGame, so MaxPlayers=%d is NOT enforced and this "
+		         "process will refuse the seventeenth player"),
+		    *RegionText(), MaxPlayers);
+	}
+	UE_LOG(LogVandrelServer, Log, TEXT("zone %s starting on map %s, max %d players (session %d)"),
+	       *RegionText(), *MapName, MaxPlayers, GameSession != nullptr ? GameSession->MaxPlayers : -1);
+
+	if (FParse::Param(FCommandLine::Get(), TEXT("allowunticketed")))
+	{
+		// On a live zone the switch would take authentication away, so only a
+		// development build run as such lets it take effect.
+		bAllowUnticketed =
+		    VandrelZone::HonoursUnticketed(VandrelZone::IsUnticketedBuild(), VandrelNet::IsReleasedClient());
+		if (bAllowUnticketed)
+		{
+			UE_LOG(
+			    LogVandrelServer, Warning,
+			    TEXT("zone %s: -allowunticketed IS SET. This zone admits clients that present no admission "
+			         "ticket, and does not know which character anybody is playing."),
+			    *RegionText());
+		}
+		else
+		{
+			UE_LOG(LogVandrelServer, Error,
+			       TEXT("zone %s: -allowunticketed is on the command line, and this build does not honour it "
+			            "(it is a release build, or runs as released): every join needs its ticket."),
+			       *RegionText());
+		}
+	}
+
+	if (UGameInstance* GameInstance = FindGameInstance())
+	{
+		if (UVandrelAdmissionClient* Admissions = GameInstance->GetSubsystem<UVandrelAdmissionClient>())
+		{
+			Admissions->CheckHealth();
+		}
+		else if (!bAllowUnticketed)
+		{
+			UE_LOG(LogVandrelServer, Error,
+			       TEXT("zone %s: there is no admission client, so NOBODY can join this zone"),
+			       *RegionText());
+		}
+	}
+}
+
+void AVandrelGameMode::BeginPlay()
+{
+	Super::BeginPlay();
+	if (AVandrelGameState* State = GetGameState<AVandrelGameState>())
+	{
+		State->SetRegionId(RegionId);
+	}
+	WatchContent();
+
+	RespawnKeeper = MakeShared<FVandrelRespawn>(
+	    TWeakObjectPtr<AVandrelGameMode>(this), RegionId,
+	    [WeakThis = TWeakObjectPtr<AVandrelGameMode>(this)](APlayerController* Controller)
+	    {
+		    const AVandrelGameMode* GameMode = WeakThis.Get();
+		    return GameMode != nullptr ? GameMode->ListArrivalStarts(Controller)
+		                               : TArray<FVandrelArrivalStart>();
+	    },
+	    [WeakThis = TWeakObjectPtr<AVandrelGameMode>(this)]() -> FVandrelLoot*
+	    {
+		    AVandrelGameMode* GameMode = WeakThis.Get();
+		    return GameMode != nullptr ? GameMode->LootKeeper.Get() : nullptr;
+	    });
+	if (UWorld* World = GetWorld())
+	{
+		World->GetTimerManager().SetTimer(RespawnTimer, this, &AVandrelGameMode::TickRespawn, 0.25f, true,
+		                                  0.25f);
+		for (auto It = World->GetPlayerControllerIterator(); It; ++It)
+		{
+			if (APlayerController* Controller = It->Get())
+			{
+				VandrelRespawn::ListenForPawn(Controller, Cast<AVandrelCharacter>(Controller->GetPawn()));
+			}
+		}
+	}
+	MakeGatherZone();
+	MakeQuestZone();
+
+	if (IsRunningDedicatedServer())
+	{
+		StartDedicatedZone();
+		return;
+	}
+	UE_LOG(LogVandrelServer, Verbose, TEXT("zone %s: not a dedicated server, so no metrics are published"),
+	       *RegionText());
+}
+
+void AVandrelGameMode::StartDedicatedZone()
+{
+	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
+	PumpRegistrationHandle =
+	    FTSTicker::GetCoreTicker().AddTicker(TEXT("VandrelZonePump"), PumpSeconds,
+	                                         [WeakThis](float)
+	                                         {
+		                                         AVandrelGameMode* GameMode = WeakThis.Get();
+		                                         return GameMode != nullptr && GameMode->PumpZone();
+	                                         });
+	ShutdownBindingHandle = FWorldDelegates::OnWorldBeginTearDown.AddWeakLambda(
+	    this,
+	    [WeakThis](UWorld* World)
+	    {
+		    if (AVandrelGameMode* GameMode = WeakThis.Get())
+		    {
+			    GameMode->ShutDownZone(World);
+		    }
+	    });
+	LogBuildProvenance();
+}
+
+void AVandrelGameMode::ShutDownZone(UWorld* World)
+{
+	if (bShutdownStarted || World == nullptr || World != GetWorld())
+	{
+		return;
+	}
+	bShutdownStarted = true;
+	NoteStep(TEXT("ShutDownZone"));
+}
+
+void AVandrelGameMode::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+	if (ShutdownBindingHandle.IsValid())
+	{
+		FWorldDelegates::OnWorldBeginTearDown.Remove(ShutdownBindingHandle);
+		ShutdownBindingHandle.Reset();
+	}
+	if (PumpRegistrationHandle.IsValid())
+	{
+		FTSTicker::RemoveTicker(PumpRegistrationHandle);
+		PumpRegistrationHandle.Reset();
+	}
+	if (Beacon)
+	{
+		Beacon->Shutdown();
+		Beacon.Reset();
+	}
+	Super::EndPlay(EndPlayReason);
+}
+
+void AVandrelGameMode::WatchContent()
+{
+	UGameInstance* GameInstance = FindGameInstance();
+	UVandrelContentClient* Content = UGameInstance::GetSubsystem<UVandrelContentClient>(GameInstance);
+	if (Content == nullptr)
+	{
+		return;
+	}
+	Content->OnContentReady.AddDynamic(this, &AVandrelGameMode::HandleContentReady);
+	Content->Refresh();
+}
+
+void AVandrelGameMode::HandleContentReady(int32 ContentVersion)
+{
+	if (AVandrelGameState* State = GetGameState<AVandrelGameState>())
+	{
+		State->SetContentVersion(ContentVersion);
+	}
+	ZoneContentVersion = ContentVersion;
+	UE_LOG(LogVandrelServer, Log, TEXT("zone %s reloaded to content version %d"), *RegionText(),
+	       ContentVersion);
+	UVandrelContentClient* Content = UGameInstance::GetSubsystem<UVandrelContentClient>(FindGameInstance());
+	if (Content == nullptr)
+	{
+		return;
+	}
+	LogSpawnTable(Content);
+	StandUpStations(Content);
+	StandUpCreatures(Content);
+	StandUpPeople(Content);
+}
+
+void AVandrelGameMode::MakeGatherZone()
+{
+	if (GatherKeeper)
+	{
+		return;
+	}
+	GatherKeeper = MakeShared<FVandrelGatherZone>(
+	    TWeakObjectPtr<AVandrelGameMode>(this), RegionId,
+	    [WeakThis = TWeakObjectPtr<AVandrelGameMode>(this)](APlayerController* Controller)
+	    {
+		    if (AVandrelGameMode* GameMode = WeakThis.Get())
+		    {
+			    GameMode->RequestBag(Controller);
+		    }
+	    });
+}
+
+void AVandrelGameMode::MakeQuestZone()
+{
+	if (QuestZoneKeeper)
+	{
+		return;
+	}
+	QuestZoneKeeper = MakeShared<FVandrelQuestZone>(
+	    TWeakObjectPtr<AVandrelGameMode>(this), RegionId,
+	    [WeakThis = TWeakObjectPtr<AVandrelGameMode>(this)](APlayerController* Controller)
+	    {
+		    if (AVandrelGameMode* GameMode = WeakThis.Get())
+		    {
+			    GameMode->RequestJournal(Controller);
+		    }
+	    });
+	UWorld* World = GetWorld();
+	if (World != nullptr)
+	{
+		QuestZoneKeeper->ReadExplorePoints(World);
+		World->GetTimerManager().SetTimer(ExploreTimer, this, &AVandrelGameMode::TickExplore, 0.5f, true,
+		                                  0.5f);
+	}
+	// Kill credit follows the encounter client's resolutions once that client
+	// reports them; the subscription is the quest keeper's to make.
+}
+
+void AVandrelGameMode::MakeEquipZone()
+{
+	if (!EquipKeeper)
+	{
+		EquipKeeper = MakeShared<FVandrelEquipZone>();
+	}
+}
+
+void AVandrelGameMode::TickRespawn()
+{
+	if (RespawnKeeper)
+	{
+		RespawnKeeper->Tick();
+	}
+}
+
+void AVandrelGameMode::TickExplore()
+{
+	if (QuestZoneKeeper)
+	{
+		QuestZoneKeeper->RunExplorePass();
+	}
+}
+
+UGameInstance* AVandrelGameMode::FindGameInstance() const
+{
+	const UWorld* World = GetWorld();
+	return World != nullptr ? World->GetGameInstance() : nullptr;
+}
+
+void AVandrelGameMode::NoteStep(const TCHAR* Step) const
+{
+	UE_LOG(LogVandrelServer, Verbose, TEXT("zone %s: %s has nothing of its own to do yet"), *RegionText(),
+	       Step);
+}

@@ -1,0 +1,188 @@
+// The zone's answers to the player controller's requests, the one way the
+// controller reaches the zone. Each feature answers its own requests; until
+// it does, a request is refused at once with the word a world without the
+// feature's host gives, so no client waits for an answer that never comes.
+// Only the game's controller is answered.
+
+#include "VandrelAttackRefusal.h"
+#include "VandrelCastAnswer.h"
+#include "VandrelChat.h"
+#include "VandrelChatRefusalDetails.h"
+#include "VandrelCraftResult.h"
+#include "VandrelCreature.h"
+#include "VandrelEquipResult.h"
+#include "VandrelGameMode.h"
+#include "VandrelGather.h"
+#include "VandrelGatherAnswer.h"
+#include "VandrelGatherNode.h"
+#include "VandrelLootAnswer.h"
+#include "VandrelPlayerController.h"
+#include "VandrelServerLog.h"
+#include "VandrelTalkRefusal.h"
+#include "VandrelVendorAnswer.h"
+
+namespace
+{
+const FName NoCombatHost(TEXT("no_combat_host"));
+const FName NoCraftHost(TEXT("no_craft_host"));
+const FName NoChatHost(TEXT("no_chat_host"));
+const FName NoTalkHost(TEXT("no_talk_host"));
+const FName NoVendorHost(TEXT("no_vendor_host"));
+const FName NoLootHost(TEXT("no_loot_host"));
+const FName NoGatherHost(TEXT("no_gather_host"));
+const FName NoEquipHost(TEXT("no_equip_host"));
+
+AVandrelPlayerController* GameController(APlayerController* Requester)
+{
+	return Cast<AVandrelPlayerController>(Requester);
+}
+} // namespace
+
+void AVandrelGameMode::RequestCraft(APlayerController* Requester, FName RecipeId)
+{
+	NoteStep(TEXT("RequestCraft"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientCraftAnswered(
+		    FVandrelCraftResult::Refusal(RecipeId, 0, NoCraftHost, TEXT("this zone does not craft yet")));
+	}
+}
+
+void AVandrelGameMode::CancelCraft(APlayerController*, FName)
+{
+	// No craft waits for its timer here, so there is nothing to answer.
+	NoteStep(TEXT("CancelCraft"));
+}
+
+void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandrelTargetChoice&)
+{
+	NoteStep(TEXT("RequestAttack"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientAttackAnswered(
+		    VandrelCombat::MakeAttackRefusal(0, NoCombatHost, TEXT("this zone does not fight yet"), 0));
+	}
+}
+
+void AVandrelGameMode::NoteCreatureDamaged(AVandrelCreature*, AController*, float)
+{
+	NoteStep(TEXT("NoteCreatureDamaged"));
+}
+
+void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature*, AController*)
+{
+	NoteStep(TEXT("NoteCreatureKilled"));
+}
+
+void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature*)
+{
+	NoteStep(TEXT("NoteCreatureDisengaged"));
+}
+
+void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo, const FVandrelTargetChoice&)
+{
+	NoteStep(TEXT("RequestCast"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientCastAnswered(FVandrelCastAnswer::Refusal(
+		    0, SlotNo, NAME_None, FString(), NoCombatHost, TEXT("this zone does not fight yet"), 0));
+	}
+}
+
+void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelChatRequest&)
+{
+	NoteStep(TEXT("RequestChat"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		FVandrelChatAnswer Answer;
+		Answer.Reason = NoChatHost;
+		Answer.Detail = VandrelChat::RefusalText(NoChatHost, FVandrelChatRefusalDetails());
+		Controller->ClientChatAnswered(Answer);
+	}
+}
+
+void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
+{
+	NoteStep(TEXT("RequestTalk"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientTalkAnswered(
+		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
+	}
+}
+
+void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId, FName, EVandrelTalkAct)
+{
+	NoteStep(TEXT("RequestTalkAct"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientTalkAnswered(
+		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
+	}
+}
+
+void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrelVendorOperation Operation,
+                                          FName VendorId, const FString&, int32)
+{
+	NoteStep(TEXT("RequestVendorTrade"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientVendorAnswered(FVandrelVendorAnswer::Refusal(Operation, VendorId, 0, NoVendorHost,
+		                                                               TEXT("this zone does not trade yet")));
+	}
+}
+
+void AVandrelGameMode::RequestLoot(APlayerController* Requester, EVandrelLootAct Act,
+                                   AVandrelCreature* Corpse, int64 RollId)
+{
+	// Only a dedicated zone keeps corpses; with a keeper the loot feature
+	// answers, and until it does the request is refused the same way.
+	NoteStep(TEXT("RequestLoot"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientLootAnswered(FVandrelLootAnswer::Refusal(
+		    Act, Corpse, 0, RollId, NoLootHost, TEXT("nothing in this world can be looted yet")));
+	}
+}
+
+void AVandrelGameMode::RequestGather(APlayerController* Requester, AVandrelGatherNode* Node)
+{
+	NoteStep(TEXT("RequestGather"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		const FName NodeId = Node != nullptr ? Node->GetNodeId() : NAME_None;
+		const FName ItemId = Node != nullptr ? VandrelGather::NodeIdFromTags(Node->Tags) : NAME_None;
+		Controller->ClientGatherAnswered(FVandrelGatherAnswer::Refusal(
+		    0, NodeId, ItemId, NoGatherHost, VandrelGather::RefusalText(NoGatherHost)));
+	}
+}
+
+void AVandrelGameMode::RequestChoice(APlayerController* Requester, FName NpcId, FName, FName)
+{
+	NoteStep(TEXT("RequestChoice"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientTalkAnswered(
+		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
+	}
+}
+
+void AVandrelGameMode::RequestWear(APlayerController* Requester, const FString& InstanceId, int32)
+{
+	NoteStep(TEXT("RequestWear"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientEquipAnswered(
+		    FVandrelEquipResult::Refusal(false, InstanceId, NAME_None, NoEquipHost, 0));
+	}
+}
+
+void AVandrelGameMode::RequestTakeOff(APlayerController* Requester, const FString& InstanceId, int32, int32)
+{
+	NoteStep(TEXT("RequestTakeOff"));
+	if (AVandrelPlayerController* Controller = GameController(Requester))
+	{
+		Controller->ClientEquipAnswered(
+		    FVandrelEquipResult::Refusal(true, InstanceId, NAME_None, NoEquipHost, 0));
+	}
+}

@@ -1,0 +1,15 @@
+#include "VandrelQuestZone.h"
+
+#include <utility>
+
+FVandrelQuestZone::FVandrelQuestZone(TWeakObjectPtr<AVandrelGameMode> InGameMode, FName InRegionId,
+                                     FAskAgain InAskJournalAgain)
+    : GameMode(InGameMode), RegionId(InRegionId), AskJournalAgain(std::move(InAskJournalAgain))
+{
+}
+
+void FVandrelQuestZone::ReadExplorePoints(UWorld*) {}
+
+void FVandrelQuestZone::RunExplorePass() {}
+
+void FVandrelQuestZone::CreditKill(const FString&, bool) {}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The zone's quest keeper: explore points, quest progress and kill credit. The
+// game mode makes it once (at the start of play, or at the first bag update)
+// with the way to ask for a controller's journal again, has it read the map's
+// explore points, runs its explore pass on a 0.5-second timer and hands it the
+// encounters that resolved. What stands so far is that frame; the quests
+// themselves come with the zone's quests.
+//
+// Game thread only.
+
+#include "Containers/UnrealString.h"
+#include "Templates/Function.h"
+#include "UObject/NameTypes.h"
+#include "UObject/WeakObjectPtr.h"
+
+class APlayerController;
+class AVandrelGameMode;
+class UWorld;
+
+class FVandrelQuestZone
+{
+public:
+	using FAskAgain = TFunction<void(APlayerController*)>;
+
+	FVandrelQuestZone(TWeakObjectPtr<AVandrelGameMode> InGameMode, FName InRegionId,
+	                  FAskAgain InAskJournalAgain);
+
+	// Reads the map's explore points, once, right after the keeper is made.
+	void ReadExplorePoints(UWorld* World);
+	// One explore pass.
+	void RunExplorePass();
+	// An encounter that resolved, and whether its resolution was recorded.
+	void CreditKill(const FString& EncounterId, bool bRecorded);
+
+	FName GetRegionId() const { return RegionId; }
+
+private:
+	TWeakObjectPtr<AVandrelGameMode> GameMode;
+	FName RegionId;
+	FAskAgain AskJournalAgain;
+};

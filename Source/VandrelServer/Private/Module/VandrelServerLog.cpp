@@ -1,0 +1,3 @@
+#include "VandrelServerLog.h"
+
+DEFINE_LOG_CATEGORY(LogVandrelServer);

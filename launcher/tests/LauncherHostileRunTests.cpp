@@ -1,0 +1,465 @@
+// Whole runs of the real launcher (its test build) against a bucket, a network
+// or an installation that works against it: answers that never end or lie
+// about their length, transfers that trickle, links planted in the install,
+// runs killed half way, manifests with hostile names and sizes.
+#include "FakeBucket.h"
+#include "InstalledRecord.h"
+#include "LauncherInstall.h"
+#include "ReleaseFixture.h"
+#include "TestSupport.h"
+#include "WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace vdl::test
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+bool Has(const std::string& text, const std::string& part)
+{
+	return text.find(part) != std::string::npos;
+}
+
+// A run that the launcher does not end by itself within this is a failure;
+// the longest of these tests waits through the two retry pauses (9 s).
+constexpr auto kRunDeadline = seconds(90);
+
+class LauncherHostileRun : public ::testing::Test
+{
+protected:
+	LauncherHostileRun() : install(bucket.Url(""))
+	{
+		release.chunks = {{"pak_a.pak", std::string(70000, 'a')}, {"pak_b.pak", std::string(120000, 'b')}};
+	}
+
+	void InstallCurrentContent(LauncherInstall& into)
+	{
+		std::vector<std::string> names;
+		for (const auto& c : release.chunks)
+		{
+			WriteBytes(into.Content(c.name), c.content);
+			names.push_back(c.name);
+		}
+		into.RecordContent(names);
+	}
+
+	std::string ChunkPath(const std::string& name) const
+	{
+		return "/client/chunks/" + release.version + "/" + name;
+	}
+
+	FakeBucket bucket;
+	LauncherInstall install;
+	Release release;
+};
+
+TEST_F(LauncherHostileRun, ATrickleIsCutAtTheFloorRateAndADocumentAtItsDeadline)
+{
+	// A window of one second and a document deadline of two, in place of
+	// thirty seconds and sixty.
+	const std::vector<std::string> shortWindows = {"VANDREL_TEST_FLOOR_WINDOW_MS=1000",
+	                                               "VANDREL_TEST_DOCUMENT_DEADLINE_MS=2000"};
+	const std::string pointer = "{\"pointer_schema\": 1, \"version\": \"" + release.version +
+	                            "\", \"manifest\": \"client/manifests/" + release.version + ".json\"" +
+	                            ", \"padding\": \"" + std::string(600, 'p') + "\"}";
+	const struct
+	{
+		const char* name;
+		std::string path;
+		Script script;
+		int exitCode;
+		std::string headline;
+		std::string detail;
+	} cases[] = {
+	    // One byte a second: below the floor within the first window.
+	    {"pointer at one byte a second", "/client/channels/stable.json",
+	     Script{.body = pointer, .pieceBytes = 1, .pieceIntervalMs = 1000}, 0,
+	     "Starting with the version already installed",
+	     "the stable channel could not be reached: reading the answer failed, Linux error 110"},
+	    // Two kilobytes a second passes the floor, but the whole document
+	    // would take longer than its deadline.
+	    {"pointer at two kilobytes a second", "/client/channels/stable.json",
+	     Script{.body = pointer + std::string(40000, ' '), .pieceBytes = 200, .pieceIntervalMs = 100}, 0,
+	     "Starting with the version already installed",
+	     "the stable channel could not be reached: reading the answer failed, Linux error 110"},
+	    {"chunk at one byte a second", ChunkPath("pak_b.pak"),
+	     Script{.body = release.chunks[1].content, .pieceBytes = 1, .pieceIntervalMs = 1000}, 1,
+	     "A file could not be downloaded. Run the launcher again to resume.",
+	     "reading the answer failed, Linux error 110 (status 200), after 3 attempt(s). What arrived is "
+	     "kept."},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh(bucket.Url(""));
+		fresh.SetExtraEnvironment(shortWindows);
+		release.Publish(bucket);
+		InstallCurrentContent(fresh);
+		WriteBytes(fresh.Content("pak_b.pak"), "old b");
+		bucket.Set(c.path, c.script);
+		const auto start = std::chrono::steady_clock::now();
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(60)) << c.name;
+		EXPECT_EQ(r.exitCode, c.exitCode) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  " + c.headline + "\n")) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + c.detail + "\n")) << c.name << r.output;
+		EXPECT_EQ(fresh.GameStarted(), c.exitCode == 0) << c.name;
+	}
+}
+
+TEST_F(LauncherHostileRun, AChunkDownloadNeverGrowsPastItsRow)
+{
+	// pak_b.pak's row declares 120000 bytes.
+	const size_t row = release.chunks[1].content.size();
+	RawServer wrongRange("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-99/120000\r\n"
+	                     "Content-Length: 100\r\nConnection: close\r\n\r\n" +
+	                     std::string(100, 'b'));
+	RawServer pastTheEnd("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 100-119999/9000000\r\n"
+	                     "Content-Length: 119900\r\nConnection: close\r\n\r\n" +
+	                     std::string(119900, 'b'));
+	const struct
+	{
+		const char* name;
+		Script script;
+		std::string part; // left by an earlier run
+		std::string detail;
+		std::string partAfter;
+	} cases[] = {
+	    {"a body without end", Script{.endless = true}, "",
+	     "the server sent more than the 120000 bytes this file may have (status 200), after 3 attempt(s). "
+	     "What "
+	     "arrived is kept.",
+	     std::string(row, 'x')},
+	    {"a Content-Length of a gigabyte", Script{.endless = true, .announcedBytes = int64_t{1} << 30}, "",
+	     "the server announced more than the 120000 bytes this file may have (status 200), after 3 "
+	     "attempt(s). "
+	     "What arrived is kept.",
+	     ""},
+	    {"a range from the wrong place",
+	     Script{.status = 302, .headers = {{"Location", U8(wrongRange.Url16("/b"))}}}, std::string(100, 'b'),
+	     "the server answered with another part of the file than was asked for (status 206), after 3 "
+	     "attempt(s). What arrived is kept.",
+	     std::string(100, 'b')},
+	    {"a range of a larger file",
+	     Script{.status = 302, .headers = {{"Location", U8(pastTheEnd.Url16("/b"))}}}, std::string(100, 'b'),
+	     "the server announced more than the 120000 bytes this file may have (status 206), after 3 "
+	     "attempt(s). "
+	     "What arrived is kept.",
+	     std::string(100, 'b')},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh(bucket.Url(""));
+		release.Publish(bucket);
+		WriteBytes(fresh.Content("pak_a.pak"), release.chunks[0].content);
+		if (!c.part.empty())
+		{
+			WriteBytes(fresh.Content("pak_b.pak.part"), c.part);
+		}
+		bucket.Set(ChunkPath("pak_b.pak"), c.script);
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  A file could not be downloaded. Run the launcher again to resume.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + c.detail + "\n")) << c.name << r.output;
+		const std::string part = ReadBytes(fresh.Content("pak_b.pak.part"));
+		EXPECT_LE(part.size(), row) << c.name;
+		EXPECT_TRUE(part == c.partAfter) << c.name << ": " << part.size() << " bytes";
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+	}
+
+	// A partial file longer than its row, left by a launcher that did not
+	// bound it, is no beginning of the file: it is fetched afresh at once.
+	LauncherInstall fresh(bucket.Url(""));
+	release.Publish(bucket);
+	WriteBytes(fresh.Content("pak_a.pak"), release.chunks[0].content);
+	WriteBytes(fresh.Content("pak_b.pak.part"), std::string(200000, 'x'));
+	const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(r.output, "  Update complete\n")) << r.output;
+	EXPECT_EQ(ReadBytes(fresh.Content("pak_b.pak")), release.chunks[1].content);
+	EXPECT_TRUE(fresh.GameStarted());
+}
+
+TEST_F(LauncherHostileRun, HostileNamesAndSizesRefuseTheManifestBeforeAnyDownload)
+{
+	const std::string a = HexSha256("a");
+	const std::string b = HexSha256("b");
+	const auto row = [](const std::string& name, const std::string& bytes, const std::string& digest)
+	{ return "{\"name\": \"" + name + "\", \"bytes\": " + bytes + ", \"sha256\": \"" + digest + "\"}"; };
+	const struct
+	{
+		const char* name;
+		std::string rows;
+		std::string detail;
+	} cases[] = {
+	    {"a name that forges a log line", row("a.pak\\r\\n2026-01-01 00:00:00  FAILED: forged", "1", a),
+	     "a chunk name with a control character"},
+	    {"a name with a C1 control", row("a\xC2\x85.pak", "1", a), "a chunk name with a control character"},
+	    {"the same name twice", row("a.pak", "1", a) + ", " + row("a.pak", "1", b),
+	     "a chunk name listed twice"},
+	    {"a name twice in two cases", row("a.pak", "1", a) + ", " + row("A.PAK", "1", b),
+	     "a chunk name listed twice"},
+	    {"the folder itself", row(".", "1", a), "a chunk name that is a path"},
+	    {"sizes past 64 bits", row("a.pak", "9223372036854775807", a) + ", " + row("b.pak", "1", b),
+	     "chunk sizes too large to count"},
+	    {"two halves of 2^64",
+	     row("a.pak", "4611686018427387904", a) + ", " + row("b.pak", "4611686018427387904", b),
+	     "chunk sizes too large to count"},
+	};
+	for (const auto& c : cases)
+	{
+		FakeBucket hostile;
+		LauncherInstall fresh(hostile.Url(""));
+		release.Publish(hostile);
+		hostile.Set("/client/manifests/" + release.version + ".json",
+		            Script{.body = "{\"chunks\": [" + c.rows + "]}"});
+		WriteBytes(fresh.Content("pak_a.pak"), "installed");
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  The release manifest does not describe any files.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + c.detail + "\n")) << c.name << r.output;
+		EXPECT_FALSE(Has(fresh.Log(), "FAILED: forged")) << c.name << fresh.Log();
+		for (const auto& request : hostile.Requests())
+		{
+			EXPECT_EQ(request.path.find("/client/chunks/"), std::string::npos) << c.name << request.path;
+		}
+		EXPECT_EQ(ReadBytes(fresh.Content("pak_a.pak")), "installed") << c.name;
+		EXPECT_FALSE(Exists(fresh.Root() + "/Vandrel/Vandrel-Client.json")) << c.name;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+	}
+}
+
+TEST_F(LauncherHostileRun, ALinkAboveTheContentFolderRefusesTheInstallation)
+{
+	const struct
+	{
+		const char* name;
+		std::string folder; // below the install root, made a link to a folder outside
+	} cases[] = {
+	    {"the game folder", "Vandrel"},
+	    {"its Content folder", "Vandrel/Content"},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh(bucket.Url(""));
+		release.Publish(bucket);
+		ScratchFolder outside;
+		const std::string inside = fresh.Root() + "/" + c.folder;
+		fs::rename(inside, outside.Join("moved"));
+		fs::create_directory_symlink(outside.Join("moved"), inside);
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  This installation's folders lead out of it, so nothing was changed.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + inside +
+		                              " is a link -- the launcher writes only into folders of the "
+		                              "installation itself; put the folder it leads to in its "
+		                              "place, or reinstall\n"))
+		    << c.name << r.output;
+		// Nothing was written where the link leads.
+		size_t written = 0;
+		for (const auto& e : fs::recursive_directory_iterator(outside.path()))
+		{
+			written += e.is_directory() ? 0 : 1;
+		}
+		EXPECT_EQ(written, 0u) << c.name;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+	}
+}
+
+TEST_F(LauncherHostileRun, ALinkPlantedAtTheRecordsNewFileIsReplacedNotFollowed)
+{
+	release.Publish(bucket);
+	ScratchFolder outside;
+	WriteBytes(outside.Join("victim"), "precious");
+	const std::string record = install.Root() + "/Vandrel/Vandrel-Client.json";
+	fs::create_symlink(outside.Join("victim"), record + ".new");
+	// And a partial download that is a second name of a file elsewhere.
+	WriteBytes(outside.Join("other"), std::string(1000, 'a'));
+	fs::create_hard_link(outside.Join("other"), install.Content("pak_a.pak.part"));
+	const ProcessResult r = install.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(r.output, "  Update complete\n")) << r.output;
+	EXPECT_EQ(ReadBytes(outside.Join("victim")), "precious");
+	EXPECT_EQ(ReadBytes(outside.Join("other")), std::string(1000, 'a'));
+	EXPECT_EQ(ReadBytes(install.Content("pak_a.pak")), release.chunks[0].content);
+	EXPECT_FALSE(Exists(record + ".new"));
+	std::vector<std::u16string> names;
+	ASSERT_TRUE(ReadInstalledChunkNames(U16(record), names));
+	EXPECT_EQ(names, (std::vector<std::u16string>{u"pak_a.pak", u"pak_b.pak"}));
+	EXPECT_TRUE(install.GameStarted());
+}
+
+TEST_F(LauncherHostileRun, AnOfflineStartNeverRunsTheGameOnAHalfAppliedUpdate)
+{
+	// Version 1, four files, installed by a whole run; version 2 changes all
+	// four. The first run of each case is killed while it waits for the third
+	// file, after two have been replaced.
+	Release first;
+	first.version = "2026.03.1";
+	Release second;
+	second.version = "2026.03.2";
+	for (int i = 0; i < 4; ++i)
+	{
+		const std::string name = "pak_" + std::to_string(i) + ".pak";
+		first.chunks.push_back({name, std::string(50000, static_cast<char>('a' + i))});
+		second.chunks.push_back({name, std::string(60000, static_cast<char>('A' + i))});
+	}
+	const struct
+	{
+		const char* name;
+		bool installedBefore;
+	} cases[] = {
+	    {"an update of an installed game", true},
+	    {"a first installation", false},
+	};
+	for (const auto& c : cases)
+	{
+		FakeBucket service;
+		LauncherInstall fresh(service.Url(""));
+		if (c.installedBefore)
+		{
+			first.Publish(service);
+			const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+			ASSERT_EQ(r.exitCode, 0) << c.name << r.output;
+		}
+		second.Publish(service);
+		const std::string held = "/client/chunks/" + second.version + "/pak_2.pak";
+		service.Set(held, Script{.body = second.chunks[2].content, .delayMs = 600000});
+		{
+			auto running = fresh.Start({"-console"});
+			ASSERT_TRUE(WaitUntil(
+			    [&]
+			    {
+				    for (const auto& request : service.Requests())
+				    {
+					    if (request.path == held)
+					    {
+						    return true;
+					    }
+				    }
+				    return false;
+			    }))
+			    << c.name;
+			running->Kill();
+		}
+		EXPECT_EQ(ReadBytes(fresh.Content("pak_1.pak")), second.chunks[1].content) << c.name;
+		EXPECT_NE(ReadBytes(fresh.Content("pak_3.pak")), second.chunks[3].content) << c.name;
+
+		// Offline, the mix is not started.
+		service.Set("/client/channels/stable.json", Script{.status = 404});
+		fresh.ForgetRuns();
+		ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(
+		    Has(r.output, "  The last update did not finish, and the update service could not be reached.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output,
+		                "    the stable channel could not be reached: the server answered with a status "
+		                "other than 200 -- connect once so this launcher can finish it; the game is not "
+		                "started on files of two versions\n"))
+		    << c.name << r.output;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+
+		// Once connected, the update finishes, and offline starts work again.
+		second.Publish(service);
+		r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 0) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  Update complete\n")) << c.name << r.output;
+		for (const auto& chunk : second.chunks)
+		{
+			EXPECT_EQ(ReadBytes(fresh.Content(chunk.name)), chunk.content) << c.name << chunk.name;
+		}
+		service.Set("/client/channels/stable.json", Script{.status = 404});
+		fresh.ForgetRuns();
+		r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 0) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  Starting with the version already installed\n")) << c.name << r.output;
+		EXPECT_TRUE(fresh.GameStarted()) << c.name;
+	}
+}
+
+TEST_F(LauncherHostileRun, NamesThisSystemCannotShowOrWindowsCannotHoldAreQuarantined)
+{
+	release.Publish(bucket);
+	InstallCurrentContent(install);
+	// A name that is not UTF-8, and a case variant beside the chunk itself.
+	WriteBytes(install.Content("bad\xFF.pak"), "not text");
+	WriteBytes(install.Content("PAK_A.PAK"), "a twin");
+	ProcessResult r = install.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(r.output, "    moved 2 file(s) that are not part of Vandrel out of its folders\n"))
+	    << r.output;
+	EXPECT_FALSE(Exists(install.Content("bad\xFF.pak")));
+	EXPECT_FALSE(Exists(install.Content("PAK_A.PAK")));
+	EXPECT_EQ(ReadBytes(install.Content("pak_a.pak")), release.chunks[0].content);
+	const std::string log = install.Log();
+	EXPECT_TRUE(Has(log, "      quarantined " + install.Content("bad\xEF\xBF\xBD.pak") + " (8 bytes) to "))
+	    << log;
+	EXPECT_TRUE(Has(log, "      quarantined " + install.Content("PAK_A.PAK") + " (6 bytes) to ")) << log;
+	std::vector<std::string> quarantined;
+	for (const auto& e : fs::recursive_directory_iterator(install.Data("quarantine")))
+	{
+		if (e.is_regular_file())
+		{
+			quarantined.push_back(ReadBytes(e.path().string()));
+		}
+	}
+	std::sort(quarantined.begin(), quarantined.end());
+	EXPECT_EQ(quarantined, (std::vector<std::string>{"a twin", "not text"}));
+	EXPECT_TRUE(install.GameStarted());
+
+	// And the next run finds nothing out of place.
+	r = install.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(install.Log(), "    pak folders: nothing out of place (names from the manifest)\r\n"));
+}
+
+TEST_F(LauncherHostileRun, AServiceWhoseNameDoesNotResolveIsSaidSoWithTheInstallationFolder)
+{
+	// A name that never resolves (the .invalid domain is reserved for it) in
+	// place of the built-in address.
+	const struct
+	{
+		const char* name;
+		bool game;
+		std::string headline;
+		std::string advice;
+	} cases[] = {
+	    {"no game", false, "There is no game installed and the update service could not be reached.",
+	     "connect and run this again; if it still says this, reinstall"},
+	    {"no content", true, "The game has not been downloaded yet, and the service is unreachable.",
+	     "the installer places this launcher and the game arrives on its first run, so this one needs a "
+	     "connection"},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh("https://releases.vandrel.invalid");
+		if (!c.game)
+		{
+			fresh.RemoveGame();
+		}
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  " + c.headline + "\n")) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    the stable channel could not be reached: the update service's name "
+		                          "releases.vandrel.invalid could not be found -- " +
+		                              c.advice + " -- the installation folder is " + fresh.Root() + "\n"))
+		    << c.name << r.output;
+		const std::string log = fresh.Log();
+		EXPECT_EQ(log.find("  ---- Vandrel Launcher 0.1.25 in " + fresh.Root() + "\r\n"), 19u)
+		    << c.name << log;
+	}
+}
+
+} // namespace
+} // namespace vdl::test
