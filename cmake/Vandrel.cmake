@@ -70,12 +70,10 @@ function(vandrel_fuzz_targets label)
     else()
       set(target ${fuzz_name}Replay)
       add_executable(${target} ${fuzzer} "${VANDREL_FUZZ_SUPPORT_DIR}/FuzzReplay.cpp")
-      set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/Corpus/${fuzz_name}")
-      if(EXISTS "${corpus}")
-        add_test(NAME ${fuzz_name}CorpusReplays COMMAND ${target} "${corpus}"
-                 WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
-        set_tests_properties(${fuzz_name}CorpusReplays PROPERTIES LABELS ${label})
-      endif()
+      # Every target has a corpus: the replay fails on a missing or empty one.
+      add_test(NAME ${fuzz_name}CorpusReplays COMMAND ${target} "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/Corpus/${fuzz_name}"
+               WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+      set_tests_properties(${fuzz_name}CorpusReplays PROPERTIES LABELS ${label})
     endif()
     target_compile_options(${target} PRIVATE ${VANDREL_WARNINGS})
     target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz" "${VANDREL_FUZZ_SUPPORT_DIR}")

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (every */Fuzz/*Fuzz.cpp of a module) with clang's
-# libFuzzer and runs each for a bounded time (FUZZ_SECONDS, default 60),
-# starting from its seed corpus in the repository (Fuzz/Corpus/<target>) and
-# keeping what it finds in build-fuzz/corpus/<target>. FUZZ_PARALLEL (default
-# 1) runs that many targets at once, each writing build-fuzz/logs/<target>.log.
+# libFuzzer and runs each for a bounded time (--seconds, or FUZZ_SECONDS;
+# default 60) starting from its seed corpus in the repository
+# (Fuzz/Corpus/<target>) and keeping what it finds in
+# build-fuzz/corpus/<target>. --parallel (or FUZZ_PARALLEL; default 1) runs
+# that many targets at once, each writing build-fuzz/logs/<target>.log; the
+# runs are niced, as they share the machine with builds.
 # A failure leaves its input as build-fuzz/<target>-crash-* (or leak-, oom-,
 # timeout-); add it to the seed corpus once it is mended, so that the tests'
 # replay keeps trying it. Never part of the tests.
-#   tools/fuzz.sh [target-name...]
+#   tools/fuzz.sh [--seconds N] [--parallel N] [target-name...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
 parallel=${FUZZ_PARALLEL:-1}
+while (($#)); do
+	case $1 in
+	--seconds) seconds=$2; shift 2 ;;
+	--parallel) parallel=$2; shift 2 ;;
+	--*) echo "fuzz: unknown option $1" >&2; exit 2 ;;
+	*) break ;;
+	esac
+done
+if ! [[ $seconds =~ ^[1-9][0-9]*$ && $parallel =~ ^[1-9][0-9]*$ ]]; then
+	echo "fuzz: --seconds and --parallel take a whole number above 0" >&2
+	exit 2
+fi
 build="$root/build-fuzz"
 
 mapfile -t sources < <(find "$root/Engine" "$root/Source" "$root/launcher" -path '*/Fuzz/*Fuzz.cpp' 2>/dev/null | sort)
@@ -43,7 +57,11 @@ run_one() {
 	local dirs=("$corpus")
 	[ -n "$seed" ] && [ -d "$seed" ] && dirs+=("$seed")
 	echo "== $t for ${seconds}s"
-	if ! "$exe" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+	if [ -z "$exe" ]; then
+		echo "fuzz: no target named $t"
+		return 1
+	fi
+	if ! nice -n 10 "$exe" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
 		-print_final_stats=1 -artifact_prefix="$build/$t-" "${dirs[@]}"; then
 		echo "fuzz: $t found a failure; see $build/$t-*"
 		return 1

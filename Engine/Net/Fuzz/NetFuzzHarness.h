@@ -12,6 +12,7 @@
 // bytes. Each input gets a fresh driver, so net ids start from 1 every time
 // and an input does the same whatever ran before it.
 
+#include "AssetRegistry/AssetRegistry.h"
 #include "Containers/Ticker.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -161,6 +162,16 @@ inline void QuietLogs()
 	}
 }
 
+// The network tests' own maps, named as the game's: the game's zone map names
+// the game's zone mode, whose admission wants redeemed tickets from a service
+// no fuzz run has. Each target seats the classes it fuzzes in the engine's
+// game mode instead.
+inline void UseNetTestMaps()
+{
+	FAssetRegistry::Get().SetContentOverlay(
+	    TEXT("/Game/"), FString(VANDREL_PROJECT_DIR "/Engine/Net/Tests/Fixtures/Content"));
+}
+
 inline int32 LiveActors(const UWorld* World)
 {
 	int32 Count = 0;
@@ -200,6 +211,7 @@ public:
 	{
 		SetProcessFlavour(EProcessFlavour::DedicatedServer);
 		QuietLogs();
+		UseNetTestMaps();
 		GEngine = NewObject<UEngine>();
 		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
 		FString Error;
@@ -331,6 +343,7 @@ public:
 	{
 		SetProcessFlavour(Flavour);
 		QuietLogs();
+		UseNetTestMaps();
 		GEngine = NewObject<UEngine>();
 		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
 		GameInstance = NewObject<UGameInstance>(GEngine);
