@@ -8,6 +8,6 @@ bool IsWithin(const FVector& A, const FVector& B, double Reach)
 	{
 		return false;
 	}
-	return FVector::Dist2D(A, B) <= Reach;
+	return FVector::DistSquared2D(A, B) <= Reach * Reach;
 }
 } // namespace VandrelReach

@@ -4,6 +4,7 @@
 
 #include "Net/RemoteCall.h"
 #include "UObject/ClassBuilder.h"
+#include "VandrelChoice.h"
 #include "VandrelChoiceHost.h"
 #include "VandrelIds.h"
 #include "VandrelPlayerController.h"
@@ -82,8 +83,7 @@ bool AVandrelPlayerController::ServerRequestTalkAct_Validate(FName NpcId, FName 
 }
 bool AVandrelPlayerController::ServerRequestTalkChoice_Validate(FName NpcId, FName ChoiceId, FName OptionId)
 {
-	return VandrelIds::IsShortName(NpcId) && VandrelIds::IsShortName(ChoiceId) &&
-	       VandrelIds::IsShortName(OptionId);
+	return VandrelChoice::AreSlugsAcceptable(NpcId, ChoiceId, OptionId);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,11 +4,13 @@
 #include "Serialization/JsonSerializer.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelCatalogueFields.h"
+#include "VandrelCharacterSummary.h"
 #include "VandrelContentRead.h"
 #include "VandrelJsonField.h"
 #include "VandrelLookDocument.h"
 #include "VandrelNetLog.h"
 
+#include <cmath>
 #include <utility>
 
 IMPLEMENT_VANDREL_CLASS(UVandrelAppearanceClient, VandrelNet) {}
@@ -113,4 +115,59 @@ EVandrelAppearanceState UVandrelAppearanceClient::ParseAdmissionLookText(const F
 	Admission.AppearanceProblem.Empty();
 	Admission.AppearanceState = EVandrelAppearanceState::NoField;
 	return EVandrelAppearanceState::NoField;
+}
+
+uint8 UVandrelAppearanceClient::ParseLook(const TSharedPtr<FJsonObject>& Row, FVandrelLook& OutLook,
+                                          FString& OutError)
+{
+	OutLook = FVandrelLook();
+	OutError.Empty();
+	if (!Row.IsValid())
+	{
+		return 0;
+	}
+	const TSharedPtr<FJsonValue> Value = Row->TryGetField(TEXT("appearance"));
+	if (!Value.IsValid() || Value->IsNull())
+	{
+		return 0;
+	}
+	const TSharedPtr<FJsonObject>* Object = nullptr;
+	if (Value->Type != EJson::Object || !Value->TryGetObject(Object) || Object == nullptr ||
+	    !Object->IsValid())
+	{
+		OutError = TEXT("appearance is not an object");
+		return 2;
+	}
+	FVandrelLook Read;
+	if (!VandrelLook::ReadObject(**Object, Read, OutError))
+	{
+		return 2;
+	}
+	OutLook = std::move(Read);
+	return 1;
+}
+
+void UVandrelAppearanceClient::ParseLookRevision(const TSharedPtr<FJsonObject>& Row,
+                                                 FVandrelCharacterSummary& Summary)
+{
+	Summary.bLookConfirmKnown = false;
+	Summary.LookConfirmedAt.Empty();
+	if (!Row.IsValid())
+	{
+		return;
+	}
+	double Revision = 0.0;
+	if (Row->TryGetNumberField(TEXT("appearance_revision"), Revision) && std::isfinite(Revision))
+	{
+		Summary.Look.Revision = VandrelContentRead::SaturateToInt32(std::trunc(Revision));
+	}
+	const TSharedPtr<FJsonValue> Confirmed = Row->TryGetField(TEXT("appearance_confirmed_at"));
+	if (Confirmed.IsValid())
+	{
+		Summary.bLookConfirmKnown = true;
+		if (!Confirmed->IsNull())
+		{
+			Confirmed->TryGetString(Summary.LookConfirmedAt);
+		}
+	}
 }

@@ -139,5 +139,5 @@ void UVandrelLocalPlayer::HandleTravelFailure(UWorld* World, ETravelFailure::Typ
 
 void UVandrelLocalPlayer::ClearTicket(UWorld* LoadedWorld)
 {
-	Holder.ClearTicket();
+	ForgetAdmissionTicket();
 }

@@ -27,6 +27,9 @@ public:
 	// Replaces any ticket held before.
 	void HoldTicket(const FString& Ticket);
 	bool HasTicket() const { return Holder.HasTicket(); }
+	// Empties the held ticket (and releases its storage): the next join
+	// carries no ZoneTicket until a new one is held.
+	void ForgetAdmissionTicket() { Holder.ClearTicket(); }
 	// The last join or travel failure's text, once; then empty.
 	FString TakeLastJoinFailure() { return Holder.TakeLastJoinFailure(); }
 

@@ -348,7 +348,8 @@ TEST_F(VandrelContentExchange, OnlyADedicatedServerPollsAndItPollsEveryRefreshSe
 		const int32 Before = Ticker.Num();
 		FContentClientHost Host(EProcessFlavour::Client, Service.BaseUrl(), TEXT("30"));
 		EXPECT_FALSE(Host.Client->IsPolling());
-		EXPECT_EQ(Ticker.Num(), Before) << "a client process registers no poll";
+		// The one entry a client's game instance adds is the auth client's renewal.
+		EXPECT_EQ(Ticker.Num(), Before + 1) << "a client process registers no poll";
 		Ticker.Tick(1000.0f);
 		FHttpTestFrame::TickFrames();
 		EXPECT_TRUE(Service.Paths().empty());
