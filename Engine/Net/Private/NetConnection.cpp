@@ -35,3 +35,13 @@ void UNetConnection::Close()
 		enet_peer_disconnect_later(Peer, 0);
 	}
 }
+
+bool UNetConnection::HasActorChannel(const AActor* Actor) const
+{
+	if (Actor == nullptr || Driver == nullptr)
+	{
+		return false;
+	}
+	const uint32 NetId = Driver->GetNetId(Actor);
+	return NetId != 0 && Channels.contains(NetId);
+}

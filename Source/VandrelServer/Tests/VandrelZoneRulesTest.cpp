@@ -1,12 +1,14 @@
 // The zone's small rules: the creature cap's share, known density, level
 // bands, scorch, a corpse's seconds left and a roll's one take key; the
-// neighbour a calmed creature goes to; whether a creature can stand; the
+// neighbour a calmed creature goes to; whether a creature can stand; a
+// cast's judgement order, timer floor and interrupt word; the
 // zone's options; and the keys its maps match players, characters and words by.
 
 #include "Containers/Set.h"
 #include "Containers/StringConv.h"
 #include "Engine/World.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "VandrelCastRules.h"
 #include "VandrelGameMode.h"
 #include "VandrelLevelBand.h"
 #include "VandrelLootRules.h"
@@ -20,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -234,4 +238,103 @@ TEST(VandrelZoneKeys, ALiveControllerFindsOnlyItsOwnRecordAndCharactersAndWordsM
 	VandrelZone::CountWord(Counts, FName(TEXT("Refused")));
 	EXPECT_EQ(VandrelZone::ReadCount(Counts, FName(TEXT("REFUSED"))), 2);
 }
+TEST(VandrelZoneRules, ACastIsJudgedInItsOrderAndEachWordWinsOverTheRest)
+{
+	// Each fact alone gives its word, and with every later fault set as well it still wins.
+	using FSet = void (*)(FVandrelCastFacts&);
+	struct FCase
+	{
+		const char* Word;
+		FSet Fault;
+	};
+	const FCase Cases[] = {
+	    {"not_admitted", [](FVandrelCastFacts& F) { F.bAdmitted = false; }},
+	    {"no_pawn", [](FVandrelCastFacts& F) { F.bHasPawn = false; }},
+	    {"dead", [](FVandrelCastFacts& F) { F.bDead = true; }},
+	    {"empty_slot", [](FVandrelCastFacts& F) { F.bSlotFilled = false; }},
+	    {"unknown_ability", [](FVandrelCastFacts& F) { F.bKnownAbility = false; }},
+	    {"already_casting", [](FVandrelCastFacts& F) { F.bAlreadyCasting = true; }},
+	    {"on_global_cooldown", [](FVandrelCastFacts& F) { F.bOnGlobalCooldown = true; }},
+	    {"on_cooldown", [](FVandrelCastFacts& F) { F.bOnCooldown = true; }},
+	    {"locked_out", [](FVandrelCastFacts& F) { F.bLockedOut = true; }},
+	    {"insufficient_stamina", [](FVandrelCastFacts& F) { F.bInsufficient = true; }},
+	    {"no_target", [](FVandrelCastFacts& F) { F.bNoTarget = true; }},
+	    {"too_close", [](FVandrelCastFacts& F) { F.bTooClose = true; }},
+	    {"not_facing", [](FVandrelCastFacts& F) { F.bNotFacing = true; }},
+	    {"out_of_range", [](FVandrelCastFacts& F) { F.TargetWord = TEXT("out_of_range"); }},
+	    {"effect_not_built", [](FVandrelCastFacts& F) { F.bEffectNotBuilt = true; }},
+	};
+	FVandrelCastFacts Clear;
+	Clear.bAdmitted = true;
+	Clear.bHasPawn = true;
+	Clear.bSlotFilled = true;
+	Clear.bKnownAbility = true;
+	Clear.CostResource = FName(TEXT("stamina"));
+	EXPECT_EQ(AVandrelGameMode::CastRefusalWord(Clear), nullptr);
+	const int32 Count = static_cast<int32>(std::size(Cases));
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		FVandrelCastFacts Alone = Clear;
+		Cases[Index].Fault(Alone);
+		EXPECT_STREQ(TCHAR_TO_UTF8(AVandrelGameMode::CastRefusalWord(Alone)), Cases[Index].Word);
+		FVandrelCastFacts WithLater = Alone;
+		for (int32 Later = Index + 1; Later < Count; ++Later)
+		{
+			Cases[Later].Fault(WithLater);
+		}
+		EXPECT_STREQ(TCHAR_TO_UTF8(AVandrelGameMode::CastRefusalWord(WithLater)), Cases[Index].Word);
+	}
+	for (const auto& [Resource, Word] :
+	     {std::pair{"focus", "insufficient_focus"}, std::pair{"weave", "insufficient_weave"},
+	      std::pair{"stamina", "insufficient_stamina"}})
+	{
+		FVandrelCastFacts Poor = Clear;
+		Poor.bInsufficient = true;
+		Poor.CostResource = FName(Resource);
+		EXPECT_STREQ(TCHAR_TO_UTF8(AVandrelGameMode::CastRefusalWord(Poor)), Word);
+	}
+	const TSet<FName>& Known = VandrelCombat::KnownCastReasonSet();
+	EXPECT_EQ(Known.Num(), 21);
+	EXPECT_TRUE(Known.Contains(FName(TEXT("effect_not_built"))));
+	EXPECT_FALSE(Known.Contains(FName(TEXT("no_combat_host"))));
+	EXPECT_FALSE(Known.Contains(FName(TEXT("interrupted"))));
+}
+
+TEST(VandrelZoneRules, ACastTimerWaitsAtLeastAMillisecondAndTheCheckJudgesMovementOnlyWhenInterruptible)
+{
+	EXPECT_FLOAT_EQ(VandrelCombat::CastTimerSeconds(1200), 1.2f);
+	EXPECT_GT(VandrelCombat::CastTimerSeconds(0), 0.f);
+	EXPECT_EQ(VandrelCombat::CastTimerSeconds(0), VandrelCombat::CastTimerSeconds(1));
+	EXPECT_EQ(VandrelCombat::CastTimerSeconds(-5), VandrelCombat::CastTimerSeconds(1));
+	EXPECT_EQ(VandrelCombat::CastTimerSeconds(1800), VandrelCombat::CastTimerSeconds(1800));
+
+	struct FCase
+	{
+		bool bInterruptible;
+		bool bHasPawn;
+		bool bDead;
+		double Moved;
+		double Limit;
+		bool bInterrupted;
+	};
+	const FCase Cases[] = {
+	    {true, true, false, 0.0, 100.0, false},   {true, false, false, 0.0, 100.0, true},
+	    {true, true, true, 0.0, 100.0, true},     {true, true, false, 100.5, 100.0, true},
+	    {true, true, false, 100.0, 100.0, false}, {true, true, false, 5000.0, 0.0, false},
+	    {true, true, true, 5000.0, 0.0, true},    {false, true, false, 5000.0, 100.0, false},
+	    {false, true, true, 0.0, 100.0, true},    {false, false, false, 0.0, 100.0, true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const TCHAR* Word = VandrelCombat::CastInterruptWord(Case.bInterruptible, Case.bHasPawn, Case.bDead,
+		                                                     Case.Moved, Case.Limit);
+		EXPECT_EQ(Word != nullptr, Case.bInterrupted)
+		    << Case.bInterruptible << Case.bHasPawn << Case.bDead << " " << Case.Moved << "/" << Case.Limit;
+		if (Word != nullptr)
+		{
+			EXPECT_STREQ(TCHAR_TO_UTF8(Word), "interrupted");
+		}
+	}
+}
+
 } // namespace

@@ -63,6 +63,11 @@ public:
 	void Close();
 	bool IsClosingOrClosed() const { return State == USOCK_Closed || bClosing; }
 
+	// Zone side: whether the zone has sent this connection Actor (it holds an
+	// actor channel for it). False for a null actor, a connection without a
+	// driver and an actor that was never replicated to it.
+	bool HasActorChannel(const AActor* Actor) const;
+
 private:
 	friend class UNetDriver;
 	friend class FNetReplication;

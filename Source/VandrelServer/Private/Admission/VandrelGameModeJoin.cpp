@@ -44,6 +44,7 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	// A record of a controller that left would match no live one, but it would
 	// stay for the zone's life: every per-player map lets it go here.
 	const FVandrelPlayerKey Key(Cast<APlayerController>(Exiting));
+	ForgetCombatOf(Cast<APlayerController>(Exiting));
 	ArrivalMarkers.Remove(Key);
 	AdmittedStatsVersions.Remove(Key);
 	ResumePositions.Remove(Key);

@@ -27,6 +27,7 @@
 
 #include "Containers/Array.h"
 #include "Containers/Map.h"
+#include "Containers/Set.h"
 #include "Containers/Ticker.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
@@ -44,6 +45,7 @@
 #include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
 #include "VandrelGatherHost.h"
+#include "VandrelLoadout.h"
 #include "VandrelLogoutHost.h"
 #include "VandrelLootHost.h"
 #include "VandrelNeighbours.h"
@@ -51,10 +53,15 @@
 #include "VandrelResume.h"
 #include "VandrelStartChoice.h"
 #include "VandrelTalkHost.h"
+#include "VandrelTargetFacts.h"
 #include "VandrelVendorHost.h"
+#include "VandrelZoneCombat.h"
 #include "VandrelZoneKeys.h"
 
 class APlayerStart;
+class AVandrelCharacter;
+class AVandrelPlayerController;
+class AVandrelPlayerState;
 class FVandrelBeacon;
 class FVandrelEquipZone;
 class FVandrelGatherZone;
@@ -208,6 +215,137 @@ public:
 	// The chat mute cache: a character id's muted-until time (UTC). The pump
 	// drops entries whose time has come.
 	TVandrelCharacterMap<FDateTime> MuteCache;
+
+	// ---- Fighting (Combat/): swings, the target judgement, casts and their
+	// clocks. Counters never reset during the zone's life; the metrics page
+	// prints them with AppendCombatMetrics.
+
+	// A swing's rows; every flag false without a content client.
+	static FVandrelAttackRows ReadAttackRows(const UVandrelContentClient* Content);
+	// Counts (a word of the attack list only), logs and answers one refused swing.
+	void RefuseAttack(AVandrelPlayerController* Controller, int32 Attempt, FName Word,
+	                  const FString& Sentence, int32 IntervalMs);
+
+	// The game instance's content client; null without one.
+	UVandrelContentClient* GetContentClient() const;
+	// The facts of one concrete target; OutUnsent is raised when the target is
+	// a pawn the requester's connection was never sent (nothing else is then
+	// gathered).
+	FVandrelTargetFacts JudgeAllySide(APlayerController* Controller, APawn* Acting, AActor* Target,
+	                                  bool bForFriend, float MinRangeCm, float ReachCm, bool bFacingRequired,
+	                                  float ArcDegrees, bool& OutUnsent);
+	// Counts one claim of a pawn never sent to the requester and writes the
+	// zone-wide line at most once per UnsentClaimLineSeconds.
+	void JudgeTargetClaim(APlayerController* Controller, bool bCast, const APawn* Claimed);
+	// One trace to the target's root, and a second one higher up when the
+	// first is blocked; every trace is counted.
+	bool TraceTargetSight(const APawn* Viewer, const AActor* Target);
+	// The nearest candidate in reach and cone that is in sight, trying at most
+	// four; OutHidden is raised when one was hidden.
+	AActor* PickNearestInSight(const APawn* Viewer, TArray<FVector> Points, TArray<AActor*> Actors,
+	                           float ReachCm, float MinRangeCm, bool bFacingRequired, float ArcDegrees,
+	                           bool& OutHidden);
+	// The nearest living creature in a swing's cone and sight.
+	AVandrelCreature* PickSoftSwingTarget(const APawn* Acting, float ReachCm, float ArcDegrees,
+	                                      int32& OutMeasured, bool& OutHidden);
+	// A swing's target: the chosen creature judged, or the soft pick. Null
+	// with OutWord set (and OutSentence) when a target word refuses it; null
+	// with no word when nothing was chosen and nothing stood in the cone.
+	AVandrelCreature* JudgeTargetSight(APlayerController* Controller, APawn* Pawn,
+	                                   const FVandrelTargetChoice& Claim, float ReachCm, float ArcDegrees,
+	                                   const TCHAR*& OutWord, FString& OutSentence, int32& OutMeasured);
+	// The name a sentence gives an actor: a creature's or person's display
+	// name, a player's name, else "that".
+	static FString TargetSentenceName(const AActor* Actor);
+	// The side of a people in the creation catalogue; empty when unreadable.
+	static FString SideOfPeople(const UVandrelContentClient* Content, FName PeopleId);
+
+	// The first failing word of a cast's facts in the judgement's order, or null.
+	static const TCHAR* CastRefusalWord(const FVandrelCastFacts& Facts);
+	// Counts, logs and answers one refused cast.
+	void RefuseCast(AVandrelPlayerController* Controller, int32 SlotNo, FName AbilityId, const FString& Name,
+	                int32 Attempt, const TCHAR* Word, const FString& Sentence, int32 RemainingMs);
+	// The check of a cast in flight (every CastCheckSeconds, and at its landing).
+	void InterruptCast(TWeakObjectPtr<APlayerController> WeakController);
+	// "interrupted" with the player's sentence when the caster has no pawn,
+	// died or moved beyond the cast's limit; else null with the sentence emptied.
+	const TCHAR* InterruptCastOfDeadOrGone(const FVandrelZoneCast& Cast, APlayerController* Controller,
+	                                       FString& OutSentence) const;
+	FVandrelZoneCast* FindCast(APlayerController* Controller);
+	// Clears both timers of the controller's cast and forgets it.
+	void EndCast(APlayerController* Controller);
+	// A cast's landing timer: the last check, then the end of the cast (its
+	// effects come with the landing).
+	void LandCast(TWeakObjectPtr<APlayerController> WeakController);
+	// Resolves a cast's target by the row's target kind, writing it into the
+	// cast or a word into the facts; the sentence of a refused chosen target.
+	FString PickSoftTarget(APlayerController* Controller, APawn* Caster, const FVandrelAbility& Row,
+	                       const FVandrelTargetChoice& Choice, const UVandrelContentClient* Content,
+	                       FVandrelZoneCast& Cast, FVandrelCastFacts& Facts);
+	// The pick by target kind: the caster, a point on the ground, or the
+	// nearest suitable pawn in sight.
+	void PickGroundTarget(APawn* Caster, const FVandrelAbility& Row, FVandrelZoneCast& Cast,
+	                      FVandrelCastFacts& Facts);
+	// The soft pick's arc for an ability without its own; false (and 0) without
+	// a positive row, warned once when content is loaded.
+	bool GetSoftTargetArc(const UVandrelContentClient* Content, float& OutArcDegrees);
+	// Both sides readable and the same.
+	bool IsFriendOfCaster(const APawn* Caster, const AVandrelPlayerState* Other) const;
+	// A leaving player's fighting: a cast in flight counts interrupted and
+	// ends unanswered; its attempts, clocks and loadout are forgotten.
+	void ForgetCombatOf(APlayerController* Controller);
+	// The fighting families of the metrics page, each with its HELP and TYPE
+	// lines and every word of a list in its order, zeros included.
+	void AppendCombatMetrics(FString& Page);
+
+	static constexpr double UnsentClaimLineSeconds = 10.0;
+	static constexpr float CastCheckSeconds = 0.25f;
+
+	// Each controller's bar as read after the join.
+	TVandrelPlayerMap<FVandrelLoadout> Loadouts;
+
+	// Swings.
+	TVandrelPlayerMap<int32> AttackAttempts;
+	TVandrelPlayerMap<double> NextSwingAt;
+	int64 AttacksLanded = 0;
+	int64 AttacksKilled = 0;
+	FVandrelWordCounts AttackRefusals;
+	int64 SwingTargetsChosen = 0;
+	int64 SwingTargetsSoft = 0;
+	int64 SwingTargetsSelf = 0; // a swing is never at its own swinger
+	bool bSaidNoSwingReach = false;
+	bool bSaidNoSwingInterval = false;
+
+	// The target judgement. UnsentClaims: [0] casts, [1] swings.
+	int64 UnsentClaims[2] = {};
+	double LastUnsentClaimLineAt = -1.0;
+	int64 UnsentClaimsSinceLine = 0;
+	int64 SightTraces = 0;
+
+	// Casts. CastResults in the order of the cast outcome labels.
+	TVandrelPlayerMap<int32> CastAttempts;
+	TVandrelPlayerMap<FVandrelZoneCast> Casts;
+	TVandrelPlayerMap<FVandrelZoneCaster> Casters;
+	int64 CastResults[4] = {};
+	FVandrelWordCounts CastRefusalsByWord;
+	FVandrelWordCounts CastEffectsNotInterpreted;
+	int64 CastTargetsChosen = 0;
+	int64 CastTargetsSoft = 0;
+	int64 CastTargetsSelf = 0;
+	TSet<FName> UnknownEffectAbilitiesSaid;
+	bool bCastMovementRowWarned = false;
+	bool bSaidNoSoftArc = false;
+
+	// Refusal lines per player (see FVandrelRefusalLogGate), and the requests
+	// through something that is not the game's controller, said at Error once
+	// and at Verbose after.
+	TVandrelPlayerMap<FVandrelRefusalLogGate> RefusalLogGates;
+	bool bSaidForeignRequester = false;
+	// Writes a refusal line of Controller's at Log, or at Verbose once its
+	// player has had its share of the window.
+	void LogRefusal(APlayerController* Controller, const FString& Line);
+	// The Error of a request through something that is not the game's controller.
+	void LogForeignRequester(const FString& Line);
 
 protected:
 	// The zone's region, from the options at InitGame; names the zone in every line.

@@ -4,8 +4,6 @@
 // feature's host gives, so no client waits for an answer that never comes.
 // Only the game's controller is answered.
 
-#include "VandrelAttackRefusal.h"
-#include "VandrelCastAnswer.h"
 #include "VandrelChat.h"
 #include "VandrelChatRefusalDetails.h"
 #include "VandrelCraftResult.h"
@@ -23,7 +21,6 @@
 
 namespace
 {
-const FName NoCombatHost(TEXT("no_combat_host"));
 const FName NoCraftHost(TEXT("no_craft_host"));
 const FName NoChatHost(TEXT("no_chat_host"));
 const FName NoTalkHost(TEXT("no_talk_host"));
@@ -54,16 +51,6 @@ void AVandrelGameMode::CancelCraft(APlayerController*, FName)
 	NoteStep(TEXT("CancelCraft"));
 }
 
-void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandrelTargetChoice&)
-{
-	NoteStep(TEXT("RequestAttack"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientAttackAnswered(
-		    VandrelCombat::MakeAttackRefusal(0, NoCombatHost, TEXT("this zone does not fight yet"), 0));
-	}
-}
-
 void AVandrelGameMode::NoteCreatureDamaged(AVandrelCreature*, AController*, float)
 {
 	NoteStep(TEXT("NoteCreatureDamaged"));
@@ -77,16 +64,6 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature*, AController*)
 void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature*)
 {
 	NoteStep(TEXT("NoteCreatureDisengaged"));
-}
-
-void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo, const FVandrelTargetChoice&)
-{
-	NoteStep(TEXT("RequestCast"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientCastAnswered(FVandrelCastAnswer::Refusal(
-		    0, SlotNo, NAME_None, FString(), NoCombatHost, TEXT("this zone does not fight yet"), 0));
-	}
 }
 
 void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelChatRequest&)
