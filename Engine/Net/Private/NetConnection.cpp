@@ -1,16 +1,30 @@
 #include "Engine/NetConnection.h"
 
+#include "ActorChannel.h"
 #include "Engine/NetDriver.h"
+#include "NetSendBatch.h"
 #include "UObject/ClassBuilder.h"
 
 #include <enet/enet.h>
 
 IMPLEMENT_VANDREL_CLASS(UNetConnection, Engine) {}
 
-UNetConnection::UNetConnection() = default;
+UNetConnection::UNetConnection() : Batch(std::make_unique<FNetSendBatch>()) {}
+
 UNetConnection::~UNetConnection()
 {
 	UNetDriver::ForgetOwningActor(this);
+}
+
+bool UNetConnection::HasActor(uint32 NetId) const
+{
+	const int32 Slot = Driver != nullptr ? Driver->FindSlot(NetId) : -1;
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelsBySlot.size())
+	{
+		return false;
+	}
+	const FActorChannel* Channel = ChannelsBySlot[Slot].get();
+	return Channel != nullptr && Channel->bOpen && Channel->NetId == NetId;
 }
 
 FString UNetConnection::LowLevelGetRemoteAddress(bool bAppendPort) const
@@ -28,6 +42,11 @@ void UNetConnection::Close()
 	{
 		return;
 	}
+	// What was said before (a refusal's text) goes before the goodbye.
+	if (Driver != nullptr)
+	{
+		Driver->FlushBatch(this);
+	}
 	bClosing = true;
 	if (Peer != nullptr)
 	{
@@ -43,5 +62,5 @@ bool UNetConnection::HasActorChannel(const AActor* Actor) const
 		return false;
 	}
 	const uint32 NetId = Driver->GetNetId(Actor);
-	return NetId != 0 && Channels.contains(NetId);
+	return NetId != 0 && HasActor(NetId);
 }

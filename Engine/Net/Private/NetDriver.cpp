@@ -1,5 +1,6 @@
 #include "Engine/NetDriver.h"
 
+#include "ActorChannel.h"
 #include "Containers/StringConv.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/NetConnection.h"
@@ -8,6 +9,9 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Net/NetGameHost.h"
 #include "NetPackets.h"
+#include "NetRelevancyGrid.h"
+#include "NetSendBatch.h"
+#include "NetworkObjectInfo.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -86,6 +90,20 @@ UNetDriver::UNetDriver()
 		{
 			UE_LOG(LogNet, Warning, TEXT("net: [%s] MaxClients=%d is not from 1 to %d; the zone takes %d"),
 			       MaxClientsSection, Configured, MaxClientsLimit, MaxClients);
+		}
+	}
+	if (GConfig != nullptr &&
+	    GConfig->GetInt(MaxClientsSection, TEXT("MaxClientRate"), Configured, GEngineIni))
+	{
+		if (Configured >= MinNetSpeed)
+		{
+			MaxClientRate = Configured;
+		}
+		else
+		{
+			UE_LOG(LogNet, Warning,
+			       TEXT("net: [%s] MaxClientRate=%d is below %d bytes a second; the zone sends up to %d"),
+			       MaxClientsSection, Configured, MinNetSpeed, MaxClientRate);
 		}
 	}
 }
@@ -262,6 +280,10 @@ void UNetDriver::Shutdown()
 	}
 	if (Host != nullptr)
 	{
+		for (UNetConnection* Connection : ClientConnections)
+		{
+			FlushBatch(Connection);
+		}
 		enet_host_flush(Host);
 		for (size_t Index = 0; Index < Host->peerCount; ++Index)
 		{
@@ -293,6 +315,7 @@ void UNetDriver::Shutdown()
 	if (Host != nullptr)
 	{
 		BytesSentBefore += Host->totalSentData;
+		BytesReceivedBefore += Host->totalReceivedData;
 		enet_host_destroy(Host);
 		Host = nullptr;
 	}
@@ -305,6 +328,11 @@ void UNetDriver::Shutdown()
 uint64 UNetDriver::GetBytesSent() const
 {
 	return BytesSentBefore + (Host != nullptr ? Host->totalSentData : 0);
+}
+
+uint64 UNetDriver::GetBytesReceived() const
+{
+	return BytesReceivedBefore + (Host != nullptr ? Host->totalReceivedData : 0);
 }
 
 int32 UNetDriver::GetLocalPort() const
@@ -370,6 +398,12 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 			break;
 		}
 	}
+	if (Host != nullptr)
+	{
+		// The transport's own count is 32 bits wide; it is emptied every frame.
+		BytesReceivedBefore += Host->totalReceivedData;
+		Host->totalReceivedData = 0;
+	}
 	SweepClosedConnections();
 }
 
@@ -382,7 +416,12 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 	ElapsedSeconds += DeltaSeconds;
 	if (bIsServer)
 	{
-		ReplicateActors();
+		ReplicateActors(DeltaSeconds);
+		// What the frame's game said to each client (the handshake, remote calls).
+		for (UNetConnection* Connection : ClientConnections)
+		{
+			FlushBatch(Connection);
+		}
 	}
 	SweepClosedConnections();
 	if (Host != nullptr)
@@ -417,6 +456,11 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	UNetConnection* Connection = NewObject<UNetConnection>(this);
 	Connection->Driver = this;
 	Connection->Peer = Peer;
+	Connection->CurrentNetSpeed = MaxClientRate;
+	Connection->ReplicationOffset = NextReplicationOffset++;
+	Connection->NextRelevancyCheck = ElapsedSeconds + (Connection->ReplicationOffset % 32) / 32.0;
+	Connection->Batch->SetSender([this, Connection](const uint8* Data, int32 Size)
+	                             { SendNow(Connection, Data, Size, true); });
 	Connection->State = USOCK_Pending;
 	Connection->RemoteHost = AddressHost(Peer->address);
 	Connection->RemotePort = Peer->address.port;
@@ -527,18 +571,24 @@ void UNetDriver::Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bRel
 	{
 		return;
 	}
-	if (bReliable && Connection == BatchConnection)
+	if (bIsServer)
 	{
-		Batch.push_back(std::move(Bytes));
-		return;
+		Connection->SendBudget -= Bytes.Num() + 4;
+		if (bReliable)
+		{
+			Connection->Batch->Add(Bytes);
+			return;
+		}
+		// What was said reliably before goes first.
+		FlushBatch(Connection);
 	}
-	SendNow(Connection, Bytes, bReliable);
+	SendNow(Connection, Bytes.GetData(), Bytes.Num(), bReliable);
 }
 
-void UNetDriver::SendNow(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable)
+void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Size, bool bReliable)
 {
-	ENetPacket* Packet = enet_packet_create(Bytes.GetData(), static_cast<size_t>(Bytes.Num()),
-	                                        bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+	ENetPacket* Packet =
+	    enet_packet_create(Data, static_cast<size_t>(Size), bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
 	if (Packet == nullptr ||
 	    enet_peer_send(Connection->Peer, bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
 	{
@@ -546,7 +596,7 @@ void UNetDriver::SendNow(UNetConnection* Connection, const TArray<uint8>& Bytes,
 		{
 			enet_packet_destroy(Packet);
 		}
-		UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Bytes.Num(),
+		UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Size,
 		       *Connection->LowLevelGetRemoteAddress(true));
 	}
 }
@@ -609,5 +659,24 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	}
 	SetOwningActor(Connection, nullptr);
 	Connection->PlayerController = nullptr;
-	Connection->Channels.clear();
+	// Out of their actors' lists of channels.
+	for (FActorChannel* Channel : Connection->AllChannels)
+	{
+		if (!Channel->bListed)
+		{
+			--Objects[Channel->Slot]->UnlistedChannels;
+		}
+		std::vector<FActorChannel*>& OfActor = Objects[Channel->Slot]->Channels;
+		OfActor[Channel->ActorIndex] = OfActor.back();
+		OfActor[Channel->ActorIndex]->ActorIndex = Channel->ActorIndex;
+		OfActor.pop_back();
+	}
+	Connection->AllChannels.clear();
+	Connection->ListedChannels.clear();
+	Connection->ClosedChannels.clear();
+	Connection->ChannelsBySlot.clear();
+	Connection->OwnedSlots.clear();
+	Connection->AlwaysRelevantSeen = 0;
+	Connection->ReferencedBy.clear();
+	Connection->Batch->Discard();
 }

@@ -8,9 +8,12 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameModeNetHost.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/NetworkVersion.h"
 #include "Net/NetGameHost.h"
 #include "NetPackets.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -137,6 +140,19 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 		}
 		ReceiveJoin(Connection);
 		return;
+	case ENetMessage::NetSpeed:
+	{
+		uint32 Speed = 0;
+		Ar << Speed;
+		if (!ReadFinished(Ar) || Connection->State != USOCK_Open)
+		{
+			CloseForFault(Connection, TEXT("a malformed net speed or one before it joined"));
+			return;
+		}
+		Connection->CurrentNetSpeed =
+		    static_cast<int32>(std::clamp<uint32>(Speed, MinNetSpeed, static_cast<uint32>(MaxClientRate)));
+		return;
+	}
 	case ENetMessage::RemoteCall:
 	case ENetMessage::ComponentRemoteCall:
 		if (Connection->State != USOCK_Open)
@@ -302,6 +318,12 @@ void UNetDriver::JoinLoadedWorld()
 	RemoveLocalCopiesOfReplicatedActors();
 	ServerConnection->State = USOCK_Open;
 	Send(ServerConnection, MakeMessage(ENetMessage::Join));
+	int32 Speed = DefaultNetSpeed;
+	if (GConfig != nullptr)
+	{
+		GConfig->GetInt(TEXT("/Script/Engine.Player"), TEXT("ConfiguredInternetSpeed"), Speed, GEngineIni);
+	}
+	Send(ServerConnection, MakeMessage(ENetMessage::NetSpeed, static_cast<uint32>(std::max(Speed, 0))));
 }
 
 void UNetDriver::ReportClientFailure(ENetworkFailure::Type Type, const FString& Text)

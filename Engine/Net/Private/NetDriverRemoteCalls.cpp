@@ -149,7 +149,7 @@ void UNetDriver::RouteRemoteCall(AActor* Actor, UActorComponent* Component, UFun
 		}
 		for (UNetConnection* Connection : ClientConnections)
 		{
-			if (Connection->State == USOCK_Open && Connection->Channels.contains(NetId))
+			if (Connection->State == USOCK_Open && Connection->HasActor(NetId))
 			{
 				SendRemoteCall(Connection, Actor, Component, Function, WriteArguments);
 			}
@@ -183,7 +183,7 @@ void UNetDriver::SendRemoteCall(UNetConnection* Connection, AActor* Actor, UActo
 		       *Function->GetName(), *Component->GetName(), *Actor->GetName());
 		return;
 	}
-	if (bIsServer && !Connection->Channels.contains(NetId))
+	if (bIsServer && !Connection->HasActor(NetId))
 	{
 		if (!IsRelevantTo(Actor, Connection))
 		{
@@ -261,7 +261,7 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 		return;
 	}
 	AActor* Actor = FindActor(NetId);
-	if (bIsServer && !Connection->Channels.contains(NetId))
+	if (bIsServer && !Connection->HasActor(NetId))
 	{
 		Actor = nullptr;
 	}

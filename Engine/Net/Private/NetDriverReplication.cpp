@@ -1,291 +1,96 @@
-// Actor replication: the zone sends every replicating actor of its world to
-// each joined connection (creation with its class, net id, owner and initial
-// state; what changed, at the actor's update frequency; destruction), and the
-// client makes, updates and removes its copies.
+// The zone's replication of a frame. Every replicating actor of its world is
+// looked at once: a dormant one costs nothing; an awake one that is due has
+// its state written once for every connection (when a connection has it; its
+// rate falls while the state stays the same), and only the channels of actors
+// that changed are walked. Then each joined connection finds what is relevant
+// to it through the grids of actors kept by cull distance, closes the channels
+// of actors gone or out of its relevancy for the grace period, and is sent what
+// it lacks, highest priority first (the actor's NetPriority, scaled by its
+// distance and how long it has waited), as far as its rate allows; the rest
+// waits for a later frame.
 
-#include "Engine/GameInstance.h"
-#include "Engine/LocalPlayer.h"
+#include "ActorChannel.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/PlayerController.h"
 #include "NetPackets.h"
-#include "UObject/Class.h"
-#include "UObject/Function.h"
-#include "UObject/Property.h"
+#include "NetRelevancyGrid.h"
+#include "NetSendBatch.h"
+#include "NetworkObjectInfo.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <set>
 
 namespace
 {
-enum EStateParts : uint8
-{
-	StateHeader = 1 << 0,
-	StateMovement = 1 << 1,
-};
+// The transport's and the network's bytes per datagram, counted against a
+// connection's rate with what it carries: UDP and IP headers, the transport's
+// header and its command.
+constexpr int32 DatagramOverheadBytes = 44;
+// Distance lowers priority smoothly: at this distance by half.
+constexpr double PriorityHalfDistance = 4000.0;
+// The longest owner chain followed.
+constexpr int32 MaxOwnerDepth = 16;
+// How often each channel that is not walked for other reasons is judged for
+// relevancy, and the frames between a connection's looks into the grids.
+constexpr double RelevancyCheckSeconds = 1.0;
+constexpr uint64 GridLookFrames = 4;
+// A connection that cannot have everything it lacks is walked every this many
+// frames, sending from its walk's most wanted in between.
+constexpr uint64 QueueFrames = 8;
+constexpr size_t QueuedSends = 64;
 
-// The class's replicated properties, base class first, in registration order.
-void GetNetProperties(const UClass* Class, TArray<FProperty*>& Out)
+const AActor* TopOfOwnerChain(const AActor* Actor)
 {
-	Out.Reset();
-	for (FProperty* Property : Class->GetProperties())
+	const AActor* Top = Actor;
+	for (int32 Depth = 0; Top->GetOwner() != nullptr && Top->GetOwner() != Top && Depth < MaxOwnerDepth;
+	     ++Depth)
 	{
-		if (Property->HasAnyPropertyFlags(CPF_Net))
+		Top = Top->GetOwner();
+	}
+	return Top;
+}
+
+bool IsOwnedBy(const AActor* Actor, const AActor* Owner)
+{
+	const AActor* Each = Actor;
+	for (int32 Depth = 0; Each != nullptr && Depth <= MaxOwnerDepth; ++Depth)
+	{
+		if (Each == Owner)
 		{
-			Out.Add(Property);
+			return true;
 		}
+		const AActor* Next = Each->GetOwner();
+		Each = Next != Each ? Next : nullptr;
 	}
-}
-
-bool SameBytes(const TArray<uint8>& Bytes, const std::vector<uint8>& Last)
-{
-	return static_cast<size_t>(Bytes.Num()) == Last.size() &&
-	       (Last.empty() || std::memcmp(Bytes.GetData(), Last.data(), Last.size()) == 0);
-}
-
-void Remember(std::vector<uint8>& Last, const TArray<uint8>& Bytes)
-{
-	Last.assign(Bytes.GetData(), Bytes.GetData() + Bytes.Num());
-}
-
-bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner)
-{
-	switch (Condition)
-	{
-	case COND_InitialOnly:
-		return bInitial;
-	case COND_OwnerOnly:
-	case COND_AutonomousOnly:
-		return bOwner;
-	case COND_SkipOwner:
-	case COND_SimulatedOnly:
-	case COND_SimulatedOrPhysics:
-		return !bOwner;
-	case COND_InitialOrOwner:
-		return bInitial || bOwner;
-	case COND_Never:
-		return false;
-	default:
-		return true;
-	}
-}
-
-void WriteVector(FArchive& Ar, FVector& Value)
-{
-	Ar << Value.X << Value.Y << Value.Z;
-}
-
-bool IsFinite(const FVector& Value)
-{
-	return std::isfinite(Value.X) && std::isfinite(Value.Y) && std::isfinite(Value.Z);
+	return false;
 }
 } // namespace
 
-uint32 UNetDriver::GetNetId(const AActor* Actor) const
+const AActor* UNetDriver::GetViewer(const UNetConnection* Connection) const
 {
-	if (Actor == nullptr)
+	if (Connection->PlayerController != nullptr)
 	{
-		return 0;
+		if (const AActor* ViewTarget = Connection->PlayerController->GetViewTarget())
+		{
+			return ViewTarget;
+		}
+		return Connection->PlayerController;
 	}
-	const auto Found = IdsByActor.find(Actor);
-	if (Found == IdsByActor.end())
-	{
-		return 0;
-	}
-	// The pointer may belong to a later actor at the same address.
-	const auto Entry = ActorsById.find(Found->second);
-	return Entry != ActorsById.end() && Entry->second.Actor.Get() == Actor ? Found->second : 0;
+	return Connection->OwningActor;
 }
 
-AActor* UNetDriver::FindActor(uint32 NetId) const
+bool UNetDriver::GetViewLocation(const UNetConnection* Connection, FVector& OutLocation) const
 {
-	const auto Entry = ActorsById.find(NetId);
-	return Entry != ActorsById.end() ? Entry->second.Actor.Get() : nullptr;
-}
-
-uint32 UNetDriver::AssignNetId(AActor* Actor)
-{
-	if (const uint32 Existing = GetNetId(Actor))
+	const AActor* Viewer = Connection != nullptr ? GetViewer(Connection) : nullptr;
+	if (Viewer == nullptr || !IsValid(Viewer))
 	{
-		return Existing;
+		return false;
 	}
-	const uint32 NetId = NextNetId++;
-	ActorsById[NetId].Actor = Actor;
-	IdsByActor[Actor] = NetId;
-	return NetId;
-}
-
-void UNetDriver::ReplicateActors()
-{
-	if (World == nullptr)
-	{
-		return;
-	}
-	size_t LiveCount = 0;
-	FrameStateIndex.clear();
-	for (AActor* Actor : World->GetActors())
-	{
-		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
-		    !IsValid(Actor))
-		{
-			continue;
-		}
-		const uint32 NetId = AssignNetId(Actor);
-		if (FrameStates.size() <= LiveCount)
-		{
-			FrameStates.emplace_back();
-		}
-		FActorFrameState& Frame = FrameStates[LiveCount];
-		FrameStateIndex[NetId] = LiveCount++;
-		Frame.Actor = Actor;
-		Frame.NetId = NetId;
-		Frame.bDue = false;
-		Frame.bPrepared = false;
-		FReplicatedActor& Entry = ActorsById[NetId];
-		const bool bForced = Actor->ConsumeForceNetUpdate();
-		if (bForced || ElapsedSeconds >= Entry.NextUpdateTime)
-		{
-			Frame.bDue = true;
-			const float Frequency = std::max(Actor->GetNetUpdateFrequency(), 0.01f);
-			Entry.NextUpdateTime = ElapsedSeconds + 1.0 / Frequency;
-		}
-	}
-	std::vector<uint32> Dead;
-	for (const auto& [NetId, Entry] : ActorsById)
-	{
-		AActor* Actor = Entry.Actor.Get();
-		if (Actor == nullptr || Actor->IsActorBeingDestroyed() || !Actor->GetIsReplicated())
-		{
-			Dead.push_back(NetId);
-		}
-	}
-
-	// This connection's channel of each live actor, null where it has none or
-	// got the actor in this frame's creations.
-	std::vector<UNetConnection::FActorChannel*> ToUpdate;
-	for (UNetConnection* Connection : ClientConnections)
-	{
-		if (Connection->State != USOCK_Open || Connection->IsClosingOrClosed())
-		{
-			continue;
-		}
-		BatchConnection = Connection;
-		// Gone, or no longer this connection's to have: the copy goes.
-		std::vector<uint32> Leaving = Dead;
-		for (size_t Index = 0; Index < LiveCount; ++Index)
-		{
-			const FActorFrameState& Frame = FrameStates[Index];
-			if (Frame.Actor->bOnlyRelevantToOwner && Connection->Channels.contains(Frame.NetId) &&
-			    !IsRelevantTo(Frame.Actor, Connection))
-			{
-				Leaving.push_back(Frame.NetId);
-			}
-		}
-		for (const uint32 NetId : Leaving)
-		{
-			if (Connection->Channels.erase(NetId) > 0)
-			{
-				TArray<uint8> Bytes;
-				Bytes.Add(static_cast<uint8>(ENetMessage::ActorDestroy));
-				FMemoryWriter Writer(Bytes);
-				uint32 Id = NetId;
-				Writer << Id;
-				Send(Connection, std::move(Bytes));
-			}
-		}
-		ToUpdate.assign(LiveCount, nullptr);
-		for (size_t Index = 0; Index < LiveCount; ++Index)
-		{
-			FActorFrameState& Frame = FrameStates[Index];
-			// Channels are nodes: what a later creation adds moves no earlier one.
-			const auto Channel = Connection->Channels.find(Frame.NetId);
-			if (Channel != Connection->Channels.end())
-			{
-				ToUpdate[Index] = &Channel->second;
-			}
-			else if (IsRelevantTo(Frame.Actor, Connection))
-			{
-				SendSpawn(Connection, Frame.Actor, Frame.NetId, 0, &Frame);
-			}
-		}
-		for (size_t Index = 0; Index < LiveCount; ++Index)
-		{
-			FActorFrameState& Frame = FrameStates[Index];
-			UNetConnection::FActorChannel* Channel = ToUpdate[Index];
-			if (Channel == nullptr || !(Frame.bDue || Channel->bRetry))
-			{
-				continue;
-			}
-			TArray<uint8> Bytes;
-			// Room for a moving actor's update without growing on the way.
-			Bytes.Reserve(96);
-			Bytes.Add(static_cast<uint8>(ENetMessage::ActorUpdate));
-			FMemoryWriter Writer(Bytes);
-			uint32 Id = Frame.NetId;
-			Writer << Id;
-			if (WriteActorState(Connection, *Channel, Frame, false, Bytes))
-			{
-				Send(Connection, std::move(Bytes));
-			}
-		}
-		FlushBatch();
-	}
-	FrameStateIndex.clear();
-	for (const uint32 NetId : Dead)
-	{
-		if (AActor* Actor = ActorsById[NetId].Actor.Get())
-		{
-			IdsByActor.erase(Actor);
-		}
-		ActorsById.erase(NetId);
-	}
-	std::erase_if(IdsByActor, [this](const auto& Pair) { return !ActorsById.contains(Pair.second); });
-}
-
-void UNetDriver::FlushBatch()
-{
-	// A batch stays within one datagram of the transport, so that it goes whole
-	// or not at all and is never cut in fragments.
-	constexpr int32 BatchBytes = 1200;
-	UNetConnection* Connection = BatchConnection;
-	BatchConnection = nullptr;
-	size_t First = 0;
-	while (First < Batch.size())
-	{
-		size_t End = First + 1;
-		int32 Bytes = 3 + 4 + Batch[First].Num();
-		while (End < Batch.size() && End - First < 0xFFFF && Bytes + 4 + Batch[End].Num() <= BatchBytes)
-		{
-			Bytes += 4 + Batch[End].Num();
-			++End;
-		}
-		if (End - First == 1)
-		{
-			SendNow(Connection, Batch[First], true);
-		}
-		else
-		{
-			TArray<uint8> Packet;
-			Packet.Reserve(Bytes);
-			Packet.Add(static_cast<uint8>(ENetMessage::Batch));
-			FMemoryWriter Writer(Packet);
-			uint16 Count = static_cast<uint16>(End - First);
-			Writer << Count;
-			for (size_t Index = First; Index < End; ++Index)
-			{
-				uint32 Length = static_cast<uint32>(Batch[Index].Num());
-				Writer << Length;
-				Writer.Serialize(Batch[Index].GetData(), Batch[Index].Num());
-			}
-			SendNow(Connection, Packet, true);
-		}
-		First = End;
-	}
-	Batch.clear();
+	OutLocation = Viewer->GetActorLocation();
+	return true;
 }
 
 bool UNetDriver::IsRelevantTo(const AActor* Actor, const UNetConnection* Connection) const
@@ -294,424 +99,682 @@ bool UNetDriver::IsRelevantTo(const AActor* Actor, const UNetConnection* Connect
 	{
 		return false;
 	}
-	if (!Actor->bOnlyRelevantToOwner)
+	if (Actor->bAlwaysRelevant)
 	{
 		return true;
 	}
 	// The connection's own controller at the top of the owner chain (the same
 	// answer as GetNetConnection, without a search of every connection).
-	const AActor* Top = Actor;
-	for (int32 Depth = 0; Top->GetOwner() != nullptr && Top->GetOwner() != Top && Depth < 16; ++Depth)
+	if (Connection->OwningActor != nullptr && TopOfOwnerChain(Actor) == Connection->OwningActor)
 	{
-		Top = Top->GetOwner();
+		return true;
 	}
-	return Connection->OwningActor != nullptr && Top == Connection->OwningActor;
-}
-
-void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth,
-                           FActorFrameState* Frame)
-{
-	if (Connection->Channels.contains(NetId))
+	const AActor* Viewer = GetViewer(Connection);
+	if (Viewer != nullptr && IsOwnedBy(Actor, Viewer))
 	{
-		return;
+		return true;
 	}
-	// The owner goes first, so that the copy's owner chain is whole from the start
-	// (where this connection is to have the owner at all).
-	AActor* Owner = Actor->GetOwner();
-	const uint32 OwnerId = GetNetId(Owner);
-	if (OwnerId != 0 && Depth < 16 && !Connection->Channels.contains(OwnerId) &&
-	    IsRelevantTo(Owner, Connection))
-	{
-		const auto OwnerFrame = FrameStateIndex.find(OwnerId);
-		SendSpawn(Connection, Owner, OwnerId, Depth + 1,
-		          OwnerFrame != FrameStateIndex.end() ? &FrameStates[OwnerFrame->second] : nullptr);
-	}
-	UNetConnection::FActorChannel& Channel = Connection->Channels[NetId];
-	TArray<uint8> Bytes;
-	Bytes.Add(static_cast<uint8>(ENetMessage::ActorSpawn));
-	FMemoryWriter Writer(Bytes);
-	uint32 Id = NetId;
-	FString ClassPath = Actor->GetClass()->GetPathName();
-	Writer << Id << ClassPath;
-	FActorFrameState Fresh;
-	if (Frame == nullptr)
-	{
-		Fresh.Actor = Actor;
-		Fresh.NetId = NetId;
-		Frame = &Fresh;
-	}
-	WriteActorState(Connection, Channel, *Frame, true, Bytes);
-	Send(Connection, std::move(Bytes));
-}
-
-void UNetDriver::PrepareFrameState(FActorFrameState& Frame)
-{
-	if (Frame.bPrepared)
-	{
-		return;
-	}
-	Frame.bPrepared = true;
-	AActor* Actor = Frame.Actor;
-	Frame.OwnerConnection = Actor->GetNetConnection();
-	Frame.Owner = Actor->GetOwner();
-	Frame.OwnerNetId = GetNetId(Frame.Owner);
-	GetNetProperties(Actor->GetClass(), Frame.Properties);
-	Frame.Movement.Reset();
-	if (Actor->IsReplicatingMovement())
-	{
-		FMemoryWriter Writer(Frame.Movement);
-		FVector Location = Actor->GetActorLocation();
-		const FRotator Rotation = Actor->GetActorRotation();
-		FVector Velocity = Actor->GetVelocity();
-		double Pitch = Rotation.Pitch;
-		double Yaw = Rotation.Yaw;
-		double Roll = Rotation.Roll;
-		WriteVector(Writer, Location);
-		Writer << Pitch << Yaw << Roll;
-		WriteVector(Writer, Velocity);
-	}
-	const size_t Count = static_cast<size_t>(Frame.Properties.Num());
-	Frame.Values.resize(Count);
-	Frame.HasReference.assign(Count, 0);
-	for (size_t Index = 0; Index < Count; ++Index)
-	{
-		TArray<uint8>& Value = Frame.Values[Index];
-		Value.Reset();
-		// No connection: references are written per connection below anyway.
-		FNetPacketWriter Writer(Value, this, nullptr);
-		Frame.Properties[static_cast<int32>(Index)]->SerializeValue(Writer, Actor);
-		Frame.HasReference[Index] = Writer.HasWrittenReference() ? 1 : 0;
-	}
-}
-
-// Appends [parts][header][movement][count][(index, length, value)...]; true
-// when anything is new for this connection.
-bool UNetDriver::WriteActorState(UNetConnection* Connection, UNetConnection::FActorChannel& Channel,
-                                 FActorFrameState& Frame, bool bInitial, TArray<uint8>& Out)
-{
-	PrepareFrameState(Frame);
-	AActor* Actor = Frame.Actor;
-	const bool bOwner = Frame.OwnerConnection == Connection;
-	bool bUnmapped = false;
-
-	TArray<uint8>& Header = HeaderScratch;
-	Header.Reset();
-	{
-		FNetPacketWriter Writer(Header, this, Connection);
-		uint8 Role = bOwner ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
-		uint8 bIsConnectionController = Connection->OwningActor == Actor ? 1 : 0;
-		Writer.WriteActor(Frame.Owner, Frame.OwnerNetId);
-		Writer << Role << bIsConnectionController;
-		bUnmapped |= Writer.HasUnmappedReference();
-	}
-	const TArray<uint8>& Movement = Frame.Movement;
-	const TArray<FProperty*>& Properties = Frame.Properties;
-	if (Channel.LastSent.size() != static_cast<size_t>(Properties.Num()))
-	{
-		Channel.LastSent.assign(Properties.Num(), {});
-	}
-	uint8 Parts = 0;
-	if (bInitial || !SameBytes(Header, Channel.LastHeader))
-	{
-		Parts |= StateHeader;
-		Remember(Channel.LastHeader, Header);
-	}
-	if (!Movement.IsEmpty() && (bInitial || !SameBytes(Movement, Channel.LastMovement)))
-	{
-		Parts |= StateMovement;
-		Remember(Channel.LastMovement, Movement);
-	}
-
-	TArray<uint8>& PropertyBytes = PropertyScratch;
-	PropertyBytes.Reset();
-	uint16 Count = 0;
-	{
-		FMemoryWriter Writer(PropertyBytes);
-		for (int32 Index = 0; Index < Properties.Num(); ++Index)
-		{
-			FProperty* Property = Properties[Index];
-			if (!ShouldSendProperty(Property->GetRepCondition(), bInitial, bOwner))
-			{
-				continue;
-			}
-			const TArray<uint8>* Value = &Frame.Values[Index];
-			if (Frame.HasReference[Index])
-			{
-				ValueScratch.Reset();
-				FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
-				Property->SerializeValue(ValueWriter, Actor);
-				bUnmapped |= ValueWriter.HasUnmappedReference();
-				Value = &ValueScratch;
-			}
-			if (!bInitial && Channel.bHasLastSent && SameBytes(*Value, Channel.LastSent[Index]))
-			{
-				continue;
-			}
-			Remember(Channel.LastSent[Index], *Value);
-			uint16 PropertyIndex = static_cast<uint16>(Index);
-			uint32 Length = static_cast<uint32>(Value->Num());
-			Writer << PropertyIndex << Length;
-			Writer.Serialize(const_cast<uint8*>(Value->GetData()), Value->Num());
-			++Count;
-		}
-	}
-	Channel.bHasLastSent = true;
-	Channel.bRetry = bUnmapped;
-	if (!bInitial && Parts == 0 && Count == 0)
+	if (Actor->bOnlyRelevantToOwner)
 	{
 		return false;
 	}
-	FMemoryWriter Writer(Out);
-	Writer << Parts;
-	if (Parts & StateHeader)
+	// Something attached goes where what it is attached to goes.
+	const AActor* Parent = Actor->GetAttachParentActor();
+	if (Parent != nullptr && Parent != Actor)
 	{
-		Writer.Serialize(Header.GetData(), Header.Num());
+		return IsRelevantTo(Parent, Connection);
 	}
-	if (Parts & StateMovement)
+	FVector ViewLocation;
+	if (!GetViewLocation(Connection, ViewLocation))
 	{
-		Writer.Serialize(const_cast<uint8*>(Movement.GetData()), Movement.Num());
-	}
-	Writer << Count;
-	Writer.Serialize(PropertyBytes.GetData(), PropertyBytes.Num());
-	if (Out.Num() > MaxPacketBytes)
-	{
-		UE_LOG(LogNet, Error, TEXT("net: the state of %s takes %d bytes, over the limit of %d; not sent"),
-		       *Actor->GetName(), Out.Num(), MaxPacketBytes);
-		Channel.bHasLastSent = false;
 		return false;
 	}
-	return true;
+	return FVector::DistSquared(Actor->GetActorLocation(), ViewLocation) <= Actor->NetCullDistanceSquared;
 }
 
-void UNetDriver::ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size)
+bool UNetDriver::CouldBeRelevantTo(const AActor* Actor, const UNetConnection* Connection) const
 {
-	uint32 NetId = 0;
-	FString ClassPath;
-	Ar << NetId << ClassPath;
-	if (Ar.IsError() || NetId == 0 || ActorsById.contains(NetId))
+	if (Actor == nullptr || !IsValid(Actor) || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
+	    Actor->GetWorld() != World)
 	{
-		CloseForFault(Connection, TEXT("a malformed or repeated actor"));
-		return;
+		return false;
 	}
-	UClass* Class = UClass::FindClass(ClassPath);
-	if (Class == nullptr || !Class->IsChildOf(AActor::StaticClass()) || !Class->CanCreateObjects())
-	{
-		CloseForFault(Connection, FString::Printf(TEXT("an actor of the unknown class %s"), *ClassPath));
-		return;
-	}
+	// Another player's controller is never this connection's to have; anything
+	// else may come near.
+	return Actor->bAlwaysRelevant || !Actor->bOnlyRelevantToOwner || IsRelevantTo(Actor, Connection);
+}
+
+bool UNetDriver::IsOwnedByConnection(const FNetworkObjectInfo& Info, const UNetConnection* Connection,
+                                     const AActor* Viewer) const
+{
+	// The connection's controller at the top of the owner chain counts even when
+	// the controller no longer names the connection (a game keeping it a while).
+	return Info.OwnerConnection == Connection ||
+	       (Connection->OwningActor != nullptr && TopOfOwnerChain(Info.Actor) == Connection->OwningActor) ||
+	       (Viewer != nullptr && IsOwnedBy(Info.Actor, Viewer));
+}
+
+void UNetDriver::ReplicateActors(float DeltaSeconds)
+{
 	if (World == nullptr)
 	{
 		return;
 	}
-	FActorSpawnParameters Parameters;
-	Parameters.bDeferConstruction = true;
-	Parameters.bNoFail = true;
-	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-	AActor* Actor = World->SpawnActor(Class, static_cast<const FTransform*>(nullptr), Parameters);
-	if (Actor == nullptr)
+	GatherActors();
+	for (UNetConnection* Connection : ClientConnections)
 	{
-		UE_LOG(LogNet, Error, TEXT("net: the zone's %s could not be made here"), *ClassPath);
-		return;
-	}
-	ActorsById[NetId].Actor = Actor;
-	IdsByActor[Actor] = NetId;
-	Actor->SetRole(ROLE_SimulatedProxy);
-	Actor->SetRemoteRoleForBackwardsCompat(ROLE_Authority);
-	TArray<FName> Notifies;
-	if (!ReadActorState(Connection, Actor, Ar, Data, Size, Notifies))
-	{
-		Actor->Destroy();
-		return;
-	}
-	UE_LOG(
-	    LogNet, Verbose, TEXT("net: the zone's %s arrived as %s (%s)"), *Class->GetName(), *Actor->GetName(),
-	    Actor->GetLocalRole() == ROLE_AutonomousProxy ? TEXT("autonomous proxy") : TEXT("simulated proxy"));
-	// Notifies of the first state run before BeginPlay, as HasActorBegunPlay tells.
-	for (const FName& Notify : Notifies)
-	{
-		if (UFunction* Function = Actor->GetClass()->FindFunctionByName(Notify))
+		if (Connection->State == USOCK_Open && !Connection->IsClosingOrClosed())
 		{
-			Function->TryInvoke(Actor);
+			ReplicateToConnection(Connection, DeltaSeconds);
 		}
 	}
-	if (IsValid(Actor) && !Actor->IsActorBeingDestroyed())
+	FreeDeadActors();
+}
+
+void UNetDriver::GatherActors()
+{
+	++ReplicationFrame;
+	for (AActor* Actor : World->GetActors())
 	{
-		Actor->FinishSpawning(Actor->GetActorTransform());
+		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
+		    !IsValid(Actor))
+		{
+			continue;
+		}
+		const uint32 NetId = AssignNetId(Actor);
+		Objects[FindSlot(NetId)]->SeenFrame = ReplicationFrame;
+	}
+	for (UNetConnection* Connection : ClientConnections)
+	{
+		Connection->OwnedSlots.clear();
+	}
+	DeadSlots.clear();
+	for (size_t Index = 0; Index < Objects.size(); ++Index)
+	{
+		FNetworkObjectInfo& Info = *Objects[Index];
+		const int32 Slot = static_cast<int32>(Index);
+		if (!Info.bInUse)
+		{
+			continue;
+		}
+		if (Info.SeenFrame != ReplicationFrame || Info.WeakActor.Get() != Info.Actor)
+		{
+			// Destroyed, no longer replicating, or out of the world.
+			DeadSlots.push_back(Slot);
+			RemoveFromRelevancy(Slot, Info);
+			continue;
+		}
+		LookAtActor(Slot, Info);
+		UNetConnection* Owner = Info.OwnerConnection;
+		if (Owner != nullptr && Owner->Driver == this)
+		{
+			Owner->OwnedSlots.push_back(Slot);
+		}
+		if (Info.AttachParentSlot >= 0 && Objects[Info.AttachParentSlot]->bInUse)
+		{
+			FNetworkObjectInfo& Parent = *Objects[Info.AttachParentSlot];
+			if (Parent.AttachedFrame != ReplicationFrame)
+			{
+				Parent.AttachedFrame = ReplicationFrame;
+				Parent.AttachedSlots.clear();
+			}
+			Parent.AttachedSlots.push_back(Slot);
+		}
 	}
 }
 
-void UNetDriver::ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size)
+void UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info)
 {
-	uint32 NetId = 0;
-	Ar << NetId;
-	if (Ar.IsError())
+	AActor* Actor = Info.Actor;
+	const bool bFlush = Actor->ConsumeNetDormancyFlush();
+	const bool bForced = Actor->ConsumeForceNetUpdate();
+	const bool bWantsDormant = Actor->NetDormancy != DORM_Awake;
+	if (Info.bDormant)
 	{
-		CloseForFault(Connection, TEXT("a malformed actor update"));
-		return;
-	}
-	AActor* Actor = FindActor(NetId);
-	if (Actor == nullptr)
-	{
-		// Destroyed here already (or never made): nothing to update.
-		return;
-	}
-	TArray<FName> Notifies;
-	if (!ReadActorState(Connection, Actor, Ar, Data, Size, Notifies))
-	{
-		return;
-	}
-	for (const FName& Notify : Notifies)
-	{
-		if (!IsValid(Actor))
+		if (bWantsDormant && !bFlush && !bForced)
 		{
+			return;
+		}
+		Info.bDormant = false;
+		ListChannelsOf(Info, true);
+	}
+	PlaceForRelevancy(Slot, Info);
+	Info.bOwnerChanged |= RefreshOwner(Info);
+	// An actor going dormant has its state as it is now written a last time.
+	if (bForced || bFlush || Info.bOwnerChanged || bWantsDormant || !Info.bWritten ||
+	    ElapsedSeconds >= Info.NextUpdateTime)
+	{
+		// Written now when a connection has it (its channels are walked if it
+		// changed), else when one first asks.
+		Info.bWriteDue = true;
+		if (!Info.Channels.empty())
+		{
+			WriteIfDue(Info);
+		}
+	}
+	Info.bDormant = bWantsDormant;
+}
+
+void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
+{
+	if (!Info.bWriteDue || Info.WrittenFrame == ReplicationFrame)
+	{
+		return;
+	}
+	Info.bWriteDue = false;
+	const FNetChangeMask Changed = WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0);
+	Info.bOwnerChanged = false;
+	AActor* Actor = Info.Actor;
+	const float Fastest = std::max(Actor->GetNetUpdateFrequency(), 0.01f);
+	const float Slowest = std::clamp(Actor->GetMinNetUpdateFrequency(), 0.01f, Fastest);
+	if (Changed != 0)
+	{
+		RecordChange(Info, Changed);
+		Info.UpdateFrequency = Fastest;
+	}
+	else
+	{
+		// Nothing changed: looked at half as often, down to the slowest rate.
+		Info.UpdateFrequency = std::clamp(Info.UpdateFrequency * 0.5f, Slowest, Fastest);
+	}
+	Info.NextUpdateTime = ElapsedSeconds + 1.0 / Info.UpdateFrequency;
+}
+
+void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
+{
+	AActor* Actor = Info.Actor;
+	Info.Location = Actor->GetActorLocation();
+	Info.bAlwaysRelevant = Actor->bAlwaysRelevant;
+	Info.bOnlyRelevantToOwner = Actor->bOnlyRelevantToOwner;
+	Info.NetPriority = std::max(Actor->NetPriority, 0.0f);
+	const AActor* Parent = Actor->GetAttachParentActor();
+	const uint32 ParentId = Parent != nullptr && Parent != Actor ? GetNetId(Parent) : 0;
+	Info.AttachParentSlot = ParentId != 0 ? FindSlot(ParentId) : -1;
+	if (Actor->bAlwaysRelevant)
+	{
+		if (Info.AlwaysIndex < 0)
+		{
+			RemoveFromRelevancy(Slot, Info);
+			Info.AlwaysIndex = static_cast<int32>(AlwaysRelevantSlots.size());
+			AlwaysRelevantSlots.push_back(Slot);
+			++AlwaysRelevantVersion;
+		}
+		return;
+	}
+	if (Actor->bOnlyRelevantToOwner || Info.AttachParentSlot >= 0 || !(Actor->NetCullDistanceSquared > 0.0f))
+	{
+		// Found through its owner, the view target or its parent alone.
+		RemoveFromRelevancy(Slot, Info);
+		return;
+	}
+	int32 Grid = 0;
+	while (Grid < static_cast<int32>(Grids.size()) &&
+	       Grids[Grid]->GetCullDistanceSquared() != static_cast<double>(Actor->NetCullDistanceSquared))
+	{
+		++Grid;
+	}
+	if (Grid == static_cast<int32>(Grids.size()))
+	{
+		Grids.push_back(std::make_unique<FNetRelevancyGrid>(Actor->NetCullDistanceSquared));
+	}
+	if (Info.Grid != Grid || Info.AlwaysIndex >= 0)
+	{
+		RemoveFromRelevancy(Slot, Info);
+	}
+	Info.Grid = Grid;
+	Grids[Grid]->Place(Slot, Info.Location);
+}
+
+void UNetDriver::RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info)
+{
+	if (Info.Grid >= 0)
+	{
+		Grids[Info.Grid]->Remove(Slot);
+		Info.Grid = -1;
+	}
+	if (Info.AlwaysIndex >= 0)
+	{
+		const int32 Last = AlwaysRelevantSlots.back();
+		AlwaysRelevantSlots[Info.AlwaysIndex] = Last;
+		Objects[Last]->AlwaysIndex = Info.AlwaysIndex;
+		AlwaysRelevantSlots.pop_back();
+		Info.AlwaysIndex = -1;
+		++AlwaysRelevantVersion;
+	}
+}
+
+FActorChannel& UNetDriver::MakeChannel(UNetConnection* Connection, int32 Slot)
+{
+	if (Connection->ChannelsBySlot.size() <= static_cast<size_t>(Slot))
+	{
+		Connection->ChannelsBySlot.resize(static_cast<size_t>(Slot) + 1);
+	}
+	FNetworkObjectInfo& Info = *Objects[Slot];
+	std::unique_ptr<FActorChannel>& Channel = Connection->ChannelsBySlot[Slot];
+	Channel = std::make_unique<FActorChannel>();
+	Channel->Slot = Slot;
+	Channel->NetId = Info.NetId;
+	Channel->Connection = Connection;
+	Channel->LastRelevantTime = ElapsedSeconds;
+	Channel->LastSendTime = ElapsedSeconds;
+	Channel->ActorIndex = static_cast<int32>(Info.Channels.size());
+	Info.Channels.push_back(Channel.get());
+	++Info.UnlistedChannels;
+	Channel->ConnectionIndex = static_cast<int32>(Connection->AllChannels.size());
+	Connection->AllChannels.push_back(Channel.get());
+	ListChannel(*Channel);
+	return *Channel;
+}
+
+void UNetDriver::ListChannel(FActorChannel& Channel)
+{
+	if (!Channel.bListed)
+	{
+		Channel.bListed = true;
+		Channel.Connection->ListedChannels.push_back(&Channel);
+		--Objects[Channel.Slot]->UnlistedChannels;
+	}
+}
+
+void UNetDriver::CloseChannel(UNetConnection* Connection, FActorChannel& Channel)
+{
+	if (Channel.bOpen)
+	{
+		Channel.bOpen = false;
+		RetryReferencesTo(Connection, Channel.NetId);
+		TArray<uint8>& Bytes = Connection->Batch->BeginMessage();
+		const int32 Start = Bytes.Num();
+		Bytes.Add(static_cast<uint8>(ENetMessage::ActorDestroy));
+		FMemoryWriter Writer(Bytes);
+		uint32 Id = Channel.NetId;
+		Writer << Id;
+		Connection->SendBudget -= Bytes.Num() - Start + 4;
+		Connection->Batch->EndMessage();
+	}
+	// Out of the actor's list of channels and the connection's.
+	if (!Channel.bListed)
+	{
+		--Objects[Channel.Slot]->UnlistedChannels;
+	}
+	std::vector<FActorChannel*>& OfActor = Objects[Channel.Slot]->Channels;
+	OfActor[Channel.ActorIndex] = OfActor.back();
+	OfActor[Channel.ActorIndex]->ActorIndex = Channel.ActorIndex;
+	OfActor.pop_back();
+	std::vector<FActorChannel*>& OfConnection = Connection->AllChannels;
+	OfConnection[Channel.ConnectionIndex] = OfConnection.back();
+	OfConnection[Channel.ConnectionIndex]->ConnectionIndex = Channel.ConnectionIndex;
+	OfConnection.pop_back();
+	std::unique_ptr<FActorChannel>& Owned = Connection->ChannelsBySlot[Channel.Slot];
+	if (Channel.bListed)
+	{
+		// Replication's walk of the listed channels drops it (and frees it).
+		Channel.Slot = -1;
+		Connection->ClosedChannels.push_back(std::move(Owned));
+	}
+	Owned.reset();
+}
+
+void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
+{
+	if (Info.UnlistedChannels == 0)
+	{
+		return;
+	}
+	for (FActorChannel* Channel : Info.Channels)
+	{
+		if (bWoken && !Channel->bListed)
+		{
+			// It was kept while dormant: relevancy judges it again from now.
+			Channel->LastRelevantTime = ElapsedSeconds;
+		}
+		ListChannel(*Channel);
+	}
+}
+
+void UNetDriver::RecordChange(FNetworkObjectInfo& Info, FNetChangeMask Mask)
+{
+	Info.RecordChange(Mask);
+	ListChannelsOf(Info);
+}
+
+void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& ViewLocation,
+                                    const AActor* Viewer)
+{
+	const double Now = ElapsedSeconds;
+	// What is attached to a relevant actor goes with it.
+	auto Touch = [&](int32 Slot)
+	{
+		auto TouchWithAttached = [&](auto& Self, int32 Each, int32 Depth) -> void
+		{
+			FActorChannel* Channel = static_cast<size_t>(Each) < Connection->ChannelsBySlot.size()
+			                             ? Connection->ChannelsBySlot[Each].get()
+			                             : nullptr;
+			if (Channel == nullptr)
+			{
+				Channel = &MakeChannel(Connection, Each);
+			}
+			Channel->LastRelevantTime = Now;
+			const FNetworkObjectInfo& Info = *Objects[Each];
+			if (Info.AttachedFrame != ReplicationFrame || Depth >= MaxOwnerDepth)
+			{
+				return;
+			}
+			for (const int32 Attached : Info.AttachedSlots)
+			{
+				Self(Self, Attached, Depth + 1);
+			}
+		};
+		TouchWithAttached(TouchWithAttached, Slot, 0);
+	};
+	// What is always relevant is looked for when that list changed; its
+	// channels never leave for want of being looked for.
+	if (Connection->AlwaysRelevantSeen != AlwaysRelevantVersion)
+	{
+		Connection->AlwaysRelevantSeen = AlwaysRelevantVersion;
+		for (const int32 Slot : AlwaysRelevantSlots)
+		{
+			Touch(Slot);
+		}
+	}
+	for (const int32 Slot : Connection->OwnedSlots)
+	{
+		Touch(Slot);
+	}
+	if (Viewer == nullptr)
+	{
+		return;
+	}
+	// The grids are looked into every few frames (and in a connection's first).
+	if ((ReplicationFrame + Connection->ReplicationOffset) % GridLookFrames != 0 &&
+	    Connection->bLookedIntoGrids)
+	{
+		return;
+	}
+	Connection->bLookedIntoGrids = true;
+	if (const uint32 ViewerId = GetNetId(Viewer))
+	{
+		const int32 Slot = FindSlot(ViewerId);
+		if (Slot >= 0 && Objects[Slot]->bInUse && Objects[Slot]->SeenFrame == ReplicationFrame)
+		{
+			Touch(Slot);
+		}
+	}
+	for (const std::unique_ptr<FNetRelevancyGrid>& Grid : Grids)
+	{
+		const double Reach = Grid->GetCullDistanceSquared();
+		Grid->ForEachNear(ViewLocation,
+		                  [&](int32 Slot)
+		                  {
+			                  if (FVector::DistSquared(Objects[Slot]->Location, ViewLocation) <= Reach)
+			                  {
+				                  Touch(Slot);
+			                  }
+		                  });
+	}
+}
+
+void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSeconds)
+{
+	const double Now = ElapsedSeconds;
+	const double Rate = Connection->CurrentNetSpeed > 0 ? Connection->CurrentNetSpeed : MaxClientRate;
+	const double Delta = std::max(static_cast<double>(DeltaSeconds), 0.0);
+	// What was not spent carries over, up to two frames' worth.
+	Connection->SendBudget = std::min(Connection->SendBudget + Rate * Delta, Rate * Delta * 2.0);
+
+	for (const int32 Slot : DeadSlots)
+	{
+		if (static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size() && Connection->ChannelsBySlot[Slot])
+		{
+			CloseChannel(Connection, *Connection->ChannelsBySlot[Slot]);
+		}
+	}
+
+	const AActor* Viewer = GetViewer(Connection);
+	FVector ViewLocation = FVector::ZeroVector;
+	const bool bHasView = GetViewLocation(Connection, ViewLocation);
+	FindRelevantActors(Connection, ViewLocation, bHasView ? Viewer : nullptr);
+	// Now and then every channel is walked, so that one whose actor stopped
+	// being relevant leaves after the grace period (a dormant actor's stays).
+	if (Now >= Connection->NextRelevancyCheck)
+	{
+		Connection->NextRelevancyCheck = Now + RelevancyCheckSeconds;
+		for (FActorChannel* Channel : Connection->AllChannels)
+		{
+			if (!Objects[Channel->Slot]->bDormant)
+			{
+				ListChannel(*Channel);
+			}
+		}
+	}
+
+	// A connection that cannot have everything it lacks is not walked every
+	// frame: the last walk's most wanted are sent in order for a few frames.
+	if (ReplicationFrame < Connection->QueueUntilFrame &&
+	    Connection->QueueNext < Connection->SendQueue.size())
+	{
+		SendQueued(Connection);
+	}
+	else
+	{
+		WalkListedChannels(Connection, Viewer, ViewLocation, bHasView, Delta);
+		SendCandidates(Connection);
+	}
+	FlushBatch(Connection);
+}
+
+void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Viewer,
+                                    const FVector& ViewLocation, bool bHasView, double Delta)
+{
+	const double Now = ElapsedSeconds;
+	Candidates.clear();
+	std::vector<FActorChannel*>& Listed = Connection->ListedChannels;
+	for (size_t Index = 0; Index < Listed.size();)
+	{
+		FActorChannel& Channel = *Listed[Index];
+		auto Unlist = [&]
+		{
+			Channel.bListed = false;
+			if (Channel.Slot >= 0)
+			{
+				++Objects[Channel.Slot]->UnlistedChannels;
+			}
+			Listed[Index] = Listed.back();
+			Listed.pop_back();
+		};
+		if (Channel.Slot < 0)
+		{
+			// Closed since it was listed.
+			Unlist();
+			continue;
+		}
+		FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+		// An actor only its owner is to have leaves another connection at once
+		// (it changed hands); anything else after the grace period. What is
+		// always relevant, or the connection's own, is not looked for every
+		// frame: it is relevant whenever the grace period would end.
+		bool bLeaves = Info.bOnlyRelevantToOwner && !Info.bAlwaysRelevant &&
+		               !IsOwnedByConnection(Info, Connection, Viewer);
+		if (!bLeaves && Now - Channel.LastRelevantTime > RelevantTimeout)
+		{
+			if (Info.bAlwaysRelevant || IsOwnedByConnection(Info, Connection, Viewer))
+			{
+				Channel.LastRelevantTime = Now;
+			}
+			else
+			{
+				bLeaves = true;
+			}
+		}
+		if (bLeaves)
+		{
+			CloseChannel(Connection, Channel);
+			Unlist();
+			continue;
+		}
+		WriteIfDue(Info);
+		const bool bWanted = !Channel.bOpen || Channel.SentSerial != Info.StateSerial || Channel.bRetry;
+		if (!bWanted)
+		{
+			// Up to date: left alone until the actor is due again (a dormant
+			// one, until it wakes).
+			Unlist();
+			continue;
+		}
+		double Scale = 1.0;
+		if (bHasView && !Info.bAlwaysRelevant && Info.OwnerConnection != Connection)
+		{
+			Scale = 1.0 / (1.0 + FVector::DistSquared(Info.Location, ViewLocation) /
+			                         (PriorityHalfDistance * PriorityHalfDistance));
+		}
+		const double Waited = Now - Channel.LastSendTime + Delta;
+		Candidates.push_back({&Channel, static_cast<float>(Info.NetPriority * Waited * Scale)});
+		++Index;
+	}
+	for (std::unique_ptr<FActorChannel>& Closed : Connection->ClosedChannels)
+	{
+		Closed->bListed = false;
+	}
+	Connection->ClosedChannels.clear();
+}
+
+void UNetDriver::SendCandidate(UNetConnection* Connection, FActorChannel& Channel)
+{
+	if (Channel.Slot < 0)
+	{
+		return;
+	}
+	if (!Channel.bOpen)
+	{
+		OpenChannel(Connection, Channel, 0);
+	}
+	else
+	{
+		UpdateChannel(Connection, Channel);
+	}
+}
+
+void UNetDriver::SendCandidates(UNetConnection* Connection)
+{
+	Connection->SendQueue.clear();
+	Connection->QueueNext = 0;
+	// When everything fits, it goes in the order the actors were made (an
+	// owner before what it owns, a player state before the pawn naming it);
+	// otherwise the most wanted first, as far as the budget goes.
+	double Estimate = 0.0;
+	bool bFits = true;
+	for (const FSendCandidate& Candidate : Candidates)
+	{
+		const FNetworkObjectInfo& Info = *Objects[Candidate.Channel->Slot];
+		Estimate += Candidate.Channel->bOpen
+		                ? Info.EstimateBytes(Info.ChangesSince(Candidate.Channel->SentSerial))
+		                : Info.EstimateBytes(NetChange::Everything) + 48;
+		if (Estimate > Connection->SendBudget)
+		{
+			bFits = false;
 			break;
 		}
-		if (UFunction* Function = Actor->GetClass()->FindFunctionByName(Notify))
+	}
+	if (bFits)
+	{
+		std::sort(Candidates.begin(), Candidates.end(),
+		          [](const FSendCandidate& A, const FSendCandidate& B)
+		          {
+			          if (A.Channel->bOpen != B.Channel->bOpen)
+			          {
+				          return !A.Channel->bOpen;
+			          }
+			          return A.Channel->NetId < B.Channel->NetId;
+		          });
+		for (const FSendCandidate& Candidate : Candidates)
 		{
-			Function->TryInvoke(Actor);
+			SendCandidate(Connection, *Candidate.Channel);
+		}
+	}
+	else
+	{
+		auto Lower = [](const FSendCandidate& A, const FSendCandidate& B) { return A.Priority < B.Priority; };
+		std::make_heap(Candidates.begin(), Candidates.end(), Lower);
+		while (!Candidates.empty() && Connection->SendBudget > 0.0)
+		{
+			std::pop_heap(Candidates.begin(), Candidates.end(), Lower);
+			FActorChannel* Channel = Candidates.back().Channel;
+			Candidates.pop_back();
+			SendCandidate(Connection, *Channel);
+		}
+		// The next most wanted wait their turn in that order.
+		while (!Candidates.empty() && Connection->SendQueue.size() < QueuedSends)
+		{
+			std::pop_heap(Candidates.begin(), Candidates.end(), Lower);
+			const FActorChannel* Channel = Candidates.back().Channel;
+			Candidates.pop_back();
+			Connection->SendQueue.push_back({Channel->Slot, Channel->NetId});
+		}
+		Connection->QueueUntilFrame = ReplicationFrame + QueueFrames;
+	}
+}
+
+void UNetDriver::SendQueued(UNetConnection* Connection)
+{
+	std::vector<UNetConnection::FQueuedSend>& Queue = Connection->SendQueue;
+	while (Connection->SendBudget > 0.0 && Connection->QueueNext < Queue.size())
+	{
+		const UNetConnection::FQueuedSend Next = Queue[Connection->QueueNext++];
+		FActorChannel* Channel = static_cast<size_t>(Next.Slot) < Connection->ChannelsBySlot.size()
+		                             ? Connection->ChannelsBySlot[Next.Slot].get()
+		                             : nullptr;
+		// Gone meanwhile, or sent since: nothing to do.
+		if (Channel == nullptr || Channel->NetId != Next.NetId)
+		{
+			continue;
+		}
+		FNetworkObjectInfo& Info = *Objects[Channel->Slot];
+		WriteIfDue(Info);
+		if (!Channel->bOpen || Channel->SentSerial != Info.StateSerial || Channel->bRetry)
+		{
+			SendCandidate(Connection, *Channel);
 		}
 	}
 }
 
-bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArchive& Ar, const uint8* Data,
-                                int64 Size, TArray<FName>& OutNotifies)
+void UNetDriver::FlushBatch(UNetConnection* Connection)
 {
-	uint8 Parts = 0;
-	Ar << Parts;
-	if (Parts & StateHeader)
+	if (Connection == nullptr || Connection->Batch == nullptr)
 	{
-		UObject* Owner = nullptr;
-		uint8 Role = 0;
-		uint8 bIsConnectionController = 0;
-		Ar << Owner << Role << bIsConnectionController;
-		if (Ar.IsError() || (Role != ROLE_SimulatedProxy && Role != ROLE_AutonomousProxy) ||
-		    bIsConnectionController > 1)
+		return;
+	}
+	if (Connection->Peer == nullptr || Connection->State == USOCK_Closed)
+	{
+		Connection->Batch->Discard();
+		return;
+	}
+	Connection->SendBudget -= static_cast<double>(Connection->Batch->Flush()) * DatagramOverheadBytes;
+}
+
+void UNetDriver::FreeDeadActors()
+{
+	for (const int32 Slot : DeadSlots)
+	{
+		FNetworkObjectInfo& Info = *Objects[Slot];
+		const auto Id = IdsByActor.find(Info.Actor);
+		if (Id != IdsByActor.end() && Id->second == Info.NetId)
 		{
-			CloseForFault(Connection, TEXT("a malformed actor header"));
-			return false;
+			IdsByActor.erase(Id);
 		}
-		Actor->SetOwner(Cast<AActor>(Owner));
-		Actor->SetRole(static_cast<ENetRole>(Role));
-		if (bIsConnectionController && Connection->OwningActor != Actor)
+		ActorsById.erase(Info.NetId);
+		for (UNetConnection* Connection : ClientConnections)
 		{
-			SetOwningActor(Connection, Actor);
-			UE_LOG(LogNet, Log, TEXT("net: joined %s; this player's controller is %s (%s)"),
-			       *Connection->LowLevelGetRemoteAddress(true), *Actor->GetName(),
-			       Role == ROLE_AutonomousProxy ? TEXT("autonomous proxy") : TEXT("simulated proxy"));
-			// The zone's controller of this player: its connection here is the
-			// link to the zone, and the local player drives it.
-			if (APlayerController* Controller = Cast<APlayerController>(Actor))
+			Connection->ReferencedBy.erase(Info.NetId);
+			// Closed already on every joined connection; one that is leaving
+			// drops its channel without a word.
+			if (static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size() &&
+			    Connection->ChannelsBySlot[Slot] != nullptr)
 			{
-				Connection->PlayerController = Controller;
-				Controller->NetConnection = Connection;
-				UGameInstance* GameInstance = World != nullptr ? World->GetGameInstance() : nullptr;
-				if (ULocalPlayer* LocalPlayer =
-				        GameInstance != nullptr ? GameInstance->GetFirstGamePlayer() : nullptr)
-				{
-					Controller->SetPlayer(LocalPlayer);
-				}
+				Connection->ChannelsBySlot[Slot]->bOpen = false;
+				CloseChannel(Connection, *Connection->ChannelsBySlot[Slot]);
 			}
 		}
+		Objects[Slot] = std::make_unique<FNetworkObjectInfo>();
+		FreeSlots.push_back(Slot);
 	}
-	if (Parts & StateMovement)
-	{
-		FVector Location;
-		FVector Velocity;
-		double Pitch = 0.0;
-		double Yaw = 0.0;
-		double Roll = 0.0;
-		WriteVector(Ar, Location);
-		Ar << Pitch << Yaw << Roll;
-		WriteVector(Ar, Velocity);
-		const FRotator Rotation(Pitch, Yaw, Roll);
-		if (Ar.IsError() || !IsFinite(Location) || !IsFinite(Velocity) || !std::isfinite(Pitch) ||
-		    !std::isfinite(Yaw) || !std::isfinite(Roll))
-		{
-			CloseForFault(Connection, TEXT("a malformed movement"));
-			return false;
-		}
-		Actor->SetActorLocationAndRotation(Location, Rotation, false, nullptr,
-		                                   ETeleportType::TeleportPhysics);
-		Actor->PostNetReceiveVelocity(Velocity);
-	}
-	TArray<FProperty*> Properties;
-	GetNetProperties(Actor->GetClass(), Properties);
-	uint16 Count = 0;
-	Ar << Count;
-	if (Ar.IsError() || Count > Properties.Num())
-	{
-		CloseForFault(Connection, TEXT("a malformed property list"));
-		return false;
-	}
-	for (uint16 Each = 0; Each < Count; ++Each)
-	{
-		uint16 Index = 0;
-		uint32 Length = 0;
-		Ar << Index << Length;
-		if (Ar.IsError() || Index >= Properties.Num() || static_cast<int64>(Length) > Ar.RemainingBytes())
-		{
-			CloseForFault(Connection, TEXT("a malformed property"));
-			return false;
-		}
-		TArray<uint8> Value;
-		Value.SetNum(static_cast<int32>(Length));
-		Ar.Serialize(Value.GetData(), Length);
-		FProperty* Property = Properties[Index];
-
-		TArray<uint8> Current;
-		FNetPacketWriter CurrentWriter(Current, this, Connection);
-		Property->SerializeValue(CurrentWriter, Actor);
-		const bool bChanged = !(Current == Value);
-
-		FNetPacketReader Reader(Value.GetData(), Value.Num(), this, Connection);
-		if (!Property->SerializeValue(Reader, Actor) || !Reader.AtEnd())
-		{
-			CloseForFault(Connection, FString::Printf(TEXT("a value of %s.%s that does not read"),
-			                                          *Actor->GetClass()->GetName(), *Property->GetName()));
-			return false;
-		}
-		if (bChanged && Property->HasAnyPropertyFlags(CPF_RepNotify) &&
-		    !Property->GetRepNotifyFunc().IsNone())
-		{
-			OutNotifies.Add(Property->GetRepNotifyFunc());
-		}
-	}
-	return true;
-}
-
-void UNetDriver::ReceiveDestroy(UNetConnection* Connection, FArchive& Ar)
-{
-	uint32 NetId = 0;
-	Ar << NetId;
-	if (Ar.IsError())
-	{
-		CloseForFault(Connection, TEXT("a malformed destruction"));
-		return;
-	}
-	AActor* Actor = FindActor(NetId);
-	ActorsById.erase(NetId);
-	if (Actor != nullptr)
-	{
-		IdsByActor.erase(Actor);
-		Actor->Destroy(true);
-	}
-}
-
-void UNetDriver::RemoveLocalCopiesOfReplicatedActors()
-{
-	// The zone sends its own copy of every replicating actor, so the map's
-	// local ones would be doubles.
-	if (World == nullptr)
-	{
-		return;
-	}
-	const TArray<AActor*> Actors = World->GetActors();
-	for (AActor* Actor : Actors)
-	{
-		if (Actor != nullptr && Actor->GetIsReplicated() && GetNetId(Actor) == 0 &&
-		    !Actor->IsActorBeingDestroyed())
-		{
-			Actor->Destroy();
-		}
-	}
+	DeadSlots.clear();
 }

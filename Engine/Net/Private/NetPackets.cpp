@@ -37,14 +37,20 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId)
 		// The zone writes an id only for an actor the receiver has (or gets in this message).
 		if (Driver->IsServer() && Connection != nullptr)
 		{
-			if (NetId != 0 && !Connection->Channels.contains(NetId))
+			if (NetId != 0)
+			{
+				ReferencedIds.AddUnique(NetId);
+			}
+			if (NetId != 0 && !Connection->HasActor(NetId))
 			{
 				NetId = 0;
 			}
-			// Another player's controller stays null here for good: nothing to wait for.
-			bNeverSent = NetId == 0 && !Driver->IsRelevantTo(Actor, Connection);
+			// Another player's controller, or an actor that does not replicate,
+			// stays null here for good: nothing to wait for.
+			bNeverSent = NetId == 0 && !Driver->CouldBeRelevantTo(Actor, Connection);
 		}
 	}
+	bNulledActor |= Actor != nullptr && NetId == 0;
 	if (Actor != nullptr && NetId == 0 && !bNeverSent)
 	{
 		bUnmapped = true;
@@ -68,7 +74,7 @@ FArchive& FNetPacketReader::operator<<(UObject*& Value)
 	Value = nullptr;
 	if (NetId != 0 && !IsError())
 	{
-		if (Driver->IsServer() && (Connection == nullptr || !Connection->Channels.contains(NetId)))
+		if (Driver->IsServer() && (Connection == nullptr || !Connection->HasActor(NetId)))
 		{
 			return *this;
 		}

@@ -1,7 +1,8 @@
 #pragma once
 
 // The messages between a zone and a client, and the archives that carry them.
-// Each message is one packet: a type byte, then its fields.
+// Each message is a type byte, then its fields; the zone sends its reliable
+// messages of a frame several to a datagram (Batch).
 
 #include "Containers/Array.h"
 #include "CoreTypes.h"
@@ -51,6 +52,9 @@ enum class ENetMessage : uint8
 	// Zone → client: several of the messages above, each as if it had come on
 	// its own, in order (uint16 count, then each as uint32 length and bytes).
 	Batch,
+	// Client → zone, after the join: the bytes a second this client takes
+	// (uint32); the zone holds it within its own bounds.
+	NetSpeed,
 };
 
 // Writes a message; an actor reference becomes its net id (0 for none or for
@@ -71,13 +75,22 @@ public:
 	bool HasWrittenReference() const { return bWroteReference; }
 	// The actors written as null because the receiver lacked them.
 	const TArray<AActor*>& GetUnmappedActors() const { return UnmappedActors; }
+	// The net ids of the replicating actors named, whether the receiver has
+	// them (written as their id) or not (written as null): the value reads
+	// differently for it once one of them comes or goes.
+	const TArray<uint32>& GetReferencedIds() const { return ReferencedIds; }
+	// Whether an actor was written as null for the receiver (lacked, or never
+	// to be sent): only otherwise do the bytes name exactly the referenced ids.
+	bool HasNulledActor() const { return bNulledActor; }
 
 private:
 	UNetDriver* Driver;
 	UNetConnection* Connection;
 	bool bUnmapped = false;
 	bool bWroteReference = false;
+	bool bNulledActor = false;
 	TArray<AActor*> UnmappedActors;
+	TArray<uint32> ReferencedIds;
 };
 
 // Reads a message within the wire's bounds; a net id becomes the actor this

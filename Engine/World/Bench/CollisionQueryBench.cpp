@@ -6,7 +6,8 @@
 #include <benchmark/benchmark.h>
 
 // A sight trace across a field of N walls, as the zone runs one per target per
-// check; the query walks every shape, so this shows what the field size costs.
+// check; the query visits the shapes in the collision index's cells it
+// crosses, so this shows what the field's crowding costs.
 namespace
 {
 void PlaceWalls(UWorld* World, int32 Count)

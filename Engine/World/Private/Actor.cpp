@@ -46,6 +46,33 @@ ENetMode AActor::GetNetMode() const
 	return World != nullptr ? World->GetNetMode() : NM_Standalone;
 }
 
+void AActor::ForceNetUpdate()
+{
+	if (NetDormancy != DORM_Awake)
+	{
+		FlushNetDormancy();
+	}
+	bNetForceUpdatePending = true;
+}
+
+void AActor::SetNetDormancy(ENetDormancy NewDormancy)
+{
+	NetDormancy = NewDormancy;
+}
+
+void AActor::FlushNetDormancy()
+{
+	if (NetDormancy == DORM_Awake)
+	{
+		return;
+	}
+	if (NetDormancy == DORM_Initial)
+	{
+		NetDormancy = DORM_DormantAll;
+	}
+	bNetDormancyFlushPending = true;
+}
+
 void AActor::SetReplicates(bool bInReplicates)
 {
 	bReplicates = bInReplicates;

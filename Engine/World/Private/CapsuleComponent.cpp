@@ -18,6 +18,7 @@ void UCapsuleComponent::InitCapsuleSize(float InRadius, float InHalfHeight)
 {
 	CapsuleRadius = std::max(0.0f, InRadius);
 	CapsuleHalfHeight = std::max(CapsuleRadius, InHalfHeight);
+	UpdateBounds();
 }
 
 float UCapsuleComponent::GetScaledCapsuleRadius() const

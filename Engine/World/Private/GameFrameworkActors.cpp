@@ -33,6 +33,8 @@ APlayerState::APlayerState()
 {
 	SetReplicates(true);
 	SetNetUpdateFrequency(1.0f);
+	// Every player's name and id is for everyone, wherever they stand.
+	bAlwaysRelevant = true;
 }
 
 void APlayerState::SetPlayerName(const FString& S)
@@ -105,6 +107,7 @@ IMPLEMENT_VANDREL_CLASS(AGameStateBase, Engine)
 AGameStateBase::AGameStateBase()
 {
 	SetReplicates(true);
+	bAlwaysRelevant = true;
 }
 
 void AGameStateBase::AddPlayerState(APlayerState* PlayerState)

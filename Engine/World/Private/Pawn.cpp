@@ -19,6 +19,7 @@ IMPLEMENT_VANDREL_CLASS(APawn, Engine)
 APawn::APawn()
 {
 	SetReplicates(true);
+	NetPriority = 3.0f;
 }
 
 void APawn::SetPlayerState(APlayerState* NewPlayerState)

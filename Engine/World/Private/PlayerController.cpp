@@ -35,6 +35,7 @@ APlayerController::APlayerController()
 	SetReplicates(true);
 	// A player's controller is for that player's machine only.
 	bOnlyRelevantToOwner = true;
+	NetPriority = 3.0f;
 }
 
 void APlayerController::PostInitializeComponents()

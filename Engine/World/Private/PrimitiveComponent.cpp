@@ -1,5 +1,6 @@
 #include "Components/PrimitiveComponent.h"
 
+#include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "UObject/ClassBuilder.h"
 #include "WorldLog.h"
@@ -37,6 +38,45 @@ const FProfile Profiles[] = {
 UPrimitiveComponent::UPrimitiveComponent()
 {
 	SetCollisionProfileName(FName("BlockAllDynamic"));
+}
+
+void UPrimitiveComponent::OnRegister()
+{
+	Super::OnRegister();
+	UpdateBounds();
+}
+
+void UPrimitiveComponent::OnUnregister()
+{
+	UWorld* World = bInCollisionIndex ? GetWorld() : nullptr;
+	if (World != nullptr)
+	{
+		World->RemoveFromCollisionIndex(this);
+	}
+	Super::OnUnregister();
+}
+
+void UPrimitiveComponent::UpdateBounds()
+{
+	// Only what queries can see is in the index: a component that has no query
+	// collision and is not there costs nothing as it moves.
+	const bool bQueries = CollisionEnabled == ECollisionEnabled::QueryOnly ||
+	                      CollisionEnabled == ECollisionEnabled::QueryAndPhysics;
+	if (!IsRegistered() || (!bQueries && !bInCollisionIndex))
+	{
+		return;
+	}
+	if (UWorld* World = GetWorld())
+	{
+		if (bQueries)
+		{
+			World->UpdateCollisionIndex(this);
+		}
+		else
+		{
+			World->RemoveFromCollisionIndex(this);
+		}
+	}
 }
 
 bool UPrimitiveComponent::IsQueryCollisionEnabled() const
@@ -105,6 +145,7 @@ void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, 
 		return;
 	}
 	CollisionProfileName = InCollisionProfileName;
+	UpdateBounds();
 }
 
 ECollisionResponse UPrimitiveComponent::GetMutualResponse(const UPrimitiveComponent& A,

@@ -47,7 +47,12 @@ void USceneComponent::OnRegister()
 
 FTransform USceneComponent::GetRelativeTransform() const
 {
-	return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D);
+	if (!bRelativeQuatValid)
+	{
+		RelativeQuat = RelativeRotation.Quaternion();
+		bRelativeQuatValid = true;
+	}
+	return FTransform(RelativeQuat, RelativeLocation, RelativeScale3D);
 }
 
 FTransform USceneComponent::GetComponentTransform() const
@@ -128,11 +133,21 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent,
 	    AttachmentRules.LocationRule, [&] { RelativeLocation = KeptWorld.GetLocation(); },
 	    [&] { RelativeLocation = FVector::ZeroVector; });
 	Apply(
-	    AttachmentRules.RotationRule, [&] { RelativeRotation = KeptWorld.Rotator(); },
-	    [&] { RelativeRotation = FRotator::ZeroRotator; });
+	    AttachmentRules.RotationRule,
+	    [&]
+	    {
+		    RelativeRotation = KeptWorld.Rotator();
+		    bRelativeQuatValid = false;
+	    },
+	    [&]
+	    {
+		    RelativeRotation = FRotator::ZeroRotator;
+		    bRelativeQuatValid = false;
+	    });
 	Apply(
 	    AttachmentRules.ScaleRule, [&] { RelativeScale3D = KeptWorld.GetScale3D(); },
 	    [&] { RelativeScale3D = FVector::OneVector; });
+	PropagateTransformUpdate();
 	return true;
 }
 
@@ -153,11 +168,13 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
 	if (DetachmentRules.RotationRule == EDetachmentRule::KeepWorld)
 	{
 		RelativeRotation = OldWorld.Rotator();
+		bRelativeQuatValid = false;
 	}
 	if (DetachmentRules.ScaleRule == EDetachmentRule::KeepWorld)
 	{
 		RelativeScale3D = OldWorld.GetScale3D();
 	}
+	PropagateTransformUpdate();
 }
 
 void USceneComponent::GetChildrenComponents(bool bIncludeAllDescendants,
@@ -209,12 +226,27 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation,
 		}
 	}
 	RelativeLocation = Target;
-	RelativeRotation = NewRotation;
+	if (!(RelativeRotation == NewRotation))
+	{
+		RelativeRotation = NewRotation;
+		bRelativeQuatValid = false;
+	}
+	PropagateTransformUpdate();
+}
+
+void USceneComponent::PropagateTransformUpdate()
+{
+	OnUpdateTransform();
+	for (USceneComponent* Child : AttachChildren)
+	{
+		Child->PropagateTransformUpdate();
+	}
 }
 
 void USceneComponent::SetRelativeScale3D(const FVector& NewScale3D)
 {
 	RelativeScale3D = NewScale3D;
+	PropagateTransformUpdate();
 }
 
 void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep,
@@ -223,6 +255,7 @@ void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool 
 	SetRelativeLocationAndRotation(NewTransform.GetLocation(), NewTransform.Rotator(), bSweep,
 	                               OutSweepHitResult, Teleport);
 	RelativeScale3D = NewTransform.GetScale3D();
+	PropagateTransformUpdate();
 }
 
 void USceneComponent::AddRelativeLocation(const FVector& DeltaLocation)
@@ -279,11 +312,15 @@ void USceneComponent::SetWorldScale3D(const FVector& NewScale)
 	if (AttachParent == nullptr)
 	{
 		RelativeScale3D = NewScale;
-		return;
 	}
-	const FVector ParentScale = ParentWorldTransform(AttachParent, AttachSocketName).GetScale3D();
-	RelativeScale3D = FVector(SafeDivide(NewScale.X, ParentScale.X), SafeDivide(NewScale.Y, ParentScale.Y),
-	                          SafeDivide(NewScale.Z, ParentScale.Z));
+	else
+	{
+		const FVector ParentScale = ParentWorldTransform(AttachParent, AttachSocketName).GetScale3D();
+		RelativeScale3D =
+		    FVector(SafeDivide(NewScale.X, ParentScale.X), SafeDivide(NewScale.Y, ParentScale.Y),
+		            SafeDivide(NewScale.Z, ParentScale.Z));
+	}
+	PropagateTransformUpdate();
 }
 
 void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep,

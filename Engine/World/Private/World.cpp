@@ -10,6 +10,7 @@
 #include "TickTaskRunner.h"
 #include "TimerManager.h"
 #include "UObject/ClassBuilder.h"
+#include "WorldCollisionIndex.h"
 #include "WorldLog.h"
 
 #include <utility>
@@ -18,7 +19,11 @@ DEFINE_LOG_CATEGORY(LogWorld);
 
 IMPLEMENT_VANDREL_CLASS(UWorld, Engine) {}
 
-UWorld::UWorld() : TimerManager(std::make_unique<FTimerManager>()) {}
+UWorld::UWorld()
+    : TimerManager(std::make_unique<FTimerManager>()),
+      CollisionIndex(std::make_unique<FWorldCollisionIndex>())
+{
+}
 
 UWorld::~UWorld()
 {
@@ -263,6 +268,7 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* UserTransformPtr,
 		return nullptr;
 	}
 	Actors.Add(Actor);
+	Actor->SetWorldOrder(NextActorOrder++);
 	Actor->PostSpawnInitialize(Transform, SpawnParameters.Owner, SpawnParameters.Instigator);
 
 	ESpawnActorCollisionHandlingMethod Method = SpawnParameters.SpawnCollisionHandlingOverride;

@@ -2,15 +2,27 @@
 #include "Components/PrimitiveComponent.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "WorldCollisionIndex.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <variant>
 
 using namespace Vandrel::Collision;
 
 namespace
 {
+FVector LowerCorner(const FVector& A, const FVector& B)
+{
+	return FVector(std::min(A.X, B.X), std::min(A.Y, B.Y), std::min(A.Z, B.Z));
+}
+
+FVector UpperCorner(const FVector& A, const FVector& B)
+{
+	return FVector(std::max(A.X, B.X), std::max(A.Y, B.Y), std::max(A.Z, B.Z));
+}
+
 using FResponseOf = std::function<ECollisionResponse(const UPrimitiveComponent&)>;
 
 struct FCandidate
@@ -81,26 +93,64 @@ FResponseOf ByObjectType(const FCollisionObjectQueryParams& ObjectQueryParams)
 }
 } // namespace
 
-void UWorld::ForEachQueryablePrimitive(const FCollisionQueryParams& Params, const AActor* SkipActor,
-                                       const std::function<void(const UPrimitiveComponent&)>& Visitor) const
+void UWorld::UpdateCollisionIndex(const UPrimitiveComponent* Primitive)
 {
+	CollisionIndex->Update(Primitive);
+}
+
+void UWorld::RemoveFromCollisionIndex(const UPrimitiveComponent* Primitive)
+{
+	CollisionIndex->Remove(Primitive);
+}
+
+void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
+                                       const FCollisionQueryParams& Params, const AActor* SkipActor,
+                                       std::vector<FCollisionCandidate>& Out) const
+{
+	auto Queryable = [&](const UPrimitiveComponent* Primitive)
+	{
+		const AActor* Actor = Primitive->GetOwner();
+		return Actor != nullptr && Actor != SkipActor && !Actor->IsActorBeingDestroyed() &&
+		       !Params.IsIgnored(Actor) && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
+		       Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive);
+	};
+	if (CollisionIndex->Query(Min, Max, Out))
+	{
+		std::erase_if(Out, [&](const FCollisionCandidate& Each) { return !Queryable(Each.Primitive); });
+		return;
+	}
+	// Wider than the index's cells: every primitive of the world.
+	Out.clear();
 	for (const AActor* Actor : Actors)
 	{
-		if (Actor == nullptr || Actor == SkipActor || Actor->IsActorBeingDestroyed() ||
-		    Params.IsIgnored(Actor))
+		if (Actor == nullptr)
 		{
 			continue;
 		}
 		for (const UActorComponent* Component : Actor->GetComponents())
 		{
 			const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
-			if (Primitive != nullptr && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
-			    Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive))
+			FShape Shape;
+			if (Primitive != nullptr && Queryable(Primitive) && Primitive->GetWorldCollisionShape(Shape))
 			{
-				Visitor(*Primitive);
+				Out.push_back({Primitive, Shape});
 			}
 		}
 	}
+}
+
+void UWorld::ForEachQueryablePrimitive(
+    const FVector& Min, const FVector& Max, const FCollisionQueryParams& Params, const AActor* SkipActor,
+    const std::function<void(const UPrimitiveComponent&, const FShape&)>& Visitor) const
+{
+	// Taken out of the scratch, so that a visitor's own query finds it empty.
+	std::vector<FCollisionCandidate> Candidates = std::move(QueryScratch);
+	GatherQueryablePrimitives(Min, Max, Params, SkipActor, Candidates);
+	for (const FCollisionCandidate& Candidate : Candidates)
+	{
+		Visitor(*Candidate.Primitive, Candidate.Shape);
+	}
+	QueryScratch = std::move(Candidates);
 }
 
 bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const FVector& Start,
@@ -108,12 +158,11 @@ bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const
                        const FResponseOf& ResponseOf) const
 {
 	std::vector<FCandidate> Candidates;
-	ForEachQueryablePrimitive(Params, nullptr,
-	                          [&](const UPrimitiveComponent& Primitive)
+	ForEachQueryablePrimitive(LowerCorner(Start, End), UpperCorner(Start, End), Params, nullptr,
+	                          [&](const UPrimitiveComponent& Primitive, const FShape& Shape)
 	                          {
 		                          const ECollisionResponse Response = ResponseOf(Primitive);
-		                          FShape Shape;
-		                          if (Response == ECR_Ignore || !Primitive.GetWorldCollisionShape(Shape))
+		                          if (Response == ECR_Ignore)
 		                          {
 			                          return;
 		                          }
@@ -209,17 +258,19 @@ bool UWorld::OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Po
 	}
 	bool bFound = false;
 	bool bBlocked = false;
-	ForEachQueryablePrimitive(Params, nullptr,
-	                          [&](const UPrimitiveComponent& Primitive)
+	FVector QueryCenter;
+	FVector QueryExtent;
+	GetBounds(*Query, QueryCenter, QueryExtent);
+	ForEachQueryablePrimitive(QueryCenter - QueryExtent, QueryCenter + QueryExtent, Params, nullptr,
+	                          [&](const UPrimitiveComponent& Primitive, const FShape& Shape)
 	                          {
 		                          if (bStopAtFirst && bFound)
 		                          {
 			                          return;
 		                          }
 		                          const ECollisionResponse Response = ResponseOf(Primitive);
-		                          FShape Shape;
 		                          if (Response == ECR_Ignore || (bOnlyBlocking && Response != ECR_Block) ||
-		                              !Primitive.GetWorldCollisionShape(Shape) || !Overlaps(*Query, Shape))
+		                              !Overlaps(*Query, Shape))
 		                          {
 			                          return;
 		                          }
@@ -308,17 +359,19 @@ bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector&
 		return false;
 	}
 	bool bEncroaching = false;
-	ForEachQueryablePrimitive(FCollisionQueryParams::DefaultQueryParam, TestActor,
-	                          [&](const UPrimitiveComponent& Other)
-	                          {
-		                          FShape OtherShape;
-		                          if (!bEncroaching &&
-		                              UPrimitiveComponent::GetMutualResponse(*Root, Other) == ECR_Block &&
-		                              Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
-		                          {
-			                          bEncroaching = true;
-		                          }
-	                          });
+	FVector Center;
+	FVector Extent;
+	GetBounds(Shape, Center, Extent);
+	ForEachQueryablePrimitive(
+	    Center - Extent, Center + Extent, FCollisionQueryParams::DefaultQueryParam, TestActor,
+	    [&](const UPrimitiveComponent& Other, const FShape& OtherShape)
+	    {
+		    if (!bEncroaching && UPrimitiveComponent::GetMutualResponse(*Root, Other) == ECR_Block &&
+		        Overlaps(Shape, OtherShape))
+		    {
+			    bEncroaching = true;
+		    }
+	    });
 	return bEncroaching;
 }
 
@@ -364,27 +417,97 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	const FVector End = InOutEnd;
 	const FVector Scale = Component.GetComponentScale();
 	const AActor* Owner = Component.GetOwner();
+	// What the whole move may meet, found once: the shape's bounds at the start
+	// and at the end hold every place between.
+	FShape Ends[2];
+	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), Ends[0]) ||
+	    !Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), Ends[1]))
+	{
+		return false;
+	}
+	FVector StartCenter;
+	FVector StartExtent;
+	FVector EndCenter;
+	FVector EndExtent;
+	GetBounds(Ends[0], StartCenter, StartExtent);
+	GetBounds(Ends[1], EndCenter, EndExtent);
+	std::vector<FCollisionCandidate> Found = std::move(SweepScratch);
+	const FVector SweptLower = LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent);
+	const FVector SweptUpper = UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent);
+	GatherQueryablePrimitives(SweptLower, SweptUpper, FCollisionQueryParams::DefaultQueryParam, Owner, Found);
+	struct FObstacle
+	{
+		const UPrimitiveComponent* Primitive;
+		FShape Shape;
+		// Its bounds: shapes whose bounds do not meet cannot overlap.
+		FVector Lower;
+		FVector Upper;
+	};
+	// Kept from sweep to sweep (sweeps do not nest; the game thread alone runs them).
+	thread_local std::vector<FObstacle> Obstacles;
+	Obstacles.clear();
+	for (const FCollisionCandidate& Other : Found)
+	{
+		if (UPrimitiveComponent::GetMutualResponse(Component, *Other.Primitive) == ECR_Block)
+		{
+			FVector Center;
+			FVector Extent;
+			GetBounds(Other.Shape, Center, Extent);
+			const FVector Lower = Center - Extent;
+			const FVector Upper = Center + Extent;
+			// What stays clear of the whole move's bounds meets no place of it.
+			if (Upper.X < SweptLower.X || Upper.Y < SweptLower.Y || Upper.Z < SweptLower.Z ||
+			    Lower.X > SweptUpper.X || Lower.Y > SweptUpper.Y || Lower.Z > SweptUpper.Z)
+			{
+				continue;
+			}
+			Obstacles.push_back({Other.Primitive, Other.Shape, Lower, Upper});
+		}
+	}
+	SweepScratch = std::move(Found);
+	// Nothing in the way (a walk across open ground keeps clear of the ground's bounds).
+	if (Obstacles.empty())
+	{
+		return false;
+	}
 	const UPrimitiveComponent* Blocker = nullptr;
+	// A shape centred on the component's place (a box, sphere or capsule) is the
+	// start's shape moved; any other is made anew at each place.
+	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, Ends[0]);
 	auto BlockedAt = [&](const FVector& Where)
 	{
-		FShape Shape;
-		if (!Component.GetCollisionShapeAt(FTransform(Rotation, Where, Scale), Shape))
+		FShape Shape = Ends[0];
+		if (bCentred)
+		{
+			std::visit([&](auto& Each) { Each.Center = Where; }, Shape);
+		}
+		else if (!Component.GetCollisionShapeAt(FTransform(Rotation, Where, Scale), Shape))
 		{
 			return false;
 		}
 		Blocker = nullptr;
-		ForEachQueryablePrimitive(
-		    FCollisionQueryParams::DefaultQueryParam, Owner,
-		    [&](const UPrimitiveComponent& Other)
-		    {
-			    FShape OtherShape;
-			    if (Blocker == nullptr &&
-			        UPrimitiveComponent::GetMutualResponse(Component, Other) == ECR_Block &&
-			        Other.GetWorldCollisionShape(OtherShape) && Overlaps(Shape, OtherShape))
-			    {
-				    Blocker = &Other;
-			    }
-		    });
+		// The start's bounds moved along with it (or the new shape's own).
+		FVector Center = Where;
+		FVector Extent = StartExtent;
+		if (!bCentred)
+		{
+			GetBounds(Shape, Center, Extent);
+		}
+		const FVector Lower = Center - Extent;
+		const FVector Upper = Center + Extent;
+		for (const FObstacle& Obstacle : Obstacles)
+		{
+			if (Upper.X < Obstacle.Lower.X || Upper.Y < Obstacle.Lower.Y || Upper.Z < Obstacle.Lower.Z ||
+			    Lower.X > Obstacle.Upper.X || Lower.Y > Obstacle.Upper.Y || Lower.Z > Obstacle.Upper.Z)
+			{
+				continue;
+			}
+			if (Overlaps(Shape, Obstacle.Shape))
+			{
+				Blocker = Obstacle.Primitive;
+				break;
+			}
+		}
 		return Blocker != nullptr;
 	};
 	// A shape that starts inside something may move (out of it or further in);
@@ -417,7 +540,10 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	{
 		return false;
 	}
-	for (int32 Iteration = 0; Iteration < 30; ++Iteration)
+	// Halved until the free place is within a ten-thousandth of a unit of the
+	// blocked one: far finer than any gap the game keeps from what it touches.
+	const double Length = (End - Start).Size();
+	for (int32 Iteration = 0; Iteration < 30 && (Hit - Free) * Length > 1e-4; ++Iteration)
 	{
 		const double Mid = 0.5 * (Free + Hit);
 		if (BlockedAt(Start + (End - Start) * Mid))

@@ -104,7 +104,9 @@ protected:
 		}
 		return false;
 	}
-	// The positions of Lines in the capture, in the order given; -1 for a missing one.
+	// The positions of Lines in the capture, in the order given; -1 for a
+	// missing one. A line given ending in "-- " stands for every line it
+	// begins (the rest is a reason the test does not pin).
 	std::vector<int32> Order(const std::vector<FString>& Lines, int32 From = 0) const
 	{
 		std::vector<int32> Found;
@@ -114,7 +116,7 @@ protected:
 			int32 At = -1;
 			for (int32 Index = From; Index < Captured.Num(); ++Index)
 			{
-				if (Captured[Index] == Line)
+				if (Line.EndsWith(TEXT("-- ")) ? Captured[Index].StartsWith(Line) : Captured[Index] == Line)
 				{
 					At = Index;
 					break;
@@ -152,14 +154,25 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	GameMode->MuteCache.Add(TEXT("c-early"), Start + FTimespan::FromSeconds(14.0));
 	GameMode->MuteCache.Add(TEXT("c-late"), Start + FTimespan::FromSeconds(16.0));
 
+	// Each step's own line: the zone channel cannot be asked for without a
+	// social-service token, and nobody is here to save or to measure.
+	const FString AskZoneChannel(TEXT("the zone chat channel was not asked for"));
 	const std::vector<FString> Steps = {
-	    Step(TEXT("AskZoneChannel")),          Step(TEXT("ReadRegionNeighbours")),
-	    Step(TEXT("RunPeriodicPositionSave")), Step(TEXT("SendQueuedSettlements")),
-	    Step(TEXT("FlushTelemetry")),          Step(TEXT("WriteMetricsPage"))};
+	    ServerLine("Verbose", TEXT("zone dezazar: the zone chat channel was not asked for -- ")),
+	    Step(TEXT("ReadRegionNeighbours")),
+	    ServerLine("Verbose",
+	               TEXT("zone dezazar: periodic position save: 0 sent, 0 unchanged, 0 with no pawn to "
+	                    "read, 0 not sent, 0 newly tracked, of 0 admitted player(s) among the 0 "
+	                    "controller(s) this pass looked at; every 60 s")),
+	    Step(TEXT("SendQueuedSettlements")),
+	    ServerLine("Verbose",
+	               TEXT("zone dezazar: session telemetry: 0 heartbeat(s) queued, 0 event(s) waiting "
+	                    "for telemetry-service")),
+	    Step(TEXT("WriteMetricsPage"))};
 	Driver->StepSeconds(14.9);
-	EXPECT_EQ(Log.CountContaining(TEXT("AskZoneChannel")), 0) << "the first pass comes after 15 seconds";
+	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 0) << "the first pass comes after 15 seconds";
 	Driver->StepSeconds(0.2);
-	EXPECT_EQ(Log.CountContaining(TEXT("AskZoneChannel")), 1);
+	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 1);
 	std::vector<int32> First = Order(Steps);
 	for (size_t Index = 0; Index < Steps.size(); ++Index)
 	{
@@ -173,7 +186,7 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	EXPECT_NE(GameMode->MuteCache.Find(TEXT("c-late")), nullptr);
 
 	Driver->StepSeconds(15.0);
-	EXPECT_EQ(Log.CountContaining(TEXT("AskZoneChannel")), 2) << "and again every 15 seconds";
+	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 2) << "and again every 15 seconds";
 	EXPECT_EQ(Log.CountContaining(TEXT("ReadRegionNeighbours")), 2) << "until the neighbours are read";
 	EXPECT_EQ(GameMode->MuteCache.Num(), 0);
 
@@ -195,7 +208,7 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	ASSERT_EQ(GameMode->GetNeighbours().Num(), 3);
 	EXPECT_EQ(GameMode->GetNeighbours()[2].Region, FName(TEXT("ljungby")));
 	Driver->StepSeconds(15.0);
-	EXPECT_EQ(Log.CountContaining(TEXT("AskZoneChannel")), 1);
+	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 1);
 	EXPECT_EQ(Log.CountContaining(TEXT("ReadRegionNeighbours")), 0);
 	GameMode->HandleNeighboursAnswered(true, {});
 	EXPECT_TRUE(
@@ -229,7 +242,11 @@ TEST_F(VandrelGameModeStart, AHostThatIsNoDedicatedServerPumpsNothingAndRefusesE
 	EXPECT_TRUE(GameMode->HasRespawnKeeper()) << "the respawn and the keepers stand in every role";
 	EXPECT_EQ(Log.CountContaining(TEXT("carries no SYNCED-FROM-CHECKOUT.json")), 0);
 	Driver->StepSeconds(31.0);
-	EXPECT_EQ(Log.CountContaining(TEXT("AskZoneChannel")), 0) << "nothing pumps";
+	for (const TCHAR* Step : {TEXT("zone chat channel"), TEXT("periodic position save"),
+	                          TEXT("session telemetry"), TEXT("SendQueuedSettlements")})
+	{
+		EXPECT_EQ(Log.CountContaining(Step), 0) << "nothing pumps: " << TCHAR_TO_UTF8(Step);
+	}
 
 	AVandrelPlayerController* Controller = World->SpawnActor<AVandrelPlayerController>();
 	UVandrelServerTestLootListener* Listener = NewObject<UVandrelServerTestLootListener>();

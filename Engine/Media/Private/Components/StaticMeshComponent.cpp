@@ -12,6 +12,7 @@ bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)
 		return false;
 	}
 	StaticMesh = NewMesh;
+	UpdateBounds();
 	return true;
 }
 

@@ -22,7 +22,9 @@
 
 class AActor;
 class APlayerController;
+class FNetSendBatch;
 class UNetDriver;
+struct FActorChannel;
 struct _ENetPeer;
 
 enum EConnectionState : uint8
@@ -51,6 +53,9 @@ public:
 	AActor* OwningActor = nullptr;
 	// The login options the client sent ("?Name=...?..."); on the zone only.
 	FString RequestURL;
+	// The bytes a second the zone's replication sends this client at most
+	// (zone side; see UNetDriver::MaxClientRate).
+	int32 CurrentNetSpeed = 0;
 
 	UNetDriver* GetDriver() const { return Driver; }
 	EConnectionState GetConnectionState() const { return State; }
@@ -63,9 +68,10 @@ public:
 	void Close();
 	bool IsClosingOrClosed() const { return State == USOCK_Closed || bClosing; }
 
-	// Zone side: whether the zone has sent this connection Actor (it holds an
-	// actor channel for it). False for a null actor, a connection without a
-	// driver and an actor that was never replicated to it.
+	// Zone side: whether the zone has sent this connection Actor and the
+	// connection still has it (its actor channel is open). False for a null
+	// actor, a connection without a driver and an actor that was never
+	// replicated to it or has left it.
 	bool HasActorChannel(const AActor* Actor) const;
 
 private:
@@ -73,21 +79,6 @@ private:
 	friend class FNetReplication;
 	friend class FNetPacketWriter;
 	friend class FNetPacketReader;
-
-	// What the zone has sent this connection of one actor.
-	struct FActorChannel
-	{
-		// The bytes of each replicated property as last sent, by the class's
-		// property order; empty for never sent.
-		std::vector<std::vector<uint8>> LastSent;
-		bool bHasLastSent = false;
-		// A reference to an actor this connection did not have yet went out as
-		// null: send again once it has.
-		bool bRetry = false;
-		// The owner, role and controller mark, and the movement, as last sent.
-		std::vector<uint8> LastHeader;
-		std::vector<uint8> LastMovement;
-	};
 
 	UNetDriver* Driver = nullptr;
 	_ENetPeer* Peer = nullptr;
@@ -100,8 +91,43 @@ private:
 	bool bLoginAnswered = false;
 	bool bLoginPending = false;
 	bool bWelcomed = false;
-	// The zone's channels to this client, by net id (zone side).
-	std::unordered_map<uint32, FActorChannel> Channels;
+	// Zone side (see the driver's private ActorChannel.h): this client's
+	// channels of the zone's actors by the actor's slot in the driver; those
+	// replication walks this frame; every one of them, with when those not
+	// walked are next judged for relevancy; and those closed while walked,
+	// freed once the walk has let go of them.
+	std::vector<std::unique_ptr<FActorChannel>> ChannelsBySlot;
+	std::vector<FActorChannel*> ListedChannels;
+	std::vector<FActorChannel*> AllChannels;
+	double NextRelevancyCheck = 0.0;
+	std::vector<std::unique_ptr<FActorChannel>> ClosedChannels;
+	// The slots of the actors this connection's player owns, as of this frame.
+	std::vector<int32> OwnedSlots;
+	// The driver's AlwaysRelevantVersion this connection last looked through.
+	uint64 AlwaysRelevantSeen = 0;
+	// Spreads the connections' looks into the grids over frames.
+	uint32 ReplicationOffset = 0;
+	bool bLookedIntoGrids = false;
+	// The most wanted sends of the last walk not sent yet, in order (the
+	// actor's slot and net id), sent from until QueueUntilFrame.
+	struct FQueuedSend
+	{
+		int32 Slot = -1;
+		uint32 NetId = 0;
+	};
+	std::vector<FQueuedSend> SendQueue;
+	size_t QueueNext = 0;
+	uint64 QueueUntilFrame = 0;
+	// By an actor's net id, the slots of channels whose state named it: they
+	// are written again when it opens or closes on this connection.
+	std::unordered_map<uint32, std::vector<int32>> ReferencedBy;
+	// The bytes replication may still send (negative: sent ahead of the rate).
+	double SendBudget = 0.0;
+	// The reliable messages of this frame not sent yet.
+	std::unique_ptr<FNetSendBatch> Batch;
+
+	// Whether this connection has been sent the actor of NetId (zone side).
+	bool HasActor(uint32 NetId) const;
 	// A serial for the login in progress, so that a late pre-login completion
 	// for a connection that went away finds nothing.
 	uint64 LoginSerial = 0;

@@ -18,6 +18,7 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Engine/NetConnection.h"
+#include "Math/Vector.h"
 #include "Misc/EngineFailureDelegates.h"
 #include "Net/RemoteCall.h"
 #include "UObject/Object.h"
@@ -30,6 +31,13 @@
 
 class AActor;
 class FArchive;
+class FNetRelevancyGrid;
+class UClass;
+struct FActorChannel;
+struct FNetworkObjectInfo;
+
+// The parts of an actor's state that changed (see the driver's private NetworkObjectInfo.h).
+using FNetChangeMask = uint64;
 class UActorComponent;
 class FProperty;
 class INetGameHost;
@@ -83,9 +91,25 @@ public:
 	// is refused at once: it hears "The zone is full." as its join's failure.
 	int32 MaxClients = DefaultMaxClients;
 
+	// Replication's rates, in bytes a second. A client asks for its
+	// [/Script/Engine.Player] ConfiguredInternetSpeed as it joins; the zone
+	// holds each connection to it within MinNetSpeed and MaxClientRate
+	// ([/Script/OnlineSubsystemUtils.IpNetDriver] MaxClientRate, read when the
+	// driver is made), as UNetConnection::CurrentNetSpeed. What replication
+	// cannot send within a connection's rate waits for a later frame, the
+	// most wanted first.
+	static constexpr int32 DefaultNetSpeed = 100000;
+	static constexpr int32 MinNetSpeed = 1800;
+	int32 MaxClientRate = DefaultNetSpeed;
+	// An actor that has not been relevant to a connection for this many
+	// seconds leaves it (the client's copy is destroyed).
+	float RelevantTimeout = 5.0f;
+
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
 	uint64 GetBytesSent() const;
+	// Bytes this driver's socket received, the same way.
+	uint64 GetBytesReceived() const;
 
 	// The zone's game (default: the world's game mode). Not owned.
 	void SetGameHost(INetGameHost* InHost) { GameHost = InHost; }
@@ -115,10 +139,13 @@ public:
 	void ProcessRemoteCall(UActorComponent* Component, UFunction* Function,
 	                       FRemoteCallHooks::FWriteArguments WriteArguments);
 
-	// Relevancy by connection: whether Connection is to have Actor. An actor
-	// only relevant to its owner (a player controller) goes to the connection its
-	// owner chain ends at and to no other; everything else goes to everyone.
+	// Relevancy by connection: whether Connection is to have Actor now, by the
+	// actor's rules (AActor::bAlwaysRelevant and the rest) seen from the
+	// connection's view target.
 	bool IsRelevantTo(const AActor* Actor, const UNetConnection* Connection) const;
+	// Where Connection sees the zone from: its controller's view target (its
+	// pawn), else the controller; false when it has neither.
+	bool GetViewLocation(const UNetConnection* Connection, FVector& OutLocation) const;
 
 	// The live drivers of the process.
 	static const std::vector<UNetDriver*>& GetAllDrivers();
@@ -131,33 +158,6 @@ private:
 	friend class FNetPacketWriter;
 	friend class FNetPacketReader;
 
-	struct FReplicatedActor
-	{
-		TWeakObjectPtr<AActor> Actor;
-		double NextUpdateTime = 0.0;
-	};
-
-	// A replicating actor as one frame's replication found it: what is the same
-	// for every connection is written once and then compared by each of them
-	// against what it last sent, instead of being written again per connection.
-	struct FActorFrameState
-	{
-		AActor* Actor = nullptr;
-		uint32 NetId = 0;
-		bool bDue = false;
-		// The rest is filled when a connection first needs it.
-		bool bPrepared = false;
-		UNetConnection* OwnerConnection = nullptr;
-		AActor* Owner = nullptr;
-		uint32 OwnerNetId = 0;
-		TArray<FProperty*> Properties;
-		TArray<uint8> Movement;
-		// By property: its bytes, and whether they hold an object reference
-		// (those are written for each connection, which may lack the object).
-		std::vector<TArray<uint8>> Values;
-		std::vector<uint8> HasReference;
-	};
-
 	// Makes Actor the one Connection stands for (null: none), so that
 	// FindConnectionOfOwner answers without a search; and forgets that when
 	// the connection leaves its driver.
@@ -168,8 +168,10 @@ private:
 	void HandleConnect(_ENetPeer* Peer);
 	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
 	void HandleDisconnect(_ENetPeer* Peer, uint32 Reason);
+	// A zone's reliable messages wait in the connection's batch until the
+	// frame's end (or the next unreliable one, or a close).
 	void Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bReliable = true);
-	void SendNow(UNetConnection* Connection, const TArray<uint8>& Bytes, bool bReliable);
+	void SendNow(UNetConnection* Connection, const uint8* Data, int32 Size, bool bReliable);
 	// A client: the messages of a batch, each dispatched as a packet of its own.
 	void ReceiveBatch(UNetConnection* Connection, const uint8* Data, int64 Size);
 	// Ends a connection for a fault of the peer, with the sentence logged.
@@ -187,18 +189,71 @@ private:
 	void ReceiveJoin(UNetConnection* Connection);
 	void ReportClientFailure(ENetworkFailure::Type Type, const FString& Text);
 
-	// Replication (NetDriverReplication.cpp).
-	void ReplicateActors();
-	// Sends what replication wrote to BatchConnection, in packets of several
-	// messages each: one transport packet per actor and connection would make
-	// the transport's queue and acknowledgements grow with actors × connections.
-	void FlushBatch();
-	// Frame: the actor's state of this frame's replication, null outside it.
-	void SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth,
-	               FActorFrameState* Frame = nullptr);
-	void PrepareFrameState(FActorFrameState& Frame);
-	bool WriteActorState(UNetConnection* Connection, UNetConnection::FActorChannel& Channel,
-	                     FActorFrameState& Frame, bool bInitial, TArray<uint8>& Out);
+	// Replication on the zone (NetDriverReplication.cpp): each frame every
+	// awake actor that is due is written once, then each connection is sent
+	// what changed of the actors relevant to it, highest priority first, as
+	// far as its budget goes.
+	void ReplicateActors(float DeltaSeconds);
+	void GatherActors();
+	void LookAtActor(int32 Slot, FNetworkObjectInfo& Info);
+	// Writes Info's state when its look found it due and it has not been
+	// written this frame; records what changed and sets its next look.
+	void WriteIfDue(FNetworkObjectInfo& Info);
+	void ReplicateToConnection(UNetConnection* Connection, float DeltaSeconds);
+	void FindRelevantActors(UNetConnection* Connection, const FVector& ViewLocation, const AActor* Viewer);
+	// Walks Connection's listed channels: closes those out of relevancy,
+	// leaves those up to date, and weighs the rest into Candidates.
+	void WalkListedChannels(UNetConnection* Connection, const AActor* Viewer, const FVector& ViewLocation,
+	                        bool bHasView, double Delta);
+	// Sends Candidates: all in the order the actors were made when they fit,
+	// else the most wanted within the budget (queueing the next ones).
+	void SendCandidates(UNetConnection* Connection);
+	void SendQueued(UNetConnection* Connection);
+	void SendCandidate(UNetConnection* Connection, FActorChannel& Channel);
+	void FreeDeadActors();
+	// The owner chain's top is Connection's controller, or the actor is the
+	// viewer or owned by it.
+	bool IsOwnedByConnection(const FNetworkObjectInfo& Info, const UNetConnection* Connection,
+	                         const AActor* Viewer) const;
+	// Whether Actor could ever be relevant to Connection: references to one
+	// that could not stay null instead of waiting for it.
+	bool CouldBeRelevantTo(const AActor* Actor, const UNetConnection* Connection) const;
+	const AActor* GetViewer(const UNetConnection* Connection) const;
+	// Moves Info's actor to the grid of its cull distance (or the
+	// always-relevant list) at its place now.
+	void PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info);
+	void RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info);
+	// Reads the actor's owner, its net id and its connection again; true when
+	// any of them changed.
+	bool RefreshOwner(FNetworkObjectInfo& Info);
+	// Writes Info's state anew; the parts that changed since the last writing.
+	FNetChangeMask WriteSharedState(FNetworkObjectInfo& Info);
+	FActorChannel& MakeChannel(UNetConnection* Connection, int32 Slot);
+	// Slot's channel wrote a value naming NetId's actor; when that actor opens
+	// or closes on Connection, what names it is written again.
+	void NoteReference(UNetConnection* Connection, uint32 NetId, int32 Slot);
+	void RetryReferencesTo(UNetConnection* Connection, uint32 NetId);
+	void CloseChannel(UNetConnection* Connection, FActorChannel& Channel);
+	// Puts Info's channels among those replication walks this frame (a dormant
+	// actor's woken channels with their relevancy judged from now).
+	void ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken = false);
+	void ListChannel(FActorChannel& Channel);
+	// Records a change of Info's state; its channels are walked this frame.
+	void RecordChange(FNetworkObjectInfo& Info, FNetChangeMask Mask);
+	// The creation of Slot's actor for Connection (its owner first, where the
+	// connection is to have it), into the connection's batch. SendSpawn is the
+	// way in from outside the frame's replication (a remote call's actor).
+	void SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth);
+	void OpenChannel(UNetConnection* Connection, FActorChannel& Channel, int32 Depth);
+	// An update of Channel with what changed; nothing when nothing did.
+	void UpdateChannel(UNetConnection* Connection, FActorChannel& Channel);
+	// Appends [parts][header][movement][count][(index, length, value)...] for
+	// the parts of Mask (every part when bInitial); false when nothing is new.
+	bool WriteActorState(UNetConnection* Connection, FActorChannel& Channel, FNetworkObjectInfo& Info,
+	                     bool bInitial, FNetChangeMask Mask, TArray<uint8>& Out);
+	// Sends what replication wrote to Connection's batch.
+	void FlushBatch(UNetConnection* Connection);
+	// Client side: the zone's actors as they arrive.
 	void ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveDestroy(UNetConnection* Connection, FArchive& Ar);
@@ -206,6 +261,9 @@ private:
 	                    int64 Size, TArray<FName>& OutNotifies);
 	void RemoveLocalCopiesOfReplicatedActors();
 	uint32 AssignNetId(AActor* Actor);
+	int32 FindSlot(uint32 NetId) const;
+	// The class's replicated properties, base class first, in registration order.
+	const TArray<FProperty*>& GetNetProperties(const UClass* Class);
 
 	// Remote calls (NetDriverRemoteCalls.cpp).
 	void RouteRemoteCall(AActor* Actor, UActorComponent* Component, UFunction* Function,
@@ -223,18 +281,39 @@ private:
 	int32 SendHookId = 0;
 	double ElapsedSeconds = 0.0;
 	uint64 BytesSentBefore = 0;
+	uint64 BytesReceivedBefore = 0;
 	uint32 NextNetId = 1;
-	std::map<uint32, FReplicatedActor> ActorsById;
+	struct FNetIdEntry
+	{
+		TWeakObjectPtr<AActor> Actor;
+		// The actor's place in Objects on the zone; none on a client.
+		int32 Slot = -1;
+	};
+	std::unordered_map<uint32, FNetIdEntry> ActorsById;
 	std::unordered_map<const AActor*, uint32> IdsByActor;
-	// While ReplicateActors writes to one connection: its reliable messages so far.
-	UNetConnection* BatchConnection = nullptr;
-	std::vector<TArray<uint8>> Batch;
-	// ReplicateActors' actors of the frame (the first LiveCount; the storage is
-	// kept from frame to frame), by net id while it runs, and the scratch
-	// buffers WriteActorState reuses.
-	std::vector<FActorFrameState> FrameStates;
-	std::unordered_map<uint32, size_t> FrameStateIndex;
-	TArray<uint8> HeaderScratch;
+	std::unordered_map<const UClass*, TArray<FProperty*>> NetPropertiesByClass;
+
+	// The zone's replicating actors by slot (a freed slot is used again), the
+	// replication frames run, the slots of actors gone this frame, the grids by
+	// cull distance and the actors every connection is to have.
+	std::vector<std::unique_ptr<FNetworkObjectInfo>> Objects;
+	std::vector<int32> FreeSlots;
+	uint64 ReplicationFrame = 0;
+	uint32 NextReplicationOffset = 0;
+	std::vector<int32> DeadSlots;
+	std::vector<std::unique_ptr<FNetRelevancyGrid>> Grids;
+	std::vector<int32> AlwaysRelevantSlots;
+	// Counts the changes of AlwaysRelevantSlots (from 1), so that a connection
+	// looks through it only when it changed.
+	uint64 AlwaysRelevantVersion = 1;
+	// A connection's sends of the frame as ReplicateToConnection weighs them.
+	struct FSendCandidate
+	{
+		FActorChannel* Channel = nullptr;
+		float Priority = 0.0f;
+	};
+	std::vector<FSendCandidate> Candidates;
+	// Scratch buffers the state writing (and a client's reading) reuses.
 	TArray<uint8> PropertyScratch;
 	TArray<uint8> ValueScratch;
 	// Closed connections whose peer has not said goodbye yet.

@@ -81,9 +81,8 @@ double SegmentSegmentDistanceSquared(const FVector& P1, const FVector& Q1, const
 	return LengthSquared((P1 + D1 * S) - (P2 + D2 * T));
 }
 
-double PointBoxDistanceSquared(const FBox& Box, const FVector& World)
+double LocalBoxDistanceSquared(const FBox& Box, const FVector& L)
 {
-	const FVector L = ToLocal(Box, World);
 	double Sum = 0.0;
 	for (int I = 0; I < 3; ++I)
 	{
@@ -96,12 +95,52 @@ double PointBoxDistanceSquared(const FBox& Box, const FVector& World)
 	return Sum;
 }
 
-// The distance from a box to a segment is convex along the segment, so a
-// golden-section search finds its minimum.
-double SegmentBoxDistanceSquared(const FBox& Box, const FVector& A, const FVector& B)
+double PointBoxDistanceSquared(const FBox& Box, const FVector& World)
 {
+	return LocalBoxDistanceSquared(Box, ToLocal(Box, World));
+}
+
+// Whether a segment comes nearer a box than Reach. The distance from a box to
+// a segment is convex along the segment, so a golden-section search finds its
+// minimum; most pairs are decided before it, at the same answer: an end that
+// is near enough, or a box that stays farther than Reach from everything the
+// segment's bounds (in the box's frame) hold. Once the search has found a near
+// enough point, its best only gets nearer.
+bool SegmentNearBox(const FBox& Box, const FVector& A, const FVector& B, double Reach)
+{
+	if (Reach <= 0.0)
+	{
+		return false;
+	}
+	const double ReachSquared = Reach * Reach;
 	const FVector D = B - A;
 	auto At = [&](double T) { return PointBoxDistanceSquared(Box, A + D * T); };
+	// The ends as the search below measures them.
+	const FVector LocalA = ToLocal(Box, A + D * 0.0);
+	const FVector LocalB = ToLocal(Box, A + D * 1.0);
+	if (LocalBoxDistanceSquared(Box, LocalA) < ReachSquared ||
+	    LocalBoxDistanceSquared(Box, LocalB) < ReachSquared)
+	{
+		return true;
+	}
+	double Bound = 0.0;
+	int32 AxesOutside = 0;
+	for (int I = 0; I < 3; ++I)
+	{
+		const double Low = std::min(LocalA[I], LocalB[I]);
+		const double High = std::max(LocalA[I], LocalB[I]);
+		const double Nearest = Low <= 0.0 && High >= 0.0 ? 0.0 : std::min(std::abs(Low), std::abs(High));
+		const double Excess = Nearest - Box.HalfExtent[I];
+		Bound += Excess > 0.0 ? Excess * Excess : 0.0;
+		AxesOutside += std::max(std::abs(Low), std::abs(High)) > Box.HalfExtent[I] ? 1 : 0;
+	}
+	// A segment within the box's slabs on all axes but one (a body standing
+	// over a floor) is nearest where that one coordinate is: the bound is the
+	// distance itself.
+	if (Bound >= ReachSquared || AxesOutside <= 1)
+	{
+		return Bound < ReachSquared;
+	}
 	const double Ratio = 0.6180339887498949;
 	double Low = 0.0;
 	double High = 1.0;
@@ -111,6 +150,10 @@ double SegmentBoxDistanceSquared(const FBox& Box, const FVector& A, const FVecto
 	double F2 = At(X2);
 	for (int Step = 0; Step < 80 && High - Low > 1e-12; ++Step)
 	{
+		if (std::min(F1, F2) < ReachSquared)
+		{
+			return true;
+		}
 		if (F1 <= F2)
 		{
 			High = X2;
@@ -128,7 +171,7 @@ double SegmentBoxDistanceSquared(const FBox& Box, const FVector& A, const FVecto
 			F2 = At(X2);
 		}
 	}
-	return std::min({F1, F2, At(0.0), At(1.0)});
+	return std::min(F1, F2) < ReachSquared;
 }
 
 bool RoundedOverlap(double DistanceSquared, double Radius)
@@ -187,7 +230,7 @@ bool Pair(const FBox& A, const FSphere& B)
 }
 bool Pair(const FBox& A, const FCapsule& B)
 {
-	return RoundedOverlap(SegmentBoxDistanceSquared(A, B.SegmentStart(), B.SegmentEnd()), B.Radius);
+	return SegmentNearBox(A, B.SegmentStart(), B.SegmentEnd(), B.Radius - OverlapTolerance);
 }
 bool Pair(const FSphere& A, const FSphere& B)
 {

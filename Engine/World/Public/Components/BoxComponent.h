@@ -10,8 +10,12 @@ class UBoxComponent : public UShapeComponent
 public:
 	UBoxComponent() = default;
 
-	void InitBoxExtent(const FVector& InBoxExtent) { BoxExtent = InBoxExtent; }
-	void SetBoxExtent(const FVector& InBoxExtent, bool bUpdateOverlaps = true) { BoxExtent = InBoxExtent; }
+	void InitBoxExtent(const FVector& InBoxExtent)
+	{
+		BoxExtent = InBoxExtent;
+		UpdateBounds();
+	}
+	void SetBoxExtent(const FVector& InBoxExtent, bool bUpdateOverlaps = true) { InitBoxExtent(InBoxExtent); }
 	FVector GetUnscaledBoxExtent() const { return BoxExtent; }
 	// The extent times the component's world scale, per axis.
 	FVector GetScaledBoxExtent() const;

@@ -28,7 +28,11 @@ public:
 	UPrimitiveComponent();
 
 	// Collision settings.
-	void SetCollisionEnabled(ECollisionEnabled::Type NewType) { CollisionEnabled = NewType; }
+	void SetCollisionEnabled(ECollisionEnabled::Type NewType)
+	{
+		CollisionEnabled = NewType;
+		UpdateBounds();
+	}
 	ECollisionEnabled::Type GetCollisionEnabled() const { return CollisionEnabled; }
 	// False when the component, its owner's collision or its registration rules it out.
 	bool IsQueryCollisionEnabled() const;
@@ -62,6 +66,16 @@ public:
 		return false;
 	}
 
+	// The shape changed (its size, its mesh): queries find it where it is now.
+	// Moves, registration and collision settings tell the world's collision
+	// index by themselves.
+	void UpdateBounds();
+	// Kept by the world's collision index; not for game code.
+	bool bInCollisionIndex = false;
+
+	void OnRegister() override;
+	void OnUnregister() override;
+
 	// Whether two bodies block each other: each one's response to the other's object type.
 	static ECollisionResponse GetMutualResponse(const UPrimitiveComponent& A, const UPrimitiveComponent& B);
 
@@ -71,6 +85,8 @@ public:
 	                               FCollisionResponseContainer& OutResponses);
 
 protected:
+	void OnUpdateTransform() override { UpdateBounds(); }
+
 	ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;
 	ECollisionChannel ObjectType = ECC_WorldDynamic;
 	FCollisionResponseContainer Responses{ECR_Block};

@@ -123,9 +123,20 @@ public:
 	void OnRegister() override;
 	void DestroyComponent(bool bPromoteChildren = false) override;
 
+protected:
+	// The component's world transform changed (its own or a parent's); the
+	// base does nothing.
+	virtual void OnUpdateTransform() {}
+
 private:
+	// OnUpdateTransform of this component and everything attached below it.
+	void PropagateTransformUpdate();
+
 	FVector RelativeLocation = FVector::ZeroVector;
 	FRotator RelativeRotation = FRotator::ZeroRotator;
+	// RelativeRotation as a quaternion, made when first asked for after it changed.
+	mutable FQuat RelativeQuat = FQuat::Identity;
+	mutable bool bRelativeQuatValid = false;
 	FVector RelativeScale3D = FVector::OneVector;
 	USceneComponent* AttachParent = nullptr;
 	FName AttachSocketName;

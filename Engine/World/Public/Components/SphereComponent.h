@@ -10,8 +10,15 @@ class USphereComponent : public UShapeComponent
 public:
 	USphereComponent() = default;
 
-	void InitSphereRadius(float InSphereRadius) { SphereRadius = InSphereRadius; }
-	void SetSphereRadius(float InSphereRadius, bool bUpdateOverlaps = true) { SphereRadius = InSphereRadius; }
+	void InitSphereRadius(float InSphereRadius)
+	{
+		SphereRadius = InSphereRadius;
+		UpdateBounds();
+	}
+	void SetSphereRadius(float InSphereRadius, bool bUpdateOverlaps = true)
+	{
+		InitSphereRadius(InSphereRadius);
+	}
 	float GetUnscaledSphereRadius() const { return SphereRadius; }
 	float GetScaledSphereRadius() const;
 

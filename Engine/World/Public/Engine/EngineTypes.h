@@ -88,6 +88,20 @@ enum ENetRole : uint8
 	ROLE_MAX,
 };
 
+// Whether the networking layer looks at an actor every frame. A dormant actor
+// is sent whole to a connection it becomes relevant to and then costs nothing
+// until FlushNetDormancy (or ForceNetUpdate) sends what changed once.
+enum ENetDormancy : uint8
+{
+	// Considered at its update frequency like any actor.
+	DORM_Awake = 1,
+	// Dormant from now on, once its state as it is has gone out.
+	DORM_DormantAll = 2,
+	// Dormant from the start (an actor of the map that seldom changes); the
+	// first flush makes it DORM_DormantAll.
+	DORM_Initial = 4,
+};
+
 // How a move treats physics and velocity. This layer has no physics, so the
 // kinds differ only in what they report.
 enum class ETeleportType : uint8

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Collision/ShapeGeometry.h"
 #include "CollisionQueryParams.h"
 #include "CollisionShape.h"
 #include "Containers/Array.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 class AActor;
 class AGameModeBase;
@@ -27,6 +29,7 @@ class AGameStateBase;
 class APawn;
 class APlayerController;
 class FTimerManager;
+class FWorldCollisionIndex;
 class UGameInstance;
 class UGameViewportClient;
 class ULevel;
@@ -386,12 +389,32 @@ public:
 
 	// Called by AActor; not for game code.
 	void RemoveActor(AActor* Actor);
+	// Called by primitive components as they register, move, change shape and
+	// unregister; not for game code.
+	void UpdateCollisionIndex(const UPrimitiveComponent* Primitive);
+	void RemoveFromCollisionIndex(const UPrimitiveComponent* Primitive);
 
 private:
 	template <typename T> static T* CastSpawned(AActor* Actor);
 
-	void ForEachQueryablePrimitive(const FCollisionQueryParams& Params, const AActor* SkipActor,
-	                               const std::function<void(const UPrimitiveComponent&)>& Visitor) const;
+	friend class FWorldCollisionIndex;
+
+	// A primitive a query may see, with its shape in the world.
+	struct FCollisionCandidate
+	{
+		const UPrimitiveComponent* Primitive = nullptr;
+		Vandrel::Collision::FShape Shape;
+	};
+	// The primitives queries may see whose bounds may meet [Min, Max], in the
+	// world's order (found through the collision index).
+	void GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
+	                               const FCollisionQueryParams& Params, const AActor* SkipActor,
+	                               std::vector<FCollisionCandidate>& Out) const;
+	// Visits them.
+	void ForEachQueryablePrimitive(
+	    const FVector& Min, const FVector& Max, const FCollisionQueryParams& Params, const AActor* SkipActor,
+	    const std::function<void(const UPrimitiveComponent&, const Vandrel::Collision::FShape&)>& Visitor)
+	    const;
 	bool OverlapQuery(TArray<FOverlapResult>* OutOverlaps, const FVector& Pos, const FQuat& Rot,
 	                  const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
 	                  const std::function<ECollisionResponse(const UPrimitiveComponent&)>& ResponseOf,
@@ -403,6 +426,11 @@ private:
 
 	std::unique_ptr<FTimerManager> TimerManager;
 	TArray<AActor*> Actors;
+	uint64 NextActorOrder = 1;
+	std::unique_ptr<FWorldCollisionIndex> CollisionIndex;
+	// The candidates of the query in progress and of the sweep in progress.
+	mutable std::vector<FCollisionCandidate> QueryScratch;
+	mutable std::vector<FCollisionCandidate> SweepScratch;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllerList;
 	UGameInstance* OwningGameInstance = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;

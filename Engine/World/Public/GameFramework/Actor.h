@@ -116,9 +116,13 @@ public:
 	bool IsReplicatingMovement() const { return bReplicateMovement; }
 	float GetNetUpdateFrequency() const { return NetUpdateFrequency; }
 	void SetNetUpdateFrequency(float Frequency) { NetUpdateFrequency = Frequency; }
-	// Asks the networking layer to send this actor's state in the next frame.
-	// Overrides call Super.
-	virtual void ForceNetUpdate() { bNetForceUpdatePending = true; }
+	// The rate an actor whose state stopped changing slows down to (the
+	// networking layer comes back to NetUpdateFrequency as soon as it changes).
+	float GetMinNetUpdateFrequency() const { return MinNetUpdateFrequency; }
+	void SetMinNetUpdateFrequency(float Frequency) { MinNetUpdateFrequency = Frequency; }
+	// Asks the networking layer to send this actor's state in the next frame
+	// (a dormant actor is flushed). Overrides call Super.
+	virtual void ForceNetUpdate();
 	// The networking layer takes the request when it sends the actor.
 	bool ConsumeForceNetUpdate()
 	{
@@ -126,9 +130,33 @@ public:
 		bNetForceUpdatePending = false;
 		return bWasPending;
 	}
-	// Relevancy: an actor only relevant to its owner goes to no connection but
-	// the one its owner chain ends at (a player controller is its player's alone).
+	// Dormancy (see ENetDormancy). Setting DORM_Awake wakes a dormant actor.
+	ENetDormancy NetDormancy = DORM_Awake;
+	void SetNetDormancy(ENetDormancy NewDormancy);
+	// A dormant actor's state as it is now goes once to every connection that
+	// has it; DORM_Initial becomes DORM_DormantAll. Nothing for an awake actor.
+	void FlushNetDormancy();
+	bool ConsumeNetDormancyFlush()
+	{
+		const bool bWasPending = bNetDormancyFlushPending;
+		bNetDormancyFlushPending = false;
+		return bWasPending;
+	}
+	// Relevancy: whether a connection is to have this actor. It is when it is
+	// bAlwaysRelevant, owned by the connection's player (the top of its owner
+	// chain is that player's controller), the player's view target or owned by
+	// it, attached to an actor that is relevant, or within
+	// NetCullDistanceSquared of the view target. An actor only relevant to its
+	// owner goes to no connection but the one its owner chain ends at (a player
+	// controller is its player's alone).
+	bool bAlwaysRelevant = false;
 	bool bOnlyRelevantToOwner = false;
+	// 15,000 units: 150 metres.
+	float NetCullDistanceSquared = 225000000.0f;
+	// How much a connection that cannot have everything at once wants this
+	// actor, before distance and waiting are counted (pawns and player
+	// controllers 3, the rest 1).
+	float NetPriority = 1.0f;
 	// The connection this actor belongs to: the one of the player controller at
 	// the top of its owner chain; null for none (a server's own actors, a
 	// standalone game). Player controllers answer with their own connection.
@@ -257,6 +285,9 @@ public:
 	void DispatchBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type EndPlayReason);
 	void MarkBeingDestroyed() { bActorIsBeingDestroyed = true; }
+	// The actor's place in its world's order of actors (the order they were spawned in).
+	uint64 GetWorldOrder() const { return WorldOrder; }
+	void SetWorldOrder(uint64 InWorldOrder) { WorldOrder = InWorldOrder; }
 	bool IsSpawnFinished() const { return bSpawnFinished; }
 
 protected:
@@ -283,9 +314,12 @@ private:
 	ENetRole Role = ROLE_Authority;
 	ENetRole RemoteRole = ROLE_None;
 	float NetUpdateFrequency = 100.0f;
+	float MinNetUpdateFrequency = 2.0f;
+	uint64 WorldOrder = 0;
 	EBeginPlayState BeginPlayState = EBeginPlayState::HasNotBegunPlay;
 	bool bReplicateMovement = false;
 	bool bNetForceUpdatePending = false;
+	bool bNetDormancyFlushPending = false;
 	bool bActorEnableCollision = true;
 	bool bActorIsBeingDestroyed = false;
 	bool bActorInitialized = false;

@@ -29,6 +29,8 @@ AVandrelGatherNode::AVandrelGatherNode()
 	SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName(TEXT("Root"))));
 	bReplicates = true;
 	SetNetUpdateFrequency(1.0f);
+	// It changes when gathered and when grown back, each with ForceNetUpdate.
+	NetDormancy = DORM_Initial;
 }
 
 void AVandrelGatherNode::Spend(double Now, double RegrowSeconds)

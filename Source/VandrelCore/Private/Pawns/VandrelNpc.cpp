@@ -79,6 +79,8 @@ AVandrelNpc::AVandrelNpc()
 	bReplicates = true;
 	SetReplicateMovement(false);
 	SetNetUpdateFrequency(1.0f);
+	// A person stands where the zone put it and changes only with its row.
+	NetDormancy = DORM_Initial;
 }
 
 AVandrelNpc::~AVandrelNpc() = default;
@@ -100,6 +102,7 @@ bool AVandrelNpc::InitialiseFromContent(const FVandrelNpcDefinition& Row)
 	PeopleId = Row.PeopleId;
 	Marker = Row.Marker;
 	Look = Row.Appearance;
+	FlushNetDormancy();
 	return true;
 }
 

@@ -1,7 +1,6 @@
 // After the join: the engine's post-login spawns the pawn at the chosen start,
 // then the seat's session starts, its saved position is resumed, the respawn
-// keeper listens for its pawn and the seat's data is read. At logout every
-// per-player record of the leaving controller goes.
+// keeper listens for its pawn and the seat's data is read.
 
 #include "GameFramework/Pawn.h"
 #include "VandrelCharacter.h"
@@ -37,17 +36,4 @@ void AVandrelGameMode::PostLogin(APlayerController* NewPlayer)
 	RequestBar(NewPlayer);
 	RequestJournal(NewPlayer);
 	JoinChatAtSeat(NewPlayer);
-}
-
-void AVandrelGameMode::Logout(AController* Exiting)
-{
-	// A record of a controller that left would match no live one, but it would
-	// stay for the zone's life: every per-player map lets it go here.
-	const FVandrelPlayerKey Key(Cast<APlayerController>(Exiting));
-	ForgetCombatOf(Cast<APlayerController>(Exiting));
-	ArrivalMarkers.Remove(Key);
-	AdmittedStatsVersions.Remove(Key);
-	ResumePositions.Remove(Key);
-	ChosenStarts.Remove(Key);
-	Super::Logout(Exiting);
 }

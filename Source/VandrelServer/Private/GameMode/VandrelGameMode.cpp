@@ -185,6 +185,18 @@ void AVandrelGameMode::StartDedicatedZone()
 		    }
 	    });
 	LogBuildProvenance();
+	PositionSaveSeconds = VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
+	if (VandrelPositionSave::SlotsPerInterval(PositionSaveSeconds, PumpSeconds) == 1)
+	{
+		UE_LOG(LogVandrelServer, Warning,
+		       TEXT("zone %s: periodic position saves every %.0f s are one pump tick, so every player is "
+		            "written on every tick and nothing spreads them out"),
+		       *RegionText(), PositionSaveSeconds);
+	}
+	else if (PositionSaveSeconds <= 0.0f)
+	{
+		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: periodic position saves are off"), *RegionText());
+	}
 }
 
 void AVandrelGameMode::ShutDownZone(UWorld* World)

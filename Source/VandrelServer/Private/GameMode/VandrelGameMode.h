@@ -39,7 +39,10 @@
 #include "Templates/UniquePtr.h"
 #include "UObject/NameTypes.h"
 #include "VandrelAdmission.h"
+#include "VandrelBagRead.h"
 #include "VandrelChatHost.h"
+#include "VandrelChatRecords.h"
+#include "VandrelChatRefusalDetails.h"
 #include "VandrelChoiceHost.h"
 #include "VandrelCombatHost.h"
 #include "VandrelCraftHost.h"
@@ -50,11 +53,16 @@
 #include "VandrelLootHost.h"
 #include "VandrelNeighbours.h"
 #include "VandrelPendingAdmission.h"
+#include "VandrelPositionSave.h"
 #include "VandrelResume.h"
+#include "VandrelSheetRead.h"
+#include "VandrelSocialAnswers.h"
 #include "VandrelStartChoice.h"
 #include "VandrelTalkHost.h"
 #include "VandrelTargetFacts.h"
+#include "VandrelTelemetrySessions.h"
 #include "VandrelVendorHost.h"
+#include "VandrelZoneChat.h"
 #include "VandrelZoneCombat.h"
 #include "VandrelZoneKeys.h"
 
@@ -68,8 +76,13 @@ class FVandrelGatherZone;
 class FVandrelLoot;
 class FVandrelQuestZone;
 class FVandrelRespawn;
+class AVandrelPlayerController;
+class AVandrelPlayerState;
 class UGameInstance;
 class UVandrelContentClient;
+struct FVandrelBagSnapshot;
+struct FVandrelBar;
+struct FVandrelLoadout;
 struct FVandrelHunters;
 
 class AVandrelGameMode : public AGameModeBase,
@@ -216,6 +229,104 @@ public:
 	// drops entries whose time has come.
 	TVandrelCharacterMap<FDateTime> MuteCache;
 
+	// The seat's data, read after the join and again by the features that
+	// change it. Nothing for a controller without an admitted character;
+	// otherwise one read starts (or a Warning says why not and a not-sent
+	// counter rises) and its answer replaces what the seat held.
+	void RequestSheet(APlayerController* Controller);
+	void RequestBag(APlayerController* Controller);
+	void RequestEquipment(APlayerController* Controller);
+	void RequestBar(APlayerController* Controller);
+	void RequestJournal(APlayerController* Controller);
+	// A read sheet's level and experience onto the player state.
+	void ApplySheetExperience(APlayerController* Controller, const FVandrelSheetRead& Sheet);
+	// Writes Bag onto the player state; a bag that replaces an earlier one is
+	// shown to the quest keeper too.
+	void HandleGatherZoneBagMove(APlayerController* Controller, AVandrelPlayerState* PlayerState,
+	                             const FVandrelBagSnapshot& Bag);
+	// The loadout read at seating; null before it came or after the player left.
+	const FVandrelLoadout* FindLoadout(APlayerController* Controller) const;
+	// The bar a loadout shows: one slot per loadout slot, in its order.
+	static FVandrelBar BuildBar(const FVandrelLoadout& Loadout);
+
+	// The session ledger: a session per admitted player, reported to
+	// telemetry-service. Without a telemetry client each does nothing.
+	void StartSession(APlayerController* Controller);
+	void EndSession(APlayerController* Controller, const FString& Reason);
+	void EndAllSessions();
+	void FlushTelemetry();
+	void LogDroppedSessionEvents();
+	int64 TelemetryBatchesInFlight() const;
+	const FVandrelTelemetrySessions& GetTelemetrySessions() const { return TelemetrySessions; }
+
+	// Where an admitted controller's character left from, reported to
+	// character-service; nothing for a controller that is not admitted.
+	void SendDeparture(APlayerController* Controller);
+
+	// One pass of the periodic position save (every pump tick).
+	void RunPeriodicPositionSave();
+	// PeriodicSaveSeconds of the game mode's own section of the Game file
+	// (60 without one); the same key in any other section is not read.
+	static float GetPeriodicSaveSeconds();
+	float GetPositionSaveSeconds() const { return PositionSaveSeconds; }
+	int64 GetPositionSaveVerdicts(EVandrelPositionSaveVerdict Verdict) const
+	{
+		return PositionSaveVerdicts[static_cast<int32>(Verdict)];
+	}
+	const FVandrelZonePositionSample* FindPositionSample(APlayerController* Controller) const
+	{
+		return PositionSamples.Find(FVandrelPlayerKey(Controller));
+	}
+
+	// Chat: the zone's channel, seats, lines and their relay.
+	void AskZoneChannel();
+	void JoinChatAtSeat(APlayerController* Controller);
+	void JoinZoneChannel(APlayerController* Controller, const FString& WaitingArrivalLine);
+	void ListChannelsOf(APlayerController* Controller);
+	void ReadChannelHistory(APlayerController* Controller, const FString& ChannelId, int32 Lines,
+	                        const FString& WaitingArrivalLine);
+	void DeliverArrivalLine(APlayerController* Controller, const FString& WaitingArrivalLine);
+	int32 GetHistoryOnJoin();
+	void LeaveChat(APlayerController* Controller);
+	FString NameOfSeatedCharacter(const FString& CharacterId) const;
+	void RelayChatLine(TWeakObjectPtr<AVandrelPlayerController> Sender, const FVandrelChatRequest& Posted,
+	                   const FVandrelChatPostAnswer& Answer);
+	void RefuseChat(APlayerController* Controller, FName Channel, FName Reason,
+	                const FVandrelChatRefusalDetails& Facts);
+	void SendSystemLine(const FString& Text, APlayerController* LeftOut);
+	void DeliverChatLine(APlayerController* Controller, const FVandrelChatLine& Line);
+	AVandrelPlayerController* FindSeatedByName(const FString& Name) const;
+	// The first refusal word of a chat request's facts, in the judgement's
+	// order; None when the line is to be posted.
+	static FName ChatRefusalWord(bool bAdmitted, bool bEmpty, bool bTooFast, bool bMuted, bool bNoGuild,
+	                             bool bTargetNotHere, bool bTargetIsSelf, bool bNoChannel, bool bSocialReady);
+	const FString& GetZoneChannelId() const { return ZoneChannelId; }
+	const FVandrelChatSeat* FindChatSeat(APlayerController* Controller) const
+	{
+		return ChatSeats.Find(FVandrelPlayerKey(Controller));
+	}
+	// Chat lines by "<channel>/<result>"; 0 for a key never counted.
+	int64 GetChatLineCount(const FString& Key) const;
+	int64 GetChatNotSent(EVandrelSocialOperation Route) const
+	{
+		return ChatNotSent[static_cast<int32>(Route)];
+	}
+
+	// The records the zone keeps under a player's controller, over every
+	// per-player map.
+	int32 NumPlayerRecords() const;
+
+	// Counters the metrics page reads; they only grow.
+	int64 StatsApplied = 0;
+	int64 StatsMissing = 0;
+	int64 BagReadsNotSent = 0;
+	int64 BarReadsNotSent = 0;
+	int64 DeparturesWithPosition = 0;
+	int64 DeparturesWithoutPosition = 0;
+	int64 DeparturesNotSent = 0;
+	int64 PositionSavePasses = 0;
+	int64 PositionSaveConsidered = 0;
+	int64 PositionSavesNotSent = 0;
 	// ---- Fighting (Combat/): swings, the target judgement, casts and their
 	// clocks. Counters never reset during the zone's life; the metrics page
 	// prints them with AppendCombatMetrics.
@@ -389,18 +500,41 @@ private:
 	void StandUpStations(UVandrelContentClient* Content);
 	void StandUpCreatures(UVandrelContentClient* Content);
 	void StandUpPeople(UVandrelContentClient* Content);
-	void AskZoneChannel();
-	void RunPeriodicPositionSave();
 	void SendQueuedSettlements();
-	void FlushTelemetry();
 	void WriteMetricsPage();
-	void StartSession(APlayerController* Controller);
-	void RequestSheet(APlayerController* Controller);
-	void RequestBag(APlayerController* Controller);
-	void RequestEquipment(APlayerController* Controller);
-	void RequestBar(APlayerController* Controller);
-	void RequestJournal(APlayerController* Controller);
-	void JoinChatAtSeat(APlayerController* Controller);
+
+	// The completions of the seat's reads; each holds the game mode weakly.
+	static void HandleSheetAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
+	                                FVandrelPlayerKey Controller, const FString& CharacterId,
+	                                const FVandrelSheetRead& Sheet);
+	void HandleBagAnswered(FVandrelPlayerKey Controller, TWeakObjectPtr<AVandrelPlayerState> PlayerState,
+	                       const FString& CharacterId, const FVandrelBagRead& Read);
+	static void HandleBarAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode, FVandrelPlayerKey Controller,
+	                              TWeakObjectPtr<AVandrelPlayerState> PlayerState, const FString& CharacterId,
+	                              const FVandrelLoadoutRead& Read);
+	// Where an admitted controller stands for a departure or a save: its
+	// pawn, else the place its pawn was destroyed at, and a down player's wake
+	// point over either. False when there is none.
+	bool FindDeparturePosition(APlayerController* Controller, FVector& OutPosition,
+	                           FString& OutDescription) const;
+	static void HandlePositionSaveAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
+	                                       FVandrelPlayerKey Controller, const FVector& Sent,
+	                                       EVandrelWriteVerdict Answer);
+	// The completions of the chat's calls.
+	void HandleZoneChannelAnswered(const FVandrelChannelAnswer& Answer);
+	void HandleZoneJoinAnswered(FVandrelPlayerKey Controller, const FString& ChannelId, int32 HistoryLines,
+	                            const FString& WaitingArrivalLine, const FVandrelChannelAnswer& Answer);
+	void HandleChannelsAnswered(FVandrelPlayerKey Controller, const FVandrelChannelListAnswer& Answer);
+	void HandleChatHistoryAnswered(FVandrelPlayerKey Controller, const FString& ReaderId, bool bZoneChannel,
+	                               const FString& WaitingArrivalLine,
+	                               const FVandrelChatHistoryAnswer& Answer);
+	// Posts an accepted line; refuses it not_sent when nothing left.
+	void PostChatLine(AVandrelPlayerController* Controller, const FVandrelChatRequest& Request,
+	                  const FString& Body, double Now, double IntervalMs);
+	// The chat_min_interval_ms row in milliseconds; 0 (with a Warning once)
+	// when the bundle carries no positive one.
+	double ReadChatIntervalMs();
+	void CountChatLine(FName Channel, FName Result);
 	// Says, at Verbose, that a step ran and has nothing of its own yet.
 	void NoteStep(const TCHAR* Step) const;
 	// The game instance of the game mode's world; null without one.
@@ -449,4 +583,23 @@ private:
 	TVandrelPlayerMap<FVandrelResumePoint> ResumePositions;
 	TVandrelPlayerMap<TWeakObjectPtr<APlayerStart>> ChosenStarts;
 	int64 ResumeCounts[VandrelResume::VerdictCount] = {};
+
+	// The session ledger.
+	FVandrelTelemetrySessions TelemetrySessions;
+
+	// The periodic position save: the effective interval (0: off), set at the
+	// start of a dedicated zone.
+	float PositionSaveSeconds = 0.0f;
+	TVandrelPlayerMap<FVandrelZonePositionSample> PositionSamples;
+	int64 PositionSaveVerdicts[VandrelPositionSave::VerdictCount] = {};
+
+	// Chat.
+	TVandrelPlayerMap<FVandrelChatSeat> ChatSeats;
+	FString ZoneChannelId;
+	TMap<FString, int64> ChatLineCounts;
+	int64 ChatNotSent[VandrelSocialOperationCount] = {};
+	bool bZoneChannelAsked = false;
+	bool bNoRegionRowSaid = false;
+	bool bHistoryRowMissingSaid = false;
+	bool bChatIntervalRowMissingSaid = false;
 };

@@ -22,7 +22,6 @@
 namespace
 {
 const FName NoCraftHost(TEXT("no_craft_host"));
-const FName NoChatHost(TEXT("no_chat_host"));
 const FName NoTalkHost(TEXT("no_talk_host"));
 const FName NoVendorHost(TEXT("no_vendor_host"));
 const FName NoLootHost(TEXT("no_loot_host"));
@@ -64,18 +63,6 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature*, AController*)
 void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature*)
 {
 	NoteStep(TEXT("NoteCreatureDisengaged"));
-}
-
-void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelChatRequest&)
-{
-	NoteStep(TEXT("RequestChat"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		FVandrelChatAnswer Answer;
-		Answer.Reason = NoChatHost;
-		Answer.Detail = VandrelChat::RefusalText(NoChatHost, FVandrelChatRefusalDetails());
-		Controller->ClientChatAnswered(Answer);
-	}
 }
 
 void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)

@@ -3,10 +3,7 @@
 // Verbose; the feature that owns a step fills it in here:
 //  - the content stand-up (HandleContentReady): the spawn table and creatures
 //    (combat and creatures), stations (crafting), people (quests and talk);
-//  - the pump: the zone chat channel, periodic position saves, queued
-//    settlements, session telemetry, the metrics page;
-//  - the seat after the join: the session, the sheet, bag, equipment, bar and
-//    journal reads, and the seat in chat.
+//  - the pump: queued settlements, the metrics page.
 
 #include "VandrelGameMode.h"
 
@@ -30,62 +27,12 @@ void AVandrelGameMode::StandUpPeople(UVandrelContentClient*)
 	NoteStep(TEXT("StandUpPeople"));
 }
 
-void AVandrelGameMode::AskZoneChannel()
-{
-	NoteStep(TEXT("AskZoneChannel"));
-}
-
-void AVandrelGameMode::RunPeriodicPositionSave()
-{
-	NoteStep(TEXT("RunPeriodicPositionSave"));
-}
-
 void AVandrelGameMode::SendQueuedSettlements()
 {
 	NoteStep(TEXT("SendQueuedSettlements"));
 }
 
-void AVandrelGameMode::FlushTelemetry()
-{
-	NoteStep(TEXT("FlushTelemetry"));
-}
-
 void AVandrelGameMode::WriteMetricsPage()
 {
 	NoteStep(TEXT("WriteMetricsPage"));
-}
-
-void AVandrelGameMode::StartSession(APlayerController*)
-{
-	NoteStep(TEXT("StartSession"));
-}
-
-void AVandrelGameMode::RequestSheet(APlayerController*)
-{
-	NoteStep(TEXT("RequestSheet"));
-}
-
-void AVandrelGameMode::RequestBag(APlayerController*)
-{
-	NoteStep(TEXT("RequestBag"));
-}
-
-void AVandrelGameMode::RequestEquipment(APlayerController*)
-{
-	NoteStep(TEXT("RequestEquipment"));
-}
-
-void AVandrelGameMode::RequestBar(APlayerController*)
-{
-	NoteStep(TEXT("RequestBar"));
-}
-
-void AVandrelGameMode::RequestJournal(APlayerController*)
-{
-	NoteStep(TEXT("RequestJournal"));
-}
-
-void AVandrelGameMode::JoinChatAtSeat(APlayerController*)
-{
-	NoteStep(TEXT("JoinChatAtSeat"));
 }

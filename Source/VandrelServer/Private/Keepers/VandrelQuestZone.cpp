@@ -13,3 +13,8 @@ void FVandrelQuestZone::ReadExplorePoints(UWorld*) {}
 void FVandrelQuestZone::RunExplorePass() {}
 
 void FVandrelQuestZone::CreditKill(const FString&, bool) {}
+
+void FVandrelQuestZone::CompareBags(APlayerController*, const FVandrelBagSnapshot&,
+                                    const FVandrelBagSnapshot&)
+{
+}

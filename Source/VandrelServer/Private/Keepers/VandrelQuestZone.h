@@ -16,6 +16,7 @@
 
 class APlayerController;
 class AVandrelGameMode;
+struct FVandrelBagSnapshot;
 class UWorld;
 
 class FVandrelQuestZone
@@ -32,6 +33,9 @@ public:
 	void RunExplorePass();
 	// An encounter that resolved, and whether its resolution was recorded.
 	void CreditKill(const FString& EncounterId, bool bRecorded);
+	// Controller's bag changed from Before to After (collecting quests count it).
+	void CompareBags(APlayerController* Controller, const FVandrelBagSnapshot& Before,
+	                 const FVandrelBagSnapshot& After);
 
 	FName GetRegionId() const { return RegionId; }
 

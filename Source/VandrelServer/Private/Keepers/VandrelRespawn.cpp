@@ -14,4 +14,11 @@ void FVandrelRespawn::Tick() {}
 namespace VandrelRespawn
 {
 void ListenForPawn(APlayerController*, AVandrelCharacter*) {}
+
+bool FindWakePoint(const FVandrelRespawn&, const APlayerController*, FVector&)
+{
+	return false;
+}
+
+void HandleLeftWhileDown(FVandrelRespawn&, APlayerController*) {}
 } // namespace VandrelRespawn

@@ -9,6 +9,7 @@
 // Game thread only.
 
 #include "Containers/Array.h"
+#include "Math/Vector.h"
 #include "Templates/Function.h"
 #include "UObject/NameTypes.h"
 #include "UObject/WeakObjectPtr.h"
@@ -46,4 +47,9 @@ namespace VandrelRespawn
 // The respawn keeper of Controller's zone listens for the death and down of
 // Pawn (null when the pawn is not an AVandrelCharacter: then nothing).
 void ListenForPawn(APlayerController* Controller, AVandrelCharacter* Pawn);
+// The first wake point of Controller's down record; false while it is not
+// down (the keeper holds no downs until the zone's respawn keeps them).
+bool FindWakePoint(const FVandrelRespawn& Keeper, const APlayerController* Controller, FVector& OutLocation);
+// Controller left: a down record of it is counted and dropped.
+void HandleLeftWhileDown(FVandrelRespawn& Keeper, APlayerController* Controller);
 } // namespace VandrelRespawn

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the zone has sent one connection of one actor. A channel is made when
+// the actor becomes relevant to the connection and opens when the actor's
+// creation goes out (the budget of the connection may hold that back a few
+// frames); it closes when the actor is gone, or has not been relevant for the
+// grace period, and the client's copy is destroyed then.
+
+#include "Containers/Array.h"
+#include "CoreTypes.h"
+#include "NetworkObjectInfo.h"
+
+#include <vector>
+
+class UNetConnection;
+
+struct FActorChannel
+{
+	// The actor's place in the driver's list and its net id.
+	int32 Slot = -1;
+	uint32 NetId = 0;
+	// The connection, and this channel's places in the actor's list of its
+	// channels and in the connection's.
+	UNetConnection* Connection = nullptr;
+	int32 ActorIndex = -1;
+	int32 ConnectionIndex = -1;
+	// The creation went out: the client has the actor.
+	bool bOpen = false;
+	// In the connection's list of channels replication walks this frame: one
+	// that is up to date leaves it until its actor is due again, a reference
+	// in it is to be written again, or the connection's relevancy check comes.
+	bool bListed = false;
+
+	// The actor's StateSerial this connection was last brought up to date with.
+	uint32 SentSerial = 0;
+	// Whether this connection owned the actor then: owner-only properties
+	// follow ownership, so a change of it sends every part again.
+	bool bWasOwner = false;
+	// A value that names actors reads differently for this connection as the
+	// actors it names come and go (null while it lacks one): such values are
+	// compared here as written for it, and written again when one of those
+	// actors opens or closes on this connection (bRetry). By property index;
+	// empty for a value without references.
+	std::vector<TArray<uint8>> ReferenceValues;
+	bool bRetry = false;
+	// The header as last sent: the owner's net id as this connection has it,
+	// the role and whether the actor is this connection's own controller.
+	uint32 LastOwnerNetId = 0;
+	// The owner this channel's header last noted as named (NoteReference).
+	uint32 NotedOwnerId = 0;
+	uint8 LastRole = 0;
+	uint8 LastIsController = 0;
+
+	// The last frame the actor was found relevant, and when this connection
+	// was last sent anything of it (or the channel was made).
+	double LastRelevantTime = 0.0;
+	double LastSendTime = 0.0;
+};

@@ -1,0 +1,467 @@
+// An actor's state on the wire: net ids; the state written once per look for
+// every connection (FNetworkObjectInfo) and what of it each connection is sent
+// (its creation, then what changed since it was last brought up to date).
+
+#include "ActorChannel.h"
+#include "Engine/NetConnection.h"
+#include "Engine/NetDriver.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "NetPackets.h"
+#include "NetSendBatch.h"
+#include "NetworkObjectInfo.h"
+#include "UObject/Class.h"
+#include "UObject/Property.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+enum EStateParts : uint8
+{
+	StateHeader = 1 << 0,
+	StateMovement = 1 << 1,
+};
+
+bool SameBytes(const TArray<uint8>& A, const TArray<uint8>& B)
+{
+	return A.Num() == B.Num() && (A.Num() == 0 || std::memcmp(A.GetData(), B.GetData(), A.Num()) == 0);
+}
+
+bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner)
+{
+	switch (Condition)
+	{
+	case COND_InitialOnly:
+		return bInitial;
+	case COND_OwnerOnly:
+	case COND_AutonomousOnly:
+		return bOwner;
+	case COND_SkipOwner:
+	case COND_SimulatedOnly:
+	case COND_SimulatedOrPhysics:
+		return !bOwner;
+	case COND_InitialOrOwner:
+		return bInitial || bOwner;
+	case COND_Never:
+		return false;
+	default:
+		return true;
+	}
+}
+
+void WriteMovement(AActor* Actor, TArray<uint8>& Out)
+{
+	FMemoryWriter Writer(Out);
+	FVector Location = Actor->GetActorLocation();
+	const FRotator Rotation = Actor->GetActorRotation();
+	FVector Velocity = Actor->GetVelocity();
+	double Pitch = Rotation.Pitch;
+	double Yaw = Rotation.Yaw;
+	double Roll = Rotation.Roll;
+	Writer << Location.X << Location.Y << Location.Z;
+	Writer << Pitch << Yaw << Roll;
+	Writer << Velocity.X << Velocity.Y << Velocity.Z;
+}
+} // namespace
+
+uint32 UNetDriver::GetNetId(const AActor* Actor) const
+{
+	if (Actor == nullptr)
+	{
+		return 0;
+	}
+	const auto Found = IdsByActor.find(Actor);
+	if (Found == IdsByActor.end())
+	{
+		return 0;
+	}
+	// The pointer may belong to a later actor at the same address.
+	const auto Entry = ActorsById.find(Found->second);
+	return Entry != ActorsById.end() && Entry->second.Actor.Get() == Actor ? Found->second : 0;
+}
+
+AActor* UNetDriver::FindActor(uint32 NetId) const
+{
+	const auto Entry = ActorsById.find(NetId);
+	return Entry != ActorsById.end() ? Entry->second.Actor.Get() : nullptr;
+}
+
+int32 UNetDriver::FindSlot(uint32 NetId) const
+{
+	const auto Entry = ActorsById.find(NetId);
+	return Entry != ActorsById.end() ? Entry->second.Slot : -1;
+}
+
+uint32 UNetDriver::AssignNetId(AActor* Actor)
+{
+	if (const uint32 Existing = GetNetId(Actor))
+	{
+		return Existing;
+	}
+	const uint32 NetId = NextNetId++;
+	FNetIdEntry& Entry = ActorsById[NetId];
+	Entry.Actor = Actor;
+	IdsByActor[Actor] = NetId;
+	if (!bIsServer)
+	{
+		return NetId;
+	}
+	int32 Slot = 0;
+	if (!FreeSlots.empty())
+	{
+		Slot = FreeSlots.back();
+		FreeSlots.pop_back();
+	}
+	else
+	{
+		Slot = static_cast<int32>(Objects.size());
+		Objects.push_back(nullptr);
+	}
+	// Fresh, so that nothing of an earlier actor of the slot is left.
+	Objects[Slot] = std::make_unique<FNetworkObjectInfo>();
+	FNetworkObjectInfo& Info = *Objects[Slot];
+	Info.WeakActor = Actor;
+	Info.Actor = Actor;
+	Info.NetId = NetId;
+	Info.bInUse = true;
+	Info.SeenFrame = ReplicationFrame;
+	Entry.Slot = Slot;
+	return NetId;
+}
+
+const TArray<FProperty*>& UNetDriver::GetNetProperties(const UClass* Class)
+{
+	const auto Found = NetPropertiesByClass.find(Class);
+	if (Found != NetPropertiesByClass.end())
+	{
+		return Found->second;
+	}
+	TArray<FProperty*>& Properties = NetPropertiesByClass[Class];
+	for (FProperty* Property : Class->GetProperties())
+	{
+		if (Property->HasAnyPropertyFlags(CPF_Net))
+		{
+			Properties.Add(Property);
+		}
+	}
+	return Properties;
+}
+
+bool UNetDriver::RefreshOwner(FNetworkObjectInfo& Info)
+{
+	AActor* Owner = Info.Actor->GetOwner();
+	UNetConnection* OwnerConnection = Info.Actor->GetNetConnection();
+	const uint32 OwnerNetId = GetNetId(Owner);
+	if (Owner == Info.Owner && OwnerConnection == Info.OwnerConnection && OwnerNetId == Info.OwnerNetId)
+	{
+		return false;
+	}
+	Info.Owner = Owner;
+	Info.OwnerConnection = OwnerConnection;
+	Info.OwnerNetId = OwnerNetId;
+	return true;
+}
+
+FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
+{
+	AActor* Actor = Info.Actor;
+	FNetChangeMask Mask = RefreshOwner(Info) ? NetChange::Header : 0;
+
+	ValueScratch.Reset();
+	if (Actor->IsReplicatingMovement())
+	{
+		WriteMovement(Actor, ValueScratch);
+	}
+	if (!SameBytes(ValueScratch, Info.Movement))
+	{
+		Mask |= NetChange::Movement;
+		std::swap(ValueScratch, Info.Movement);
+	}
+
+	const TArray<FProperty*>& Properties = GetNetProperties(Actor->GetClass());
+	Info.Properties = &Properties;
+	const size_t Count = static_cast<size_t>(Properties.Num());
+	Info.Values.resize(Count);
+	Info.HasReference.resize(Count, 0);
+	for (size_t Index = 0; Index < Count; ++Index)
+	{
+		ValueScratch.Reset();
+		// No connection: a reference is written again for each connection anyway.
+		FNetPacketWriter Writer(ValueScratch, this, nullptr);
+		Properties[static_cast<int32>(Index)]->SerializeValue(Writer, Actor);
+		Info.HasReference[Index] = Writer.HasWrittenReference() ? 1 : 0;
+		if (!SameBytes(ValueScratch, Info.Values[Index]))
+		{
+			Mask |= NetChange::Property(static_cast<int32>(Index));
+			std::swap(ValueScratch, Info.Values[Index]);
+		}
+	}
+	if (!Info.bWritten)
+	{
+		Info.bWritten = true;
+		Mask = NetChange::Everything;
+	}
+	Info.WrittenFrame = ReplicationFrame;
+	return Mask;
+}
+
+bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Channel, FNetworkObjectInfo& Info,
+                                 bool bInitial, FNetChangeMask Mask, TArray<uint8>& Out)
+{
+	AActor* Actor = Info.Actor;
+	const bool bOwner = Info.OwnerConnection == Connection;
+	const bool bRetry = Channel.bRetry;
+	Channel.bRetry = false;
+	// Owner-only parts follow ownership: a connection that gains or loses it
+	// is sent every part again.
+	if (bInitial || bOwner != Channel.bWasOwner)
+	{
+		Mask = NetChange::Everything;
+	}
+	Channel.bWasOwner = bOwner;
+
+	// The header: the owner as this connection has it, the role, the controller mark.
+	uint32 OwnerNetId = Info.OwnerNetId;
+	if (OwnerNetId != 0)
+	{
+		if (OwnerNetId != Channel.NotedOwnerId)
+		{
+			NoteReference(Connection, OwnerNetId, Channel.Slot);
+			Channel.NotedOwnerId = OwnerNetId;
+		}
+		if (!Connection->HasActor(OwnerNetId))
+		{
+			OwnerNetId = 0;
+		}
+	}
+	uint8 Role = bOwner ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
+	uint8 bIsConnectionController = Connection->OwningActor == Actor ? 1 : 0;
+	uint8 Parts = 0;
+	if (bInitial || OwnerNetId != Channel.LastOwnerNetId || Role != Channel.LastRole ||
+	    bIsConnectionController != Channel.LastIsController)
+	{
+		Parts |= StateHeader;
+		Channel.LastOwnerNetId = OwnerNetId;
+		Channel.LastRole = Role;
+		Channel.LastIsController = bIsConnectionController;
+	}
+	const TArray<uint8>& Movement = Info.Movement;
+	if (!Movement.IsEmpty() && (Mask & NetChange::Movement) != 0)
+	{
+		Parts |= StateMovement;
+	}
+
+	TArray<uint8>& PropertyBytes = PropertyScratch;
+	PropertyBytes.Reset();
+	uint16 Count = 0;
+	const TArray<FProperty*>& Properties = *Info.Properties;
+	{
+		FMemoryWriter Writer(PropertyBytes);
+		for (int32 Index = 0; Index < Properties.Num(); ++Index)
+		{
+			const bool bChanged = (Mask & NetChange::Property(Index)) != 0;
+			const bool bReference = Info.HasReference[Index] != 0;
+			if ((!bChanged && !(bReference && bRetry)) ||
+			    !ShouldSendProperty(Properties[Index]->GetRepCondition(), bInitial, bOwner))
+			{
+				continue;
+			}
+			const TArray<uint8>* Value = &Info.Values[Index];
+			if (bReference)
+			{
+				ValueScratch.Reset();
+				FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
+				Properties[Index]->SerializeValue(ValueWriter, Actor);
+				if (Channel.ReferenceValues.size() != Info.Values.size())
+				{
+					Channel.ReferenceValues.resize(Info.Values.size());
+				}
+				TArray<uint8>& Last = Channel.ReferenceValues[Index];
+				const bool bSame = !bInitial && SameBytes(ValueScratch, Last);
+				// What it names is noted when the value itself changed (a retry
+				// names what was noted before), unless the bytes, which then name
+				// every actor as itself, are those noted when they were last sent.
+				if (bChanged && (!bSame || ValueWriter.HasNulledActor()))
+				{
+					for (const uint32 Named : ValueWriter.GetReferencedIds())
+					{
+						NoteReference(Connection, Named, Channel.Slot);
+					}
+				}
+				if (bSame)
+				{
+					continue;
+				}
+				Last = ValueScratch;
+				Value = &ValueScratch;
+			}
+			uint16 PropertyIndex = static_cast<uint16>(Index);
+			uint32 Length = static_cast<uint32>(Value->Num());
+			Writer << PropertyIndex << Length;
+			Writer.Serialize(const_cast<uint8*>(Value->GetData()), Value->Num());
+			++Count;
+		}
+	}
+	if (!bInitial && Parts == 0 && Count == 0)
+	{
+		return false;
+	}
+	FMemoryWriter Writer(Out);
+	Writer << Parts;
+	if (Parts & StateHeader)
+	{
+		Writer << OwnerNetId << Role << bIsConnectionController;
+	}
+	if (Parts & StateMovement)
+	{
+		Writer.Serialize(const_cast<uint8*>(Movement.GetData()), Movement.Num());
+	}
+	Writer << Count;
+	Writer.Serialize(PropertyBytes.GetData(), PropertyBytes.Num());
+	return true;
+}
+
+void UNetDriver::NoteReference(UNetConnection* Connection, uint32 NetId, int32 Slot)
+{
+	std::vector<int32>& Referencers = Connection->ReferencedBy[NetId];
+	if (std::find(Referencers.begin(), Referencers.end(), Slot) == Referencers.end())
+	{
+		Referencers.push_back(Slot);
+	}
+}
+
+void UNetDriver::RetryReferencesTo(UNetConnection* Connection, uint32 NetId)
+{
+	const auto Referencers = Connection->ReferencedBy.find(NetId);
+	if (Referencers == Connection->ReferencedBy.end())
+	{
+		return;
+	}
+	for (const int32 Slot : Referencers->second)
+	{
+		FActorChannel* Channel = static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size()
+		                             ? Connection->ChannelsBySlot[Slot].get()
+		                             : nullptr;
+		if (Channel == nullptr || !Channel->bOpen)
+		{
+			continue;
+		}
+		Channel->bRetry = true;
+		ListChannel(*Channel);
+	}
+}
+
+void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth)
+{
+	const int32 Slot = FindSlot(NetId);
+	if (Slot < 0 || !Objects[Slot]->bInUse)
+	{
+		return;
+	}
+	FActorChannel* Channel = static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size()
+	                             ? Connection->ChannelsBySlot[Slot].get()
+	                             : nullptr;
+	if (Channel != nullptr && Channel->bOpen)
+	{
+		return;
+	}
+	OpenChannel(Connection, Channel != nullptr ? *Channel : MakeChannel(Connection, Slot), Depth);
+}
+
+void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel, int32 Depth)
+{
+	FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+	AActor* Actor = Info.Actor;
+	if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
+	{
+		// Its state as it is now, not as of its last look (an actor that
+		// stopped changing is looked at seldom, and one made since the frame's
+		// look, a remote call's, not at all yet).
+		WriteIfDue(Info);
+		if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
+		{
+			if (const FNetChangeMask Changed =
+			        WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0))
+			{
+				RecordChange(Info, Changed);
+			}
+			Info.bOwnerChanged = false;
+		}
+	}
+	// The owner goes first, so that the copy's owner chain is whole from the
+	// start (where this connection is to have the owner at all).
+	AActor* Owner = Actor->GetOwner();
+	if (Owner != nullptr && Owner != Actor && Depth < 16 && IsValid(Owner) && Owner->GetIsReplicated() &&
+	    !Owner->IsActorBeingDestroyed() && Owner->GetWorld() == World && IsRelevantTo(Owner, Connection))
+	{
+		const uint32 OwnerId = AssignNetId(Owner);
+		if (!Connection->HasActor(OwnerId))
+		{
+			SendSpawn(Connection, Owner, OwnerId, Depth + 1);
+		}
+	}
+	// The owner may have had no id when the state was written.
+	RefreshOwner(Info);
+
+	TArray<uint8>& Bytes = Connection->Batch->BeginMessage();
+	const int32 Start = Bytes.Num();
+	Bytes.Add(static_cast<uint8>(ENetMessage::ActorSpawn));
+	{
+		FMemoryWriter Writer(Bytes);
+		uint32 Id = Info.NetId;
+		FString ClassPath = Actor->GetClass()->GetPathName();
+		Writer << Id << ClassPath;
+	}
+	// The message makes the actor: a reference to itself in it resolves.
+	Channel.bOpen = true;
+	WriteActorState(Connection, Channel, Info, true, NetChange::Everything, Bytes);
+	const int32 Size = Bytes.Num() - Start;
+	if (Size > MaxPacketBytes)
+	{
+		Channel.bOpen = false;
+		Connection->Batch->CancelMessage();
+		UE_LOG(LogNet, Error, TEXT("net: the state of %s takes %d bytes, over the limit of %d; not sent"),
+		       *Actor->GetName(), Size, MaxPacketBytes);
+		Channel.LastSendTime = ElapsedSeconds;
+		return;
+	}
+	Connection->Batch->EndMessage();
+	Connection->SendBudget -= Size + 4;
+	Channel.SentSerial = Info.StateSerial;
+	Channel.LastSendTime = ElapsedSeconds;
+	// What named this actor while the connection lacked it can name it now.
+	RetryReferencesTo(Connection, Info.NetId);
+}
+
+void UNetDriver::UpdateChannel(UNetConnection* Connection, FActorChannel& Channel)
+{
+	FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+	const FNetChangeMask Changed = Info.ChangesSince(Channel.SentSerial);
+	Channel.SentSerial = Info.StateSerial;
+	Channel.LastSendTime = ElapsedSeconds;
+	TArray<uint8>& Bytes = Connection->Batch->BeginMessage();
+	const int32 Start = Bytes.Num();
+	Bytes.Add(static_cast<uint8>(ENetMessage::ActorUpdate));
+	{
+		FMemoryWriter Writer(Bytes);
+		uint32 Id = Info.NetId;
+		Writer << Id;
+	}
+	if (!WriteActorState(Connection, Channel, Info, false, Changed, Bytes))
+	{
+		Connection->Batch->CancelMessage();
+		return;
+	}
+	const int32 Size = Bytes.Num() - Start;
+	if (Size > MaxPacketBytes)
+	{
+		Connection->Batch->CancelMessage();
+		UE_LOG(LogNet, Error, TEXT("net: the state of %s takes %d bytes, over the limit of %d; not sent"),
+		       *Info.Actor->GetName(), Size, MaxPacketBytes);
+		return;
+	}
+	Connection->Batch->EndMessage();
+	Connection->SendBudget -= Size + 4;
+}

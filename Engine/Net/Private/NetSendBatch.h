@@ -1,0 +1,57 @@
+#pragma once
+
+// The reliable messages of one connection in one frame, written straight into
+// datagrams of several messages each (the Batch message); a datagram of one
+// message goes as that message alone. One transport packet per actor and
+// connection would make the transport's queue and acknowledgements grow with
+// actors × connections, and one buffer per message would be an allocation per
+// actor and connection every frame.
+
+#include "Containers/Array.h"
+#include "CoreTypes.h"
+
+#include <functional>
+
+class FNetSendBatch
+{
+public:
+	// A datagram stays within this, so that it goes whole or not at all and is
+	// never cut in fragments (a single larger message goes alone).
+	static constexpr int32 DatagramBytes = 1200;
+
+	using FSendDatagram = std::function<void(const uint8* Data, int32 Size)>;
+
+	// Where the datagrams go (the connection's transport).
+	void SetSender(FSendDatagram InSend) { Send = std::move(InSend); }
+
+	// Starts a message: the caller appends its bytes to the returned buffer,
+	// then ends or cancels it. One message at a time.
+	TArray<uint8>& BeginMessage();
+	// The message's length so far.
+	int32 MessageBytes() const { return Buffer.Num() - MessageStart - LengthBytes; }
+	// Ends the message; a datagram it no longer fits in goes to Send first.
+	void EndMessage();
+	void CancelMessage();
+	void Add(const TArray<uint8>& Message);
+	// Sends what is left; the number of datagrams this batch sent since the
+	// last Flush is returned.
+	int32 Flush();
+	// Drops what is not sent yet (the connection closed).
+	void Discard();
+
+	bool IsEmpty() const { return Count == 0; }
+
+private:
+	static constexpr int32 HeaderBytes = 3;
+	static constexpr int32 LengthBytes = 4;
+
+	void SendDatagram(int32 End, int32 Messages);
+
+	FSendDatagram Send;
+
+	// [Batch, count][length, message]... with the header written when it goes.
+	TArray<uint8> Buffer;
+	int32 Count = 0;
+	int32 MessageStart = -1;
+	int32 Datagrams = 0;
+};

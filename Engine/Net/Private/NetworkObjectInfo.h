@@ -1,0 +1,152 @@
+#pragma once
+
+// What the zone keeps of one replicating actor from frame to frame: when it is
+// next looked at, whether it is dormant, where it stands for relevancy, its
+// state as last written (once for every connection) and which parts of that
+// state changed lately. A connection then asks only which parts changed since
+// it was last brought up to date, instead of comparing the state itself.
+
+#include "Containers/Array.h"
+#include "CoreTypes.h"
+#include "Math/Vector.h"
+#include "UObject/WeakObjectPtr.h"
+
+#include <array>
+#include <vector>
+
+class AActor;
+class FProperty;
+struct FActorChannel;
+class UNetConnection;
+
+// The parts of an actor's state that changed: bit 0 the header (owner and
+// roles), bit 1 the movement, bit 2 + i the i-th replicated property; the last
+// bit stands for every property past the ones that have a bit of their own.
+using FNetChangeMask = uint64;
+
+namespace NetChange
+{
+constexpr FNetChangeMask Header = 1ull << 0;
+constexpr FNetChangeMask Movement = 1ull << 1;
+constexpr FNetChangeMask Everything = ~0ull;
+constexpr int32 FirstPropertyBit = 2;
+constexpr int32 LastBit = 63;
+
+inline FNetChangeMask Property(int32 Index)
+{
+	const int32 Bit = Index + FirstPropertyBit;
+	return 1ull << (Bit < LastBit ? Bit : LastBit);
+}
+} // namespace NetChange
+
+struct FNetworkObjectInfo
+{
+	// The changes a connection may be behind by before it is simply sent every
+	// part again.
+	static constexpr uint32 HistorySize = 16;
+
+	TWeakObjectPtr<AActor> WeakActor;
+	AActor* Actor = nullptr;
+	uint32 NetId = 0;
+	bool bInUse = false;
+	// The replication frame that last found the actor in its world.
+	uint64 SeenFrame = 0;
+
+	// Schedule: the adaptive rate falls towards the actor's minimum while its
+	// state stays the same and is back at its NetUpdateFrequency on a change.
+	double NextUpdateTime = 0.0;
+	float UpdateFrequency = 0.0f;
+	bool bDormant = false;
+	// Due to be written anew; done when a connection first asks for it in the
+	// frame, so that an actor no connection has costs no writing. Its owner
+	// changed since the last writing.
+	bool bWriteDue = false;
+	bool bOwnerChanged = false;
+
+	// Relevancy: where it stood when last looked at, and its place in the
+	// driver's lists (a grid by cull distance, or the always-relevant list).
+	FVector Location = FVector::ZeroVector;
+	int32 Grid = -1;
+	int32 AlwaysIndex = -1;
+	// An actor attached to another replicating actor goes where that one goes:
+	// the parent's slot, and (for a parent) the slots attached to it in the
+	// frame AttachedFrame.
+	int32 AttachParentSlot = -1;
+	uint64 AttachedFrame = 0;
+	std::vector<int32> AttachedSlots;
+
+	// Its channels, on every connection that has one, and how many of them
+	// replication is not walking this frame.
+	std::vector<FActorChannel*> Channels;
+	int32 UnlistedChannels = 0;
+	// The actor's relevancy settings as last looked at, kept here so that
+	// walking a connection's channels need not read every actor.
+	bool bAlwaysRelevant = false;
+	bool bOnlyRelevantToOwner = false;
+	float NetPriority = 1.0f;
+
+	// Ownership as last looked at.
+	AActor* Owner = nullptr;
+	uint32 OwnerNetId = 0;
+	UNetConnection* OwnerConnection = nullptr;
+
+	// The state as last written, the same for every connection; a value that
+	// holds an object reference is written again per connection (each may
+	// lack the object it names).
+	bool bWritten = false;
+	uint64 WrittenFrame = 0;
+	const TArray<FProperty*>* Properties = nullptr;
+	TArray<uint8> Movement;
+	std::vector<TArray<uint8>> Values;
+	std::vector<uint8> HasReference;
+
+	// Changes: StateSerial counts them; Changes[Serial % HistorySize] is the
+	// mask of the change that made Serial.
+	uint32 StateSerial = 0;
+	std::array<FNetChangeMask, HistorySize> Changes{};
+
+	void RecordChange(FNetChangeMask Mask)
+	{
+		++StateSerial;
+		Changes[StateSerial % HistorySize] = Mask;
+	}
+
+	// What changed after the state a connection last had (Serial).
+	FNetChangeMask ChangesSince(uint32 Serial) const
+	{
+		const uint32 Behind = StateSerial - Serial;
+		if (Behind == 0)
+		{
+			return 0;
+		}
+		if (Behind > HistorySize)
+		{
+			return NetChange::Everything;
+		}
+		FNetChangeMask Mask = 0;
+		for (uint32 Each = Serial + 1; Each != StateSerial + 1; ++Each)
+		{
+			Mask |= Changes[Each % HistorySize];
+		}
+		return Mask;
+	}
+
+	// A rough size of the state's parts in Mask, for judging whether a frame's
+	// sends fit a connection's budget before they are written.
+	int32 EstimateBytes(FNetChangeMask Mask) const
+	{
+		int32 Bytes = 16;
+		if ((Mask & NetChange::Movement) != 0)
+		{
+			Bytes += Movement.Num();
+		}
+		for (size_t Index = 0; Index < Values.size(); ++Index)
+		{
+			if ((Mask & NetChange::Property(static_cast<int32>(Index))) != 0)
+			{
+				Bytes += 6 + Values[Index].Num();
+			}
+		}
+		return Bytes;
+	}
+};

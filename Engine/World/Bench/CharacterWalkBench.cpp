@@ -1,0 +1,64 @@
+#include "Components/BoxComponent.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "GameFramework/Character.h"
+#include "GameFramework/CharacterMovementComponent.h"
+#include "UObject/ClassBuilder.h"
+#include "VandrelTestDriver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+// A frame of N characters walking a wide ground at 30 frames a second, as a
+// zone's creatures do: each one's move along the ground and its floor check
+// (sweeps through the collision index) and the ticks around them. Each walks
+// its own way, a few metres from the next, so that none meets another.
+namespace
+{
+class ABenchWalker : public ACharacter
+{
+	DECLARE_VANDREL_CLASS(ABenchWalker, ACharacter)
+
+public:
+	FVector Heading = FVector(1.0, 0.0, 0.0);
+
+	void Tick(float DeltaSeconds) override
+	{
+		Super::Tick(DeltaSeconds);
+		AddMovementInput(Heading, 1.0f);
+	}
+};
+
+void BM_CharactersWalkTheGround(benchmark::State& State)
+{
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld(NM_DedicatedServer);
+	AActor* Ground = World->SpawnActor<AActor>();
+	UBoxComponent* Box = NewObject<UBoxComponent>(Ground, FName("Box"));
+	Box->SetCollisionProfileName(FName("BlockAll"));
+	Box->SetBoxExtent(FVector(100000, 100000, 50));
+	Ground->SetRootComponent(Box);
+	Box->RegisterComponent();
+	Box->SetWorldLocation(FVector(0, 0, -50));
+	const int32 Count = static_cast<int32>(State.range(0));
+	const int32 Row = static_cast<int32>(std::ceil(std::sqrt(static_cast<double>(Count))));
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		const FVector Place(-90000.0 + 1000.0 * (Index % Row), -90000.0 + 1000.0 * (Index / Row), 88.5);
+		ABenchWalker* Walker = World->SpawnActor<ABenchWalker>(Place, FRotator::ZeroRotator);
+		Walker->GetCharacterMovement()->bRunPhysicsWithNoController = true;
+		const double Angle = 0.7 * Index;
+		Walker->Heading = FVector(std::cos(Angle), std::sin(Angle), 0.0);
+	}
+	// Under way before the measure.
+	Driver.StepFrames(10, 1.0f / 30);
+	for (auto _ : State)
+	{
+		Driver.StepFrames(1, 1.0f / 30);
+	}
+}
+BENCHMARK(BM_CharactersWalkTheGround)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+} // namespace
+
+IMPLEMENT_VANDREL_CLASS(ABenchWalker, EngineWorldBench) {}

@@ -1,0 +1,251 @@
+#include "WorldCollisionIndex.h"
+
+#include "Collision/ShapeGeometry.h"
+#include "Components/PrimitiveComponent.h"
+#include "GameFramework/Actor.h"
+
+#include <algorithm>
+#include <cmath>
+
+int64 FWorldCollisionIndex::Cell(double Value)
+{
+	const double Index = std::floor(Value / CellSize);
+	// Far outside any map (or not a number): the edge cell.
+	return static_cast<int64>(std::clamp(std::isfinite(Index) ? Index : 0.0, -2.0e9, 2.0e9));
+}
+
+std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(int64 X, int64 Y, bool bMake)
+{
+	const auto Inside = [&]
+	{ return X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight; };
+	if (!Inside() && bMake)
+	{
+		// Grown to take the cell in, with room to spare, while it stays small enough.
+		const int64 MinX = DenseWidth > 0 ? std::min(DenseMinX, X) : X;
+		const int64 MinY = DenseHeight > 0 ? std::min(DenseMinY, Y) : Y;
+		const int64 MaxX = DenseWidth > 0 ? std::max(DenseMinX + DenseWidth, X + 1) : X + 1;
+		const int64 MaxY = DenseHeight > 0 ? std::max(DenseMinY + DenseHeight, Y + 1) : Y + 1;
+		const int64 SpareX = (MaxX - MinX) / 2 + 4;
+		const int64 SpareY = (MaxY - MinY) / 2 + 4;
+		const int64 Width = std::min(MaxX - MinX + 2 * SpareX, DenseCells);
+		const int64 Height = std::min(MaxY - MinY + 2 * SpareY, DenseCells);
+		if (MaxX - MinX <= Width && MaxY - MinY <= Height)
+		{
+			const int64 NewMinX = std::max(MinX - SpareX, MaxX - Width);
+			const int64 NewMinY = std::max(MinY - SpareY, MaxY - Height);
+			std::vector<std::vector<FEntry*>> Grown(static_cast<size_t>(Width * Height));
+			for (int64 EachX = 0; EachX < DenseWidth; ++EachX)
+			{
+				for (int64 EachY = 0; EachY < DenseHeight; ++EachY)
+				{
+					const int64 To = (DenseMinX + EachX - NewMinX) * Height + (DenseMinY + EachY - NewMinY);
+					Grown[static_cast<size_t>(To)] =
+					    std::move(Dense[static_cast<size_t>(EachX * DenseHeight + EachY)]);
+				}
+			}
+			// Cells kept by key that the array now covers move into it.
+			for (auto Each = Cells.begin(); Each != Cells.end();)
+			{
+				const int64 CellX = Each->first >> 32;
+				const int64 CellY = static_cast<int32>(Each->first & 0xFFFFFFFF);
+				if (CellX >= NewMinX && CellX < NewMinX + Width && CellY >= NewMinY &&
+				    CellY < NewMinY + Height)
+				{
+					Grown[static_cast<size_t>((CellX - NewMinX) * Height + (CellY - NewMinY))] =
+					    std::move(Each->second);
+					Each = Cells.erase(Each);
+				}
+				else
+				{
+					++Each;
+				}
+			}
+			Dense = std::move(Grown);
+			DenseMinX = NewMinX;
+			DenseMinY = NewMinY;
+			DenseWidth = Width;
+			DenseHeight = Height;
+		}
+	}
+	if (Inside())
+	{
+		return &Dense[static_cast<size_t>((X - DenseMinX) * DenseHeight + (Y - DenseMinY))];
+	}
+	if (bMake)
+	{
+		return &Cells[Key(X, Y)];
+	}
+	const auto Found = Cells.find(Key(X, Y));
+	return Found != Cells.end() ? &Found->second : nullptr;
+}
+
+const std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(int64 X, int64 Y) const
+{
+	if (X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight)
+	{
+		return &Dense[static_cast<size_t>((X - DenseMinX) * DenseHeight + (Y - DenseMinY))];
+	}
+	const auto Found = Cells.find(Key(X, Y));
+	return Found != Cells.end() ? &Found->second : nullptr;
+}
+
+void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
+{
+	Vandrel::Collision::FShape Shape;
+	if (!Primitive->GetWorldCollisionShape(Shape))
+	{
+		Remove(Primitive);
+		return;
+	}
+	FVector Center;
+	FVector Extent;
+	Vandrel::Collision::GetBounds(Shape, Center, Extent);
+	const int64 MinX = Cell(Center.X - Extent.X);
+	const int64 MinY = Cell(Center.Y - Extent.Y);
+	const int64 MaxX = Cell(Center.X + Extent.X);
+	const int64 MaxY = Cell(Center.Y + Extent.Y);
+	const bool bWide = IsWide(MinX, MinY, MaxX, MaxY);
+	const auto [Found, bNew] = Entries.try_emplace(Primitive);
+	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = true;
+	FEntry& Entry = Found->second;
+	Entry.Shape = Shape;
+	if (!bNew)
+	{
+		if (Entry.bWide == bWide &&
+		    (bWide || (Entry.MinX == MinX && Entry.MinY == MinY && Entry.MaxX == MaxX && Entry.MaxY == MaxY)))
+		{
+			return;
+		}
+		Unplace(Entry);
+	}
+	const AActor* Owner = Primitive->GetOwner();
+	Entry.Primitive = Primitive;
+	Entry.OwnerOrder = Owner != nullptr ? Owner->GetWorldOrder() : 0;
+	Entry.MinX = MinX;
+	Entry.MinY = MinY;
+	Entry.MaxX = MaxX;
+	Entry.MaxY = MaxY;
+	Entry.bWide = bWide;
+	Place(Entry);
+}
+
+void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
+{
+	if (!Primitive->bInCollisionIndex)
+	{
+		return;
+	}
+	const auto Found = Entries.find(Primitive);
+	if (Found == Entries.end())
+	{
+		return;
+	}
+	Unplace(Found->second);
+	Entries.erase(Found);
+	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = false;
+}
+
+void FWorldCollisionIndex::Place(FEntry& Entry)
+{
+	if (Entry.bWide)
+	{
+		Wide.push_back(&Entry);
+		return;
+	}
+	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
+	{
+		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
+		{
+			CellAt(X, Y, true)->push_back(&Entry);
+		}
+	}
+}
+
+void FWorldCollisionIndex::Unplace(FEntry& Entry)
+{
+	if (Entry.bWide)
+	{
+		std::erase(Wide, &Entry);
+		return;
+	}
+	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
+	{
+		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
+		{
+			if (std::vector<FEntry*>* Members = CellAt(X, Y, false))
+			{
+				std::erase(*Members, &Entry);
+			}
+		}
+	}
+}
+
+bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max,
+                                 std::vector<UWorld::FCollisionCandidate>& Out) const
+{
+	Out.clear();
+	const int64 MinX = Cell(Min.X);
+	const int64 MinY = Cell(Min.Y);
+	const int64 MaxX = Cell(Max.X);
+	const int64 MaxY = Cell(Max.Y);
+	if (IsWide(MinX, MinY, MaxX, MaxY))
+	{
+		return false;
+	}
+	const uint64 Stamp = ++QueryCount;
+	Found.clear();
+	auto Take = [&](const FEntry* Entry)
+	{
+		if (Entry->Seen != Stamp)
+		{
+			Entry->Seen = Stamp;
+			Found.push_back(Entry);
+		}
+	};
+	for (const FEntry* Entry : Wide)
+	{
+		Take(Entry);
+	}
+	for (int64 X = MinX; X <= MaxX; ++X)
+	{
+		for (int64 Y = MinY; Y <= MaxY; ++Y)
+		{
+			if (const std::vector<FEntry*>* Members = CellAt(X, Y))
+			{
+				for (const FEntry* Entry : *Members)
+				{
+					Take(Entry);
+				}
+			}
+		}
+	}
+	// The world's order: by actor as spawned, then by the actor's component order.
+	auto ComponentIndex = [](const UPrimitiveComponent* Primitive)
+	{
+		const AActor* Owner = Primitive->GetOwner();
+		int32 Index = 0;
+		if (Owner != nullptr)
+		{
+			const TArray<UActorComponent*>& Components = Owner->GetComponents();
+			while (Index < Components.Num() && Components[Index] != Primitive)
+			{
+				++Index;
+			}
+		}
+		return Index;
+	};
+	std::sort(Found.begin(), Found.end(),
+	          [&](const FEntry* A, const FEntry* B)
+	          {
+		          if (A->OwnerOrder != B->OwnerOrder)
+		          {
+			          return A->OwnerOrder < B->OwnerOrder;
+		          }
+		          return ComponentIndex(A->Primitive) < ComponentIndex(B->Primitive);
+	          });
+	for (const FEntry* Entry : Found)
+	{
+		Out.push_back({Entry->Primitive, Entry->Shape});
+	}
+	return true;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// A world's colliding primitives by square cells of the ground plane, kept as
+// they move, change shape, register and unregister: a query visits what may
+// touch its bounds instead of every primitive of the world. A primitive wider
+// than a few cells (the ground of a map) is visited by every query, and a
+// query wider than that visits everything, as a walk of the world would.
+// What a query gets comes in the world's order (actors as they were spawned,
+// each one's components in its order), so that a first hit or an equal
+// distance is decided as it would be without the index.
+
+#include "Collision/ShapeGeometry.h"
+#include "CoreTypes.h"
+#include "Engine/World.h"
+#include "Math/Vector.h"
+
+#include <unordered_map>
+#include <vector>
+
+class AActor;
+class UPrimitiveComponent;
+
+class FWorldCollisionIndex
+{
+public:
+	// Where Primitive is now (its world shape's bounds); without a shape it
+	// leaves the index.
+	void Update(const UPrimitiveComponent* Primitive);
+	void Remove(const UPrimitiveComponent* Primitive);
+
+	// The primitives whose bounds may meet [Min, Max], with their shapes as
+	// they are now, in the world's order; false when the query is too wide for
+	// the cells (the caller walks the world).
+	bool Query(const FVector& Min, const FVector& Max, std::vector<UWorld::FCollisionCandidate>& Out) const;
+
+	int32 Num() const { return static_cast<int32>(Entries.size()); }
+
+private:
+	static constexpr double CellSize = 500.0;
+	// A primitive or a query over more cells than this is wide.
+	static constexpr int64 WideCells = 256;
+	static bool IsWide(int64 MinX, int64 MinY, int64 MaxX, int64 MaxY)
+	{
+		return MaxX - MinX >= WideCells || MaxY - MinY >= WideCells ||
+		       (MaxX - MinX + 1) * (MaxY - MinY + 1) > WideCells;
+	}
+
+	struct FEntry
+	{
+		const UPrimitiveComponent* Primitive = nullptr;
+		// Its shape in the world, as of its last move or change.
+		Vandrel::Collision::FShape Shape;
+		// Its actor's place in the world's order.
+		uint64 OwnerOrder = 0;
+		int64 MinX = 0;
+		int64 MinY = 0;
+		int64 MaxX = -1;
+		int64 MaxY = -1;
+		bool bWide = false;
+		mutable uint64 Seen = 0;
+	};
+
+	static int64 Cell(double Value);
+	static int64 Key(int64 X, int64 Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
+	void Place(FEntry& Entry);
+	void Unplace(FEntry& Entry);
+
+	// The cell's list; null for an empty cell unless bMake.
+	std::vector<FEntry*>* CellAt(int64 X, int64 Y, bool bMake);
+	const std::vector<FEntry*>* CellAt(int64 X, int64 Y) const;
+
+	// Entries are nodes: the cells point at them. The cells of a map's extent
+	// are an array (grown to hold what is placed, up to DenseCells a side);
+	// any beyond it are kept by key.
+	static constexpr int64 DenseCells = 512;
+	std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
+	std::vector<std::vector<FEntry*>> Dense;
+	int64 DenseMinX = 0;
+	int64 DenseMinY = 0;
+	int64 DenseWidth = 0;
+	int64 DenseHeight = 0;
+	std::unordered_map<int64, std::vector<FEntry*>> Cells;
+	std::vector<FEntry*> Wide;
+	mutable uint64 QueryCount = 0;
+	mutable std::vector<const FEntry*> Found;
+};

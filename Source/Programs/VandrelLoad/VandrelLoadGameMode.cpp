@@ -1,0 +1,111 @@
+#include "VandrelLoadGameMode.h"
+
+#include "Engine/World.h"
+#include "GameFramework/CharacterMovementComponent.h"
+#include "Misc/URLOptions.h"
+#include "UObject/ClassBuilder.h"
+#include "VandrelCharacter.h"
+#include "VandrelCreature.h"
+#include "VandrelCreatureDefinition.h"
+#include "VandrelLog.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_VANDREL_CLASS(AVandrelLoadGameMode, VandrelLoad) {}
+
+namespace
+{
+// A creature turns to a new goal when it is this near the old one.
+constexpr double GoalReachedDistance = 300.0;
+// A creature's goal is at most this far from where it stands.
+constexpr double WanderReach = 6000.0;
+} // namespace
+
+AVandrelLoadGameMode::AVandrelLoadGameMode()
+{
+	PrimaryActorTick.bCanEverTick = true;
+	PlayerControllerClass = AVandrelPlayerController::StaticClass();
+	PlayerStateClass = AVandrelPlayerState::StaticClass();
+	DefaultPawnClass = AVandrelCharacter::StaticClass();
+}
+
+void AVandrelLoadGameMode::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
+{
+	Super::InitGame(MapName, Options, ErrorMessage);
+	CreatureCount = FURLOptions::GetIntOption(Options, TEXT("Creatures"), 0);
+	bCrowd = FURLOptions::ParseOption(Options, TEXT("Players")) == TEXT("Crowd");
+	UE_LOG(LogVandrel, Log, TEXT("load: %d creatures, players %s"), CreatureCount,
+	       bCrowd ? TEXT("crowded in the middle") : TEXT("spread over the field"));
+}
+
+FVector AVandrelLoadGameMode::RandomSpot(double HalfWidth)
+{
+	std::uniform_real_distribution<double> Coordinate(-HalfWidth, HalfWidth);
+	return FVector(Coordinate(Random), Coordinate(Random), 100.0);
+}
+
+void AVandrelLoadGameMode::RestartPlayer(AController* NewPlayer)
+{
+	FVector Spot = RandomSpot(FieldHalfWidth);
+	if (bCrowd)
+	{
+		std::uniform_real_distribution<double> Unit(0.0, 1.0);
+		const double Angle = 2.0 * 3.14159265358979 * Unit(Random);
+		const double Distance = CrowdRadius * std::sqrt(Unit(Random));
+		Spot = FVector(Distance * std::cos(Angle), Distance * std::sin(Angle), 100.0);
+	}
+	RestartPlayerAtTransform(NewPlayer, FTransform(FRotator::ZeroRotator, Spot));
+}
+
+void AVandrelLoadGameMode::BeginPlay()
+{
+	Super::BeginPlay();
+	UWorld* World = GetWorld();
+	FVandrelCreatureDefinition Deer;
+	Deer.Id = FName(TEXT("load_deer"));
+	Deer.DisplayName = FText::FromString(TEXT("Deer"));
+	Deer.Stats.Add(FName(TEXT("health")), 100.0f);
+	Deer.Stats.Add(FName(TEXT("speed")), 250.0f);
+	for (int32 Index = 0; Index < CreatureCount; ++Index)
+	{
+		FActorSpawnParameters Parameters;
+		Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+		const FVector Spot = RandomSpot(FieldHalfWidth);
+		AVandrelCreature* Creature =
+		    World->SpawnActor<AVandrelCreature>(Spot, FRotator::ZeroRotator, Parameters);
+		if (Creature == nullptr)
+		{
+			continue;
+		}
+		Creature->InitialiseFromDefinition(Deer, 1 + Index % 10);
+		Wanderers.push_back({Creature, Spot});
+	}
+}
+
+void AVandrelLoadGameMode::Tick(float DeltaSeconds)
+{
+	Super::Tick(DeltaSeconds);
+	std::uniform_real_distribution<double> Offset(-WanderReach, WanderReach);
+	for (FWanderer& Wanderer : Wanderers)
+	{
+		AVandrelCreature* Creature = Wanderer.Creature;
+		if (!IsValid(Creature) || Creature->IsActorBeingDestroyed())
+		{
+			continue;
+		}
+		const FVector Here = Creature->GetActorLocation();
+		FVector Way = Wanderer.Goal - Here;
+		Way.Z = 0.0;
+		if (Way.Size() < GoalReachedDistance)
+		{
+			Wanderer.Goal =
+			    FVector(std::clamp(Here.X + Offset(Random), -FieldHalfWidth, FieldHalfWidth),
+			            std::clamp(Here.Y + Offset(Random), -FieldHalfWidth, FieldHalfWidth), Here.Z);
+			continue;
+		}
+		Creature->AddMovementInput(Way.GetSafeNormal(), 1.0f);
+	}
+}

@@ -1,0 +1,140 @@
+// The load program's zone: the dedicated server's own start-up, frames and
+// shut-down (FEngineLaunch, as VandrelServer runs them, with the same
+// libraries), hosting the load's game (AVandrelLoadGameMode, named by the load
+// project's configuration), and a line per frame in Saved/LoadFrames.csv:
+//   seconds (the monotonic clock), frame work in ms (the frame without the wait
+//   for the next tick), the game thread's CPU ms of it, joined connections,
+//   bytes the zone's socket sent so far, resident kilobytes (every 30th frame),
+//   and the ms of the frame's network phases (receiving, replicating, sending).
+
+#include "Containers/StringConv.h"
+#include "Engine/Engine.h"
+#include "Engine/EngineLoop.h"
+#include "Engine/NetDriver.h"
+#include "Engine/World.h"
+#include "HAL/PlatformProcess.h"
+#include "LaunchEngineLoop.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Paths.h"
+#include "VandrelLoadClock.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+extern "C" void HandleLoadZoneSignal(int Signal)
+{
+	FEngineLaunch::RequestExitFromSignal(Signal);
+}
+
+const UNetDriver* ZoneDriver()
+{
+	if (GEngine == nullptr)
+	{
+		return nullptr;
+	}
+	for (const std::unique_ptr<FWorldContext>& Context : GEngine->GetWorldContexts())
+	{
+		const UWorld* World = Context != nullptr ? Context->World() : nullptr;
+		const UNetDriver* Driver = World != nullptr ? World->GetNetDriver() : nullptr;
+		if (Driver != nullptr && Driver->IsServer())
+		{
+			return Driver;
+		}
+	}
+	return nullptr;
+}
+} // namespace
+
+int main(int ArgC, char** ArgV)
+{
+	struct sigaction Action = {};
+	Action.sa_handler = &HandleLoadZoneSignal;
+	sigemptyset(&Action.sa_mask);
+	sigaction(SIGINT, &Action, nullptr);
+	sigaction(SIGTERM, &Action, nullptr);
+
+	FCommandLine::SetFromArguments(ArgC, ArgV);
+	const FString CommandLine(FCommandLine::Get());
+	FLaunchOptions Options;
+	Options.ProgramName = TEXT("VandrelLoadZone");
+	Options.Flavour = EProcessFlavour::DedicatedServer;
+	Options.DescribeBuild = [] { return FString(TEXT("load")); };
+	FEngineLaunch Launch(std::move(Options));
+	if (!Launch.PreInit(*CommandLine))
+	{
+		return 1;
+	}
+	// Around the zone driver's own hooks (which it adds as the map listens, in
+	// Init): hooks run in the order they were added.
+	double NetStart = 0.0;
+	double NetSeconds = 0.0;
+	for (const EFramePhase Phase : {EFramePhase::NetReceive, EFramePhase::NetSend})
+	{
+		FEngineLoop::Get().AddFrameHook(Phase,
+		                                [&NetStart](float) { NetStart = VandrelLoad::MonotonicSeconds(); });
+	}
+	if (!Launch.Init())
+	{
+		Launch.Exit();
+		return 1;
+	}
+	for (const EFramePhase Phase : {EFramePhase::NetReceive, EFramePhase::NetSend})
+	{
+		FEngineLoop::Get().AddFrameHook(Phase, [&](float)
+		                                { NetSeconds += VandrelLoad::MonotonicSeconds() - NetStart; });
+	}
+	const std::string FramesPath = std::string(TCHAR_TO_UTF8(*FPaths::ProjectSavedDir())) + "LoadFrames.csv";
+	FILE* Frames = std::fopen(FramesPath.c_str(), "w");
+	bool bFixed = false;
+	const double FrameSeconds = FEngineLaunch::GetFrameSeconds(EProcessFlavour::DedicatedServer, bFixed);
+	int64_t Frame = 0;
+	int64_t Resident = VandrelLoad::ResidentKilobytes();
+	while (!FEngineLaunch::ShouldExit())
+	{
+		const double Start = VandrelLoad::MonotonicSeconds();
+		const double CpuStart = VandrelLoad::ThreadCpuSeconds();
+		NetSeconds = 0.0;
+		Launch.Tick();
+		const double Work = VandrelLoad::MonotonicSeconds() - Start;
+		const double Cpu = VandrelLoad::ThreadCpuSeconds() - CpuStart;
+		if (++Frame % 30 == 0)
+		{
+			Resident = VandrelLoad::ResidentKilobytes();
+		}
+		const UNetDriver* Driver = ZoneDriver();
+		int32 Joined = 0;
+		if (Driver != nullptr)
+		{
+			for (const UNetConnection* Connection : Driver->ClientConnections)
+			{
+				Joined += Connection->GetConnectionState() == USOCK_Open ? 1 : 0;
+			}
+		}
+		if (Frames != nullptr)
+		{
+			std::fprintf(Frames, "%.6f,%.4f,%.4f,%d,%llu,%lld,%.4f\n", Start, Work * 1000.0, Cpu * 1000.0,
+			             Joined,
+			             static_cast<unsigned long long>(Driver != nullptr ? Driver->GetBytesSent() : 0),
+			             static_cast<long long>(Resident), NetSeconds * 1000.0);
+			if (Frame % 30 == 0)
+			{
+				std::fflush(Frames);
+			}
+		}
+		const double Rest = FrameSeconds - (VandrelLoad::MonotonicSeconds() - Start);
+		if (Rest > 0.0 && !FEngineLaunch::ShouldExit())
+		{
+			FPlatformProcess::Sleep(static_cast<float>(Rest));
+		}
+	}
+	if (Frames != nullptr)
+	{
+		std::fclose(Frames);
+	}
+	Launch.Exit();
+	return 0;
+}

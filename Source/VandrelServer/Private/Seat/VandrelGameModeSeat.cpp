@@ -1,0 +1,358 @@
+// The seat's data after the join: the sheet onto the pawn, and the bag, bar,
+// equipment and journal onto the player state, each read from
+// character-service through its zone client and each written when its answer
+// comes, in whatever order they come. A read that cannot start says why once
+// and leaves the seat as it was; an answer that comes after its player left
+// changes nothing.
+
+#include "Engine/GameInstance.h"
+#include "GameFramework/PlayerController.h"
+#include "VandrelBar.h"
+#include "VandrelCharacter.h"
+#include "VandrelContentClient.h"
+#include "VandrelCraftClient.h"
+#include "VandrelEquipClient.h"
+#include "VandrelExperience.h"
+#include "VandrelGameMode.h"
+#include "VandrelJournalClient.h"
+#include "VandrelPlayerState.h"
+#include "VandrelQuestZone.h"
+#include "VandrelServerLog.h"
+#include "VandrelSheetClient.h"
+
+#include <cmath>
+
+namespace
+{
+// The admitted player state of Controller; null without one.
+AVandrelPlayerState* AdmittedState(APlayerController* Controller)
+{
+	AVandrelPlayerState* State =
+	    Controller != nullptr ? Cast<AVandrelPlayerState>(Controller->PlayerState) : nullptr;
+	return State != nullptr && State->IsAdmitted() ? State : nullptr;
+}
+} // namespace
+
+void AVandrelGameMode::RequestSheet(APlayerController* Controller)
+{
+	AVandrelPlayerState* State = AdmittedState(Controller);
+	if (State == nullptr)
+	{
+		UE_LOG(LogVandrelServer, Verbose,
+		       TEXT("zone %s: no admitted character on this controller, so there is no sheet to fetch"),
+		       *RegionText());
+		return;
+	}
+	const FString CharacterId = State->GetCharacterId();
+	UVandrelSheetClient* Sheets = UGameInstance::GetSubsystem<UVandrelSheetClient>(FindGameInstance());
+	if (Sheets == nullptr)
+	{
+		++StatsMissing;
+		UE_LOG(LogVandrelServer, Warning,
+		       TEXT("zone %s: no sheet client on the game instance, so %s's pawn will carry zero for every "
+		            "stat"),
+		       *RegionText(), *CharacterId);
+		return;
+	}
+	const int64* Version = AdmittedStatsVersions.Find(FVandrelPlayerKey(Controller));
+	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
+	const FVandrelPlayerKey Key(Controller);
+	Sheets->RequestSheet(
+	    CharacterId, Version != nullptr ? *Version : 0,
+	    FVandrelSheetReadComplete::CreateLambda([WeakThis, Key, CharacterId](const FVandrelSheetRead& Sheet)
+	                                            { HandleSheetAnswered(WeakThis, Key, CharacterId, Sheet); }));
+}
+
+void AVandrelGameMode::HandleSheetAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
+                                           FVandrelPlayerKey Controller, const FString& CharacterId,
+                                           const FVandrelSheetRead& Sheet)
+{
+	AVandrelGameMode* GameMode = WeakGameMode.Get();
+	if (GameMode == nullptr)
+	{
+		return;
+	}
+	if (Sheet.State != EVandrelSheetReadState::Read)
+	{
+		++GameMode->StatsMissing;
+		UE_LOG(LogVandrelServer, Error,
+		       TEXT("zone %s: character %s has NO stats -- %s: %s. Its pawn reads zero for every stat, which "
+		            "is an absence and not a default."),
+		       *GameMode->RegionText(), *CharacterId, VandrelSheet::DescribeReadState(Sheet.State),
+		       *Sheet.Reason);
+		return;
+	}
+	APlayerController* Player = Controller.Get();
+	GameMode->ApplySheetExperience(Player, Sheet);
+	AVandrelCharacter* Pawn = Player != nullptr ? Cast<AVandrelCharacter>(Player->GetPawn()) : nullptr;
+	if (Pawn == nullptr)
+	{
+		UE_LOG(LogVandrelServer, Warning,
+		       TEXT("zone %s: character %s's sheet arrived after its pawn had gone"), *GameMode->RegionText(),
+		       *CharacterId);
+		return;
+	}
+	Pawn->SetStats(Sheet.Stats);
+	++GameMode->StatsApplied;
+	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: character %s's pawn now carries %d stat(s) at v%lld"),
+	       *GameMode->RegionText(), *CharacterId, Sheet.Stats.Num(),
+	       static_cast<long long>(Sheet.StatsVersion));
+}
+
+void AVandrelGameMode::ApplySheetExperience(APlayerController* Controller, const FVandrelSheetRead& Sheet)
+{
+	AVandrelPlayerState* State =
+	    Controller != nullptr ? Cast<AVandrelPlayerState>(Controller->PlayerState) : nullptr;
+	if (State == nullptr)
+	{
+		return;
+	}
+	const int32 Was = State->GetCharacterLevel();
+	State->SetCharacterLevel(Sheet.Level);
+	if (State->GetCharacterLevel() != Was)
+	{
+		UE_LOG(LogVandrelServer, Log,
+		       TEXT("zone %s: character %s is level %d on its sheet (was %d on this zone)"), *RegionText(),
+		       *State->GetCharacterId(), State->GetCharacterLevel(), Was);
+	}
+	const UVandrelContentClient* Content =
+	    UGameInstance::GetSubsystem<UVandrelContentClient>(FindGameInstance());
+	double Cap = 0.0;
+	double Exponent = 0.0;
+	const bool bCurveKnown = Content != nullptr && Content->FindBalanceNumber(TEXT("level_cap"), Cap) &&
+	                         Content->FindBalanceNumber(TEXT("xp_curve_exponent"), Exponent) &&
+	                         std::isfinite(Cap) && std::isfinite(Exponent);
+	State->SetExperience(FVandrelExperience::FromTotal(Sheet.Experience < 0 ? 0 : Sheet.Experience,
+	                                                   State->GetCharacterLevel(), bCurveKnown, Exponent,
+	                                                   bCurveKnown ? static_cast<int32>(Cap) : 0));
+}
+
+void AVandrelGameMode::RequestBag(APlayerController* Controller)
+{
+	AVandrelPlayerState* State = AdmittedState(Controller);
+	if (State == nullptr)
+	{
+		return;
+	}
+	const FString CharacterId = State->GetCharacterId();
+	UVandrelCraftClient* Crafts = UGameInstance::GetSubsystem<UVandrelCraftClient>(FindGameInstance());
+	const TWeakObjectPtr<AVandrelPlayerState> WeakState(State);
+	const FVandrelPlayerKey Key(Controller);
+	const bool bSent =
+	    Crafts != nullptr &&
+	    Crafts->RequestBag(CharacterId,
+	                       FVandrelBagReadComplete::CreateWeakLambda(
+	                           this, [this, Key, WeakState, CharacterId](const FVandrelBagRead& Read)
+	                           { HandleBagAnswered(Key, WeakState, CharacterId, Read); }));
+	if (!bSent)
+	{
+		++BagReadsNotSent;
+		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the bag of %s was not requested -- %s"),
+		       *RegionText(), *CharacterId,
+		       Crafts != nullptr ? *Crafts->DescribeWhyNotSent(CharacterId)
+		                         : TEXT("this process has no craft client (a build or configuration fault; a "
+		                                "listen host takes this branch too)"));
+	}
+}
+
+void AVandrelGameMode::HandleBagAnswered(FVandrelPlayerKey Controller,
+                                         TWeakObjectPtr<AVandrelPlayerState> PlayerState,
+                                         const FString& CharacterId, const FVandrelBagRead& Read)
+{
+	if (!Read.bRead)
+	{
+		UE_LOG(LogVandrelServer, Warning,
+		       TEXT("zone %s: the bag of %s was not read (%s); its owner sees the bag as it was"),
+		       *RegionText(), *CharacterId, *Read.Sentence);
+		return;
+	}
+	AVandrelPlayerState* State = PlayerState.Get();
+	if (State == nullptr)
+	{
+		return;
+	}
+	HandleGatherZoneBagMove(Controller.Get(), State, Read.Bag);
+	UE_LOG(LogVandrelServer, Log,
+	       TEXT("zone %s: character %s's bag is now version %d: %d stack(s) in %d slot(s)"), *RegionText(),
+	       *CharacterId, State->GetBag().Version, Read.Bag.Stacks.Num(), Read.Bag.Slots);
+}
+
+void AVandrelGameMode::HandleGatherZoneBagMove(APlayerController* Controller,
+                                               AVandrelPlayerState* PlayerState,
+                                               const FVandrelBagSnapshot& Bag)
+{
+	if (PlayerState == nullptr)
+	{
+		return;
+	}
+	const FVandrelBagSnapshot Before = PlayerState->GetBag();
+	PlayerState->SetBag(Bag);
+	if (Before.Version != 0 && QuestZoneKeeper)
+	{
+		QuestZoneKeeper->CompareBags(Controller, Before, PlayerState->GetBag());
+	}
+}
+
+void AVandrelGameMode::RequestBar(APlayerController* Controller)
+{
+	AVandrelPlayerState* State = AdmittedState(Controller);
+	if (State == nullptr)
+	{
+		return;
+	}
+	const FString CharacterId = State->GetCharacterId();
+	UVandrelCraftClient* Crafts = UGameInstance::GetSubsystem<UVandrelCraftClient>(FindGameInstance());
+	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
+	const TWeakObjectPtr<AVandrelPlayerState> WeakState(State);
+	const FVandrelPlayerKey Key(Controller);
+	const bool bSent =
+	    Crafts != nullptr &&
+	    Crafts->RequestLoadout(CharacterId,
+	                           FVandrelLoadoutReadComplete::CreateLambda(
+	                               [WeakThis, Key, WeakState, CharacterId](const FVandrelLoadoutRead& Read)
+	                               { HandleBarAnswered(WeakThis, Key, WeakState, CharacterId, Read); }));
+	if (!bSent)
+	{
+		++BarReadsNotSent;
+		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the bar of %s was not requested -- %s"),
+		       *RegionText(), *CharacterId,
+		       Crafts != nullptr
+		           ? *Crafts->DescribeWhyNotSent(CharacterId)
+		           : TEXT("this process has no craft client (a listen host takes this branch too)"));
+	}
+}
+
+void AVandrelGameMode::HandleBarAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
+                                         FVandrelPlayerKey Controller,
+                                         TWeakObjectPtr<AVandrelPlayerState> PlayerState,
+                                         const FString& CharacterId, const FVandrelLoadoutRead& Read)
+{
+	AVandrelGameMode* GameMode = WeakGameMode.Get();
+	if (GameMode == nullptr)
+	{
+		return;
+	}
+	if (!Read.bRead)
+	{
+		UE_LOG(LogVandrelServer, Warning,
+		       TEXT("zone %s: the bar of %s was not read (%s); every slot is empty for this seat"),
+		       *GameMode->RegionText(), *CharacterId, *Read.Sentence);
+		return;
+	}
+	if (!Controller.IsValid())
+	{
+		return;
+	}
+	GameMode->Loadouts.Add(Controller, Read.Loadout);
+	if (AVandrelPlayerState* State = PlayerState.Get())
+	{
+		State->SetBar(BuildBar(Read.Loadout));
+	}
+	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: character %s's bar is %d slot(s) filled of %d for %s"),
+	       *GameMode->RegionText(), *CharacterId, Read.Loadout.Slots.Num(), Read.Loadout.BarSlots,
+	       *Read.Loadout.CallingId.ToString());
+}
+
+const FVandrelLoadout* AVandrelGameMode::FindLoadout(APlayerController* Controller) const
+{
+	return Loadouts.Find(FVandrelPlayerKey(Controller));
+}
+
+FVandrelBar AVandrelGameMode::BuildBar(const FVandrelLoadout& Loadout)
+{
+	FVandrelBar Bar;
+	Bar.BarSlots = Loadout.BarSlots;
+	for (const FVandrelLoadoutSlot& Slot : Loadout.Slots)
+	{
+		FVandrelBarSlot& Shown = Bar.Slots.AddDefaulted_GetRef();
+		Shown.SlotNo = Slot.SlotNo;
+		Shown.AbilityId = Slot.Row.Id;
+		Shown.Name = Slot.Row.DisplayName.ToString();
+		Shown.Cost = Slot.Row.Cost;
+		Shown.CostResource = Slot.Row.CostResource;
+		Shown.CooldownMs = Slot.Row.CooldownMs;
+		Shown.GcdMs = Slot.Row.GcdMs;
+		Shown.CastTimeMs = Slot.Row.CastTimeMs;
+		Shown.RangeM = Slot.Row.RangeM;
+		Shown.MinRangeM = Slot.Row.MinRangeM;
+	}
+	return Bar;
+}
+
+void AVandrelGameMode::RequestEquipment(APlayerController* Controller)
+{
+	AVandrelPlayerState* State = AdmittedState(Controller);
+	if (State == nullptr)
+	{
+		return;
+	}
+	const FString CharacterId = State->GetCharacterId();
+	UVandrelEquipClient* Equip = UGameInstance::GetSubsystem<UVandrelEquipClient>(FindGameInstance());
+	const TWeakObjectPtr<AVandrelPlayerState> WeakState(State);
+	const bool bSent = Equip != nullptr &&
+	                   Equip->ReadEquipment(
+	                       CharacterId, FVandrelEquipmentReadDelegate::CreateWeakLambda(
+	                                        this,
+	                                        [this, WeakState, CharacterId](const FVandrelEquipmentRead& Read)
+	                                        {
+		                                        AVandrelPlayerState* Seat = WeakState.Get();
+		                                        if (!Read.bRead)
+		                                        {
+			                                        UE_LOG(LogVandrelServer, Warning,
+			                                               TEXT("zone %s: the equipment of %s was not read "
+			                                                    "(%s); its owner sees it as it was"),
+			                                               *RegionText(), *CharacterId, *Read.Sentence);
+		                                        }
+		                                        else if (Seat != nullptr)
+		                                        {
+			                                        Seat->SetEquipment(Read.Equipment);
+		                                        }
+	                                        }));
+	if (!bSent)
+	{
+		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the equipment of %s was not requested -- %s"),
+		       *RegionText(), *CharacterId,
+		       Equip != nullptr ? *Equip->DescribeWhyNotSent()
+		                        : TEXT("this process has no equip client (a build or configuration fault; a "
+		                               "listen host takes this branch too)"));
+	}
+}
+
+void AVandrelGameMode::RequestJournal(APlayerController* Controller)
+{
+	AVandrelPlayerState* State = AdmittedState(Controller);
+	if (State == nullptr)
+	{
+		return;
+	}
+	const FString CharacterId = State->GetCharacterId();
+	UVandrelJournalClient* Journals = UGameInstance::GetSubsystem<UVandrelJournalClient>(FindGameInstance());
+	const TWeakObjectPtr<AVandrelPlayerState> WeakState(State);
+	const bool bSent = Journals != nullptr &&
+	                   Journals->RequestJournal(
+	                       CharacterId, FVandrelJournalReadComplete::CreateWeakLambda(
+	                                        this,
+	                                        [this, WeakState, CharacterId](const FVandrelJournalRead& Read)
+	                                        {
+		                                        AVandrelPlayerState* Seat = WeakState.Get();
+		                                        if (!Read.bRead)
+		                                        {
+			                                        UE_LOG(LogVandrelServer, Warning,
+			                                               TEXT("zone %s: the journal of %s was not read "
+			                                                    "(%s); its owner sees it as it was"),
+			                                               *RegionText(), *CharacterId, *Read.Sentence);
+		                                        }
+		                                        else if (Seat != nullptr)
+		                                        {
+			                                        Seat->SetJournal(Read.Journal);
+		                                        }
+	                                        }));
+	if (!bSent)
+	{
+		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the journal of %s was not requested -- %s"),
+		       *RegionText(), *CharacterId,
+		       Journals != nullptr
+		           ? *Journals->DescribeWhyNotSent(CharacterId)
+		           : TEXT("this process has no journal client (a build or configuration fault)"));
+	}
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// This process as a development client of the zone server program: the
+// engine's travel over its real driver on the test maps, so that what the
+// owning client holds (its player state, the chat lines it heard) can be read
+// and its player controller can make server calls.
+
+#include "AssetRegistry/AssetRegistry.h"
+#include "Engine/Engine.h"
+#include "Engine/NetDriver.h"
+#include "Engine/PendingNetGame.h"
+#include "Engine/URL.h"
+#include "Engine/World.h"
+#include "EngineUtils.h"
+#include "Misc/NetworkVersion.h"
+#include "Net/NetDelegates.h"
+#include "Net/NetGameHost.h"
+#include "VandrelNetworkVersion.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+#include "VandrelTestDriver.h"
+#include "VandrelZoneProgramSupport.h"
+
+namespace VandrelZoneTests
+{
+// This process as a game client on the test maps, with the game's network version.
+class FOwnClient
+{
+public:
+	FOwnClient()
+	{
+		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString(VANDREL_FIXTURE_DIR "/Content"));
+		FURL::UrlConfig.Reset();
+		FNetworkTravelHooks::Reset();
+		UE::Net::InstallNetworkTravelHooks();
+		FNetworkVersion::GetLocalNetworkVersionOverride.BindStatic(&VandrelCore::GetLocalNetworkVersion);
+		FNetworkVersion::IsNetworkCompatibleOverride.BindStatic(&VandrelCore::CheckNetworkCompatibility);
+		FNetworkVersion::InvalidateNetworkChecksum();
+		GEngine = NewObject<UEngine>();
+		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
+		FString Error;
+		GEngine->Browse(*Context, FURL(nullptr, TEXT("/Game/Maps/MainMenu"), TRAVEL_Absolute), Error);
+	}
+	~FOwnClient()
+	{
+		GEngine->DestroyWorldContext(*Context);
+		GEngine->ConditionalBeginDestroy();
+		GEngine = nullptr;
+		FNetworkTravelHooks::Reset();
+		FNetworkVersion::GetLocalNetworkVersionOverride.Unbind();
+		FNetworkVersion::IsNetworkCompatibleOverride.Unbind();
+		FNetworkVersion::InvalidateNetworkChecksum();
+		FURL::UrlConfig.Reset();
+		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
+	}
+	void Open(const FString& Address)
+	{
+		FString Error;
+		GEngine->Browse(*Context, FURL(nullptr, *Address, TRAVEL_Absolute), Error);
+	}
+	// Frames of the client, each followed by a short wait for its socket, until
+	// Condition holds or a generous real deadline passes.
+	bool FramesUntil(const std::function<bool()>& Condition)
+	{
+		const auto End = std::chrono::steady_clock::now() + Deadline;
+		while (!Condition())
+		{
+			if (std::chrono::steady_clock::now() > End)
+			{
+				return false;
+			}
+			Frames.StepFrames(1);
+			UNetDriver* Net = Context->PendingNetGame != nullptr ? Context->PendingNetGame->NetDriver
+			                  : Context->World() != nullptr      ? Context->World()->GetNetDriver()
+			                                                     : nullptr;
+			if (Net != nullptr)
+			{
+				Net->WaitForPackets(5);
+			}
+		}
+		return true;
+	}
+	// The client's copy of the player state of CharacterId, or null.
+	AVandrelPlayerState* FindState(const FString& CharacterId) const
+	{
+		UWorld* World = Context->World();
+		if (World == nullptr || World->GetNetMode() != NM_Client)
+		{
+			return nullptr;
+		}
+		for (TActorIterator<AVandrelPlayerState> It(World); It; ++It)
+		{
+			if (It->GetCharacterId() == CharacterId)
+			{
+				return *It;
+			}
+		}
+		return nullptr;
+	}
+
+	// This client's own player controller, or null before it joined.
+	AVandrelPlayerController* FindController() const
+	{
+		UWorld* World = Context->World();
+		return World != nullptr && World->GetNetMode() == NM_Client
+		           ? World->GetFirstPlayerController<AVandrelPlayerController>()
+		           : nullptr;
+	}
+
+	FVandrelTestDriver Frames;
+	FWorldContext* Context = nullptr;
+};
+
+} // namespace VandrelZoneTests
