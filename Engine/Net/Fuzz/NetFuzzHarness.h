@@ -70,7 +70,7 @@ struct FSweepClosedConnections
 };
 struct FReplicateActors
 {
-	using FType = void (UNetDriver::*)();
+	using FType = void (UNetDriver::*)(float);
 	friend FType Get(FReplicateActors);
 };
 struct FIsServer
@@ -258,16 +258,18 @@ public:
 			}
 		}
 		const bool bReplicate = (Flags & EFlags::Replicate) != 0;
+		// Long enough that every actor is due at each pass.
+		constexpr float ReplicationFrame = 1.0f;
 		if (bReplicate)
 		{
-			(Driver->*Get(FReplicateActors{}))();
+			(Driver->*Get(FReplicateActors{}))(ReplicationFrame);
 		}
 		for (const FPacket& Packet : SplitPackets(Data, Size))
 		{
 			Receive(Driver, Sender, Packet.Data, Packet.Size, Packet.Channel);
 			if (bReplicate)
 			{
-				(Driver->*Get(FReplicateActors{}))();
+				(Driver->*Get(FReplicateActors{}))(ReplicationFrame);
 			}
 		}
 
