@@ -14,6 +14,9 @@ if(VANDREL_WERROR)
   list(APPEND VANDREL_WARNINGS -Werror)
 endif()
 
+# What every fuzz target shares: the corpus replay and a scratch folder (vandrel_fuzz_targets).
+set(VANDREL_FUZZ_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tools/fuzz")
+
 if(VANDREL_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz executables link the
   # fuzzer's own main. Needs clang (tools/fuzz.sh sets it).
@@ -26,14 +29,63 @@ if(VANDREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VANDREL_SANITIZE_THREAD)
+  if(VANDREL_SANITIZE OR VANDREL_FUZZ)
+    message(FATAL_ERROR "ThreadSanitizer does not go with AddressSanitizer in one build")
+  endif()
+  # Every library, program and test, so that each access to shared memory is
+  # seen; tools/tsan.supp names the uninstrumented system code it cannot see into.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The project root, so that Config/, Content/ and Saved/ are found at run time
 # and tests can point at fixture data.
 set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
 
-# FUZZ_DEPS: what the module's fuzz targets link instead of the whole module
-# (for a target that builds one piece of a module that needs far more).
+# Fuzz targets: each Fuzz/<Name>Fuzz.cpp beside a module's sources. With
+# VANDREL_FUZZ (clang, tools/fuzz.sh) it is the libFuzzer program <Name>Fuzz;
+# in every other build it is <Name>FuzzReplay, whose test (labelled Label)
+# feeds it each file of Fuzz/Corpus/<Name>Fuzz once, so that an input that once
+# failed is tried again by every run of the tests. The libraries are linked
+# whole, as into the programs: classes register themselves at static
+# initialisation, and the parsers under test find every class a program has.
+function(vandrel_fuzz_targets label)
+  file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/*Fuzz.cpp")
+  set(whole)
+  foreach(library ${ARGN})
+    if(TARGET ${library})
+      get_target_property(type ${library} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        list(APPEND whole "$<TARGET_FILE:${library}>")
+      endif()
+    endif()
+  endforeach()
+  foreach(fuzzer ${fuzzers})
+    get_filename_component(fuzz_name ${fuzzer} NAME_WE)
+    if(VANDREL_FUZZ)
+      set(target ${fuzz_name})
+      add_executable(${target} ${fuzzer})
+      target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    else()
+      set(target ${fuzz_name}Replay)
+      add_executable(${target} ${fuzzer} "${VANDREL_FUZZ_SUPPORT_DIR}/FuzzReplay.cpp")
+      # Every target has a corpus: the replay fails on a missing or empty one.
+      add_test(NAME ${fuzz_name}CorpusReplays COMMAND ${target} "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/Corpus/${fuzz_name}"
+               WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+      set_tests_properties(${fuzz_name}CorpusReplays PROPERTIES LABELS ${label})
+    endif()
+    target_compile_options(${target} PRIVATE ${VANDREL_WARNINGS})
+    target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz" "${VANDREL_FUZZ_SUPPORT_DIR}")
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    if(whole)
+      target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${whole} "LINKER:--no-whole-archive")
+    endif()
+  endforeach()
+endfunction()
+
 function(vandrel_module name)
-  cmake_parse_arguments(ARG "FEATURE_FOLDERS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;FUZZ_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FEATURE_FOLDERS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
   add_library(${name} STATIC ${sources})
@@ -76,20 +128,7 @@ function(vandrel_module name)
       PROPERTIES LABELS ${name})
   endif()
 
-  if(VANDREL_FUZZ)
-    file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/*Fuzz.cpp")
-    foreach(fuzzer ${fuzzers})
-      get_filename_component(fuzz_name ${fuzzer} NAME_WE)
-      add_executable(${fuzz_name} ${fuzzer})
-      target_compile_options(${fuzz_name} PRIVATE ${VANDREL_WARNINGS})
-      if(ARG_FUZZ_DEPS)
-        target_link_libraries(${fuzz_name} PRIVATE ${ARG_FUZZ_DEPS})
-      else()
-        target_link_libraries(${fuzz_name} PRIVATE ${name})
-      endif()
-      target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
-    endforeach()
-  endif()
+  vandrel_fuzz_targets(${name} ${name} ${ARG_DEPS})
 
   if(VANDREL_BENCHMARKS)
     file(GLOB_RECURSE benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Bench/*.cpp")

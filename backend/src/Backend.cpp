@@ -258,6 +258,7 @@ bool FBackend::WriteServiceTokens(std::string& Error)
 int FBackend::Serve()
 {
 	std::string Error;
+	std::unique_ptr<httplib::Server> Made;
 	if (!Options.TlsCert.empty())
 	{
 		auto Secure = std::make_unique<httplib::SSLServer>(Options.TlsCert.c_str(), Options.TlsKey.c_str());
@@ -268,11 +269,19 @@ int FBackend::Serve()
 			             Options.TlsCert.c_str(), Options.TlsKey.c_str());
 			return 1;
 		}
-		Server = std::move(Secure);
+		Made = std::move(Secure);
 	}
 	else
 	{
-		Server = std::make_unique<httplib::Server>();
+		Made = std::make_unique<httplib::Server>();
+	}
+	{
+		std::lock_guard Lock(ServerMutex);
+		if (bStopRequested)
+		{
+			return 0;
+		}
+		Server = std::move(Made);
 	}
 	// Hanging faults hold a thread each; the pool is wide enough for a few.
 	Server->new_task_queue = [] { return new httplib::ThreadPool(64); };
@@ -314,11 +323,25 @@ int FBackend::Serve()
 	{
 		std::this_thread::yield();
 	}
-	std::printf("VandrelLocalBackend ready: %s://127.0.0.1:%d (database %s, seed %llu, content version %d, "
-	            "service tokens in %s%s)\n",
-	            Options.TlsCert.empty() ? "http" : "https", Port, Options.DatabasePath.c_str(), Options.Seed,
-	            Content.GetVersion(), Options.TokenDir.c_str(), Options.bTestMode ? ", test mode" : "");
-	std::fflush(stdout);
+	bool bStopping = false;
+	{
+		// A stop that came while the listener was starting found nothing to end yet.
+		std::lock_guard Lock(ServerMutex);
+		bStopping = bStopRequested;
+		if (bStopping)
+		{
+			Server->stop();
+		}
+	}
+	if (!bStopping)
+	{
+		std::printf(
+		    "VandrelLocalBackend ready: %s://127.0.0.1:%d (database %s, seed %llu, content version %d, "
+		    "service tokens in %s%s)\n",
+		    Options.TlsCert.empty() ? "http" : "https", Port, Options.DatabasePath.c_str(), Options.Seed,
+		    Content.GetVersion(), Options.TokenDir.c_str(), Options.bTestMode ? ", test mode" : "");
+		std::fflush(stdout);
+	}
 	Listener.join();
 	return 0;
 }
@@ -326,6 +349,8 @@ int FBackend::Serve()
 void FBackend::Stop()
 {
 	Faults.Stop();
+	std::lock_guard Lock(ServerMutex);
+	bStopRequested = true;
 	if (Server)
 	{
 		Server->stop();

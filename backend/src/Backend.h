@@ -76,6 +76,11 @@ private:
 	FFaultTable Faults;
 	FRouteTable Routes;
 	std::mutex DatabaseMutex;
+	// Stop comes from the signal thread at any moment, Serve's server first
+	// among them: the server is handed over under this lock, and a stop that
+	// came before it could listen is kept for Serve to honour.
+	std::mutex ServerMutex;
+	bool bStopRequested = false;
 	std::unique_ptr<httplib::Server> Server;
 	int Port = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "StringHelpers.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -43,11 +44,13 @@ void FCommandLine::SetFromArguments(int ArgC, const char* const* ArgV)
 	for (int Index = 1; Index < ArgC; ++Index)
 	{
 		std::u16string Argument = Vandrel::Strings::Utf8ToUtf16(ArgV[Index] ? ArgV[Index] : "");
-		if (Argument.find_first_of(u" \t") != std::u16string::npos &&
-		    Argument.find(u'"') == std::u16string::npos)
+		// Quoted at any blank the readers split at, so that the argument stays
+		// one token; only a value is quoted on its own, after a key without blanks.
+		const auto FirstBlank = std::find_if(Argument.begin(), Argument.end(), Vandrel::Strings::IsBlank);
+		if (FirstBlank != Argument.end() && Argument.find(u'"') == std::u16string::npos)
 		{
 			const size_t Equals = Argument.find(u'=');
-			if (Equals != std::u16string::npos)
+			if (Equals != std::u16string::npos && Equals < static_cast<size_t>(FirstBlank - Argument.begin()))
 			{
 				Argument = Argument.substr(0, Equals + 1) + u'"' + Argument.substr(Equals + 1) + u'"';
 			}

@@ -147,6 +147,20 @@ TEST(CommandLine, SetAppendAndArguments)
 	FString Value;
 	EXPECT_TRUE(FParse::Value(FCommandLine::Get(), TEXT("VandrelLookProbe="), Value));
 	EXPECT_EQ(Utf8(Value), "/tmp/a b.json");
+
+	// Every blank the readers split at keeps an argument whole, also one in
+	// front of its '='.
+	const char* Blanks[] = {"program", "two words=x", "-Name=line\nbreak", "-Tab\t=1"};
+	FCommandLine::SetFromArguments(4, Blanks);
+	EXPECT_EQ(Utf8(FString(FCommandLine::Get())), "\"two words=x\" -Name=\"line\nbreak\" \"-Tab\t=1\"");
+	const TCHAR* Stream = FCommandLine::Get();
+	std::vector<std::string> Tokens;
+	FString Token;
+	while (FParse::Token(Stream, Token, false))
+	{
+		Tokens.push_back(Utf8(Token));
+	}
+	EXPECT_EQ(Tokens, (std::vector<std::string>{"two words=x", "-Name=\"line\nbreak\"", "-Tab\t=1"}));
 	FCommandLine::Set(*Saved);
 }
 

@@ -279,6 +279,19 @@ TEST(Record, StructTextRoundTripsAndRefusesWhatItCannotRead)
 	ASSERT_TRUE(UE::Records::TValueTraits<FTestKeyOverride>::ImportText(Text, Read));
 	EXPECT_EQ(Read, Override);
 
+	// A value that begins or ends with any blank the reader trims is quoted, so
+	// that it reads back whole.
+	for (const TCHAR* Blank : {TEXT("\n"), TEXT("\r"), TEXT("\v"), TEXT("\f"), TEXT("\x3000")})
+	{
+		const FTestKeyOverride Edged{
+		    TEXT("Jump"), FString(Blank) + TEXT("Key"), FString(TEXT("x")) + Blank, {}};
+		FString EdgedText;
+		UE::Records::TValueTraits<FTestKeyOverride>::ExportText(EdgedText, Edged);
+		FTestKeyOverride EdgedRead;
+		ASSERT_TRUE(UE::Records::TValueTraits<FTestKeyOverride>::ImportText(EdgedText, EdgedRead));
+		EXPECT_EQ(EdgedRead, Edged) << EdgedText.ToUtf8();
+	}
+
 	// Fields left out keep their defaults, in any order and letter case.
 	ASSERT_TRUE(UE::Records::TValueTraits<FTestKeyOverride>::ImportText(
 	    TEXT(" ( chord=(), actionname = Crouch ) "), Read));

@@ -178,6 +178,8 @@ FURL::FURL(const FURL* Base, const TCHAR* TextURL, ETravelType Type)
 			Port = UrlConfig.DefaultPort;
 		}
 		Host = HostPart.Mid(1, Close - 1);
+		// "[]" names no host, no more than ":7777" does.
+		Valid = !Host.IsEmpty();
 		return;
 	}
 

@@ -49,6 +49,8 @@ TEST(URL, ReadsHostsMapsAndOptions)
 	    {u"host.example:70000", false, "", 7777, "", "", true},
 	    {u"host.example:77x", false, "", 7777, "", "", true},
 	    {u"[::1", false, "", 7777, "", "", true},
+	    {u"[]:7001", false, "", 7777, "", "", true},
+	    {u"[]", false, "", 7777, "", "", true},
 	};
 	for (const FUrlCase& Case : Cases)
 	{

@@ -1,5 +1,7 @@
 #include "Records/Record.h"
 
+#include "Misc/Char.h"
+
 UE::Records::FRecordInfo::FRecordInfo(const TCHAR* InRecordName, const TCHAR* FieldList)
     : RecordName(InRecordName)
 {
@@ -15,10 +17,12 @@ namespace UE::Records::Private
 {
 namespace
 {
+// What a bare value cannot hold: the group's marks, and every blank the reader
+// trims off an item (a line break as much as a space).
 bool IsSpecial(TCHAR Char)
 {
 	return Char == TEXT(',') || Char == TEXT('(') || Char == TEXT(')') || Char == TEXT('=') ||
-	       Char == TEXT('"') || Char == TEXT('\\') || Char == TEXT(' ') || Char == TEXT('\t');
+	       Char == TEXT('"') || Char == TEXT('\\') || FChar::IsWhitespace(Char);
 }
 } // namespace
 

@@ -65,12 +65,49 @@ public:
 	virtual bool CallFromArchive(UObject* Object, FArchive& Ar, const FFunctionInvoker* Validator) const = 0;
 };
 
+// The typed face of an invoker: what a caller that knows the parameter types
+// (a delegate's broadcast, a validation) calls. It names the types only, so a
+// file may hold it with parameter classes merely declared; reading arguments,
+// which needs each type whole, is the method invoker's, made where the class
+// registers the function.
 template <typename RetType, typename... ArgTypes> class TTypedInvoker : public FFunctionInvoker
 {
 public:
 	virtual RetType Call(UObject* Object, const ArgTypes&... Args) const = 0;
 
 	int32 NumParams() const override { return static_cast<int32>(sizeof...(ArgTypes)); }
+};
+
+template <typename MethodType> struct TMethodTraits;
+template <typename ClassType, typename RetType, typename... ArgTypes>
+struct TMethodTraits<RetType (ClassType::*)(ArgTypes...)>
+{
+	using FClass = ClassType;
+	using FRet = RetType;
+	using FInvoker = TTypedInvoker<RetType, std::remove_cvref_t<ArgTypes>...>;
+};
+template <typename ClassType, typename RetType, typename... ArgTypes>
+struct TMethodTraits<RetType (ClassType::*)(ArgTypes...) const>
+{
+	using FClass = ClassType;
+	using FRet = RetType;
+	using FInvoker = TTypedInvoker<RetType, std::remove_cvref_t<ArgTypes>...>;
+};
+
+template <typename ObjectClass, typename MethodType, typename InvokerType> class TMethodInvoker;
+
+template <typename ObjectClass, typename MethodType, typename RetType, typename... ArgTypes>
+class TMethodInvoker<ObjectClass, MethodType, TTypedInvoker<RetType, ArgTypes...>> final
+    : public TTypedInvoker<RetType, ArgTypes...>
+{
+public:
+	explicit TMethodInvoker(MethodType InMethod) : Method(InMethod) {}
+	RetType Call(UObject* Object, const ArgTypes&... Args) const override
+	{
+		using ClassType = typename TMethodTraits<MethodType>::FClass;
+		ClassType* Target = static_cast<ClassType*>(static_cast<ObjectClass*>(Object));
+		return (Target->*Method)(Args...);
+	}
 
 	bool CallWithText(UObject* Object, const TArray<FString>& Arguments, FString& OutError) const override
 	{
@@ -139,38 +176,6 @@ public:
 		{
 			return false;
 		}
-	}
-};
-
-template <typename MethodType> struct TMethodTraits;
-template <typename ClassType, typename RetType, typename... ArgTypes>
-struct TMethodTraits<RetType (ClassType::*)(ArgTypes...)>
-{
-	using FClass = ClassType;
-	using FRet = RetType;
-	using FInvoker = TTypedInvoker<RetType, std::remove_cvref_t<ArgTypes>...>;
-};
-template <typename ClassType, typename RetType, typename... ArgTypes>
-struct TMethodTraits<RetType (ClassType::*)(ArgTypes...) const>
-{
-	using FClass = ClassType;
-	using FRet = RetType;
-	using FInvoker = TTypedInvoker<RetType, std::remove_cvref_t<ArgTypes>...>;
-};
-
-template <typename ObjectClass, typename MethodType, typename InvokerType> class TMethodInvoker;
-
-template <typename ObjectClass, typename MethodType, typename RetType, typename... ArgTypes>
-class TMethodInvoker<ObjectClass, MethodType, TTypedInvoker<RetType, ArgTypes...>> final
-    : public TTypedInvoker<RetType, ArgTypes...>
-{
-public:
-	explicit TMethodInvoker(MethodType InMethod) : Method(InMethod) {}
-	RetType Call(UObject* Object, const ArgTypes&... Args) const override
-	{
-		using ClassType = typename TMethodTraits<MethodType>::FClass;
-		ClassType* Target = static_cast<ClassType*>(static_cast<ObjectClass*>(Object));
-		return (Target->*Method)(Args...);
 	}
 
 private:

@@ -150,7 +150,7 @@ public:
 	// its input component (SetupInputComponent). A connection: the net layer
 	// has set NetConnection first.
 	virtual void SetPlayer(UPlayer* InPlayer);
-	UNetConnection* GetNetConnection() const { return NetConnection; }
+	UNetConnection* GetNetConnection() const override { return NetConnection; }
 	ULocalPlayer* GetLocalPlayer() const;
 	bool IsLocalController() const override;
 
