@@ -143,7 +143,11 @@ protected:
 TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithItsStepsInOrder)
 {
 	Content->On("GET", "/content/version").Answer(FFakeAnswer::Json(503, "{}"));
-	ASSERT_NE(StartZone(ContentIni()), nullptr);
+	const std::filesystem::path Pages = Folder / "textfile";
+	std::filesystem::create_directories(Pages);
+	ASSERT_NE(StartZone(ContentIni() + IniSection("/Script/VandrelServer.VandrelGameMode",
+	                                              {{"MetricsDirectory", Pages.string()}})),
+	          nullptr);
 	EXPECT_TRUE(GameMode->IsPumpRegistered());
 	EXPECT_TRUE(GameMode->IsShutdownBound());
 	EXPECT_TRUE(GameMode->HasRespawnKeeper());
@@ -167,12 +171,14 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	    Step(TEXT("SendQueuedSettlements")),
 	    ServerLine("Verbose",
 	               TEXT("zone dezazar: session telemetry: 0 heartbeat(s) queued, 0 event(s) waiting "
-	                    "for telemetry-service")),
-	    Step(TEXT("WriteMetricsPage"))};
+	                    "for telemetry-service"))};
+	const std::filesystem::path Page = Pages / "vandrel-zone-dezazar.prom";
 	Driver->StepSeconds(14.9);
 	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 0) << "the first pass comes after 15 seconds";
+	EXPECT_FALSE(std::filesystem::exists(Page));
 	Driver->StepSeconds(0.2);
 	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 1);
+	EXPECT_TRUE(std::filesystem::exists(Page)) << "the pass ends by writing the metrics page";
 	std::vector<int32> First = Order(Steps);
 	for (size_t Index = 0; Index < Steps.size(); ++Index)
 	{
