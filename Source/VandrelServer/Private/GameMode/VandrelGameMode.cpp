@@ -235,16 +235,6 @@ void AVandrelGameMode::StartBeacon()
 	Beacon->Start();
 }
 
-void AVandrelGameMode::ShutDownZone(UWorld* World)
-{
-	if (bShutdownStarted || World == nullptr || World != GetWorld())
-	{
-		return;
-	}
-	bShutdownStarted = true;
-	NoteStep(TEXT("ShutDownZone"));
-}
-
 void AVandrelGameMode::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	if (ShutdownBindingHandle.IsValid())
