@@ -5,6 +5,7 @@
 // rows read from the bundle a loopback content-service serves; and the build's
 // provenance lines.
 
+#include "Engine/EngineLoop.h"
 #include "HttpManager.h"
 #include "HttpModule.h"
 #include "LoopbackServiceFake.h"
@@ -220,17 +221,21 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	EXPECT_TRUE(
 	    Log.HasLine(ServerLine("", TEXT("zone dezazar: 0 neighbour(s); a calmed creature is sent to None"))));
 
-	// The world's tear-down reaches the zone's shutdown once, for its own
-	// world, and the end of play takes the pump's registration away.
+	// The world's tear-down while the process exits reaches the zone's
+	// shutdown once, for its own world, and the end of play takes the pump's
+	// registration away.
 	const int32 Tickers = FTSTicker::GetCoreTicker().Num();
 	Log.Clear();
+	RequestEngineExit(TEXT("test"));
 	UWorld* Other = Driver->CreateWorld(NM_DedicatedServer);
 	Driver->DestroyWorld(Other);
-	EXPECT_EQ(Log.CountContaining(TEXT("ShutDownZone")), 0) << "another world's tear-down is not the zone's";
+	EXPECT_EQ(Log.CountContaining(TEXT("zone dezazar: stopping. ")), 0)
+	    << "another world's tear-down is not the zone's";
 	Driver->DestroyWorld(World);
+	ClearEngineExitRequest();
 	World = nullptr;
 	GameMode = nullptr;
-	EXPECT_EQ(Log.CountContaining(TEXT("ShutDownZone has nothing of its own")), 1);
+	EXPECT_EQ(Log.CountContaining(TEXT("zone dezazar: stopping. 0 player controller(s) walked")), 1);
 	EXPECT_EQ(FTSTicker::GetCoreTicker().Num(), Tickers - 1);
 }
 
