@@ -22,7 +22,11 @@ void FOutputDeviceConsole::Serialize(const TCHAR* V, ELogVerbosity::Type Verbosi
 	std::string Line = Vandrel::Strings::ToUtf8(
 	    FOutputDeviceHelper::FormatLogLine(Verbosity, Category, V, GPrintLogTimes, Time));
 	Line += '\n';
+	// Standard output to a file or a pipe (a supervisor's journal, a container's
+	// log) is block-buffered: without the flush a line would wait for the buffer
+	// to fill or the process to end, when whoever follows the log needs it now.
 	std::fwrite(Line.data(), 1, Line.size(), stdout);
+	std::fflush(stdout);
 }
 
 void FOutputDeviceConsole::Flush()

@@ -348,6 +348,9 @@ void FEngineLaunch::LogShutdownReason()
 	if (Signal != 0)
 	{
 		UE_LOG(LogExit, Log, TEXT("Shutting down: %s received"), SignalName(Signal));
+		// A signal ends the loop as a request to exit does, and the tear-down that
+		// follows must read as the process's exit, not as a travel.
+		RequestEngineExit(SignalName(Signal));
 	}
 	else
 	{

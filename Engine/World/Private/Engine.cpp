@@ -85,6 +85,7 @@ void UEngine::DestroyWorldContext(FWorldContext& Context)
 	Context.PendingNetGame = nullptr;
 	if (UWorld* World = Context.World())
 	{
+		World->AnnounceBeginTearDown();
 		if (FNetworkTravelHooks::ShutdownWorldNetDriver)
 		{
 			FNetworkTravelHooks::ShutdownWorldNetDriver(World);

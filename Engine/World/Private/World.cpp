@@ -106,7 +106,7 @@ void UWorld::EndPlay(EEndPlayReason::Type Reason)
 		return;
 	}
 	bIsTearingDown = true;
-	BroadcastWorldBeginTearDown();
+	AnnounceBeginTearDown();
 	for (int32 Index = 0; Index < Actors.Num(); ++Index)
 	{
 		if (AActor* Actor = Actors[Index])
@@ -378,6 +378,16 @@ void UWorld::RemoveActor(AActor* Actor)
 	{
 		Actors[Index] = nullptr;
 	}
+}
+
+void UWorld::AnnounceBeginTearDown()
+{
+	if (bTearDownAnnounced)
+	{
+		return;
+	}
+	bTearDownAnnounced = true;
+	BroadcastWorldBeginTearDown();
 }
 
 void UWorld::BroadcastWorldBeginTearDown()

@@ -5,6 +5,7 @@
 // rows read from the bundle a loopback content-service serves; and the build's
 // provenance lines.
 
+#include "Engine/EngineLoop.h"
 #include "HttpManager.h"
 #include "HttpModule.h"
 #include "LoopbackServiceFake.h"
@@ -143,7 +144,11 @@ protected:
 TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithItsStepsInOrder)
 {
 	Content->On("GET", "/content/version").Answer(FFakeAnswer::Json(503, "{}"));
-	ASSERT_NE(StartZone(ContentIni()), nullptr);
+	const std::filesystem::path Pages = Folder / "textfile";
+	std::filesystem::create_directories(Pages);
+	ASSERT_NE(StartZone(ContentIni() + IniSection("/Script/VandrelServer.VandrelGameMode",
+	                                              {{"MetricsDirectory", Pages.string()}})),
+	          nullptr);
 	EXPECT_TRUE(GameMode->IsPumpRegistered());
 	EXPECT_TRUE(GameMode->IsShutdownBound());
 	EXPECT_TRUE(GameMode->HasRespawnKeeper());
@@ -167,12 +172,14 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	    Step(TEXT("SendQueuedSettlements")),
 	    ServerLine("Verbose",
 	               TEXT("zone dezazar: session telemetry: 0 heartbeat(s) queued, 0 event(s) waiting "
-	                    "for telemetry-service")),
-	    Step(TEXT("WriteMetricsPage"))};
+	                    "for telemetry-service"))};
+	const std::filesystem::path Page = Pages / "vandrel-zone-dezazar.prom";
 	Driver->StepSeconds(14.9);
 	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 0) << "the first pass comes after 15 seconds";
+	EXPECT_FALSE(std::filesystem::exists(Page));
 	Driver->StepSeconds(0.2);
 	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 1);
+	EXPECT_TRUE(std::filesystem::exists(Page)) << "the pass ends by writing the metrics page";
 	std::vector<int32> First = Order(Steps);
 	for (size_t Index = 0; Index < Steps.size(); ++Index)
 	{
@@ -214,17 +221,21 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	EXPECT_TRUE(
 	    Log.HasLine(ServerLine("", TEXT("zone dezazar: 0 neighbour(s); a calmed creature is sent to None"))));
 
-	// The world's tear-down reaches the zone's shutdown once, for its own
-	// world, and the end of play takes the pump's registration away.
+	// The world's tear-down while the process exits reaches the zone's
+	// shutdown once, for its own world, and the end of play takes the pump's
+	// registration away.
 	const int32 Tickers = FTSTicker::GetCoreTicker().Num();
 	Log.Clear();
+	RequestEngineExit(TEXT("test"));
 	UWorld* Other = Driver->CreateWorld(NM_DedicatedServer);
 	Driver->DestroyWorld(Other);
-	EXPECT_EQ(Log.CountContaining(TEXT("ShutDownZone")), 0) << "another world's tear-down is not the zone's";
+	EXPECT_EQ(Log.CountContaining(TEXT("zone dezazar: stopping. ")), 0)
+	    << "another world's tear-down is not the zone's";
 	Driver->DestroyWorld(World);
+	ClearEngineExitRequest();
 	World = nullptr;
 	GameMode = nullptr;
-	EXPECT_EQ(Log.CountContaining(TEXT("ShutDownZone has nothing of its own")), 1);
+	EXPECT_EQ(Log.CountContaining(TEXT("zone dezazar: stopping. 0 player controller(s) walked")), 1);
 	EXPECT_EQ(FTSTicker::GetCoreTicker().Num(), Tickers - 1);
 }
 

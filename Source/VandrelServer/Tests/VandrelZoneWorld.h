@@ -121,7 +121,10 @@ protected:
 	                            const FString& Options = TEXT("?zone=dezazar"))
 	{
 		StopZone();
-		std::ofstream(Folder / "Config" / "DefaultGame.ini") << GameIni;
+		// Many zones of tests run at once: none listens for the prober unless its test asks.
+		std::ofstream(Folder / "Config" / "DefaultGame.ini")
+		    << "[/Script/VandrelServer.VandrelGameMode]\nBeaconPort=0\n\n"
+		    << GameIni;
 		FConfigCacheIni::InitializeConfigSystem(Utf((Folder / "Config").string()),
 		                                        Utf((Folder / "Saved").string()));
 		SetProcessFlavour(Flavour);

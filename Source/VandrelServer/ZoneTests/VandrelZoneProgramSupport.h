@@ -123,7 +123,10 @@ protected:
 		fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", Project / "Config", fs::copy_options::recursive);
 		fs::copy(fs::path(VANDREL_FIXTURE_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
 		std::ofstream(Project / "character.token") << "tok-zone\n";
-		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << GameIni;
+		// Many zones of tests run at once: none listens for the prober unless its test asks.
+		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app)
+		    << "\n[/Script/VandrelServer.VandrelGameMode]\nBeaconPort=0\n\n"
+		    << GameIni;
 		Projects.push_back(Project);
 		return Project;
 	}

@@ -116,6 +116,10 @@ public:
 	// this before it tears the world down). Broadcasts begin-tear-down first.
 	void EndPlay(EEndPlayReason::Type Reason);
 	bool IsTearingDown() const { return bIsTearingDown; }
+	// Broadcasts begin-tear-down once for this world: the engine calls it before
+	// it closes the world's connections, so whoever listens still finds the
+	// players connected; EndPlay does not broadcast it again.
+	void AnnounceBeginTearDown();
 	EWorldType::Type WorldType = EWorldType::None;
 	bool IsGameWorld() const { return WorldType == EWorldType::Game || WorldType == EWorldType::PIE; }
 	bool IsPlayInEditor() const { return WorldType == EWorldType::PIE; }
@@ -443,6 +447,7 @@ private:
 	int32 BeginPlayHolds = 0;
 	TArray<TWeakObjectPtr<AActor>> HeldBeginPlay;
 	bool bIsTearingDown = false;
+	bool bTearDownAnnounced = false;
 	bool bPaused = false;
 	bool bTickedByEngine = false;
 };

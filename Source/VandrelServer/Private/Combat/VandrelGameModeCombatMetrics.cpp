@@ -6,36 +6,31 @@
 #include "VandrelContentClient.h"
 #include "VandrelEffectKeys.h"
 #include "VandrelGameMode.h"
+#include "VandrelZoneMetrics.h"
+
+using VandrelZoneMetrics::Count;
+using VandrelZoneMetrics::Family;
+using VandrelZoneMetrics::Label;
 
 namespace
 {
-void Family(FString& Page, const TCHAR* Name, const TCHAR* Type, const TCHAR* Help)
-{
-	Page += FString::Printf(TEXT("# HELP %s %s\n# TYPE %s %s\n"), Name, Help, Name, Type);
-}
-
 void Line(FString& Page, const TCHAR* Name, const FString& Region, const FString& Labels,
           const FString& Value)
 {
-	Page += FString::Printf(TEXT("%s{region=\"%s\"%s} %s\n"), Name, *Region, *Labels, *Value);
-}
-
-FString Label(const TCHAR* Key, const FString& Value)
-{
-	return FString::Printf(TEXT(",%s=\"%s\""), Key, *Value);
-}
-
-FString Count(int64 Value)
-{
-	return FString::Printf(TEXT("%lld"), static_cast<long long>(Value));
+	VandrelZoneMetrics::Sample(Page, Name, Region, Labels, Value);
 }
 } // namespace
 
 void AVandrelGameMode::AppendCombatMetrics(FString& Page)
 {
 	const FString Region = RegionText();
-	const UVandrelContentClient* Content = GetContentClient();
+	AppendFightingFamilies(Page, Region);
+	AppendSwingRowFamilies(Page, Region);
+}
 
+void AVandrelGameMode::AppendFightingFamilies(FString& Page, const FString& Region)
+{
+	const UVandrelContentClient* Content = GetContentClient();
 	Family(Page, TEXT("vandrel_zone_attacks_total"), TEXT("counter"),
 	       TEXT("Basic attacks that landed in this zone, by whether the creature stood or fell."));
 	Line(Page, TEXT("vandrel_zone_attacks_total"), Region, Label(TEXT("result"), TEXT("landed")),
@@ -51,6 +46,23 @@ void AVandrelGameMode::AppendCombatMetrics(FString& Page)
 		     Count(VandrelZone::ReadCount(AttackRefusals, Word)));
 	}
 
+	Family(
+	    Page, TEXT("vandrel_zone_casts_total"), TEXT("counter"),
+	    TEXT("Casts this zone accepted or refused, by what came of each; refused is the sum of the refusal "
+	         "words."));
+	const TArray<FName>& Outcomes = VandrelCombat::CastOutcomeLabels();
+	for (int32 Index = 0; Index < Outcomes.Num(); ++Index)
+	{
+		Line(Page, TEXT("vandrel_zone_casts_total"), Region,
+		     Label(TEXT("result"), Outcomes[Index].ToString()), Count(CastResults[Index]));
+	}
+	Family(Page, TEXT("vandrel_zone_cast_refusals_total"), TEXT("counter"),
+	       TEXT("Casts a player was refused, by the word they were told."));
+	for (const FName& Word : VandrelCombat::CastReasons())
+	{
+		Line(Page, TEXT("vandrel_zone_cast_refusals_total"), Region, Label(TEXT("reason"), Word.ToString()),
+		     Count(VandrelZone::ReadCount(CastRefusalsByWord, Word)));
+	}
 	Family(
 	    Page, TEXT("vandrel_zone_targets_total"), TEXT("counter"),
 	    TEXT(
@@ -70,26 +82,6 @@ void AVandrelGameMode::AppendCombatMetrics(FString& Page)
 		}
 	}
 
-	const FVandrelAttackRows Rows = ReadAttackRows(Content);
-	Family(Page, TEXT("vandrel_zone_basic_attack_reach_m"), TEXT("gauge"),
-	       TEXT("The balance_config.combat_basic_attack_reach_m this zone judges a swing against, in metres; "
-	            "0 means "
-	            "the bundle carries no row and every swing is refused no_reach_row."));
-	Line(Page, TEXT("vandrel_zone_basic_attack_reach_m"), Region, FString(),
-	     FString::Printf(TEXT("%.2f"), Rows.ReachCm / 100.0f));
-	Family(Page, TEXT("vandrel_zone_basic_attack_interval_ms"), TEXT("gauge"),
-	       TEXT("The balance_config.combat_basic_attack_interval_ms this zone keeps between two swings; 0 "
-	            "means the "
-	            "bundle carries no row and every swing is refused no_interval_row."));
-	Line(Page, TEXT("vandrel_zone_basic_attack_interval_ms"), Region, FString(),
-	     FString::Printf(TEXT("%d"), Rows.IntervalMs));
-	Family(
-	    Page, TEXT("vandrel_zone_basic_attack_arc_degrees"), TEXT("gauge"),
-	    TEXT("The balance_config.combat_basic_attack_arc_degrees this zone judges a swing against, the whole "
-	         "span; 0 means the bundle carries no row."));
-	Line(Page, TEXT("vandrel_zone_basic_attack_arc_degrees"), Region, FString(),
-	     FString::Printf(TEXT("%.0f"), Rows.ArcDegrees));
-
 	Family(Page, TEXT("vandrel_zone_target_claims_unsent_total"), TEXT("counter"),
 	       TEXT("Target claims naming a pawn this zone never sent to the requester, counted at the press."));
 	Line(Page, TEXT("vandrel_zone_target_claims_unsent_total"), Region, Label(TEXT("act"), TEXT("cast")),
@@ -102,23 +94,14 @@ void AVandrelGameMode::AppendCombatMetrics(FString& Page)
 	         "chosen claim that every other word let stand."));
 	Line(Page, TEXT("vandrel_zone_target_sight_traces_total"), Region, FString(), Count(SightTraces));
 
-	Family(
-	    Page, TEXT("vandrel_zone_casts_total"), TEXT("counter"),
-	    TEXT("Casts this zone accepted or refused, by what came of each; refused is the sum of the refusal "
-	         "words."));
-	const TArray<FName>& Outcomes = VandrelCombat::CastOutcomeLabels();
-	for (int32 Index = 0; Index < Outcomes.Num(); ++Index)
-	{
-		Line(Page, TEXT("vandrel_zone_casts_total"), Region,
-		     Label(TEXT("result"), Outcomes[Index].ToString()), Count(CastResults[Index]));
-	}
-	Family(Page, TEXT("vandrel_zone_cast_refusals_total"), TEXT("counter"),
-	       TEXT("Casts a player was refused, by the word they were told."));
-	for (const FName& Word : VandrelCombat::CastReasons())
-	{
-		Line(Page, TEXT("vandrel_zone_cast_refusals_total"), Region, Label(TEXT("reason"), Word.ToString()),
-		     Count(VandrelZone::ReadCount(CastRefusalsByWord, Word)));
-	}
+	float SoftArc = 0.f;
+	GetSoftTargetArc(Content, SoftArc);
+	Family(Page, TEXT("vandrel_zone_soft_target_arc_degrees"), TEXT("gauge"),
+	       TEXT("The whole span the soft pick searches for an ability with no arc of its own; zero when the "
+	            "bundle "
+	            "lacks combat_soft_target_arc_degrees."));
+	Line(Page, TEXT("vandrel_zone_soft_target_arc_degrees"), Region, FString(),
+	     FString::Printf(TEXT("%.1f"), SoftArc));
 	int32 InProgress = 0;
 	for (const auto& Entry : Casts)
 	{
@@ -139,13 +122,28 @@ void AVandrelGameMode::AppendCombatMetrics(FString& Page)
 		     Label(TEXT("key"), Key.ToString()),
 		     Count(VandrelZone::ReadCount(CastEffectsNotInterpreted, Key)));
 	}
+}
 
-	float SoftArc = 0.f;
-	GetSoftTargetArc(Content, SoftArc);
-	Family(Page, TEXT("vandrel_zone_soft_target_arc_degrees"), TEXT("gauge"),
-	       TEXT("The whole span the soft pick searches for an ability with no arc of its own; zero when the "
-	            "bundle "
-	            "lacks combat_soft_target_arc_degrees."));
-	Line(Page, TEXT("vandrel_zone_soft_target_arc_degrees"), Region, FString(),
-	     FString::Printf(TEXT("%.1f"), SoftArc));
+void AVandrelGameMode::AppendSwingRowFamilies(FString& Page, const FString& Region)
+{
+	const UVandrelContentClient* Content = GetContentClient();
+	const FVandrelAttackRows Rows = ReadAttackRows(Content);
+	Family(Page, TEXT("vandrel_zone_basic_attack_reach_m"), TEXT("gauge"),
+	       TEXT("The balance_config.combat_basic_attack_reach_m this zone judges a swing against, in metres; "
+	            "0 means "
+	            "the bundle carries no row and every swing is refused no_reach_row."));
+	Line(Page, TEXT("vandrel_zone_basic_attack_reach_m"), Region, FString(),
+	     FString::Printf(TEXT("%.2f"), Rows.ReachCm / 100.0f));
+	Family(Page, TEXT("vandrel_zone_basic_attack_interval_ms"), TEXT("gauge"),
+	       TEXT("The balance_config.combat_basic_attack_interval_ms this zone keeps between two swings; 0 "
+	            "means the "
+	            "bundle carries no row and every swing is refused no_interval_row."));
+	Line(Page, TEXT("vandrel_zone_basic_attack_interval_ms"), Region, FString(),
+	     FString::Printf(TEXT("%d"), Rows.IntervalMs));
+	Family(
+	    Page, TEXT("vandrel_zone_basic_attack_arc_degrees"), TEXT("gauge"),
+	    TEXT("The balance_config.combat_basic_attack_arc_degrees this zone judges a swing against, the whole "
+	         "span; 0 means the bundle carries no row."));
+	Line(Page, TEXT("vandrel_zone_basic_attack_arc_degrees"), Region, FString(),
+	     FString::Printf(TEXT("%.0f"), Rows.ArcDegrees));
 }

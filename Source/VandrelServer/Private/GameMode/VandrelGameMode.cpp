@@ -8,6 +8,7 @@
 #include "EngineUtils.h"
 #include "GameFramework/GameSession.h"
 #include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/EngineFlavour.h"
 #include "Misc/Parse.h"
 #include "Misc/WorldDelegates.h"
@@ -185,6 +186,7 @@ void AVandrelGameMode::StartDedicatedZone()
 		    }
 	    });
 	LogBuildProvenance();
+	StartBeacon();
 	PositionSaveSeconds = VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
 	if (VandrelPositionSave::SlotsPerInterval(PositionSaveSeconds, PumpSeconds) == 1)
 	{
@@ -199,14 +201,38 @@ void AVandrelGameMode::StartDedicatedZone()
 	}
 }
 
-void AVandrelGameMode::ShutDownZone(UWorld* World)
+void AVandrelGameMode::StartBeacon()
 {
-	if (bShutdownStarted || World == nullptr || World != GetWorld())
+	int32 Port = DefaultBeaconPort;
+	float StaleSeconds = DefaultBeaconStaleSeconds;
+	FString AddressText(TEXT("0.0.0.0"));
+	if (GConfig)
 	{
+		GConfig->GetInt(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconPort"), Port, GGameIni);
+		GConfig->GetFloat(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconStaleSeconds"),
+		                  StaleSeconds, GGameIni);
+		GConfig->GetString(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconAddress"), AddressText,
+		                   GGameIni);
+	}
+	if (Port == 0)
+	{
+		UE_LOG(LogVandrelServer, Log,
+		       TEXT("zone %s: the beacon is off (BeaconPort 0), so no realm probe can read this zone"),
+		       *RegionText());
 		return;
 	}
-	bShutdownStarted = true;
-	NoteStep(TEXT("ShutDownZone"));
+	FIPv4Address Address = FIPv4Address::Any;
+	if (Port < 1 || Port > 65535 || !FIPv4Address::Parse(AddressText, Address))
+	{
+		UE_LOG(
+		    LogVandrelServer, Error,
+		    TEXT("zone %s: the beacon's address \"%s\" and port %d are not a listening address, so nothing "
+		         "will answer the realm probe"),
+		    *RegionText(), *AddressText, Port);
+		return;
+	}
+	Beacon = MakeUnique<FVandrelBeacon>(Port, static_cast<double>(StaleSeconds), Address);
+	Beacon->Start();
 }
 
 void AVandrelGameMode::EndPlay(const EEndPlayReason::Type EndPlayReason)

@@ -327,6 +327,48 @@ public:
 	int64 PositionSavePasses = 0;
 	int64 PositionSaveConsidered = 0;
 	int64 PositionSavesNotSent = 0;
+	// Counters of features still to come, which add to them where they count;
+	// the page prints them from the start, so an idle zone's page is whole.
+	int64 SpawnTick = 0;
+	int64 EncounterOpensNotSent = 0;
+	int64 EncounterResolutionsNotSent = 0;
+	int64 CraftsNotSent = 0;
+	int64 CraftSuccesses = 0;
+	int64 CraftFailures = 0;
+	TMap<FName, int64> CraftRefusals;
+	int32 PeopleStanding = 0;
+	int32 PeopleWithoutPoint = 0;
+	int64 TalkActs[5] = {}; // greet, accept, mark, complete, not_sent
+	TMap<FName, int64> TalkRefusals;
+	int64 JournalReadsNotSent = 0;
+	int64 QuestCopperOwed = 0;
+	int64 Settlements[4][5] = {}; // vendor_sell, vendor_buy, craft, quest_complete by result
+	int32 SettlementsPending = 0;
+	int64 SettlementsGivenUp = 0;
+	int64 VendorRequests[2][4] = {}; // sell, buy by traded, refused, unanswered, not_sent
+	TMap<FName, int64> VendorRefusals;
+	TMap<FName, int64> CreatureSpawns;
+	TMap<FName, int64> CreatureDeaths;
+	TMap<FName, int64> CreatureSpawnRefusals;
+	TMap<FName, int64> CreatureResolutions;
+	double LandHectares = 0.0;
+	int64 Choices[4] = {}; // offered, recorded, replayed, not_sent
+	TMap<FName, int64> ChoiceRefusals;
+
+	// The metrics page as it stands now, every family in its order; empty
+	// without a world.
+	FString BuildMetricsPage();
+	// The session ledger's families of the page.
+	void WriteSessionMetrics(FString& Page, const FString& Region);
+	// The choice bookkeeping's families of the page.
+	void WriteChoiceMetrics(FString& Page, const FString& Region);
+	// The creature families: one line per id standing, in the spawn table or
+	// counted, sorted ignoring case; then spawn refusals, resolutions and
+	// open fights.
+	void WriteCreatureFamilies(FString& Page, const FString& Region, const UVandrelContentClient* Content);
+	// The folder the page is written to: MetricsDirectory of the game mode's
+	// section, else the node exporter's textfile folder.
+	static FString GetMetricsDirectory();
 	// ---- Fighting (Combat/): swings, the target judgement, casts and their
 	// clocks. Counters never reset during the zone's life; the metrics page
 	// prints them with AppendCombatMetrics.
@@ -408,6 +450,10 @@ public:
 	// The fighting families of the metrics page, each with its HELP and TYPE
 	// lines and every word of a list in its order, zeros included.
 	void AppendCombatMetrics(FString& Page);
+	// The two runs of those families at their places on the page: the fighting
+	// counters and the soft arc, then the swing's rows.
+	void AppendFightingFamilies(FString& Page, const FString& Region);
+	void AppendSwingRowFamilies(FString& Page, const FString& Region);
 
 	static constexpr double UnsentClaimLineSeconds = 10.0;
 	static constexpr float CastCheckSeconds = 0.25f;
@@ -476,6 +522,13 @@ private:
 	// The engine's world tear-down notification: the zone's shutdown, once,
 	// for its own world.
 	void ShutDownZone(UWorld* World);
+	// Makes and starts the beacon from BeaconPort, BeaconStaleSeconds and
+	// BeaconAddress of the game mode's section; port 0 makes none (tests and
+	// hosts without a prober), and an address that is not one makes none with
+	// an Error.
+	void StartBeacon();
+	static constexpr int32 DefaultBeaconPort = 7790;
+	static constexpr float DefaultBeaconStaleSeconds = 60.0f;
 
 	// What a redemption answered, for the join waiting on it. Called exactly
 	// once per redemption; with the game mode gone the join is refused

@@ -3,7 +3,7 @@
 // Verbose; the feature that owns a step fills it in here:
 //  - the content stand-up (HandleContentReady): the spawn table and creatures
 //    (combat and creatures), stations (crafting), people (quests and talk);
-//  - the pump: queued settlements, the metrics page.
+//  - the pump: queued settlements.
 
 #include "VandrelGameMode.h"
 
@@ -30,9 +30,4 @@ void AVandrelGameMode::StandUpPeople(UVandrelContentClient*)
 void AVandrelGameMode::SendQueuedSettlements()
 {
 	NoteStep(TEXT("SendQueuedSettlements"));
-}
-
-void AVandrelGameMode::WriteMetricsPage()
-{
-	NoteStep(TEXT("WriteMetricsPage"));
 }

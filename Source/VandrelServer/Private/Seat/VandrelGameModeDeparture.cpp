@@ -92,7 +92,12 @@ void AVandrelGameMode::Logout(AController* Exiting)
 {
 	Super::Logout(Exiting);
 	APlayerController* Controller = Cast<APlayerController>(Exiting);
-	SendDeparture(Controller);
+	// The zone's own stop already sent every admitted player's departure before
+	// the connections closed; a second one would be written twice.
+	if (!bShutdownStarted)
+	{
+		SendDeparture(Controller);
+	}
 	EndSession(Controller, TEXT("logout"));
 	// A record of a controller that left would match no live one, but it would
 	// stay for the zone's life: every per-player map lets it go here.
