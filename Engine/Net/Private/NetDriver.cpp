@@ -6,6 +6,7 @@
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/PlayerController.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Net/NetGameHost.h"
 #include "NetPackets.h"
@@ -18,6 +19,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
 
 IMPLEMENT_VANDREL_CLASS(UNetDriver, Engine) {}
 
@@ -378,23 +380,45 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 	{
 		return;
 	}
+	// The transport stops reading at an empty datagram, and reads a few
+	// hundred at most, as if nothing more had come: a sender of empty or
+	// foreign datagrams would fill the socket's buffer, and the kernel would
+	// drop the players' packets with the junk. So the socket is drained for
+	// as long as it holds anything, within the frame's budget: a flood costs
+	// the zone time, not its players' packets. The budget is the machine's
+	// time, whatever clock the game runs on.
+	const auto Deadline =
+	    std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+	                                           std::chrono::duration<double>(ReceiveBudgetSeconds));
 	ENetEvent Event;
-	while (Host != nullptr && enet_host_service(Host, &Event, 0) > 0)
+	while (Host != nullptr)
 	{
-		switch (Event.type)
+		while (Host != nullptr && enet_host_service(Host, &Event, 0) > 0)
 		{
-		case ENET_EVENT_TYPE_CONNECT:
-			HandleConnect(Event.peer);
+			switch (Event.type)
+			{
+			case ENET_EVENT_TYPE_CONNECT:
+				HandleConnect(Event.peer);
+				break;
+			case ENET_EVENT_TYPE_RECEIVE:
+				HandleReceive(Event.peer, Event.packet->data, static_cast<int64>(Event.packet->dataLength),
+				              Event.channelID);
+				enet_packet_destroy(Event.packet);
+				break;
+			case ENET_EVENT_TYPE_DISCONNECT:
+				HandleDisconnect(Event.peer, Event.data);
+				break;
+			default:
+				break;
+			}
+		}
+		if (Host == nullptr || std::chrono::steady_clock::now() >= Deadline)
+		{
 			break;
-		case ENET_EVENT_TYPE_RECEIVE:
-			HandleReceive(Event.peer, Event.packet->data, static_cast<int64>(Event.packet->dataLength),
-			              Event.channelID);
-			enet_packet_destroy(Event.packet);
-			break;
-		case ENET_EVENT_TYPE_DISCONNECT:
-			HandleDisconnect(Event.peer, Event.data);
-			break;
-		default:
+		}
+		enet_uint32 Condition = ENET_SOCKET_WAIT_RECEIVE;
+		if (enet_socket_wait(Host->socket, &Condition, 0) != 0 || (Condition & ENET_SOCKET_WAIT_RECEIVE) == 0)
+		{
 			break;
 		}
 	}
@@ -414,6 +438,7 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 		return;
 	}
 	ElapsedSeconds += DeltaSeconds;
+	WriteRefusalCounts();
 	if (bIsServer)
 	{
 		ReplicateActors(DeltaSeconds);
@@ -446,8 +471,10 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	}
 	if (ClientConnections.Num() >= MaxClients)
 	{
-		UE_LOG(LogNet, Log, TEXT("net: refused %s: the zone is full (%d clients)"),
-		       *FString::Printf(TEXT("%s:%u"), *AddressHost(Peer->address), Peer->address.port), MaxClients);
+		LogRefusal(ERefusal::Full,
+		           FString::Printf(TEXT("net: refused %s:%u: the zone is full (%d clients)"),
+		                           *AddressHost(Peer->address), Peer->address.port, MaxClients),
+		           FString::Printf(TEXT("the zone is full (%d clients)"), MaxClients));
 		Peer->data = nullptr;
 		enet_peer_disconnect(Peer, ZoneFullReason);
 		return;
@@ -457,6 +484,8 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	Connection->Driver = this;
 	Connection->Peer = Peer;
 	Connection->CurrentNetSpeed = MaxClientRate;
+	Connection->UnknownTargetAllowance = UnknownTargetCallGrace;
+	Connection->UnknownTargetsSince = ElapsedSeconds;
 	Connection->ReplicationOffset = NextReplicationOffset++;
 	Connection->NextRelevancyCheck = ElapsedSeconds + (Connection->ReplicationOffset % 32) / 32.0;
 	Connection->Batch->SetSender([this, Connection](const uint8* Data, int32 Size)
@@ -550,6 +579,7 @@ void UNetDriver::HandleDisconnect(ENetPeer* Peer, uint32 Reason)
 		ClientConnections.Remove(Connection);
 		CleanUpConnection(Connection);
 		ForgetOwningActor(Connection);
+		ReleaseConnection(Connection);
 		return;
 	}
 	const bool bWasOpen = Connection->State == USOCK_Open;
@@ -627,12 +657,17 @@ void UNetDriver::SweepClosedConnections()
 			if (Connection->bClosing)
 			{
 				ClientConnections.RemoveAt(Index);
-				if (Connection->Peer != nullptr)
-				{
-					ClosingConnections.push_back(Connection);
-				}
 				CleanUpConnection(Connection);
 				ForgetOwningActor(Connection);
+				if (Connection->Peer != nullptr)
+				{
+					// Released when its peer has said goodbye (or timed out).
+					ClosingConnections.push_back(Connection);
+				}
+				else
+				{
+					ReleaseConnection(Connection);
+				}
 			}
 		}
 	}
@@ -658,6 +693,18 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 		}
 	}
 	SetOwningActor(Connection, nullptr);
+	// A controller the game kept must not reach the connection once it is freed.
+	if (APlayerController* Kept = Connection->PlayerController)
+	{
+		if (Kept->NetConnection == Connection)
+		{
+			Kept->NetConnection = nullptr;
+		}
+		if (Kept->Player == Connection)
+		{
+			Kept->Player = nullptr;
+		}
+	}
 	Connection->PlayerController = nullptr;
 	// Out of their actors' lists of channels.
 	for (FActorChannel* Channel : Connection->AllChannels)
@@ -679,4 +726,13 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	Connection->AlwaysRelevantSeen = 0;
 	Connection->ReferencedBy.clear();
 	Connection->Batch->Discard();
+}
+
+void UNetDriver::ReleaseConnection(UNetConnection* Connection)
+{
+	// A zone that is left and joined for weeks keeps nothing of those who went
+	// (the login options among it); the object goes at the frame's end.
+	Connection->Driver = nullptr;
+	Connection->RequestURL.Empty();
+	Connection->MarkAsGarbage();
 }

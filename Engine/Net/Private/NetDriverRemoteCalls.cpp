@@ -11,6 +11,8 @@
 #include "NetPackets.h"
 #include "UObject/Function.h"
 
+#include <algorithm>
+
 namespace
 {
 void LogValidationFailure(UFunction* Function, const FString& Sender)
@@ -269,6 +271,7 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	{
 		UE_LOG(LogNet, Verbose, TEXT("net: %s for an actor this end does not have; dropped"),
 		       *Name.ToString());
+		DropCallOfUnknownTarget(Connection);
 		return;
 	}
 	UObject* Target = Actor;
@@ -287,8 +290,16 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 		{
 			UE_LOG(LogNet, Verbose, TEXT("net: %s for a component %s that %s does not have here; dropped"),
 			       *Name.ToString(), *ComponentName.ToString(), *Actor->GetName());
+			DropCallOfUnknownTarget(Connection);
 			return;
 		}
+	}
+	if (Name.IsNone())
+	{
+		// On the zone, a name it never knew reads as None.
+		CloseForFault(Connection, FString::Printf(TEXT("a remote call of a function %s does not have"),
+		                                          *Target->GetClass()->GetName()));
+		return;
 	}
 	UFunction* Function = Target->GetClass()->FindFunctionByName(Name);
 	const EFunctionFlags Wanted = bIsServer ? FUNC_NetServer : (FUNC_NetClient | FUNC_NetMulticast);
@@ -320,4 +331,29 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	LogValidationFailure(Function, Connection->LowLevelGetRemoteAddress(true));
 	CloseForFault(Connection,
 	              FString::Printf(TEXT("a call of %s that failed its validation"), *Function->GetName()));
+}
+
+void UNetDriver::DropCallOfUnknownTarget(UNetConnection* Connection)
+{
+	if (!bIsServer)
+	{
+		return;
+	}
+	const int32 Regained = static_cast<int32>(ElapsedSeconds - Connection->UnknownTargetsSince);
+	if (Regained > 0)
+	{
+		Connection->UnknownTargetAllowance =
+		    std::min(UnknownTargetCallGrace, Connection->UnknownTargetAllowance + Regained);
+		Connection->UnknownTargetsSince += Regained;
+	}
+	if (Connection->UnknownTargetAllowance >= UnknownTargetCallGrace)
+	{
+		Connection->UnknownTargetsSince = ElapsedSeconds;
+	}
+	if (--Connection->UnknownTargetAllowance < 0)
+	{
+		CloseForFault(Connection,
+		              FString::Printf(TEXT("more than %d remote calls for actors it was not sent"),
+		                              UnknownTargetCallGrace));
+	}
 }

@@ -126,6 +126,13 @@ private:
 	// The reliable messages of this frame not sent yet.
 	std::unique_ptr<FNetSendBatch> Batch;
 
+	// Zone side: the remote calls this client may still make on actors or
+	// components it does not have (one it has just lost, in a call that
+	// crossed the news) before it is taken for a hostile sender; regained one
+	// a second, from UnknownTargetsSince.
+	int32 UnknownTargetAllowance = 0;
+	double UnknownTargetsSince = 0.0;
+
 	// Whether this connection has been sent the actor of NetId (zone side).
 	bool HasActor(uint32 NetId) const;
 	// A serial for the login in progress, so that a late pre-login completion

@@ -57,6 +57,11 @@ public:
 	static constexpr int32 MaxPacketBytes = 64 * 1024;
 	static constexpr int32 MaxStringUnits = 4096;
 	static constexpr int32 MaxArrayElements = 4096;
+	// The remote calls a client may make on actors (or components) the zone
+	// has not sent it, in a row, before its connection is closed; it regains
+	// one a second. Such a call is dropped: it may have crossed the actor's
+	// departure on the wire.
+	static constexpr int32 UnknownTargetCallGrace = 16;
 
 	// The clients a zone takes at once unless [/Script/OnlineSubsystemUtils.IpNetDriver]
 	// MaxClients in the engine ini says otherwise, and the most the transport can hold.
@@ -104,6 +109,9 @@ public:
 	// An actor that has not been relevant to a connection for this many
 	// seconds leaves it (the client's copy is destroyed).
 	float RelevantTimeout = 5.0f;
+	// The most a frame spends reading what arrived while more keeps coming
+	// (a flood of junk costs the zone this much of each frame, and no more).
+	double ReceiveBudgetSeconds = 0.004;
 
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
@@ -271,6 +279,9 @@ private:
 	void SendRemoteCall(UNetConnection* Connection, AActor* Actor, UActorComponent* Component,
 	                    UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
 	void ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, bool bOfComponent);
+	// A zone's client called on an actor or component it does not have: the
+	// call is dropped, and past the grace the connection is closed.
+	void DropCallOfUnknownTarget(UNetConnection* Connection);
 
 	UWorld* World = nullptr;
 	_ENetHost* Host = nullptr;
@@ -316,7 +327,26 @@ private:
 	// Scratch buffers the state writing (and a client's reading) reuses.
 	TArray<uint8> PropertyScratch;
 	TArray<uint8> ValueScratch;
-	// Closed connections whose peer has not said goodbye yet.
+	// Refusals of a connection by kind, written at most once a second each
+	// with the count of those not written (see LogRefusal).
+	enum class ERefusal : uint8
+	{
+		Version,
+		Full,
+		Count,
+	};
+	struct FRefusalLog
+	{
+		double QuietUntil = 0.0;
+		int32 Unwritten = 0;
+		FString Reason;
+	};
+	FRefusalLog Refusals[static_cast<size_t>(ERefusal::Count)];
+	void LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason);
+	void WriteRefusalCounts();
+	// Closed connections whose peer has not said goodbye yet; each is released
+	// (ReleaseConnection) once it has left every list of the driver.
+	void ReleaseConnection(UNetConnection* Connection);
 	std::vector<UNetConnection*> ClosingConnections;
 	mutable std::unique_ptr<INetGameHost> DefaultGameHost;
 };
