@@ -147,6 +147,22 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 			Connection->Close();
 			return;
 		}
+		// Seats are taken at login; those joining meanwhile may have filled them.
+		int32 Seated = 0;
+		for (const UNetConnection* Each : ClientConnections)
+		{
+			Seated += Each->IsSeated() ? 1 : 0;
+		}
+		if (Seated >= MaxClients)
+		{
+			LogRefusal(ERefusal::Full,
+			           FString::Printf(TEXT("net: refused %s: the zone is full (%d clients)"),
+			                           *Connection->LowLevelGetRemoteAddress(true), MaxClients),
+			           FString::Printf(TEXT("the zone is full (%d clients)"), MaxClients));
+			SendFailure(Connection, TEXT("The zone is full."));
+			Connection->Close();
+			return;
+		}
 		Connection->RequestURL = Options;
 		Connection->bLoginPending = true;
 		const uint64 Serial = ++Connection->LoginSerial;

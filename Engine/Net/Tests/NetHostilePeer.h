@@ -28,9 +28,16 @@ public:
 	bool bConnected = false;
 	bool bDisconnected = false;
 
-	explicit FNetHostilePeer(int32 ZonePort)
+	// From LocalAddress ("127.0.0.2": another machine, as the zone sees it) when given.
+	explicit FNetHostilePeer(int32 ZonePort, const char* LocalAddress = nullptr)
 	{
-		Host = enet_host_create(nullptr, 1, 2, 0, 0);
+		ENetAddress Local;
+		if (LocalAddress != nullptr)
+		{
+			enet_address_set_host(&Local, LocalAddress);
+			Local.port = 0;
+		}
+		Host = enet_host_create(LocalAddress != nullptr ? &Local : nullptr, 1, 2, 0, 0);
 		if (Host == nullptr)
 		{
 			return;
@@ -39,6 +46,8 @@ public:
 		enet_address_set_host(&Address, "127.0.0.1");
 		Address.port = static_cast<enet_uint16>(ZonePort);
 		Link = enet_host_connect(Host, &Address, 2, 0);
+		// The request goes now, whether or not this peer is ever pumped again.
+		enet_host_flush(Host);
 	}
 	~FNetHostilePeer()
 	{

@@ -340,3 +340,69 @@ TEST(NetHostileRefusals, RefusalsOfAKindAreWrittenAtMostOnceASecondWithTheirCoun
 		EXPECT_TRUE(Player->Failures.empty());
 	}
 }
+
+TEST(NetHostileHandshakes, HandshakesThatNeverFinishLeaveTheSeatsToPlayers)
+{
+	const TCHAR* const Section = TEXT("/Script/OnlineSubsystemUtils.IpNetDriver");
+	const struct
+	{
+		const char* Name;
+		// Whether the flood answers the transport's handshake (and then says nothing).
+		bool bAnswers;
+		const TCHAR* Dropped;
+	} Cases[] = {
+	    {"half-open connections", false, TEXT("that did not answer the transport's handshake")},
+	    {"silent connections", true, TEXT("which did not join within 2 seconds")},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		GConfig->SetInt(Section, TEXT("MaxClients"), 4, GEngineIni);
+		GConfig->SetFloat(Section, TEXT("HandshakeTimeout"), 2.0f, GEngineIni);
+		FNetLoopback Net;
+		GConfig->RemoveKey(Section, TEXT("MaxClients"), GEngineIni);
+		GConfig->RemoveKey(Section, TEXT("HandshakeTimeout"), GEngineIni);
+		ASSERT_TRUE(Net.IsListening());
+		EXPECT_EQ(Net.Zone->HandshakeTimeout, 2.0f);
+		FNetTestClient* Player = Net.Join(TEXT("?Name=Aria"));
+		ASSERT_NE(Player, nullptr);
+		FOutputDeviceCapture Log;
+		// Far more than the seats and the room for handshakes, all from one other address.
+		std::vector<std::unique_ptr<FNetHostilePeer>> Flood;
+		for (int32 Index = 0; Index < UNetDriver::DefaultMaxPendingConnections + 8; ++Index)
+		{
+			Flood.push_back(std::make_unique<FNetHostilePeer>(Net.Zone->GetLocalPort(), "127.0.0.2"));
+		}
+		const auto Pump = [&]
+		{
+			for (const auto& Peer : Flood)
+			{
+				if (Case.bAnswers)
+				{
+					Peer->Pump();
+				}
+			}
+		};
+		const auto FromFlood = [&]
+		{
+			int32 Count = 0;
+			for (const UNetConnection* Connection : Net.Zone->ClientConnections)
+			{
+				Count += Connection->LowLevelGetRemoteAddress() == TEXT("127.0.0.2") ? 1 : 0;
+			}
+			return Count;
+		};
+		Net.StepUntil([&] { return Pump(), false; }, 30);
+		EXPECT_LE(FromFlood(), UNetDriver::DefaultMaxPendingConnectionsPerAddress);
+
+		FNetTestClient& Late = Net.StartJoin(TEXT("?Name=Bran"));
+		EXPECT_TRUE(Net.StepUntil([&] { return Pump(), Late.IsJoined() && Net.Game->PostLogins == 2; }));
+		EXPECT_TRUE(Late.Failures.empty());
+		// Past their time the flood's connections are gone.
+		EXPECT_TRUE(Net.StepUntil([&] { return Pump(), FromFlood() == 0; }, 60 * 8));
+		EXPECT_GE(Log.CountContaining(Case.Dropped), 1) << Str(FString::Join(Log.GetLines(), TEXT("\n")));
+		EXPECT_TRUE(Player->IsJoined());
+		EXPECT_TRUE(Player->Failures.empty());
+		EXPECT_EQ(Net.Zone->ClientConnections.Num(), 2);
+	}
+}

@@ -96,6 +96,22 @@ public:
 	// is refused at once: it hears "The zone is full." as its join's failure.
 	int32 MaxClients = DefaultMaxClients;
 
+	// Zone: connections still in their handshake (connected, not joined yet)
+	// have room of their own apart from the seats: MaxPendingConnections at
+	// once, MaxPendingConnectionsPerAddress of them from one address, and
+	// HandshakeTimeout seconds from their connect to join (each read from
+	// [/Script/OnlineSubsystemUtils.IpNetDriver] when the driver is made). A
+	// connection past the room is told "The zone is busy; try again in a
+	// moment." and one past its time "The zone did not hear the join in
+	// time.". A transport handshake that is never answered is dropped after
+	// HalfOpenSeconds, and more than the bound of them from one address at once.
+	static constexpr int32 DefaultMaxPendingConnections = 64;
+	static constexpr int32 DefaultMaxPendingConnectionsPerAddress = 8;
+	static constexpr double HalfOpenSeconds = 5.0;
+	int32 MaxPendingConnections = DefaultMaxPendingConnections;
+	int32 MaxPendingConnectionsPerAddress = DefaultMaxPendingConnectionsPerAddress;
+	float HandshakeTimeout = 20.0f;
+
 	// Replication's rates, in bytes a second. A client asks for its
 	// [/Script/Engine.Player] ConfiguredInternetSpeed as it joins; the zone
 	// holds each connection to it within MinNetSpeed and MaxClientRate
@@ -333,6 +349,9 @@ private:
 	{
 		Version,
 		Full,
+		Busy,
+		Late,
+		HalfOpen,
 		Count,
 	};
 	struct FRefusalLog
@@ -343,6 +362,11 @@ private:
 	};
 	FRefusalLog Refusals[static_cast<size_t>(ERefusal::Count)];
 	void LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason);
+	// Closes handshakes past their time and drops transport handshakes never
+	// answered (or too many from one address); each frame.
+	void EnforceHandshakeRoom();
+	// By transport peer, when it was first seen half-open (negative: it is not).
+	std::vector<double> HalfOpenSince;
 	void WriteRefusalCounts();
 	// Closed connections whose peer has not said goodbye yet; each is released
 	// (ReleaseConnection) once it has left every list of the driver.
