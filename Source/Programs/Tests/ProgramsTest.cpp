@@ -164,6 +164,37 @@ TEST_F(ProgramsTest, TheDevelopmentProgramStartsOnTheMenuWithTheGamesControllerA
 	}
 }
 
+TEST_F(ProgramsTest, TheDevelopmentProgramShowsTheMenuShellOverTheMenuMapUnlessUnattended)
+{
+	const fs::path Game = MakeGameProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
+	struct FCase
+	{
+		std::vector<std::string> Arguments;
+		std::string Line;
+	};
+	const FCase Cases[] = {
+	    {{}, "LogVandrelUI: menu shell: showing, because nothing on the command line named a zone"},
+	    {{"-unattended"},
+	     "LogVandrelUI: menu shell: not shown, because this process was started with -unattended"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game, Case.Arguments);
+		ASSERT_TRUE(Dev.Started());
+		EXPECT_TRUE(Dev.WaitForLog(Case.Line)) << Case.Line << "\n" << Dev.Log();
+		EXPECT_NE(Dev.Log().find("LogVandrelUI: menu shell: ready, will show "
+		                         "/Game/UI/WBP_VandrelMainMenu.WBP_VandrelMainMenu_C"),
+		          std::string::npos)
+		    << Dev.Log();
+		Dev.Signal(SIGINT);
+		EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+	}
+	if (!HasFailure())
+	{
+		fs::remove_all(Game);
+	}
+}
+
 TEST_F(ProgramsTest, AMapThatDoesNotLoadEndsTheProgramWithAnError)
 {
 	FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project, {"Broken"});

@@ -344,12 +344,16 @@ TEST_F(VandrelContentExchange, ALateAnswerAfterTheClientEndedChangesNothing)
 TEST_F(VandrelContentExchange, OnlyADedicatedServerPollsAndItPollsEveryRefreshSeconds)
 {
 	FTSTicker& Ticker = FTSTicker::GetCoreTicker();
+	// The HTTP module ticks once it has started; a client's news and patch-notes
+	// fetches start it, so it is started before the count.
+	FHttpModule::Get().GetHttpManager();
 	{
 		const int32 Before = Ticker.Num();
 		FContentClientHost Host(EProcessFlavour::Client, Service.BaseUrl(), TEXT("30"));
 		EXPECT_FALSE(Host.Client->IsPolling());
-		// The one entry a client's game instance adds is the auth client's renewal.
-		EXPECT_EQ(Ticker.Num(), Before + 1) << "a client process registers no poll";
+		// The entries a client's game instance adds are the auth client's
+		// renewal and the bug outbox's drain.
+		EXPECT_EQ(Ticker.Num(), Before + 2) << "a client process registers no poll";
 		Ticker.Tick(1000.0f);
 		FHttpTestFrame::TickFrames();
 		EXPECT_TRUE(Service.Paths().empty());

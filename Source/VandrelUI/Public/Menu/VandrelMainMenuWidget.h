@@ -1,0 +1,168 @@
+#pragma once
+
+// The front end's one top-level widget: the menu's chrome (a painted
+// backdrop, the left rail, a footer, a status line) around a screen
+// container that holds exactly one screen at a time. Which screen is never
+// the open screen's choice: after every event that can change the answer the
+// menu recomputes one decision from the few facts it holds and shows what it
+// names. Its look is a widget Blueprint; every bound child is optional, and a
+// missing one switches its feature off.
+//
+// The menu shell reuses one menu widget for the game instance's life, so
+// construction and destruction run at every showing: every binding made in
+// NativeConstruct is made unique and undone in NativeDestruct.
+//
+// Section [/Script/VandrelUI.VandrelMainMenuWidget] of the Game file.
+// Game thread only.
+
+#include "Blueprint/UserWidget.h"
+#include "Containers/Map.h"
+#include "Containers/Set.h"
+#include "Containers/UnrealString.h"
+#include "Internationalization/Text.h"
+#include "Templates/SubclassOf.h"
+#include "UObject/WeakObjectPtr.h"
+#include "VandrelAuthTypes.h"
+#include "VandrelCharacterSummary.h"
+#include "VandrelMenuScreen.h"
+
+class UButton;
+class UPanelWidget;
+class UScaleBox;
+class USizeBox;
+class UTextBlock;
+class UVandrelMainMenuWidget;
+
+// The status line's two colours.
+namespace VandrelMenuColours
+{
+inline const FLinearColor Error(0.9473f, 0.1714f, 0.0080f, 1.0f);
+inline const FLinearColor Normal(0.3968f, 0.3864f, 0.3564f, 1.0f);
+} // namespace VandrelMenuColours
+
+class UVandrelMainMenuWidget : public UUserWidget
+{
+	DECLARE_VANDREL_CLASS(UVandrelMainMenuWidget, UUserWidget)
+
+public:
+	static constexpr const TCHAR* ConfigSection = TEXT("/Script/VandrelUI.VandrelMainMenuWidget");
+
+	UVandrelMainMenuWidget();
+
+	// Configuration.
+	FString ZoneAddress;
+	FString RealmName;
+
+	// Screen classes, set in the widget Blueprint.
+	TSubclassOf<UUserWidget> LoginWidgetClass;
+	TSubclassOf<UUserWidget> CharacterCreateWidgetClass;
+	TSubclassOf<UUserWidget> CharacterSelectWidgetClass;
+	TSubclassOf<UUserWidget> PlayWidgetClass;
+	TSubclassOf<UUserWidget> SettingsWidgetClass;
+	TSubclassOf<UUserWidget> CraftingWidgetClass;
+	TSubclassOf<UUserWidget> HudWidgetClass;
+
+	// Bound children.
+	UPanelWidget* ScreenContainer = nullptr;
+	UWidget* ScreenScrim = nullptr;
+	UScaleBox* ContentFit = nullptr;
+	UWidget* Backdrop = nullptr;
+	UWidget* MenuScene = nullptr;
+	UWidget* FooterBand = nullptr;
+	USizeBox* RailSize = nullptr;
+	UWidget* NewsCard = nullptr;
+	UWidget* NewsFrame = nullptr;
+	UButton* SettingsButton = nullptr;
+	UButton* QuitButton = nullptr;
+	UButton* MinimiseButton = nullptr;
+	UTextBlock* StatusText = nullptr;
+
+	// The decision.
+	EVandrelMenuScreen DecideScreen() const;
+	void ApplyDecision();
+	EVandrelMenuScreen GetCurrentScreen() const { return CurrentScreen; }
+	bool IsInZone() const;
+
+	// Events that change the facts.
+	void NotifySignedIn(const FString& InAccountId, int32 InCharacterCount);
+	void NotifySignInFailed(const FText& Reason);
+	void NotifySignedOut();
+	void SetCharacterCount(int32 InCharacterCount);
+	void NotifyCharacterCreated();
+	void ForgetSelection();
+	void ForgetSession();
+	void HandlePlayerSignedIn(const FVandrelPlayerIdentity& Identity);
+	void HandleCharactersChanged(EVandrelCharacterListState State);
+	void HandleCharacterChosen(const FString& CharacterId);
+	void HandleChangeCharacterRequested();
+	void HandleCreationBack();
+	void HandleLookChoiceFinished(const FString& CharacterId, bool bConfirmed);
+
+	// Settings, entered and left only by request.
+	void OpenSettings();
+	void CloseSettings();
+	void ToggleSettings();
+	void HandleSettingsClicked();
+
+	void ShowScreen(EVandrelMenuScreen Screen);
+	void SetStatus(const FText& Text, bool bError);
+	// The widget in Slot, made from Class the first time; null with an Error naming PropertyName.
+	UUserWidget* EnsureScreen(TSubclassOf<UUserWidget> Class, UUserWidget*& Slot, const TCHAR* PropertyName);
+
+	// The facts, read by tests and the screens.
+	const FString& GetAccountId() const { return AccountId; }
+	int32 GetCharacterCount() const { return CharacterCount; }
+	const FString& GetChosenCharacterId() const { return ChosenCharacterId; }
+	bool IsCreateRequested() const { return bCreateRequested; }
+	bool IsLookChoicePending() const { return bLookChoicePending; }
+	void SetLookChoicePending(bool bPending) { bLookChoicePending = bPending; }
+	bool HasFinishedLookChoice(const FString& CharacterId) const;
+	UUserWidget* GetScreenWidget() const { return ShownWidget; }
+	// How many times OnScreenChanged was raised.
+	int32 GetScreenChanges() const { return ScreenChanges; }
+
+	// The composition fit, run every tick; public for tests that lay out a frame.
+	void FitComposition();
+
+protected:
+	void NativeConstruct() override;
+	void NativeDestruct() override;
+	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+	FReply NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
+	// Raised after a screen change.
+	virtual void OnScreenChanged(EVandrelMenuScreen NewScreen);
+
+private:
+	void FailSignIn(const FString& InAccountId, bool bCountUnknown);
+	void ForgetWidget(UUserWidget*& Widget);
+	void ShowChrome(UWidget* Widget, bool bShow);
+	bool ShowPreview(EVandrelMenuScreen Screen);
+	void HandInputToGame();
+
+	FString AccountId;
+	int32 CharacterCount = 0;
+	FString ChosenCharacterId;
+	bool bCreateRequested = false;
+	bool bLookChoicePending = false;
+	// Lower-cased ids, so that membership ignores case.
+	TSet<FString> FinishedLookChoices;
+	EVandrelMenuScreen CurrentScreen = EVandrelMenuScreen::Login;
+	EVandrelMenuScreen ScreenBeforeSettings = EVandrelMenuScreen::Login;
+	bool bDecisionMovedInSettings = false;
+
+	UUserWidget* LoginWidget = nullptr;
+	UUserWidget* CharacterCreateWidget = nullptr;
+	UUserWidget* CharacterSelectWidget = nullptr;
+	UUserWidget* PlayWidget = nullptr;
+	UUserWidget* SettingsWidget = nullptr;
+	UUserWidget* CraftingWidget = nullptr;
+	UUserWidget* ShownWidget = nullptr;
+	// The capture preview on screen, whichever window it is.
+	TWeakObjectPtr<UUserWidget> Preview;
+
+	// What each chrome widget was authored with, by name.
+	TMap<FName, ESlateVisibility> RememberedVisibility;
+	double DesignWidth = 0.0;
+	double DesignHeight = 0.0;
+	int32 ScreenChanges = 0;
+};
