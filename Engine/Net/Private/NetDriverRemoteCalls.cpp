@@ -252,11 +252,16 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	FName ComponentName;
 	FName Name;
 	Ar << NetId;
+	// On the zone the names of the call are only looked up: one the zone does
+	// not know reads as None instead of growing its name table for ever.
+	const bool bFindsNames = Ar.FindsNamesOnly();
+	Ar.SetFindsNamesOnly(bIsServer);
 	if (bOfComponent)
 	{
 		Ar << ComponentName;
 	}
 	Ar << Name;
+	Ar.SetFindsNamesOnly(bFindsNames);
 	if (Ar.IsError())
 	{
 		CloseForFault(Connection, TEXT("a malformed remote call"));

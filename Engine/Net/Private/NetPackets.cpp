@@ -65,9 +65,6 @@ FNetPacketReader::FNetPacketReader(const uint8* Data, int64 Size, UNetDriver* In
 {
 	SetMaxStringLength(UNetDriver::MaxStringUnits);
 	SetMaxArrayNum(UNetDriver::MaxArrayElements);
-	// A client's names are only looked up: one that names nothing the zone
-	// knows reads as None instead of growing the zone's name table for ever.
-	SetFindsNamesOnly(InDriver != nullptr && InDriver->IsServer());
 }
 
 FArchive& FNetPacketReader::operator<<(UObject*& Value)
