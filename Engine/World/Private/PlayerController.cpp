@@ -442,3 +442,14 @@ void APlayerController::Destroyed()
 	}
 	Super::Destroyed();
 }
+
+bool APlayerController::SetPause(bool bPause)
+{
+	UWorld* World = GetWorld();
+	if (World == nullptr || World->GetAuthGameMode() == nullptr)
+	{
+		return false;
+	}
+	World->SetPaused(bPause);
+	return true;
+}

@@ -147,3 +147,24 @@ TEST(Possession, RotationAndMovementInputReachTheControllerAndThePawn)
 	Game.Driver.StepFrames(1);
 	EXPECT_EQ(PC->GetControlRotation(), Before);
 }
+
+TEST(Possession, AControllerPausesTheWorldOnlyWhereAGameModeHoldsAuthority)
+{
+	FFrameworkWorld Game;
+	APlayerController* PC = Game.LogInLocalPlayer();
+	ASSERT_NE(PC, nullptr);
+	const double Before = Game.World->GetTimeSeconds();
+	EXPECT_TRUE(PC->SetPause(true));
+	EXPECT_TRUE(Game.World->IsPaused());
+	Game.Driver.StepFrames(10);
+	EXPECT_EQ(Game.World->GetTimeSeconds(), Before);
+	EXPECT_TRUE(PC->SetPause(false));
+	EXPECT_FALSE(Game.World->IsPaused());
+
+	UWorld* Client = Game.Driver.CreateWorld(NM_Client);
+	auto* Remote =
+	    Cast<APlayerController>(Client->SpawnActor(APlayerController::StaticClass(), nullptr, nullptr));
+	ASSERT_NE(Remote, nullptr);
+	EXPECT_FALSE(Remote->SetPause(true));
+	EXPECT_FALSE(Client->IsPaused());
+}

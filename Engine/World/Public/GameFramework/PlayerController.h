@@ -217,6 +217,10 @@ public:
 	bool bShowMouseCursor = false;
 	bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
 
+	// Pauses or resumes the world's game time where a game mode holds
+	// authority (standalone play, a host); false, changing nothing, elsewhere.
+	virtual bool SetPause(bool bPause);
+
 	// Input. The player input exists on a local controller (from SetPlayer).
 	UEnhancedPlayerInput* PlayerInput = nullptr;
 	UInputComponent* InputComponent = nullptr;

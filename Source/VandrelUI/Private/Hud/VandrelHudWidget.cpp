@@ -1,0 +1,549 @@
+// The HUD's core: its registration, opening and closing, the order of its
+// construction, tick and paint, the band, the swing answers and the chat focus.
+
+#include "VandrelHudWidget.h"
+
+#include "Components/Border.h"
+#include "Components/EditableTextBox.h"
+#include "Components/Overlay.h"
+#include "Components/ProgressBar.h"
+#include "Components/TextBlock.h"
+#include "Components/VerticalBox.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "Fonts/FontMeasure.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Rendering/DrawElements.h"
+#include "UObject/ClassBuilder.h"
+#include "UObject/Property.h"
+#include "VandrelAttackResult.h"
+#include "VandrelBar.h"
+#include "VandrelCastAnswer.h"
+#include "VandrelChatRecords.h"
+#include "VandrelContentClient.h"
+#include "VandrelCraftResult.h"
+#include "VandrelEquipResult.h"
+#include "VandrelGatherAnswer.h"
+#include "VandrelPanelKeyListener.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+#include "VandrelRefusalWords.h"
+#include "VandrelUILog.h"
+
+#include <cmath>
+
+IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
+{
+	using ThisClass = UVandrelHudWidget;
+	Class.ConfigFile(TEXT("Game"))
+	    .Config(TEXT("ChatLinesShown"), &ThisClass::ChatLinesShown)
+	    .Config(TEXT("ErrorsFrameLines"), &ThisClass::ErrorsFrameLines)
+	    .Config(TEXT("ErrorsFrameHoldSeconds"), &ThisClass::ErrorsFrameHoldSeconds)
+	    .Config(TEXT("ErrorsFrameFadeSeconds"), &ThisClass::ErrorsFrameFadeSeconds)
+	    .Config(TEXT("ErrorsFrameFadePower"), &ThisClass::ErrorsFrameFadePower)
+	    .Config(TEXT("CooldownFlashSeconds"), &ThisClass::CooldownFlashSeconds)
+	    .Config(TEXT("CastBarHoldSeconds"), &ThisClass::CastBarHoldSeconds)
+	    .Config(TEXT("CastBarFadeSeconds"), &ThisClass::CastBarFadeSeconds)
+	    .Config(TEXT("CastBarFlashSeconds"), &ThisClass::CastBarFlashSeconds)
+	    .Config(TEXT("ZoneTitleFadeInSeconds"), &ThisClass::ZoneTitleFadeInSeconds)
+	    .Config(TEXT("ZoneTitleHoldSeconds"), &ThisClass::ZoneTitleHoldSeconds)
+	    .Config(TEXT("ZoneTitleFadeOutSeconds"), &ThisClass::ZoneTitleFadeOutSeconds)
+	    .Property(TEXT("HudHealthFigures"), &ThisClass::HudHealthFigures, CPF_None)
+	    .Property(TEXT("HudHealthBar"), &ThisClass::HudHealthBar, CPF_None)
+	    .Property(TEXT("ChatPanel"), &ThisClass::ChatPanel, CPF_None)
+	    .Property(TEXT("ChatFrame"), &ThisClass::ChatFrame, CPF_None)
+	    .Property(TEXT("ChatLog"), &ThisClass::ChatLog, CPF_None)
+	    .Property(TEXT("ChatLine0"), &ThisClass::ChatLine0, CPF_None)
+	    .Property(TEXT("ChatLine1"), &ThisClass::ChatLine1, CPF_None)
+	    .Property(TEXT("ChatLine2"), &ThisClass::ChatLine2, CPF_None)
+	    .Property(TEXT("ChatLine3"), &ThisClass::ChatLine3, CPF_None)
+	    .Property(TEXT("ChatLine4"), &ThisClass::ChatLine4, CPF_None)
+	    .Property(TEXT("ChatLine5"), &ThisClass::ChatLine5, CPF_None)
+	    .Property(TEXT("ChatLine6"), &ThisClass::ChatLine6, CPF_None)
+	    .Property(TEXT("ChatLine7"), &ThisClass::ChatLine7, CPF_None)
+	    .Property(TEXT("ChatBox"), &ThisClass::ChatBox, CPF_None)
+	    .Property(TEXT("HudStatusStack"), &ThisClass::HudStatusStack, CPF_None)
+	    .Property(TEXT("HudStatusText"), &ThisClass::HudStatusText, CPF_None)
+	    .Property(TEXT("HudRefusalText"), &ThisClass::HudRefusalText, CPF_None)
+	    .Property(TEXT("HudPromptText"), &ThisClass::HudPromptText, CPF_None)
+	    .Property(TEXT("HudErrorsFrame"), &ThisClass::HudErrorsFrame, CPF_None)
+	    .Property(TEXT("HudErrorsLine0"), &ThisClass::HudErrorsLine0, CPF_None)
+	    .Property(TEXT("HudErrorsLine1"), &ThisClass::HudErrorsLine1, CPF_None)
+	    .Property(TEXT("HudErrorsLine2"), &ThisClass::HudErrorsLine2, CPF_None)
+	    .Function(TEXT("Announce"), &ThisClass::Announce)
+	    .Function(TEXT("CloseHud"), &ThisClass::CloseHud)
+	    .Function(TEXT("FocusChatBox"), &ThisClass::FocusChatBox)
+	    .Function(TEXT("GetOpenPanel"), &ThisClass::GetOpenPanel)
+	    .Function(TEXT("HandleCraftStarted"), &ThisClass::HandleCraftStarted)
+	    .Function(TEXT("HandleCraftAnswered"), &ThisClass::HandleCraftAnswered)
+	    .Function(TEXT("HandleAttackAnswered"), &ThisClass::HandleAttackAnswered)
+	    .Function(TEXT("HandleChatLine"), &ThisClass::HandleChatLine)
+	    .Function(TEXT("HandleChatAnswered"), &ThisClass::HandleChatAnswered)
+	    .Function(TEXT("HandleCastAnswered"), &ThisClass::HandleCastAnswered)
+	    .Function(TEXT("HandleGatherAnswered"), &ThisClass::HandleGatherAnswered)
+	    .Function(TEXT("HandleEquipAnswered"), &ThisClass::HandleEquipAnswered)
+	    .Function(TEXT("HandleBarChanged"), &ThisClass::HandleBarChanged)
+	    .Function(TEXT("HandleJournalChanged"), &ThisClass::HandleJournalChanged)
+	    .Function(TEXT("HandleChatCommitted"), &ThisClass::HandleChatCommitted)
+	    .Function(TEXT("HandleChatTextChanged"), &ThisClass::HandleChatTextChanged);
+}
+
+namespace
+{
+const TCHAR* HudSection = TEXT("[/Script/VandrelUI.VandrelHudWidget]");
+
+// The keys of Names whose value reads zero or less, joined by ", ".
+FString ZeroKeys(std::initializer_list<std::pair<const TCHAR*, float>> Keys)
+{
+	TArray<FString> Zero;
+	for (const auto& [Name, Value] : Keys)
+	{
+		if (Value <= 0.0f)
+		{
+			Zero.Add(Name);
+		}
+	}
+	return FString::Join(Zero, TEXT(", "));
+}
+} // namespace
+
+UVandrelHudWidget::UVandrelHudWidget() = default;
+
+UVandrelHudWidget::~UVandrelHudWidget() = default;
+
+void UVandrelHudWidget::PostInitProperties()
+{
+	UUserWidget::PostInitProperties();
+	UClass* Native = UVandrelHudWidget::StaticClass();
+	if (GetClass() == Native)
+	{
+		return;
+	}
+	// A class made from data would read the section named after itself; the
+	// HUD's keys live in the native class's section whatever draws it.
+	const FString Section = Native->GetConfigSection();
+	const FString File = Native->GetConfigName().ToString();
+	for (FProperty* Property : Native->GetConfigProperties())
+	{
+		FString Value;
+		if (!GConfig->GetString(*Section, *Property->GetName(), Value, File))
+		{
+			continue;
+		}
+		FString Error;
+		if (!Property->ImportTextItems(this, TArray<FString>{Value}, Error))
+		{
+			UE_LOG(LogVandrelUI, Warning, TEXT("%s: %s in [%s] reads '%s', which is not used: %s"),
+			       *GetName(), *Property->GetName(), *Section, *Value, *Error);
+		}
+	}
+}
+
+// ---- Opening and closing ------------------------------------------------------
+
+UVandrelHudWidget* UVandrelHudWidget::OpenHud(APlayerController* Controller, UClass* WidgetClass,
+                                              bool bInPreview)
+{
+	if (Controller == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("OpenHud called with no player controller; nothing shown"));
+		return nullptr;
+	}
+	if (WidgetClass == nullptr || !WidgetClass->IsChildOf(UVandrelHudWidget::StaticClass()))
+	{
+		UE_LOG(LogVandrelUI, Error,
+		       TEXT("OpenHud called with no HUD class -- /Game/UI/WBP_VandrelHud did not load; run "
+		            "game/Scripts/make-widget-blueprints"));
+		return nullptr;
+	}
+	UVandrelHudWidget* Hud = CreateWidget<UVandrelHudWidget>(Controller, WidgetClass);
+	if (Hud == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the HUD (%s)"),
+		       *WidgetClass->GetName());
+		return nullptr;
+	}
+	// Set before the widget comes on screen: construction already sees it.
+	Hud->bPreview = bInPreview;
+	Hud->AddToViewport(bInPreview ? 1 : 0);
+	if (UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Controller->GetLocalPlayer()))
+	{
+		Listener->SetHud(Hud);
+	}
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: hud ready for %s%s"), *Hud->GetName(), *Controller->GetName(),
+	       bInPreview ? TEXT(" (preview: stubbed lines on the front-end map)") : TEXT(""));
+	return Hud;
+}
+
+void UVandrelHudWidget::CloseHud()
+{
+	RemoveFromParent();
+}
+
+// ---- Construction, tick, paint --------------------------------------------------
+
+void UVandrelHudWidget::NativeOnInitialized()
+{
+	UUserWidget::NativeOnInitialized();
+	// The minimap's disc material and its click come with the minimap.
+}
+
+void UVandrelHudWidget::NativeConstruct()
+{
+	UUserWidget::NativeConstruct();
+	// The toolbar's and the tiles' bindings, the tiles' reset and the bar's
+	// first drawing come with the action bar and the panels; the bottom
+	// column's reset warns about its keys now.
+	WarnTimedKeysReadZero();
+
+	if (UVandrelContentClient* Content =
+	        UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance()))
+	{
+		double Slots = 0.0;
+		if (Content->FindBalanceNumber(FName(TEXT("combat_action_bar_slots")), Slots))
+		{
+			const int32 Rounded = static_cast<int32>(std::floor(Slots + 0.5));
+			if (Rounded != 12)
+			{
+				UE_LOG(
+				    LogVandrelUI, Warning,
+				    TEXT("%s: %s reads %g in the bundle and this HUD draws %d tiles; the bar is the design's "
+				         "width and the row is content's, and they disagree"),
+				    *GetName(), TEXT("combat_action_bar_slots"), Slots, 12);
+			}
+		}
+	}
+
+	UTextBlock* Lines[8] = {ChatLine0, ChatLine1, ChatLine2, ChatLine3,
+	                        ChatLine4, ChatLine5, ChatLine6, ChatLine7};
+	for (int32 Index = 0; Index < 8; ++Index)
+	{
+		ChatLineBlocks[Index] = Lines[Index];
+		if (Lines[Index] != nullptr)
+		{
+			Lines[Index]->SetText(FText::GetEmpty());
+		}
+	}
+	if (ChatBox != nullptr)
+	{
+		ChatBox->OnTextCommitted.AddUniqueDynamic(this, &UVandrelHudWidget::HandleChatCommitted);
+		ChatBox->OnTextChanged.AddUniqueDynamic(this, &UVandrelHudWidget::HandleChatTextChanged);
+	}
+	if (ChatLinesShown < 1 || ChatLinesShown > 8)
+	{
+		const int32 Clamped = ChatLinesShown < 1 ? 1 : 8;
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: ChatLinesShown reads %d in Game.ini and the log has %d blocks; drawing %d"),
+		       *GetName(), ChatLinesShown, 8, Clamped);
+		ChatLinesShown = Clamped;
+	}
+	ClearBand();
+	BuildErrorsFrame();
+	BindAnswerSeams();
+	ConstructFrames();
+	if (!bPreview)
+	{
+		// The minimap, the player plate and portrait, the cooldowns, the cast
+		// bar and the minimap's marks come with their parts.
+		RedrawChatLog();
+	}
+	// A preview's staging comes with the capture preview.
+}
+
+void UVandrelHudWidget::WarnTimedKeysReadZero() const
+{
+	const FString Bottom = ZeroKeys({{TEXT("CooldownFlashSeconds"), CooldownFlashSeconds},
+	                                 {TEXT("CastBarHoldSeconds"), CastBarHoldSeconds},
+	                                 {TEXT("CastBarFadeSeconds"), CastBarFadeSeconds},
+	                                 {TEXT("CastBarFlashSeconds"), CastBarFlashSeconds}});
+	if (!Bottom.IsEmpty())
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: %s read zero from %s; the bottom of the screen draws those as no time at all"),
+		       *GetName(), *Bottom, TEXT("[/Script/VandrelUI.VandrelHudWidget]"));
+	}
+}
+
+void UVandrelHudWidget::ConstructFrames()
+{
+	// The tracker, experience bar, zone title, target frame and key captions
+	// come with the frames; the zone title's keys are checked now.
+	const FString Title = ZeroKeys({{TEXT("ZoneTitleFadeInSeconds"), ZoneTitleFadeInSeconds},
+	                                {TEXT("ZoneTitleHoldSeconds"), ZoneTitleHoldSeconds},
+	                                {TEXT("ZoneTitleFadeOutSeconds"), ZoneTitleFadeOutSeconds}});
+	if (!Title.IsEmpty())
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: %s read zero from %s in Game.ini; the zone title uses zero for each"), *GetName(),
+		       *Title, HudSection);
+	}
+	if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState()))
+	{
+		State->OnJournalChanged.AddUniqueDynamic(this, &UVandrelHudWidget::HandleJournalChanged);
+		bJournalAndExperienceBound = true;
+	}
+}
+
+void UVandrelHudWidget::NativeDestruct()
+{
+	if (UWorld* World = GetWorld())
+	{
+		World->GetTimerManager().ClearTimer(BandTimer);
+	}
+	BandTimer.Invalidate();
+	UnbindAnswerSeams();
+	if (bJournalAndExperienceBound)
+	{
+		if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState()))
+		{
+			State->OnJournalChanged.RemoveDynamic(this, &UVandrelHudWidget::HandleJournalChanged);
+		}
+		bJournalAndExperienceBound = false;
+	}
+	if (UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(GetOwningLocalPlayer()))
+	{
+		if (Listener->GetHud() == this)
+		{
+			Listener->SetHud(nullptr);
+		}
+	}
+	UUserWidget::NativeDestruct();
+}
+
+void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+	// The player plate, portrait, cooldowns and minimap marks come with their parts.
+	CollectDamageNumbers();
+	FramesClock += InDeltaTime;
+	// The zone title, target frame, range tint and key captions come with the frames.
+	RefreshFallenLine();
+	RefreshGatherPrompt();
+	AdvanceErrorsFrame(InDeltaTime);
+	// The bar row, the bottom column, the what's-new offer and the character
+	// pane come with their parts.
+}
+
+void UVandrelHudWidget::CollectDamageNumbers()
+{
+	NumberDraws.Reset();
+	if (!bNumberFontTaken && HudHealthFigures != nullptr)
+	{
+		NumberFont = HudHealthFigures->GetFont();
+		NumberFont.OutlineSettings.OutlineSize = 2;
+		NumberFont.OutlineSettings.OutlineColor = FLinearColor(0.003035f, 0.004391f, 0.008568f, 1.0f);
+		bNumberFontTaken = true;
+	}
+	// The floating numbers themselves come with the combat presentation.
+}
+
+int32 UVandrelHudWidget::NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry,
+                                     const FSlateRect& MyCullingRect,
+                                     FSlateWindowElementList& OutDrawElements, int32 LayerId,
+                                     const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	int32 Layer = UUserWidget::NativePaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId,
+	                                       InWidgetStyle, bParentEnabled);
+	if (!NumberDraws.IsEmpty())
+	{
+		++Layer;
+		const FSlateFontMeasure Measure;
+		for (const FVandrelNumberDraw& Number : NumberDraws)
+		{
+			FSlateFontInfo Font = NumberFont;
+			// The outline fades with its number.
+			Font.OutlineSettings.OutlineColor.A *= Number.Colour.A;
+			const FVector2D Size = Measure.Measure(Number.Text, Font);
+			FSlateDrawElement::MakeText(OutDrawElements, Layer,
+			                            AllottedGeometry.ToPaintGeometry(Number.Point - Size * 0.5, Size),
+			                            Number.Text, Font, ESlateDrawEffect::None, Number.Colour);
+		}
+	}
+	// The minimap's layer comes with the minimap.
+	return Layer;
+}
+
+FReply UVandrelHudWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+	// The chat box takes Escape for itself, so the HUD catches it on the way
+	// down: the keyboard goes back and the key never reaches the game.
+	if (InKeyEvent.GetKey() == EKeys::Escape && ChatBox != nullptr && ChatBox->HasKeyboardFocus())
+	{
+		ReturnChatKeyboard();
+		return FReply::Handled();
+	}
+	return UUserWidget::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
+}
+
+// ---- Subscriptions -------------------------------------------------------------
+
+AVandrelPlayerController* UVandrelHudWidget::GetVandrelController() const
+{
+	return Cast<AVandrelPlayerController>(GetOwningPlayer());
+}
+
+void UVandrelHudWidget::BindAnswerSeams()
+{
+	if (AVandrelPlayerController* Controller = GetVandrelController())
+	{
+		Controller->OnCraftStarted.AddUniqueDynamic(this, &UVandrelHudWidget::HandleCraftStarted);
+		Controller->OnCraftAnswered.AddUniqueDynamic(this, &UVandrelHudWidget::HandleCraftAnswered);
+		Controller->OnAttackAnswered.AddUniqueDynamic(this, &UVandrelHudWidget::HandleAttackAnswered);
+		Controller->OnChatLine.AddUniqueDynamic(this, &UVandrelHudWidget::HandleChatLine);
+		Controller->OnChatAnswered.AddUniqueDynamic(this, &UVandrelHudWidget::HandleChatAnswered);
+		Controller->OnCastAnswered.AddUniqueDynamic(this, &UVandrelHudWidget::HandleCastAnswered);
+		Controller->OnGatherAnswered.AddUniqueDynamic(this, &UVandrelHudWidget::HandleGatherAnswered);
+		Controller->OnEquipAnswered.AddUniqueDynamic(this, &UVandrelHudWidget::HandleEquipAnswered);
+		BoundController = Controller;
+	}
+	if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState()))
+	{
+		State->OnBarChanged.AddUniqueDynamic(this, &UVandrelHudWidget::HandleBarChanged);
+		BoundPlayerState = State;
+		return;
+	}
+	UE_LOG(LogVandrelUI, Warning,
+	       TEXT("%s: the owning player is not an AVandrelPlayerController, so the status band hears neither "
+	            "seam"),
+	       *GetName());
+}
+
+void UVandrelHudWidget::UnbindAnswerSeams()
+{
+	if (AVandrelPlayerController* Controller = BoundController.Get())
+	{
+		Controller->OnCraftStarted.RemoveDynamic(this, &UVandrelHudWidget::HandleCraftStarted);
+		Controller->OnCraftAnswered.RemoveDynamic(this, &UVandrelHudWidget::HandleCraftAnswered);
+		Controller->OnAttackAnswered.RemoveDynamic(this, &UVandrelHudWidget::HandleAttackAnswered);
+		Controller->OnChatLine.RemoveDynamic(this, &UVandrelHudWidget::HandleChatLine);
+		Controller->OnChatAnswered.RemoveDynamic(this, &UVandrelHudWidget::HandleChatAnswered);
+		Controller->OnCastAnswered.RemoveDynamic(this, &UVandrelHudWidget::HandleCastAnswered);
+		Controller->OnGatherAnswered.RemoveDynamic(this, &UVandrelHudWidget::HandleGatherAnswered);
+		Controller->OnEquipAnswered.RemoveDynamic(this, &UVandrelHudWidget::HandleEquipAnswered);
+	}
+	BoundController.Reset();
+	if (AVandrelPlayerState* State = BoundPlayerState.Get())
+	{
+		State->OnBarChanged.RemoveDynamic(this, &UVandrelHudWidget::HandleBarChanged);
+	}
+	BoundPlayerState.Reset();
+}
+
+// ---- The band -------------------------------------------------------------------
+
+void UVandrelHudWidget::Announce(bool bRefusal, const FText& Message)
+{
+	ShowBand(bRefusal ? EVandrelBandKind::Refusal : EVandrelBandKind::Bone, Message);
+}
+
+void UVandrelHudWidget::ShowBand(EVandrelBandKind Kind, const FText& Text)
+{
+	if (Kind == EVandrelBandKind::Refusal)
+	{
+		AddErrorLine(false, Text);
+		return;
+	}
+	const bool bBone = Kind == EVandrelBandKind::Bone;
+	if (HudStatusText != nullptr)
+	{
+		HudStatusText->SetText(bBone ? Text : FText::GetEmpty());
+		HudStatusText->SetVisibility(bBone ? ESlateVisibility::HitTestInvisible
+		                                   : ESlateVisibility::Collapsed);
+	}
+	if (HudRefusalText != nullptr)
+	{
+		HudRefusalText->SetText(bBone ? FText::GetEmpty() : Text);
+		HudRefusalText->SetVisibility(bBone ? ESlateVisibility::Collapsed
+		                                    : ESlateVisibility::HitTestInvisible);
+	}
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: band (%s): %s"), *GetName(), bBone ? TEXT("bone") : TEXT("ash"),
+	       *Text.ToString());
+	if (UWorld* World = GetWorld())
+	{
+		World->GetTimerManager().SetTimer(BandTimer, this, &UVandrelHudWidget::ClearBand, 8.0f, false);
+	}
+}
+
+void UVandrelHudWidget::ClearBand()
+{
+	for (UTextBlock* Line : {HudStatusText, HudRefusalText})
+	{
+		if (Line != nullptr)
+		{
+			Line->SetText(FText::GetEmpty());
+			Line->SetVisibility(ESlateVisibility::Collapsed);
+		}
+	}
+}
+
+// ---- Answers ------------------------------------------------------------------------
+
+void UVandrelHudWidget::HandleAttackAnswered(const FVandrelAttackResult& Result)
+{
+	if (Result.Verdict == EVandrelAttackVerdict::Landed || Result.Verdict == EVandrelAttackVerdict::Killed)
+	{
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: swing %s %s for %.1f"), *GetName(),
+		       Result.Verdict == EVandrelAttackVerdict::Killed ? TEXT("killed") : TEXT("hit"),
+		       Result.CreatureName.IsEmpty() ? TEXT("an unnamed creature") : *Result.CreatureName,
+		       static_cast<double>(Result.Damage));
+		return;
+	}
+	const FVandrelRefusalWording Words = VandrelRefusalWords::Swing(Result.Reason);
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: swing refused %s (%s)%s"), *GetName(), *Result.Reason.ToString(),
+	       *Result.Detail, Words.bNeverDrawn ? TEXT(" -- not drawn") : TEXT(""));
+	if (!Words.bNeverDrawn)
+	{
+		AddErrorLine(false, Words.Text);
+	}
+}
+
+// The cast bar and the craft lines come with the cast bar; the tiles' bar
+// with the action bar; the equip lines with the character pane.
+void UVandrelHudWidget::HandleCraftStarted(FName, int32) {}
+void UVandrelHudWidget::HandleCraftAnswered(const FVandrelCraftResult&) {}
+void UVandrelHudWidget::HandleCastAnswered(const FVandrelCastAnswer&) {}
+void UVandrelHudWidget::HandleEquipAnswered(const FVandrelEquipResult&) {}
+void UVandrelHudWidget::HandleBarChanged(const FVandrelBar&) {}
+
+// ---- Panels and the chat focus ------------------------------------------------
+
+EVandrelPanel UVandrelHudWidget::GetOpenPanel() const
+{
+	return EVandrelPanel::None;
+}
+
+void UVandrelHudWidget::FocusChatBox()
+{
+	if (ChatBox == nullptr)
+	{
+		return;
+	}
+	const EVandrelPanel Open = GetOpenPanel();
+	if (Open != EVandrelPanel::None && Open != EVandrelPanel::WhatsNew)
+	{
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: Enter with the %s panel open; the chat box is not focused"),
+		       *GetName(), *VandrelPanels::PanelName(Open));
+		return;
+	}
+	if (ChatBox->HasKeyboardFocus())
+	{
+		return;
+	}
+	AVandrelPlayerController* Controller = GetVandrelController();
+	if (Controller == nullptr || bPreview)
+	{
+		ChatBox->SetKeyboardFocus();
+	}
+	else
+	{
+		FInputModeGameAndUI Mode;
+		Mode.SetWidgetToFocus(ChatBox)
+		    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+		    .SetHideCursorDuringCapture(false);
+		Controller->SetInputMode(Mode);
+		Controller->bShowMouseCursor = true;
+	}
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: the chat box has the keyboard"), *GetName());
+}

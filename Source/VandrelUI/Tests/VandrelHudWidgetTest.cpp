@@ -1,0 +1,704 @@
+// The HUD through its real entry points in one process: OpenHud with the
+// shipped Blueprint, the game's controller and player state broadcasting real
+// records, keys and characters through the interface application, the world's
+// clocks stepped by the test driver, and a picture of the screen.
+
+#include "VandrelHudTestGame.h"
+
+#include "Components/EditableTextBox.h"
+#include "Components/TextBlock.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/LocalPlayer.h"
+#include "InputMappingContext.h"
+#include "Misc/CommandLine.h"
+#include "UnrealClient.h"
+#include "VandrelAttackResult.h"
+#include "VandrelCharacter.h"
+#include "VandrelChatRecords.h"
+#include "VandrelGatherAnswer.h"
+#include "VandrelGatherNode.h"
+#include "VandrelHudWidget.h"
+#include "VandrelNpc.h"
+#include "VandrelPanelKeyListener.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+using FKeys = std::vector<std::pair<std::string, std::string>>;
+
+const FKeys Timed = {
+    {"ErrorsFrameLines", "3"},     {"ErrorsFrameHoldSeconds", "2"}, {"ErrorsFrameFadeSeconds", "0.5"},
+    {"ErrorsFrameFadePower", "3"}, {"CooldownFlashSeconds", "0.5"}, {"CastBarHoldSeconds", "1"},
+    {"CastBarFadeSeconds", "0.5"}, {"CastBarFlashSeconds", "0.25"}, {"ZoneTitleFadeInSeconds", "1"},
+    {"ZoneTitleHoldSeconds", "4"}, {"ZoneTitleFadeOutSeconds", "2"}};
+
+FKeys With(FKeys Keys, const FKeys& More)
+{
+	Keys.insert(Keys.end(), More.begin(), More.end());
+	return Keys;
+}
+
+std::string TextOf(const UTextBlock* Block)
+{
+	return Block != nullptr ? Str(Block->GetText().ToString()) : "<missing>";
+}
+
+bool Shown(const UWidget* Widget)
+{
+	return Widget != nullptr && Widget->GetVisibility() != ESlateVisibility::Collapsed &&
+	       Widget->GetVisibility() != ESlateVisibility::Hidden;
+}
+
+std::string HudLine(UVandrelHudWidget* Hud, const std::string& Verbosity, const std::string& Text)
+{
+	return Verbosity + ": " + Str(Hud->GetName()) + ": " + Text;
+}
+
+FVandrelChatLine ZoneLine(const TCHAR* Sender, const TCHAR* Text)
+{
+	FVandrelChatLine Line;
+	Line.Channel = FName(TEXT("zone"));
+	Line.Sender = Sender;
+	Line.Text = Text;
+	return Line;
+}
+
+FVandrelAttackResult Refused(const TCHAR* Reason)
+{
+	FVandrelAttackResult Result;
+	Result.Verdict = EVandrelAttackVerdict::Refused;
+	Result.Reason = FName(Reason);
+	Result.Detail = TEXT("the zone's words");
+	return Result;
+}
+} // namespace
+
+TEST(VandrelHudOpen, WithoutAControllerOrAHudClassNothingOpens)
+{
+	FVandrelHudTestGame Game;
+	EXPECT_EQ(UVandrelHudWidget::OpenHud(nullptr, UVandrelHudWidget::StaticClass(), false), nullptr);
+	EXPECT_EQ(UVandrelHudWidget::OpenHud(Game.Controller, UUserWidget::StaticClass(), false), nullptr);
+	EXPECT_EQ(UVandrelHudWidget::OpenHud(Game.Controller, nullptr, false), nullptr);
+	EXPECT_EQ(Game.CountUILines("Error: OpenHud called with no player controller; nothing shown"), 1);
+	EXPECT_EQ(
+	    Game.CountUILines("Error: OpenHud called with no HUD class -- /Game/UI/WBP_VandrelHud did not load; "
+	                      "run game/Scripts/make-widget-blueprints"),
+	    2);
+}
+
+TEST(VandrelHudOpen, AGameIniWithoutTheSectionWarnsOnceAndDrawsEightChatBlocks)
+{
+	FVandrelHudTestGame Game;
+	ASSERT_NE(Game.Controller, nullptr);
+	for (int32 Index = 0; Index < 9; ++Index)
+	{
+		Game.Controller->ClientChatLine(ZoneLine(TEXT("Sigrun"), *FString::Printf(TEXT("line %d"), Index)));
+	}
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	EXPECT_TRUE(Hud->IsInViewport());
+	ASSERT_NE(UVandrelPanelKeyListener::Get(Game.Controller->GetLocalPlayer()), nullptr);
+	EXPECT_EQ(UVandrelPanelKeyListener::Get(Game.Controller->GetLocalPlayer())->GetHud(), Hud);
+	Game.Frame(30);
+	EXPECT_EQ(Hud->ChatLinesShown, 8);
+	EXPECT_EQ(Game.CountUILines(HudLine(
+	              Hud, "Warning",
+	              "ErrorsFrameHoldSeconds, ErrorsFrameFadeSeconds, ErrorsFrameFadePower read zero from "
+	              "[/Script/VandrelUI.VandrelHudWidget] in Game.ini; the errors frame uses zero for each, so "
+	              "a line "
+	              "may never show or never fade")),
+	          1);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(
+	        Hud, "Warning",
+	        "CooldownFlashSeconds, CastBarHoldSeconds, CastBarFadeSeconds, CastBarFlashSeconds read zero "
+	        "from [/Script/VandrelUI.VandrelHudWidget]; the bottom of the screen draws those as no time at "
+	        "all")),
+	    1);
+	EXPECT_EQ(Game.CountUILines(HudLine(
+	              Hud, "Warning",
+	              "ZoneTitleFadeInSeconds, ZoneTitleHoldSeconds, ZoneTitleFadeOutSeconds read zero from "
+	              "[/Script/VandrelUI.VandrelHudWidget] in Game.ini; the zone title uses zero for each")),
+	          1);
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "hud ready for " + Str(Game.Controller->GetName()))), 1);
+	// The shipped Blueprint builds without a complaint.
+	for (const FCapturedLogLine& Entry : Game.Capture.GetEntries())
+	{
+		EXPECT_NE(Entry.Category, FName(TEXT("LogUMG"))) << Str(Entry.Line);
+	}
+	EXPECT_EQ(TextOf(Hud->ChatLine0), "Sigrun: line 1");
+	EXPECT_EQ(TextOf(Hud->ChatLine7), "Sigrun: line 8");
+	Hud->CloseHud();
+	EXPECT_FALSE(Hud->IsInViewport());
+	EXPECT_EQ(UVandrelPanelKeyListener::Get(Game.Controller->GetLocalPlayer())->GetHud(), nullptr);
+}
+
+TEST(VandrelHudOpen, TheShippedConfigurationGivesEveryTimingAndNoWarning)
+{
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped()};
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	EXPECT_EQ(Hud->ChatLinesShown, 8);
+	EXPECT_EQ(Hud->ErrorsFrameLines, 3);
+	EXPECT_EQ(Hud->ErrorsFrameHoldSeconds, 2.0f);
+	EXPECT_EQ(Hud->ErrorsFrameFadeSeconds, 0.5f);
+	EXPECT_EQ(Hud->ErrorsFrameFadePower, 3.0f);
+	EXPECT_EQ(Hud->CastBarFlashSeconds, 0.25f);
+	EXPECT_EQ(Hud->ZoneTitleHoldSeconds, 4.0f);
+	for (const std::string& Line : Game.UILines())
+	{
+		EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
+	}
+}
+
+TEST(VandrelHudOpen, ChatLinesShownAndTheBarRowAreCheckedAtConstruction)
+{
+	struct FCase
+	{
+		const char* Lines;
+		const char* Slots;
+		int32 Drawn;
+		const char* LinesWarning;
+		const char* SlotsWarning;
+	};
+	const FCase Cases[] = {
+	    {"0", "12.4", 1, "ChatLinesShown reads 0 in Game.ini and the log has 8 blocks; drawing 1", nullptr},
+	    {"12", "12.5", 8, "ChatLinesShown reads 12 in Game.ini and the log has 8 blocks; drawing 8",
+	     "combat_action_bar_slots reads 12.5 in the bundle and this HUD draws 12 tiles; the bar is the "
+	     "design's "
+	     "width and the row is content's, and they disagree"},
+	    {"8", "10", 8, nullptr,
+	     "combat_action_bar_slots reads 10 in the bundle and this HUD draws 12 tiles; the bar is the "
+	     "design's width "
+	     "and the row is content's, and they disagree"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FVandrelHudTestGame Game(With(Timed, {{"ChatLinesShown", Case.Lines}}),
+		                         {{"combat_action_bar_slots", Case.Slots}});
+		for (int32 Index = 0; Index < 9; ++Index)
+		{
+			Game.Controller->ClientChatLine(
+			    ZoneLine(TEXT("Sigrun"), *FString::Printf(TEXT("line %d"), Index)));
+		}
+		UVandrelHudWidget* Hud = Game.OpenHud();
+		ASSERT_NE(Hud, nullptr);
+		EXPECT_EQ(Hud->ChatLinesShown, Case.Drawn) << Case.Lines;
+		const UTextBlock* Blocks[8] = {Hud->ChatLine0, Hud->ChatLine1, Hud->ChatLine2, Hud->ChatLine3,
+		                               Hud->ChatLine4, Hud->ChatLine5, Hud->ChatLine6, Hud->ChatLine7};
+		const int32 Drawn = static_cast<int32>(std::count_if(
+		    std::begin(Blocks), std::end(Blocks),
+		    [](const UTextBlock* Block) { return Block != nullptr && !Block->GetText().IsEmpty(); }));
+		EXPECT_EQ(Drawn, Case.Drawn) << Case.Lines;
+		int32 Warnings = 0;
+		for (const std::string& Line : Game.UILines())
+		{
+			Warnings += Line.rfind("Warning: ", 0) == 0 ? 1 : 0;
+		}
+		EXPECT_EQ(Warnings, (Case.LinesWarning ? 1 : 0) + (Case.SlotsWarning ? 1 : 0)) << Case.Lines;
+		if (Case.LinesWarning != nullptr)
+		{
+			EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", Case.LinesWarning)), 1);
+		}
+		if (Case.SlotsWarning != nullptr)
+		{
+			EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", Case.SlotsWarning)), 1);
+		}
+	}
+}
+
+TEST(VandrelHudBand, ABoneLineClearsEightSecondsAfterTheLastLineAndARefusalGoesToTheFrame)
+{
+	FVandrelHudTestGame Game(Timed);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Hud->HudRefusalText->SetText(FText::FromString(TEXT("stale")));
+	Hud->HudRefusalText->SetVisibility(ESlateVisibility::HitTestInvisible);
+	Hud->Announce(false, FText::FromString(TEXT("The tide turns.")));
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "The tide turns.");
+	EXPECT_TRUE(Shown(Hud->HudStatusText));
+	EXPECT_EQ(TextOf(Hud->HudRefusalText), "");
+	EXPECT_FALSE(Shown(Hud->HudRefusalText));
+	Game.Driver.StepSeconds(5.0, 0.05f);
+	Hud->Announce(false, FText::FromString(TEXT("The reeds sway.")));
+	Game.Driver.StepSeconds(7.9, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "The reeds sway.");
+	Game.Driver.StepSeconds(0.2, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "");
+	EXPECT_FALSE(Shown(Hud->HudStatusText));
+	EXPECT_FALSE(Shown(Hud->HudRefusalText));
+
+	Hud->Announce(false, FText::FromString(TEXT("Stays.")));
+	Hud->Announce(true, FText::FromString(TEXT("Not here.")));
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "Stays.");
+	ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Not here.");
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "band (bone): Stays.")), 1);
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "errors frame (red): Not here.")), 1);
+}
+
+TEST(VandrelHudErrors, TheFrameHoldsFadesPushesOutAndItsClockStandsWhileEmpty)
+{
+	FVandrelHudTestGame Game(Timed);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	const double Before = Hud->GetErrorsClock();
+	Game.Frame(30);
+	EXPECT_EQ(Hud->GetErrorsClock(), Before);
+
+	Hud->AddErrorLine(false, FText::FromString(TEXT("You have no target.")));
+	Hud->AddErrorLine(true, FText::FromString(TEXT("Reed fibre: 3/5")));
+	Hud->AddErrorLine(false, FText::FromString(TEXT("Target too close.")));
+	Hud->AddErrorLine(false, FText::FromString(TEXT("Not enough weave")));
+	ASSERT_EQ(Hud->GetErrorLines().Num(), 3);
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Not enough weave");
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine2), "Reed fibre: 3/5");
+	Hud->AddErrorLine(true, FText::FromString(TEXT("Reed fibre: 3/5")));
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Reed fibre: 3/5");
+	EXPECT_EQ(Hud->HudErrorsLine0->GetColorAndOpacity().GetSpecifiedColor().ToFColor(true),
+	          FColor(255, 255, 0));
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log", "errors frame (yellow), a repeat re-lit: Reed fibre: 3/5")), 1);
+	Hud->AddErrorLine(false, FText::FromString(TEXT("Reed fibre: 3/5")));
+	EXPECT_EQ(Hud->GetErrorLines().Num(), 3);
+	EXPECT_EQ(Hud->HudErrorsLine0->GetColorAndOpacity().GetSpecifiedColor().ToFColor(true),
+	          FColor(255, 26, 26));
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine1), "Reed fibre: 3/5");
+
+	// Every line now stands from the same moment: whole for 2 s, 0.875 at 2.25, gone at 2.5.
+	Game.Driver.StepFrames(45, 0.05f);
+	EXPECT_NEAR(Hud->HudErrorsLine0->GetRenderOpacity(), 0.875f, 1e-4);
+	Game.Driver.StepFrames(5, 0.05f);
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+	EXPECT_FALSE(Shown(Hud->HudErrorsLine0));
+	const double Emptied = Hud->GetErrorsClock();
+	Game.Frame(20);
+	EXPECT_EQ(Hud->GetErrorsClock(), Emptied);
+
+	// Another widget of the same player reaches the HUD while it is up.
+	UUserWidget* Other = CreateWidget<UUserWidget>(Game.Controller, UUserWidget::StaticClass());
+	ASSERT_NE(Other, nullptr);
+	EXPECT_TRUE(UVandrelHudWidget::ShowErrorFromWidget(
+	    Other, FText::FromString(TEXT("You don't have enough money."))));
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "You don't have enough money.");
+	Hud->CloseHud();
+	EXPECT_FALSE(
+	    UVandrelHudWidget::ShowErrorFromWidget(Other, FText::FromString(TEXT("Nobody hears this."))));
+	EXPECT_FALSE(UVandrelHudWidget::ShowErrorFromWidget(nullptr, FText::FromString(TEXT("Nobody."))));
+}
+
+TEST(VandrelHudAnswers, SwingRefusalsAreWordedOrKeptOffTheFrame)
+{
+	FVandrelHudTestGame Game(Timed);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Game.Controller->ClientAttackAnswered(Refused(TEXT("too_soon")));
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log", "swing refused too_soon (the zone's words) -- not drawn")), 1);
+	Game.Controller->ClientAttackAnswered(Refused(TEXT("out_of_range")));
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Out of range.");
+	FVandrelAttackResult Hit;
+	Hit.Verdict = EVandrelAttackVerdict::Landed;
+	Hit.Damage = 12.5f;
+	Game.Controller->ClientAttackAnswered(Hit);
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "swing hit an unnamed creature for 12.5")), 1);
+	EXPECT_EQ(Hud->GetErrorLines().Num(), 1);
+}
+
+namespace
+{
+FVandrelJournalStep JournalStep(int32 No, const TCHAR* Kind, const TCHAR* Text, const TCHAR* Target,
+                                int32 Required, int32 Current)
+{
+	FVandrelJournalStep Step;
+	Step.StepNo = No;
+	Step.Kind = FName(Kind);
+	Step.Text = Text;
+	Step.TargetRef = FName(Target);
+	Step.RequiredCount = Required;
+	Step.Current = Current;
+	Step.bSatisfied = Current >= Required;
+	return Step;
+}
+
+FVandrelJournalSnapshot TideJournal(int32 Fibre, bool bDeer = false, int32 Walked = 0, int32 Deer = 0)
+{
+	FVandrelJournalSnapshot Journal;
+	FVandrelJournalQuest Tide;
+	Tide.QuestId = FName(TEXT("q_dezazar_arrival"));
+	Tide.Name = TEXT("What the Tide Left");
+	Tide.State = FName(TEXT("active"));
+	Tide.Steps = {
+	    JournalStep(1, TEXT("talk"), TEXT("Speak to the harbourmaster."), TEXT("npc_harbourmaster"), 1, 1),
+	    JournalStep(2, TEXT("gather"), TEXT("Gather reed fibre from the flats."), TEXT("mat_reed_fibre"), 5,
+	                Fibre),
+	    JournalStep(3, TEXT("deliver"), TEXT("Bring the fibre back."), TEXT("npc_harbourmaster"), 1, 0)};
+	Journal.Quests.Add(Tide);
+	if (bDeer)
+	{
+		FVandrelJournalQuest Deers;
+		Deers.QuestId = FName(TEXT("q_too_many_deer"));
+		Deers.Name = TEXT("Too Many Deer");
+		Deers.State = FName(TEXT("active"));
+		Deers.Steps = {JournalStep(1, TEXT("explore"), TEXT("Walk the northern grazing line."),
+		                           TEXT("explore_north"), 1, Walked),
+		               JournalStep(2, TEXT("kill"), TEXT("Thin the herd."), TEXT("marsh_deer"), 6, Deer),
+		               JournalStep(3, TEXT("talk"), TEXT("Tell the warden."), TEXT("npc_warden"), 1, 0)};
+		Journal.Quests.Add(Deers);
+	}
+	return Journal;
+}
+
+std::vector<std::string> FrameTexts(UVandrelHudWidget* Hud)
+{
+	std::vector<std::string> Texts;
+	for (const FVandrelErrorLine& Line : Hud->GetErrorLines())
+	{
+		Texts.push_back(Str(Line.Text));
+	}
+	return Texts;
+}
+} // namespace
+
+TEST(VandrelHudAnswers, JournalSnapshotsFromTheZoneBecomeYellowNews)
+{
+	FVandrelHudTestGame Game(With(Timed, {{"ErrorsFrameHoldSeconds", "100"}}), {{"gather_reach_uu", "150"}});
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	AVandrelPlayerState* State = Game.Controller->GetPlayerState<AVandrelPlayerState>();
+	ASSERT_NE(State, nullptr);
+	FVandrelJournalSnapshot Empty;
+	State->SetJournal(Empty);
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+	State->SetJournal(TideJournal(2));
+	EXPECT_EQ(FrameTexts(Hud), std::vector<std::string>{"Quest accepted: What the Tide Left"});
+	State->SetJournal(TideJournal(3, true, 0, 1));
+	EXPECT_EQ(FrameTexts(Hud)[0], "Quest accepted: Too Many Deer");
+	EXPECT_EQ(FrameTexts(Hud)[1], "Reed fibre: 3/5");
+	State->SetJournal(TideJournal(4, true, 1, 2));
+	EXPECT_EQ(FrameTexts(Hud),
+	          (std::vector<std::string>{"Marsh deer slain: 2/6", "Walk the northern grazing line (Complete)",
+	                                    "Reed fibre: 4/5"}));
+	EXPECT_EQ(Hud->HudErrorsLine0->GetColorAndOpacity().GetSpecifiedColor().ToFColor(true),
+	          FColor(255, 255, 0));
+}
+
+TEST(VandrelHudChat, EnterTypeEnterSendsOneLineAndEscapeGivesTheKeyboardBack)
+{
+	FVandrelHudTestGame Game(Timed);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	ASSERT_NE(Hud->ChatBox, nullptr);
+	int32 PanelPresses = 0;
+	const FDelegateHandle Panels = AVandrelPlayerController::OnPanelKeyPressed.AddLambda(
+	    [&](AVandrelPlayerController*, EVandrelPanel) { ++PanelPresses; });
+
+	Hud->FocusChatBox();
+	Game.Frame();
+	EXPECT_TRUE(Hud->ChatBox->HasKeyboardFocus());
+	Game.Type(TEXT("stew is ready"));
+	Game.Press(EKeys::Enter);
+	Game.Frame();
+	EXPECT_EQ(Game.Mode->ChatRequests, std::vector<std::string>{"zone||stew is ready"});
+	EXPECT_EQ(Str(Hud->ChatBox->GetText().ToString()), "");
+	EXPECT_FALSE(Hud->ChatBox->HasKeyboardFocus());
+	EXPECT_TRUE(Game.Controller->IsInCursorMode());
+
+	Hud->FocusChatBox();
+	Game.Frame();
+	Game.Type(TEXT("half a thought"));
+	Game.Press(EKeys::Escape);
+	Game.Frame();
+	EXPECT_FALSE(Hud->ChatBox->HasKeyboardFocus());
+	EXPECT_EQ(Str(Hud->ChatBox->GetText().ToString()), "half a thought");
+	EXPECT_EQ(PanelPresses, 0);
+	EXPECT_EQ(Game.Mode->ChatRequests.size(), 1u);
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "the chat box gave the keyboard back")), 2);
+	AVandrelPlayerController::OnPanelKeyPressed.Remove(Panels);
+}
+
+TEST(VandrelHudChat, RefusalsComeBackIntoAnEmptyBoxAndLongPastesAreCutWhole)
+{
+	FVandrelHudTestGame Game(Timed);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	ASSERT_NE(Hud->ChatBox, nullptr);
+	Hud->FocusChatBox();
+	Game.Frame();
+	Game.Type(TEXT("/gm"));
+	Game.Press(EKeys::Enter);
+	Game.Frame();
+	EXPECT_EQ(Str(Hud->ChatBox->GetText().ToString()), "/gm");
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "/gm is not in this build yet");
+	EXPECT_EQ(Hud->HudErrorsLine0->GetColorAndOpacity().GetSpecifiedColor().ToFColor(true),
+	          FColor(255, 26, 26));
+	EXPECT_TRUE(Game.Mode->ChatRequests.empty());
+
+	// A 600-unit paste keeps 512, and one with a pair across unit 512 never keeps half of it.
+	Hud->ChatBox->SetText(FText::GetEmpty());
+	Hud->FocusChatBox();
+	Game.Frame();
+	Game.Type(FString::ChrN(600, TEXT('x')));
+	EXPECT_EQ(Hud->ChatBox->GetText().ToString().Len(), 512);
+	Hud->ChatBox->SetText(FText::GetEmpty());
+	Hud->FocusChatBox();
+	Game.Frame();
+	FString Paste = FString::ChrN(511, TEXT('a'));
+	Paste.AppendChar(static_cast<TCHAR>(0xD83C));
+	Paste.AppendChar(static_cast<TCHAR>(0xDF3E));
+	Paste += FString::ChrN(87, TEXT('b'));
+	Game.Type(Paste);
+	const FString Kept = Hud->ChatBox->GetText().ToString();
+	EXPECT_LE(Kept.Len(), 512);
+	for (int32 Index = 0; Index < Kept.Len(); ++Index)
+	{
+		const bool bHigh = Kept[Index] >= 0xD800 && Kept[Index] <= 0xDBFF;
+		const bool bLow = Kept[Index] >= 0xDC00 && Kept[Index] <= 0xDFFF;
+		EXPECT_FALSE(bHigh &&
+		             (Index + 1 >= Kept.Len() || Kept[Index + 1] < 0xDC00 || Kept[Index + 1] > 0xDFFF))
+		    << "a lone high half at " << Index;
+		EXPECT_FALSE(bLow && (Index == 0 || Kept[Index - 1] < 0xD800 || Kept[Index - 1] > 0xDBFF))
+		    << "a lone low half at " << Index;
+	}
+
+	// A zone refusal arriving while the next line is being typed leaves that text.
+	Hud->ChatBox->SetText(FText::GetEmpty());
+	Game.Type(TEXT("stew"));
+	Game.Press(EKeys::Enter);
+	Game.Frame();
+	Hud->FocusChatBox();
+	Game.Frame();
+	Game.Type(TEXT("next"));
+	FVandrelChatAnswer Slow;
+	Slow.Reason = FName(TEXT("too_fast"));
+	Slow.Detail = TEXT("Slow down");
+	Game.Controller->ClientChatAnswered(Slow);
+	EXPECT_EQ(Str(Hud->ChatBox->GetText().ToString()), "next");
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Slow down");
+}
+
+namespace
+{
+AVandrelGatherNode* ReedBed(UWorld* World, const FVector& Where)
+{
+	AVandrelGatherNode* Node =
+	    Cast<AVandrelGatherNode>(World->SpawnActor(AVandrelGatherNode::StaticClass(), &Where, nullptr));
+	Node->SetNodeId(FName(TEXT("dezazar_reed_bed_1")));
+	Node->Tags.Add(FName(TEXT("gather:mat_reed_fibre")));
+	return Node;
+}
+} // namespace
+
+TEST(VandrelHudGather, ThePromptShowsAtTheReachHidesBeyondItAndAnswersReachTheBandOrTheFrame)
+{
+	FVandrelHudTestGame Game(Timed, {{"gather_reach_uu", "150"}});
+	ASSERT_NE(Game.Pawn, nullptr);
+	Game.Pawn->SetActorLocation(FVector(0.0, 0.0, 100.0));
+	ReedBed(Game.World, FVector(150.0, 0.0, 0.0));
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Game.Driver.StepSeconds(0.25);
+	EXPECT_EQ(TextOf(Hud->HudPromptText), "E  Gather Reed fibre");
+	EXPECT_TRUE(Shown(Hud->HudPromptText));
+
+	// The caption is the key the controller's mapping gives the talk action.
+	UInputMappingContext* Context = Game.Controller->ControllerMappingContext;
+	ASSERT_NE(Context, nullptr);
+	int32 Remapped = 0;
+	for (int32 Index = 0; Index < Context->GetMappings().Num(); ++Index)
+	{
+		if (Context->GetMapping(Index).Action == Game.Controller->TalkAction)
+		{
+			Context->GetMapping(Index).Key = EKeys::F;
+			++Remapped;
+		}
+	}
+	ASSERT_GT(Remapped, 0);
+	Game.Driver.StepSeconds(0.21);
+	EXPECT_EQ(TextOf(Hud->HudPromptText), "F  Gather Reed fibre");
+	for (int32 Index = 0; Index < Context->GetMappings().Num(); ++Index)
+	{
+		if (Context->GetMapping(Index).Action == Game.Controller->TalkAction)
+		{
+			Context->GetMapping(Index).Key = EKeys::E;
+		}
+	}
+
+	// One unit further, with the game paused: hidden within 0.2 s of real time.
+	Game.World->SetPaused(true);
+	Game.Pawn->SetActorLocation(FVector(-1.0, 0.0, 100.0));
+	Game.Driver.StepSeconds(0.21);
+	EXPECT_EQ(TextOf(Hud->HudPromptText), "");
+	EXPECT_FALSE(Shown(Hud->HudPromptText));
+	Game.World->SetPaused(false);
+
+	// A person nearer than the bed claims the key.
+	Game.Pawn->SetActorLocation(FVector(0.0, 0.0, 100.0));
+	const FVector Near(60.0, 0.0, 0.0);
+	AActor* Person = Game.World->SpawnActor(AVandrelNpc::StaticClass(), &Near, nullptr);
+	Game.Driver.StepSeconds(0.21);
+	EXPECT_EQ(TextOf(Hud->HudPromptText), "");
+
+	// E through the viewport: the controller asks the zone, whose answer reaches the band.
+	Game.World->DestroyActor(Person);
+	Game.Mode->GatherAnswer.Attempt = 1;
+	Game.Mode->GatherAnswer.ItemId = FName(TEXT("mat_reed_fibre"));
+	Game.Mode->GatherAnswer.Quantity = 2;
+	Game.Press(EKeys::E);
+	Game.Frame();
+	EXPECT_EQ(Game.Mode->GatherRequests, std::vector<std::string>{"dezazar_reed_bed_1"});
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "You receive loot: [Reed fibre]x2.");
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+	Game.Mode->GatherAnswer = FVandrelGatherAnswer::Refusal(2, FName(), FName(TEXT("mat_reed_fibre")),
+	                                                        FName(TEXT("bag_full")), TEXT(""));
+	Game.Press(EKeys::E);
+	Game.Frame();
+	EXPECT_EQ(Game.Mode->GatherRequests.size(), 2u);
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Inventory is full.");
+	Game.Controller->ClientGatherAnswered(FVandrelGatherAnswer());
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "The gather was refused.");
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "You receive loot: [Reed fibre]x2.");
+}
+
+TEST(VandrelHudFallen, TheAshLineCountsDownOnGameTimeAndTheWakeLineClears)
+{
+	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}, {"respawn_health_fraction", "0.5"}});
+	ASSERT_NE(Game.Pawn, nullptr);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Game.Pawn->SetStats({{FName(TEXT("health")), 100.0f}});
+	Game.Pawn->Revive(1.0);
+	Game.Frame();
+	EXPECT_EQ(TextOf(Hud->HudRefusalText), "");
+	Game.Pawn->Revive(0.0);
+	Game.Driver.StepFrames(1, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudRefusalText), "You have fallen. You wake at the landing in 10 seconds.");
+	Game.Driver.StepFrames(5, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudRefusalText), "You have fallen. You wake at the landing in 10 seconds.");
+	Game.Driver.StepFrames(55, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudRefusalText), "You have fallen. You wake at the landing in 7 seconds.");
+	Game.Driver.StepFrames(130, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudRefusalText), "You have fallen. You wake at the landing in 1 second.");
+	Game.Driver.StepSeconds(20.0, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudRefusalText), "You have fallen. You wake at the landing in 1 second.");
+	EXPECT_TRUE(Shown(Hud->HudRefusalText));
+
+	Game.Pawn->Revive(0.5);
+	Game.Driver.StepFrames(1, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "You wake at the landing.");
+	EXPECT_FALSE(Shown(Hud->HudRefusalText));
+	Game.Driver.StepSeconds(7.9, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "You wake at the landing.");
+	Game.Driver.StepSeconds(0.2, 0.05f);
+	EXPECT_FALSE(Shown(Hud->HudStatusText));
+}
+
+TEST(VandrelHudFallen, AFractionRowOfZeroReadsOnlyThatTheCharacterFell)
+{
+	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}, {"respawn_health_fraction", "0"}});
+	ASSERT_NE(Game.Pawn, nullptr);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Game.Pawn->SetStats({{FName(TEXT("health")), 100.0f}});
+	Game.Pawn->Revive(0.0);
+	Game.Frame(3);
+	EXPECT_EQ(TextOf(Hud->HudRefusalText), "You have fallen.");
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Verbose",
+	                                    "the local pawn is down; the band counts nothing, because "
+	                                    "respawn_health_fraction is 0, outside (0, 1]")),
+	          1);
+}
+
+namespace
+{
+// The process's command line for the test's life, then put back.
+class FCommandLineFor
+{
+public:
+	explicit FCommandLineFor(const TCHAR* Line) : Previous(FCommandLine::Get()) { FCommandLine::Set(Line); }
+	~FCommandLineFor() { FCommandLine::Set(*Previous); }
+
+private:
+	FString Previous;
+};
+
+FVector2D Ground(const AActor* Actor)
+{
+	const FVector At = Actor->GetActorLocation();
+	return FVector2D(At.X, At.Y);
+}
+} // namespace
+
+TEST(VandrelHudGather, TheGatheredPreviewStandsThePawnAtTheBedAndWritesItsReadyLinePaused)
+{
+	FCommandLineFor Line(TEXT("-game -VandrelGatherPreview=gathered"));
+	FVandrelHudTestGame Game(Timed, {{"gather_reach_uu", "150"}});
+	ASSERT_NE(Game.Pawn, nullptr);
+	Game.Pawn->SetActorLocation(FVector(900.0, 900.0, 100.0));
+	ReedBed(Game.World, FVector(400.0, -300.0, 0.0));
+	AVandrelGatherNode* Other = ReedBed(Game.World, FVector(-2000.0, 0.0, 0.0));
+	Other->SetNodeId(FName(TEXT("a_bed_sorted_first")));
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	EXPECT_EQ(Game.CountUILines(
+	              HudLine(Hud, "Warning",
+	                      "-VandrelGatherPreview=gathered is a capture switch and not what a player "
+	                      "would see: the pawn is stood at a bed by the preview, and the answer is the "
+	                      "contract's JSON read by the zone's reader, not a zone's")),
+	          1);
+	// The pawn stands on nothing and falls: only where it stands on the ground plane counts.
+	Game.Driver.StepSeconds(4.5);
+	EXPECT_EQ(Ground(Game.Pawn), FVector2D(900.0, 900.0));
+	Game.Driver.StepSeconds(0.6);
+	EXPECT_EQ(Ground(Game.Pawn), FVector2D(400.0, -300.0));
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log",
+	                                    "gather preview stood the pawn at (400, -300, 100) over the bed "
+	                                    "dezazar_reed_bed_1 at (400, -300, 0)")),
+	          1);
+	Game.Driver.StepSeconds(2.6);
+	EXPECT_TRUE(Game.World->IsPaused());
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log",
+	                              "gather preview ready (gathered) after 150 frame(s): the bed is 0 uu away, "
+	                              "prompt 'E  Gather Reed fibre', band 'You receive loot: [Reed fibre]x2.'; "
+	                              "the world is paused")),
+	    1)
+	    << [&]
+	{
+		std::string All;
+		for (const std::string& Each : Game.UILines())
+		{
+			All += Each + "\n";
+		}
+		return All;
+	}();
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "You receive loot: [Reed fibre]x2.");
+	EXPECT_EQ(TextOf(Hud->HudPromptText), "E  Gather Reed fibre");
+	// The band stays for the picture: its clearing was dropped.
+	Game.Driver.StepSeconds(10.0);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "You receive loot: [Reed fibre]x2.");
+}
+
+TEST(VandrelHudGather, AnUnknownPreviewStageLogsItsErrorAndStagesNothing)
+{
+	FCommandLineFor Line(TEXT("-game -VandrelGatherPreview=harvest"));
+	FVandrelHudTestGame Game(Timed, {{"gather_reach_uu", "150"}});
+	ASSERT_NE(Game.Pawn, nullptr);
+	Game.Pawn->SetActorLocation(FVector(900.0, 900.0, 100.0));
+	ReedBed(Game.World, FVector(400.0, -300.0, 0.0));
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Game.Driver.StepSeconds(8.0);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(
+	        Hud, "Error", "-VandrelGatherPreview=harvest names no stage. Try prompt, gathered or press.")),
+	    1);
+	EXPECT_EQ(Ground(Game.Pawn), FVector2D(900.0, 900.0));
+	EXPECT_FALSE(Game.World->IsPaused());
+}
