@@ -113,7 +113,8 @@ FArchive& FArchive::operator<<(FName& Value)
 	*this << Text;
 	if (IsLoading())
 	{
-		Value = IsError() ? FName() : FName(Text);
+		Value =
+		    IsError() ? FName() : FName(Text, bFindNamesOnly ? EFindName::FNAME_Find : EFindName::FNAME_Add);
 	}
 	return *this;
 }

@@ -82,6 +82,11 @@ void SetMaxClients(int32 Clients)
 {
 	GConfig->SetInt(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"), TEXT("MaxClients"), Clients,
 	                GEngineIni);
+	// Every client joins at once, from one address.
+	GConfig->SetInt(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"), TEXT("MaxPendingConnections"), Clients,
+	                GEngineIni);
+	GConfig->SetInt(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"), TEXT("MaxPendingConnectionsPerAddress"),
+	                Clients, GEngineIni);
 }
 
 // The zone, its clients and their pawns.
@@ -209,6 +214,10 @@ void ZoneReplication(benchmark::State& State)
 		State.SkipWithError("clients dropped during the run");
 	}
 	GConfig->RemoveKey(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"), TEXT("MaxClients"), GEngineIni);
+	GConfig->RemoveKey(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"), TEXT("MaxPendingConnections"),
+	                   GEngineIni);
+	GConfig->RemoveKey(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"),
+	                   TEXT("MaxPendingConnectionsPerAddress"), GEngineIni);
 }
 // The zone's cost grows faster than the number of updates, so the largest
 // zone runs few frames.

@@ -6,6 +6,7 @@
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/PlayerController.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Net/NetGameHost.h"
 #include "NetPackets.h"
@@ -18,6 +19,8 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
+#include <unordered_map>
 
 IMPLEMENT_VANDREL_CLASS(UNetDriver, Engine) {}
 
@@ -26,6 +29,8 @@ namespace
 constexpr int32 ChannelCount = 2;
 // The reason a zone gives the transport when it turns a client away for being full.
 constexpr enet_uint32 ZoneFullReason = 1;
+// ... and for having too many connections joining at once.
+constexpr enet_uint32 ZoneBusyReason = 2;
 const TCHAR* const MaxClientsSection = TEXT("/Script/OnlineSubsystemUtils.IpNetDriver");
 constexpr uint8 ReliableChannel = 0;
 constexpr uint8 UnreliableChannel = 1;
@@ -90,6 +95,48 @@ UNetDriver::UNetDriver()
 		{
 			UE_LOG(LogNet, Warning, TEXT("net: [%s] MaxClients=%d is not from 1 to %d; the zone takes %d"),
 			       MaxClientsSection, Configured, MaxClientsLimit, MaxClients);
+		}
+	}
+	if (GConfig != nullptr &&
+	    GConfig->GetInt(MaxClientsSection, TEXT("MaxPendingConnections"), Configured, GEngineIni))
+	{
+		if (Configured >= 1 && Configured <= MaxClientsLimit)
+		{
+			MaxPendingConnections = Configured;
+		}
+		else
+		{
+			UE_LOG(LogNet, Warning,
+			       TEXT("net: [%s] MaxPendingConnections=%d is not from 1 to %d; it stays %d"),
+			       MaxClientsSection, Configured, MaxClientsLimit, MaxPendingConnections);
+		}
+	}
+	if (GConfig != nullptr &&
+	    GConfig->GetInt(MaxClientsSection, TEXT("MaxPendingConnectionsPerAddress"), Configured, GEngineIni))
+	{
+		if (Configured >= 1 && Configured <= MaxClientsLimit)
+		{
+			MaxPendingConnectionsPerAddress = Configured;
+		}
+		else
+		{
+			UE_LOG(LogNet, Warning,
+			       TEXT("net: [%s] MaxPendingConnectionsPerAddress=%d is not from 1 to %d; it stays %d"),
+			       MaxClientsSection, Configured, MaxClientsLimit, MaxPendingConnectionsPerAddress);
+		}
+	}
+	float Seconds = 0.0f;
+	if (GConfig != nullptr &&
+	    GConfig->GetFloat(MaxClientsSection, TEXT("HandshakeTimeout"), Seconds, GEngineIni))
+	{
+		if (Seconds > 0.0f)
+		{
+			HandshakeTimeout = Seconds;
+		}
+		else
+		{
+			UE_LOG(LogNet, Warning, TEXT("net: [%s] HandshakeTimeout=%g is no time; it stays %g seconds"),
+			       MaxClientsSection, Seconds, HandshakeTimeout);
 		}
 	}
 	if (GConfig != nullptr &&
@@ -186,9 +233,12 @@ bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 	ENetAddress Address;
 	Address.host = ENET_HOST_ANY;
 	Address.port = static_cast<enet_uint16>(Port);
-	// One slot past the cap, so that a client past it is told rather than left
-	// to wait for the transport to give up.
-	Host = enet_host_create(&Address, static_cast<size_t>(MaxClients) + 1, ChannelCount, 0, 0);
+	// The seats, the room for handshakes and one slot past them, so that a
+	// client past them is told rather than left to wait for the transport to
+	// give up (within the most peers the transport numbers).
+	const size_t Slots = std::min<size_t>(static_cast<size_t>(MaxClients) + MaxPendingConnections + 1,
+	                                      ENET_PROTOCOL_MAXIMUM_PEER_ID);
+	Host = enet_host_create(&Address, Slots, ChannelCount, 0, 0);
 	if (Host == nullptr)
 	{
 		Error = FString::Printf(TEXT("cannot listen on UDP port %d (is it taken?)"), Port);
@@ -378,23 +428,45 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 	{
 		return;
 	}
+	// The transport stops reading at an empty datagram, and reads a few
+	// hundred at most, as if nothing more had come: a sender of empty or
+	// foreign datagrams would fill the socket's buffer, and the kernel would
+	// drop the players' packets with the junk. So the socket is drained for
+	// as long as it holds anything, within the frame's budget: a flood costs
+	// the zone time, not its players' packets. The budget is the machine's
+	// time, whatever clock the game runs on.
+	const auto Deadline =
+	    std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+	                                           std::chrono::duration<double>(ReceiveBudgetSeconds));
 	ENetEvent Event;
-	while (Host != nullptr && enet_host_service(Host, &Event, 0) > 0)
+	while (Host != nullptr)
 	{
-		switch (Event.type)
+		while (Host != nullptr && enet_host_service(Host, &Event, 0) > 0)
 		{
-		case ENET_EVENT_TYPE_CONNECT:
-			HandleConnect(Event.peer);
+			switch (Event.type)
+			{
+			case ENET_EVENT_TYPE_CONNECT:
+				HandleConnect(Event.peer);
+				break;
+			case ENET_EVENT_TYPE_RECEIVE:
+				HandleReceive(Event.peer, Event.packet->data, static_cast<int64>(Event.packet->dataLength),
+				              Event.channelID);
+				enet_packet_destroy(Event.packet);
+				break;
+			case ENET_EVENT_TYPE_DISCONNECT:
+				HandleDisconnect(Event.peer, Event.data);
+				break;
+			default:
+				break;
+			}
+		}
+		if (Host == nullptr || std::chrono::steady_clock::now() >= Deadline)
+		{
 			break;
-		case ENET_EVENT_TYPE_RECEIVE:
-			HandleReceive(Event.peer, Event.packet->data, static_cast<int64>(Event.packet->dataLength),
-			              Event.channelID);
-			enet_packet_destroy(Event.packet);
-			break;
-		case ENET_EVENT_TYPE_DISCONNECT:
-			HandleDisconnect(Event.peer, Event.data);
-			break;
-		default:
+		}
+		enet_uint32 Condition = ENET_SOCKET_WAIT_RECEIVE;
+		if (enet_socket_wait(Host->socket, &Condition, 0) != 0 || (Condition & ENET_SOCKET_WAIT_RECEIVE) == 0)
+		{
 			break;
 		}
 	}
@@ -404,7 +476,62 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 		BytesReceivedBefore += Host->totalReceivedData;
 		Host->totalReceivedData = 0;
 	}
+	if (bIsServer && Host != nullptr)
+	{
+		EnforceHandshakeRoom();
+	}
 	SweepClosedConnections();
+}
+
+void UNetDriver::EnforceHandshakeRoom()
+{
+	for (UNetConnection* Connection : ClientConnections)
+	{
+		if (Connection->State == USOCK_Pending && !Connection->IsClosingOrClosed() &&
+		    ElapsedSeconds - Connection->ConnectedAt > HandshakeTimeout)
+		{
+			LogRefusal(ERefusal::Late,
+			           FString::Printf(TEXT("net: closing the connection to %s, which did not join within %g "
+			                                "seconds"),
+			                           *Connection->LowLevelGetRemoteAddress(true), HandshakeTimeout),
+			           FString::Printf(TEXT("they did not join within %g seconds"), HandshakeTimeout));
+			SendFailure(Connection, TEXT("The zone did not hear the join in time."));
+			Connection->Close();
+		}
+	}
+	// The transport holds a handshake it answered until it gives up on it
+	// (half a minute): one sender that never answers could take every slot.
+	HalfOpenSince.resize(Host->peerCount, -1.0);
+	std::unordered_map<enet_uint32, int32> HalfOpenByAddress;
+	for (size_t Index = 0; Index < Host->peerCount; ++Index)
+	{
+		ENetPeer* Peer = &Host->peers[Index];
+		const bool bHalfOpen = Peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
+		                       Peer->state == ENET_PEER_STATE_CONNECTION_PENDING ||
+		                       Peer->state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+		if (!bHalfOpen)
+		{
+			HalfOpenSince[Index] = -1.0;
+			continue;
+		}
+		if (HalfOpenSince[Index] < 0.0)
+		{
+			HalfOpenSince[Index] = ElapsedSeconds;
+		}
+		const int32 FromAddress = ++HalfOpenByAddress[Peer->address.host];
+		if (FromAddress > MaxPendingConnectionsPerAddress ||
+		    ElapsedSeconds - HalfOpenSince[Index] > HalfOpenSeconds)
+		{
+			LogRefusal(ERefusal::HalfOpen,
+			           FString::Printf(TEXT("net: dropped a connection from %s:%u that did not answer the "
+			                                "transport's handshake"),
+			                           *AddressHost(Peer->address), Peer->address.port),
+			           TEXT("they did not answer the transport's handshake"));
+			Peer->data = nullptr;
+			enet_peer_reset(Peer);
+			HalfOpenSince[Index] = -1.0;
+		}
+	}
 }
 
 void UNetDriver::TickFlush(float DeltaSeconds)
@@ -414,6 +541,7 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 		return;
 	}
 	ElapsedSeconds += DeltaSeconds;
+	WriteRefusalCounts();
 	if (bIsServer)
 	{
 		ReplicateActors(DeltaSeconds);
@@ -444,10 +572,40 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 		}
 		return;
 	}
-	if (ClientConnections.Num() >= MaxClients)
+	const FString RemoteHost = AddressHost(Peer->address);
+	int32 Seated = 0;
+	int32 Pending = 0;
+	int32 PendingHere = 0;
+	for (const UNetConnection* Each : ClientConnections)
 	{
-		UE_LOG(LogNet, Log, TEXT("net: refused %s: the zone is full (%d clients)"),
-		       *FString::Printf(TEXT("%s:%u"), *AddressHost(Peer->address), Peer->address.port), MaxClients);
+		if (Each->IsSeated())
+		{
+			++Seated;
+		}
+		else if (!Each->IsClosingOrClosed())
+		{
+			++Pending;
+			PendingHere += Each->RemoteHost == RemoteHost ? 1 : 0;
+		}
+	}
+	if (Pending >= MaxPendingConnections || PendingHere >= MaxPendingConnectionsPerAddress)
+	{
+		LogRefusal(
+		    ERefusal::Busy,
+		    FString::Printf(TEXT("net: refused %s:%u: too many connections are joining (%d, %d from its "
+		                         "address)"),
+		                    *RemoteHost, Peer->address.port, Pending, PendingHere),
+		    TEXT("too many connections were joining"));
+		Peer->data = nullptr;
+		enet_peer_disconnect_now(Peer, ZoneBusyReason);
+		return;
+	}
+	if (Seated >= MaxClients)
+	{
+		LogRefusal(ERefusal::Full,
+		           FString::Printf(TEXT("net: refused %s:%u: the zone is full (%d clients)"),
+		                           *AddressHost(Peer->address), Peer->address.port, MaxClients),
+		           FString::Printf(TEXT("the zone is full (%d clients)"), MaxClients));
 		Peer->data = nullptr;
 		enet_peer_disconnect(Peer, ZoneFullReason);
 		return;
@@ -457,6 +615,9 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	Connection->Driver = this;
 	Connection->Peer = Peer;
 	Connection->CurrentNetSpeed = MaxClientRate;
+	Connection->UnknownTargetAllowance = UnknownTargetCallGrace;
+	Connection->UnknownTargetsSince = ElapsedSeconds;
+	Connection->ConnectedAt = ElapsedSeconds;
 	Connection->ReplicationOffset = NextReplicationOffset++;
 	Connection->NextRelevancyCheck = ElapsedSeconds + (Connection->ReplicationOffset % 32) / 32.0;
 	Connection->Batch->SetSender([this, Connection](const uint8* Data, int32 Size)
@@ -550,6 +711,7 @@ void UNetDriver::HandleDisconnect(ENetPeer* Peer, uint32 Reason)
 		ClientConnections.Remove(Connection);
 		CleanUpConnection(Connection);
 		ForgetOwningActor(Connection);
+		ReleaseConnection(Connection);
 		return;
 	}
 	const bool bWasOpen = Connection->State == USOCK_Open;
@@ -559,6 +721,7 @@ void UNetDriver::HandleDisconnect(ENetPeer* Peer, uint32 Reason)
 	{
 		const TCHAR* Text = bWasOpen                   ? TEXT("The connection to the zone was lost.")
 		                    : Reason == ZoneFullReason ? TEXT("The zone is full.")
+		                    : Reason == ZoneBusyReason ? TEXT("The zone is busy; try again in a moment.")
 		                                               : TEXT("The zone could not be reached.");
 		ReportClientFailure(
 		    bWasOpen ? ENetworkFailure::ConnectionLost : ENetworkFailure::PendingConnectionFailure, Text);
@@ -627,12 +790,17 @@ void UNetDriver::SweepClosedConnections()
 			if (Connection->bClosing)
 			{
 				ClientConnections.RemoveAt(Index);
-				if (Connection->Peer != nullptr)
-				{
-					ClosingConnections.push_back(Connection);
-				}
 				CleanUpConnection(Connection);
 				ForgetOwningActor(Connection);
+				if (Connection->Peer != nullptr)
+				{
+					// Released when its peer has said goodbye (or timed out).
+					ClosingConnections.push_back(Connection);
+				}
+				else
+				{
+					ReleaseConnection(Connection);
+				}
 			}
 		}
 	}
@@ -658,6 +826,18 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 		}
 	}
 	SetOwningActor(Connection, nullptr);
+	// A controller the game kept must not reach the connection once it is freed.
+	if (APlayerController* Kept = Connection->PlayerController)
+	{
+		if (Kept->NetConnection == Connection)
+		{
+			Kept->NetConnection = nullptr;
+		}
+		if (Kept->Player == Connection)
+		{
+			Kept->Player = nullptr;
+		}
+	}
 	Connection->PlayerController = nullptr;
 	// Out of their actors' lists of channels.
 	for (FActorChannel* Channel : Connection->AllChannels)
@@ -679,4 +859,13 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	Connection->AlwaysRelevantSeen = 0;
 	Connection->ReferencedBy.clear();
 	Connection->Batch->Discard();
+}
+
+void UNetDriver::ReleaseConnection(UNetConnection* Connection)
+{
+	// A zone that is left and joined for weeks keeps nothing of those who went
+	// (the login options among it); the object goes at the frame's end.
+	Connection->Driver = nullptr;
+	Connection->RequestURL.Empty();
+	Connection->MarkAsGarbage();
 }

@@ -51,6 +51,37 @@ INetGameHost* UNetDriver::GetGameHost() const
 	return DefaultGameHost.get();
 }
 
+void UNetDriver::LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason)
+{
+	// A sender that connects and is refused over and over would otherwise fill
+	// the zone's log: the first refusal of a kind is written, the rest of its
+	// second only counted, and the count written when the second is over.
+	FRefusalLog& Kept = Refusals[static_cast<size_t>(Kind)];
+	if (ElapsedSeconds < Kept.QuietUntil)
+	{
+		++Kept.Unwritten;
+		Kept.Reason = Reason;
+		return;
+	}
+	UE_LOG(LogNet, Log, TEXT("%s"), *Line);
+	Kept.QuietUntil = ElapsedSeconds + 1.0;
+}
+
+void UNetDriver::WriteRefusalCounts()
+{
+	for (FRefusalLog& Kept : Refusals)
+	{
+		if (Kept.Unwritten > 0 && ElapsedSeconds >= Kept.QuietUntil)
+		{
+			UE_LOG(LogNet, Log, TEXT("net: %d more connections refused in the last second: %s"),
+			       Kept.Unwritten, *Kept.Reason);
+			Kept.Unwritten = 0;
+			// The next refusal is written again only after another quiet second.
+			Kept.QuietUntil = ElapsedSeconds + 1.0;
+		}
+	}
+}
+
 void UNetDriver::SendHello(UNetConnection* Connection)
 {
 	Send(Connection, MakeMessage(ENetMessage::Hello, FNetworkVersion::GetLocalNetworkVersion()));
@@ -85,10 +116,12 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 		const uint32 LocalVersion = FNetworkVersion::GetLocalNetworkVersion();
 		if (!FNetworkVersion::IsNetworkCompatible(LocalVersion, RemoteVersion))
 		{
-			UE_LOG(LogNet, Log,
-			       TEXT("net: %s joins with network version 0x%08X, which does not go with ours (0x%08X); "
-			            "refused"),
-			       *Connection->LowLevelGetRemoteAddress(true), RemoteVersion, LocalVersion);
+			LogRefusal(
+			    ERefusal::Version,
+			    FString::Printf(TEXT("net: %s joins with network version 0x%08X, which does not go "
+			                         "with ours (0x%08X); refused"),
+			                    *Connection->LowLevelGetRemoteAddress(true), RemoteVersion, LocalVersion),
+			    FString::Printf(TEXT("their network version did not go with ours (0x%08X)"), LocalVersion));
 			Send(Connection, MakeMessage(ENetMessage::Upgrade, LocalVersion));
 			Connection->Close();
 			return;
@@ -111,6 +144,22 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 		if (Game == nullptr)
 		{
 			SendFailure(Connection, TEXT("This zone takes no players."));
+			Connection->Close();
+			return;
+		}
+		// Seats are taken at login; those joining meanwhile may have filled them.
+		int32 Seated = 0;
+		for (const UNetConnection* Each : ClientConnections)
+		{
+			Seated += Each->IsSeated() ? 1 : 0;
+		}
+		if (Seated >= MaxClients)
+		{
+			LogRefusal(ERefusal::Full,
+			           FString::Printf(TEXT("net: refused %s: the zone is full (%d clients)"),
+			                           *Connection->LowLevelGetRemoteAddress(true), MaxClients),
+			           FString::Printf(TEXT("the zone is full (%d clients)"), MaxClients));
+			SendFailure(Connection, TEXT("The zone is full."));
 			Connection->Close();
 			return;
 		}

@@ -11,6 +11,8 @@
 #include "NetPackets.h"
 #include "UObject/Function.h"
 
+#include <algorithm>
+
 namespace
 {
 void LogValidationFailure(UFunction* Function, const FString& Sender)
@@ -250,11 +252,16 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	FName ComponentName;
 	FName Name;
 	Ar << NetId;
+	// On the zone the names of the call are only looked up: one the zone does
+	// not know reads as None instead of growing its name table for ever.
+	const bool bFindsNames = Ar.FindsNamesOnly();
+	Ar.SetFindsNamesOnly(bIsServer);
 	if (bOfComponent)
 	{
 		Ar << ComponentName;
 	}
 	Ar << Name;
+	Ar.SetFindsNamesOnly(bFindsNames);
 	if (Ar.IsError())
 	{
 		CloseForFault(Connection, TEXT("a malformed remote call"));
@@ -269,6 +276,7 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	{
 		UE_LOG(LogNet, Verbose, TEXT("net: %s for an actor this end does not have; dropped"),
 		       *Name.ToString());
+		DropCallOfUnknownTarget(Connection);
 		return;
 	}
 	UObject* Target = Actor;
@@ -287,8 +295,16 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 		{
 			UE_LOG(LogNet, Verbose, TEXT("net: %s for a component %s that %s does not have here; dropped"),
 			       *Name.ToString(), *ComponentName.ToString(), *Actor->GetName());
+			DropCallOfUnknownTarget(Connection);
 			return;
 		}
+	}
+	if (Name.IsNone())
+	{
+		// On the zone, a name it never knew reads as None.
+		CloseForFault(Connection, FString::Printf(TEXT("a remote call of a function %s does not have"),
+		                                          *Target->GetClass()->GetName()));
+		return;
 	}
 	UFunction* Function = Target->GetClass()->FindFunctionByName(Name);
 	const EFunctionFlags Wanted = bIsServer ? FUNC_NetServer : (FUNC_NetClient | FUNC_NetMulticast);
@@ -320,4 +336,29 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	LogValidationFailure(Function, Connection->LowLevelGetRemoteAddress(true));
 	CloseForFault(Connection,
 	              FString::Printf(TEXT("a call of %s that failed its validation"), *Function->GetName()));
+}
+
+void UNetDriver::DropCallOfUnknownTarget(UNetConnection* Connection)
+{
+	if (!bIsServer)
+	{
+		return;
+	}
+	const int32 Regained = static_cast<int32>(ElapsedSeconds - Connection->UnknownTargetsSince);
+	if (Regained > 0)
+	{
+		Connection->UnknownTargetAllowance =
+		    std::min(UnknownTargetCallGrace, Connection->UnknownTargetAllowance + Regained);
+		Connection->UnknownTargetsSince += Regained;
+	}
+	if (Connection->UnknownTargetAllowance >= UnknownTargetCallGrace)
+	{
+		Connection->UnknownTargetsSince = ElapsedSeconds;
+	}
+	if (--Connection->UnknownTargetAllowance < 0)
+	{
+		CloseForFault(Connection,
+		              FString::Printf(TEXT("more than %d remote calls for actors it was not sent"),
+		                              UnknownTargetCallGrace));
+	}
 }

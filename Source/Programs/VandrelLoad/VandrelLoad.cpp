@@ -189,7 +189,12 @@ void WriteProject(const fs::path& Folder, const FSettings& Settings, int Clients
 		       << "FrameRateLimit=30\n";
 	}
 	Engine << "\n[/Script/OnlineSubsystemUtils.IpNetDriver]\n"
-	       << "MaxClients=" << Clients + 16 << "\n";
+	       << "MaxClients=" << Clients + 16
+	       << "\n"
+	       // Every bot process joins its fifty at once, all from this machine.
+	       << "MaxPendingConnections=" << Clients + 16 << "\n"
+	       << "MaxPendingConnectionsPerAddress=" << Clients + 16 << "\n"
+	       << "HandshakeTimeout=300\n";
 	if (Settings.Rate.has_value())
 	{
 		Engine << "MaxClientRate=" << *Settings.Rate << "\n"

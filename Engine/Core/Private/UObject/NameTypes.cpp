@@ -135,6 +135,12 @@ public:
 		return Entries[Index];
 	}
 
+	int32 Count()
+	{
+		std::shared_lock Lock(Mutex);
+		return static_cast<int32>(Entries.size());
+	}
+
 private:
 	std::shared_mutex Mutex;
 	std::deque<FString> Entries;
@@ -222,6 +228,11 @@ void FName::Init(std::u16string_view Text, EFindName FindType, bool bSplitNumber
 	Index = Found.Comparison;
 	DisplayIndex = Found.Display;
 	Number = Parsed;
+}
+
+int32 FName::GetNameEntryCount()
+{
+	return FNameTable::Get().Count();
 }
 
 FString FName::ToString() const

@@ -57,6 +57,11 @@ public:
 	// (the network's remote calls: the receiver's validation judges them).
 	bool AcceptsAnyEnumValue() const { return bAnyEnumValue; }
 	void SetAcceptsAnyEnumValue(bool bAccept) { bAnyEnumValue = bAccept; }
+	// A loading archive whose names are only looked up, never added to the
+	// process's name table: a name it does not know reads as NAME_None. For
+	// input from outside, which would otherwise grow the table for ever.
+	bool FindsNamesOnly() const { return bFindNamesOnly; }
+	void SetFindsNamesOnly(bool bFind) { bFindNamesOnly = bFind; }
 
 	// Writes Num, or reads it and checks it against MaxNum and, for elements of
 	// at least MinBytesEach bytes, against what is left. False (with the error
@@ -113,6 +118,7 @@ private:
 	bool bLoading = false;
 	bool bError = false;
 	bool bAnyEnumValue = false;
+	bool bFindNamesOnly = false;
 	int32 MaxStringLength = 1 << 16;
 	int32 MaxArrayNum = 1 << 16;
 };

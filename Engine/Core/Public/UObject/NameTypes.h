@@ -85,6 +85,9 @@ public:
 	}
 	bool operator<(const FName& Other) const { return LexicalLess(Other); }
 
+	// How many spellings the process's name table holds (it never shrinks).
+	static int32 GetNameEntryCount();
+
 	// The interned entry of the base, shared by names that differ only in
 	// case or number.
 	uint32 GetComparisonIndex() const { return Index; }

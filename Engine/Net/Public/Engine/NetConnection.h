@@ -126,6 +126,22 @@ private:
 	// The reliable messages of this frame not sent yet.
 	std::unique_ptr<FNetSendBatch> Batch;
 
+	// Zone side: the remote calls this client may still make on actors or
+	// components it does not have (one it has just lost, in a call that
+	// crossed the news) before it is taken for a hostile sender; regained one
+	// a second, from UnknownTargetsSince.
+	// Zone side: when the client connected (the driver's clock).
+	double ConnectedAt = 0.0;
+	int32 UnknownTargetAllowance = 0;
+	double UnknownTargetsSince = 0.0;
+
+	// Zone side: whether the connection holds one of the zone's seats (it has
+	// logged in, or is logging in, and is not closing).
+	bool IsSeated() const
+	{
+		return !IsClosingOrClosed() && (State == USOCK_Open || bLoginPending || bLoginAnswered);
+	}
+
 	// Whether this connection has been sent the actor of NetId (zone side).
 	bool HasActor(uint32 NetId) const;
 	// A serial for the login in progress, so that a late pre-login completion

@@ -57,6 +57,11 @@ public:
 	static constexpr int32 MaxPacketBytes = 64 * 1024;
 	static constexpr int32 MaxStringUnits = 4096;
 	static constexpr int32 MaxArrayElements = 4096;
+	// The remote calls a client may make on actors (or components) the zone
+	// has not sent it, in a row, before its connection is closed; it regains
+	// one a second. Such a call is dropped: it may have crossed the actor's
+	// departure on the wire.
+	static constexpr int32 UnknownTargetCallGrace = 16;
 
 	// The clients a zone takes at once unless [/Script/OnlineSubsystemUtils.IpNetDriver]
 	// MaxClients in the engine ini says otherwise, and the most the transport can hold.
@@ -91,6 +96,22 @@ public:
 	// is refused at once: it hears "The zone is full." as its join's failure.
 	int32 MaxClients = DefaultMaxClients;
 
+	// Zone: connections still in their handshake (connected, not joined yet)
+	// have room of their own apart from the seats: MaxPendingConnections at
+	// once, MaxPendingConnectionsPerAddress of them from one address, and
+	// HandshakeTimeout seconds from their connect to join (each read from
+	// [/Script/OnlineSubsystemUtils.IpNetDriver] when the driver is made). A
+	// connection past the room is told "The zone is busy; try again in a
+	// moment." and one past its time "The zone did not hear the join in
+	// time.". A transport handshake that is never answered is dropped after
+	// HalfOpenSeconds, and more than the bound of them from one address at once.
+	static constexpr int32 DefaultMaxPendingConnections = 64;
+	static constexpr int32 DefaultMaxPendingConnectionsPerAddress = 8;
+	static constexpr double HalfOpenSeconds = 5.0;
+	int32 MaxPendingConnections = DefaultMaxPendingConnections;
+	int32 MaxPendingConnectionsPerAddress = DefaultMaxPendingConnectionsPerAddress;
+	float HandshakeTimeout = 20.0f;
+
 	// Replication's rates, in bytes a second. A client asks for its
 	// [/Script/Engine.Player] ConfiguredInternetSpeed as it joins; the zone
 	// holds each connection to it within MinNetSpeed and MaxClientRate
@@ -104,6 +125,9 @@ public:
 	// An actor that has not been relevant to a connection for this many
 	// seconds leaves it (the client's copy is destroyed).
 	float RelevantTimeout = 5.0f;
+	// The most a frame spends reading what arrived while more keeps coming
+	// (a flood of junk costs the zone this much of each frame, and no more).
+	double ReceiveBudgetSeconds = 0.004;
 
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
@@ -271,6 +295,9 @@ private:
 	void SendRemoteCall(UNetConnection* Connection, AActor* Actor, UActorComponent* Component,
 	                    UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
 	void ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, bool bOfComponent);
+	// A zone's client called on an actor or component it does not have: the
+	// call is dropped, and past the grace the connection is closed.
+	void DropCallOfUnknownTarget(UNetConnection* Connection);
 
 	UWorld* World = nullptr;
 	_ENetHost* Host = nullptr;
@@ -316,7 +343,34 @@ private:
 	// Scratch buffers the state writing (and a client's reading) reuses.
 	TArray<uint8> PropertyScratch;
 	TArray<uint8> ValueScratch;
-	// Closed connections whose peer has not said goodbye yet.
+	// Refusals of a connection by kind, written at most once a second each
+	// with the count of those not written (see LogRefusal).
+	enum class ERefusal : uint8
+	{
+		Version,
+		Full,
+		Busy,
+		Late,
+		HalfOpen,
+		Count,
+	};
+	struct FRefusalLog
+	{
+		double QuietUntil = 0.0;
+		int32 Unwritten = 0;
+		FString Reason;
+	};
+	FRefusalLog Refusals[static_cast<size_t>(ERefusal::Count)];
+	void LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason);
+	// Closes handshakes past their time and drops transport handshakes never
+	// answered (or too many from one address); each frame.
+	void EnforceHandshakeRoom();
+	// By transport peer, when it was first seen half-open (negative: it is not).
+	std::vector<double> HalfOpenSince;
+	void WriteRefusalCounts();
+	// Closed connections whose peer has not said goodbye yet; each is released
+	// (ReleaseConnection) once it has left every list of the driver.
+	void ReleaseConnection(UNetConnection* Connection);
 	std::vector<UNetConnection*> ClosingConnections;
 	mutable std::unique_ptr<INetGameHost> DefaultGameHost;
 };
