@@ -290,8 +290,12 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 	ContentClient->Refresh();
 	ASSERT_TRUE(FramesUntil([&] { return Log.CountContaining(TEXT("reloaded to content version 8")) == 2; }));
 
-	const std::vector<FString> StandUp = {Step(TEXT("LogSpawnTable")), Step(TEXT("StandUpStations")),
-	                                      Step(TEXT("StandUpCreatures")), Step(TEXT("StandUpPeople"))};
+	// The spawn table's line, the stations, the creatures' reconciliation (after
+	// whatever the creatures had to warn about), then the people.
+	const std::vector<FString> StandUp = {
+	    ServerLine("", TEXT("zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204")),
+	    Step(TEXT("StandUpStations"))};
+	const TArray<FString> Captured = Log.GetLines();
 	int32 From = 0;
 	for (const int32 Version : {7, 8, 8})
 	{
@@ -304,7 +308,17 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 			ASSERT_GE(At[Index], 0) << Version << ": " << TCHAR_TO_UTF8(*Expected[Index]);
 			EXPECT_TRUE(Index == 0 || At[Index] == At[Index - 1] + 1) << TCHAR_TO_UTF8(*Expected[Index]);
 		}
-		From = At.back() + 1;
+		const FString Reconciled =
+		    FString::Printf(TEXT("zone dezazar: creatures reconciled against content version %d: "), Version);
+		int32 Creatures = -1;
+		for (int32 Index = At.back() + 1; Index < Captured.Num() && Creatures < 0; ++Index)
+		{
+			Creatures = Captured[Index].Contains(Reconciled) ? Index : -1;
+		}
+		ASSERT_GE(Creatures, 0) << Version;
+		const std::vector<int32> People = Order({Step(TEXT("StandUpPeople"))}, Creatures);
+		ASSERT_EQ(People[0], Creatures + 1) << Version;
+		From = People[0] + 1;
 	}
 	EXPECT_EQ(Log.CountContaining(TEXT("StandUpPeople")), 3) << "every broadcast runs all four";
 	AVandrelGameState* State = GameMode->GetGameState<AVandrelGameState>();

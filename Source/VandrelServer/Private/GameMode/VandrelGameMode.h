@@ -38,6 +38,7 @@
 #include "Templates/SharedPointer.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/NameTypes.h"
+#include "UObject/WeakObjectPtr.h"
 #include "VandrelAdmission.h"
 #include "VandrelBagRead.h"
 #include "VandrelChatHost.h"
@@ -48,6 +49,7 @@
 #include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
 #include "VandrelGatherHost.h"
+#include "VandrelLevelBand.h"
 #include "VandrelLoadout.h"
 #include "VandrelLogoutHost.h"
 #include "VandrelLootHost.h"
@@ -84,6 +86,8 @@ struct FVandrelBagSnapshot;
 struct FVandrelBar;
 struct FVandrelLoadout;
 struct FVandrelHunters;
+struct FVandrelCreatureDefinition;
+class AVandrelCreature;
 
 class AVandrelGameMode : public AGameModeBase,
                          public IVandrelCraftHost,
@@ -352,6 +356,22 @@ public:
 	TMap<FName, int64> CreatureSpawnRefusals;
 	TMap<FName, int64> CreatureResolutions;
 	double LandHectares = 0.0;
+
+	// ---- Creatures (Creatures/): the stand-up at every content-ready.
+	// Adds Heads under Reason when there is at least one.
+	void CountSpawnRefusal(FName Reason, int32 Heads);
+	// Initialises a creature just spawned (not yet finished) from Row at Level;
+	// false when the creature refuses the row. Otherwise the band of its row is
+	// recorded for it, and the bands of creatures gone are swept out.
+	bool InitialiseStoodCreature(AVandrelCreature* Creature, const FVandrelCreatureDefinition& Row,
+	                             int32 Level);
+	// The band each creature this zone stood up stands in, until its death.
+	TMap<TWeakObjectPtr<AVandrelCreature>, FVandrelLevelBand> CreatureLevelBands;
+	// Ids warned about once each, and the warnings said once per game mode.
+	TSet<FName> SpawnPointWarned;
+	TSet<FName> HealthStatWarned;
+	bool bSaidNoSpawnCap = false;
+	bool bSaidNoLandArea = false;
 	int64 Choices[4] = {}; // offered, recorded, replayed, not_sent
 	TMap<FName, int64> ChoiceRefusals;
 
