@@ -14,6 +14,7 @@
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
 #include "VandrelGameMode.h"
+#include "VandrelHunters.h"
 #include "VandrelLevelBand.h"
 #include "VandrelServerLog.h"
 #include "VandrelSpawnCap.h"
@@ -288,6 +289,10 @@ void AVandrelGameMode::StandUpCreatures(UVandrelContentClient* Content)
 			++CreatureSpawns.FindOrAdd(Id, 0);
 			UE_LOG(LogVandrelServer, Log, TEXT("zone %s: stood up %s (level %d) at %s from spawn point %s"),
 			       *RegionText(), *Id.ToString(), Level, *Location.ToString(), *Point->GetName());
+			if (HuntKeeper)
+			{
+				HuntKeeper->Offer(Creature);
+			}
 		}
 	}
 

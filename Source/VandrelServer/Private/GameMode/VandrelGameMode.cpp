@@ -187,6 +187,11 @@ void AVandrelGameMode::StartDedicatedZone()
 	    });
 	LogBuildProvenance();
 	StartBeacon();
+	// Before the first content-ready, so that every creature stood up can hunt.
+	if (!HuntKeeper)
+	{
+		HuntKeeper = MakeShared<FVandrelHunters>(RegionId);
+	}
 	PositionSaveSeconds = VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
 	if (VandrelPositionSave::SlotsPerInterval(PositionSaveSeconds, PumpSeconds) == 1)
 	{

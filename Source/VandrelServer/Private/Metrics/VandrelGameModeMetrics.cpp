@@ -16,6 +16,7 @@
 #include "VandrelCreature.h"
 #include "VandrelEncounterClient.h"
 #include "VandrelGameMode.h"
+#include "VandrelHunters.h"
 #include "VandrelJournalClient.h"
 #include "VandrelPools.h"
 #include "VandrelQuestWords.h"
@@ -431,7 +432,11 @@ FString AVandrelGameMode::BuildMetricsPage()
 
 	// The loot keeper's families come with its writer.
 	WriteSessionMetrics(Page, Region);
-	// The hunt and respawn keepers' families come with their writers.
+	if (HuntKeeper)
+	{
+		HuntKeeper->WriteMetrics(Page, Region);
+	}
+	// The respawn keeper's families come with its writer.
 	WriteChoiceMetrics(Page, Region);
 	// The gather and quest-zone keepers' families come with their writers.
 	return Page;
