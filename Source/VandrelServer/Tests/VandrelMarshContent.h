@@ -59,9 +59,9 @@ inline void ReplaceArray(std::string& Bundle, const std::string& Key, const std:
 // The fixture bundle as Version with the cap row (when given), Creatures for
 // its creature rows and a dezazar table of Kinds last changed at Tick.
 inline std::string MarshBundle(int32 Version, const std::string& Cap, const std::vector<FKind>& Kinds,
-                               const std::vector<std::string>& Creatures, int64 Tick = 1204)
+                               const std::vector<std::string>& Creatures, int64 Tick = 1204,
+                               std::vector<std::pair<std::string, std::string>> Rows = {})
 {
-	std::vector<std::pair<std::string, std::string>> Rows;
 	if (!Cap.empty())
 	{
 		Rows.push_back({"creature_spawn_cap_per_zone", Cap});

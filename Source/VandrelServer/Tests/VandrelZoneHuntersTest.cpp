@@ -17,6 +17,7 @@
 #include "VandrelHunters.h"
 #include "VandrelMarshContent.h"
 #include "VandrelPlayerState.h"
+#include "VandrelRespawn.h"
 #include "VandrelZoneWorld.h"
 
 namespace
@@ -201,11 +202,13 @@ protected:
 
 	// Stands Cap sumphjort of the row's Stats and Profile up; the creatures.
 	std::vector<AVandrelCreature*> StandUp(const std::string& Cap, const std::string& Stats,
-	                                       const std::string& Profile = "pack_hunter")
+	                                       const std::string& Profile = "pack_hunter",
+	                                       const std::vector<std::pair<std::string, std::string>>& Rows = {})
 	{
 		const std::vector<FKind> Kinds = {{"sumphjort", "5.0907"}};
 		VandrelContent::ParseBundle(
-		    *Content, Utf(MarshBundle(++Version, Cap, Kinds, {CreatureRow("sumphjort", Stats, Profile)})));
+		    *Content,
+		    Utf(MarshBundle(++Version, Cap, Kinds, {CreatureRow("sumphjort", Stats, Profile)}, 1204, Rows)));
 		std::vector<AVandrelCreature*> Creatures;
 		for (TActorIterator<AVandrelCreature> It(World); It; ++It)
 		{
@@ -223,18 +226,20 @@ protected:
 	FPlayer Join(const TCHAR* CharacterId, const FVector& Where)
 	{
 		FPlayer Player;
+		// The join after a login: the pawn at a start, announced to the respawn.
 		auto* Controller = World->SpawnActor<AVandrelPlayerController>();
 		if (AVandrelPlayerState* State = Controller->GetPlayerState<AVandrelPlayerState>())
 		{
 			State->SetAdmittedCharacter(CharacterId, TEXT("acct-1"));
 		}
+		GameMode->PostLogin(Controller);
 		Player.Controller = Controller;
-		Player.Pawn =
-		    Cast<AVandrelCharacter>(World->SpawnActor(AVandrelCharacter::StaticClass(), &Where, nullptr));
+		Player.Pawn = Cast<AVandrelCharacter>(Controller->GetPawn());
+		EXPECT_NE(Player.Pawn, nullptr);
 		UCharacterMovementComponent* Movement = Player.Pawn->GetCharacterMovement();
 		Movement->GravityScale = 0.f;
 		Movement->MovementMode = MOVE_None;
-		Controller->Possess(Player.Pawn);
+		Player.Pawn->SetActorLocation(Where);
 		Player.Pawn->SetStats({{FName(TEXT("health")), 100.f}});
 		return Player;
 	}
@@ -372,5 +377,50 @@ TEST_F(VandrelZoneHunters, APackHunterLackingNumbersStandsStillAndAHunterThatGoe
 	Hunters[0]->Destroy();
 	Driver->StepFrames(1);
 	EXPECT_NE(Page().find("vandrel_zone_creature_hunters{region=\"dezazar\"} 1\n"), std::string::npos);
+}
+TEST_F(VandrelZoneHunters, APlayerAHunterKillsLiesStillAndWakesOnTheArrivalStartWithHalfOfEveryPool)
+{
+	const std::vector<AVandrelCreature*> Creatures = StandUp(
+	    "1", Hunter, "pack_hunter", {{"respawn_delay_seconds", "10"}, {"respawn_health_fraction", "0.5"}});
+	ASSERT_EQ(Creatures.size(), 1u);
+	AVandrelCreature* Wolf = Creatures[0];
+	Driver->StepSeconds(0.5, 0.05f);
+	FPlayer Prey = Join(TEXT("c-prey"), Wolf->GetActorLocation() + FVector(100, 0, 0));
+	Prey.Pawn->SetStats({{FName(TEXT("health")), 10.f}, {FName(TEXT("stamina")), 40.f}});
+	*Prey.Pawn->FindPool(FName(TEXT("stamina"))) = 12.f;
+	const FVandrelRespawn* Keeper = GameMode->GetRespawnKeeper();
+	ASSERT_NE(Keeper, nullptr);
+
+	// Two bites empty the pool; the keeper has them.
+	ASSERT_TRUE(Driver->StepUntil([&] { return Keeper->NumDown() == 1; }, 200, 0.05f));
+	EXPECT_EQ(Prey.Pawn->GetHealth(), 0.f);
+	EXPECT_EQ(Log.CountContaining(TEXT("; it killed them, and the respawn has them (VandrelRespawn)")), 1);
+	EXPECT_NE(Page().find("vandrel_zone_players_killed_total{region=\"dezazar\"} 1\n"), std::string::npos);
+	const FVandrelZoneDown* Down = Keeper->FindDown(FVandrelRespawn::KeyOf(Prey.Pawn));
+	ASSERT_NE(Down, nullptr);
+	const double DownAt = Down->DownAt;
+	EXPECT_EQ(Down->DelaySeconds, 10.0);
+	ASSERT_EQ(Down->Starts.Num(), 1);
+	EXPECT_EQ(Down->Starts[0].StartName, FName(TEXT("Rot_A")));
+	EXPECT_EQ(Log.CountContaining(TEXT("zone dezazar: character c-prey died to sumphjort after ")), 1);
+	EXPECT_EQ(Prey.Pawn->GetCharacterMovement()->MovementMode, MOVE_None) << "the fallen cannot move";
+
+	// Still down just before the deadline; at the first pass from it, up on the start.
+	const FVector Lying = Prey.Pawn->GetActorLocation();
+	ASSERT_TRUE(Driver->StepUntil([&] { return FPlatformTime::Seconds() >= DownAt + 9.9; }, 400, 0.05f));
+	EXPECT_EQ(Keeper->NumDown(), 1);
+	EXPECT_EQ(Prey.Pawn->GetHealth(), 0.f);
+	EXPECT_EQ(Prey.Pawn->GetActorLocation(), Lying);
+	ASSERT_TRUE(Driver->StepUntil([&] { return Keeper->NumDown() == 0; }, 40, 0.05f));
+	EXPECT_GE(FPlatformTime::Seconds(), DownAt + 10.0);
+	EXPECT_LT(FPlatformTime::Seconds(), DownAt + 10.3) << "the pass runs every 0.25 s";
+	EXPECT_LT(Ground(Prey.Pawn->GetActorLocation(), FVector(0, -3000, 0)), 1.f);
+	EXPECT_FLOAT_EQ(Prey.Pawn->GetHealth(), 5.f);
+	EXPECT_FLOAT_EQ(Prey.Pawn->GetPool(FName(TEXT("stamina"))), 20.f) << "half of every pool's maximum";
+	EXPECT_EQ(Prey.Pawn->GetCharacterMovement()->MovementMode, MOVE_Walking);
+	EXPECT_EQ(Keeper->GetResultCount(EVandrelRespawnResult::Woke), 1);
+	EXPECT_EQ(Log.CountContaining(TEXT("woke at start Rot_A at ")), 1);
+	EXPECT_NE(Page().find("vandrel_zone_respawns_total{region=\"dezazar\",result=\"woke\"} 1\n"),
+	          std::string::npos);
 }
 } // namespace

@@ -150,7 +150,7 @@ void AVandrelGameMode::BeginPlay()
 		{
 			if (APlayerController* Controller = It->Get())
 			{
-				VandrelRespawn::ListenForPawn(Controller, Cast<AVandrelCharacter>(Controller->GetPawn()));
+				RespawnKeeper->ListenForPawn(Controller, Cast<AVandrelCharacter>(Controller->GetPawn()));
 			}
 		}
 	}

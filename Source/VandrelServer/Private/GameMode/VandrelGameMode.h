@@ -223,6 +223,7 @@ public:
 		return ResumeCounts[static_cast<int32>(Verdict)];
 	}
 	bool HasRespawnKeeper() const { return RespawnKeeper.IsValid(); }
+	const FVandrelRespawn* GetRespawnKeeper() const { return RespawnKeeper.Get(); }
 	bool HasGatherKeeper() const { return GatherKeeper.IsValid(); }
 	bool HasQuestZoneKeeper() const { return QuestZoneKeeper.IsValid(); }
 	bool HasLootKeeper() const { return LootKeeper.IsValid(); }

@@ -20,6 +20,7 @@
 #include "VandrelJournalClient.h"
 #include "VandrelPools.h"
 #include "VandrelQuestWords.h"
+#include "VandrelRespawn.h"
 #include "VandrelSettlementClient.h"
 #include "VandrelSheetClient.h"
 #include "VandrelSocialClient.h"
@@ -436,7 +437,10 @@ FString AVandrelGameMode::BuildMetricsPage()
 	{
 		HuntKeeper->WriteMetrics(Page, Region);
 	}
-	// The respawn keeper's families come with its writer.
+	if (RespawnKeeper)
+	{
+		RespawnKeeper->WriteMetrics(Page, Region);
+	}
 	WriteChoiceMetrics(Page, Region);
 	// The gather and quest-zone keepers' families come with their writers.
 	return Page;
