@@ -183,10 +183,11 @@ TEST_F(VandrelZoneCreatures, RowsPointsHealthCapAndLandThatAreMissingStandNothin
 	const FKind Only[] = {{"sumphjort", "5.0907"}};
 	const std::vector<FKind> Sumphjort(std::begin(Only), std::end(Only));
 
-	// No row: counted and warned at every pass.
+	// No row: counted at every pass, warned once for each content version.
 	Ready(MarshBundle(7, "12", Sumphjort, {CreatureRow("marsh_deer")}));
 	Ready(MarshBundle(8, "12", Sumphjort, {CreatureRow("marsh_deer")}));
-	EXPECT_EQ(Refused(TEXT("no_creature_row")), 24);
+	Ready(MarshBundle(8, "12", Sumphjort, {CreatureRow("marsh_deer")}));
+	EXPECT_EQ(Refused(TEXT("no_creature_row")), 36);
 	EXPECT_EQ(
 	    Log.CountContaining(TEXT("the spawn table names sumphjort and content version 8 carries no such "
 	                             "creature; 12 head(s) refused no_creature_row")),

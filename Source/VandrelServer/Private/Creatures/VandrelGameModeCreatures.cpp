@@ -215,6 +215,14 @@ void AVandrelGameMode::StandUpCreatures(UVandrelContentClient* Content)
 		if (!Content->FindCreature(Id, Row))
 		{
 			CountSpawnRefusal(NoCreatureRow, Heads);
+			// Every content check hands the held version on again: a line per
+			// pass would repeat for as long as the version stands.
+			const FString Said = FString::Printf(TEXT("%s@%d"), *Id.ToString().ToLower(), Version);
+			if (CreatureRowWarned.Contains(Said))
+			{
+				continue;
+			}
+			CreatureRowWarned.Add(Said);
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: the spawn table names %s and content version %d carries no such creature; "
 			            "%d head(s) refused no_creature_row"),

@@ -371,6 +371,8 @@ public:
 	// Ids warned about once each, and the warnings said once per game mode.
 	TSet<FName> SpawnPointWarned;
 	TSet<FName> HealthStatWarned;
+	// A missing creature row is warned once per id and content version.
+	TSet<FString> CreatureRowWarned;
 	bool bSaidNoSpawnCap = false;
 	bool bSaidNoLandArea = false;
 	int64 Choices[4] = {}; // offered, recorded, replayed, not_sent
