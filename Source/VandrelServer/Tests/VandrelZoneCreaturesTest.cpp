@@ -7,6 +7,8 @@
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/DamageType.h"
+#include "Kismet/GameplayStatics.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreature.h"
 #include "VandrelMarshContent.h"
@@ -164,15 +166,20 @@ TEST_F(VandrelZoneCreatures, KindsFillInTableOrderUntilTheCapAndOnlyTheDeadAreRe
 	    << "sumphjort's last head is wanted again and the cap keeps it out";
 	EXPECT_EQ(Refused(TEXT("cap_reached")), 2);
 
-	// One death frees a head; the next pass stands that one and no more.
+	// One death frees a head (and its band); the next pass stands that one and no more.
 	for (TActorIterator<AVandrelCreature> It(World); It; ++It)
 	{
 		if (It->GetCreatureId() == FName(TEXT("myrvarg")))
 		{
-			It->SetState(EVandrelCreatureState::Dead);
+			const TWeakObjectPtr<AVandrelCreature> Dying(*It);
+			ASSERT_NE(GameMode->CreatureLevelBands.Find(Dying), nullptr);
+			UGameplayStatics::ApplyDamage(*It, 1000.f, nullptr, nullptr, UDamageType::StaticClass());
+			EXPECT_TRUE(It->IsDead());
+			EXPECT_EQ(GameMode->CreatureLevelBands.Find(Dying), nullptr);
 			break;
 		}
 	}
+	EXPECT_EQ(GameMode->CreatureLevelBands.Num(), 14);
 	Ready(MarshBundle(9, "15", Kinds, RowsOf(Kinds), 1300));
 	EXPECT_EQ(Standing(), (std::map<std::string, int32>{{"myrvarg", 8}, {"sumphjort", 7}}));
 	EXPECT_EQ(Spawned(TEXT("myrvarg")), 9);

@@ -60,9 +60,11 @@ void AVandrelGameMode::NoteCreatureDamaged(AVandrelCreature* Creature, AControll
 	}
 }
 
-void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature*, AController*)
+void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AController*)
 {
 	NoteStep(TEXT("NoteCreatureKilled"));
+	// The band a creature stood up in lives until its death.
+	CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
 }
 
 void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature*)
