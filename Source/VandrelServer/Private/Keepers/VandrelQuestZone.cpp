@@ -14,7 +14,7 @@ void FVandrelQuestZone::RunExplorePass() {}
 
 void FVandrelQuestZone::CreditKill(const FString&, bool) {}
 
-void FVandrelQuestZone::CompareBags(APlayerController*, const FVandrelBagSnapshot&,
+void FVandrelQuestZone::NoteBagMove(APlayerController*, const FVandrelBagSnapshot&,
                                     const FVandrelBagSnapshot&)
 {
 }
