@@ -226,6 +226,7 @@ public:
 	bool HasRespawnKeeper() const { return RespawnKeeper.IsValid(); }
 	const FVandrelGatherZone* GetGatherZone() const { return GatherKeeper.Get(); }
 	const FVandrelEquipZone* GetEquipZone() const { return EquipKeeper.Get(); }
+	const FVandrelQuestZone* GetQuestZone() const { return QuestZoneKeeper.Get(); }
 	bool HasGatherKeeper() const { return GatherKeeper.IsValid(); }
 	bool HasQuestZoneKeeper() const { return QuestZoneKeeper.IsValid(); }
 	bool HasLootKeeper() const { return LootKeeper.IsValid(); }

@@ -17,4 +17,6 @@ void FVandrelQuestZone::CreditKill(const FString&, bool) {}
 void FVandrelQuestZone::NoteBagMove(APlayerController*, const FVandrelBagSnapshot&,
                                     const FVandrelBagSnapshot&)
 {
+	// Which quests a move touches is the quest-progress filter's to decide.
+	++BagMovesHeard;
 }

@@ -38,9 +38,12 @@ public:
 	                 const FVandrelBagSnapshot& After);
 
 	FName GetRegionId() const { return RegionId; }
+	// The bag moves handed over so far.
+	int64 NumBagMovesHeard() const { return BagMovesHeard; }
 
 private:
 	TWeakObjectPtr<AVandrelGameMode> GameMode;
 	FName RegionId;
 	FAskAgain AskJournalAgain;
+	int64 BagMovesHeard = 0;
 };
