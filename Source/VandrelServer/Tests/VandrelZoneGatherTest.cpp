@@ -11,6 +11,9 @@
 #include "VandrelGatherZone.h"
 #include "VandrelQuestZone.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 const std::string GatherPath = "/characters/c-1/gather";
@@ -317,4 +320,41 @@ TEST_F(VandrelZoneGather, APressThatCannotLeaveIsNotSentAndUsesNoKeyNumber)
 	                               "for c-1 was not sent -- this process has no gather client "
 	                               "(every process but a dedicated server)"))));
 	EXPECT_EQ(GameMode->GetGatherZone()->GetKeysSent(), 0);
+}
+
+TEST_F(VandrelZoneGather, AnOlderBagReadAnsweringLastDoesNotOverwriteTheNewerBag)
+{
+	// The first read is held until the second has been answered.
+	std::atomic<int32> Reads = 0;
+	std::atomic<bool> SecondAnswered = false;
+	Character->On("GET", "/characters/c-1/inventory")
+	    .Handle(
+	        [&](const FFakeRequest&)
+	        {
+		        if (++Reads == 1)
+		        {
+			        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+			        while (!SecondAnswered && std::chrono::steady_clock::now() < Deadline)
+			        {
+				        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			        }
+			        return FFakeAnswer::Json(200, Bag(5));
+		        }
+		        return FFakeAnswer::Json(200, Bag(7));
+	        });
+	ASSERT_NE(StartActsZone(), nullptr);
+	FPlayer Player = Join(TEXT("c-1"), FVector::ZeroVector);
+	AVandrelPlayerState* State = StateOf(Player.Controller);
+	GameMode->RequestBag(Player.Controller);
+	ASSERT_TRUE(FramesUntil([&] { return Reads == 1; }));
+	GameMode->RequestBag(Player.Controller);
+	ASSERT_TRUE(FramesUntil([&] { return State->GetBag().Version == 1; }));
+	EXPECT_EQ(State->GetBag().Stacks[0].Quantity, 7);
+	SecondAnswered = true;
+	ASSERT_TRUE(FramesUntil([&] { return Log.CountContaining(TEXT("the older answer is dropped")) == 1; }));
+	EXPECT_EQ(State->GetBag().Version, 1);
+	EXPECT_EQ(State->GetBag().Stacks[0].Quantity, 7);
+	EXPECT_TRUE(Log.HasLine(
+	    ServerLine("", TEXT("zone dezazar: the bag of c-1 read 1 answered after read 2 was applied; "
+	                        "the older answer is dropped"))));
 }
