@@ -91,7 +91,7 @@ protected:
 		Stack.ItemId = FName(TEXT("acc_reed_ring"));
 		FVandrelBagStack& Other = Bag.Stacks.AddDefaulted_GetRef();
 		Other.InstanceId = TEXT("ring-c");
-		Other.ItemId = Stack.ItemId;
+		Other.ItemId = FName(TEXT("acc_reed_ring"));
 		Other.SlotIndex = 1;
 		State->SetBag(Bag);
 		FVandrelEquipmentSnapshot Equipment;
