@@ -11,12 +11,14 @@
 #include "GameFramework/DamageType.h"
 #include "Kismet/GameplayStatics.h"
 #include "Materials/MaterialInstanceDynamic.h"
+#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/EngineFlavour.h"
 #include "Sound/SoundAttenuation.h"
 #include "Sound/SoundBase.h"
 #include "Sound/SoundConcurrency.h"
 #include "UnrealClient.h"
+#include "VandrelActionCueComponent.h"
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
@@ -425,4 +427,103 @@ TEST(VandrelCombatFeedback, WithoutItsSectionItWarnsOnceAndShowsNothingAndAServe
 	EXPECT_EQ(Server->GetSubsystem<UVandrelCombatFeedback>(), nullptr);
 	Server->Shutdown();
 	SetProcessFlavour(EProcessFlavour::Development);
+}
+
+namespace
+{
+// The command line for one test, then put back.
+class FCommandLineFor
+{
+public:
+	explicit FCommandLineFor(const TCHAR* Line) : Previous(FCommandLine::Get()) { FCommandLine::Set(Line); }
+	~FCommandLineFor() { FCommandLine::Set(*Previous); }
+
+private:
+	FString Previous;
+};
+} // namespace
+
+TEST(VandrelCombatPreview, DeathLandsItsBlowsOnTheirClockAtAnyFrameRateAndSettlesPausedAndDown)
+{
+	for (const float Delta : {1.0f / 30.0f, 1.0f / 144.0f})
+	{
+		SCOPED_TRACE(1.0f / Delta);
+		FCommandLineFor Switch(TEXT("-VandrelCombatPreview=Death"));
+		FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+		ASSERT_NE(Game.Pawn, nullptr);
+		UVandrelCombatFeedback* Feedback = Game.GameInstance->GetSubsystem<UVandrelCombatFeedback>();
+		ASSERT_NE(Feedback, nullptr);
+		ASSERT_EQ(Str(Feedback->GetPreviewStage()), "Death");
+		EXPECT_EQ(Game.CountUILines(
+		              "Warning: combat feedback: -VandrelCombatPreview=Death is a capture switch and "
+		              "not what a player would see; a mire wolf will stand in front of the camera and "
+		              "be hit for real"),
+		          1);
+		// The wolf the preview stands up wears the rigged test body.
+		const FDelegateHandle Dress = AVandrelCreature::OnCreatureBeginPlay.AddLambda(
+		    [](AVandrelCreature* Creature)
+		    { Creature->GetMesh()->SetSkeletalMeshAsset(LoadObject<USkeletalMesh>(nullptr, CreatureBody)); });
+		std::vector<double> Blows;
+		const FDelegateHandle Listen = UVandrelActionCueComponent::OnCueReceived.AddLambda(
+		    [&](AActor* Actor, const FVandrelActionCue& Cue)
+		    {
+			    if (Actor == Feedback->GetPreviewCreature() && Cue.Kind != EVandrelActionCueKind::Swing)
+			    {
+				    Blows.push_back(Feedback->GetClock() - Feedback->GetPreviewStageStart());
+			    }
+		    });
+		for (int32 Guard = 0; !Feedback->IsPreviewFrozen() && Guard < 20000; ++Guard)
+		{
+			Game.Driver.StepFrames(1, Delta);
+		}
+		AVandrelCreature::OnCreatureBeginPlay.Remove(Dress);
+		UVandrelActionCueComponent::OnCueReceived.Remove(Listen);
+		ASSERT_TRUE(Feedback->IsPreviewFrozen()) << Dump(Game);
+		ASSERT_EQ(Blows.size(), 3u) << Dump(Game);
+		EXPECT_NEAR(Blows[0], 0.4, 1e-9);
+		EXPECT_NEAR(Blows[1], 0.9, 1e-9);
+		EXPECT_NEAR(Blows[2], 1.4, 1e-9);
+		EXPECT_EQ(CountLines(
+		              Game, "Log: combat feedback: combat preview settled -- stage=Death at 2.05 s, 2 "
+		                    "number(s) up, flashing=no, down=yes (1.00 of the way over); the clock is frozen "
+		                    "here for the photograph, and the world is paused, so no timer takes the body"),
+		          1)
+		    << Dump(Game);
+		EXPECT_TRUE(Game.World->IsPaused());
+		AVandrelCreature* Wolf = Feedback->GetPreviewCreature();
+		ASSERT_NE(Wolf, nullptr);
+		EXPECT_TRUE(Wolf->IsDead());
+		EXPECT_EQ(Str(Wolf->GetDisplayName()), "Mire Wolf");
+		EXPECT_EQ(Wolf->GetCreatureLevel(), 7);
+		// The first number has gone; the killing one still stands whole in the picture.
+		const FVandrelDamageNumber& Killing = Feedback->GetNumbers().Last();
+		EXPECT_EQ(Str(Killing.Text), "100");
+		EXPECT_FLOAT_EQ(VandrelCombatFeedback::NumberEnvelope(Feedback->GetClock() - Killing.Born,
+		                                                      Feedback->NumberLifetimeSeconds)
+		                    .Opacity,
+		                1.0f);
+		// Frozen: further frames move nothing.
+		const double Frozen = Feedback->GetClock();
+		Game.Driver.StepFrames(10, Delta);
+		EXPECT_DOUBLE_EQ(Feedback->GetClock(), Frozen);
+	}
+}
+
+TEST(VandrelCombatPreview, AStageNoneHasIsOneErrorAndTheGameRunsOn)
+{
+	FCommandLineFor Switch(TEXT("-VandrelCombatPreview=fallen"));
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	UVandrelCombatFeedback* Feedback = Game.GameInstance->GetSubsystem<UVandrelCombatFeedback>();
+	ASSERT_NE(Feedback, nullptr);
+	EXPECT_EQ(Game.CountUILines(
+	              "Error: combat feedback: -VandrelCombatPreview=fallen names no stage. Try standing, "
+	              "hit, numbers, death, down or wake."),
+	          1)
+	    << Dump(Game);
+	EXPECT_TRUE(Feedback->GetPreviewStage().IsEmpty());
+	const double Before = Feedback->GetClock();
+	Game.Frame(400);
+	EXPECT_GT(Feedback->GetClock(), Before + 6.0);
+	EXPECT_EQ(Feedback->GetPreviewCreature(), nullptr);
+	EXPECT_FALSE(Game.World->IsPaused());
 }

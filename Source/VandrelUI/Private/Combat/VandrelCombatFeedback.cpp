@@ -13,7 +13,9 @@
 #include "Kismet/GameplayStatics.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Materials/MaterialInterface.h"
+#include "Misc/CommandLine.h"
 #include "Misc/EngineFlavour.h"
+#include "Misc/Parse.h"
 #include "Sound/SoundAttenuation.h"
 #include "Sound/SoundBase.h"
 #include "Sound/SoundConcurrency.h"
@@ -146,7 +148,11 @@ void UVandrelCombatFeedback::Initialize(FSubsystemCollectionBase& Collection)
 	MakeFlashMaterial();
 	ResolveImpactSounds();
 	MakeImpactSettings();
-	// The capture switch's staging comes with the capture.
+	FString Stage;
+	if (FParse::Value(FCommandLine::Get(), TEXT("-VandrelCombatPreview="), Stage) && !Stage.IsEmpty())
+	{
+		ArmPreview(Stage);
+	}
 	TickHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("UVandrelCombatFeedback"), 0.0f,
 	                                                  [this](float DeltaTime)
 	                                                  {
@@ -307,7 +313,14 @@ void UVandrelCombatFeedback::Tick(float DeltaTime)
 	{
 		return;
 	}
-	Clock += DeltaTime;
+	if (PreviewStage.IsEmpty())
+	{
+		Clock += DeltaTime;
+	}
+	else
+	{
+		AdvancePreviewClock(DeltaTime);
+	}
 	UpdateCreatureStates();
 	UpdatePlayerFalls();
 	for (int32 Index = Numbers.Num() - 1; Index >= 0; --Index)
@@ -392,7 +405,8 @@ void UVandrelCombatFeedback::HandleActionCue(AActor* Actor, const FVandrelAction
 		Subject = EVandrelCueSubject::Creature;
 	}
 	const AVandrelCharacter* OtherCharacter = Cast<AVandrelCharacter>(Cue.Other);
-	const bool bOtherIsLocal = OtherCharacter != nullptr && OtherCharacter->IsLocallyControlled();
+	const bool bOtherIsLocal = (OtherCharacter != nullptr && OtherCharacter->IsLocallyControlled()) ||
+	                           (Cue.Other != nullptr && PreviewAttacker.Get() == Cue.Other);
 	const bool bAbility = !Cue.Tag.IsNone();
 	const FVandrelFeedbackPlan Plan =
 	    VandrelCombatFeedback::MakePlan(Cue.Kind, Subject, bOtherIsLocal, bAbility, Cue.Amount);

@@ -133,6 +133,19 @@ public:
 	// Plays one impact at Location, with the subsystem's attenuation and concurrency.
 	void PlayImpact(EVandrelImpactSound Sound, const FVector& Location, AActor* WorldContext);
 
+	// ---- The capture switch -VandrelCombatPreview= (VandrelCombatFeedbackPreview.cpp) ----
+	// Arms the named stage (any case): true, with the capture warning; false,
+	// with the no-stage error, for a name no stage has.
+	bool ArmPreview(const FString& StageName);
+	// One step of an armed preview: the staging once the clock allows, then
+	// the blows due, the wake watch and the settle. Needs a world, its first
+	// player controller and that controller's camera.
+	void StepPreview();
+	const FString& GetPreviewStage() const { return PreviewStage; }
+	AVandrelCreature* GetPreviewCreature() const { return PreviewCreature.Get(); }
+	bool IsPreviewFrozen() const { return bPreviewFrozen; }
+	double GetPreviewStageStart() const { return PreviewStageStart; }
+
 	// ---- Read by the heads-up display --------------------------------------------
 	const TArray<FVandrelDamageNumber>& GetNumbers() const { return Numbers; }
 	double GetClock() const { return Clock; }
@@ -160,4 +173,22 @@ private:
 	FDelegateHandle CreatureBeganHandle;
 	FDelegateHandle CreatureEndedHandle;
 	FTSTicker::FDelegateHandle TickHandle;
+
+	// The capture; an empty stage is no preview.
+	void AdvancePreviewClock(float DeltaTime);
+	void StagePreview();
+	FString PreviewStage;
+	TArray<FVandrelPreviewEvent> PreviewEvents;
+	TWeakObjectPtr<AVandrelCreature> PreviewCreature;
+	TWeakObjectPtr<AActor> PreviewAttacker;
+	int32 PreviewNextEvent = 0;
+	double PreviewStageStart = -1.0;
+	double PreviewSettleAt = 0.0;
+	bool bPreviewStaged = false;
+	bool bPreviewTurned = false;
+	bool bPreviewFrozen = false;
+	bool bPreviewBitesPlayer = false;
+	bool bPreviewWake = false;
+	double PreviewWakeMargin = 0.0;
+	bool bPreviewSawDown = false;
 };
