@@ -229,6 +229,20 @@ TEST(VandrelCombatFeedback, AWeaponHitFlashesStaggersNumbersAndSoundsThenRestore
 	}
 	EXPECT_EQ(CountNear(Hud->GetNumberDraws()[0].Point + FVector2D(0, 60), 14, FColor(232, 230, 225)), 0);
 
+	// A blow the local player takes floats over it in the taken ink.
+	Game.Pawn->SetStats({{FName(TEXT("health")), 100.0f}});
+	UGameplayStatics::ApplyDamage(Game.Pawn, 5.0f, nullptr, Wolf, UDamageType::StaticClass());
+	EXPECT_EQ(Game.CountUILines("Log: combat feedback: kind=hit on local player " +
+	                            Str(Game.Pawn->GetName()) + " other=" + Str(Wolf->GetName()) +
+	                            " amount=5.0 -> number 5 (taken), sound taken"),
+	          1)
+	    << Dump(Game);
+	EXPECT_EQ(FAudioDevice::Get(Game.World)->GetPlayHistory().Last().Sound.Get(), Feedback->ImpactSounds[2]);
+	Game.Frame();
+	ASSERT_EQ(Hud->GetNumberDraws().Num(), 4);
+	EXPECT_EQ(Str(Hud->GetNumberDraws()[3].Text), "5");
+	EXPECT_EQ(Hud->GetNumberDraws()[3].Colour.ToFColorSRGB(), FColor(249, 115, 22, 255));
+
 	// Somebody else's cast: flash, stagger and an ability impact, no number.
 	AVandrelCharacter* Other =
 	    Game.World->SpawnActor<AVandrelCharacter>(Here + FVector(400.0, 300.0, 0.0), FRotator::ZeroRotator);
@@ -242,7 +256,7 @@ TEST(VandrelCombatFeedback, AWeaponHitFlashesStaggersNumbersAndSoundsThenRestore
 	                            " amount=5.0 -> flash, stagger, sound ability"),
 	          1)
 	    << Dump(Game);
-	EXPECT_EQ(Feedback->GetNumbers().Num(), 3);
+	EXPECT_EQ(Feedback->GetNumbers().Num(), 4);
 	EXPECT_EQ(FAudioDevice::Get(Game.World)->GetPlayHistory().Last().Sound.Get(), Feedback->ImpactSounds[1]);
 	Game.Frame();
 	EXPECT_EQ(Mesh->GetMaterial(0), Feedback->FlashMaterial);
@@ -526,4 +540,76 @@ TEST(VandrelCombatPreview, AStageNoneHasIsOneErrorAndTheGameRunsOn)
 	EXPECT_GT(Feedback->GetClock(), Before + 6.0);
 	EXPECT_EQ(Feedback->GetPreviewCreature(), nullptr);
 	EXPECT_FALSE(Game.World->IsPaused());
+}
+
+TEST(VandrelCombatPreview, EachStageSettlesWithWhatItsPictureShows)
+{
+	struct FCase
+	{
+		const TCHAR* Switch;
+		const char* Settled;
+		const char* Player; // the biting stage's second line, or null
+	};
+	const FCase Cases[] = {
+	    {TEXT("-VandrelCombatPreview=standing"),
+	     "stage=standing at 0.50 s, 0 number(s) up, flashing=no, down=no (0.00 of the way over)", nullptr},
+	    {TEXT("-VandrelCombatPreview=hit"),
+	     "stage=hit at 0.46 s, 1 number(s) up, flashing=yes, down=no (0.00 of the way over)", nullptr},
+	    {TEXT("-VandrelCombatPreview=numbers"),
+	     "stage=numbers at 1.47 s, 3 number(s) up, flashing=yes, down=no (0.00 of the way over)", nullptr},
+	    {TEXT("-VandrelCombatPreview=down"),
+	     "stage=down at 2.30 s, 1 number(s) up, flashing=no, down=no (0.00 of the way over)",
+	     "down=yes (1.00 of the way over), pool 0/120"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Str(FString(Case.Switch)));
+		FCommandLineFor Switch(Case.Switch);
+		FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+		ASSERT_NE(Game.Pawn, nullptr);
+		UVandrelHudWidget* Hud = Game.OpenHud();
+		ASSERT_NE(Hud, nullptr);
+		UVandrelCombatFeedback* Feedback = Game.GameInstance->GetSubsystem<UVandrelCombatFeedback>();
+		ASSERT_NE(Feedback, nullptr);
+		const FDelegateHandle Dress = AVandrelCreature::OnCreatureBeginPlay.AddLambda(
+		    [](AVandrelCreature* Creature)
+		    { Creature->GetMesh()->SetSkeletalMeshAsset(LoadObject<USkeletalMesh>(nullptr, CreatureBody)); });
+		for (int32 Guard = 0; !Feedback->IsPreviewFrozen() && Guard < 5000; ++Guard)
+		{
+			Game.Frame();
+		}
+		AVandrelCreature::OnCreatureBeginPlay.Remove(Dress);
+		ASSERT_TRUE(Feedback->IsPreviewFrozen()) << Dump(Game);
+		EXPECT_EQ(
+		    CountLines(Game, std::string("Log: combat feedback: combat preview settled -- ") + Case.Settled +
+		                         "; the clock is frozen here for the photograph, and the world is paused, so "
+		                         "no timer takes the body"),
+		    1)
+		    << Dump(Game);
+		if (Case.Player == nullptr)
+		{
+			continue;
+		}
+		EXPECT_EQ(
+		    CountLines(Game, "Log: combat feedback: preview 'down' sized the local pawn " +
+		                         Str(Game.Pawn->GetName()) +
+		                         " to a stub pool of 120; the wolf will bite it through the engine's damage "
+		                         "entry"),
+		    1)
+		    << Dump(Game);
+		EXPECT_EQ(CountLines(Game, "Log: combat feedback: combat preview settled -- player=" +
+		                               Str(Game.Pawn->GetName()) + " " + Case.Player),
+		          1)
+		    << Dump(Game);
+		// The bites' numbers stand over the player, taken.
+		ASSERT_EQ(Feedback->GetNumbers().Num(), 1);
+		EXPECT_EQ(Str(Feedback->GetNumbers()[0].Text), "100");
+		EXPECT_TRUE(Feedback->GetNumbers()[0].bTaken);
+		EXPECT_EQ(CountLines(Game, "Log: combat feedback: kind=hit on local player " +
+		                               Str(Game.Pawn->GetName()) +
+		                               " other=" + Str(Feedback->GetPreviewCreature()->GetName()) +
+		                               " amount=8.0 -> number 8 (taken), sound taken"),
+		          1)
+		    << Dump(Game);
+	}
 }
