@@ -142,7 +142,7 @@ public:
 	// player controller and that controller's camera.
 	void StepPreview();
 	const FString& GetPreviewStage() const { return PreviewStage; }
-	AVandrelCreature* GetPreviewCreature() const { return PreviewCreature.Get(); }
+	AVandrelCreature* GetPreviewCreature() const;
 	bool IsPreviewFrozen() const { return bPreviewFrozen; }
 	double GetPreviewStageStart() const { return PreviewStageStart; }
 

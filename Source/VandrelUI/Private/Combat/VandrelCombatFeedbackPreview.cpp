@@ -66,6 +66,11 @@ AActor* SpawnMeshActor(UWorld& World, const FVector& Location, const FRotator& R
 }
 } // namespace
 
+AVandrelCreature* UVandrelCombatFeedback::GetPreviewCreature() const
+{
+	return PreviewCreature.Get();
+}
+
 bool UVandrelCombatFeedback::ArmPreview(const FString& StageName)
 {
 	const FVandrelPreviewPlan Plan = VandrelCombatFeedback::FindPreviewStage(StageName, DeathFallSeconds);
