@@ -329,9 +329,10 @@ TEST(VandrelCombatFeedback, TheDeadFallToTheSideOfTheLastBlowAndStandWhenAlive)
 	Killed->SetState(EVandrelCreatureState::Alive);
 	Game.Frame();
 	EXPECT_NEAR(Roll(*Killed->GetMesh()), 0.0, 0.01);
+	const int32 Records = Feedback->NumFlashStates();
 	Pushed->Destroy();
 	Game.Frame();
-	EXPECT_EQ(Feedback->FindFlashState(Pushed), nullptr);
+	EXPECT_EQ(Feedback->NumFlashStates(), Records - 1);
 
 	// The local player: its pool empties, it falls over the fall's length, and
 	// stands when the pool returns.
@@ -427,8 +428,12 @@ TEST(VandrelCombatFeedback, WithoutItsSectionItWarnsOnceAndShowsNothingAndAServe
 	EXPECT_EQ(Wolf->GetMesh()->GetMaterial(0), Own);
 	EXPECT_TRUE(Wolf->GetMesh()->GetRelativeLocation().Equals(Rest, 0.01));
 	EXPECT_TRUE(FAudioDevice::Get(World)->GetPlayHistory().IsEmpty());
+	// Shut down, it hears no more cues and ticks no more (a listener left
+	// behind would reach a destroyed object).
 	Bare->Shutdown();
-	EXPECT_FALSE(Feedback->IsArmed());
+	UGameplayStatics::ApplyDamage(Wolf, 8.0f, nullptr, Hitter, UDamageType::StaticClass());
+	Game.Frame(2);
+	EXPECT_TRUE(FAudioDevice::Get(World)->GetPlayHistory().IsEmpty());
 
 	// A dedicated server makes none.
 	SetProcessFlavour(EProcessFlavour::DedicatedServer);

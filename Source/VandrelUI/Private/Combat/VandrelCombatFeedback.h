@@ -126,6 +126,7 @@ public:
 	FVandrelFlashState* FindOrAddFlashState(AActor* Actor);
 	const FVandrelFlashState* FindFlashState(const AActor* Actor) const;
 	const FVandrelFlashState* FindPlayerFall(const AActor* Pawn) const;
+	int32 NumFlashStates() const { return FlashStates.Num(); }
 	void RestoreMaterials(FVandrelFlashState& State);
 	void UpdateCreatureStates();
 	void UpdatePlayerFalls();
