@@ -169,7 +169,9 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	               TEXT("zone dezazar: periodic position save: 0 sent, 0 unchanged, 0 with no pawn to "
 	                    "read, 0 not sent, 0 newly tracked, of 0 admitted player(s) among the 0 "
 	                    "controller(s) this pass looked at; every 60 s")),
-	    Step(TEXT("SendQueuedSettlements")),
+	    ServerLine(
+	        "Verbose",
+	        TEXT("zone dezazar: settlement pass: 0 sent, 0 not sent, 0 in flight, of 0 queued claim(s)")),
 	    ServerLine("Verbose",
 	               TEXT("zone dezazar: session telemetry: 0 heartbeat(s) queued, 0 event(s) waiting "
 	                    "for telemetry-service"))};
@@ -254,7 +256,7 @@ TEST_F(VandrelGameModeStart, AHostThatIsNoDedicatedServerPumpsNothingAndRefusesE
 	EXPECT_EQ(Log.CountContaining(TEXT("carries no SYNCED-FROM-CHECKOUT.json")), 0);
 	Driver->StepSeconds(31.0);
 	for (const TCHAR* Step : {TEXT("zone chat channel"), TEXT("periodic position save"),
-	                          TEXT("session telemetry"), TEXT("SendQueuedSettlements")})
+	                          TEXT("session telemetry"), TEXT("settlement pass")})
 	{
 		EXPECT_EQ(Log.CountContaining(Step), 0) << "nothing pumps: " << TCHAR_TO_UTF8(Step);
 	}

@@ -18,7 +18,6 @@
 #include "VandrelBeacon.h"
 #include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
-#include "VandrelEquipZone.h"
 #include "VandrelGameState.h"
 #include "VandrelGatherZone.h"
 #include "VandrelHunters.h"
@@ -333,14 +332,6 @@ void AVandrelGameMode::MakeQuestZone()
 	}
 	// Kill credit follows the encounter client's resolutions once that client
 	// reports them; the subscription is the quest keeper's to make.
-}
-
-void AVandrelGameMode::MakeEquipZone()
-{
-	if (!EquipKeeper)
-	{
-		EquipKeeper = MakeShared<FVandrelEquipZone>();
-	}
 }
 
 void AVandrelGameMode::TickRespawn()

@@ -2,8 +2,7 @@
 // order the zone needs them. Each does nothing of its own yet and says so at
 // Verbose; the feature that owns a step fills it in here:
 //  - the content stand-up (HandleContentReady): stations (crafting), people
-//    (quests and talk);
-//  - the pump: queued settlements.
+//    (quests and talk).
 
 #include "VandrelGameMode.h"
 
@@ -15,9 +14,4 @@ void AVandrelGameMode::StandUpStations(UVandrelContentClient*)
 void AVandrelGameMode::StandUpPeople(UVandrelContentClient*)
 {
 	NoteStep(TEXT("StandUpPeople"));
-}
-
-void AVandrelGameMode::SendQueuedSettlements()
-{
-	NoteStep(TEXT("SendQueuedSettlements"));
 }

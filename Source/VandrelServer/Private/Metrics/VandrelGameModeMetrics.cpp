@@ -275,7 +275,7 @@ FString AVandrelGameMode::BuildMetricsPage()
 	    Page, Region, TEXT("vandrel_zone_settlements_pending"), TEXT("gauge"),
 	    TEXT("Acts economy-service has not finally answered a settlement for, still queued and re-sent every "
 	         "tick under their own key: economy away, a token fault, or the route missing."),
-	    Whole(SettlementsPending));
+	    Whole(PendingSettlements.Num()));
 	Single(Page, Region, TEXT("vandrel_zone_settlements_given_up_total"), TEXT("counter"),
 	       TEXT("Settlements this zone dropped after a game answer from economy-service (nothing_to_settle, "
 	            "insufficient_funds, no_such_mutation...), left for economy's sweep and an operator."),
@@ -442,7 +442,8 @@ FString AVandrelGameMode::BuildMetricsPage()
 		RespawnKeeper->WriteMetrics(Page, Region);
 	}
 	WriteChoiceMetrics(Page, Region);
-	// The gather and quest-zone keepers' families come with their writers.
+	WriteGatherMetrics(Page, Region);
+	// The quest-zone keeper's families come with its writer.
 	return Page;
 }
 

@@ -111,6 +111,8 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	}
 	ResumePositions.Remove(Key);
 	PositionSamples.Remove(Key);
+	SheetVersionFloor.Remove(Key);
+	BagReadOrders.Remove(Key);
 	// Its cast in flight (counted interrupted), its loadout and the rest of its
 	// fighting.
 	ForgetCombatOf(Controller);
@@ -132,5 +134,5 @@ int32 AVandrelGameMode::NumPlayerRecords() const
 	return ArrivalMarkers.Num() + AdmittedStatsVersions.Num() + ResumePositions.Num() + ChosenStarts.Num() +
 	       Loadouts.Num() + AttackAttempts.Num() + NextSwingAt.Num() + CastAttempts.Num() + Casts.Num() +
 	       Casters.Num() + RefusalLogGates.Num() + PositionSamples.Num() + ChatSeats.Num() +
-	       TelemetrySessions.Num();
+	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num();
 }
