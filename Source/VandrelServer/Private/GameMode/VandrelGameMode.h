@@ -35,6 +35,7 @@
 #include "Engine/TimerHandle.h"
 #include "GameFramework/GameModeBase.h"
 #include "Misc/DateTime.h"
+#include "Misc/Guid.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
 #include "Templates/UniquePtr.h"
@@ -87,6 +88,9 @@ class AVandrelPlayerController;
 class AVandrelPlayerState;
 class UGameInstance;
 class UVandrelContentClient;
+class UVandrelEncounterClient;
+struct FVandrelEncounterParticipant;
+struct FVandrelAwardAnswer;
 struct FVandrelBagSnapshot;
 struct FVandrelBar;
 struct FVandrelLoadout;
@@ -365,6 +369,55 @@ public:
 	TMap<FName, int64> CreatureSpawnRefusals;
 	TMap<FName, int64> CreatureResolutions;
 	double LandHectares = 0.0;
+
+	// ---- Encounters (Encounters/): a fight opened at a creature's first hit
+	// and resolved exactly once.
+	// Opens the creature's fight unless one is open; the id is stored first.
+	void OpenEncounter(AVandrelCreature* Creature);
+	// (Re)arms the disengage clock from combat_disengage_seconds; off without a positive row.
+	void ArmDisengageTimer(AVandrelCreature* Creature);
+	// The disengage clock ran out.
+	void HandleCreatureEvent(TWeakObjectPtr<AVandrelCreature> WeakCreature);
+	// True when the resolution left, or is held behind its fight's open.
+	bool ResolveEncounter(const FString& EncounterId, const FString& Resolution, int32 Heads,
+	                      const FString& AbilityId, const FString& RedirectedTo, double Scorch,
+	                      const TArray<FVandrelEncounterParticipant>& Participants);
+	static TArray<FVandrelEncounterParticipant> BuildParticipants(const AVandrelCreature* Creature);
+	// Every fight still open as the zone stops is resolved "abandoned".
+	void AbandonOpenFights();
+	// The id as services and log lines carry it: lower case with hyphens.
+	static FString EncounterText(const FGuid& EncounterId);
+	bool HasLivingPlayerWithinLeash(const AVandrelCreature* Creature) const;
+	UVandrelEncounterClient* GetEncounterClient() const;
+	void LogNotSentOnce(bool& bSaid, const FString& Line);
+	// ---- Kill experience (KillExperience/): every hitter paid once per fight.
+	// The creature's band clamps the level it pays at; without a band nothing is paid.
+	void HandleKillExperiencePaid(AVandrelCreature* Creature, const FString& EncounterId,
+	                              const TArray<FVandrelEncounterParticipant>& Participants);
+	void AwardKillExperience(const FString& EncounterId, FName CreatureId, int32 Level,
+	                         const TArray<FVandrelEncounterParticipant>& Participants);
+	static FString MakeKillExperienceKey(const FString& EncounterId, const FString& CharacterId);
+	void HandleKillExperienceAnswered(const FString& CharacterId, const FString& Key,
+	                                  const FString& EncounterId, int64 Amount,
+	                                  const FVandrelAwardAnswer& Answer);
+	struct FKillExperienceTally
+	{
+		int64 Sent = 0;
+		int64 NotSent = 0;
+		int64 Recorded = 0;
+		int64 Refused = 0;
+		int64 Unanswered = 0;
+		int64 WithoutBand = 0;
+		int64 Clamped = 0;
+		int64 RefusedForRows = 0;
+		bool bSaidRowsRefused = false;
+		bool bSaidNoBand = false;
+	};
+	FKillExperienceTally KillExperience;
+	bool bDisengageRowWarned = false;
+	bool bScorchRowWarned = false;
+	bool bSaidOpenNotSent = false;
+	bool bSaidResolutionNotSent = false;
 
 	// ---- Creatures (Creatures/): the stand-up at every content-ready.
 	// Adds Heads under Reason when there is at least one.
