@@ -4,6 +4,7 @@
 #include "Blueprint/WidgetBlueprintLoader.h"
 #include "Engine/Engine.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/GameModeBase.h"
 #include "UnrealClient.h"
@@ -27,6 +28,7 @@ FVandrelUITestGame::FVandrelUITestGame(FIntPoint ViewportSize, ENetMode NetMode,
 		bOwnsEngine = true;
 	}
 	Engine = GEngine;
+	ApplicationScaleBefore = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
 	FSlateApplication::Create();
 	World = Driver.CreateWorld(NetMode);
 	GameInstance = NewObject<UGameInstance>();
@@ -74,6 +76,7 @@ FVandrelUITestGame::~FVandrelUITestGame()
 	}
 	FWidgetBlueprintLoader::ForgetTrees();
 	FAssetRegistry::Get().ResetContentDirs();
+	GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = ApplicationScaleBefore;
 }
 
 UWorld* FVandrelUITestGame::MakeWorld(ENetMode NetMode)
