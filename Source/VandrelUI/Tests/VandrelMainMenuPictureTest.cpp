@@ -6,7 +6,6 @@
 #include "Components/ScaleBox.h"
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
-#include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "InputCoreTypes.h"
 #include "UObject/CoreUObjectDelegates.h"
@@ -88,9 +87,6 @@ TEST(VandrelMainMenuPicture, WithNoSignInCardTheMenuDrawsItsErrorInsideTheFitted
 		const std::string Where = std::to_string(Size.X) + "x" + std::to_string(Size.Y);
 		FVandrelUILog Log;
 		FVandrelUITestGame Game(Size);
-		// The frame is measured at the engine's own application scale, not at
-		// the player's saved interface scale.
-		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
 		FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Game.World);
 		UVandrelMainMenuWidget* Menu =
 		    Cast<UVandrelMainMenuWidget>(Game.GameInstance->GetSubsystem<UVandrelMenuShell>()->GetShell());

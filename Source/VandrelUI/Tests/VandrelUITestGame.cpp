@@ -37,6 +37,10 @@ FVandrelUITestGame::FVandrelUITestGame(FIntPoint ViewportSize, ENetMode NetMode,
 	Viewport->SetViewportSize(ViewportSize.X, ViewportSize.Y);
 	UE::UI::GetOrCreateViewportWidget(Viewport);
 	GameInstance->Init();
+	// The game instance applied the player's saved interface scale; the
+	// interface's tests lay out at the engine's own, and the settings tests set
+	// the player's themselves.
+	GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
 	if (NetMode != NM_Client && NetMode != NM_DedicatedServer)
 	{
 		GameMode = World->SpawnActor<AGameModeBase>(AGameModeBase::StaticClass());
