@@ -398,7 +398,7 @@ TEST_F(VandrelZoneEncounters, StoppingTheZoneResolvesEveryOpenFightAbandonedOnce
 		EXPECT_NE(Page().find("vandrel_zone_encounters_open{region=\"dezazar\"} 0\n"), std::string::npos);
 		if (bWithToken)
 		{
-			// The shutdown's drain waited for them.
+			// Sent at the stop, each once, and answered.
 			std::vector<std::string> Resolved;
 			for (const FFakeRequest& Request : Resolutions())
 			{
@@ -417,6 +417,13 @@ TEST_F(VandrelZoneEncounters, StoppingTheZoneResolvesEveryOpenFightAbandonedOnce
 			std::sort(Resolved.begin(), Resolved.end());
 			std::sort(Expected.begin(), Expected.end());
 			EXPECT_EQ(Resolved, Expected);
+			ASSERT_TRUE(FramesUntil(
+			    [&]
+			    {
+				    return Encounters->ResolutionsRecorded + Encounters->ResolutionsRefused +
+				               Encounters->ResolutionsUnanswered ==
+				           3;
+			    }));
 			EXPECT_EQ(Encounters->ResolutionsRecorded, 3);
 		}
 		else
