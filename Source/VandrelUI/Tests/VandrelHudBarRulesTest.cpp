@@ -11,6 +11,7 @@
 #include "VandrelHudCastBar.h"
 #include "VandrelHudFrames.h"
 #include "VandrelHudTarget.h"
+#include "VandrelPoolShortfall.h"
 #include "VandrelPools.h"
 #include "VandrelRegionBandText.h"
 #include "VandrelUIText.h"
@@ -133,7 +134,7 @@ TEST(VandrelHudBar, FilledTilesAtRestDrawTheGlobalCooldownAndEmptyOnesNever)
 	{
 		const FVandrelHudTileCooldown Drawn =
 		    VandrelHudBar::TileCooldown(Case.bFilled, Case.OwnClock, Case.GlobalClock, Now);
-		EXPECT_NEAR(Drawn.Fraction, Case.Fraction, 1e-3) << Case.What;
+		EXPECT_NEAR(Drawn.Fraction, Case.Fraction, 2e-3) << Case.What; // whole milliseconds
 		EXPECT_EQ(Drawn.bGlobal, Case.bGlobal) << Case.What;
 	}
 }

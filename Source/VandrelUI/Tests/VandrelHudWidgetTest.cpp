@@ -6,6 +6,9 @@
 #include "VandrelHudTestGame.h"
 
 #include "Components/EditableTextBox.h"
+#include "Components/Image.h"
+#include "Components/Overlay.h"
+#include "Components/ProgressBar.h"
 #include "Components/TextBlock.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
@@ -13,8 +16,10 @@
 #include "Misc/CommandLine.h"
 #include "UnrealClient.h"
 #include "VandrelAttackResult.h"
+#include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelChatRecords.h"
+#include "VandrelCraftResult.h"
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherNode.h"
 #include "VandrelHudWidget.h"
@@ -701,4 +706,169 @@ TEST(VandrelHudGather, AnUnknownPreviewStageLogsItsErrorAndStagesNothing)
 	    1);
 	EXPECT_EQ(Ground(Game.Pawn), FVector2D(900.0, 900.0));
 	EXPECT_FALSE(Game.World->IsPaused());
+}
+
+namespace
+{
+FVandrelCastAnswer CastAnswer(EVandrelCastVerdict Verdict, int32 Attempt, const TCHAR* Reason = TEXT(""))
+{
+	FVandrelCastAnswer Answer;
+	Answer.Verdict = Verdict;
+	Answer.Attempt = Attempt;
+	Answer.SlotNo = 0;
+	Answer.AbilityId = FName(TEXT("vaktare_calm"));
+	Answer.Name = TEXT("Calm Beast");
+	Answer.Reason = FName(Reason);
+	return Answer;
+}
+
+FVandrelCastAnswer CastStarted(int32 Attempt, int32 CastTimeMs)
+{
+	FVandrelCastAnswer Answer = CastAnswer(EVandrelCastVerdict::Started, Attempt);
+	Answer.CastTimeMs = CastTimeMs;
+	Answer.CooldownMs = 12000;
+	Answer.GcdMs = 1500;
+	return Answer;
+}
+} // namespace
+
+TEST(VandrelHudCast, TheBarRunsHoldsRedAndFadesOnGameTimeAndOnlyItsAttemptEndsIt)
+{
+	FVandrelHudTestGame Game(Timed);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	ASSERT_NE(Hud->HudCastBar, nullptr);
+	ASSERT_NE(Hud->HudCastBarFill, nullptr);
+	Game.Frame();
+	EXPECT_FALSE(Shown(Hud->HudCastBar));
+
+	// An instant ability draws no bar, yet its cooldown counts.
+	Game.Controller->ClientCastAnswered(CastStarted(1, 0));
+	Game.Frame();
+	EXPECT_FALSE(Shown(Hud->HudCastBar));
+	EXPECT_GT(Hud->GetCooldownClocks().Slots[0].TotalSeconds, 11.9);
+
+	Game.Controller->ClientCastAnswered(CastStarted(3, 1200));
+	EXPECT_TRUE(Shown(Hud->HudCastBar));
+	EXPECT_EQ(TextOf(Hud->HudCastText), "Calm Beast");
+	EXPECT_EQ(TextOf(Hud->HudCastTime), "1.2");
+	EXPECT_EQ(Hud->HudCastBarFill->FillColorAndOpacity.ToFColorSRGB(), FColor(0xFF, 0xB3, 0x00, 0xFF));
+	Game.Driver.StepFrames(6, 0.05f);
+	EXPECT_NEAR(Hud->HudCastBarFill->GetPercent(), 0.25f, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudCastTime), "0.9");
+
+	// A later press refused under another attempt leaves the bar running and
+	// says so in red; a cooldown refusal is never drawn and keeps the 12 s total.
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Refused, 4, TEXT("already_casting")));
+	EXPECT_EQ(Hud->GetCastBar().State, EVandrelHudCastBarState::Running);
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty()); // never drawn
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Refused, 4, TEXT("out_of_range")));
+	EXPECT_EQ(Hud->GetCastBar().State, EVandrelHudCastBarState::Running);
+	ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Out of range.");
+	FVandrelCastAnswer Cooling = CastAnswer(EVandrelCastVerdict::Refused, 5, TEXT("on_cooldown"));
+	Cooling.RemainingMs = 5000;
+	Game.Controller->ClientCastAnswered(Cooling);
+	EXPECT_EQ(Hud->GetErrorLines().Num(), 1);
+	EXPECT_DOUBLE_EQ(Hud->GetCooldownClocks().Slots[0].TotalSeconds, 12.0);
+	EXPECT_NEAR(Hud->GetCooldownClocks().Slots[0].EndsAt - Game.World->GetTimeSeconds(), 5.0, 1e-9);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log", "cast refused on_cooldown ()" + std::string(" -- not drawn"))),
+	    1);
+
+	// Its own interruption turns it red; it holds 1 s, fades over 0.5 s.
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Interrupted, 3, TEXT("interrupted")));
+	EXPECT_EQ(TextOf(Hud->HudCastText), "Interrupted");
+	EXPECT_EQ(TextOf(Hud->HudCastTime), "");
+	EXPECT_EQ(Hud->HudCastBarFill->FillColorAndOpacity.ToFColorSRGB(), FColor(0xFF, 0x1A, 0x1A, 0xFF));
+	// A late landing of the same attempt changes nothing.
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Landed, 3));
+	EXPECT_EQ(Hud->GetCastBar().State, EVandrelHudCastBarState::Interrupted);
+	Game.Driver.StepFrames(18, 0.05f); // 0.9 s on
+	EXPECT_TRUE(Shown(Hud->HudCastBar));
+	EXPECT_FLOAT_EQ(Hud->HudCastBar->GetRenderOpacity(), 1.f);
+	Game.Driver.StepFrames(7, 0.05f); // 1.25 s on
+	EXPECT_NEAR(Hud->HudCastBar->GetRenderOpacity(), 0.5f, 0.011f);
+	Game.Driver.StepFrames(8, 0.05f); // 1.65 s on
+	EXPECT_FALSE(Shown(Hud->HudCastBar));
+	EXPECT_EQ(TextOf(Hud->HudCastText), "");
+
+	// A landing flashes and is gone after the fade.
+	Game.Controller->ClientCastAnswered(CastStarted(6, 1200));
+	EXPECT_EQ(TextOf(Hud->HudCastText), "Calm Beast");
+	Game.Driver.StepFrames(4, 0.05f);
+	const int32 LandedBefore = Game.CountUILines(HudLine(Hud, "Log", "cast landed: Calm Beast"));
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Landed, 6));
+	EXPECT_TRUE(Shown(Hud->HudCastFlash));
+	EXPECT_FLOAT_EQ(Hud->HudCastBarFill->GetPercent(), 1.f);
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "cast landed: Calm Beast")), LandedBefore + 1);
+	Game.Driver.StepFrames(6, 0.05f); // 0.3 s: the flash is over
+	EXPECT_FALSE(Shown(Hud->HudCastFlash));
+	Game.Driver.StepFrames(6, 0.05f); // 0.6 s: faded
+	EXPECT_FALSE(Shown(Hud->HudCastBar));
+}
+
+TEST(VandrelHudCraft, StartedAndAnsweredCraftsAreBandLinesAndRefusalsRedLines)
+{
+	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}}); // with the bundle's recipes and items
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	struct FStart
+	{
+		const TCHAR* Recipe;
+		int32 Ms;
+		const char* Line;
+	};
+	const FStart Starts[] = {
+	    {TEXT("rcp_reed_armour"), 2500, "Crafting Reed armour (2 s)..."},
+	    {TEXT("rcp_fibre_cord"), 900, "Crafting Fibre cord (0 s)..."}, // whole seconds, counted down
+	    {TEXT("rcp_unknown"), 4000, "Crafting rcp_unknown (4 s)..."},
+	};
+	for (const FStart& Start : Starts)
+	{
+		Game.Controller->ClientCraftStarted(FName(Start.Recipe), Start.Ms);
+		EXPECT_EQ(TextOf(Hud->HudStatusText), Start.Line);
+	}
+	EXPECT_FALSE(Shown(Hud->HudCastBar)); // a craft is not a cast
+
+	FVandrelCraftResult Made;
+	Made.RecipeId = FName(TEXT("rcp_reed_armour"));
+	Made.Verdict = EVandrelCraftVerdict::Success;
+	Game.Controller->ClientCraftAnswered(Made);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "nothing the answer listed is in your bag.");
+	FVandrelCraftProduced Cuirass;
+	Cuirass.ItemId = FName(TEXT("deep_chest"));
+	Cuirass.Quantity = 1;
+	Made.Produced = {Cuirass};
+	Made.Profession.ProfessionId = FName(TEXT("smith"));
+	Made.Profession.Level = 3;
+	Made.Profession.bLevelled = true;
+	Game.Controller->ClientCraftAnswered(Made);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "1 Deepwater cuirass is in your bag. Smith is rung 3 now.");
+
+	FVandrelCraftResult Failed;
+	Failed.RecipeId = Made.RecipeId;
+	Failed.Verdict = EVandrelCraftVerdict::Failure;
+	FVandrelCraftIngredient Fibre;
+	Fibre.ItemId = FName(TEXT("mat_reed_fibre"));
+	Fibre.Required = 6;
+	Fibre.Refunded = 0;
+	Failed.Ingredients = {Fibre};
+	Game.Controller->ClientCraftAnswered(Failed);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "The craft failed; nothing came back.");
+	Failed.Ingredients[0].Refunded = 3;
+	FVandrelCraftIngredient Kept = Fibre;
+	Kept.ItemId = FName(TEXT("mat_bog_iron"));
+	Kept.bIsConsumed = false; // never used up, so never refunded
+	Kept.Refunded = 2;
+	Failed.Ingredients.Add(Kept);
+	Game.Controller->ClientCraftAnswered(Failed);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "The craft failed; 3 of 6 Reed fibre returned.");
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+
+	Game.Controller->ClientCraftAnswered(
+	    FVandrelCraftResult::Refusal(Made.RecipeId, 4, FName(TEXT("no_station")), TEXT("the zone's words")));
+	ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Requires Forge");
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "craft refused no_station (the zone's words)")), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "Components/Border.h"
 #include "Components/EditableTextBox.h"
+#include "Components/Image.h"
 #include "Components/Overlay.h"
 #include "Components/ProgressBar.h"
 #include "Components/TextBlock.h"
@@ -74,6 +75,11 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Property(TEXT("HudErrorsLine0"), &ThisClass::HudErrorsLine0, CPF_None)
 	    .Property(TEXT("HudErrorsLine1"), &ThisClass::HudErrorsLine1, CPF_None)
 	    .Property(TEXT("HudErrorsLine2"), &ThisClass::HudErrorsLine2, CPF_None)
+	    .Property(TEXT("HudCastBar"), &ThisClass::HudCastBar, CPF_None)
+	    .Property(TEXT("HudCastBarFill"), &ThisClass::HudCastBarFill, CPF_None)
+	    .Property(TEXT("HudCastText"), &ThisClass::HudCastText, CPF_None)
+	    .Property(TEXT("HudCastTime"), &ThisClass::HudCastTime, CPF_None)
+	    .Property(TEXT("HudCastFlash"), &ThisClass::HudCastFlash, CPF_None)
 	    .Function(TEXT("Announce"), &ThisClass::Announce)
 	    .Function(TEXT("CloseHud"), &ThisClass::CloseHud)
 	    .Function(TEXT("FocusChatBox"), &ThisClass::FocusChatBox)
@@ -199,6 +205,7 @@ void UVandrelHudWidget::NativeConstruct()
 	// first drawing come with the action bar and the panels; the bottom
 	// column's reset warns about its keys now.
 	WarnTimedKeysReadZero();
+	HideCastBar();
 
 	if (UVandrelContentClient* Content =
 	        UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance()))
@@ -324,8 +331,9 @@ void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 	RefreshFallenLine();
 	RefreshGatherPrompt();
 	AdvanceErrorsFrame(InDeltaTime);
-	// The bar row, the bottom column, the what's-new offer and the character
-	// pane come with their parts.
+	// The bar row, the what's-new offer and the character pane come with
+	// their parts.
+	TickBottom();
 }
 
 void UVandrelHudWidget::CollectDamageNumbers()
@@ -545,9 +553,6 @@ void UVandrelHudWidget::HandleAttackAnswered(const FVandrelAttackResult& Result)
 
 // The cast bar and the craft lines come with the cast bar; the tiles' bar
 // with the action bar; the equip lines with the character pane.
-void UVandrelHudWidget::HandleCraftStarted(FName, int32) {}
-void UVandrelHudWidget::HandleCraftAnswered(const FVandrelCraftResult&) {}
-void UVandrelHudWidget::HandleCastAnswered(const FVandrelCastAnswer&) {}
 void UVandrelHudWidget::HandleEquipAnswered(const FVandrelEquipResult&) {}
 void UVandrelHudWidget::HandleBarChanged(const FVandrelBar&) {}
 

@@ -26,6 +26,8 @@
 #include "UObject/Enum.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelErrorsFrame.h"
+#include "VandrelHudBar.h"
+#include "VandrelHudCastBar.h"
 #include "VandrelJournalSnapshot.h"
 #include "VandrelPanels.h"
 
@@ -33,6 +35,7 @@ class AVandrelPlayerController;
 class AVandrelPlayerState;
 class UBorder;
 class UEditableTextBox;
+class UImage;
 class UOverlay;
 class UProgressBar;
 class UTextBlock;
@@ -114,6 +117,11 @@ public:
 	UTextBlock* HudErrorsLine0 = nullptr;
 	UTextBlock* HudErrorsLine1 = nullptr;
 	UTextBlock* HudErrorsLine2 = nullptr;
+	UOverlay* HudCastBar = nullptr;
+	UProgressBar* HudCastBarFill = nullptr;
+	UTextBlock* HudCastText = nullptr;
+	UTextBlock* HudCastTime = nullptr;
+	UImage* HudCastFlash = nullptr;
 
 	// ---- Opening and closing --------------------------------------------------
 
@@ -149,6 +157,19 @@ public:
 	void BuildErrorsFrame();
 	void AdvanceErrorsFrame(float DeltaSeconds);
 	void AnnounceJournalNews(const FVandrelJournalSnapshot& Journal);
+
+	// ---- The cast bar and the cooldown clocks (VandrelHudWidgetCast.cpp) ----------
+
+	// The bottom column's work of one frame, in its order; so far the cast bar.
+	void TickBottom();
+	// The cast bar's view at the world's game time, drawn.
+	void RedrawCastBar();
+	// Writes only what changed since the last drawing; nothing without HudCastBar.
+	void DrawCastBar(const FVandrelHudCastBarView& View, const FString& Name);
+	// Empties the cast bar's state and hides it, keeping its place in the column.
+	void HideCastBar();
+	const FVandrelHudCastBar& GetCastBar() const { return CastBar; }
+	const FVandrelHudCooldownClocks& GetCooldownClocks() const { return CooldownClocks; }
 
 	// ---- Chat (VandrelHudWidgetChat.cpp) --------------------------------------------
 
@@ -258,6 +279,18 @@ private:
 	double GatherPreviewStartTime = 0.0;
 	uint64 GatherPreviewStartFrame = 0;
 	FTimerHandle GatherPreviewTimer;
+
+	// The cast bar and what was last written to it (-1 and empty: nothing).
+	FVandrelHudCastBar CastBar;
+	bool bCastBarUp = false;
+	int32 CastOpacityDrawn = -1;
+	int32 CastFillDrawn = -1;
+	int32 CastFlashDrawn = -1;
+	uint8 CastStateColoured = 0;
+	FString CastNameDrawn;
+	FString CastTimeDrawn;
+	// The action bar's clocks on the world's game time, set by cast answers.
+	FVandrelHudCooldownClocks CooldownClocks;
 
 	// The fallen line.
 	bool bFallenShown = false;
