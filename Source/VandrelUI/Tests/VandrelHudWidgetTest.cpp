@@ -16,6 +16,7 @@
 #include "Misc/CommandLine.h"
 #include "UnrealClient.h"
 #include "VandrelAttackResult.h"
+#include "VandrelBar.h"
 #include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelChatRecords.h"
@@ -72,6 +73,12 @@ FVandrelChatLine ZoneLine(const TCHAR* Sender, const TCHAR* Text)
 	Line.Text = Text;
 	return Line;
 }
+
+// Until the cooldown swipe's material is made, the shipped tiles warn of it.
+const std::string SwipeWarning =
+    "12 of 12 tiles carry no swipe material, so their cooldowns are not drawn; the "
+    "asset is behind make_widget_blueprints (HudSlot<N>Swipe's brush should be "
+    "M_VN_CooldownSwipe)";
 
 FVandrelAttackResult Refused(const TCHAR* Reason)
 {
@@ -155,9 +162,15 @@ TEST(VandrelHudOpen, TheShippedConfigurationGivesEveryTimingAndNoWarning)
 	EXPECT_EQ(Hud->ErrorsFrameFadePower, 3.0f);
 	EXPECT_EQ(Hud->CastBarFlashSeconds, 0.25f);
 	EXPECT_EQ(Hud->ZoneTitleHoldSeconds, 4.0f);
+	// The shipped Blueprint's swipes carry no material until the cooldown swipe
+	// asset is made: that one warning, and no other.
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", SwipeWarning)), 1);
 	for (const std::string& Line : Game.UILines())
 	{
-		EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
+		if (Line != HudLine(Hud, "Warning", SwipeWarning))
+		{
+			EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
+		}
 	}
 }
 
@@ -203,7 +216,8 @@ TEST(VandrelHudOpen, ChatLinesShownAndTheBarRowAreCheckedAtConstruction)
 		int32 Warnings = 0;
 		for (const std::string& Line : Game.UILines())
 		{
-			Warnings += Line.rfind("Warning: ", 0) == 0 ? 1 : 0;
+			Warnings +=
+			    Line.rfind("Warning: ", 0) == 0 && Line != HudLine(Hud, "Warning", SwipeWarning) ? 1 : 0;
 		}
 		EXPECT_EQ(Warnings, (Case.LinesWarning ? 1 : 0) + (Case.SlotsWarning ? 1 : 0)) << Case.Lines;
 		if (Case.LinesWarning != nullptr)
@@ -871,4 +885,107 @@ TEST(VandrelHudCraft, StartedAndAnsweredCraftsAreBandLinesAndRefusalsRedLines)
 	ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
 	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Requires Forge");
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "craft refused no_station (the zone's words)")), 1);
+}
+
+namespace
+{
+FVandrelBarSlot BarSlot(int32 SlotNo, const TCHAR* Ability, const TCHAR* Name)
+{
+	FVandrelBarSlot Slot;
+	Slot.SlotNo = SlotNo;
+	Slot.AbilityId = FName(Ability);
+	Slot.Name = Name;
+	Slot.CostResource = FName(TEXT("stamina"));
+	Slot.Cost = 20;
+	return Slot;
+}
+
+int32 LinesContaining(const FVandrelHudTestGame& Game, const std::string& Piece)
+{
+	const std::vector<std::string> Lines = Game.UILines();
+	return static_cast<int32>(std::count_if(Lines.begin(), Lines.end(),
+	                                        [&](const std::string& Line)
+	                                        { return Line.find(Piece) != std::string::npos; }));
+}
+} // namespace
+
+TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
+{
+	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}});
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	AVandrelPlayerState* State = Game.Controller->GetPlayerState<AVandrelPlayerState>();
+	ASSERT_NE(State, nullptr);
+	FVandrelBar Bar;
+	Bar.BarSlots = 12;
+	Bar.Version = 1;
+	Bar.Slots = {BarSlot(0, TEXT("vaktare_calm"), TEXT("Calm Beast")),
+	             BarSlot(1, TEXT("vaktare_stand"), TEXT("Stand Fast")),
+	             BarSlot(2, TEXT("no_such_ability"), TEXT("Lost Song"))};
+	State->SetBar(Bar);
+	// The bundle names icons the game has not imported: initials, one warning per path.
+	EXPECT_EQ(TextOf(Hud->HudSlot0Initial), "CB");
+	EXPECT_EQ(TextOf(Hud->HudSlot1Initial), "SF");
+	EXPECT_EQ(TextOf(Hud->HudSlot2Initial), "LS");
+	EXPECT_EQ(TextOf(Hud->HudSlot3Initial), "");
+	EXPECT_FALSE(Shown(Hud->HudSlot1Icon));
+	Bar.Version = 2;
+	State->SetBar(Bar);
+	EXPECT_EQ(
+	    Game.CountUILines("Warning: ability vaktare_stand names the icon "
+	                      "/Game/UI/Icons/Abilities/vaktare_stand.vaktare_stand and nothing is there; its "
+	                      "tile draws the ability's initials"),
+	    1);
+	EXPECT_EQ(LinesContaining(Game, "ability no_such_ability is on the bar and not in content version"), 1);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log",
+	                              "bar version 2 drawn against content version 89: 0 icon(s), 3 initial(s), "
+	                              "3 slot(s) named of 12")),
+	    1);
+
+	// Pressing: a slot outside the bar warns, an empty one logs, a filled one
+	// reaches the controller's cast request (here answered by the missing host).
+	Hud->PressSlot(12);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Warning", "slot 12 pressed and the bar has 12; nothing to press")),
+	    1);
+	Hud->PressSlot(5);
+	EXPECT_EQ(LinesContaining(Game, "slot 5 (key 6) pressed and it is empty; nothing sent"), 1);
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+	EXPECT_EQ(LinesContaining(Game, "cast refused"), 0);
+	Hud->PressSlot(0);
+	EXPECT_EQ(LinesContaining(Game, "slot 0 (key 1) pressed"), 1);
+	EXPECT_EQ(LinesContaining(Game, "cast refused"), 1);
+
+	// Slot 1 started with a 12 s cooldown and a 1.5 s global one.
+	Hud->bCountdownForCooldowns = true;
+	FVandrelCastAnswer Go;
+	Go.Verdict = EVandrelCastVerdict::Started;
+	Go.Attempt = 2;
+	Go.SlotNo = 1;
+	Go.CooldownMs = 12000;
+	Go.GcdMs = 1500;
+	Game.Controller->ClientCastAnswered(Go);
+	Game.Driver.StepFrames(10, 0.05f); // 0.5 s: the global swipe on filled tiles at rest only
+	EXPECT_EQ(Hud->GetTile(0).FillPercent, 67);
+	EXPECT_EQ(Hud->GetTile(2).FillPercent, 67);
+	EXPECT_EQ(Hud->GetTile(5).FillPercent, 0);
+	EXPECT_EQ(Hud->GetTile(1).FillPercent, 96);
+	EXPECT_EQ(TextOf(Hud->HudSlot0Seconds), "1");
+	Game.Driver.StepFrames(70, 0.05f); // 4 s
+	EXPECT_EQ(Hud->GetTile(0).FillPercent, 0);
+	EXPECT_EQ(Hud->GetTile(1).FillPercent, 67);
+	EXPECT_EQ(TextOf(Hud->HudSlot1Seconds), "8");
+	EXPECT_FALSE(Shown(Hud->HudSlot0Seconds));
+	Hud->bCountdownForCooldowns = false;
+	Game.Frame();
+	EXPECT_FALSE(Shown(Hud->HudSlot1Seconds));
+	// The flash starts on the frame the slot's own clock ends.
+	EXPECT_LT(Hud->GetTile(1).FlashStartedAt, 0.0);
+	Game.Driver.StepSeconds(7.9, 0.05f);
+	EXPECT_LT(Hud->GetTile(1).FlashStartedAt, 0.0);
+	Game.Driver.StepSeconds(0.2, 0.05f);
+	EXPECT_GE(Hud->GetTile(1).FlashStartedAt, 0.0);
+	EXPECT_LT(Game.World->GetTimeSeconds() - Hud->GetTile(1).FlashStartedAt, 0.2);
+	EXPECT_LT(Hud->GetTile(0).FlashStartedAt, 0.0); // the global cooldown's end never flashes
 }
