@@ -5,11 +5,14 @@
 
 #include "VandrelHudTestGame.h"
 
+#include "Components/Border.h"
 #include "Components/EditableTextBox.h"
+#include "Components/HorizontalBox.h"
 #include "Components/Image.h"
 #include "Components/Overlay.h"
 #include "Components/ProgressBar.h"
 #include "Components/TextBlock.h"
+#include "Components/VerticalBox.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "InputMappingContext.h"
@@ -988,4 +991,60 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	EXPECT_GE(Hud->GetTile(1).FlashStartedAt, 0.0);
 	EXPECT_LT(Game.World->GetTimeSeconds() - Hud->GetTile(1).FlashStartedAt, 0.2);
 	EXPECT_LT(Hud->GetTile(0).FlashStartedAt, 0.0); // the global cooldown's end never flashes
+}
+
+TEST(VandrelHudBottom, TheResourceBarReadsThePawnsPoolAndTintsTilesThatCannotPay)
+{
+	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}});
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	ASSERT_NE(Hud->HudResourceStack, nullptr);
+	Game.Frame();
+	EXPECT_FALSE(Shown(Hud->HudResourceStack)); // no Calling and no bar: no pool
+	Game.Pawn->SetStats({{FName(TEXT("health")), 100.0f}, {FName(TEXT("stamina")), 60.0f}});
+	Game.Pawn->Revive(1.0);
+	ASSERT_TRUE(Game.Pawn->SpendPool(FName(TEXT("stamina")), 50));
+	FVandrelBar Bar;
+	Bar.BarSlots = 12;
+	Bar.Version = 1;
+	FVandrelBarSlot Cheap = BarSlot(1, TEXT("vaktare_stand"), TEXT("Stand Fast"));
+	Cheap.Cost = 10; // 6 of 60: payable
+	Bar.Slots = {BarSlot(0, TEXT("vaktare_calm"), TEXT("Calm Beast")), Cheap};
+	Game.Controller->GetPlayerState<AVandrelPlayerState>()->SetBar(Bar);
+	Game.Frame();
+	EXPECT_TRUE(Shown(Hud->HudResourceStack));
+	EXPECT_EQ(TextOf(Hud->HudResourceFigures), "10 / 60");
+	EXPECT_FLOAT_EQ(Hud->HudResourceBar->GetPercent(), 0.17f);
+	EXPECT_EQ(Hud->HudResourceBar->FillColorAndOpacity, FLinearColor(1.f, 1.f, 0.f, 1.f));
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log", "the resource bar draws stamina (the Calling's word '')")), 1);
+	EXPECT_EQ(Hud->HudSlot0Icon->GetColorAndOpacity(), FLinearColor(0.5f, 0.5f, 1.0f, 1.0f));
+	EXPECT_EQ(Hud->HudSlot1Icon->GetColorAndOpacity(), FLinearColor(1.f, 1.f, 1.f, 1.f));
+	Game.Pawn->Revive(1.0);
+	Game.Frame();
+	EXPECT_EQ(TextOf(Hud->HudResourceFigures), "60 / 60");
+	EXPECT_EQ(Hud->HudSlot0Icon->GetColorAndOpacity(), FLinearColor(1.f, 1.f, 1.f, 1.f));
+}
+
+TEST(VandrelHudBottom, TheColumnFitsBetweenChatAndToolbarAndIsLoggedOnlyOnAChange)
+{
+	for (const FIntPoint Size : {FIntPoint(1024, 768), FIntPoint(1920, 1080)})
+	{
+		FVandrelHudTestGame Game(Timed, {}, Size);
+		UVandrelHudWidget* Hud = Game.OpenHud();
+		ASSERT_NE(Hud, nullptr);
+		ASSERT_NE(Hud->HudCentre, nullptr);
+		Game.Frame(5);
+		const FGeometry& Own = Hud->GetCachedGeometry();
+		const FGeometry& Chat = Hud->ChatPanel->GetCachedGeometry();
+		const FGeometry& Glyphs = Hud->HudToolbar->GetCachedGeometry();
+		const double ChatEnd = Own.AbsoluteToLocal(Chat.LocalToAbsolute(Chat.GetLocalSize())).X;
+		const double GlyphStart = Own.AbsoluteToLocal(Glyphs.LocalToAbsolute(FVector2D(0.0, 0.0))).X;
+		const double Half = Hud->HudCentre->GetDesiredSize().X * Hud->GetColumnScale() * 0.5;
+		const double Middle = Own.GetLocalSize().X * 0.5 + Hud->GetColumnShift();
+		EXPECT_GE(Middle - Half, ChatEnd + 15.5) << Size.X;
+		EXPECT_LE(Middle + Half, GlyphStart - 15.5) << Size.X;
+		EXPECT_LE(Hud->GetColumnScale(), 1.f);
+		EXPECT_EQ(LinesContaining(Game, "the bottom column fits at scale"), 1) << Size.X;
+	}
 }

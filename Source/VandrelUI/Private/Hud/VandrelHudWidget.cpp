@@ -84,6 +84,11 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Property(TEXT("HudCastTime"), &ThisClass::HudCastTime, CPF_None)
 	    .Property(TEXT("HudCastFlash"), &ThisClass::HudCastFlash, CPF_None)
 	    .Property(TEXT("HudBarRow"), &ThisClass::HudBarRow, CPF_None)
+	    .Property(TEXT("HudResourceStack"), &ThisClass::HudResourceStack, CPF_None)
+	    .Property(TEXT("HudResourceBar"), &ThisClass::HudResourceBar, CPF_None)
+	    .Property(TEXT("HudResourceFigures"), &ThisClass::HudResourceFigures, CPF_None)
+	    .Property(TEXT("HudCentre"), &ThisClass::HudCentre, CPF_None)
+	    .Property(TEXT("HudToolbar"), &ThisClass::HudToolbar, CPF_None)
 	    .Property(TEXT("HudSlot0Button"), &ThisClass::HudSlot0Button, CPF_None)
 	    .Property(TEXT("HudSlot0Icon"), &ThisClass::HudSlot0Icon, CPF_None)
 	    .Property(TEXT("HudSlot0Initial"), &ThisClass::HudSlot0Initial, CPF_None)
@@ -307,8 +312,7 @@ void UVandrelHudWidget::NativeConstruct()
 	// first drawing come with the action bar and the panels; the bottom
 	// column's reset warns about its keys now.
 	ConstructBar();
-	WarnTimedKeysReadZero();
-	HideCastBar();
+	ResetBottom();
 	if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState()))
 	{
 		if (State->GetBar().Version > 0)

@@ -148,6 +148,11 @@ public:
 	UTextBlock* HudCastTime = nullptr;
 	UImage* HudCastFlash = nullptr;
 	UHorizontalBox* HudBarRow = nullptr;
+	UOverlay* HudResourceStack = nullptr;
+	UProgressBar* HudResourceBar = nullptr;
+	UTextBlock* HudResourceFigures = nullptr;
+	UVerticalBox* HudCentre = nullptr;
+	UHorizontalBox* HudToolbar = nullptr;
 	UButton* HudSlot0Button = nullptr;
 	UImage* HudSlot0Icon = nullptr;
 	UTextBlock* HudSlot0Initial = nullptr;
@@ -270,8 +275,17 @@ public:
 
 	// ---- The cast bar and the cooldown clocks (VandrelHudWidgetCast.cpp) ----------
 
-	// The bottom column's work of one frame, in its order; so far the cast bar.
+	// The bottom column's work of one frame, in its order: the resource bar
+	// (and the tiles' shortfall tint), the cast bar and the column's fit.
 	void TickBottom();
+	void UpdateResourceBar();
+	void FitBottomColumn();
+	// The bottom column's construction: the resource bar collapsed, the
+	// column's pivot at the middle of its bottom edge, no fit yet.
+	void ResetBottom();
+	const TArray<float>& GetPoolValues() const { return PoolValues; }
+	float GetColumnScale() const { return ColumnScale; }
+	float GetColumnShift() const { return ColumnShift; }
 	// The cast bar's view at the world's game time, drawn.
 	void RedrawCastBar();
 	// Writes only what changed since the last drawing; nothing without HudCastBar.
@@ -429,6 +443,14 @@ private:
 	FString CastTimeDrawn;
 	// The action bar's clocks on the world's game time, set by cast answers.
 	FVandrelHudCooldownClocks CooldownClocks;
+	// The resource bar and the column's fit, as last written.
+	TArray<float> PoolValues;
+	FName PoolDrawn;
+	FString PoolFiguresDrawn;
+	int32 PoolPercentDrawn = -1;
+	float ColumnScale = 1.f;
+	float ColumnShift = 0.f;
+	bool bColumnFitApplied = false;
 	// The twelve tiles, filled at construction; the swipes' instances live here.
 	FVandrelHudSlotTile Tiles[12];
 	TArray<UMaterialInstanceDynamic*> SwipeMaterials;

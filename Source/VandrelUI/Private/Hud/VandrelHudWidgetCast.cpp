@@ -53,13 +53,6 @@ void UVandrelHudWidget::HandleCastAnswered(const FVandrelCastAnswer& Answer)
 	}
 }
 
-void UVandrelHudWidget::TickBottom()
-{
-	// The resource bar, the experience bar's words and the column's fit come
-	// with their parts, in this order around the cast bar.
-	RedrawCastBar();
-}
-
 void UVandrelHudWidget::RedrawCastBar()
 {
 	const FVandrelHudCastBarView View = VandrelHudBottom::CastBarView(
