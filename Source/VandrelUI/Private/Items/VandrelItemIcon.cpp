@@ -7,28 +7,6 @@
 #include "VandrelUIAssets.h"
 #include "VandrelUILog.h"
 
-namespace
-{
-// Only the game's own content folder, and no step up out of a folder.
-bool IsGameContentPath(const FString& Package)
-{
-	if (!Package.StartsWith(TEXT("/Game/"), ESearchCase::IgnoreCase))
-	{
-		return false;
-	}
-	TArray<FString> Segments;
-	Package.ParseIntoArray(Segments, TEXT("/"), true);
-	for (const FString& Segment : Segments)
-	{
-		if (Segment == TEXT(".."))
-		{
-			return false;
-		}
-	}
-	return true;
-}
-} // namespace
-
 namespace VandrelItemIcon
 {
 TSet<FString>& WarnedIconPaths()
@@ -45,7 +23,7 @@ UTexture2D* LoadIconTexture(const FVandrelItem& Item)
 		return nullptr;
 	}
 	const FString PathText = Path.ToString();
-	if (IsGameContentPath(Path.GetLongPackageName()))
+	if (VandrelUIAssets::IsGameContentPath(Path.GetLongPackageName()))
 	{
 		if (UTexture2D* Texture =
 		        Cast<UTexture2D>(LoadObject<UObject>(nullptr, *PathText, nullptr, LOAD_Quiet | LOAD_NoWarn)))

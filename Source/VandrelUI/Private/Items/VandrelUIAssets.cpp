@@ -22,4 +22,22 @@ FSoftObjectPath CompleteObjectPath(const FSoftObjectPath& Path)
 	}
 	return FSoftObjectPath(Package + TEXT(".") + Short);
 }
+
+bool IsGameContentPath(const FString& Package)
+{
+	if (!Package.StartsWith(TEXT("/Game/"), ESearchCase::IgnoreCase))
+	{
+		return false;
+	}
+	TArray<FString> Segments;
+	Package.ParseIntoArray(Segments, TEXT("/"), true);
+	for (const FString& Segment : Segments)
+	{
+		if (Segment == TEXT(".."))
+		{
+			return false;
+		}
+	}
+	return true;
+}
 } // namespace VandrelUIAssets
