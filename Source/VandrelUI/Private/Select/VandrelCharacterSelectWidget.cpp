@@ -73,31 +73,33 @@ void UVandrelCharacterSelectWidget::NativeConstruct()
 {
 	UUserWidget::NativeConstruct();
 	using ThisClass = UVandrelCharacterSelectWidget;
-	void (ThisClass::*const Clicks[RowCount])() = {
-	    &ThisClass::HandleRow0, &ThisClass::HandleRow1, &ThisClass::HandleRow2, &ThisClass::HandleRow3,
-	    &ThisClass::HandleRow4, &ThisClass::HandleRow5, &ThisClass::HandleRow6, &ThisClass::HandleRow7};
-	void (ThisClass::*const Hovers[RowCount])() = {
-	    &ThisClass::HandleRow0Hovered, &ThisClass::HandleRow1Hovered, &ThisClass::HandleRow2Hovered,
-	    &ThisClass::HandleRow3Hovered, &ThisClass::HandleRow4Hovered, &ThisClass::HandleRow5Hovered,
-	    &ThisClass::HandleRow6Hovered, &ThisClass::HandleRow7Hovered};
-	for (int32 Row = 0; Row < RowCount; ++Row)
-	{
-		if (UButton* Button = RowButton(Row))
-		{
-			Button->OnClicked.AddUniqueDynamic(this, Clicks[Row]);
-		}
+	// The bindings are by function name, so each row names its own handlers.
+#define VANDREL_BIND_ROW(N, Event, Handler)                                                                  \
+	if (Row##N != nullptr)                                                                                   \
+	{                                                                                                        \
+		Row##N->Event.AddUniqueDynamic(this, &ThisClass::Handler);                                           \
 	}
+	VANDREL_BIND_ROW(0, OnClicked, HandleRow0)
+	VANDREL_BIND_ROW(1, OnClicked, HandleRow1)
+	VANDREL_BIND_ROW(2, OnClicked, HandleRow2)
+	VANDREL_BIND_ROW(3, OnClicked, HandleRow3)
+	VANDREL_BIND_ROW(4, OnClicked, HandleRow4)
+	VANDREL_BIND_ROW(5, OnClicked, HandleRow5)
+	VANDREL_BIND_ROW(6, OnClicked, HandleRow6)
+	VANDREL_BIND_ROW(7, OnClicked, HandleRow7)
 	if (NewCharacterButton != nullptr)
 	{
 		NewCharacterButton->OnClicked.AddUniqueDynamic(this, &ThisClass::HandleNewCharacterClicked);
 	}
-	for (int32 Row = 0; Row < RowCount; ++Row)
-	{
-		if (UButton* Button = RowButton(Row))
-		{
-			Button->OnHovered.AddUniqueDynamic(this, Hovers[Row]);
-		}
-	}
+	VANDREL_BIND_ROW(0, OnHovered, HandleRow0Hovered)
+	VANDREL_BIND_ROW(1, OnHovered, HandleRow1Hovered)
+	VANDREL_BIND_ROW(2, OnHovered, HandleRow2Hovered)
+	VANDREL_BIND_ROW(3, OnHovered, HandleRow3Hovered)
+	VANDREL_BIND_ROW(4, OnHovered, HandleRow4Hovered)
+	VANDREL_BIND_ROW(5, OnHovered, HandleRow5Hovered)
+	VANDREL_BIND_ROW(6, OnHovered, HandleRow6Hovered)
+	VANDREL_BIND_ROW(7, OnHovered, HandleRow7Hovered)
+#undef VANDREL_BIND_ROW
 	HoveredRow = -1;
 	StoodCharacterId.Empty();
 
