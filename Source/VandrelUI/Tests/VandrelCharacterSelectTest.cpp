@@ -9,15 +9,20 @@
 #include "Framework/Application/SlateApplication.h"
 #include "HttpTestFrame.h"
 #include "InputCoreTypes.h"
+#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/EngineFlavour.h"
+#include "Misc/FileHelper.h"
 #include "UObject/ClassBuilder.h"
+#include "UObject/CoreUObjectDelegates.h"
 #include "VandrelAccountTestSupport.h"
 #include "VandrelAuthClient.h"
 #include "VandrelCharacterClient.h"
 #include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreatorStage.h"
+#include "VandrelMainMenuWidget.h"
+#include "VandrelMenuShell.h"
 #include "VandrelSelectRows.h"
 #include "VandrelUITestGame.h"
 #include "Widgets/SViewport.h"
@@ -500,4 +505,66 @@ TEST(VandrelSelectCommand, WithoutItsBlueprintTheCommandSaysWhereToMakeOneAndSho
 		EXPECT_EQ(UE::UI::GetOrCreateViewportWidget(Game.Viewport)->GetContents().Num(), 0);
 	}
 	std::filesystem::remove_all(Bare);
+}
+
+TEST_F(VandrelCharacterSelect, TheMainMenuShowsTheScreenAndHearsWhoIsChosen)
+{
+	Game = std::make_unique<FVandrelUITestGame>(FIntPoint(1920, 1080));
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Game->World);
+	UVandrelMainMenuWidget* Menu =
+	    Cast<UVandrelMainMenuWidget>(Game->GameInstance->GetSubsystem<UVandrelMenuShell>()->GetShell());
+	ASSERT_NE(Menu, nullptr);
+	Game->GameInstance->GetSubsystem<UVandrelAuthClient>()->LogInAsPlayer(TEXT("reed@vandrel.test"),
+	                                                                      TEXT("pw"));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil(
+	    [&] { return Menu->GetCurrentScreen() == EVandrelMenuScreen::CharacterSelect; }))
+	    << Log.Dump();
+	Screen = Cast<UVandrelCharacterSelectWidget>(Menu->GetScreenWidget());
+	ASSERT_NE(Screen, nullptr) << "the menu's Blueprint names the select screen's class";
+	ASSERT_TRUE(CatalogueLanded()) << Log.Dump();
+	Game->Frame();
+	EXPECT_EQ(Game->PC->GetViewTarget(), Screen->GetStage());
+	Click(Screen->Row1);
+	EXPECT_EQ(Menu->GetChosenCharacterId(), TEXT("c-2"));
+	EXPECT_NE(Menu->GetCurrentScreen(), EVandrelMenuScreen::CharacterSelect);
+	EXPECT_EQ(Log.Count(Screen->GetName() + TEXT(": select stage destroyed with the screen")), 1)
+	    << Log.Dump();
+	EXPECT_EQ(Screen->GetStage(), nullptr);
+	EXPECT_EQ(Cast<AVandrelCreatorStage>(Game->PC->GetViewTarget()), nullptr) << "the view went back";
+}
+
+TEST_F(VandrelCharacterSelect, ACaptureRosterFileStandsInForTheAccountsAndAnUnreadableOneLeavesTheRealRoster)
+{
+	const std::filesystem::path File = std::filesystem::temp_directory_path() /
+	                                   ("vandrel-select-roster-" + std::to_string(::getpid()) + ".json");
+	const FString Path(std::string_view(File.string()));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(std::string_view(RosterOf(2, 8))), *Path));
+	struct FCommandLineKept
+	{
+		FString Saved = FCommandLine::Get();
+		~FCommandLineKept() { FCommandLine::Set(*Saved); }
+	} Kept;
+	struct FCase
+	{
+		FString Switch;
+		const TCHAR* FirstRow;
+		int32 Rows;
+	};
+	for (const FCase& Case :
+	     {FCase{Path, TEXT("Hero 1"), 2}, FCase{Path + TEXT(".missing"), TEXT("Sedge"), 3}})
+	{
+		FCommandLine::Set(*(Kept.Saved + TEXT(" -VandrelSelectRoster=") + Case.Switch));
+		FVandrelUILog CaseLog;
+		Start();
+		ASSERT_NE(Open(), nullptr);
+		EXPECT_TRUE(Label(0).StartsWith(Case.FirstRow)) << Label(0).ToUtf8();
+		EXPECT_EQ(Characters()->GetCount(), Case.Rows);
+		const FString Unreadable = Screen->GetName() + TEXT(": -VandrelSelectRoster=") + Case.Switch +
+		                           TEXT(" names no readable file");
+		EXPECT_EQ(CaseLog.Errors(Unreadable), Case.Rows == 3 ? 1 : 0) << CaseLog.Dump();
+		EXPECT_EQ(Collapsed(Screen->RowButton(2)), Case.Rows == 2);
+		Screen->RemoveFromParent();
+		Game.reset();
+	}
+	std::filesystem::remove(File);
 }

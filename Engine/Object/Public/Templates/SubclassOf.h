@@ -7,6 +7,8 @@
 
 #include "Records/ValueTraits.h"
 #include "UObject/Class.h"
+#include "UObject/ObjectMacros.h"
+#include "UObject/UObjectGlobals.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -40,7 +42,8 @@ private:
 namespace UE::Records
 {
 // A class slot travels and reads as the class's path ("/Script/Engine.Pawn");
-// empty or None is no class. A path that names no class deriving from T does not read.
+// empty or None is no class. A content class ("/Game/...") not loaded yet is
+// loaded. A path that names no class deriving from T does not read.
 template <typename T> struct TValueTraits<TSubclassOf<T>>
 {
 	static constexpr bool bSupported = true;
@@ -69,6 +72,12 @@ template <typename T> struct TValueTraits<TSubclassOf<T>>
 			return true;
 		}
 		UClass* Found = UClass::FindClass(Trimmed);
+		// A class made from content (a widget Blueprint named by another's
+		// properties) is loaded the first time a slot names it.
+		if (Found == nullptr && Trimmed.StartsWith(TEXT("/Game/")))
+		{
+			Found = StaticLoadClass(T::StaticClass(), nullptr, *Trimmed, nullptr, LOAD_NoWarn | LOAD_Quiet);
+		}
 		if (Found == nullptr || !Found->IsChildOf(T::StaticClass()))
 		{
 			return false;
