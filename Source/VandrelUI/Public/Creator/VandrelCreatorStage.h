@@ -19,7 +19,9 @@
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "Engine/SkeletalMesh.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/PlayerController.h"
 #include "Math/Vector2D.h"
 #include "UObject/NameTypes.h"
 #include "UObject/WeakObjectPtr.h"
@@ -28,11 +30,9 @@
 #include "VandrelCreatorFraming.h"
 #include "VandrelLook.h"
 
-class APlayerController;
 class UCameraComponent;
 class USceneCaptureComponent2D;
 class USceneComponent;
-class USkeletalMesh;
 class USkeletalMeshComponent;
 class UTextureRenderTarget2D;
 class UWorld;
