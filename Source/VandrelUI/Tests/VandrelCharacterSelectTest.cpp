@@ -3,6 +3,7 @@
 // services: its rows and lines, the pointer and clicks through the viewport,
 // the stage it stands characters on, and Vandrel.Select.
 
+#include "Blueprint/WidgetBlueprintLibrary.h"
 #include "Components/Button.h"
 #include "Components/TextBlock.h"
 #include "Engine/MapLoader.h"
@@ -177,6 +178,16 @@ protected:
 	}
 	~VandrelCharacterSelect() override
 	{
+		// Screens still up leave now, while their game instance is there to unbind from.
+		if (Game != nullptr)
+		{
+			TArray<UUserWidget*> Up;
+			UWidgetBlueprintLibrary::GetAllWidgetsOfClass(Game->World, Up, UUserWidget::StaticClass(), true);
+			for (UUserWidget* Each : Up)
+			{
+				Each->RemoveFromParent();
+			}
+		}
 		Game.reset();
 		for (const TPair<FString, FString>& Each : Saved)
 		{
