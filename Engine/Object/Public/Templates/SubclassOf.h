@@ -7,8 +7,6 @@
 
 #include "Records/ValueTraits.h"
 #include "UObject/Class.h"
-#include "UObject/ObjectMacros.h"
-#include "UObject/UObjectGlobals.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -41,9 +39,15 @@ private:
 
 namespace UE::Records
 {
+namespace Private
+{
+// The class of Path: a class already made, else a class made from data under
+// a content folder ("/Game/UI/WBP_X.WBP_X_C"), loaded now; null otherwise.
+UClass* FindOrLoadClass(const FString& Path);
+} // namespace Private
+
 // A class slot travels and reads as the class's path ("/Script/Engine.Pawn");
-// empty or None is no class. A content class ("/Game/...") not loaded yet is
-// loaded. A path that names no class deriving from T does not read.
+// empty or None is no class. A path that names no class deriving from T does not read.
 template <typename T> struct TValueTraits<TSubclassOf<T>>
 {
 	static constexpr bool bSupported = true;
@@ -71,13 +75,7 @@ template <typename T> struct TValueTraits<TSubclassOf<T>>
 			Value = nullptr;
 			return true;
 		}
-		UClass* Found = UClass::FindClass(Trimmed);
-		// A class made from content (a widget Blueprint named by another's
-		// properties) is loaded the first time a slot names it.
-		if (Found == nullptr && Trimmed.StartsWith(TEXT("/Game/")))
-		{
-			Found = StaticLoadClass(T::StaticClass(), nullptr, *Trimmed, nullptr, LOAD_NoWarn | LOAD_Quiet);
-		}
+		UClass* Found = Private::FindOrLoadClass(Trimmed);
 		if (Found == nullptr || !Found->IsChildOf(T::StaticClass()))
 		{
 			return false;
