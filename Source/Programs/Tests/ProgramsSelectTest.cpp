@@ -85,13 +85,14 @@ TEST_F(ProgramsSelectTest, ThePictureShowsTheCaptureRostersRowsAndTheStoodBody)
 	ASSERT_EQ(Image.Width, 1280);
 	ASSERT_EQ(Image.Height, 720);
 
-	// Down a column inside the card, left of the labels: the rows' boxes are
-	// runs of the buttons' fill. Three rows close together, then NEW CHARACTER
-	// past the count line; the collapsed rows leave only the card between.
-	const FColor Fill = Image.GetPixel(826, 116);
-	const int Column = 826;
+	// Down a column inside the card, left of the labels (at the player's default
+	// interface scale, 0.7): the rows' boxes are runs of the buttons' fill. Three
+	// rows close together, then NEW CHARACTER past the count line; the collapsed
+	// rows leave only the card between.
+	const FColor Fill = Image.GetPixel(962, 80);
+	const int Column = 962;
 	std::vector<std::pair<int, int>> Runs;
-	for (int Y = 90; Y < 320; ++Y)
+	for (int Y = 60; Y < 260; ++Y)
 	{
 		const bool bFill = Near(Image.GetPixel(Column, Y), Fill, 6);
 		if (bFill && (Runs.empty() || Runs.back().second != Y - 1))
@@ -106,14 +107,14 @@ TEST_F(ProgramsSelectTest, ThePictureShowsTheCaptureRostersRowsAndTheStoodBody)
 	ASSERT_EQ(Runs.size(), 4u) << "three rows and NEW CHARACTER";
 	EXPECT_LT(Runs[1].first - Runs[0].second, 15);
 	EXPECT_LT(Runs[2].first - Runs[1].second, 15);
-	EXPECT_GT(Runs[3].first - Runs[2].second, 25) << "rows 3 to 7 are collapsed";
+	EXPECT_GT(Runs[3].first - Runs[2].second, 18) << "rows 3 to 7 are collapsed";
 	EXPECT_FALSE(Near(Image.GetPixel(Column, Runs[2].second + 6), Fill, 6)) << "the card below the third row";
 	for (size_t Row = 0; Row < 3; ++Row)
 	{
 		int Ink = 0;
 		for (int Y = Runs[Row].first; Y <= Runs[Row].second; ++Y)
 		{
-			for (int X = Column; X < 1230; ++X)
+			for (int X = Column; X < 1240; ++X)
 			{
 				const FColor Pixel = Image.GetPixel(X, Y);
 				Ink += Pixel.R > 190 && Pixel.G > 190 && Pixel.B > 180 ? 1 : 0;
