@@ -67,6 +67,28 @@ TEST(WidgetLifetime, EveryArrivalOnScreenConstructsAndEveryLeavingDestructs)
 	Menu->ConditionalBeginDestroy();
 }
 
+TEST(WidgetLifetime, ARowAddedUnderAScaleBoxBeforeItIsLaidOutComesOnScreenAtOnce)
+{
+	FUITestGame Game;
+	UTestRowWidget::Log().clear();
+	UUserWidget* Screen =
+	    CreateWidget<UUserWidget>(Game.PC, StaticLoadClass(UUserWidget::StaticClass(), nullptr,
+	                                                       TEXT("/Game/UI/WBP_TestScaled.WBP_TestScaled_C")));
+	ASSERT_NE(Screen, nullptr);
+	Screen->AddToViewport(0);
+	// The scale box makes its child's face only as it is measured; the box is on screen all the same.
+	UVerticalBox* Inner = Cast<UVerticalBox>(Screen->WidgetTree->FindWidget(FName(TEXT("Inner"))));
+	ASSERT_NE(Inner, nullptr);
+	UUserWidget* Row = CreateWidget<UUserWidget>(Screen, RowClass(), FName(TEXT("Late")));
+	ASSERT_NE(Row, nullptr);
+	Inner->AddChild(Row);
+	ASSERT_FALSE(UTestRowWidget::Log().empty());
+	EXPECT_EQ(UTestRowWidget::Log().back(), "Construct Late");
+	Row->RemoveFromParent();
+	EXPECT_EQ(UTestRowWidget::Log().back(), "Destruct Late");
+	Screen->RemoveFromParent();
+}
+
 TEST(WidgetLifetime, TheViewportStacksWidgetsByZOrderAndFindsThemByClass)
 {
 	FUITestGame Game;

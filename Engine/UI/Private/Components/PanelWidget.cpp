@@ -81,10 +81,12 @@ UPanelSlot* UPanelWidget::AddChild(UWidget* Content)
 	{
 		Content->TakeWidget()->AssignParentWidget(MyWidget);
 		MyWidget->Invalidate(EInvalidateWidgetReason::ChildOrder);
-		if (UE::UI::IsInLiveTree(this))
-		{
-			UE::UI::ConstructUserWidgetsIn(Content);
-		}
+	}
+	// A panel on screen whose own face is not made yet (a user widget's tree is
+	// made face by face as it is laid out) still puts its new child on screen.
+	if (UE::UI::IsInLiveTree(this))
+	{
+		UE::UI::ConstructUserWidgetsIn(Content);
 	}
 	return NewSlot;
 }
