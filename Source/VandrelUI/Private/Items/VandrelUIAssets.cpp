@@ -1,5 +1,9 @@
 #include "VandrelUIAssets.h"
 
+#include "Engine/Texture2D.h"
+#include "UObject/Casts.h"
+#include "UObject/UObjectGlobals.h"
+
 namespace VandrelUIAssets
 {
 FSoftObjectPath CompleteObjectPath(const FSoftObjectPath& Path)
@@ -39,5 +43,32 @@ bool IsGameContentPath(const FString& Package)
 		}
 	}
 	return true;
+}
+
+UTexture2D* LoadGameTexture(const FSoftObjectPath& Reference, TSet<FString>& Warned, FString& OutPathText,
+                            bool& bOutShouldWarn)
+{
+	bOutShouldWarn = false;
+	const FSoftObjectPath Path = CompleteObjectPath(Reference);
+	if (Path.IsNull())
+	{
+		return nullptr;
+	}
+	OutPathText = Path.ToString();
+	if (IsGameContentPath(Path.GetLongPackageName()))
+	{
+		if (UTexture2D* Texture = Cast<UTexture2D>(
+		        LoadObject<UObject>(nullptr, *OutPathText, nullptr, LOAD_Quiet | LOAD_NoWarn)))
+		{
+			return Texture;
+		}
+	}
+	const FString Key = OutPathText.ToLower();
+	if (!Warned.Contains(Key))
+	{
+		Warned.Add(Key);
+		bOutShouldWarn = true;
+	}
+	return nullptr;
 }
 } // namespace VandrelUIAssets
