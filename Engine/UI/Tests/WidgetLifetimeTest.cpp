@@ -89,6 +89,40 @@ TEST(WidgetLifetime, ARowAddedUnderAScaleBoxBeforeItIsLaidOutComesOnScreenAtOnce
 	Screen->RemoveFromParent();
 }
 
+TEST(WidgetLifetime, AScreenPlacedWhileItsHostIsConstructedIsConstructedBeforeAnyFrame)
+{
+	FUITestGame Game;
+	UTestRowWidget::Log().clear();
+	UTestMenuWidget* Menu = CreateWidget<UTestMenuWidget>(Game.PC, MenuClass());
+	ASSERT_NE(Menu, nullptr);
+	UUserWidget* Placed = nullptr;
+	UUserWidget* Swapped = nullptr;
+	// The host fills its panel from its own construction, before its tree has
+	// been laid out: once by adding, once by replacing what it added.
+	Menu->OnConstructed = [&](UTestMenuWidget& Host)
+	{
+		Placed = CreateWidget<UUserWidget>(Game.PC, RowClass(), FName(TEXT("Placed")));
+		Swapped = CreateWidget<UUserWidget>(Game.PC, RowClass(), FName(TEXT("Swapped")));
+		const int32 At = Host.Rows->GetChildrenCount();
+		Host.Rows->AddChild(Placed);
+		EXPECT_EQ(UTestRowWidget::Log().back(), "Construct Placed");
+		Host.Rows->ReplaceChildAt(At, Swapped);
+		EXPECT_EQ(UTestRowWidget::Log().back(), "Construct Swapped");
+	};
+	Menu->AddToViewport(10);
+	ASSERT_NE(Placed, nullptr);
+	EXPECT_TRUE(Swapped->IsConstructed());
+	EXPECT_FALSE(Placed->IsConstructed()) << "the replaced one left the screen";
+	const size_t Lines = UTestRowWidget::Log().size();
+	Game.Frame(2);
+	EXPECT_EQ(UTestRowWidget::Log().size(), Lines) << "laying the tree out constructs nothing again";
+
+	Menu->OnConstructed = nullptr;
+	Menu->RemoveFromParent();
+	EXPECT_FALSE(Swapped->IsConstructed());
+	Menu->ConditionalBeginDestroy();
+}
+
 TEST(WidgetLifetime, TheViewportStacksWidgetsByZOrderAndFindsThemByClass)
 {
 	FUITestGame Game;

@@ -82,8 +82,10 @@ UPanelSlot* UPanelWidget::AddChild(UWidget* Content)
 		Content->TakeWidget()->AssignParentWidget(MyWidget);
 		MyWidget->Invalidate(EInvalidateWidgetReason::ChildOrder);
 	}
-	// A panel on screen whose own face is not made yet (a user widget's tree is
-	// made face by face as it is laid out) still puts its new child on screen.
+	// A tree's faces are built on its first layout, so a panel on screen may
+	// have none yet (one filled while its user widget is being constructed):
+	// being on screen is what brings construction, as leaving it brings
+	// destruction.
 	if (UE::UI::IsInLiveTree(this))
 	{
 		UE::UI::ConstructUserWidgetsIn(Content);
@@ -126,10 +128,10 @@ bool UPanelWidget::ReplaceChildAt(int32 Index, UWidget* Content)
 	{
 		Content->TakeWidget()->AssignParentWidget(MyWidget);
 		MyWidget->Invalidate(EInvalidateWidgetReason::ChildOrder);
-		if (bLive)
-		{
-			UE::UI::ConstructUserWidgetsIn(Content);
-		}
+	}
+	if (bLive)
+	{
+		UE::UI::ConstructUserWidgetsIn(Content);
 	}
 	return true;
 }
