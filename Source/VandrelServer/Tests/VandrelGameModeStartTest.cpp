@@ -293,22 +293,33 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 	ASSERT_TRUE(FramesUntil([&] { return Log.CountContaining(TEXT("reloaded to content version 8")) == 2; }));
 
 	const std::vector<FString> StandUp = {Step(TEXT("LogSpawnTable")), Step(TEXT("StandUpStations")),
-	                                      Step(TEXT("StandUpCreatures")), Step(TEXT("StandUpPeople"))};
+	                                      Step(TEXT("StandUpCreatures"))};
 	int32 From = 0;
 	for (const int32 Version : {7, 8, 8})
 	{
 		std::vector<FString> Expected = {
 		    ServerLine("", FString::Printf(TEXT("zone dezazar reloaded to content version %d"), Version))};
 		Expected.insert(Expected.end(), StandUp.begin(), StandUp.end());
+		// The fixture's people name markers this map has no point for.
+		Expected.push_back(ServerLine(
+		    "",
+		    FString::Printf(TEXT("zone dezazar: people reconciled against content version %d: 0 standing, 0 "
+		                         "stood up this pass, 3 named with no point, 0 point(s) tagged npc:"),
+		                    Version)));
 		const std::vector<int32> At = Order(Expected, From);
 		for (size_t Index = 0; Index < At.size(); ++Index)
 		{
 			ASSERT_GE(At[Index], 0) << Version << ": " << TCHAR_TO_UTF8(*Expected[Index]);
-			EXPECT_TRUE(Index == 0 || At[Index] == At[Index - 1] + 1) << TCHAR_TO_UTF8(*Expected[Index]);
+			// The people pass warns of what it met before its summary, once per game mode.
+			const bool bNext =
+			    Index + 1 == At.size() ? At[Index] > At[Index - 1] : At[Index] == At[Index - 1] + 1;
+			EXPECT_TRUE(Index == 0 || bNext) << TCHAR_TO_UTF8(*Expected[Index]);
 		}
 		From = At.back() + 1;
 	}
-	EXPECT_EQ(Log.CountContaining(TEXT("StandUpPeople")), 3) << "every broadcast runs all four";
+	EXPECT_EQ(Log.CountContaining(TEXT("people reconciled against content version")), 3)
+	    << "every broadcast runs all four";
+	EXPECT_EQ(Log.CountContaining(TEXT("with marker 'npc:smith_anna' and no actor")), 1) << "said once";
 	AVandrelGameState* State = GameMode->GetGameState<AVandrelGameState>();
 	ASSERT_NE(State, nullptr);
 	EXPECT_EQ(State->GetContentVersion(), 8);

@@ -125,7 +125,8 @@ TEST_F(VandrelZoneStart, EveryContentVersionStandsTheZoneUpInOrderAndReachesACli
 		    "LogVandrelServer: Verbose: zone dezazar: LogSpawnTable has nothing of its own to do yet",
 		    "LogVandrelServer: Verbose: zone dezazar: StandUpStations has nothing of its own to do yet",
 		    "LogVandrelServer: Verbose: zone dezazar: StandUpCreatures has nothing of its own to do yet",
-		    "LogVandrelServer: Verbose: zone dezazar: StandUpPeople has nothing of its own to do yet"};
+		    "LogVandrelServer: zone dezazar: people reconciled against content version " + Version +
+		        ": 0 standing"};
 		for (const std::string& Line : InOrder)
 		{
 			const size_t At = Log.find(Line, From);

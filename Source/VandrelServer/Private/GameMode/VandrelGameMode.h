@@ -72,6 +72,8 @@
 #include "VandrelZoneKeys.h"
 
 class APlayerStart;
+class ATargetPoint;
+class AVandrelNpc;
 class AVandrelCharacter;
 class AVandrelPlayerController;
 class AVandrelPlayerState;
@@ -87,6 +89,7 @@ class UGameInstance;
 class UVandrelContentClient;
 struct FVandrelBagSnapshot;
 struct FVandrelBar;
+struct FVandrelNpcDefinition;
 struct FVandrelLoadout;
 struct FVandrelHunters;
 
@@ -230,6 +233,9 @@ public:
 	bool HasGatherKeeper() const { return GatherKeeper.IsValid(); }
 	bool HasQuestZoneKeeper() const { return QuestZoneKeeper.IsValid(); }
 	bool HasLootKeeper() const { return LootKeeper.IsValid(); }
+	// The standing person whose id is NpcId; null for None, without a world or
+	// when nobody stands so.
+	AVandrelNpc* FindPersonActor(FName NpcId) const;
 	bool HasHuntKeeper() const { return HuntKeeper.IsValid(); }
 	bool HasBeacon() const { return Beacon.IsValid(); }
 
@@ -347,6 +353,10 @@ public:
 	TMap<FName, int64> CraftRefusals;
 	int32 PeopleStanding = 0;
 	int32 PeopleWithoutPoint = 0;
+	// What the people pass has already said, once per game mode.
+	TSet<FName> MarkersSaidWithoutPoint;
+	TSet<FName> PointMarkersSaidWithoutPerson;
+	bool bSaidNoPeople = false;
 	int64 TalkActs[5] = {}; // greet, accept, mark, complete, not_sent
 	TMap<FName, int64> TalkRefusals;
 	int64 JournalReadsNotSent = 0;
@@ -587,6 +597,8 @@ private:
 	void StandUpStations(UVandrelContentClient* Content);
 	void StandUpCreatures(UVandrelContentClient* Content);
 	void StandUpPeople(UVandrelContentClient* Content);
+	// Stands Row's person on the floor under Point; false when nobody stood.
+	bool SeatPerson(const FVandrelNpcDefinition& Row, const ATargetPoint& Point);
 	// Every claim still queued as the zone stops, each at Warning.
 	void LogUnsettledAtStop() const;
 	void WriteMetricsPage();

@@ -2,7 +2,7 @@
 // order the zone needs them. Each does nothing of its own yet and says so at
 // Verbose; the feature that owns a step fills it in here:
 //  - the content stand-up (HandleContentReady): the spawn table and creatures
-//    (combat and creatures), stations (crafting), people (quests and talk).
+//    (combat and creatures), stations (crafting).
 
 #include "VandrelGameMode.h"
 
@@ -19,9 +19,4 @@ void AVandrelGameMode::StandUpStations(UVandrelContentClient*)
 void AVandrelGameMode::StandUpCreatures(UVandrelContentClient*)
 {
 	NoteStep(TEXT("StandUpCreatures"));
-}
-
-void AVandrelGameMode::StandUpPeople(UVandrelContentClient*)
-{
-	NoteStep(TEXT("StandUpPeople"));
 }
