@@ -292,30 +292,45 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 	ContentClient->Refresh();
 	ASSERT_TRUE(FramesUntil([&] { return Log.CountContaining(TEXT("reloaded to content version 8")) == 2; }));
 
-	const std::vector<FString> StandUp = {Step(TEXT("LogSpawnTable")), Step(TEXT("StandUpStations")),
-	                                      Step(TEXT("StandUpCreatures"))};
+	// The spawn table's line, the stations, the creatures' reconciliation (after
+	// whatever the creatures had to warn about), then the people's (after what
+	// the people had to warn about: the fixture's people name markers this map
+	// has no point for).
+	const std::vector<FString> StandUp = {
+	    ServerLine("", TEXT("zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204")),
+	    Step(TEXT("StandUpStations"))};
+	const TArray<FString> Captured = Log.GetLines();
 	int32 From = 0;
 	for (const int32 Version : {7, 8, 8})
 	{
 		std::vector<FString> Expected = {
 		    ServerLine("", FString::Printf(TEXT("zone dezazar reloaded to content version %d"), Version))};
 		Expected.insert(Expected.end(), StandUp.begin(), StandUp.end());
-		// The fixture's people name markers this map has no point for.
-		Expected.push_back(ServerLine(
-		    "",
-		    FString::Printf(TEXT("zone dezazar: people reconciled against content version %d: 0 standing, 0 "
-		                         "stood up this pass, 3 named with no point, 0 point(s) tagged npc:"),
-		                    Version)));
 		const std::vector<int32> At = Order(Expected, From);
 		for (size_t Index = 0; Index < At.size(); ++Index)
 		{
 			ASSERT_GE(At[Index], 0) << Version << ": " << TCHAR_TO_UTF8(*Expected[Index]);
-			// The people pass warns of what it met before its summary, once per game mode.
-			const bool bNext =
-			    Index + 1 == At.size() ? At[Index] > At[Index - 1] : At[Index] == At[Index - 1] + 1;
-			EXPECT_TRUE(Index == 0 || bNext) << TCHAR_TO_UTF8(*Expected[Index]);
+			EXPECT_TRUE(Index == 0 || At[Index] == At[Index - 1] + 1) << TCHAR_TO_UTF8(*Expected[Index]);
 		}
-		From = At.back() + 1;
+		const FString Reconciled =
+		    FString::Printf(TEXT("zone dezazar: creatures reconciled against content version %d: "), Version);
+		int32 Creatures = -1;
+		for (int32 Index = At.back() + 1; Index < Captured.Num() && Creatures < 0; ++Index)
+		{
+			Creatures = Captured[Index].Contains(Reconciled) ? Index : -1;
+		}
+		ASSERT_GE(Creatures, 0) << Version;
+		const std::vector<int32> People = Order(
+		    {ServerLine("",
+		                FString::Printf(TEXT("zone dezazar: people reconciled against content version %d: 0 "
+		                                     "standing, 0 stood up this pass, 3 named with no point, 0 "
+		                                     "point(s) tagged npc:"),
+		                                Version))},
+		    Creatures);
+		ASSERT_GT(People[0], Creatures) << Version;
+		// Only the people's own warnings, said on the first pass alone, come between.
+		EXPECT_EQ(People[0], Creatures + (Version == 7 && From == 0 ? 4 : 1)) << Version;
+		From = People[0] + 1;
 	}
 	EXPECT_EQ(Log.CountContaining(TEXT("people reconciled against content version")), 3)
 	    << "every broadcast runs all four";

@@ -149,7 +149,7 @@ void AVandrelGameMode::BeginPlay()
 		{
 			if (APlayerController* Controller = It->Get())
 			{
-				VandrelRespawn::ListenForPawn(Controller, Cast<AVandrelCharacter>(Controller->GetPawn()));
+				RespawnKeeper->ListenForPawn(Controller, Cast<AVandrelCharacter>(Controller->GetPawn()));
 			}
 		}
 	}
@@ -186,6 +186,11 @@ void AVandrelGameMode::StartDedicatedZone()
 	    });
 	LogBuildProvenance();
 	StartBeacon();
+	// Before the first content-ready, so that every creature stood up can hunt.
+	if (!HuntKeeper)
+	{
+		HuntKeeper = MakeShared<FVandrelHunters>(RegionId);
+	}
 	PositionSaveSeconds = VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
 	if (VandrelPositionSave::SlotsPerInterval(PositionSaveSeconds, PumpSeconds) == 1)
 	{

@@ -39,6 +39,7 @@
 #include "Templates/SharedPointer.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/NameTypes.h"
+#include "UObject/WeakObjectPtr.h"
 #include "VandrelAdmission.h"
 #include "VandrelBagRead.h"
 #include "VandrelBagReadOrder.h"
@@ -51,6 +52,7 @@
 #include "VandrelEquipHost.h"
 #include "VandrelEquipmentRead.h"
 #include "VandrelGatherHost.h"
+#include "VandrelLevelBand.h"
 #include "VandrelLoadout.h"
 #include "VandrelLogoutHost.h"
 #include "VandrelLootHost.h"
@@ -96,6 +98,8 @@ struct FVandrelQuestDefinition;
 struct FVandrelTalkAnswer;
 struct FVandrelLoadout;
 struct FVandrelHunters;
+struct FVandrelCreatureDefinition;
+class AVandrelCreature;
 
 class AVandrelGameMode : public AGameModeBase,
                          public IVandrelCraftHost,
@@ -231,6 +235,7 @@ public:
 		return ResumeCounts[static_cast<int32>(Verdict)];
 	}
 	bool HasRespawnKeeper() const { return RespawnKeeper.IsValid(); }
+	const FVandrelRespawn* GetRespawnKeeper() const { return RespawnKeeper.Get(); }
 	const FVandrelGatherZone* GetGatherZone() const { return GatherKeeper.Get(); }
 	const FVandrelEquipZone* GetEquipZone() const { return EquipKeeper.Get(); }
 	const FVandrelQuestZone* GetQuestZone() const { return QuestZoneKeeper.Get(); }
@@ -399,6 +404,24 @@ public:
 	TMap<FName, int64> CreatureSpawnRefusals;
 	TMap<FName, int64> CreatureResolutions;
 	double LandHectares = 0.0;
+
+	// ---- Creatures (Creatures/): the stand-up at every content-ready.
+	// Adds Heads under Reason when there is at least one.
+	void CountSpawnRefusal(FName Reason, int32 Heads);
+	// Initialises a creature just spawned (not yet finished) from Row at Level;
+	// false when the creature refuses the row. Otherwise the band of its row is
+	// recorded for it, and the bands of creatures gone are swept out.
+	bool InitialiseStoodCreature(AVandrelCreature* Creature, const FVandrelCreatureDefinition& Row,
+	                             int32 Level);
+	// The band each creature this zone stood up stands in, until its death.
+	TMap<TWeakObjectPtr<AVandrelCreature>, FVandrelLevelBand> CreatureLevelBands;
+	// Ids warned about once each, and the warnings said once per game mode.
+	TSet<FName> SpawnPointWarned;
+	TSet<FName> HealthStatWarned;
+	// A missing creature row is warned once per id and content version.
+	TSet<FString> CreatureRowWarned;
+	bool bSaidNoSpawnCap = false;
+	bool bSaidNoLandArea = false;
 	int64 Choices[4] = {}; // offered, recorded, replayed, not_sent
 	TMap<FName, int64> ChoiceRefusals;
 

@@ -4,6 +4,7 @@
 // feature's host gives, so no client waits for an answer that never comes.
 // Only the game's controller is answered.
 
+#include "VandrelAggression.h"
 #include "VandrelChat.h"
 #include "VandrelChatRefusalDetails.h"
 #include "VandrelCraftResult.h"
@@ -44,14 +45,20 @@ void AVandrelGameMode::CancelCraft(APlayerController*, FName)
 	NoteStep(TEXT("CancelCraft"));
 }
 
-void AVandrelGameMode::NoteCreatureDamaged(AVandrelCreature*, AController*, float)
+void AVandrelGameMode::NoteCreatureDamaged(AVandrelCreature* Creature, AController* Instigator, float)
 {
 	NoteStep(TEXT("NoteCreatureDamaged"));
+	if (HuntKeeper)
+	{
+		VandrelAggression::TurnOnAttackerOf(Creature, Instigator);
+	}
 }
 
-void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature*, AController*)
+void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AController*)
 {
 	NoteStep(TEXT("NoteCreatureKilled"));
+	// The band a creature stood up in lives until its death.
+	CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
 }
 
 void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature*)

@@ -16,9 +16,11 @@
 #include "VandrelCreature.h"
 #include "VandrelEncounterClient.h"
 #include "VandrelGameMode.h"
+#include "VandrelHunters.h"
 #include "VandrelJournalClient.h"
 #include "VandrelPools.h"
 #include "VandrelQuestWords.h"
+#include "VandrelRespawn.h"
 #include "VandrelSettlementClient.h"
 #include "VandrelSheetClient.h"
 #include "VandrelSocialClient.h"
@@ -431,7 +433,14 @@ FString AVandrelGameMode::BuildMetricsPage()
 
 	// The loot keeper's families come with its writer.
 	WriteSessionMetrics(Page, Region);
-	// The hunt and respawn keepers' families come with their writers.
+	if (HuntKeeper)
+	{
+		HuntKeeper->WriteMetrics(Page, Region);
+	}
+	if (RespawnKeeper)
+	{
+		RespawnKeeper->WriteMetrics(Page, Region);
+	}
 	WriteChoiceMetrics(Page, Region);
 	WriteGatherMetrics(Page, Region);
 	// The quest-zone keeper's families come with its writer.

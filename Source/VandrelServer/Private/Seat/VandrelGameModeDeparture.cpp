@@ -36,7 +36,7 @@ bool AVandrelGameMode::FindDeparturePosition(APlayerController* Controller, FVec
 		bFound = true;
 	}
 	FVector Wake;
-	if (RespawnKeeper && VandrelRespawn::FindWakePoint(*RespawnKeeper, Controller, Wake))
+	if (RespawnKeeper && RespawnKeeper->WakePointOf(Controller, Wake))
 	{
 		OutPosition = Wake;
 		Suffix = TEXT(" (its wake point: it was down)");
@@ -107,7 +107,7 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	ArrivalMarkers.Remove(Key);
 	if (RespawnKeeper && Controller != nullptr)
 	{
-		VandrelRespawn::HandleLeftWhileDown(*RespawnKeeper, Controller);
+		RespawnKeeper->HandleLeftWhileDown(Controller);
 	}
 	ResumePositions.Remove(Key);
 	PositionSamples.Remove(Key);
