@@ -75,6 +75,8 @@
 #include "VandrelZoneKeys.h"
 
 class APlayerStart;
+class ATargetPoint;
+class AVandrelNpc;
 class AVandrelCharacter;
 class AVandrelPlayerController;
 class AVandrelPlayerState;
@@ -93,6 +95,11 @@ struct FVandrelEncounterParticipant;
 struct FVandrelAwardAnswer;
 struct FVandrelBagSnapshot;
 struct FVandrelBar;
+struct FVandrelNpcDefinition;
+struct FVandrelJournalRead;
+struct FVandrelJournalSnapshot;
+struct FVandrelQuestDefinition;
+struct FVandrelTalkAnswer;
 struct FVandrelLoadout;
 struct FVandrelHunters;
 struct FVandrelCreatureDefinition;
@@ -239,6 +246,31 @@ public:
 	bool HasGatherKeeper() const { return GatherKeeper.IsValid(); }
 	bool HasQuestZoneKeeper() const { return QuestZoneKeeper.IsValid(); }
 	bool HasLootKeeper() const { return LootKeeper.IsValid(); }
+	// The standing person whose id is NpcId; null for None, without a world or
+	// when nobody stands so.
+	AVandrelNpc* FindPersonActor(FName NpcId) const;
+
+	// A press at a person: the first failing of the seven facts, in the order
+	// the judgement takes them; None when the press passes.
+	static FName TalkReachWord(bool bAdmitted, bool bHasBody, bool bDead, bool bPersonKnown,
+	                           bool bPersonStanding, bool bReachRow, bool bWithinReach);
+	// Judges Controller's press at NpcId; on false it has refused the press
+	// already. Gives back the game's player state, the person's row and the
+	// standing person.
+	bool JudgeTalkReach(APlayerController* Controller, FName NpcId, int32 Attempt,
+	                    AVandrelPlayerState*& OutState, FVandrelNpcDefinition& OutPerson,
+	                    AVandrelNpc*& OutStanding);
+	// Counts, logs and answers one refusal (Controller may be null).
+	void RefuseTalk(APlayerController* Controller, FName NpcId, int32 Attempt, FName Word,
+	                const FString& Sentence);
+	// Counts a refusal word; one this build does not know counts as unknown,
+	// with a warning, and still reaches the player as it came.
+	void CountTalkRefusal(FName Word);
+	// What a person says to a character of Level with Journal.
+	static void ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
+	                              int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
+	                              const TMap<FName, FVandrelQuestDefinition>& Quests, int32 TrivialGap,
+	                              FName VendorId);
 	bool HasHuntKeeper() const { return HuntKeeper.IsValid(); }
 	bool HasBeacon() const { return Beacon.IsValid(); }
 
@@ -356,6 +388,13 @@ public:
 	TMap<FName, int64> CraftRefusals;
 	int32 PeopleStanding = 0;
 	int32 PeopleWithoutPoint = 0;
+	// What the people pass has already said, once per game mode.
+	TSet<FName> MarkersSaidWithoutPoint;
+	TSet<FName> PointMarkersSaidWithoutPerson;
+	bool bSaidNoPeople = false;
+	// Every talk press, talk act and choice of a controller raises its attempt.
+	TVandrelPlayerMap<int32> TalkAttempts;
+	bool bSaidNoTalkReach = false;
 	int64 TalkActs[5] = {}; // greet, accept, mark, complete, not_sent
 	TMap<FName, int64> TalkRefusals;
 	int64 JournalReadsNotSent = 0;
@@ -663,6 +702,12 @@ private:
 	void StandUpStations(UVandrelContentClient* Content);
 	void StandUpCreatures(UVandrelContentClient* Content);
 	void StandUpPeople(UVandrelContentClient* Content);
+	// Stands Row's person on the floor under Point; false when nobody stood.
+	bool SeatPerson(const FVandrelNpcDefinition& Row, const ATargetPoint& Point);
+	// The journal read of a press answered: the press is answered from it.
+	void HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakController,
+	                               const FVandrelNpcDefinition& Person, int32 Attempt, int32 Level,
+	                               const FString& CharacterId, const FVandrelJournalRead& Read);
 	// Every claim still queued as the zone stops, each at Warning.
 	void LogUnsettledAtStop() const;
 	void WriteMetricsPage();

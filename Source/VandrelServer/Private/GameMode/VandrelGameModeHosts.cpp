@@ -43,16 +43,6 @@ void AVandrelGameMode::CancelCraft(APlayerController*, FName)
 	NoteStep(TEXT("CancelCraft"));
 }
 
-void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
-{
-	NoteStep(TEXT("RequestTalk"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientTalkAnswered(
-		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
-	}
-}
-
 void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId, FName, EVandrelTalkAct)
 {
 	NoteStep(TEXT("RequestTalkAct"));
