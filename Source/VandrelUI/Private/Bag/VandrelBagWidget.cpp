@@ -1,17 +1,39 @@
 #include "VandrelBagWidget.h"
 
+#include "Blueprint/WidgetLayoutLibrary.h"
+#include "Blueprint/WidgetTree.h"
 #include "Components/Border.h"
 #include "Components/Button.h"
+#include "Components/ButtonSlot.h"
+#include "Components/HorizontalBox.h"
+#include "Components/HorizontalBoxSlot.h"
 #include "Components/Image.h"
+#include "Components/Overlay.h"
+#include "Components/OverlaySlot.h"
 #include "Components/ScrollBox.h"
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
+#include "Components/VerticalBoxSlot.h"
+#include "Engine/GameInstance.h"
+#include "Engine/Texture2D.h"
+#include "GameFramework/PlayerController.h"
+#include "InputCoreTypes.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelBagHandle.h"
 #include "VandrelBagSnapshot.h"
+#include "VandrelBagView.h"
+#include "VandrelContentClient.h"
+#include "VandrelInitials.h"
+#include "VandrelItem.h"
+#include "VandrelItemIcon.h"
 #include "VandrelItemTooltipClass.h"
 #include "VandrelItemTooltipWidget.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+#include "VandrelRarity.h"
+#include "VandrelUILog.h"
+#include "VandrelVendorText.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelBagWidget, VandrelUI)
 {
@@ -40,6 +62,7 @@ IMPLEMENT_VANDREL_CLASS(UVandrelBagWidget, VandrelUI)
 	    .Property(TEXT("TooltipClass"), &ThisClass::TooltipClass, CPF_None)
 	    .Property(TEXT("Tooltip"), &ThisClass::Tooltip, CPF_Transient)
 	    .Function(TEXT("CloseBag"), &ThisClass::CloseBag)
+	    .Function(TEXT("RebuildGrid"), &ThisClass::RebuildGrid)
 	    .Function(TEXT("HandleBagChanged"), &ThisClass::HandleBagChanged)
 	    .Function(TEXT("HandleCloseClicked"), &ThisClass::HandleCloseClicked)
 	    .Function(TEXT("HandleContentReady"), &ThisClass::HandleContentReady);
@@ -47,15 +70,180 @@ IMPLEMENT_VANDREL_CLASS(UVandrelBagWidget, VandrelUI)
 
 UVandrelBagWidget::UVandrelBagWidget() : TooltipClass(VandrelItemTooltipClass::Get()) {}
 
-// The bag's drawing and interactions fill in these steps; the class is whole
-// as the engine and its Blueprint see it.
+namespace
+{
+const TCHAR* const BagClassPath = TEXT("/Game/UI/WBP_VandrelBag.WBP_VandrelBag_C");
+constexpr int32 BagZOrder = 900;
+constexpr float DefaultCellSize = 72.0f;
+constexpr float DefaultCellGap = 8.0f;
+
+void ShowText(UTextBlock* Block, const FText& Text)
+{
+	if (Block == nullptr)
+	{
+		return;
+	}
+	if (!Block->GetText().EqualTo(Text))
+	{
+		Block->SetText(Text);
+	}
+	const ESlateVisibility Wanted = Text.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::Visible;
+	if (Block->GetVisibility() != Wanted)
+	{
+		Block->SetVisibility(Wanted);
+	}
+}
+} // namespace
+
+// ---- Opening and closing ------------------------------------------------------
+
+UVandrelBagWidget* UVandrelBagWidget::OpenBag(APlayerController* Controller, bool bInPreview,
+                                              EVandrelBagPreviewState State)
+{
+	if (Controller == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("OpenBag called with no player controller; nothing shown"));
+		return nullptr;
+	}
+	UClass* Class = StaticLoadClass(UVandrelBagWidget::StaticClass(), nullptr, BagClassPath);
+	if (Class == nullptr || !Class->IsChildOf(UVandrelBagWidget::StaticClass()))
+	{
+		UE_LOG(LogVandrelUI, Error,
+		       TEXT("no bag panel at %s -- run game/Scripts/make-widget-blueprints.bat, and check the cook "
+		            "carried /Game/UI if this is a packaged build"),
+		       BagClassPath);
+		return nullptr;
+	}
+	UVandrelBagWidget* Bag = CreateWidget<UVandrelBagWidget>(Controller, Class);
+	if (Bag == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the bag panel"));
+		return nullptr;
+	}
+	Bag->bCursorWasShown = Controller->bShowMouseCursor;
+	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
+	Bag->bControllerWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
+	// Set before the widget comes on screen: its construction draws with them.
+	// The capture stubs come with the preview screen; a preview draws unread.
+	Bag->bPreview = bInPreview;
+	Bag->bOpenedByOpenBag = true;
+	Bag->AddToViewport(BagZOrder);
+	FInputModeGameAndUI Mode;
+	Mode.SetWidgetToFocus(Bag)
+	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+	    .SetHideCursorDuringCapture(false);
+	Controller->SetInputMode(Mode);
+	Controller->bShowMouseCursor = true;
+	UE_LOG(LogVandrelUI, Log, TEXT("bag panel opened for %s%s"), *Controller->GetName(),
+	       bInPreview ? TEXT(" (preview: a stubbed bag)") : TEXT(""));
+	(void)State;
+	return Bag;
+}
+
+void UVandrelBagWidget::CloseBag()
+{
+	if (!bOpenedByOpenBag)
+	{
+		return;
+	}
+	APlayerController* Controller = GetOwningPlayer();
+	RemoveFromParent();
+	if (Controller != nullptr)
+	{
+		AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
+		if (bControllerWasInCursorMode && Game != nullptr)
+		{
+			Game->EnterCursorMode();
+		}
+		else if (bCursorWasShown)
+		{
+			FInputModeUIOnly Mode;
+			Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
+			Controller->SetInputMode(Mode);
+			Controller->bShowMouseCursor = true;
+		}
+		else
+		{
+			Controller->SetInputMode(FInputModeGameOnly());
+			Controller->bShowMouseCursor = false;
+		}
+	}
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: bag panel closed"), *GetName());
+}
+
+void UVandrelBagWidget::HandleCloseClicked()
+{
+	CloseBag();
+}
+
+// ---- Construction and destruction ------------------------------------------
+
 void UVandrelBagWidget::NativeConstruct()
 {
 	UUserWidget::NativeConstruct();
+	if (CloseButton != nullptr)
+	{
+		CloseButton->SetVisibility(bOpenedByOpenBag ? ESlateVisibility::Visible
+		                                            : ESlateVisibility::Collapsed);
+		CloseButton->OnClicked.AddUniqueDynamic(this, &UVandrelBagWidget::HandleCloseClicked);
+	}
+	ShowText(StatusText,
+	         bPreview ? NSLOCTEXT("Vandrel", "BagPreview", "Preview from the front-end map: a stubbed bag.")
+	                  : NSLOCTEXT("Vandrel", "BagStatus", "As the zone last read it."));
+	APlayerController* Controller = GetOwningPlayer();
+	if (AVandrelPlayerState* State =
+	        Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr)
+	{
+		State->OnBagChanged.AddUniqueDynamic(this, &UVandrelBagWidget::HandleBagChanged);
+		BoundPlayerState = State;
+	}
+	else if (!bPreview)
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: the owning player has no AVandrelPlayerState, so no bag snapshot can arrive"),
+		       *GetName());
+	}
+	if (UGameInstance* Instance = GetGameInstance())
+	{
+		if (UVandrelContentClient* Content = Instance->GetSubsystem<UVandrelContentClient>())
+		{
+			Content->OnContentReady.AddUniqueDynamic(this, &UVandrelBagWidget::HandleContentReady);
+			BoundContentClient = Content;
+		}
+	}
+	RebuildGrid();
+	const FVandrelBagSnapshot Bag = CurrentBag();
+	UE_LOG(
+	    LogVandrelUI, Log,
+	    TEXT("%s: bag screen ready, version %d, %d stack(s) in %d slot(s), %d row(s) drawn, scale %.3f, %s"),
+	    *GetName(), Bag.Version, Bag.Stacks.Num(), Bag.Slots, RowHandles.Num(),
+	    UWidgetLayoutLibrary::GetViewportScale(this),
+	    bPreview ? TEXT("preview") : (bOpenedByOpenBag ? TEXT("standalone") : TEXT("hosted")));
 }
 
 void UVandrelBagWidget::NativeDestruct()
 {
+	if (AVandrelPlayerState* State = BoundPlayerState.Get())
+	{
+		State->OnBagChanged.RemoveDynamic(this, &UVandrelBagWidget::HandleBagChanged);
+	}
+	BoundPlayerState.Reset();
+	if (UVandrelContentClient* Content = BoundContentClient.Get())
+	{
+		Content->OnContentReady.RemoveDynamic(this, &UVandrelBagWidget::HandleContentReady);
+	}
+	BoundContentClient.Reset();
+	CloseItemTooltip();
+	if (Tooltip != nullptr)
+	{
+		Tooltip->RemoveFromParent();
+		Tooltip = nullptr;
+	}
+	HoveredSlot = -1;
+	if (CloseButton != nullptr)
+	{
+		CloseButton->OnClicked.RemoveDynamic(this, &UVandrelBagWidget::HandleCloseClicked);
+	}
 	UUserWidget::NativeDestruct();
 }
 
@@ -71,6 +259,12 @@ bool UVandrelBagWidget::NativeSupportsKeyboardFocus() const
 
 FReply UVandrelBagWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
 {
+	// A hosted bag lets Escape through to whatever holds it.
+	if (InKeyEvent.GetKey() == EKeys::Escape && bOpenedByOpenBag)
+	{
+		CloseBag();
+		return FReply::Handled();
+	}
 	return UUserWidget::NativeOnKeyDown(InGeometry, InKeyEvent);
 }
 
@@ -80,16 +274,298 @@ FReply UVandrelBagWidget::NativeOnMouseButtonDown(const FGeometry& InGeometry,
 	return UUserWidget::NativeOnMouseButtonDown(InGeometry, InMouseEvent);
 }
 
-void UVandrelBagWidget::CloseBag()
+// ---- Bag and content events -------------------------------------------------
+
+void UVandrelBagWidget::HandleBagChanged(const FVandrelBagSnapshot& Bag)
 {
-	RemoveFromParent();
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: bag version %d arrived, %d stack(s) in %d slot(s); redrawing"),
+	       *GetName(), Bag.Version, Bag.Stacks.Num(), Bag.Slots);
+	RebuildGrid();
 }
 
-void UVandrelBagWidget::HandleCloseClicked()
+void UVandrelBagWidget::HandleContentReady(int32 ContentVersion)
 {
-	CloseBag();
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: content version %d arrived; redrawing the bag"), *GetName(),
+	       ContentVersion);
+	RebuildGrid();
 }
 
-void UVandrelBagWidget::HandleBagChanged(const FVandrelBagSnapshot& Bag) {}
+FVandrelBagSnapshot UVandrelBagWidget::CurrentBag() const
+{
+	const APlayerController* Controller = GetOwningPlayer();
+	if (const AVandrelPlayerState* State =
+	        Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr)
+	{
+		return State->GetBag();
+	}
+	return FVandrelBagSnapshot();
+}
 
-void UVandrelBagWidget::HandleContentReady(int32 ContentVersion) {}
+void UVandrelBagWidget::CloseItemTooltip()
+{
+	if (Tooltip != nullptr)
+	{
+		Tooltip->SetVisibility(ESlateVisibility::Collapsed);
+	}
+	TooltipSlot = -1;
+}
+
+// ---- Drawing ------------------------------------------------------------------
+
+float UVandrelBagWidget::CellGap() const
+{
+	const UHorizontalBoxSlot* Slot =
+	    StackCellTemplate != nullptr ? Cast<UHorizontalBoxSlot>(StackCellTemplate->Slot) : nullptr;
+	return Slot != nullptr ? Slot->GetPadding().Right : DefaultCellGap;
+}
+
+float UVandrelBagWidget::CellSize() const
+{
+	return StackIconTemplate != nullptr ? StackIconTemplate->GetWidthOverride() : DefaultCellSize;
+}
+
+void UVandrelBagWidget::RebuildGrid()
+{
+	if (StackList == nullptr)
+	{
+		return;
+	}
+	StackList->ClearChildren();
+	RowHandles.Reset();
+	CloseItemTooltip();
+	HoveredSlot = -1;
+	Tally = FDrawTally();
+
+	const FVandrelBagSnapshot Bag = CurrentBag();
+	const EVandrelBagState State = VandrelBagView::StateFor(Bag.Version, Bag.Slots, Bag.Stacks.Num());
+	const bool bUnread = State == EVandrelBagState::Unread;
+	ShowText(BagCount, bUnread ? FText() : VandrelBagView::CountLine(Bag.Stacks.Num(), Bag.Slots));
+	ShowText(BagPurse, bUnread ? FText() : VandrelVendorText::PurseLine(Bag.bCopperKnown, Bag.Copper));
+	ShowText(BagEmptyText, VandrelBagView::StateSentence(State));
+	if (bUnread)
+	{
+		UE_LOG(LogVandrelUI, Log,
+		       TEXT("%s: bag unread (version %d, %d slot(s)); no grid drawn over %d stack(s)"), *GetName(),
+		       Bag.Version, Bag.Slots, Bag.Stacks.Num());
+		return;
+	}
+
+	const UGameInstance* Instance = GetGameInstance();
+	const UVandrelContentClient* Content =
+	    Instance != nullptr ? Instance->GetSubsystem<UVandrelContentClient>() : nullptr;
+	const FVandrelBagGrid Grid = VandrelBagView::LayGrid(Bag);
+	if (Grid.LeftOut > 0)
+	{
+		UE_LOG(
+		    LogVandrelUI, Warning,
+		    TEXT("%s: the bag asks for %lld cell(s); drawing the first %d and leaving out %d stack(s) beyond "
+		         "them"),
+		    *GetName(), static_cast<long long>(Grid.CellsAsked), Grid.Cells.Num(), Grid.LeftOut);
+	}
+	const float Gap = CellGap();
+	int32 StackCells = 0;
+	int32 EmptyCells = 0;
+	for (int32 Row = 0; Row < Grid.Rows; ++Row)
+	{
+		UHorizontalBox* Line = WidgetTree->ConstructWidget<UHorizontalBox>();
+		for (int32 Column = 0; Column < VandrelBagView::Columns; ++Column)
+		{
+			const int32 Index = Row * VandrelBagView::Columns + Column;
+			if (Index >= Grid.Cells.Num())
+			{
+				break;
+			}
+			UWidget* Cell = nullptr;
+			if (Grid.Cells[Index] >= 0)
+			{
+				Cell = MakeStackCell(Bag.Stacks[Grid.Cells[Index]], Content);
+				++StackCells;
+			}
+			else
+			{
+				Cell = MakeEmptyCell();
+				++EmptyCells;
+			}
+			if (UHorizontalBoxSlot* Slot = Line->AddChildToHorizontalBox(Cell))
+			{
+				Slot->SetPadding(
+				    FMargin(0.0f, 0.0f, Column < VandrelBagView::Columns - 1 ? Gap : 0.0f, 0.0f));
+				Slot->SetVerticalAlignment(VAlign_Top);
+			}
+		}
+		if (UVerticalBoxSlot* Slot = StackList->AddChildToVerticalBox(Line))
+		{
+			Slot->SetPadding(FMargin(0.0f, 0.0f, 0.0f, Row < Grid.Rows - 1 ? Gap : 0.0f));
+		}
+	}
+	if (StackScroll != nullptr)
+	{
+		StackScroll->ScrollToStart();
+	}
+	const FString Past = Grid.PastLastSlot > 0
+	                         ? FString::Printf(TEXT("; %d stack(s) past the last slot"), Grid.PastLastSlot)
+	                         : FString();
+	UE_LOG(
+	    LogVandrelUI, Log,
+	    TEXT("%s: bag drew a grid of %d row(s) x %d for %d slot(s), version %d: %d stack(s) -- %d with a "
+	         "picture, "
+	         "%d with initials, %d framed in a tier's colour, %d with a quality numeral -- and %d empty "
+	         "cell(s)%s%s"),
+	    *GetName(), Grid.Rows, VandrelBagView::Columns, Bag.Slots, Bag.Version, StackCells, Tally.Pictured,
+	    Tally.Initialled, Tally.Framed, Tally.Numbered, EmptyCells, *Past,
+	    bPreview
+	        ? TEXT(
+	              " (STUB: the preview's snapshot; names, tiers and pictures are the bundle's and the pak's)")
+	        : TEXT(""));
+}
+
+UWidget* UVandrelBagWidget::MakeEmptyCell()
+{
+	UBorder* Border = WidgetTree->ConstructWidget<UBorder>();
+	if (StackEmptyCellTemplate != nullptr)
+	{
+		Border->SetBrush(StackEmptyCellTemplate->GetBrush());
+		Border->SetPadding(StackEmptyCellTemplate->GetPadding());
+	}
+	Border->SetVisibility(ESlateVisibility::HitTestInvisible);
+	USizeBox* Size = WidgetTree->ConstructWidget<USizeBox>();
+	Size->SetWidthOverride(CellSize());
+	Size->SetHeightOverride(CellSize());
+	Size->SetContent(Border);
+	return Size;
+}
+
+UTextBlock* UVandrelBagWidget::CloneText(const UTextBlock* Template, const FText& Text)
+{
+	UTextBlock* Block = WidgetTree->ConstructWidget<UTextBlock>();
+	if (Template != nullptr)
+	{
+		Block->SetFont(Template->GetFont());
+		Block->SetColorAndOpacity(Template->GetColorAndOpacity());
+	}
+	Block->SetText(Text);
+	return Block;
+}
+
+UWidget* UVandrelBagWidget::MakeStackCell(const FVandrelBagStack& Stack, const UVandrelContentClient* Content)
+{
+	FVandrelItem Item;
+	const bool bKnown = Content != nullptr && Content->FindItem(Stack.ItemId, Item);
+	FVandrelRarity Rarity;
+	bool bFramed = false;
+	UTexture2D* Picture = nullptr;
+	FText Initials = NSLOCTEXT("Vandrel", "BagUnknownInitial", "?");
+	if (bKnown)
+	{
+		bFramed = Content->FindRarity(Item.RarityId, Rarity) && VandrelBagView::TierWearsColour(Rarity.Tier);
+		Picture = VandrelItemIcon::LoadIconTexture(Item);
+		Initials = VandrelUI::MakeInitials(Item.DisplayName);
+	}
+	const FText Numeral = VandrelBagView::QualityNumeral(Content, Stack);
+	const FText Count = VandrelBagView::CountText(Stack.Quantity);
+
+	UBorder* Frame = WidgetTree->ConstructWidget<UBorder>();
+	if (StackIconTemplateFrame != nullptr)
+	{
+		FSlateBrush Brush = StackIconTemplateFrame->GetBrush();
+		if (bFramed)
+		{
+			Brush.TintColor = FSlateColor(Rarity.Colour);
+		}
+		Frame->SetBrush(Brush);
+		Frame->SetPadding(StackIconTemplateFrame->GetPadding());
+	}
+	else if (bFramed)
+	{
+		Frame->SetBrushColor(Rarity.Colour);
+	}
+	UBorder* Ground = WidgetTree->ConstructWidget<UBorder>();
+	if (StackIconTemplateGround != nullptr)
+	{
+		Ground->SetBrush(StackIconTemplateGround->GetBrush());
+		Ground->SetPadding(StackIconTemplateGround->GetPadding());
+	}
+	UOverlay* Layers = WidgetTree->ConstructWidget<UOverlay>();
+	if (Picture != nullptr)
+	{
+		UImage* Image = WidgetTree->ConstructWidget<UImage>();
+		if (StackIconTemplateImage != nullptr)
+		{
+			Image->SetBrush(StackIconTemplateImage->GetBrush());
+		}
+		Image->SetBrushFromTexture(Picture, false);
+		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Image))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Fill);
+			Slot->SetVerticalAlignment(VAlign_Fill);
+		}
+		++Tally.Pictured;
+	}
+	else
+	{
+		UTextBlock* Letters = CloneText(StackInitialTemplate, Initials);
+		Letters->SetJustification(ETextJustify::Center);
+		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Letters))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Center);
+			Slot->SetVerticalAlignment(VAlign_Center);
+		}
+		++Tally.Initialled;
+	}
+	if (!Count.IsEmpty())
+	{
+		UTextBlock* Figure = CloneText(StackCountTemplate, Count);
+		Figure->SetJustification(ETextJustify::Right);
+		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Figure))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Right);
+			Slot->SetVerticalAlignment(VAlign_Bottom);
+			Slot->SetPadding(FMargin(0.0f, 0.0f, 3.0f, 0.0f));
+		}
+	}
+	if (!Numeral.IsEmpty())
+	{
+		UTextBlock* Rank = CloneText(StackQualityTemplate, Numeral);
+		Rank->SetJustification(ETextJustify::Left);
+		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Rank))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Left);
+			Slot->SetVerticalAlignment(VAlign_Top);
+			Slot->SetPadding(FMargin(3.0f, 0.0f, 0.0f, 0.0f));
+		}
+		++Tally.Numbered;
+	}
+	if (bFramed)
+	{
+		++Tally.Framed;
+	}
+	Ground->SetContent(Layers);
+	Frame->SetContent(Ground);
+	USizeBox* Size = WidgetTree->ConstructWidget<USizeBox>();
+	Size->SetWidthOverride(CellSize());
+	Size->SetHeightOverride(CellSize());
+	Size->SetContent(Frame);
+
+	UButton* Button = WidgetTree->ConstructWidget<UButton>();
+	if (StackCellTemplate != nullptr)
+	{
+		Button->SetStyle(StackCellTemplate->GetStyle());
+	}
+	if (!bKnown)
+	{
+		Button->SetToolTipText(VandrelBagView::ItemName(FText(), Stack.ItemId));
+	}
+	if (UButtonSlot* Slot = Cast<UButtonSlot>(Button->SetContent(Size)))
+	{
+		Slot->SetPadding(FMargin(0.0f));
+		Slot->SetHorizontalAlignment(HAlign_Fill);
+		Slot->SetVerticalAlignment(VAlign_Fill);
+	}
+	UVandrelBagHandle* Handle = NewObject<UVandrelBagHandle>(this);
+	Handle->Owner = this;
+	Handle->SlotIndex = Stack.SlotIndex;
+	RowHandles.Add(Handle);
+	Button->OnHovered.AddUniqueDynamic(Handle, &UVandrelBagHandle::HandleHovered);
+	Button->OnUnhovered.AddUniqueDynamic(Handle, &UVandrelBagHandle::HandleUnhovered);
+	return Button;
+}
