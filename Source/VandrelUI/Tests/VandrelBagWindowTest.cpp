@@ -11,10 +11,12 @@
 #include "Components/HorizontalBox.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
+#include "Framework/Application/SlateApplication.h"
 #include "VandrelBagSnapshot.h"
 #include "VandrelBagWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelHudTestGame.h"
+#include "VandrelItemTooltipWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 
@@ -116,6 +118,14 @@ std::vector<std::vector<std::string>> Cells(UVandrelBagWidget* Bag)
 		Rows.push_back(Line);
 	}
 	return Rows;
+}
+
+// The middle of the drawn cell of Slot, in viewport pixels.
+FVector2D CellMiddle(UVandrelBagWidget* Bag, int32 Slot)
+{
+	UHorizontalBox* Row = Cast<UHorizontalBox>(Grid(Bag)->GetChildAt(Slot / 7));
+	const FGeometry& Geometry = Row->GetChildAt(Slot % 7)->GetCachedGeometry();
+	return Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
 }
 
 std::string Name(UVandrelBagWidget* Bag)
@@ -296,4 +306,114 @@ TEST(VandrelBagWindow, AHostedBagHasNoCloseButtonAndLetsEscapeThrough)
 	EXPECT_TRUE(Bag->IsInViewport());
 	EXPECT_EQ(Game.CountUILines("Log: " + Name(Bag) + ": bag panel closed"), 0);
 	Bag->RemoveFromParent();
+}
+
+// Rests and right-clicks through the viewport, on the test's clock: the card
+// opens once after a quarter second's rest, leaving or a redraw closes it; a
+// right-click wears what can be worn and sends nothing for the rest.
+TEST(VandrelBagWindow, ARestingPointerOpensTheCardAndARightClickWears)
+{
+	FVandrelHudTestGame Game;
+	// The sample blade without its bind rule, so it is worn at once.
+	FString Bundle(std::string_view(HudBundle({})));
+	const FString BindsWhenWorn(TEXT("\"binding\": \"on_equip\""));
+	const int32 Bind = Bundle.Find(BindsWhenWorn);
+	ASSERT_GE(Bind, 0);
+	Bundle = Bundle.Left(Bind) + TEXT("\"binding\": \"none\"") + Bundle.Mid(Bind + BindsWhenWorn.Len());
+	VandrelContent::ParseBundle(*Game.Content, Bundle);
+	UVandrelBagWidget* Bag =
+	    UVandrelBagWidget::OpenBag(Game.Controller, false, EVandrelBagPreviewState::Unread);
+	ASSERT_NE(Bag, nullptr);
+	FVandrelBagStack BoundChest = Stack("deep_chest", 1);
+	BoundChest.bBoundToMe = true;
+	Write(Game, 40,
+	      {Stack("wpn_cinder_blade", 0, 1, 2), BoundChest, Stack("deep_chest", 2),
+	       Stack("mat_reed_fibre", 3, 5), Stack("itm_not_in_this_bundle", 4)});
+	Game.Frame(2);
+	FSlateApplication& App = Game.App();
+	const auto Point = [&](const FVector2D& At)
+	{
+		App.SetCursorPos(At);
+		App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
+	};
+	const auto RightClick = [&](const FVector2D& At, const FKey& Button = EKeys::RightMouseButton)
+	{
+		const bool bHandled = App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, Button));
+		App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, Button));
+		return bHandled;
+	};
+	const std::string Open0 = "Log: " + Name(Bag) + ": tooltip open for slot 1 (wpn_cinder_blade, rare)";
+	const auto Opened = [&](const std::string& Start)
+	{
+		int32 Count = 0;
+		for (const std::string& Line : Game.UILines())
+		{
+			Count += Line.rfind(Start, 0) == 0 ? 1 : 0;
+		}
+		return Count;
+	};
+
+	const FVector2D Blade = CellMiddle(Bag, 0);
+	Point(Blade);
+	Game.Driver.StepFrames(3, 0.0625f); // 0.1875 s of rest
+	EXPECT_EQ(Opened(Open0), 0);
+	EXPECT_TRUE(Bag->GetTooltip() == nullptr || !Bag->GetTooltip()->IsVisible());
+	Game.Driver.StepFrames(1, 0.0625f); // 0.25 s
+	EXPECT_EQ(Opened(Open0), 1) << Game.UILines().back();
+	ASSERT_NE(Bag->GetTooltip(), nullptr);
+	EXPECT_TRUE(Bag->GetTooltip()->IsInViewport());
+	EXPECT_EQ(Bag->GetTooltip()->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(Bag->GetTooltipSlot(), 0);
+	Game.Driver.StepFrames(8, 0.0625f);
+	EXPECT_EQ(Opened(Open0), 1); // once while the pointer rests
+
+	// Moving to another stack closes the first card and opens the second a
+	// quarter second after entering it.
+	const FVector2D Chest = CellMiddle(Bag, 2);
+	Point(Chest);
+	EXPECT_EQ(Bag->GetTooltip()->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Bag->GetTooltipSlot(), -1);
+	Game.Driver.StepFrames(3, 0.0625f);
+	EXPECT_EQ(Opened("Log: " + Name(Bag) + ": tooltip open for slot 3 (deep_chest, uncommon)"), 0);
+	Game.Driver.StepFrames(1, 0.0625f);
+	EXPECT_EQ(Opened("Log: " + Name(Bag) + ": tooltip open for slot 3 (deep_chest, uncommon)"), 1);
+
+	// An unbound copy of an item that binds when worn sends nothing.
+	EXPECT_TRUE(RightClick(Chest));
+	EXPECT_TRUE(Game.Mode->WearRequests.empty());
+
+	// A left click does nothing; a right-click on the blade wears it.
+	Point(Blade);
+	Game.Driver.StepFrames(4, 0.0625f);
+	EXPECT_EQ(Bag->GetTooltipSlot(), 0);
+	RightClick(Blade, EKeys::LeftMouseButton);
+	EXPECT_TRUE(Game.Mode->WearRequests.empty());
+	EXPECT_TRUE(RightClick(Blade));
+	EXPECT_EQ(Game.Mode->WearRequests, (std::vector<std::string>{"copy-0 -1"}));
+	EXPECT_EQ(Bag->GetTooltipSlot(), -1);
+	EXPECT_EQ(Bag->GetTooltip()->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Game.CountUILines("Log: " + Name(Bag) + ": right-click wears copy-0 (wpn_cinder_blade)"), 1);
+
+	// A bound copy of a bind-on-wear item goes at once; a material and an
+	// unknown item are swallowed and send nothing, as does an empty cell.
+	Point(CellMiddle(Bag, 1));
+	EXPECT_TRUE(RightClick(CellMiddle(Bag, 1)));
+	Point(CellMiddle(Bag, 3));
+	EXPECT_TRUE(RightClick(CellMiddle(Bag, 3)));
+	Point(CellMiddle(Bag, 4));
+	EXPECT_TRUE(RightClick(CellMiddle(Bag, 4)));
+	Point(CellMiddle(Bag, 5));
+	RightClick(CellMiddle(Bag, 5));
+	EXPECT_EQ(Game.Mode->WearRequests, (std::vector<std::string>{"copy-0 -1", "copy-1 -1"}));
+
+	// A redraw closes the card and forgets the hover.
+	Point(Blade);
+	Game.Driver.StepFrames(4, 0.0625f);
+	EXPECT_EQ(Bag->GetTooltipSlot(), 0);
+	Write(Game, 40, {Stack("wpn_cinder_blade", 0, 1, 2)});
+	EXPECT_EQ(Bag->GetTooltipSlot(), -1);
+	EXPECT_EQ(Bag->GetTooltip()->GetVisibility(), ESlateVisibility::Collapsed);
+	Game.Driver.StepFrames(8, 0.0625f);
+	EXPECT_EQ(Bag->GetTooltipSlot(), -1);
+	Bag->CloseBag();
 }

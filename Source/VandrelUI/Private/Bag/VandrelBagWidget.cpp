@@ -18,6 +18,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/Texture2D.h"
 #include "GameFramework/PlayerController.h"
+#include "HAL/PlatformTime.h"
 #include "InputCoreTypes.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelBagHandle.h"
@@ -27,11 +28,15 @@
 #include "VandrelInitials.h"
 #include "VandrelItem.h"
 #include "VandrelItemIcon.h"
+#include "VandrelItemSlot.h"
+#include "VandrelItemText.h"
 #include "VandrelItemTooltipClass.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelPopupPlacement.h"
 #include "VandrelRarity.h"
+#include "VandrelTooltip.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorText.h"
 
@@ -76,6 +81,9 @@ const TCHAR* const BagClassPath = TEXT("/Game/UI/WBP_VandrelBag.WBP_VandrelBag_C
 constexpr int32 BagZOrder = 900;
 constexpr float DefaultCellSize = 72.0f;
 constexpr float DefaultCellGap = 8.0f;
+constexpr double HoverDelaySeconds = 0.25;
+constexpr int32 TooltipZOrder = 950;
+const TCHAR* const TooltipPath = TEXT("/Game/UI/WBP_VandrelItemTooltip");
 
 void ShowText(UTextBlock* Block, const FText& Text)
 {
@@ -250,6 +258,23 @@ void UVandrelBagWidget::NativeDestruct()
 void UVandrelBagWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+	// The card opens once a pointer has rested on a cell; it stays where it
+	// was placed and does not follow the pointer.
+	if (HoveredSlot >= 0 && HoveredSlot != TooltipSlot &&
+	    FPlatformTime::Seconds() - HoverStartSeconds >= HoverDelaySeconds)
+	{
+		FVector2D Pointer(0.0, 0.0);
+		if (const APlayerController* Controller = GetOwningPlayer())
+		{
+			float X = 0.0f;
+			float Y = 0.0f;
+			if (Controller->GetMousePosition(X, Y))
+			{
+				Pointer = FVector2D(X, Y);
+			}
+		}
+		OpenItemTooltip(HoveredSlot, Pointer);
+	}
 }
 
 bool UVandrelBagWidget::NativeSupportsKeyboardFocus() const
@@ -271,7 +296,159 @@ FReply UVandrelBagWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKe
 FReply UVandrelBagWidget::NativeOnMouseButtonDown(const FGeometry& InGeometry,
                                                   const FPointerEvent& InMouseEvent)
 {
-	return UUserWidget::NativeOnMouseButtonDown(InGeometry, InMouseEvent);
+	if (InMouseEvent.GetEffectingButton() != EKeys::RightMouseButton || HoveredSlot < 0)
+	{
+		return UUserWidget::NativeOnMouseButtonDown(InGeometry, InMouseEvent);
+	}
+	// Over a stack the right button is the bag's, whatever follows.
+	const FVandrelBagSnapshot Bag = CurrentBag();
+	const FVandrelBagStack* Stack = FindStackAt(Bag, HoveredSlot);
+	if (Stack != nullptr)
+	{
+		WearStack(*Stack);
+	}
+	return FReply::Handled();
+}
+
+void UVandrelBagWidget::WearStack(const FVandrelBagStack& Stack)
+{
+	const UGameInstance* Instance = GetGameInstance();
+	const UVandrelContentClient* Content =
+	    Instance != nullptr ? Instance->GetSubsystem<UVandrelContentClient>() : nullptr;
+	FVandrelItem Item;
+	if (Content == nullptr || !Content->FindItem(Stack.ItemId, Item) || Item.SlotId.IsNone())
+	{
+		return; // not worn: swallowed silently
+	}
+	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(GetOwningPlayer());
+	if (bPreview || Controller == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: right-click to wear %s%s"), *GetName(), *Stack.InstanceId,
+		       bPreview ? TEXT(" on a preview's stub; nothing is sent")
+		                : TEXT(" with no Vandrel controller; nothing is sent"));
+		return;
+	}
+	CloseItemTooltip();
+	if (Item.Binding != FName(TEXT("on_equip")) || Stack.bBoundToMe)
+	{
+		Controller->ServerRequestEquip(Stack.InstanceId, -1);
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: right-click wears %s (%s)"), *GetName(), *Stack.InstanceId,
+		       *Stack.ItemId.ToString());
+		return;
+	}
+	// Wearing binds this copy: that is the player's question to answer, and
+	// the confirm card that asks it is not in this build, so nothing is sent.
+	UE_LOG(LogVandrelUI, Warning,
+	       TEXT("%s: wearing %s (%s) would bind it, and there is no confirm card to ask; nothing is sent"),
+	       *GetName(), *Stack.InstanceId, *Stack.ItemId.ToString());
+}
+
+// ---- Hover and the item card ------------------------------------------------
+
+void UVandrelBagWidget::NoteHovered(int32 SlotIndex)
+{
+	HoveredSlot = SlotIndex;
+	HoverStartSeconds = FPlatformTime::Seconds();
+}
+
+void UVandrelBagWidget::NoteUnhovered(int32 SlotIndex)
+{
+	// A late unhover of a cell the pointer already left acts on nothing else.
+	if (SlotIndex == HoveredSlot)
+	{
+		HoveredSlot = -1;
+	}
+	if (SlotIndex == TooltipSlot)
+	{
+		CloseItemTooltip();
+	}
+}
+
+const FVandrelBagStack* UVandrelBagWidget::FindStackAt(const FVandrelBagSnapshot& Bag, int32 SlotIndex) const
+{
+	for (const FVandrelBagStack& Stack : Bag.Stacks)
+	{
+		if (Stack.SlotIndex == SlotIndex)
+		{
+			return &Stack;
+		}
+	}
+	return nullptr;
+}
+
+void UVandrelBagWidget::OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointer)
+{
+	const FVandrelBagSnapshot Bag = CurrentBag();
+	const FVandrelBagStack* Stack = FindStackAt(Bag, SlotIndex);
+	const UGameInstance* Instance = GetGameInstance();
+	const UVandrelContentClient* Content =
+	    Instance != nullptr ? Instance->GetSubsystem<UVandrelContentClient>() : nullptr;
+	FVandrelItem Item;
+	if (Stack == nullptr || Content == nullptr || !Content->FindItem(Stack->ItemId, Item))
+	{
+		TooltipSlot = SlotIndex; // nothing to show: stop asking
+		return;
+	}
+	if (TooltipClass.Get() == nullptr)
+	{
+		if (TooltipSlot < 0)
+		{
+			UE_LOG(LogVandrelUI, Warning,
+			       TEXT("%s: %s did not load, so no item tooltip can open. The Blueprint is made by "
+			            "game/Scripts/make-widget-blueprints.bat."),
+			       *GetName(), TooltipPath);
+		}
+		TooltipSlot = SlotIndex;
+		return;
+	}
+	if (Tooltip == nullptr)
+	{
+		Tooltip = CreateWidget<UVandrelItemTooltipWidget>(GetOwningPlayer(), TooltipClass.Get());
+		if (Tooltip == nullptr)
+		{
+			UE_LOG(LogVandrelUI, Error, TEXT("%s: CreateWidget returned null for the item tooltip (%s)"),
+			       *GetName(), *TooltipClass.Get()->GetPathName());
+			return;
+		}
+	}
+	if (!Tooltip->IsInViewport())
+	{
+		Tooltip->AddToViewport(TooltipZOrder);
+		Tooltip->SetAlignmentInViewport(FVector2D(0.0, 0.0));
+	}
+	FVandrelRarity Rarity;
+	const bool bRarity = Content->FindRarity(Item.RarityId, Rarity);
+	FVandrelItemSlot Slot;
+	const bool bSlot = Content->FindItemSlot(Item.SlotId, Slot);
+	const APlayerController* Controller = GetOwningPlayer();
+	const AVandrelPlayerState* State =
+	    Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr;
+	const FVandrelQualityFacts Facts = VandrelItemText::QualityFacts(Content, Item, Stack->Quality);
+	FVandrelTooltipInstance Copy;
+	Copy.Quality = Stack->Quality;
+	Copy.QualityText = Facts.Words;
+	Copy.Stats = Facts.bHasStats ? &Facts.Stats : nullptr;
+	Copy.SellPrice = Facts.Price;
+	Copy.bBound = Stack->bBoundToMe;
+	Copy.Calling = State != nullptr ? State->GetCallingId() : NAME_None;
+	Tooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr,
+	                  State != nullptr ? State->GetCharacterLevel() : 0, &Copy);
+	Tooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
+
+	const float Scale = UWidgetLayoutLibrary::GetViewportScale(this);
+	Tooltip->ForceLayoutPrepass();
+	const FVector2D Size = Tooltip->GetDesiredSize() * Scale;
+	const FVector2D Position = VandrelUI::ClampPopupPosition(
+	    Pointer, Size, UWidgetLayoutLibrary::GetViewportSize(this), 12.0f * Scale);
+	Tooltip->SetPositionInViewport(Position, true);
+	TooltipSlot = SlotIndex;
+	UE_LOG(
+	    LogVandrelUI, Log,
+	    TEXT("%s: tooltip open for slot %d (%s, %s) at (%.0f, %.0f) px, %.0fx%.0f px, pointer (%.0f, %.0f), "
+	         "scale %.3f"),
+	    *GetName(), SlotIndex + 1, *Stack->ItemId.ToString(),
+	    bRarity ? *Item.RarityId.ToString() : TEXT("no tier"), Position.X, Position.Y, Size.X, Size.Y,
+	    Pointer.X, Pointer.Y, Scale);
 }
 
 // ---- Bag and content events -------------------------------------------------
@@ -303,9 +480,10 @@ FVandrelBagSnapshot UVandrelBagWidget::CurrentBag() const
 
 void UVandrelBagWidget::CloseItemTooltip()
 {
-	if (Tooltip != nullptr)
+	if (Tooltip != nullptr && TooltipSlot >= 0)
 	{
 		Tooltip->SetVisibility(ESlateVisibility::Collapsed);
+		UE_LOG(LogVandrelUI, Verbose, TEXT("%s: tooltip closed (slot %d)"), *GetName(), TooltipSlot + 1);
 	}
 	TooltipSlot = -1;
 }

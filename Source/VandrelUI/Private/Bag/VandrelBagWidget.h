@@ -73,6 +73,20 @@ protected:
 	UTextBlock* CloneText(const UTextBlock* Template, const FText& Text);
 	void CloseItemTooltip();
 
+public:
+	// From the cells' handles: the pointer entered or left a stack's cell.
+	void NoteHovered(int32 SlotIndex);
+	void NoteUnhovered(int32 SlotIndex);
+	// The card of the stack at SlotIndex beside Pointer (viewport pixels).
+	void OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointer);
+	// The first stack of the drawn bag at SlotIndex, or null.
+	const FVandrelBagStack* FindStackAt(const FVandrelBagSnapshot& Bag, int32 SlotIndex) const;
+	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip; }
+	int32 GetTooltipSlot() const { return TooltipSlot; }
+
+protected:
+	void WearStack(const FVandrelBagStack& Stack);
+
 	// ---- Bound children ----
 	UBorder* BagCard = nullptr;
 	UTextBlock* BagTitle = nullptr;
@@ -100,6 +114,7 @@ protected:
 	UVandrelItemTooltipWidget* Tooltip = nullptr;
 
 	int32 HoveredSlot = -1;
+	double HoverStartSeconds = 0.0;
 	int32 TooltipSlot = -1;
 	bool bCursorWasShown = false;
 	bool bControllerWasInCursorMode = false;
