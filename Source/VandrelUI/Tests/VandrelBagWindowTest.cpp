@@ -6,6 +6,7 @@
 // Escape closes a standalone bag and gives back the input the controller had,
 // and a hosted bag keeps no close button and lets Escape through.
 
+#include "Blueprint/WidgetBlueprintLibrary.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/Button.h"
 #include "Components/HorizontalBox.h"
@@ -14,11 +15,13 @@
 #include "Framework/Application/SlateApplication.h"
 #include "VandrelBagSnapshot.h"
 #include "VandrelBagWidget.h"
+#include "VandrelConfirmWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelHudTestGame.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelRarity.h"
 
 #include <gtest/gtest.h>
 
@@ -378,9 +381,74 @@ TEST(VandrelBagWindow, ARestingPointerOpensTheCardAndARightClickWears)
 	Game.Driver.StepFrames(1, 0.0625f);
 	EXPECT_EQ(Opened("Log: " + Name(Bag) + ": tooltip open for slot 3 (deep_chest, uncommon)"), 1);
 
-	// An unbound copy of an item that binds when worn sends nothing.
+	// An unbound copy of an item that binds when worn asks first: CANCEL,
+	// Escape and a new bag version send nothing, only OKAY sends.
+	const auto Card = [&]() -> UVandrelConfirmWidget*
+	{
+		TArray<UUserWidget*> Found;
+		UWidgetBlueprintLibrary::GetAllWidgetsOfClass(Game.World, Found, UVandrelConfirmWidget::StaticClass(),
+		                                              true);
+		return Found.Num() == 1 ? Cast<UVandrelConfirmWidget>(Found[0]) : nullptr;
+	};
+	const auto Words = [&](UVandrelConfirmWidget* Up, const TCHAR* Part)
+	{ return Str(Up->WidgetTree->FindWidget<UTextBlock>(FName(Part))->GetText()); };
+	FVandrelRarity Uncommon;
+	ASSERT_TRUE(Game.Content->FindRarity(FName("uncommon"), Uncommon));
+	for (const char* Answer : {"CANCEL", "Escape", "the bag changed under it"})
+	{
+		SCOPED_TRACE(Answer);
+		EXPECT_TRUE(RightClick(Chest));
+		UVandrelConfirmWidget* Up = Card();
+		ASSERT_NE(Up, nullptr);
+		EXPECT_EQ(Words(Up, TEXT("ConfirmLead")), "Equipping");
+		EXPECT_EQ(Words(Up, TEXT("ConfirmName")), "Deepwater cuirass");
+		EXPECT_EQ(Up->WidgetTree->FindWidget<UTextBlock>(FName(TEXT("ConfirmName")))
+		              ->GetColorAndOpacity()
+		              .GetSpecifiedColor(),
+		          Uncommon.Colour);
+		EXPECT_EQ(Words(Up, TEXT("ConfirmTail")), "will bind it to you.");
+		if (std::string(Answer) == "CANCEL")
+		{
+			Up->HandleCancel();
+		}
+		else if (std::string(Answer) == "Escape")
+		{
+			Game.Press(EKeys::Escape);
+		}
+		else
+		{
+			Write(Game, 40,
+			      {Stack("wpn_cinder_blade", 0, 1, 2), BoundChest, Stack("deep_chest", 2),
+			       Stack("mat_reed_fibre", 3, 5), Stack("itm_not_in_this_bundle", 4)});
+			Game.Frame(2);
+			Point(Chest + FVector2D(1, 0));
+		}
+		EXPECT_EQ(Game.CountUILines(std::string("Log: confirm: closed without sending (") + Answer + ")"), 1);
+		EXPECT_EQ(Card(), nullptr);
+		EXPECT_TRUE(Bag->IsInViewport());
+		EXPECT_TRUE(Game.Mode->WearRequests.empty());
+	}
+	// A second question replaces the first, whose wear is never sent; Enter
+	// answers OKAY.
 	EXPECT_TRUE(RightClick(Chest));
+	int32 Sent = 0;
+	ASSERT_NE(UVandrelConfirmWidget::Present(Game.Controller, FText::FromString(TEXT("Other")), {},
+	                                         [&Sent] { ++Sent; }),
+	          nullptr);
+	EXPECT_EQ(Game.CountUILines("Log: confirm: closed without sending (a second confirm replaced it)"), 1);
+	Game.Press(EKeys::Enter);
+	EXPECT_EQ(Sent, 1);
 	EXPECT_TRUE(Game.Mode->WearRequests.empty());
+	// OKAY sends once, however often pressed.
+	EXPECT_TRUE(RightClick(Chest));
+	UVandrelConfirmWidget* Up = Card();
+	ASSERT_NE(Up, nullptr);
+	Up->HandleOkay();
+	Up->HandleOkay();
+	EXPECT_EQ(Card(), nullptr);
+	EXPECT_EQ(Game.CountUILines("Log: confirm: OKAY, the press is sent"), 2);
+	EXPECT_EQ(Game.Mode->WearRequests, (std::vector<std::string>{"copy-2 -1"}));
+	Game.Mode->WearRequests.clear();
 
 	// A left click does nothing; a right-click on the blade wears it.
 	Point(Blade);

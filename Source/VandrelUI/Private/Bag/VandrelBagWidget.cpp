@@ -24,6 +24,7 @@
 #include "VandrelBagHandle.h"
 #include "VandrelBagSnapshot.h"
 #include "VandrelBagView.h"
+#include "VandrelConfirmWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelInitials.h"
 #include "VandrelItem.h"
@@ -303,14 +304,13 @@ FReply UVandrelBagWidget::NativeOnMouseButtonDown(const FGeometry& InGeometry,
 	// Over a stack the right button is the bag's, whatever follows.
 	const FVandrelBagSnapshot Bag = CurrentBag();
 	const FVandrelBagStack* Stack = FindStackAt(Bag, HoveredSlot);
-	if (Stack != nullptr)
-	{
-		WearStack(*Stack);
-	}
-	return FReply::Handled();
+	UUserWidget* Question = Stack != nullptr ? WearStack(*Stack) : nullptr;
+	// The press would otherwise give the keyboard to the cell beneath, and
+	// Escape would close the bag instead of the question.
+	return Question != nullptr ? FReply::Handled().SetUserFocus(Question->TakeWidget()) : FReply::Handled();
 }
 
-void UVandrelBagWidget::WearStack(const FVandrelBagStack& Stack)
+UUserWidget* UVandrelBagWidget::WearStack(const FVandrelBagStack& Stack)
 {
 	const UGameInstance* Instance = GetGameInstance();
 	const UVandrelContentClient* Content =
@@ -318,7 +318,7 @@ void UVandrelBagWidget::WearStack(const FVandrelBagStack& Stack)
 	FVandrelItem Item;
 	if (Content == nullptr || !Content->FindItem(Stack.ItemId, Item) || Item.SlotId.IsNone())
 	{
-		return; // not worn: swallowed silently
+		return nullptr; // not worn: swallowed silently
 	}
 	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(GetOwningPlayer());
 	if (bPreview || Controller == nullptr)
@@ -326,7 +326,7 @@ void UVandrelBagWidget::WearStack(const FVandrelBagStack& Stack)
 		UE_LOG(LogVandrelUI, Log, TEXT("%s: right-click to wear %s%s"), *GetName(), *Stack.InstanceId,
 		       bPreview ? TEXT(" on a preview's stub; nothing is sent")
 		                : TEXT(" with no Vandrel controller; nothing is sent"));
-		return;
+		return nullptr;
 	}
 	CloseItemTooltip();
 	if (Item.Binding != FName(TEXT("on_equip")) || Stack.bBoundToMe)
@@ -334,13 +334,25 @@ void UVandrelBagWidget::WearStack(const FVandrelBagStack& Stack)
 		Controller->ServerRequestEquip(Stack.InstanceId, -1);
 		UE_LOG(LogVandrelUI, Log, TEXT("%s: right-click wears %s (%s)"), *GetName(), *Stack.InstanceId,
 		       *Stack.ItemId.ToString());
-		return;
+		return nullptr;
 	}
-	// Wearing binds this copy: that is the player's question to answer, and
-	// the confirm card that asks it is not in this build, so nothing is sent.
-	UE_LOG(LogVandrelUI, Warning,
-	       TEXT("%s: wearing %s (%s) would bind it, and there is no confirm card to ask; nothing is sent"),
-	       *GetName(), *Stack.InstanceId, *Stack.ItemId.ToString());
+	// Wearing binds this copy: the player is asked first, and only OKAY sends.
+	FVandrelRarity Rarity;
+	TOptional<FLinearColor> Colour;
+	if (Content->FindRarity(Item.RarityId, Rarity))
+	{
+		Colour = Rarity.Colour;
+	}
+	TWeakObjectPtr<AVandrelPlayerController> Weak(Controller);
+	const FString InstanceId = Stack.InstanceId;
+	return UVandrelConfirmWidget::Present(Controller, Item.DisplayName, Colour,
+	                                      [Weak, InstanceId]()
+	                                      {
+		                                      if (AVandrelPlayerController* Still = Weak.Get())
+		                                      {
+			                                      Still->ServerRequestEquip(InstanceId, -1);
+		                                      }
+	                                      });
 }
 
 // ---- Hover and the item card ------------------------------------------------

@@ -85,7 +85,8 @@ public:
 	int32 GetTooltipSlot() const { return TooltipSlot; }
 
 protected:
-	void WearStack(const FVandrelBagStack& Stack);
+	// The confirm card when the wear is asked about first, else null.
+	UUserWidget* WearStack(const FVandrelBagStack& Stack);
 
 	// ---- Bound children ----
 	UBorder* BagCard = nullptr;
