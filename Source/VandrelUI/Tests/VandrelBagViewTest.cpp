@@ -10,6 +10,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelInitials.h"
 #include "VandrelItemCardTestGame.h"
+#include "VandrelItemText.h"
 #include "VandrelVendorText.h"
 
 #include <gtest/gtest.h>
@@ -258,5 +259,34 @@ TEST(VandrelBagView, TheGridHoldsEverySlotAndNoMoreThanItsMostCells)
 			}
 		}
 		EXPECT_EQ(Held, Row.Held) << Row.Case;
+	}
+}
+
+// An owned copy above rank I is priced by the crafting_quality table; a
+// rank-I copy, or one without content, is the catalogue's item.
+TEST(VandrelBagView, ACopysQualityFactsComeFromTheContent)
+{
+	FVandrelItemCardGame Cards;
+	ASSERT_NE(Cards.Content, nullptr);
+	const FVandrelItem Chest = Cards.Item("deep_chest");
+	ASSERT_EQ(Chest.SellPrice, 300);
+	struct FRow
+	{
+		bool bContent;
+		int32 Quality;
+		std::string Words;
+		int64 Price;
+	};
+	const FRow Table[] = {
+	    {true, 3, "III Superior", 360}, {true, 2, "II Fine", 330}, {true, 1, "I Standard", -1},
+	    {true, 0, "I Standard", -1},    {false, 2, "II", -1},      {true, 9, "IX", -1},
+	};
+	for (const FRow& Row : Table)
+	{
+		const FVandrelQualityFacts Facts =
+		    VandrelItemText::QualityFacts(Row.bContent ? Cards.Content : nullptr, Chest, Row.Quality);
+		EXPECT_EQ(Str(Facts.Words), Row.Words) << Row.Quality;
+		EXPECT_EQ(Facts.Price, Row.Price) << Row.Quality;
+		EXPECT_FALSE(Facts.bHasStats) << Row.Quality;
 	}
 }
