@@ -7,6 +7,7 @@
 // and a hosted bag keeps no close button and lets Escape through.
 
 #include "Blueprint/WidgetBlueprintLibrary.h"
+#include "Blueprint/WidgetLayoutLibrary.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/Button.h"
 #include "Components/HorizontalBox.h"
@@ -297,11 +298,12 @@ TEST(VandrelBagWindow, AHostedBagHasNoCloseButtonAndLetsEscapeThrough)
 	Bag->AddToViewport(900);
 	EXPECT_EQ(Bag->WidgetTree->FindWidget<UButton>(FName(TEXT("CloseButton")))->GetVisibility(),
 	          ESlateVisibility::Collapsed);
-	EXPECT_EQ(
-	    Game.CountUILines("Log: " + Name(Bag) +
-	                      ": bag screen ready, version 0, 0 stack(s) in 0 slot(s), 0 row(s) drawn, scale "
-	                      "1.000, hosted"),
-	    1);
+	// The scale is the viewport's, whatever the configured curve makes of its size.
+	const std::string Ready = Str(
+	    FString::Printf(TEXT(": bag screen ready, version 0, 0 stack(s) in 0 slot(s), 0 row(s) drawn, scale "
+	                         "%.3f, hosted"),
+	                    UWidgetLayoutLibrary::GetViewportScale(Bag)));
+	EXPECT_EQ(Game.CountUILines("Log: " + Name(Bag) + Ready), 1) << Game.UILines().back();
 	Bag->SetKeyboardFocus();
 	Game.Frame();
 	Game.Press(EKeys::Escape);
