@@ -86,12 +86,8 @@ void UVandrelUserSettings::HandleControlMappingsRebuilt()
 	}
 }
 
-void UVandrelUserSettings::ApplyKeyOverrides(ULocalPlayer* LocalPlayer)
+bool UVandrelUserSettings::RemapOverriddenKeys(ULocalPlayer* LocalPlayer, bool bToOverride)
 {
-	if (KeyOverrides.Num() == 0)
-	{
-		return;
-	}
 	TArray<UInputMappingContext*> Contexts;
 	VandrelSettings::CollectMappingContexts(LocalPlayer, Contexts);
 	bool bAnyRemapped = false;
@@ -99,15 +95,24 @@ void UVandrelUserSettings::ApplyKeyOverrides(ULocalPlayer* LocalPlayer)
 	{
 		for (const FVandrelKeyOverride& Override : KeyOverrides)
 		{
-			if (const UInputAction* Action =
-			        FindNamedMapping(Context, Override.ActionName, Override.DefaultKey))
+			const FKey& From = bToOverride ? Override.DefaultKey : Override.OverrideKey;
+			const FKey& To = bToOverride ? Override.OverrideKey : Override.DefaultKey;
+			if (const UInputAction* Action = FindNamedMapping(Context, Override.ActionName, From))
 			{
-				bAnyRemapped |=
-				    VandrelSettings::RemapKey(Context, Action, Override.DefaultKey, Override.OverrideKey);
+				bAnyRemapped |= VandrelSettings::RemapKey(Context, Action, From, To);
 			}
 		}
 	}
-	if (bAnyRemapped)
+	return bAnyRemapped;
+}
+
+void UVandrelUserSettings::ApplyKeyOverrides(ULocalPlayer* LocalPlayer)
+{
+	if (KeyOverrides.Num() == 0)
+	{
+		return;
+	}
+	if (RemapOverriddenKeys(LocalPlayer, true))
 	{
 		RequestRebuild(LocalPlayer);
 		OnSettingsChanged.Broadcast();
@@ -120,21 +125,7 @@ void UVandrelUserSettings::ResetKeyOverrides(ULocalPlayer* LocalPlayer)
 	{
 		return;
 	}
-	TArray<UInputMappingContext*> Contexts;
-	VandrelSettings::CollectMappingContexts(LocalPlayer, Contexts);
-	bool bAnyRemapped = false;
-	for (UInputMappingContext* Context : Contexts)
-	{
-		for (const FVandrelKeyOverride& Override : KeyOverrides)
-		{
-			if (const UInputAction* Action =
-			        FindNamedMapping(Context, Override.ActionName, Override.OverrideKey))
-			{
-				bAnyRemapped |=
-				    VandrelSettings::RemapKey(Context, Action, Override.OverrideKey, Override.DefaultKey);
-			}
-		}
-	}
+	const bool bAnyRemapped = RemapOverriddenKeys(LocalPlayer, false);
 	KeyOverrides.Reset();
 	if (bAnyRemapped)
 	{

@@ -102,6 +102,9 @@ public:
 private:
 	// Brings every game value into its setter's range.
 	void ClampGameValues();
+	// Moves each overridden mapping from its default key to its override (or
+	// back) in every mapping context of the player; true when any key moved.
+	bool RemapOverriddenKeys(ULocalPlayer* LocalPlayer, bool bToOverride);
 
 	float MasterVolume = 1.0f;
 	float UIScale = 0.7f;
