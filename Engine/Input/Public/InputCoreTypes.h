@@ -6,6 +6,7 @@
 
 #include "Containers/UnrealString.h"
 #include "Internationalization/Text.h"
+#include "Records/ValueTraits.h"
 #include "UObject/NameTypes.h"
 
 struct FKey
@@ -39,6 +40,34 @@ struct FKey
 private:
 	FName KeyName;
 };
+
+// Keys are saved and travel as their names ("SpaceBar"); any name reads, an
+// unknown one as an invalid key.
+namespace UE::Records
+{
+template <> struct TValueTraits<FKey>
+{
+	static constexpr bool bSupported = true;
+	static constexpr int32 MinWireBytes = 4;
+	static void Serialize(FArchive& Ar, FKey& Value)
+	{
+		FName Name = Value.GetFName();
+		Ar << Name;
+		if (Ar.IsLoading())
+		{
+			Value = FKey(Name);
+		}
+	}
+	static bool Equals(const FKey& A, const FKey& B) { return A == B; }
+	static void AppendDebugString(FString& Out, const FKey& Value) { Out += Value.ToString(); }
+	static void ExportText(FString& Out, const FKey& Value) { Out += Value.ToString(); }
+	static bool ImportText(const FString& Text, FKey& Value)
+	{
+		Value = FKey(FName(Text.TrimStartAndEnd()));
+		return true;
+	}
+};
+} // namespace UE::Records
 
 // The keys the game names. `EKeys::Invalid` is the default key.
 struct EKeys

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The memory of one read document: every value and object the reader makes is
@@ -25,17 +27,24 @@ public:
 	// byte count.
 	static FJsonArena* Create(size_t SizeHint);
 
+	// Room for one value, released by Release.
 	void* Allocate(size_t Size, size_t Alignment)
 	{
-		size_t Offset = (Used + Alignment - 1) & ~(Alignment - 1);
-		if (Offset + Size > Capacity)
-		{
-			Grow(Size + Alignment);
-			Offset = (Used + Alignment - 1) & ~(Alignment - 1);
-		}
-		Used = Offset + Size;
 		++Allocated;
-		return Current + Offset;
+		return Carve(Size, Alignment);
+	}
+
+	// A copy of Bytes that lives as long as the arena (never released on its
+	// own); for the texts of the values made here.
+	std::string_view CopyBytes(std::string_view Bytes)
+	{
+		if (Bytes.empty())
+		{
+			return {};
+		}
+		char* Copy = static_cast<char*>(Carve(Bytes.size(), 1));
+		std::memcpy(Copy, Bytes.data(), Bytes.size());
+		return std::string_view(Copy, Bytes.size());
 	}
 
 	// One value made here is gone.
@@ -54,6 +63,18 @@ private:
 	explicit FJsonArena(size_t FirstBlock) : NextBlock(FirstBlock) {}
 	~FJsonArena() = default;
 	void Grow(size_t AtLeast);
+
+	void* Carve(size_t Size, size_t Alignment)
+	{
+		size_t Offset = (Used + Alignment - 1) & ~(Alignment - 1);
+		if (Offset + Size > Capacity)
+		{
+			Grow(Size + Alignment);
+			Offset = (Used + Alignment - 1) & ~(Alignment - 1);
+		}
+		Used = Offset + Size;
+		return Current + Offset;
+	}
 
 	// The creator's hold: larger than any count of values, so that values
 	// released while the document is still being read never reach zero.

@@ -1,5 +1,7 @@
 #include "JsonArena.h"
+#include "JsonDocumentString.h"
 #include "JsonErrorOffset.h"
+#include "JsonUtf8.h"
 #include "Serialization/JsonSerializer.h"
 
 #include <simdjson.h>
@@ -12,7 +14,8 @@
 // The reader: simdjson validates the whole document and lays it out as a tape
 // (SIMD, without an allocation per value), then one walk over the tape makes
 // the engine's DOM in document order, every value and object in the
-// document's arena and every text converted from UTF-8 to UTF-16 once. The
+// document's arena; member names are converted from UTF-8 to UTF-16 once and
+// texts keep their UTF-8 bytes in the arena until they are read. The
 // walk keeps its own stack, so no document can run the thread's stack out,
 // and it enforces the depth limit exactly.
 
@@ -23,88 +26,6 @@ namespace
 {
 using FTapeElement = simdjson::dom::element;
 using FTapeType = simdjson::dom::element_type;
-
-// Decodes UTF-8 that simdjson has validated into Out, which holds at least
-// Utf8.size() units; answers the unit count.
-size_t DecodeUtf8(std::string_view Utf8, char16_t* Out)
-{
-	char16_t* Write = Out;
-	const unsigned char* Read = reinterpret_cast<const unsigned char*>(Utf8.data());
-	const unsigned char* const End = Read + Utf8.size();
-	while (Read < End)
-	{
-		// Eight ASCII bytes at a time, the usual case.
-		if (End - Read >= 8)
-		{
-			uint64 Block = 0;
-			std::memcpy(&Block, Read, sizeof(Block));
-			if ((Block & 0x8080808080808080ull) == 0)
-			{
-				for (int32 Index = 0; Index < 8; ++Index)
-				{
-					Write[Index] = Read[Index];
-				}
-				Read += 8;
-				Write += 8;
-				continue;
-			}
-		}
-		const unsigned char Lead = *Read;
-		if (Lead < 0x80)
-		{
-			*Write++ = Lead;
-			++Read;
-			continue;
-		}
-		uint32 Code = 0xFFFD;
-		if (Lead < 0xE0 && Read + 1 < End)
-		{
-			Code = (uint32(Lead & 0x1F) << 6) | (Read[1] & 0x3F);
-			Read += 2;
-		}
-		else if (Lead < 0xF0 && Read + 2 < End)
-		{
-			Code = (uint32(Lead & 0x0F) << 12) | (uint32(Read[1] & 0x3F) << 6) | (Read[2] & 0x3F);
-			Read += 3;
-		}
-		else if (Lead >= 0xF0 && Read + 3 < End)
-		{
-			Code = (uint32(Lead & 0x07) << 18) | (uint32(Read[1] & 0x3F) << 12) |
-			       (uint32(Read[2] & 0x3F) << 6) | (Read[3] & 0x3F);
-			Read += 4;
-		}
-		else
-		{
-			Read = End;
-		}
-		if (Code >= 0x10000)
-		{
-			Code -= 0x10000;
-			*Write++ = static_cast<char16_t>(0xD800 + (Code >> 10));
-			*Write++ = static_cast<char16_t>(0xDC00 + (Code & 0x3FF));
-		}
-		else
-		{
-			*Write++ = static_cast<char16_t>(Code);
-		}
-	}
-	return static_cast<size_t>(Write - Out);
-}
-
-// The text as UTF-16, made in one piece: short texts are decoded on the
-// stack and copied into their string once.
-FString ToFString(std::string_view Utf8)
-{
-	constexpr size_t StackUnits = 256;
-	if (Utf8.size() <= StackUnits)
-	{
-		char16_t Buffer[StackUnits];
-		return FString(std::u16string_view(Buffer, DecodeUtf8(Utf8, Buffer)));
-	}
-	std::u16string Out(Utf8.size(), u'\0');
-	Out.resize(DecodeUtf8(Utf8, Out.data()));
-	return FString(std::move(Out));
-}
 
 class FDomBuilder
 {
@@ -155,14 +76,14 @@ public:
 			++Frame.ObjectAt;
 			if (IsContainer(Member.value))
 			{
-				Frame.Key = ToFString(Member.key);
+				Frame.Key = JsonUtf8::ToFString(Member.key);
 				if (!Open(Member.value))
 				{
 					return false;
 				}
 				continue;
 			}
-			AddMember(*Frame.Object, ToFString(Member.key), MakeScalar(Member.value));
+			AddMember(*Frame.Object, JsonUtf8::ToFString(Member.key), MakeScalar(Member.value));
 		}
 		return true;
 	}
@@ -198,7 +119,7 @@ private:
 		switch (Element.type())
 		{
 		case FTapeType::STRING:
-			return Make<FJsonValueString>(ToFString(Element.get_string().value_unsafe()));
+			return Make<FJsonValueDocumentString>(Arena->CopyBytes(Element.get_string().value_unsafe()));
 		case FTapeType::INT64:
 			return Make<FJsonValueNumber>(Element.get_int64().value_unsafe());
 		case FTapeType::UINT64:

@@ -3,6 +3,7 @@
 #include "Dom/JsonObject.h"
 #include "JsonLog.h"
 #include "JsonNumberText.h"
+#include "JsonStringValue.h"
 #include "Misc/CString.h"
 
 #include <cmath>
@@ -268,32 +269,32 @@ bool FJsonValueBoolean::TryGetBool(bool& OutBool) const
 
 // Strings.
 
-bool FJsonValueString::TryGetNumber(double& OutNumber) const
+bool JsonStringValue::ToDouble(const FString& Text, double& OutNumber)
 {
 	// An optional sign, digits and at most one point; a lone sign reads 0.
-	if (!FCString::IsNumeric(*Value))
+	if (!FCString::IsNumeric(*Text))
 	{
 		return false;
 	}
-	OutNumber = FCString::Atod(*Value);
+	OutNumber = FCString::Atod(*Text);
 	return true;
 }
 
-bool FJsonValueString::TryGetNumber(int64& OutNumber) const
+bool JsonStringValue::ToInt64(const FString& Text, int64& OutNumber)
 {
-	if (JsonNumberText::ParseInteger(Value.View(), OutNumber))
+	if (JsonNumberText::ParseInteger(Text.View(), OutNumber))
 	{
 		return true;
 	}
 	double Number = 0.0;
-	return JsonNumberText::ParseDecimal(Value.View(), Number) &&
+	return JsonNumberText::ParseDecimal(Text.View(), Number) &&
 	       JsonNumberText::DoubleToInt64(Number, OutNumber);
 }
 
-bool FJsonValueString::TryGetNumber(uint64& OutNumber) const
+bool JsonStringValue::ToUInt64(const FString& Text, uint64& OutNumber)
 {
 	int64 Exact = 0;
-	if (JsonNumberText::ParseInteger(Value.View(), Exact))
+	if (JsonNumberText::ParseInteger(Text.View(), Exact))
 	{
 		if (Exact < 0)
 		{
@@ -303,8 +304,30 @@ bool FJsonValueString::TryGetNumber(uint64& OutNumber) const
 		return true;
 	}
 	double Number = 0.0;
-	return JsonNumberText::ParseDecimal(Value.View(), Number) &&
+	return JsonNumberText::ParseDecimal(Text.View(), Number) &&
 	       JsonNumberText::DoubleToUInt64(Number, OutNumber);
+}
+
+bool JsonStringValue::ToBool(const FString& Text)
+{
+	// "True", "Yes", "On", "False", "No", "Off" in any case, else the leading
+	// integer is not zero: a string always answers.
+	return FCString::ToBool(*Text);
+}
+
+bool FJsonValueString::TryGetNumber(double& OutNumber) const
+{
+	return JsonStringValue::ToDouble(Value, OutNumber);
+}
+
+bool FJsonValueString::TryGetNumber(int64& OutNumber) const
+{
+	return JsonStringValue::ToInt64(Value, OutNumber);
+}
+
+bool FJsonValueString::TryGetNumber(uint64& OutNumber) const
+{
+	return JsonStringValue::ToUInt64(Value, OutNumber);
 }
 
 bool FJsonValueString::TryGetString(FString& OutString) const
@@ -315,9 +338,7 @@ bool FJsonValueString::TryGetString(FString& OutString) const
 
 bool FJsonValueString::TryGetBool(bool& OutBool) const
 {
-	// "True", "Yes", "On", "False", "No", "Off" in any case, else the leading
-	// integer is not zero: a string always answers.
-	OutBool = FCString::ToBool(*Value);
+	OutBool = JsonStringValue::ToBool(Value);
 	return true;
 }
 

@@ -222,3 +222,34 @@ TEST(JsonReader, SkipsAByteOrderMarkAtTheStart)
 	    << Error.ToUtf8() << " counts from the text's start";
 	EXPECT_FALSE(ReadObject("{\"a\":1}\xEF\xBB\xBF").IsValid()) << "only at the start";
 }
+
+TEST(JsonReader, TextsStayReadableWhileTheirValueIsKept)
+{
+	// Texts keep their bytes in the document's memory until read: one kept
+	// after the rest of its document is dropped still reads whole, long and
+	// outside the basic plane, and a read replaces what the string held.
+	std::string Long;
+	for (int32 Index = 0; Index < 300; ++Index)
+	{
+		Long += "\xC3\xA1\xF0\x9F\x98\x80";
+	}
+	TSharedPtr<FJsonObject> Object = ReadObject(R"({"long":")" + Long + R"(","short":"ab","none":""})");
+	ASSERT_TRUE(Object.IsValid());
+	const TSharedPtr<FJsonValue> Kept = Object->TryGetField(TEXT("long"));
+	const TSharedPtr<FJsonValue> Short = Object->TryGetField(TEXT("short"));
+	const TSharedPtr<FJsonValue> None = Object->TryGetField(TEXT("none"));
+	Object.Reset();
+	ASSERT_TRUE(Kept.IsValid() && Short.IsValid() && None.IsValid());
+	EXPECT_EQ(Kept->Type, EJson::String);
+	FString Text(TEXT("a longer text than the one read next"));
+	ASSERT_TRUE(Short->TryGetString(Text));
+	EXPECT_EQ(Text.ToUtf8(), "ab");
+	ASSERT_TRUE(None->TryGetString(Text));
+	EXPECT_TRUE(Text.IsEmpty());
+	const FString Read = Kept->AsString();
+	EXPECT_EQ(Read.Len(), 900) << "each emoji is two UTF-16 units";
+	EXPECT_EQ(Read.ToUtf8(), Long);
+	EXPECT_EQ(Read[0], TCHAR(0xE1));
+	EXPECT_EQ(Read[1], TCHAR(0xD83D));
+	EXPECT_EQ(Read[2], TCHAR(0xDE00));
+}

@@ -236,6 +236,16 @@ bool AActor::Destroy(bool bNetForce, bool bShouldModifyLevel)
 	return true;
 }
 
+void AActor::BeginDestroy()
+{
+	UWorld* World = GetWorld();
+	if (!bActorIsBeingDestroyed && World != nullptr && !World->HasAnyFlags(RF_BeginDestroyed))
+	{
+		World->DestroyActor(this);
+	}
+	Super::BeginDestroy();
+}
+
 void AActor::RegisterAllActorTickFunctions(bool bRegister)
 {
 	if (bRegister && PrimaryActorTick.bCanEverTick)

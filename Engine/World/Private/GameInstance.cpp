@@ -93,6 +93,7 @@ int32 UGameInstance::AddLocalPlayer(ULocalPlayer* NewPlayer, int32 ControllerId)
 	}
 	const int32 Index = LocalPlayers.Add(NewPlayer);
 	NewPlayer->PlayerAdded(this, ControllerId);
+	OnLocalPlayerAddedEvent.Broadcast(NewPlayer);
 	return Index;
 }
 

@@ -46,6 +46,7 @@ template <typename Visitor> void ForEachGroup(FQualityLevels& Levels, Visitor&& 
 	Visit(TEXT("sg.EffectsQuality"), Levels.EffectsQuality);
 	Visit(TEXT("sg.FoliageQuality"), Levels.FoliageQuality);
 	Visit(TEXT("sg.ShadingQuality"), Levels.ShadingQuality);
+	Visit(TEXT("sg.LandscapeQuality"), Levels.LandscapeQuality);
 }
 } // namespace
 
@@ -169,6 +170,11 @@ void UGameUserSettings::ApplySettings(bool bCheckForCommandLineOverrides)
 void UGameUserSettings::ApplyNonResolutionSettings()
 {
 	AppliedLevels() = ScalabilityQuality;
+}
+
+void Scalability::SetQualityLevels(const FQualityLevels& Levels, bool)
+{
+	AppliedLevels() = Levels;
 }
 
 const FQualityLevels& UGameUserSettings::GetAppliedScalabilityLevels()

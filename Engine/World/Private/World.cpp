@@ -201,7 +201,8 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	FTickTaskRunner Runner;
 	for (AActor* Actor : Actors)
 	{
-		if (Actor == nullptr || Actor->IsActorBeingDestroyed() || !Actor->HasActorBegunPlay())
+		if (Actor == nullptr || Actor->IsActorBeingDestroyed() || Actor->IsGarbage() ||
+		    !Actor->HasActorBegunPlay())
 		{
 			continue;
 		}

@@ -122,6 +122,28 @@ TEST_F(FActorLifeTest, DestroyEndsPlayAndTheActorLeavesTheWorld)
 	EXPECT_EQ(World->GetActors().Num(), 1);
 }
 
+TEST_F(FActorLifeTest, AnActorMarkedAsGarbageWithoutDestroyLeavesTheWorldWhenCollected)
+{
+	ARecordingActor* Kept = World->SpawnActor<ARecordingActor>();
+	ARecordingActor* Marked = World->SpawnActor<ARecordingActor>();
+	Marked->Label = "marked";
+	Marked->Recorder->Label = "marked-component";
+	TWeakObjectPtr<ARecordingActor> Weak = Marked;
+	Driver.StepFrames(1);
+	RecordedEvents().clear();
+
+	Marked->MarkAsGarbage();
+	// The frame after the mark must neither tick it nor meet it once it is freed.
+	Driver.StepFrames(3);
+	EXPECT_FALSE(Weak.IsValid());
+	const std::vector<std::string> Expected = {"marked:EndPlay Destroyed",
+	                                           "marked-component:EndPlay Destroyed", "marked:Destroyed"};
+	EXPECT_EQ(EventsOf("marked"), Expected);
+	EXPECT_EQ(World->GetActors().Num(), 1);
+	EXPECT_EQ(World->GetActors()[0], Kept);
+	EXPECT_GE(Kept->Ticks, 4);
+}
+
 TEST_F(FActorLifeTest, DestroyingTheWorldEndsPlayForEveryActorWithTheReason)
 {
 	struct FCase

@@ -211,3 +211,57 @@ TEST_F(ProgramsTest, AMapThatDoesNotLoadEndsTheProgramWithAnError)
 	    << "start-up failures still shut down in order";
 }
 } // namespace
+
+TEST_F(ProgramsTest, TheCombatPreviewStandsAWolfOnTheZoneMapAndSettlesPausedAfterItsThreeBlows)
+{
+	// The game's configuration and content on its zone map, standalone; the
+	// engine's basic shapes (the flash material) beside them as in the tree.
+	const fs::path Game = MakeGameProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
+	fs::create_directories(Game / "Engine");
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content", Game / "Engine" / "Content",
+	         fs::copy_options::recursive);
+	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game, {"/Game/Maps/Dezazar", "-VandrelCombatPreview=Death"});
+	ASSERT_TRUE(Dev.Started());
+	const std::string Settled =
+	    "LogVandrelUI: combat feedback: combat preview settled -- stage=Death at 2.05 s, ";
+	ASSERT_TRUE(Dev.WaitForLog(Settled)) << Dev.Log() << Dev.Output();
+	Dev.Signal(SIGINT);
+	ASSERT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+
+	const std::string Log = Dev.Log();
+	EXPECT_EQ(
+	    CountOf(Log,
+	            "LogVandrelUI: Warning: combat feedback: -VandrelCombatPreview=Death is a capture switch "
+	            "and not what a player would see"),
+	    1u)
+	    << Log;
+	EXPECT_EQ(CountOf(Log,
+	                  "combat feedback: armed on this client -- flash 0.12 s, stagger 12 cm over 0.25 s, "
+	                  "fall 0.60 s, numbers 1.20 s rising 60 units at size 22, 4 of 4 impact sounds, falloff "
+	                  "2400 cm, 6 voices"),
+	          1u)
+	    << Log;
+	EXPECT_EQ(Log.find("LogVandrelUI: Error: combat feedback"), std::string::npos) << Log;
+	EXPECT_EQ(Log.find("LogVandrelUI: Warning: combat feedback: FlashSeconds"), std::string::npos) << Log;
+	for (const char* Blow :
+	     {" 'Mire Wolf' other=VandrelCharacter_0 amount=8.0 -> flash, stagger, number 8 (dealt), "
+	      "sound weapon",
+	      " 'Mire Wolf' other=VandrelCharacter_0 amount=12.0 -> flash, stagger, number 12 (dealt), "
+	      "sound weapon",
+	      " 'Mire Wolf' other=VandrelCharacter_0 amount=100.0 -> flash, number 100 (dealt), "
+	      "sound kill"})
+	{
+		EXPECT_EQ(CountOf(Log, Blow), 1u) << Blow << "\n" << Log;
+	}
+	// The tree's creatures wear a static blockout, so no skeletal mesh falls.
+	const size_t At = Log.find(Settled);
+	const std::string Line = Log.substr(At, Log.find('\n', At) - At);
+	EXPECT_EQ(Line,
+	          Settled +
+	              "2 number(s) up, flashing=no, down=no (0.00 of the way over); the clock is frozen here for "
+	              "the photograph, and the world is paused, so no timer takes the body");
+	if (!HasFailure())
+	{
+		fs::remove_all(Game);
+	}
+}

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -160,6 +161,24 @@ TEST(VandrelPools, NamesSpendablesAndRegenKeys)
 	          FString(TEXT("combat_regen_weave_per_second")));
 	EXPECT_EQ(VandrelPools::RegenKeyFor(VandrelPools::HealthName()), nullptr);
 	EXPECT_EQ(VandrelPools::RegenKeyFor(FName(TEXT("mana"))), nullptr);
+}
+
+TEST(VandrelPools, PoolIndexGivesEachSpendablePoolItsSlotAndEveryOtherNameNone)
+{
+	const std::pair<FName, int32> Cases[] = {
+	    {FName(TEXT("stamina")), 0}, {FName(TEXT("Stamina")), 0}, {FName(TEXT("focus")), 1},
+	    {FName(TEXT("WEAVE")), 2},   {FName(TEXT("health")), -1}, {FName(TEXT("mana")), -1},
+	    {FName(NAME_None), -1},
+	};
+	for (const auto& [Pool, Slot] : Cases)
+	{
+		EXPECT_EQ(VandrelPools::PoolIndex(Pool), Slot) << Pool.ToString().ToUtf8();
+	}
+	// Every spendable pool has a slot of its own, in their order.
+	for (int32 Index = 0; Index < VandrelPools::SpendablePools().Num(); ++Index)
+	{
+		EXPECT_EQ(VandrelPools::PoolIndex(VandrelPools::SpendablePools()[Index]), Index);
+	}
 }
 
 TEST(VandrelCombatMath, FloorScaledAmount)

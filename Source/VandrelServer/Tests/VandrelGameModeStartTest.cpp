@@ -169,7 +169,9 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	               TEXT("zone dezazar: periodic position save: 0 sent, 0 unchanged, 0 with no pawn to "
 	                    "read, 0 not sent, 0 newly tracked, of 0 admitted player(s) among the 0 "
 	                    "controller(s) this pass looked at; every 60 s")),
-	    Step(TEXT("SendQueuedSettlements")),
+	    ServerLine(
+	        "Verbose",
+	        TEXT("zone dezazar: settlement pass: 0 sent, 0 not sent, 0 in flight, of 0 queued claim(s)")),
 	    ServerLine("Verbose",
 	               TEXT("zone dezazar: session telemetry: 0 heartbeat(s) queued, 0 event(s) waiting "
 	                    "for telemetry-service"))};
@@ -254,7 +256,7 @@ TEST_F(VandrelGameModeStart, AHostThatIsNoDedicatedServerPumpsNothingAndRefusesE
 	EXPECT_EQ(Log.CountContaining(TEXT("carries no SYNCED-FROM-CHECKOUT.json")), 0);
 	Driver->StepSeconds(31.0);
 	for (const TCHAR* Step : {TEXT("zone chat channel"), TEXT("periodic position save"),
-	                          TEXT("session telemetry"), TEXT("SendQueuedSettlements")})
+	                          TEXT("session telemetry"), TEXT("settlement pass")})
 	{
 		EXPECT_EQ(Log.CountContaining(Step), 0) << "nothing pumps: " << TCHAR_TO_UTF8(Step);
 	}
@@ -290,8 +292,12 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 	ContentClient->Refresh();
 	ASSERT_TRUE(FramesUntil([&] { return Log.CountContaining(TEXT("reloaded to content version 8")) == 2; }));
 
-	const std::vector<FString> StandUp = {Step(TEXT("LogSpawnTable")), Step(TEXT("StandUpStations")),
-	                                      Step(TEXT("StandUpCreatures")), Step(TEXT("StandUpPeople"))};
+	// The spawn table's line, the stations, the creatures' reconciliation (after
+	// whatever the creatures had to warn about), then the people.
+	const std::vector<FString> StandUp = {
+	    ServerLine("", TEXT("zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204")),
+	    Step(TEXT("StandUpStations"))};
+	const TArray<FString> Captured = Log.GetLines();
 	int32 From = 0;
 	for (const int32 Version : {7, 8, 8})
 	{
@@ -304,7 +310,17 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 			ASSERT_GE(At[Index], 0) << Version << ": " << TCHAR_TO_UTF8(*Expected[Index]);
 			EXPECT_TRUE(Index == 0 || At[Index] == At[Index - 1] + 1) << TCHAR_TO_UTF8(*Expected[Index]);
 		}
-		From = At.back() + 1;
+		const FString Reconciled =
+		    FString::Printf(TEXT("zone dezazar: creatures reconciled against content version %d: "), Version);
+		int32 Creatures = -1;
+		for (int32 Index = At.back() + 1; Index < Captured.Num() && Creatures < 0; ++Index)
+		{
+			Creatures = Captured[Index].Contains(Reconciled) ? Index : -1;
+		}
+		ASSERT_GE(Creatures, 0) << Version;
+		const std::vector<int32> People = Order({Step(TEXT("StandUpPeople"))}, Creatures);
+		ASSERT_EQ(People[0], Creatures + 1) << Version;
+		From = People[0] + 1;
 	}
 	EXPECT_EQ(Log.CountContaining(TEXT("StandUpPeople")), 3) << "every broadcast runs all four";
 	AVandrelGameState* State = GameMode->GetGameState<AVandrelGameState>();

@@ -799,4 +799,56 @@ TEST_F(VandrelZoneCombat, RequestsThroughAnythingButTheGameControllerAreAnswered
 	    1);
 	EXPECT_EQ(LinesContaining(TEXT("a cast of slot 0 was requested through")), 1);
 }
+
+TEST_F(VandrelZoneCombat, ThePageAZoneWritesCountsItsSwingsAndCasts)
+{
+	const std::filesystem::path Pages = Folder / "textfile";
+	std::filesystem::create_directories(Pages);
+	ASSERT_NE(StartZone(IniSection("/Script/VandrelServer.VandrelGameMode",
+	                               {{"MetricsDirectory", Pages.string()}})),
+	          nullptr);
+	Content = Client<UVandrelContentClient>();
+	LoadContent(SwingRows, {AbilityJson("ash_flare", "Ash Flare", "self", "stamina", 0, 500, "3.00")});
+	FPlayer Player = Join(TEXT("c-1"), TEXT("askfolk"), FVector(0.0, 0.0, 200.0));
+	GiveBar(Player, {LoadoutRow(TEXT("ash_flare"), TEXT("Ash Flare"), SelfKind, Stamina, 20, 0, 500, 3.f)});
+	Creature(TEXT("marsh_deer"), TEXT("Marsh Deer"), FVector(200.0, 0.0, 200.0));
+
+	// Two swings land around one that comes too soon; a cast starts between
+	// one refused while it runs and one its pool cannot pay for.
+	Swing(Player);
+	Swing(Player);
+	Press(Player, 0);
+	Press(Player, 0);
+	ASSERT_TRUE(
+	    Driver->StepUntil([&] { return GameMode->FindCast(Player.Controller) == nullptr; }, 40, 0.05f));
+	Driver->StepSeconds(1.6, 0.05f);
+	Swing(Player);
+	*Player.Pawn->FindPool(Stamina) = 10.f;
+	Press(Player, 0);
+	ASSERT_EQ(Player.Listener->Attacks.size(), 3u);
+	ASSERT_EQ(Player.Listener->CastAnswers.size(), 3u);
+	EXPECT_EQ(Reason(Player.LastCast().Reason), "insufficient_stamina");
+
+	ASSERT_TRUE(GameMode->PumpZone());
+	const std::string Written = ReadText((Pages / "vandrel-zone-dezazar.prom").string());
+	for (const char* Line :
+	     {"vandrel_zone_attacks_total{region=\"dezazar\",result=\"landed\"} 2\n",
+	      "vandrel_zone_attacks_total{region=\"dezazar\",result=\"killed\"} 0\n",
+	      "vandrel_zone_attack_refusals_total{region=\"dezazar\",reason=\"too_soon\"} 1\n",
+	      "vandrel_zone_attack_refusals_total{region=\"dezazar\",reason=\"no_target\"} 0\n",
+	      "vandrel_zone_casts_total{region=\"dezazar\",result=\"refused\"} 2\n",
+	      "vandrel_zone_casts_total{region=\"dezazar\",result=\"interrupted\"} 0\n",
+	      "vandrel_zone_cast_refusals_total{region=\"dezazar\",reason=\"already_casting\"} 1\n",
+	      "vandrel_zone_cast_refusals_total{region=\"dezazar\",reason=\"insufficient_stamina\"} 1\n",
+	      "vandrel_zone_cast_refusals_total{region=\"dezazar\",reason=\"on_cooldown\"} 0\n",
+	      "vandrel_zone_targets_total{region=\"dezazar\",act=\"swing\",source=\"soft\"} 2\n",
+	      "vandrel_zone_targets_total{region=\"dezazar\",act=\"cast\",source=\"self\"} 1\n",
+	      "vandrel_zone_casts_in_progress{region=\"dezazar\"} 0\n"})
+	{
+		EXPECT_NE(Written.find(Line), std::string::npos) << Line << Written;
+	}
+	// The page keeps the families' order: swings before casts.
+	EXPECT_LT(Written.find("vandrel_zone_attack_refusals_total{"), Written.find("vandrel_zone_casts_total{"));
+	EXPECT_FALSE(std::filesystem::exists(Pages / "vandrel-zone-dezazar.prom.tmp"));
+}
 } // namespace

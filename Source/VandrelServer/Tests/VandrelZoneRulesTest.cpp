@@ -15,6 +15,7 @@
 #include "VandrelNeighbours.h"
 #include "VandrelScorch.h"
 #include "VandrelSpawnCap.h"
+#include "VandrelSpawnTags.h"
 #include "VandrelTestDriver.h"
 #include "VandrelZoneKeys.h"
 #include "VandrelZoneOptions.h"
@@ -58,6 +59,130 @@ TEST(VandrelZoneRules, TheCreatureCapIsSharedByDensityAndBoundedByTheLand)
 	EXPECT_FLOAT_EQ(VandrelZone::KnownDensity(Entries, TSet<FName>{FName(TEXT("wolf"))}), 0.5f);
 	EXPECT_EQ(VandrelZone::KnownDensity(Entries, TSet<FName>{FName(TEXT("bear"))}), 0.0f);
 	EXPECT_EQ(VandrelZone::KnownDensity({}, TSet<FName>{FName(TEXT("deer"))}), 0.0f);
+}
+
+// The seven kinds of the marsh's table with the densities given, in this order.
+TArray<FVandrelSpawnEntry> MarshTable(const TMap<FName, float>& Densities = {})
+{
+	const std::pair<const TCHAR*, float> Kinds[] = {{TEXT("dimmsnok"), 6.0f},    {TEXT("karrhare"), 4.7478f},
+	                                                {TEXT("myrvarg"), 4.9749f},  {TEXT("savkryp"), 6.0f},
+	                                                {TEXT("savlo"), 4.3852f},    {TEXT("sumpbjorn"), 1.2f},
+	                                                {TEXT("sumphjort"), 5.0907f}};
+	TArray<FVandrelSpawnEntry> Entries;
+	for (const auto& [Id, Density] : Kinds)
+	{
+		const float* Given = Densities.Find(FName(Id));
+		Entries.Add({FName(Id), Given != nullptr ? *Given : Density, 1, 1, 0});
+	}
+	return Entries;
+}
+
+const FVandrelSpawnEntry& EntryOf(const TArray<FVandrelSpawnEntry>& Entries, const TCHAR* Id)
+{
+	for (const FVandrelSpawnEntry& Entry : Entries)
+	{
+		if (Entry.CreatureId == FName(Id))
+		{
+			return Entry;
+		}
+	}
+	return Entries[0];
+}
+
+TEST(VandrelZoneRules, AnEntrysTargetSharesTheCapAmongTheKindsThatCanStand)
+{
+	const FName Karrhare(TEXT("karrhare")), Myrvarg(TEXT("myrvarg")), Sumphjort(TEXT("sumphjort"));
+	const TArray<FVandrelSpawnEntry> Table = MarshTable();
+	TSet<FName> Every;
+	for (const FVandrelSpawnEntry& Entry : Table)
+	{
+		Every.Add(Entry.CreatureId);
+	}
+	EXPECT_NEAR(VandrelZone::KnownDensity(Table, {Sumphjort}), 5.0907f, 0.0001f);
+	EXPECT_NEAR(VandrelZone::KnownDensity(Table, Every), 32.3986f, 0.001f);
+
+	struct FCase
+	{
+		TArray<FVandrelSpawnEntry> Entries;
+		TSet<FName> Standable;
+		int32 Cap;
+		const TCHAR* Id;
+		int32 Expected;
+	};
+	const TMap<FName, float> EverySix = {
+	    {FName(TEXT("dimmsnok")), 6.0f}, {Karrhare, 6.0f}, {Myrvarg, 6.0f}, {FName(TEXT("savkryp")), 6.0f},
+	    {FName(TEXT("savlo")), 6.0f},    {Sumphjort, 6.0f}};
+	const TArray<FVandrelSpawnEntry> Halves = {{Myrvarg, 5.765f, 1, 1, 0}, {Sumphjort, 5.0907f, 1, 1, 0}};
+	const TArray<FVandrelSpawnEntry> HalvesUp = {{Myrvarg, 5.77f, 1, 1, 0}, {Sumphjort, 5.0907f, 1, 1, 0}};
+	const TArray<FVandrelSpawnEntry> Three = {
+	    {Karrhare, 6.27f, 1, 1, 0}, {Myrvarg, 6.27f, 1, 1, 0}, {Sumphjort, 5.0907f, 1, 1, 0}};
+	const TArray<FVandrelSpawnEntry> ThreeUp = {
+	    {Karrhare, 6.29f, 1, 1, 0}, {Myrvarg, 6.29f, 1, 1, 0}, {Sumphjort, 5.0907f, 1, 1, 0}};
+	const FCase Cases[] = {
+	    {Table, {Sumphjort}, 12, TEXT("sumphjort"), 12},
+	    {Table, Every, 12, TEXT("sumphjort"), 2},
+	    {Table, {}, 12, TEXT("sumphjort"), 2},
+	    {Table, {Sumphjort}, 12, TEXT("karrhare"), 2},
+	    {Table, {Myrvarg, Sumphjort}, 12, TEXT("myrvarg"), 6},
+	    {Table, {Myrvarg, Sumphjort}, 12, TEXT("sumphjort"), 6},
+	    {Table, {Myrvarg, Sumphjort}, 15, TEXT("sumphjort"), 8},
+	    {Table, {Myrvarg, Sumphjort}, 15, TEXT("myrvarg"), 7},
+	    {Table, {Myrvarg, Sumphjort}, 16, TEXT("sumphjort"), 8},
+	    {Table, {Myrvarg, Sumphjort}, 16, TEXT("myrvarg"), 8},
+	    {Table, {Karrhare, Myrvarg, Sumphjort}, 16, TEXT("sumphjort"), 5},
+	    {Table, {Karrhare, Myrvarg, Sumphjort}, 26, TEXT("karrhare"), 8},
+	    {Table, {Karrhare, Myrvarg, Sumphjort}, 26, TEXT("myrvarg"), 9},
+	    {Table, {Karrhare, Myrvarg, Sumphjort}, 26, TEXT("sumphjort"), 9},
+	    {MarshTable(EverySix), {Myrvarg, Sumphjort}, 15, TEXT("myrvarg"), 8},
+	    {MarshTable(EverySix), {Myrvarg, Sumphjort}, 15, TEXT("sumphjort"), 8},
+	    {MarshTable(EverySix), {Karrhare, Myrvarg, Sumphjort}, 26, TEXT("karrhare"), 9},
+	    {Halves, {Myrvarg, Sumphjort}, 16, TEXT("sumphjort"), 8},
+	    {HalvesUp, {Myrvarg, Sumphjort}, 16, TEXT("sumphjort"), 7},
+	    {HalvesUp, {Myrvarg, Sumphjort}, 16, TEXT("myrvarg"), 9},
+	    {Three, {Karrhare, Myrvarg, Sumphjort}, 26, TEXT("sumphjort"), 8},
+	    {ThreeUp, {Karrhare, Myrvarg, Sumphjort}, 26, TEXT("sumphjort"), 7},
+	    {ThreeUp, {Karrhare, Myrvarg, Sumphjort}, 26, TEXT("karrhare"), 9},
+	    {ThreeUp, {Karrhare, Myrvarg, Sumphjort}, 26, TEXT("myrvarg"), 9},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(VandrelZone::EntrySpawnTarget(Case.Cap, EntryOf(Case.Entries, Case.Id), Case.Entries,
+		                                        Case.Standable, 2.68f),
+		          Case.Expected)
+		    << TCHAR_TO_UTF8(Case.Id) << " under cap " << Case.Cap << " with " << Case.Standable.Num()
+		    << " standing";
+	}
+	// The land term alone.
+	for (const auto& [Density, Expected] : {std::pair{4.7478f, 13}, std::pair{5.0907f, 14}})
+	{
+		const TArray<FVandrelSpawnEntry> Alone = {{Sumphjort, Density, 1, 1, 0}};
+		EXPECT_EQ(VandrelZone::EntrySpawnTarget(1000, Alone[0], Alone, {Sumphjort}, 2.68f), Expected)
+		    << Density;
+	}
+}
+
+TEST(VandrelZoneRules, OnlyAPositiveLandTagAndANamedSpawnTagAreRead)
+{
+	float Land = 0.0f;
+	EXPECT_TRUE(VandrelZone::ParseLandArea(FName(TEXT("land_ha:2.68")), Land));
+	EXPECT_NEAR(Land, 2.68f, 0.0001f);
+	for (const TCHAR* Refused :
+	     {TEXT("spawn:sumphjort"), TEXT("land_ha:"), TEXT("land_ha:some"), TEXT("land_ha:0"),
+	      TEXT("land_ha:-1"), TEXT("Land_ha:3"), TEXT("land_ha:1.2.3")})
+	{
+		Land = 7.5f;
+		EXPECT_FALSE(VandrelZone::ParseLandArea(FName(Refused), Land)) << TCHAR_TO_UTF8(Refused);
+		EXPECT_EQ(Land, 7.5f) << "a refused tag leaves the value alone";
+	}
+	FName Id;
+	EXPECT_TRUE(VandrelZone::ParseSpawnPoint(FName(TEXT("spawn:sumphjort")), Id));
+	EXPECT_EQ(Id, FName(TEXT("SUMPHJORT"))) << "an id matches ignoring case";
+	for (const TCHAR* Refused : {TEXT("spawn:"), TEXT("Spawn:sumphjort"), TEXT("land_ha:2.68")})
+	{
+		Id = FName(TEXT("kept"));
+		EXPECT_FALSE(VandrelZone::ParseSpawnPoint(FName(Refused), Id)) << TCHAR_TO_UTF8(Refused);
+		EXPECT_EQ(Id, FName(TEXT("kept")));
+	}
 }
 
 TEST(VandrelZoneRules, LevelBandsScorchSecondsLeftAndTheTakeKeyFollowTheirRules)

@@ -122,9 +122,9 @@ TEST_F(VandrelZoneStart, EveryContentVersionStandsTheZoneUpInOrderAndReachesACli
 		const std::vector<std::string> InOrder = {
 		    "LogVandrel: zone dezazar now serving content version " + Version,
 		    "LogVandrelServer: zone dezazar reloaded to content version " + Version,
-		    "LogVandrelServer: Verbose: zone dezazar: LogSpawnTable has nothing of its own to do yet",
+		    "LogVandrelServer: zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204",
 		    "LogVandrelServer: Verbose: zone dezazar: StandUpStations has nothing of its own to do yet",
-		    "LogVandrelServer: Verbose: zone dezazar: StandUpCreatures has nothing of its own to do yet",
+		    "LogVandrelServer: zone dezazar: creatures reconciled against content version " + Version + ": ",
 		    "LogVandrelServer: Verbose: zone dezazar: StandUpPeople has nothing of its own to do yet"};
 		for (const std::string& Line : InOrder)
 		{

@@ -264,8 +264,10 @@ TEST_F(VandrelMainMenu, EveryShowingAsksForTheContentVersionAndBindsItsEventsOnc
 
 	// The buttons' and clients' events were bound at each showing: each runs once.
 	ASSERT_NE(Menu->SettingsButton, nullptr);
+	// The menu has its settings screen now: a click bound twice would open and close it at once.
 	Menu->SettingsButton->OnClicked.Broadcast();
-	EXPECT_EQ(Log.Warnings(TEXT("main menu: Settings are not available in this build.")), 1) << Log.Dump();
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Settings) << Log.Dump();
+	Menu->SettingsButton->OnClicked.Broadcast();
 	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Unavailable);
 	Character.Set("GET", RosterPath, FFakeAnswer::Json(200, RosterOf(2)));
 	ASSERT_TRUE(SignIn());

@@ -4,6 +4,7 @@
 #include "Blueprint/WidgetBlueprintLoader.h"
 #include "Engine/Engine.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/GameModeBase.h"
 #include "UnrealClient.h"
@@ -27,6 +28,7 @@ FVandrelUITestGame::FVandrelUITestGame(FIntPoint ViewportSize, ENetMode NetMode,
 		bOwnsEngine = true;
 	}
 	Engine = GEngine;
+	ApplicationScaleBefore = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
 	FSlateApplication::Create();
 	World = Driver.CreateWorld(NetMode);
 	GameInstance = NewObject<UGameInstance>();
@@ -35,6 +37,10 @@ FVandrelUITestGame::FVandrelUITestGame(FIntPoint ViewportSize, ENetMode NetMode,
 	Viewport->SetViewportSize(ViewportSize.X, ViewportSize.Y);
 	UE::UI::GetOrCreateViewportWidget(Viewport);
 	GameInstance->Init();
+	// The game instance applied the player's saved interface scale; the
+	// interface's tests lay out at the engine's own, and the settings tests set
+	// the player's themselves.
+	GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
 	if (NetMode != NM_Client && NetMode != NM_DedicatedServer)
 	{
 		GameMode = World->SpawnActor<AGameModeBase>(AGameModeBase::StaticClass());
@@ -74,6 +80,7 @@ FVandrelUITestGame::~FVandrelUITestGame()
 	}
 	FWidgetBlueprintLoader::ForgetTrees();
 	FAssetRegistry::Get().ResetContentDirs();
+	GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = ApplicationScaleBefore;
 }
 
 UWorld* FVandrelUITestGame::MakeWorld(ENetMode NetMode)

@@ -40,6 +40,8 @@ struct FVandrelUITestGame
 private:
 	TArray<UWorld*> Extra;
 	bool bOwnsEngine = false;
+	// The game's settings set the interface's scale; later games start from this.
+	float ApplicationScaleBefore = 1.0f;
 };
 
 // Lines of LogVandrelUI only, by verbosity and exact message.

@@ -113,6 +113,9 @@ private:
 	bool Value;
 };
 
+// A text made by a caller. A text read from a document is also of Type
+// EJson::String and reads the same, but is held as its UTF-8 bytes in the
+// document's memory (converted on each read): tell kinds apart by Type.
 class FJsonValueString : public FJsonValue
 {
 public:

@@ -1,6 +1,7 @@
 #include "Audio/AudioDevice.h"
 
 #include "Engine/World.h"
+#include "Misc/App.h"
 #include "Sound/SoundBase.h"
 #include "Sound/SoundConcurrency.h"
 
@@ -42,6 +43,21 @@ FAudioDevice* FAudioDevice::Get(const UWorld* World)
 	}
 	All.push_back({World, std::unique_ptr<FAudioDevice>(new FAudioDevice(World))});
 	return All.back().Device.get();
+}
+
+FAudioDevice* FAudioDevice::GetMainAudioDevice()
+{
+	if (!FApp::CanEverRenderAudio())
+	{
+		return nullptr;
+	}
+	static FAudioDevice Main(nullptr);
+	return &Main;
+}
+
+void FAudioDevice::SetMainSubmixOutputVolume(float Volume)
+{
+	MainSubmixVolume = Volume < 0.0f ? 0.0f : (Volume > 1.0f ? 1.0f : Volume);
 }
 
 double FAudioDevice::Now() const

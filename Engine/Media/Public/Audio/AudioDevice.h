@@ -43,6 +43,14 @@ class FAudioDevice
 public:
 	// The world's device, made on first use and dropped with the world.
 	static FAudioDevice* Get(const UWorld* World);
+	// The process's own output, which every world's sounds go through: null
+	// where no sound can ever be heard (a dedicated server, -nosound).
+	static FAudioDevice* GetMainAudioDevice();
+
+	// The level of the main submix, the last stage before the output (0 … 1;
+	// 1 until set). Kept and reported: there is no sound card to scale.
+	void SetMainSubmixOutputVolume(float Volume);
+	float GetMainSubmixOutputVolume() const { return MainSubmixVolume; }
 
 	// Starts a sound. Returns false, and plays nothing, for a null sound, a
 	// world that plays no sound, or a concurrency group that is full and
@@ -63,6 +71,7 @@ private:
 	bool IsPlaying(const FActiveSound& Sound, double At) const;
 
 	const UWorld* World;
+	float MainSubmixVolume = 1.0f;
 	TArray<FActiveSound> Voices;
 	TArray<FActiveSound> History;
 };

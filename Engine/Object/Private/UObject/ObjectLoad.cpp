@@ -5,6 +5,7 @@
 #include "Containers/Set.h"
 #include "Dom/JsonObject.h"
 #include "Logging/LogMacros.h"
+#include "Templates/SubclassOf.h"
 #include "UObject/AssetLoading.h"
 #include "UObject/Class.h"
 #include "UObject/Object.h"
@@ -358,4 +359,18 @@ UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* 
 		return nullptr;
 	}
 	return Class;
+}
+
+UClass* UE::Records::Private::FindOrLoadClass(const FString& Path)
+{
+	if (UClass* Found = UClass::FindClass(Path))
+	{
+		return Found;
+	}
+	// A class named from data may be another data file's, not made yet.
+	if (Path.StartsWith(TEXT("/")) && !Path.StartsWith(TEXT("/Script/")))
+	{
+		return StaticLoadClass(UObject::StaticClass(), nullptr, *Path, nullptr, LOAD_None);
+	}
+	return nullptr;
 }

@@ -39,6 +39,13 @@ private:
 
 namespace UE::Records
 {
+namespace Private
+{
+// The class of Path: a class already made, else a class made from data under
+// a content folder ("/Game/UI/WBP_X.WBP_X_C"), loaded now; null otherwise.
+UClass* FindOrLoadClass(const FString& Path);
+} // namespace Private
+
 // A class slot travels and reads as the class's path ("/Script/Engine.Pawn");
 // empty or None is no class. A path that names no class deriving from T does not read.
 template <typename T> struct TValueTraits<TSubclassOf<T>>
@@ -68,7 +75,7 @@ template <typename T> struct TValueTraits<TSubclassOf<T>>
 			Value = nullptr;
 			return true;
 		}
-		UClass* Found = UClass::FindClass(Trimmed);
+		UClass* Found = Private::FindOrLoadClass(Trimmed);
 		if (Found == nullptr || !Found->IsChildOf(T::StaticClass()))
 		{
 			return false;

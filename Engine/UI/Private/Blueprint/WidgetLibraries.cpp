@@ -210,3 +210,16 @@ VANDREL_SLOT_AS(SlotAsUniformGridSlot, UUniformGridSlot)
 VANDREL_SLOT_AS(SlotAsWrapBoxSlot, UWrapBoxSlot)
 
 #undef VANDREL_SLOT_AS
+
+void UWidgetBlueprintLibrary::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, float Severity,
+                                                           bool bCorrectDeficiency,
+                                                           bool bShowCorrectionWithDeficiency)
+{
+	if (!FSlateApplication::IsInitialized() || FSlateApplication::Get().GetRenderer() == nullptr)
+	{
+		return;
+	}
+	const float Clamped = Severity < 0.0f ? 0.0f : (Severity > 1.0f ? 1.0f : Severity);
+	FSlateApplication::Get().GetRenderer()->SetColorVisionDeficiencyType(
+	    Type, static_cast<int32>(Clamped * 10.0f), bCorrectDeficiency, bShowCorrectionWithDeficiency);
+}

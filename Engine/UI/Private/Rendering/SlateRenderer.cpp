@@ -583,3 +583,12 @@ void FSlateRenderer::DrawElements(const FSlateWindowElementList& Elements, const
 		            Data + static_cast<ptrdiff_t>(Y) * Stride, static_cast<size_t>(Size.X) * sizeof(FColor));
 	}
 }
+
+void FSlateRenderer::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity,
+                                                  bool bCorrectDeficiency, bool bShowCorrectionWithDeficiency)
+{
+	VisionType = Type;
+	VisionSeverity = Severity < 0 ? 0 : (Severity > 10 ? 10 : Severity);
+	bVisionCorrect = bCorrectDeficiency;
+	bVisionShowCorrection = bShowCorrectionWithDeficiency;
+}

@@ -3,6 +3,7 @@
 #include "Blueprint/UserWidget.h"
 #include "Containers/Array.h"
 #include "GameFramework/PlayerController.h"
+#include "Rendering/SlateRenderer.h"
 #include "Templates/SubclassOf.h"
 
 // Widget queries and input modes by name, as scripts call them.
@@ -24,6 +25,10 @@ public:
 	                                     UWidget* InWidgetToFocus = nullptr,
 	                                     EMouseLockMode InMouseLockMode = EMouseLockMode::DoNotLock,
 	                                     bool bHideCursorDuringCapture = true);
+	// The application's colour-vision filter: Severity is clamped to 0..1
+	// and used in tenths, truncated. Nothing without an application or renderer.
+	static void SetColorVisionDeficiencyType(EColorVisionDeficiency Type, float Severity,
+	                                         bool bCorrectDeficiency, bool bShowCorrectionWithDeficiency);
 	static FEventReply Handled() { return FEventReply(true); }
 	static FEventReply Unhandled() { return FEventReply(false); }
 };

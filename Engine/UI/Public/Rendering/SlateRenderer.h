@@ -14,6 +14,15 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
+// The colour-vision filters the player can ask for.
+enum class EColorVisionDeficiency : uint8
+{
+	NormalVision,
+	Deuteranope,
+	Protanope,
+	Tritanope,
+};
+
 class FSlateRenderer
 {
 public:
@@ -27,7 +36,20 @@ public:
 	void DrawElements(const FSlateWindowElementList& Elements, const FIntPoint& Size, bool bShowUI,
 	                  FSlateImage& OutImage) const;
 
+	// The colour-vision filter, its severity in steps of 0 … 10. Kept and
+	// reported; the drawing does not filter its colours yet.
+	void SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency,
+	                                  bool bShowCorrectionWithDeficiency);
+	EColorVisionDeficiency GetColorVisionDeficiency() const { return VisionType; }
+	int32 GetColorVisionDeficiencySeverity() const { return VisionSeverity; }
+	bool GetColorVisionCorrection() const { return bVisionCorrect; }
+	bool GetColorVisionShowsCorrectionWithDeficiency() const { return bVisionShowCorrection; }
+
 private:
+	EColorVisionDeficiency VisionType = EColorVisionDeficiency::NormalVision;
+	int32 VisionSeverity = 0;
+	bool bVisionCorrect = false;
+	bool bVisionShowCorrection = false;
 	TSharedRef<FSlateFontMeasure> FontMeasure;
 	mutable cairo_surface_t* Canvas = nullptr;
 };

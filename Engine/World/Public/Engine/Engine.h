@@ -120,6 +120,9 @@ public:
 	// on a dedicated server, GameDefaultMap elsewhere.
 	static FString GetDefaultMapName();
 
+	// Whether sounds show their subtitles (the player's choice; on until set).
+	bool bSubtitlesEnabled = true;
+
 	// The game's viewport (UGameViewportClient::CreateGameViewport); null on a
 	// dedicated server and before it is made.
 	UGameViewportClient* GameViewport = nullptr;

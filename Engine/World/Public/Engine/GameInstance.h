@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Containers/Array.h"
+#include "Delegates/MulticastDelegate.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "Subsystems/SubsystemCollection.h"
 #include "UObject/CoreUObject.h"
@@ -51,6 +52,8 @@ public:
 	const TArray<ULocalPlayer*>& GetLocalPlayers() const { return LocalPlayers; }
 	int32 GetNumLocalPlayers() const { return LocalPlayers.Num(); }
 	ULocalPlayer* GetLocalPlayerByIndex(int32 Index) const;
+	// Broadcast by AddLocalPlayer once the new player is in the list.
+	TMulticastDelegate<void(ULocalPlayer*)> OnLocalPlayerAddedEvent;
 
 	// The world this instance plays in: its world context's (the engine's context
 	// whose OwningGameInstance is this), else the one given to SetWorld.

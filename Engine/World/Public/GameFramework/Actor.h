@@ -285,6 +285,10 @@ public:
 	void DispatchBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type EndPlayReason);
 	void MarkBeingDestroyed() { bActorIsBeingDestroyed = true; }
+	// An actor collected while its world still holds it (marked as garbage
+	// without Destroy) leaves the world the way Destroy would, so no walk of the
+	// world's actors meets freed memory.
+	void BeginDestroy() override;
 	// The actor's place in its world's order of actors (the order they were spawned in).
 	uint64 GetWorldOrder() const { return WorldOrder; }
 	void SetWorldOrder(uint64 InWorldOrder) { WorldOrder = InWorldOrder; }

@@ -3,7 +3,7 @@
 #include "UObject/CoreUObject.h"
 
 // The scalability levels of the graphics groups: 0 low … 3 epic, 4 cinematic;
-// ResolutionQuality is the screen percentage (10 … 100).
+// ResolutionQuality is the screen percentage (10 … 100); eleven groups.
 struct FQualityLevels
 {
 	float ResolutionQuality = 100.0f;
@@ -17,6 +17,7 @@ struct FQualityLevels
 	int32 EffectsQuality = 3;
 	int32 FoliageQuality = 3;
 	int32 ShadingQuality = 3;
+	int32 LandscapeQuality = 3;
 
 	// Every group but the resolution to Level (clamped to 0..4), and the
 	// resolution to that level's own percentage.
@@ -25,6 +26,13 @@ struct FQualityLevels
 	int32 GetSingleQualityLevel() const;
 	bool operator==(const FQualityLevels& Other) const = default;
 };
+
+namespace Scalability
+{
+// Makes the engine use Levels (bForce is kept for the engine's signature:
+// there is nothing a second application would change).
+void SetQualityLevels(const FQualityLevels& Levels, bool bForce = false);
+} // namespace Scalability
 
 // The player's settings of this machine, kept in the GameUserSettings
 // configuration file (Saved/Config/GameUserSettings.ini): the engine's own under
@@ -66,12 +74,35 @@ public:
 	// The current percentage and its bounds (10 … 100).
 	void GetResolutionScaleInformationEx(float& CurrentScaleNormalized, float& CurrentScaleValue,
 	                                     float& MinScaleValue, float& MaxScaleValue) const;
+	// One group each; a level is clamped to 0..4.
 	void SetViewDistanceQuality(int32 Value) { ScalabilityQuality.ViewDistanceQuality = ClampLevel(Value); }
 	int32 GetViewDistanceQuality() const { return ScalabilityQuality.ViewDistanceQuality; }
+	void SetAntiAliasingQuality(int32 Value) { ScalabilityQuality.AntiAliasingQuality = ClampLevel(Value); }
+	int32 GetAntiAliasingQuality() const { return ScalabilityQuality.AntiAliasingQuality; }
 	void SetShadowQuality(int32 Value) { ScalabilityQuality.ShadowQuality = ClampLevel(Value); }
 	int32 GetShadowQuality() const { return ScalabilityQuality.ShadowQuality; }
+	void SetGlobalIlluminationQuality(int32 Value)
+	{
+		ScalabilityQuality.GlobalIlluminationQuality = ClampLevel(Value);
+	}
+	int32 GetGlobalIlluminationQuality() const { return ScalabilityQuality.GlobalIlluminationQuality; }
+	void SetReflectionQuality(int32 Value) { ScalabilityQuality.ReflectionQuality = ClampLevel(Value); }
+	int32 GetReflectionQuality() const { return ScalabilityQuality.ReflectionQuality; }
+	void SetPostProcessingQuality(int32 Value) { ScalabilityQuality.PostProcessQuality = ClampLevel(Value); }
+	int32 GetPostProcessingQuality() const { return ScalabilityQuality.PostProcessQuality; }
+	void SetTextureQuality(int32 Value) { ScalabilityQuality.TextureQuality = ClampLevel(Value); }
+	int32 GetTextureQuality() const { return ScalabilityQuality.TextureQuality; }
+	void SetVisualEffectQuality(int32 Value) { ScalabilityQuality.EffectsQuality = ClampLevel(Value); }
+	int32 GetVisualEffectQuality() const { return ScalabilityQuality.EffectsQuality; }
+	void SetFoliageQuality(int32 Value) { ScalabilityQuality.FoliageQuality = ClampLevel(Value); }
+	int32 GetFoliageQuality() const { return ScalabilityQuality.FoliageQuality; }
+	void SetShadingQuality(int32 Value) { ScalabilityQuality.ShadingQuality = ClampLevel(Value); }
+	int32 GetShadingQuality() const { return ScalabilityQuality.ShadingQuality; }
+	void SetLandscapeQuality(int32 Value) { ScalabilityQuality.LandscapeQuality = ClampLevel(Value); }
+	int32 GetLandscapeQuality() const { return ScalabilityQuality.LandscapeQuality; }
 	const FQualityLevels& GetScalabilityLevels() const { return ScalabilityQuality; }
-	// What ApplyNonResolutionSettings last made the engine use.
+	// What the engine uses now (ApplyNonResolutionSettings or
+	// Scalability::SetQualityLevels put it there).
 	static const FQualityLevels& GetAppliedScalabilityLevels();
 
 	bool bUseVSync = false;

@@ -61,6 +61,23 @@ FName FindSpendable(FName Pool)
 	return SpendablePools().Contains(Pool) ? Pool : FName(NAME_None);
 }
 
+int32 PoolIndex(FName Pool)
+{
+	if (Pool.IsNone())
+	{
+		return -1;
+	}
+	if (Pool == StaminaName())
+	{
+		return 0;
+	}
+	if (Pool == FocusName())
+	{
+		return 1;
+	}
+	return Pool == WeaveName() ? 2 : -1;
+}
+
 const TCHAR* RegenKeyFor(FName Pool)
 {
 	if (Pool == StaminaName())

@@ -30,6 +30,11 @@ const TArray<FName>& SpendablePools();
 // The name itself when it is a spendable pool, else None.
 FName FindSpendable(FName Pool);
 
+// The slot of a spendable pool in a table of six values (the current stamina,
+// focus and weave at 0, 1 and 2, their maxima three slots on): 0, 1 or 2, and
+// -1 for None, health and any other name.
+int32 PoolIndex(FName Pool);
+
 // The balance key of the pool's regeneration per second, or null for health
 // and any name that is not a spendable pool.
 const TCHAR* RegenKeyFor(FName Pool);

@@ -26,7 +26,10 @@ void AVandrelGameMode::PostLogin(APlayerController* NewPlayer)
 		return;
 	}
 	ResumeSavedPosition(NewPlayer, Pawn);
-	VandrelRespawn::ListenForPawn(NewPlayer, Cast<AVandrelCharacter>(Pawn));
+	if (RespawnKeeper)
+	{
+		RespawnKeeper->ListenForPawn(NewPlayer, Cast<AVandrelCharacter>(Pawn));
+	}
 	const FVector Where = Pawn->GetActorLocation();
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: pawn %s spawned for %s at X=%3.3f Y=%3.3f Z=%3.3f"),
 	       *RegionText(), *Pawn->GetName(), *NewPlayer->GetName(), Where.X, Where.Y, Where.Z);

@@ -18,7 +18,6 @@
 #include "VandrelBeacon.h"
 #include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
-#include "VandrelEquipZone.h"
 #include "VandrelGameState.h"
 #include "VandrelGatherZone.h"
 #include "VandrelHunters.h"
@@ -150,7 +149,7 @@ void AVandrelGameMode::BeginPlay()
 		{
 			if (APlayerController* Controller = It->Get())
 			{
-				VandrelRespawn::ListenForPawn(Controller, Cast<AVandrelCharacter>(Controller->GetPawn()));
+				RespawnKeeper->ListenForPawn(Controller, Cast<AVandrelCharacter>(Controller->GetPawn()));
 			}
 		}
 	}
@@ -187,6 +186,11 @@ void AVandrelGameMode::StartDedicatedZone()
 	    });
 	LogBuildProvenance();
 	StartBeacon();
+	// Before the first content-ready, so that every creature stood up can hunt.
+	if (!HuntKeeper)
+	{
+		HuntKeeper = MakeShared<FVandrelHunters>(RegionId);
+	}
 	PositionSaveSeconds = VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
 	if (VandrelPositionSave::SlotsPerInterval(PositionSaveSeconds, PumpSeconds) == 1)
 	{
@@ -328,14 +332,6 @@ void AVandrelGameMode::MakeQuestZone()
 	}
 	// Kill credit follows the encounter client's resolutions once that client
 	// reports them; the subscription is the quest keeper's to make.
-}
-
-void AVandrelGameMode::MakeEquipZone()
-{
-	if (!EquipKeeper)
-	{
-		EquipKeeper = MakeShared<FVandrelEquipZone>();
-	}
 }
 
 void AVandrelGameMode::TickRespawn()

@@ -35,11 +35,14 @@
 #include "Engine/TimerHandle.h"
 #include "GameFramework/GameModeBase.h"
 #include "Misc/DateTime.h"
+#include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/NameTypes.h"
+#include "UObject/WeakObjectPtr.h"
 #include "VandrelAdmission.h"
 #include "VandrelBagRead.h"
+#include "VandrelBagReadOrder.h"
 #include "VandrelChatHost.h"
 #include "VandrelChatRecords.h"
 #include "VandrelChatRefusalDetails.h"
@@ -47,14 +50,18 @@
 #include "VandrelCombatHost.h"
 #include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
+#include "VandrelEquipmentRead.h"
 #include "VandrelGatherHost.h"
+#include "VandrelLevelBand.h"
 #include "VandrelLoadout.h"
 #include "VandrelLogoutHost.h"
 #include "VandrelLootHost.h"
 #include "VandrelNeighbours.h"
 #include "VandrelPendingAdmission.h"
+#include "VandrelPendingSettlement.h"
 #include "VandrelPositionSave.h"
 #include "VandrelResume.h"
+#include "VandrelSettlementAnswer.h"
 #include "VandrelSheetRead.h"
 #include "VandrelSocialAnswers.h"
 #include "VandrelStartChoice.h"
@@ -84,6 +91,8 @@ struct FVandrelBagSnapshot;
 struct FVandrelBar;
 struct FVandrelLoadout;
 struct FVandrelHunters;
+struct FVandrelCreatureDefinition;
+class AVandrelCreature;
 
 class AVandrelGameMode : public AGameModeBase,
                          public IVandrelCraftHost,
@@ -219,6 +228,10 @@ public:
 		return ResumeCounts[static_cast<int32>(Verdict)];
 	}
 	bool HasRespawnKeeper() const { return RespawnKeeper.IsValid(); }
+	const FVandrelRespawn* GetRespawnKeeper() const { return RespawnKeeper.Get(); }
+	const FVandrelGatherZone* GetGatherZone() const { return GatherKeeper.Get(); }
+	const FVandrelEquipZone* GetEquipZone() const { return EquipKeeper.Get(); }
+	const FVandrelQuestZone* GetQuestZone() const { return QuestZoneKeeper.Get(); }
 	bool HasGatherKeeper() const { return GatherKeeper.IsValid(); }
 	bool HasQuestZoneKeeper() const { return QuestZoneKeeper.IsValid(); }
 	bool HasLootKeeper() const { return LootKeeper.IsValid(); }
@@ -235,7 +248,8 @@ public:
 	// counter rises) and its answer replaces what the seat held.
 	void RequestSheet(APlayerController* Controller);
 	void RequestBag(APlayerController* Controller);
-	void RequestEquipment(APlayerController* Controller);
+	// Continuation (possibly empty) runs when the read is back or could not leave.
+	void RequestEquipment(APlayerController* Controller, TFunction<void()> Continuation = {});
 	void RequestBar(APlayerController* Controller);
 	void RequestJournal(APlayerController* Controller);
 	// A read sheet's level and experience onto the player state.
@@ -343,7 +357,6 @@ public:
 	int64 JournalReadsNotSent = 0;
 	int64 QuestCopperOwed = 0;
 	int64 Settlements[4][5] = {}; // vendor_sell, vendor_buy, craft, quest_complete by result
-	int32 SettlementsPending = 0;
 	int64 SettlementsGivenUp = 0;
 	int64 VendorRequests[2][4] = {}; // sell, buy by traded, refused, unanswered, not_sent
 	TMap<FName, int64> VendorRefusals;
@@ -352,8 +365,52 @@ public:
 	TMap<FName, int64> CreatureSpawnRefusals;
 	TMap<FName, int64> CreatureResolutions;
 	double LandHectares = 0.0;
+
+	// ---- Creatures (Creatures/): the stand-up at every content-ready.
+	// Adds Heads under Reason when there is at least one.
+	void CountSpawnRefusal(FName Reason, int32 Heads);
+	// Initialises a creature just spawned (not yet finished) from Row at Level;
+	// false when the creature refuses the row. Otherwise the band of its row is
+	// recorded for it, and the bands of creatures gone are swept out.
+	bool InitialiseStoodCreature(AVandrelCreature* Creature, const FVandrelCreatureDefinition& Row,
+	                             int32 Level);
+	// The band each creature this zone stood up stands in, until its death.
+	TMap<TWeakObjectPtr<AVandrelCreature>, FVandrelLevelBand> CreatureLevelBands;
+	// Ids warned about once each, and the warnings said once per game mode.
+	TSet<FName> SpawnPointWarned;
+	TSet<FName> HealthStatWarned;
+	// A missing creature row is warned once per id and content version.
+	TSet<FString> CreatureRowWarned;
+	bool bSaidNoSpawnCap = false;
+	bool bSaidNoLandArea = false;
 	int64 Choices[4] = {}; // offered, recorded, replayed, not_sent
 	TMap<FName, int64> ChoiceRefusals;
+
+	// ---- Gathering (Gather/), equipment (Equip/) and the settlement queue
+	// (Settlements/).
+	void WriteGatherMetrics(FString& Page, const FString& Region);
+	// The reads an equip starts: the sheet at least at StatsVersion (once more
+	// after 0.5 s when it is older), and the floor a sheet read must reach.
+	void RequestSheetAtLeast(APlayerController* Controller, int64 StatsVersion, bool bIsRetry);
+	int64 RaiseSheetVersionFloor(APlayerController* Controller, int64 StatsVersion);
+	void HandleEquipmentAnswered(TWeakObjectPtr<AVandrelPlayerState> PlayerState, const FString& CharacterId,
+	                             const TFunction<void()>& Continuation, const FVandrelEquipmentRead& Read);
+	static void HandleSheetAfterEquip(TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
+	                                  FVandrelPlayerKey Controller, const FString& CharacterId, int64 Floor,
+	                                  bool bIsRetry, const FVandrelSheetRead& Sheet);
+	// A claim of a recorded act (a mutation id and a non-zero amount, which
+	// the caller checks) queued and sent at once; Operation is vendor_sell,
+	// vendor_buy, craft or quest_complete.
+	void QueueSettlement(APlayerController* Controller, const FString& CharacterId, const FString& Operation,
+	                     int64 MutationId, int64 Amount);
+	// True when the send left.
+	bool SendSettlement(FVandrelPendingSettlement& Entry);
+	// One pass: every entry not in flight is sent (the pump's step).
+	void SendAllSettlements();
+	void HandleSettlementAnswered(const FString& Key, const FVandrelSettlementAnswer& Answer);
+	const TArray<FVandrelPendingSettlement>& GetPendingSettlements() const { return PendingSettlements; }
+	int64 SettlementsInFlight() const;
+	TVandrelPlayerMap<int64> SheetVersionFloor;
 
 	// The metrics page as it stands now, every family in its order; empty
 	// without a world.
@@ -553,7 +610,8 @@ private:
 	void StandUpStations(UVandrelContentClient* Content);
 	void StandUpCreatures(UVandrelContentClient* Content);
 	void StandUpPeople(UVandrelContentClient* Content);
-	void SendQueuedSettlements();
+	// Every claim still queued as the zone stops, each at Warning.
+	void LogUnsettledAtStop() const;
 	void WriteMetricsPage();
 
 	// The completions of the seat's reads; each holds the game mode weakly.
@@ -561,7 +619,7 @@ private:
 	                                FVandrelPlayerKey Controller, const FString& CharacterId,
 	                                const FVandrelSheetRead& Sheet);
 	void HandleBagAnswered(FVandrelPlayerKey Controller, TWeakObjectPtr<AVandrelPlayerState> PlayerState,
-	                       const FString& CharacterId, const FVandrelBagRead& Read);
+	                       const FString& CharacterId, int64 Sequence, const FVandrelBagRead& Read);
 	static void HandleBarAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGameMode, FVandrelPlayerKey Controller,
 	                              TWeakObjectPtr<AVandrelPlayerState> PlayerState, const FString& CharacterId,
 	                              const FVandrelLoadoutRead& Read);
@@ -639,6 +697,10 @@ private:
 
 	// The session ledger.
 	FVandrelTelemetrySessions TelemetrySessions;
+
+	// Bag reads numbered per player; the settlement queue in its order.
+	TVandrelPlayerMap<FVandrelBagReadOrder> BagReadOrders;
+	TArray<FVandrelPendingSettlement> PendingSettlements;
 
 	// The periodic position save: the effective interval (0: off), set at the
 	// start of a dedicated zone.

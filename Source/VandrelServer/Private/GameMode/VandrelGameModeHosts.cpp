@@ -4,15 +4,12 @@
 // feature's host gives, so no client waits for an answer that never comes.
 // Only the game's controller is answered.
 
+#include "VandrelAggression.h"
 #include "VandrelChat.h"
 #include "VandrelChatRefusalDetails.h"
 #include "VandrelCraftResult.h"
 #include "VandrelCreature.h"
-#include "VandrelEquipResult.h"
 #include "VandrelGameMode.h"
-#include "VandrelGather.h"
-#include "VandrelGatherAnswer.h"
-#include "VandrelGatherNode.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelPlayerController.h"
 #include "VandrelServerLog.h"
@@ -25,8 +22,6 @@ const FName NoCraftHost(TEXT("no_craft_host"));
 const FName NoTalkHost(TEXT("no_talk_host"));
 const FName NoVendorHost(TEXT("no_vendor_host"));
 const FName NoLootHost(TEXT("no_loot_host"));
-const FName NoGatherHost(TEXT("no_gather_host"));
-const FName NoEquipHost(TEXT("no_equip_host"));
 
 AVandrelPlayerController* GameController(APlayerController* Requester)
 {
@@ -50,14 +45,20 @@ void AVandrelGameMode::CancelCraft(APlayerController*, FName)
 	NoteStep(TEXT("CancelCraft"));
 }
 
-void AVandrelGameMode::NoteCreatureDamaged(AVandrelCreature*, AController*, float)
+void AVandrelGameMode::NoteCreatureDamaged(AVandrelCreature* Creature, AController* Instigator, float)
 {
 	NoteStep(TEXT("NoteCreatureDamaged"));
+	if (HuntKeeper)
+	{
+		VandrelAggression::TurnOnAttackerOf(Creature, Instigator);
+	}
 }
 
-void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature*, AController*)
+void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AController*)
 {
 	NoteStep(TEXT("NoteCreatureKilled"));
+	// The band a creature stood up in lives until its death.
+	CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
 }
 
 void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature*)
@@ -109,18 +110,6 @@ void AVandrelGameMode::RequestLoot(APlayerController* Requester, EVandrelLootAct
 	}
 }
 
-void AVandrelGameMode::RequestGather(APlayerController* Requester, AVandrelGatherNode* Node)
-{
-	NoteStep(TEXT("RequestGather"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		const FName NodeId = Node != nullptr ? Node->GetNodeId() : NAME_None;
-		const FName ItemId = Node != nullptr ? VandrelGather::NodeIdFromTags(Node->Tags) : NAME_None;
-		Controller->ClientGatherAnswered(FVandrelGatherAnswer::Refusal(
-		    0, NodeId, ItemId, NoGatherHost, VandrelGather::RefusalText(NoGatherHost)));
-	}
-}
-
 void AVandrelGameMode::RequestChoice(APlayerController* Requester, FName NpcId, FName, FName)
 {
 	NoteStep(TEXT("RequestChoice"));
@@ -128,25 +117,5 @@ void AVandrelGameMode::RequestChoice(APlayerController* Requester, FName NpcId, 
 	{
 		Controller->ClientTalkAnswered(
 		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
-	}
-}
-
-void AVandrelGameMode::RequestWear(APlayerController* Requester, const FString& InstanceId, int32)
-{
-	NoteStep(TEXT("RequestWear"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientEquipAnswered(
-		    FVandrelEquipResult::Refusal(false, InstanceId, NAME_None, NoEquipHost, 0));
-	}
-}
-
-void AVandrelGameMode::RequestTakeOff(APlayerController* Requester, const FString& InstanceId, int32, int32)
-{
-	NoteStep(TEXT("RequestTakeOff"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientEquipAnswered(
-		    FVandrelEquipResult::Refusal(true, InstanceId, NAME_None, NoEquipHost, 0));
 	}
 }

@@ -33,7 +33,7 @@ bool AVandrelGameMode::PumpZone()
 	}
 
 	RunPeriodicPositionSave();
-	SendQueuedSettlements();
+	SendAllSettlements();
 	FlushTelemetry();
 	WriteMetricsPage();
 	if (Beacon)

@@ -1,33 +1,17 @@
 // The steps of the zone's features that the game mode calls where and in the
 // order the zone needs them. Each does nothing of its own yet and says so at
 // Verbose; the feature that owns a step fills it in here:
-//  - the content stand-up (HandleContentReady): the spawn table and creatures
-//    (combat and creatures), stations (crafting), people (quests and talk);
-//  - the pump: queued settlements.
+//  - the content stand-up (HandleContentReady): stations (crafting), people
+//    (quests and talk).
 
 #include "VandrelGameMode.h"
-
-void AVandrelGameMode::LogSpawnTable(UVandrelContentClient*)
-{
-	NoteStep(TEXT("LogSpawnTable"));
-}
 
 void AVandrelGameMode::StandUpStations(UVandrelContentClient*)
 {
 	NoteStep(TEXT("StandUpStations"));
 }
 
-void AVandrelGameMode::StandUpCreatures(UVandrelContentClient*)
-{
-	NoteStep(TEXT("StandUpCreatures"));
-}
-
 void AVandrelGameMode::StandUpPeople(UVandrelContentClient*)
 {
 	NoteStep(TEXT("StandUpPeople"));
-}
-
-void AVandrelGameMode::SendQueuedSettlements()
-{
-	NoteStep(TEXT("SendQueuedSettlements"));
 }

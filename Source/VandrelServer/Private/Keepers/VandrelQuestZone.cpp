@@ -14,7 +14,9 @@ void FVandrelQuestZone::RunExplorePass() {}
 
 void FVandrelQuestZone::CreditKill(const FString&, bool) {}
 
-void FVandrelQuestZone::CompareBags(APlayerController*, const FVandrelBagSnapshot&,
+void FVandrelQuestZone::NoteBagMove(APlayerController*, const FVandrelBagSnapshot&,
                                     const FVandrelBagSnapshot&)
 {
+	// Which quests a move touches is the quest-progress filter's to decide.
+	++BagMovesHeard;
 }

@@ -33,14 +33,17 @@ public:
 	void RunExplorePass();
 	// An encounter that resolved, and whether its resolution was recorded.
 	void CreditKill(const FString& EncounterId, bool bRecorded);
-	// Controller's bag changed from Before to After (collecting quests count it).
-	void CompareBags(APlayerController* Controller, const FVandrelBagSnapshot& Before,
+	// A bag read replaced Before with After (the quest-progress filter decides on it).
+	void NoteBagMove(APlayerController* Controller, const FVandrelBagSnapshot& Before,
 	                 const FVandrelBagSnapshot& After);
 
 	FName GetRegionId() const { return RegionId; }
+	// The bag moves handed over so far.
+	int64 NumBagMovesHeard() const { return BagMovesHeard; }
 
 private:
 	TWeakObjectPtr<AVandrelGameMode> GameMode;
 	FName RegionId;
 	FAskAgain AskJournalAgain;
+	int64 BagMovesHeard = 0;
 };

@@ -16,9 +16,11 @@
 #include "VandrelCreature.h"
 #include "VandrelEncounterClient.h"
 #include "VandrelGameMode.h"
+#include "VandrelHunters.h"
 #include "VandrelJournalClient.h"
 #include "VandrelPools.h"
 #include "VandrelQuestWords.h"
+#include "VandrelRespawn.h"
 #include "VandrelSettlementClient.h"
 #include "VandrelSheetClient.h"
 #include "VandrelSocialClient.h"
@@ -273,7 +275,7 @@ FString AVandrelGameMode::BuildMetricsPage()
 	    Page, Region, TEXT("vandrel_zone_settlements_pending"), TEXT("gauge"),
 	    TEXT("Acts economy-service has not finally answered a settlement for, still queued and re-sent every "
 	         "tick under their own key: economy away, a token fault, or the route missing."),
-	    Whole(SettlementsPending));
+	    Whole(PendingSettlements.Num()));
 	Single(Page, Region, TEXT("vandrel_zone_settlements_given_up_total"), TEXT("counter"),
 	       TEXT("Settlements this zone dropped after a game answer from economy-service (nothing_to_settle, "
 	            "insufficient_funds, no_such_mutation...), left for economy's sweep and an operator."),
@@ -431,9 +433,17 @@ FString AVandrelGameMode::BuildMetricsPage()
 
 	// The loot keeper's families come with its writer.
 	WriteSessionMetrics(Page, Region);
-	// The hunt and respawn keepers' families come with their writers.
+	if (HuntKeeper)
+	{
+		HuntKeeper->WriteMetrics(Page, Region);
+	}
+	if (RespawnKeeper)
+	{
+		RespawnKeeper->WriteMetrics(Page, Region);
+	}
 	WriteChoiceMetrics(Page, Region);
-	// The gather and quest-zone keepers' families come with their writers.
+	WriteGatherMetrics(Page, Region);
+	// The quest-zone keeper's families come with its writer.
 	return Page;
 }
 

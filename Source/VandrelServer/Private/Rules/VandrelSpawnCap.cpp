@@ -44,4 +44,22 @@ float KnownDensity(const TArray<FVandrelSpawnEntry>& Entries, const TSet<FName>&
 	}
 	return Sum;
 }
+
+int32 EntrySpawnTarget(int32 Cap, const FVandrelSpawnEntry& Entry, const TArray<FVandrelSpawnEntry>& Entries,
+                       const TSet<FName>& Standable, float LandHectares)
+{
+	float Total = 0.0f;
+	if (Standable.Contains(Entry.CreatureId))
+	{
+		Total = KnownDensity(Entries, Standable);
+	}
+	else
+	{
+		for (const FVandrelSpawnEntry& Each : Entries)
+		{
+			Total += Each.Density;
+		}
+	}
+	return SplitSpawnCap(Cap, Entry.Density, Total, LandHectares);
+}
 } // namespace VandrelZone

@@ -19,4 +19,10 @@ int32 SplitSpawnCap(int32 Cap, float Density, float TotalDensity, float LandHect
 // The summed density (creatures per hectare) of the entries whose creature is
 // in Known, in list order; 0 when none is.
 float KnownDensity(const TArray<FVandrelSpawnEntry>& Entries, const TSet<FName>& Known);
+
+// One entry's target: SplitSpawnCap over the density of the entries that can
+// stand when Entry is one of them, so that the share of an entry that cannot
+// stand goes to those that can; over the whole table's density otherwise.
+int32 EntrySpawnTarget(int32 Cap, const FVandrelSpawnEntry& Entry, const TArray<FVandrelSpawnEntry>& Entries,
+                       const TSet<FName>& Standable, float LandHectares);
 } // namespace VandrelZone

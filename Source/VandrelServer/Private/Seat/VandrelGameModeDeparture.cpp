@@ -36,7 +36,7 @@ bool AVandrelGameMode::FindDeparturePosition(APlayerController* Controller, FVec
 		bFound = true;
 	}
 	FVector Wake;
-	if (RespawnKeeper && VandrelRespawn::FindWakePoint(*RespawnKeeper, Controller, Wake))
+	if (RespawnKeeper && RespawnKeeper->WakePointOf(Controller, Wake))
 	{
 		OutPosition = Wake;
 		Suffix = TEXT(" (its wake point: it was down)");
@@ -107,10 +107,12 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	ArrivalMarkers.Remove(Key);
 	if (RespawnKeeper && Controller != nullptr)
 	{
-		VandrelRespawn::HandleLeftWhileDown(*RespawnKeeper, Controller);
+		RespawnKeeper->HandleLeftWhileDown(Controller);
 	}
 	ResumePositions.Remove(Key);
 	PositionSamples.Remove(Key);
+	SheetVersionFloor.Remove(Key);
+	BagReadOrders.Remove(Key);
 	// Its cast in flight (counted interrupted), its loadout and the rest of its
 	// fighting.
 	ForgetCombatOf(Controller);
@@ -132,5 +134,5 @@ int32 AVandrelGameMode::NumPlayerRecords() const
 	return ArrivalMarkers.Num() + AdmittedStatsVersions.Num() + ResumePositions.Num() + ChosenStarts.Num() +
 	       Loadouts.Num() + AttackAttempts.Num() + NextSwingAt.Num() + CastAttempts.Num() + Casts.Num() +
 	       Casters.Num() + RefusalLogGates.Num() + PositionSamples.Num() + ChatSeats.Num() +
-	       TelemetrySessions.Num();
+	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num();
 }

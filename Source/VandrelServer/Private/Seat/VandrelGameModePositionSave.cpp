@@ -80,7 +80,7 @@ void AVandrelGameMode::RunPeriodicPositionSave()
 			const USceneComponent* Root = Pawn->GetRootComponent();
 			Position = Root != nullptr ? Root->GetComponentLocation() : FVector::ZeroVector;
 			FVector Wake;
-			if (RespawnKeeper && VandrelRespawn::FindWakePoint(*RespawnKeeper, Controller, Wake))
+			if (RespawnKeeper && RespawnKeeper->WakePointOf(Controller, Wake))
 			{
 				Position = Wake;
 			}

@@ -11,7 +11,6 @@
 #include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
 #include "VandrelCraftClient.h"
-#include "VandrelEquipClient.h"
 #include "VandrelExperience.h"
 #include "VandrelGameMode.h"
 #include "VandrelJournalClient.h"
@@ -54,11 +53,14 @@ void AVandrelGameMode::RequestSheet(APlayerController* Controller)
 		       *RegionText(), *CharacterId);
 		return;
 	}
+	// The newest stats version an act reported, or the ticket's when that is newer.
 	const int64* Version = AdmittedStatsVersions.Find(FVandrelPlayerKey(Controller));
+	const int64* Floor = SheetVersionFloor.Find(FVandrelPlayerKey(Controller));
+	const int64 AtLeast = FMath::Max(Version != nullptr ? *Version : 0, Floor != nullptr ? *Floor : 0);
 	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
 	const FVandrelPlayerKey Key(Controller);
 	Sheets->RequestSheet(
-	    CharacterId, Version != nullptr ? *Version : 0,
+	    CharacterId, AtLeast,
 	    FVandrelSheetReadComplete::CreateLambda([WeakThis, Key, CharacterId](const FVandrelSheetRead& Sheet)
 	                                            { HandleSheetAnswered(WeakThis, Key, CharacterId, Sheet); }));
 }
@@ -138,13 +140,21 @@ void AVandrelGameMode::RequestBag(APlayerController* Controller)
 	UVandrelCraftClient* Crafts = UGameInstance::GetSubsystem<UVandrelCraftClient>(FindGameInstance());
 	const TWeakObjectPtr<AVandrelPlayerState> WeakState(State);
 	const FVandrelPlayerKey Key(Controller);
+	// Several reads of one bag can be on the wire at once (a gather, a trade
+	// and a settlement); each is numbered so an older answer arriving last
+	// cannot overwrite a newer bag.
+	const int64 Sequence = Crafts != nullptr ? BagReadOrders.FindOrAdd(Key).Sent + 1 : 0;
 	const bool bSent =
 	    Crafts != nullptr &&
-	    Crafts->RequestBag(CharacterId,
-	                       FVandrelBagReadComplete::CreateWeakLambda(
-	                           this, [this, Key, WeakState, CharacterId](const FVandrelBagRead& Read)
-	                           { HandleBagAnswered(Key, WeakState, CharacterId, Read); }));
-	if (!bSent)
+	    Crafts->RequestBag(
+	        CharacterId, FVandrelBagReadComplete::CreateWeakLambda(
+	                         this, [this, Key, WeakState, CharacterId, Sequence](const FVandrelBagRead& Read)
+	                         { HandleBagAnswered(Key, WeakState, CharacterId, Sequence, Read); }));
+	if (bSent)
+	{
+		BagReadOrders.FindOrAdd(Key).Sent = Sequence;
+	}
+	else
 	{
 		++BagReadsNotSent;
 		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the bag of %s was not requested -- %s"),
@@ -157,8 +167,25 @@ void AVandrelGameMode::RequestBag(APlayerController* Controller)
 
 void AVandrelGameMode::HandleBagAnswered(FVandrelPlayerKey Controller,
                                          TWeakObjectPtr<AVandrelPlayerState> PlayerState,
-                                         const FString& CharacterId, const FVandrelBagRead& Read)
+                                         const FString& CharacterId, int64 Sequence,
+                                         const FVandrelBagRead& Read)
 {
+	if (FVandrelBagReadOrder* Order = BagReadOrders.Find(Controller))
+	{
+		if (Sequence <= Order->Applied)
+		{
+			UE_LOG(LogVandrelServer, Log,
+			       TEXT("zone %s: the bag of %s read %lld answered after read %lld was applied; the older "
+			            "answer is dropped"),
+			       *RegionText(), *CharacterId, static_cast<long long>(Sequence),
+			       static_cast<long long>(Order->Applied));
+			return;
+		}
+		if (Read.bRead && PlayerState.IsValid())
+		{
+			Order->Applied = Sequence;
+		}
+	}
 	if (!Read.bRead)
 	{
 		UE_LOG(LogVandrelServer, Warning,
@@ -187,9 +214,11 @@ void AVandrelGameMode::HandleGatherZoneBagMove(APlayerController* Controller,
 	}
 	const FVandrelBagSnapshot Before = PlayerState->GetBag();
 	PlayerState->SetBag(Bag);
-	if (Before.Version != 0 && QuestZoneKeeper)
+	// The first bag after a join is no move.
+	if (Before.Version != 0)
 	{
-		QuestZoneKeeper->CompareBags(Controller, Before, PlayerState->GetBag());
+		MakeQuestZone();
+		QuestZoneKeeper->NoteBagMove(Controller, Before, PlayerState->GetBag());
 	}
 }
 
@@ -277,45 +306,6 @@ FVandrelBar AVandrelGameMode::BuildBar(const FVandrelLoadout& Loadout)
 		Shown.MinRangeM = Slot.Row.MinRangeM;
 	}
 	return Bar;
-}
-
-void AVandrelGameMode::RequestEquipment(APlayerController* Controller)
-{
-	AVandrelPlayerState* State = AdmittedState(Controller);
-	if (State == nullptr)
-	{
-		return;
-	}
-	const FString CharacterId = State->GetCharacterId();
-	UVandrelEquipClient* Equip = UGameInstance::GetSubsystem<UVandrelEquipClient>(FindGameInstance());
-	const TWeakObjectPtr<AVandrelPlayerState> WeakState(State);
-	const bool bSent = Equip != nullptr &&
-	                   Equip->ReadEquipment(
-	                       CharacterId, FVandrelEquipmentReadDelegate::CreateWeakLambda(
-	                                        this,
-	                                        [this, WeakState, CharacterId](const FVandrelEquipmentRead& Read)
-	                                        {
-		                                        AVandrelPlayerState* Seat = WeakState.Get();
-		                                        if (!Read.bRead)
-		                                        {
-			                                        UE_LOG(LogVandrelServer, Warning,
-			                                               TEXT("zone %s: the equipment of %s was not read "
-			                                                    "(%s); its owner sees it as it was"),
-			                                               *RegionText(), *CharacterId, *Read.Sentence);
-		                                        }
-		                                        else if (Seat != nullptr)
-		                                        {
-			                                        Seat->SetEquipment(Read.Equipment);
-		                                        }
-	                                        }));
-	if (!bSent)
-	{
-		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the equipment of %s was not requested -- %s"),
-		       *RegionText(), *CharacterId,
-		       Equip != nullptr ? *Equip->DescribeWhyNotSent()
-		                        : TEXT("this process has no equip client (a build or configuration fault; a "
-		                               "listen host takes this branch too)"));
-	}
 }
 
 void AVandrelGameMode::RequestJournal(APlayerController* Controller)

@@ -54,13 +54,16 @@ void AVandrelGameMode::ShutDownZone(UWorld* World)
 	// The fights still open and the corpses still lying end here once combat's
 	// resolutions and the loot keeper come; the sessions end now.
 	EndAllSessions();
+	// The queue lives only in memory: one last pass gives every unsettled
+	// claim its chance, and the drain waits for its answers too.
+	SendAllSettlements();
 	Verdict.DeparturesSent = DeparturesWithPosition + DeparturesWithoutPosition - SentBefore;
 
 	const auto Outstanding = [&]
 	{
 		return (Sheets ? Sheets->DeparturesInFlight + Sheets->PositionSavesInFlight : 0) +
 		       (Encounters ? Encounters->RequestsInFlight : 0) + (Loot ? Loot->RequestsInFlight : 0) +
-		       TelemetryBatchesInFlight();
+		       TelemetryBatchesInFlight() + SettlementsInFlight();
 	};
 	const double DrainStart = FPlatformTime::Seconds();
 	double Elapsed = 0.0;
@@ -72,6 +75,7 @@ void AVandrelGameMode::ShutDownZone(UWorld* World)
 	}
 
 	LogDroppedSessionEvents();
+	LogUnsettledAtStop();
 	WriteMetricsPage();
 
 	Verdict.DeparturesNotSent = DeparturesNotSent - NotSentBefore;

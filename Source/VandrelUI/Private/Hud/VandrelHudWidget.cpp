@@ -14,6 +14,7 @@
 #include "Engine/World.h"
 #include "Fonts/FontMeasure.h"
 #include "Framework/Application/SlateApplication.h"
+#include "Kismet/GameplayStatics.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Rendering/DrawElements.h"
 #include "UObject/ClassBuilder.h"
@@ -22,6 +23,7 @@
 #include "VandrelBar.h"
 #include "VandrelCastAnswer.h"
 #include "VandrelChatRecords.h"
+#include "VandrelCombatFeedback.h"
 #include "VandrelContentClient.h"
 #include "VandrelCraftResult.h"
 #include "VandrelEquipResult.h"
@@ -328,15 +330,55 @@ void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 
 void UVandrelHudWidget::CollectDamageNumbers()
 {
-	NumberDraws.Reset();
-	if (!bNumberFontTaken && HudHealthFigures != nullptr)
+	// The numbers move every frame without a setter: paint again while there
+	// are any, and once more to take the last away.
+	if (!NumberDraws.IsEmpty())
 	{
+		InvalidateSlate(EInvalidateWidgetReason::Paint);
+	}
+	NumberDraws.Reset();
+	UGameInstance* GameInstance = GetGameInstance();
+	const UVandrelCombatFeedback* Feedback =
+	    GameInstance != nullptr ? GameInstance->GetSubsystem<UVandrelCombatFeedback>() : nullptr;
+	const APlayerController* Player = GetOwningPlayer();
+	if (Feedback == nullptr || Player == nullptr || Feedback->GetNumbers().IsEmpty())
+	{
+		return;
+	}
+	if (!bNumberFontTaken)
+	{
+		if (HudHealthFigures == nullptr)
+		{
+			return;
+		}
 		NumberFont = HudHealthFigures->GetFont();
 		NumberFont.OutlineSettings.OutlineSize = 2;
-		NumberFont.OutlineSettings.OutlineColor = FLinearColor(0.003035f, 0.004391f, 0.008568f, 1.0f);
+		NumberFont.OutlineSettings.OutlineColor = FLinearColor::FromSRGBColor(FColor(10, 14, 23));
+		NumberFont.Size = Feedback->NumberFontSize;
 		bNumberFontTaken = true;
 	}
-	// The floating numbers themselves come with the combat presentation.
+	static const FLinearColor Dealt = FLinearColor::FromSRGBColor(FColor(232, 230, 225));
+	static const FLinearColor Taken = FLinearColor::FromSRGBColor(FColor(249, 115, 22));
+	for (const FVandrelDamageNumber& Number : Feedback->GetNumbers())
+	{
+		const FVandrelNumberEnvelope Envelope = VandrelCombatFeedback::NumberEnvelope(
+		    Feedback->GetClock() - Number.Born, Feedback->NumberLifetimeSeconds);
+		FVector2D Screen;
+		if (!Envelope.bDrawn || !UGameplayStatics::ProjectWorldToScreen(Player, Number.Anchor, Screen, false))
+		{
+			continue;
+		}
+		FVandrelNumberDraw& Draw = NumberDraws.AddDefaulted_GetRef();
+		Draw.Point = FVector2D(Screen.X + Number.Lane * Feedback->NumberLaneUnits,
+		                       Screen.Y - Envelope.Rise * Feedback->NumberRiseUnits);
+		Draw.Text = Number.Text;
+		Draw.Colour = Number.bTaken ? Taken : Dealt;
+		Draw.Colour.A = Envelope.Opacity;
+	}
+	if (!NumberDraws.IsEmpty())
+	{
+		InvalidateSlate(EInvalidateWidgetReason::Paint);
+	}
 }
 
 int32 UVandrelHudWidget::NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry,
@@ -356,8 +398,10 @@ int32 UVandrelHudWidget::NativePaint(const FPaintArgs& Args, const FGeometry& Al
 			// The outline fades with its number.
 			Font.OutlineSettings.OutlineColor.A *= Number.Colour.A;
 			const FVector2D Size = Measure.Measure(Number.Text, Font);
+			// The point is the viewport's pixel; the HUD paints in its own units.
+			const FVector2D Centre = AllottedGeometry.AbsoluteToLocal(Number.Point);
 			FSlateDrawElement::MakeText(OutDrawElements, Layer,
-			                            AllottedGeometry.ToPaintGeometry(Number.Point - Size * 0.5, Size),
+			                            AllottedGeometry.ToPaintGeometry(Centre - Size * 0.5, Size),
 			                            Number.Text, Font, ESlateDrawEffect::None, Number.Colour);
 		}
 	}

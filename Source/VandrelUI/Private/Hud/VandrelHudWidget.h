@@ -58,10 +58,10 @@ void ReportReady(TWeakObjectPtr<UVandrelHudWidget> Hud, double DistanceUu);
 // (refusal), or the second line (ash).
 VANDREL_ENUM(EVandrelBandKind, uint8, Bone = 0, Refusal = 1, Ash = 2);
 
-// One floating combat number to paint this frame.
+// One floating combat number to paint this frame, centred on Point.
 struct FVandrelNumberDraw
 {
-	FVector2D Point = FVector2D::ZeroVector;
+	FVector2D Point = FVector2D::ZeroVector; // the viewport's pixels
 	FString Text;
 	FLinearColor Colour = FLinearColor::White;
 };
@@ -171,8 +171,11 @@ public:
 	// The owning player as the game's controller, else null.
 	AVandrelPlayerController* GetVandrelController() const;
 
-	// The floating combat numbers for this frame's paint; the combat
-	// presentation fills the list.
+	// Rebuilds this frame's list of floating combat numbers from combat
+	// feedback's live numbers: each drawn one projected through the owning
+	// player, moved by its lane and rise, in the taken or dealt ink at the
+	// number's opacity. The number font (the health figures' font at the
+	// feedback's size, outlined) is taken the first time there are numbers.
 	void CollectDamageNumbers();
 
 	// ---- Reflected handlers, bound by name ---------------------------------------------

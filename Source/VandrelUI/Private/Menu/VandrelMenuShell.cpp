@@ -8,6 +8,7 @@
 #include "Misc/App.h"
 #include "UObject/ConstructorHelpers.h"
 #include "UObject/CoreUObjectDelegates.h"
+#include "VandrelMenuMusic.h"
 #include "VandrelUILog.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelMenuShell, VandrelUI)
@@ -138,6 +139,10 @@ bool UVandrelMenuShell::ShowShell()
 		return true;
 	}
 	Shell->AddToViewport(0);
+	if (UVandrelMenuMusic* Music = UGameInstance::GetSubsystem<UVandrelMenuMusic>(GetGameInstance()))
+	{
+		Music->PlayMenuTheme();
+	}
 	return true;
 }
 
@@ -148,6 +153,10 @@ bool UVandrelMenuShell::HideShell()
 		return false;
 	}
 	Shell->RemoveFromParent();
+	if (UVandrelMenuMusic* Music = UGameInstance::GetSubsystem<UVandrelMenuMusic>(GetGameInstance()))
+	{
+		Music->Stop();
+	}
 	return true;
 }
 

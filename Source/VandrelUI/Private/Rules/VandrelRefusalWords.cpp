@@ -337,6 +337,69 @@ FVandrelRefusalWording Gather(FName Reason)
 	return Drawn(FText::FromString(VandrelGather::RefusalText(Reason)));
 }
 
+FVandrelRefusalWording Equip(FName Reason, int32 RequiredLevel)
+{
+	const auto Marked = [](const FText& Text, EVandrelWordingSource Source)
+	{
+		FVandrelRefusalWording Wording = Drawn(Text);
+		Wording.Source = Source;
+		return Wording;
+	};
+	using ESource = EVandrelWordingSource;
+	if (Is(Reason, TEXT("dead")))
+	{
+		return Marked(Dead().Text, ESource::KolLive);
+	}
+	if (Is(Reason, TEXT("bag_full")))
+	{
+		return Marked(BagFull().Text, ESource::KolLive);
+	}
+	if (Is(Reason, TEXT("not_admitted")))
+	{
+		return NotInWorld();
+	}
+	if (Is(Reason, TEXT("already_pending")))
+	{
+		return AnotherAction();
+	}
+	if (IsAny(Reason, {TEXT("unanswered"), TEXT("not_sent")}))
+	{
+		return Drawn(NSLOCTEXT("Vandrel", "TradeUnanswered", "No answer came back. Try again in a moment."));
+	}
+	if (Is(Reason, TEXT("under_level")))
+	{
+		if (RequiredLevel > 0)
+		{
+			return Marked(FText::Format(NSLOCTEXT("Vandrel", "KolEquipLevel",
+			                                      "You must reach level {0} to use that item."),
+			                            FText::AsNumber(RequiredLevel)),
+			              ESource::KolRecalled);
+		}
+		return Marked(
+		    NSLOCTEXT("Vandrel", "KolEquipLevelBare", "You are not high enough level to use that item."),
+		    ESource::KolRecalled);
+	}
+	if (Is(Reason, TEXT("wrong_calling")))
+	{
+		return Marked(NSLOCTEXT("Vandrel", "KolEquipWrongClass", "You can't use that item."),
+		              ESource::KolRecalled);
+	}
+	if (IsAny(Reason, {TEXT("not_equippable"), TEXT("not_single")}))
+	{
+		return Marked(NSLOCTEXT("Vandrel", "KolEquipNotEquippable", "That item can't be equipped."),
+		              ESource::KolRecalled);
+	}
+	if (Is(Reason, TEXT("bound_to_another")))
+	{
+		return Drawn(NSLOCTEXT("Vandrel", "EquipBoundToAnother", "That item is bound to someone else."));
+	}
+	if (Is(Reason, TEXT("not_equipped")))
+	{
+		return Drawn(NSLOCTEXT("Vandrel", "EquipNotWorn", "You aren't wearing that item."));
+	}
+	return Drawn(NSLOCTEXT("Vandrel", "EquipRightNow", "That item can't be equipped right now."));
+}
+
 FVandrelRefusalWording AsSentence(const FString& Detail, const FVandrelRefusalWording& Fallback)
 {
 	FString Text = Detail.TrimStartAndEnd();

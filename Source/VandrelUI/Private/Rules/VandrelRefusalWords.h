@@ -38,6 +38,11 @@ FVandrelRefusalWording Chat(FName Reason, const FString& Target, const FString& 
 // Station is the station's display name as it reaches the craft answer (may be empty).
 FVandrelRefusalWording Craft(FName Reason, const FString& Station);
 FVandrelRefusalWording Gather(FName Reason);
+// A refused wear or take-off, the same sentences for both. RequiredLevel is
+// the answer's: above 0 it is named in the under-level sentence. Every word
+// the zone or the equip service may send has its sentence; a word this build
+// does not know reads "That item can't be equipped right now.".
+FVandrelRefusalWording Equip(FName Reason, int32 RequiredLevel);
 // The seven words of the shared target judgement; false for any other word.
 bool TargetWords(FName Reason, FVandrelRefusalWording& OutWording);
 // Detail trimmed, its first a-z letter capitalised and a full stop added when

@@ -1,0 +1,42 @@
+#include "VandrelCraftingHandle.h"
+
+#include "UObject/ClassBuilder.h"
+#include "VandrelCraftingWidget.h"
+
+IMPLEMENT_VANDREL_CLASS(UVandrelCraftingHandle, VandrelUI)
+{
+	using ThisClass = UVandrelCraftingHandle;
+	Class.Property(TEXT("Owner"), &ThisClass::Owner, CPF_None)
+	    .Property(TEXT("Id"), &ThisClass::Id, CPF_None)
+	    .Property(TEXT("Index"), &ThisClass::Index, CPF_None)
+	    .Property(TEXT("Kind"), &ThisClass::Kind, CPF_None)
+	    .Function(TEXT("HandleClicked"), &ThisClass::HandleClicked)
+	    .Function(TEXT("HandleHovered"), &ThisClass::HandleHovered)
+	    .Function(TEXT("HandleUnhovered"), &ThisClass::HandleUnhovered);
+}
+
+void UVandrelCraftingHandle::HandleClicked()
+{
+	if (!IsValid(Owner))
+	{
+		return;
+	}
+	switch (Kind)
+	{
+	case EVandrelCraftingHandleKind::Recipe:
+		Owner->ChooseRecipe(Id);
+		break;
+	case EVandrelCraftingHandleKind::Profession:
+		Owner->ChooseProfession(Id);
+		break;
+	case EVandrelCraftingHandleKind::Filter:
+		Owner->ChooseFilter(Index);
+		break;
+	}
+}
+
+// The recipe's item card comes with the recipe list; the handlers are here so
+// that the clones bind them by name.
+void UVandrelCraftingHandle::HandleHovered() {}
+
+void UVandrelCraftingHandle::HandleUnhovered() {}

@@ -1,0 +1,32 @@
+#pragma once
+
+// The numbers and stat lines of an item as the item card, the crafting
+// window and the combat numbers write them: always in the invariant culture,
+// so a decimal point stays a point whatever the player's language. Pure; game
+// thread only (the culture is fetched once and kept).
+
+#include "CoreTypes.h"
+#include "Internationalization/Culture.h"
+#include "Internationalization/Text.h"
+#include "UObject/NameTypes.h"
+
+struct FVandrelItem;
+
+namespace VandrelItemText
+{
+// The invariant culture, fetched on first use and kept for the run.
+const FCultureRef& InvariantCulture();
+
+// A stat figure without grouping ("1234"): no fraction digits when the value
+// is within 1e-8 of a whole number (halves rounded up for that test), else at
+// most one, rounded half to even ("7.5", "12").
+FText FormatStatNumber(float Value);
+
+// The row's item level at Rank, else at rank 1; false when it lists neither.
+bool ItemLevelAt(const FVandrelItem& Item, int32 Rank, int32& OutLevel);
+
+// One further stat line of the card: "Lasts 20 s" (duration_s), "Heals 30"
+// (heal), "+4 stamina regen" (a key ending in _regen), else "+16 stamina"
+// (underscores as blanks). Keys compare without regard to case.
+FText SecondaryStatLine(FName Key, float Value);
+} // namespace VandrelItemText

@@ -1,0 +1,19 @@
+#include "VandrelStatTooltipWidget.h"
+
+#include "Components/TextBlock.h"
+#include "UObject/ClassBuilder.h"
+
+IMPLEMENT_VANDREL_CLASS(UVandrelStatTooltipWidget, VandrelUI)
+{
+	using ThisClass = UVandrelStatTooltipWidget;
+	Class.Abstract()
+	    .Property(TEXT("StatTooltipTitle"), &ThisClass::StatTooltipTitle, CPF_None)
+	    .Property(TEXT("StatTooltipSentence"), &ThisClass::StatTooltipSentence, CPF_None)
+	    .Property(TEXT("StatTooltipSources"), &ThisClass::StatTooltipSources, CPF_None);
+}
+
+void UVandrelStatTooltipWidget::NativeConstruct()
+{
+	UUserWidget::NativeConstruct();
+	SetVisibility(ESlateVisibility::HitTestInvisible);
+}
