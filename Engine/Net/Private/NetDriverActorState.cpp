@@ -247,7 +247,17 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 		Channel.LastRole = Role;
 		Channel.LastIsController = bIsConnectionController;
 	}
-	const TArray<uint8>& Movement = Info.Movement;
+	// An actor that does not replicate movement still arrives where it stands
+	// (a node or a person placed in the map): its first state carries its
+	// placement once, and later moves stay on the zone.
+	const TArray<uint8>* MovementBytes = &Info.Movement;
+	if (bInitial && MovementBytes->IsEmpty())
+	{
+		PlacementScratch.Reset();
+		WriteMovement(Actor, PlacementScratch);
+		MovementBytes = &PlacementScratch;
+	}
+	const TArray<uint8>& Movement = *MovementBytes;
 	if (!Movement.IsEmpty() && (Mask & NetChange::Movement) != 0)
 	{
 		Parts |= StateMovement;

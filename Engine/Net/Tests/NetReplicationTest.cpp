@@ -211,10 +211,15 @@ TEST_F(NetReplication, MovementReplicatesForActorsThatAskForIt)
 	EXPECT_EQ(Copy->GetActorLocation(), FVector(100.0, 200.0, 300.0));
 	EXPECT_DOUBLE_EQ(Copy->GetActorRotation().Yaw, 90.0);
 	EXPECT_EQ(Copy->GetVelocity(), FVector(5.0, 0.0, 0.0));
-	EXPECT_EQ(Other->Copy<ANetTestActor>(Net.Zone, Still)->GetActorLocation(), FVector::ZeroVector);
+	ANetTestActor* StillCopy = Other->Copy<ANetTestActor>(Net.Zone, Still);
+	EXPECT_EQ(StillCopy->GetActorLocation(), FVector(1.0, 2.0, 3.0)) << "it arrives where it stands";
 
 	Moving->SetActorLocation(FVector(-4.0, 0.0, 0.0));
+	Still->SetActorLocation(FVector(7.0, 7.0, 7.0));
+	Still->Health = 42;
 	EXPECT_TRUE(Net.StepUntil([&] { return Copy->GetActorLocation() == FVector(-4.0, 0.0, 0.0); }));
+	ASSERT_TRUE(Net.StepUntil([&] { return StillCopy->Health == 42; }));
+	EXPECT_EQ(StillCopy->GetActorLocation(), FVector(1.0, 2.0, 3.0)) << "later moves stay on the zone";
 }
 
 TEST_F(NetReplication, AReferenceToAnActorTheClientLacksArrivesNull)

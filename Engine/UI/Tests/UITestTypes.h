@@ -16,6 +16,7 @@
 #include "GameFramework/Actor.h"
 #include "Widgets/SLeafWidget.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
 	int32 Ticks = 0;
 	bool bHandleKeys = false;
 	bool bPreviewEscape = false;
+	// Run at the end of each construction, as a screen filling itself would.
+	std::function<void(UTestMenuWidget&)> OnConstructed;
 
 	std::vector<float> Values;
 	std::vector<std::string> Changes;
@@ -63,7 +66,14 @@ public:
 
 protected:
 	void NativeOnInitialized() override { Calls.push_back("Initialized"); }
-	void NativeConstruct() override { Calls.push_back("Construct"); }
+	void NativeConstruct() override
+	{
+		Calls.push_back("Construct");
+		if (OnConstructed)
+		{
+			OnConstructed(*this);
+		}
+	}
 	void NativeDestruct() override { Calls.push_back("Destruct"); }
 	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override { ++Ticks; }
 	FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;

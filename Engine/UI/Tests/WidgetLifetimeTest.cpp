@@ -67,6 +67,62 @@ TEST(WidgetLifetime, EveryArrivalOnScreenConstructsAndEveryLeavingDestructs)
 	Menu->ConditionalBeginDestroy();
 }
 
+TEST(WidgetLifetime, ARowAddedUnderAScaleBoxBeforeItIsLaidOutComesOnScreenAtOnce)
+{
+	FUITestGame Game;
+	UTestRowWidget::Log().clear();
+	UUserWidget* Screen =
+	    CreateWidget<UUserWidget>(Game.PC, StaticLoadClass(UUserWidget::StaticClass(), nullptr,
+	                                                       TEXT("/Game/UI/WBP_TestScaled.WBP_TestScaled_C")));
+	ASSERT_NE(Screen, nullptr);
+	Screen->AddToViewport(0);
+	// The scale box makes its child's face only as it is measured; the box is on screen all the same.
+	UVerticalBox* Inner = Cast<UVerticalBox>(Screen->WidgetTree->FindWidget(FName(TEXT("Inner"))));
+	ASSERT_NE(Inner, nullptr);
+	UUserWidget* Row = CreateWidget<UUserWidget>(Screen, RowClass(), FName(TEXT("Late")));
+	ASSERT_NE(Row, nullptr);
+	Inner->AddChild(Row);
+	ASSERT_FALSE(UTestRowWidget::Log().empty());
+	EXPECT_EQ(UTestRowWidget::Log().back(), "Construct Late");
+	Row->RemoveFromParent();
+	EXPECT_EQ(UTestRowWidget::Log().back(), "Destruct Late");
+	Screen->RemoveFromParent();
+}
+
+TEST(WidgetLifetime, AScreenPlacedWhileItsHostIsConstructedIsConstructedBeforeAnyFrame)
+{
+	FUITestGame Game;
+	UTestRowWidget::Log().clear();
+	UTestMenuWidget* Menu = CreateWidget<UTestMenuWidget>(Game.PC, MenuClass());
+	ASSERT_NE(Menu, nullptr);
+	UUserWidget* Placed = nullptr;
+	UUserWidget* Swapped = nullptr;
+	// The host fills its panel from its own construction, before its tree has
+	// been laid out: once by adding, once by replacing what it added.
+	Menu->OnConstructed = [&](UTestMenuWidget& Host)
+	{
+		Placed = CreateWidget<UUserWidget>(Game.PC, RowClass(), FName(TEXT("Placed")));
+		Swapped = CreateWidget<UUserWidget>(Game.PC, RowClass(), FName(TEXT("Swapped")));
+		const int32 At = Host.Rows->GetChildrenCount();
+		Host.Rows->AddChild(Placed);
+		EXPECT_EQ(UTestRowWidget::Log().back(), "Construct Placed");
+		Host.Rows->ReplaceChildAt(At, Swapped);
+		EXPECT_EQ(UTestRowWidget::Log().back(), "Construct Swapped");
+	};
+	Menu->AddToViewport(10);
+	ASSERT_NE(Placed, nullptr);
+	EXPECT_TRUE(Swapped->IsConstructed());
+	EXPECT_FALSE(Placed->IsConstructed()) << "the replaced one left the screen";
+	const size_t Lines = UTestRowWidget::Log().size();
+	Game.Frame(2);
+	EXPECT_EQ(UTestRowWidget::Log().size(), Lines) << "laying the tree out constructs nothing again";
+
+	Menu->OnConstructed = nullptr;
+	Menu->RemoveFromParent();
+	EXPECT_FALSE(Swapped->IsConstructed());
+	Menu->ConditionalBeginDestroy();
+}
+
 TEST(WidgetLifetime, TheViewportStacksWidgetsByZOrderAndFindsThemByClass)
 {
 	FUITestGame Game;

@@ -2,8 +2,10 @@
 #include "UITestTypes.h"
 
 #include "Camera/CameraComponent.h"
+#include "Components/SkeletalMeshComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Components/WidgetComponent.h"
+#include "Engine/SkeletalMesh.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/World.h"
 #include "Materials/MaterialInstanceDynamic.h"
@@ -131,4 +133,33 @@ TEST(WorldView, CapsulesAreDrawnAsRoundedBodiesAndNothingBehindTheEye)
 	Standing->SetActorLocation(FVector(-800.0, 0.0, 100.0));
 	ASSERT_TRUE(Game.App().DrawGameWindow(Picture, false));
 	EXPECT_NE(Picture.GetPixel(400, 300), Body);
+}
+
+TEST(WorldView, ASkinnedMeshIsDrawnAsTheBoxOfItsMeshsBoundsOnceItWearsOne)
+{
+	FUITestGame Game(FIntPoint(800, 600));
+	LookFromTheWest(Game);
+	AActor* Figure = Game.World->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	ASSERT_NE(Figure, nullptr);
+	USkeletalMeshComponent* Body = NewObject<USkeletalMeshComponent>(Figure, FName(TEXT("Body")));
+	Figure->SetRootComponent(Body);
+	Body->RegisterComponent();
+	Body->SetWorldLocation(FVector(0.0, 0.0, 100.0));
+	Game.Frame();
+	FSlateImage Picture;
+	ASSERT_TRUE(Game.App().DrawGameWindow(Picture, false));
+	const FColor Sky = Picture.GetPixel(400, 300);
+
+	// A body has no collision of its own: what it wears is drawn by its mesh's bounds.
+	USkeletalMesh* Mesh = NewObject<USkeletalMesh>();
+	Mesh->SetImportedBounds(FBoxSphereBounds(FVector::ZeroVector, FVector(50.0, 50.0, 50.0), 87.0));
+	Body->SetSkeletalMeshAsset(Mesh);
+	Game.Frame();
+	ASSERT_TRUE(Game.App().DrawGameWindow(Picture, false));
+	const FColor Face = Picture.GetPixel(400, 300);
+	EXPECT_NE(Face, Sky);
+	EXPECT_NEAR(Face.R, Face.G, 2) << "grey without a material";
+	const int32 HalfWidth = static_cast<int32>(50.0 * 400.0 / 550.0);
+	EXPECT_EQ(Picture.GetPixel(400 + HalfWidth - 3, 300), Face);
+	EXPECT_NE(Picture.GetPixel(400 + HalfWidth + 3, 300), Face);
 }

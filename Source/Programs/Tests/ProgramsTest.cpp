@@ -195,6 +195,28 @@ TEST_F(ProgramsTest, TheDevelopmentProgramShowsTheMenuShellOverTheMenuMapUnlessU
 	}
 }
 
+TEST_F(ProgramsTest, TheDevelopmentProgramBuildsTheSettingsScreenTheCaptureSwitchPutsInTheMenu)
+{
+	const fs::path Game = MakeGameProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
+	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game, {"-VandrelScreen=Settings"});
+	ASSERT_TRUE(Dev.Started());
+	// The screen inside the menu ran its construction: its pages and controls are bound.
+	ASSERT_TRUE(Dev.WaitForLog(": settings screen ready, 5 category page(s), ")) << Dev.Log();
+	Dev.Signal(SIGINT);
+	ASSERT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+	const std::string Log = Dev.Log();
+	EXPECT_NE(
+	    Log.find("LogVandrelUI: Warning: main menu: -VandrelScreen=Settings is forcing a screen; this is "
+	             "a capture switch and not what a player would see"),
+	    std::string::npos)
+	    << Log;
+	EXPECT_EQ(CountOf(Log, ": settings screen ready, "), 1u) << Log;
+	if (!HasFailure())
+	{
+		fs::remove_all(Game);
+	}
+}
+
 TEST_F(ProgramsTest, AMapThatDoesNotLoadEndsTheProgramWithAnError)
 {
 	FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project, {"Broken"});

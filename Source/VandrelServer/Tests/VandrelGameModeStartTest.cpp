@@ -293,7 +293,9 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 	ASSERT_TRUE(FramesUntil([&] { return Log.CountContaining(TEXT("reloaded to content version 8")) == 2; }));
 
 	// The spawn table's line, the stations, the creatures' reconciliation (after
-	// whatever the creatures had to warn about), then the people.
+	// whatever the creatures had to warn about), then the people's (after what
+	// the people had to warn about: the fixture's people name markers this map
+	// has no point for).
 	const std::vector<FString> StandUp = {
 	    ServerLine("", TEXT("zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204")),
 	    Step(TEXT("StandUpStations"))};
@@ -318,11 +320,21 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 			Creatures = Captured[Index].Contains(Reconciled) ? Index : -1;
 		}
 		ASSERT_GE(Creatures, 0) << Version;
-		const std::vector<int32> People = Order({Step(TEXT("StandUpPeople"))}, Creatures);
-		ASSERT_EQ(People[0], Creatures + 1) << Version;
+		const std::vector<int32> People = Order(
+		    {ServerLine("",
+		                FString::Printf(TEXT("zone dezazar: people reconciled against content version %d: 0 "
+		                                     "standing, 0 stood up this pass, 3 named with no point, 0 "
+		                                     "point(s) tagged npc:"),
+		                                Version))},
+		    Creatures);
+		ASSERT_GT(People[0], Creatures) << Version;
+		// Only the people's own warnings, said on the first pass alone, come between.
+		EXPECT_EQ(People[0], Creatures + (Version == 7 && From == 0 ? 4 : 1)) << Version;
 		From = People[0] + 1;
 	}
-	EXPECT_EQ(Log.CountContaining(TEXT("StandUpPeople")), 3) << "every broadcast runs all four";
+	EXPECT_EQ(Log.CountContaining(TEXT("people reconciled against content version")), 3)
+	    << "every broadcast runs all four";
+	EXPECT_EQ(Log.CountContaining(TEXT("with marker 'npc:smith_anna' and no actor")), 1) << "said once";
 	AVandrelGameState* State = GameMode->GetGameState<AVandrelGameState>();
 	ASSERT_NE(State, nullptr);
 	EXPECT_EQ(State->GetContentVersion(), 8);

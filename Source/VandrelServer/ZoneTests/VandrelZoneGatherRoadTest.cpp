@@ -100,6 +100,8 @@ TEST_F(VandrelZoneGatherRoad, TheClientsPressIsRecordedAndItSeesTheBedCutAndItsB
 	}
 	ASSERT_NE(Bed, nullptr);
 	ASSERT_FALSE(Bed->IsSpent());
+	// Where the map places it, not at the world's origin.
+	EXPECT_EQ(Bed->GetActorLocation(), FVector(1100.0, 100.0, 0.0));
 	UVandrelZoneTestGatherListener* Listener = NewObject<UVandrelZoneTestGatherListener>();
 	Controller->OnGatherAnswered.AddDynamic(Listener, &UVandrelZoneTestGatherListener::HandleGather);
 

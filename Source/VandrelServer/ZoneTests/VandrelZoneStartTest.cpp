@@ -125,7 +125,8 @@ TEST_F(VandrelZoneStart, EveryContentVersionStandsTheZoneUpInOrderAndReachesACli
 		    "LogVandrelServer: zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204",
 		    "LogVandrelServer: Verbose: zone dezazar: StandUpStations has nothing of its own to do yet",
 		    "LogVandrelServer: zone dezazar: creatures reconciled against content version " + Version + ": ",
-		    "LogVandrelServer: Verbose: zone dezazar: StandUpPeople has nothing of its own to do yet"};
+		    "LogVandrelServer: zone dezazar: people reconciled against content version " + Version +
+		        ": 0 standing"};
 		for (const std::string& Line : InOrder)
 		{
 			const size_t At = Log.find(Line, From);

@@ -27,7 +27,7 @@
 
 IMPLEMENT_VANDREL_CLASS(AVandrelHudTestMode, VandrelUITests)
 {
-	Class.Implements<IVandrelChatHost>().Implements<IVandrelGatherHost>();
+	Class.Implements<IVandrelChatHost>().Implements<IVandrelGatherHost>().Implements<IVandrelEquipHost>();
 }
 
 AVandrelHudTestMode::AVandrelHudTestMode()
@@ -41,6 +41,18 @@ void AVandrelHudTestMode::RequestChat(APlayerController* Requester, const FVandr
 {
 	ChatRequests.push_back(Str(Request.Channel.ToString()) + "|" + Str(Request.Target) + "|" +
 	                       Str(Request.Text));
+}
+
+void AVandrelHudTestMode::RequestWear(APlayerController* Requester, const FString& InstanceId,
+                                      int32 SlotPosition)
+{
+	WearRequests.push_back(Str(InstanceId) + " " + std::to_string(SlotPosition));
+}
+
+void AVandrelHudTestMode::RequestTakeOff(APlayerController* Requester, const FString& InstanceId, int32 BagNo,
+                                         int32 Cell)
+{
+	WearRequests.push_back("off " + Str(InstanceId));
 }
 
 void AVandrelHudTestMode::RequestGather(APlayerController* Requester, AVandrelGatherNode* Node)

@@ -15,6 +15,7 @@
 #include "Math/IntPoint.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "VandrelChatHost.h"
+#include "VandrelEquipHost.h"
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherHost.h"
 #include "VandrelTestDriver.h"
@@ -30,7 +31,10 @@ class AVandrelPlayerState;
 class UVandrelContentClient;
 class UVandrelHudWidget;
 
-class AVandrelHudTestMode : public AGameModeBase, public IVandrelChatHost, public IVandrelGatherHost
+class AVandrelHudTestMode : public AGameModeBase,
+                            public IVandrelChatHost,
+                            public IVandrelGatherHost,
+                            public IVandrelEquipHost
 {
 	DECLARE_VANDREL_CLASS(AVandrelHudTestMode, AGameModeBase)
 
@@ -39,9 +43,14 @@ public:
 	void RequestChat(APlayerController* Requester, const FVandrelChatRequest& Request) override;
 	// Answers with GatherAnswer, as a zone answers once the service has.
 	void RequestGather(APlayerController* Requester, AVandrelGatherNode* Node) override;
+	// Recorded as "<instance> <slot position>" ("off <instance>" for a take-off); not answered.
+	void RequestWear(APlayerController* Requester, const FString& InstanceId, int32 SlotPosition) override;
+	void RequestTakeOff(APlayerController* Requester, const FString& InstanceId, int32 BagNo,
+	                    int32 Cell) override;
 
 	std::vector<std::string> ChatRequests;
 	std::vector<std::string> GatherRequests;
+	std::vector<std::string> WearRequests;
 	FVandrelGatherAnswer GatherAnswer;
 };
 

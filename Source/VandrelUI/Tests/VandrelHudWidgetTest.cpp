@@ -5,16 +5,25 @@
 
 #include "VandrelHudTestGame.h"
 
+#include "Components/Border.h"
 #include "Components/EditableTextBox.h"
+#include "Components/HorizontalBox.h"
+#include "Components/Image.h"
+#include "Components/Overlay.h"
+#include "Components/ProgressBar.h"
 #include "Components/TextBlock.h"
+#include "Components/VerticalBox.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "InputMappingContext.h"
 #include "Misc/CommandLine.h"
 #include "UnrealClient.h"
 #include "VandrelAttackResult.h"
+#include "VandrelBar.h"
+#include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelChatRecords.h"
+#include "VandrelCraftResult.h"
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherNode.h"
 #include "VandrelHudWidget.h"
@@ -67,6 +76,12 @@ FVandrelChatLine ZoneLine(const TCHAR* Sender, const TCHAR* Text)
 	Line.Text = Text;
 	return Line;
 }
+
+// Until the cooldown swipe's material is made, the shipped tiles warn of it.
+const std::string SwipeWarning =
+    "12 of 12 tiles carry no swipe material, so their cooldowns are not drawn; the "
+    "asset is behind make_widget_blueprints (HudSlot<N>Swipe's brush should be "
+    "M_VN_CooldownSwipe)";
 
 FVandrelAttackResult Refused(const TCHAR* Reason)
 {
@@ -150,9 +165,15 @@ TEST(VandrelHudOpen, TheShippedConfigurationGivesEveryTimingAndNoWarning)
 	EXPECT_EQ(Hud->ErrorsFrameFadePower, 3.0f);
 	EXPECT_EQ(Hud->CastBarFlashSeconds, 0.25f);
 	EXPECT_EQ(Hud->ZoneTitleHoldSeconds, 4.0f);
+	// The shipped Blueprint's swipes carry no material until the cooldown swipe
+	// asset is made: that one warning, and no other.
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", SwipeWarning)), 1);
 	for (const std::string& Line : Game.UILines())
 	{
-		EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
+		if (Line != HudLine(Hud, "Warning", SwipeWarning))
+		{
+			EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
+		}
 	}
 }
 
@@ -198,7 +219,8 @@ TEST(VandrelHudOpen, ChatLinesShownAndTheBarRowAreCheckedAtConstruction)
 		int32 Warnings = 0;
 		for (const std::string& Line : Game.UILines())
 		{
-			Warnings += Line.rfind("Warning: ", 0) == 0 ? 1 : 0;
+			Warnings +=
+			    Line.rfind("Warning: ", 0) == 0 && Line != HudLine(Hud, "Warning", SwipeWarning) ? 1 : 0;
 		}
 		EXPECT_EQ(Warnings, (Case.LinesWarning ? 1 : 0) + (Case.SlotsWarning ? 1 : 0)) << Case.Lines;
 		if (Case.LinesWarning != nullptr)
@@ -701,4 +723,328 @@ TEST(VandrelHudGather, AnUnknownPreviewStageLogsItsErrorAndStagesNothing)
 	    1);
 	EXPECT_EQ(Ground(Game.Pawn), FVector2D(900.0, 900.0));
 	EXPECT_FALSE(Game.World->IsPaused());
+}
+
+namespace
+{
+FVandrelCastAnswer CastAnswer(EVandrelCastVerdict Verdict, int32 Attempt, const TCHAR* Reason = TEXT(""))
+{
+	FVandrelCastAnswer Answer;
+	Answer.Verdict = Verdict;
+	Answer.Attempt = Attempt;
+	Answer.SlotNo = 0;
+	Answer.AbilityId = FName(TEXT("vaktare_calm"));
+	Answer.Name = TEXT("Calm Beast");
+	Answer.Reason = FName(Reason);
+	return Answer;
+}
+
+FVandrelCastAnswer CastStarted(int32 Attempt, int32 CastTimeMs)
+{
+	FVandrelCastAnswer Answer = CastAnswer(EVandrelCastVerdict::Started, Attempt);
+	Answer.CastTimeMs = CastTimeMs;
+	Answer.CooldownMs = 12000;
+	Answer.GcdMs = 1500;
+	return Answer;
+}
+} // namespace
+
+TEST(VandrelHudCast, TheBarRunsHoldsRedAndFadesOnGameTimeAndOnlyItsAttemptEndsIt)
+{
+	FVandrelHudTestGame Game(Timed);
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	ASSERT_NE(Hud->HudCastBar, nullptr);
+	ASSERT_NE(Hud->HudCastBarFill, nullptr);
+	Game.Frame();
+	EXPECT_FALSE(Shown(Hud->HudCastBar));
+
+	// An instant ability draws no bar, yet its cooldown counts.
+	Game.Controller->ClientCastAnswered(CastStarted(1, 0));
+	Game.Frame();
+	EXPECT_FALSE(Shown(Hud->HudCastBar));
+	EXPECT_GT(Hud->GetCooldownClocks().Slots[0].TotalSeconds, 11.9);
+
+	Game.Controller->ClientCastAnswered(CastStarted(3, 1200));
+	EXPECT_TRUE(Shown(Hud->HudCastBar));
+	EXPECT_EQ(TextOf(Hud->HudCastText), "Calm Beast");
+	EXPECT_EQ(TextOf(Hud->HudCastTime), "1.2");
+	EXPECT_EQ(Hud->HudCastBarFill->FillColorAndOpacity.ToFColorSRGB(), FColor(0xFF, 0xB3, 0x00, 0xFF));
+	Game.Driver.StepFrames(6, 0.05f);
+	EXPECT_NEAR(Hud->HudCastBarFill->GetPercent(), 0.25f, 0.05f);
+	EXPECT_EQ(TextOf(Hud->HudCastTime), "0.9");
+
+	// A later press refused under another attempt leaves the bar running and
+	// says so in red; a cooldown refusal is never drawn and keeps the 12 s total.
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Refused, 4, TEXT("already_casting")));
+	EXPECT_EQ(Hud->GetCastBar().State, EVandrelHudCastBarState::Running);
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty()); // never drawn
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Refused, 4, TEXT("out_of_range")));
+	EXPECT_EQ(Hud->GetCastBar().State, EVandrelHudCastBarState::Running);
+	ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Out of range.");
+	FVandrelCastAnswer Cooling = CastAnswer(EVandrelCastVerdict::Refused, 5, TEXT("on_cooldown"));
+	Cooling.RemainingMs = 5000;
+	Game.Controller->ClientCastAnswered(Cooling);
+	EXPECT_EQ(Hud->GetErrorLines().Num(), 1);
+	EXPECT_DOUBLE_EQ(Hud->GetCooldownClocks().Slots[0].TotalSeconds, 12.0);
+	EXPECT_NEAR(Hud->GetCooldownClocks().Slots[0].EndsAt - Game.World->GetTimeSeconds(), 5.0, 1e-9);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log", "cast refused on_cooldown ()" + std::string(" -- not drawn"))),
+	    1);
+
+	// Its own interruption turns it red; it holds 1 s, fades over 0.5 s.
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Interrupted, 3, TEXT("interrupted")));
+	EXPECT_EQ(TextOf(Hud->HudCastText), "Interrupted");
+	EXPECT_EQ(TextOf(Hud->HudCastTime), "");
+	EXPECT_EQ(Hud->HudCastBarFill->FillColorAndOpacity.ToFColorSRGB(), FColor(0xFF, 0x1A, 0x1A, 0xFF));
+	// A late landing of the same attempt changes nothing.
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Landed, 3));
+	EXPECT_EQ(Hud->GetCastBar().State, EVandrelHudCastBarState::Interrupted);
+	Game.Driver.StepFrames(18, 0.05f); // 0.9 s on
+	EXPECT_TRUE(Shown(Hud->HudCastBar));
+	EXPECT_FLOAT_EQ(Hud->HudCastBar->GetRenderOpacity(), 1.f);
+	Game.Driver.StepFrames(7, 0.05f); // 1.25 s on
+	EXPECT_NEAR(Hud->HudCastBar->GetRenderOpacity(), 0.5f, 0.011f);
+	Game.Driver.StepFrames(8, 0.05f); // 1.65 s on
+	EXPECT_FALSE(Shown(Hud->HudCastBar));
+	EXPECT_EQ(TextOf(Hud->HudCastText), "");
+
+	// A landing flashes and is gone after the fade.
+	Game.Controller->ClientCastAnswered(CastStarted(6, 1200));
+	EXPECT_EQ(TextOf(Hud->HudCastText), "Calm Beast");
+	Game.Driver.StepFrames(4, 0.05f);
+	const int32 LandedBefore = Game.CountUILines(HudLine(Hud, "Log", "cast landed: Calm Beast"));
+	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Landed, 6));
+	EXPECT_TRUE(Shown(Hud->HudCastFlash));
+	EXPECT_FLOAT_EQ(Hud->HudCastBarFill->GetPercent(), 1.f);
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "cast landed: Calm Beast")), LandedBefore + 1);
+	Game.Driver.StepFrames(6, 0.05f); // 0.3 s: the flash is over
+	EXPECT_FALSE(Shown(Hud->HudCastFlash));
+	Game.Driver.StepFrames(6, 0.05f); // 0.6 s: faded
+	EXPECT_FALSE(Shown(Hud->HudCastBar));
+}
+
+TEST(VandrelHudCraft, StartedAndAnsweredCraftsAreBandLinesAndRefusalsRedLines)
+{
+	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}}); // with the bundle's recipes and items
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	struct FStart
+	{
+		const TCHAR* Recipe;
+		int32 Ms;
+		const char* Line;
+	};
+	const FStart Starts[] = {
+	    {TEXT("rcp_reed_armour"), 2500, "Crafting Reed armour (2 s)..."},
+	    {TEXT("rcp_fibre_cord"), 900, "Crafting Fibre cord (0 s)..."}, // whole seconds, counted down
+	    {TEXT("rcp_unknown"), 4000, "Crafting rcp_unknown (4 s)..."},
+	};
+	for (const FStart& Start : Starts)
+	{
+		Game.Controller->ClientCraftStarted(FName(Start.Recipe), Start.Ms);
+		EXPECT_EQ(TextOf(Hud->HudStatusText), Start.Line);
+	}
+	EXPECT_FALSE(Shown(Hud->HudCastBar)); // a craft is not a cast
+
+	FVandrelCraftResult Made;
+	Made.RecipeId = FName(TEXT("rcp_reed_armour"));
+	Made.Verdict = EVandrelCraftVerdict::Success;
+	Game.Controller->ClientCraftAnswered(Made);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "nothing the answer listed is in your bag.");
+	FVandrelCraftProduced Cuirass;
+	Cuirass.ItemId = FName(TEXT("deep_chest"));
+	Cuirass.Quantity = 1;
+	Made.Produced = {Cuirass};
+	Made.Profession.ProfessionId = FName(TEXT("smith"));
+	Made.Profession.Level = 3;
+	Made.Profession.bLevelled = true;
+	Game.Controller->ClientCraftAnswered(Made);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "1 Deepwater cuirass is in your bag. Smith is rung 3 now.");
+
+	FVandrelCraftResult Failed;
+	Failed.RecipeId = Made.RecipeId;
+	Failed.Verdict = EVandrelCraftVerdict::Failure;
+	FVandrelCraftIngredient Fibre;
+	Fibre.ItemId = FName(TEXT("mat_reed_fibre"));
+	Fibre.Required = 6;
+	Fibre.Refunded = 0;
+	Failed.Ingredients = {Fibre};
+	Game.Controller->ClientCraftAnswered(Failed);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "The craft failed; nothing came back.");
+	Failed.Ingredients[0].Refunded = 3;
+	FVandrelCraftIngredient Kept = Fibre;
+	Kept.ItemId = FName(TEXT("mat_bog_iron"));
+	Kept.bIsConsumed = false; // never used up, so never refunded
+	Kept.Refunded = 2;
+	Failed.Ingredients.Add(Kept);
+	Game.Controller->ClientCraftAnswered(Failed);
+	EXPECT_EQ(TextOf(Hud->HudStatusText), "The craft failed; 3 of 6 Reed fibre returned.");
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+
+	Game.Controller->ClientCraftAnswered(
+	    FVandrelCraftResult::Refusal(Made.RecipeId, 4, FName(TEXT("no_station")), TEXT("the zone's words")));
+	ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
+	EXPECT_EQ(TextOf(Hud->HudErrorsLine0), "Requires Forge");
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "craft refused no_station (the zone's words)")), 1);
+}
+
+namespace
+{
+FVandrelBarSlot BarSlot(int32 SlotNo, const TCHAR* Ability, const TCHAR* Name)
+{
+	FVandrelBarSlot Slot;
+	Slot.SlotNo = SlotNo;
+	Slot.AbilityId = FName(Ability);
+	Slot.Name = Name;
+	Slot.CostResource = FName(TEXT("stamina"));
+	Slot.Cost = 20;
+	return Slot;
+}
+
+int32 LinesContaining(const FVandrelHudTestGame& Game, const std::string& Piece)
+{
+	const std::vector<std::string> Lines = Game.UILines();
+	return static_cast<int32>(std::count_if(Lines.begin(), Lines.end(),
+	                                        [&](const std::string& Line)
+	                                        { return Line.find(Piece) != std::string::npos; }));
+}
+} // namespace
+
+TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
+{
+	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}});
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	AVandrelPlayerState* State = Game.Controller->GetPlayerState<AVandrelPlayerState>();
+	ASSERT_NE(State, nullptr);
+	FVandrelBar Bar;
+	Bar.BarSlots = 12;
+	Bar.Version = 1;
+	Bar.Slots = {BarSlot(0, TEXT("vaktare_calm"), TEXT("Calm Beast")),
+	             BarSlot(1, TEXT("vaktare_stand"), TEXT("Stand Fast")),
+	             BarSlot(2, TEXT("no_such_ability"), TEXT("Lost Song"))};
+	State->SetBar(Bar);
+	// The bundle names icons the game has not imported: initials, one warning per path.
+	EXPECT_EQ(TextOf(Hud->HudSlot0Initial), "CB");
+	EXPECT_EQ(TextOf(Hud->HudSlot1Initial), "SF");
+	EXPECT_EQ(TextOf(Hud->HudSlot2Initial), "LS");
+	EXPECT_EQ(TextOf(Hud->HudSlot3Initial), "");
+	EXPECT_FALSE(Shown(Hud->HudSlot1Icon));
+	Bar.Version = 2;
+	State->SetBar(Bar);
+	EXPECT_EQ(
+	    Game.CountUILines("Warning: ability vaktare_stand names the icon "
+	                      "/Game/UI/Icons/Abilities/vaktare_stand.vaktare_stand and nothing is there; its "
+	                      "tile draws the ability's initials"),
+	    1);
+	EXPECT_EQ(LinesContaining(Game, "ability no_such_ability is on the bar and not in content version"), 1);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log",
+	                              "bar version 2 drawn against content version 89: 0 icon(s), 3 initial(s), "
+	                              "3 slot(s) named of 12")),
+	    1);
+
+	// Pressing: a slot outside the bar warns, an empty one logs, a filled one
+	// reaches the controller's cast request (here answered by the missing host).
+	Hud->PressSlot(12);
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Warning", "slot 12 pressed and the bar has 12; nothing to press")),
+	    1);
+	Hud->PressSlot(5);
+	EXPECT_EQ(LinesContaining(Game, "slot 5 (key 6) pressed and it is empty; nothing sent"), 1);
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+	EXPECT_EQ(LinesContaining(Game, "cast refused"), 0);
+	Hud->PressSlot(0);
+	EXPECT_EQ(LinesContaining(Game, "slot 0 (key 1) pressed"), 1);
+	EXPECT_EQ(LinesContaining(Game, "cast refused"), 1);
+
+	// Slot 1 started with a 12 s cooldown and a 1.5 s global one.
+	Hud->bCountdownForCooldowns = true;
+	FVandrelCastAnswer Go;
+	Go.Verdict = EVandrelCastVerdict::Started;
+	Go.Attempt = 2;
+	Go.SlotNo = 1;
+	Go.CooldownMs = 12000;
+	Go.GcdMs = 1500;
+	Game.Controller->ClientCastAnswered(Go);
+	Game.Driver.StepFrames(10, 0.05f); // 0.5 s: the global swipe on filled tiles at rest only
+	EXPECT_EQ(Hud->GetTile(0).FillPercent, 67);
+	EXPECT_EQ(Hud->GetTile(2).FillPercent, 67);
+	EXPECT_EQ(Hud->GetTile(5).FillPercent, 0);
+	EXPECT_EQ(Hud->GetTile(1).FillPercent, 96);
+	EXPECT_EQ(TextOf(Hud->HudSlot0Seconds), "1");
+	Game.Driver.StepFrames(70, 0.05f); // 4 s
+	EXPECT_EQ(Hud->GetTile(0).FillPercent, 0);
+	EXPECT_EQ(Hud->GetTile(1).FillPercent, 67);
+	EXPECT_EQ(TextOf(Hud->HudSlot1Seconds), "8");
+	EXPECT_FALSE(Shown(Hud->HudSlot0Seconds));
+	Hud->bCountdownForCooldowns = false;
+	Game.Frame();
+	EXPECT_FALSE(Shown(Hud->HudSlot1Seconds));
+	// The flash starts on the frame the slot's own clock ends.
+	EXPECT_LT(Hud->GetTile(1).FlashStartedAt, 0.0);
+	Game.Driver.StepSeconds(7.9, 0.05f);
+	EXPECT_LT(Hud->GetTile(1).FlashStartedAt, 0.0);
+	Game.Driver.StepSeconds(0.2, 0.05f);
+	EXPECT_GE(Hud->GetTile(1).FlashStartedAt, 0.0);
+	EXPECT_LT(Game.World->GetTimeSeconds() - Hud->GetTile(1).FlashStartedAt, 0.2);
+	EXPECT_LT(Hud->GetTile(0).FlashStartedAt, 0.0); // the global cooldown's end never flashes
+}
+
+TEST(VandrelHudBottom, TheResourceBarReadsThePawnsPoolAndTintsTilesThatCannotPay)
+{
+	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}});
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	ASSERT_NE(Hud->HudResourceStack, nullptr);
+	Game.Frame();
+	EXPECT_FALSE(Shown(Hud->HudResourceStack)); // no Calling and no bar: no pool
+	Game.Pawn->SetStats({{FName(TEXT("health")), 100.0f}, {FName(TEXT("stamina")), 60.0f}});
+	Game.Pawn->Revive(1.0);
+	ASSERT_TRUE(Game.Pawn->SpendPool(FName(TEXT("stamina")), 50));
+	FVandrelBar Bar;
+	Bar.BarSlots = 12;
+	Bar.Version = 1;
+	FVandrelBarSlot Cheap = BarSlot(1, TEXT("vaktare_stand"), TEXT("Stand Fast"));
+	Cheap.Cost = 10; // 6 of 60: payable
+	Bar.Slots = {BarSlot(0, TEXT("vaktare_calm"), TEXT("Calm Beast")), Cheap};
+	Game.Controller->GetPlayerState<AVandrelPlayerState>()->SetBar(Bar);
+	Game.Frame();
+	EXPECT_TRUE(Shown(Hud->HudResourceStack));
+	EXPECT_EQ(TextOf(Hud->HudResourceFigures), "10 / 60");
+	EXPECT_FLOAT_EQ(Hud->HudResourceBar->GetPercent(), 0.17f);
+	EXPECT_EQ(Hud->HudResourceBar->FillColorAndOpacity, FLinearColor(1.f, 1.f, 0.f, 1.f));
+	EXPECT_EQ(
+	    Game.CountUILines(HudLine(Hud, "Log", "the resource bar draws stamina (the Calling's word '')")), 1);
+	EXPECT_EQ(Hud->HudSlot0Icon->GetColorAndOpacity(), FLinearColor(0.5f, 0.5f, 1.0f, 1.0f));
+	EXPECT_EQ(Hud->HudSlot1Icon->GetColorAndOpacity(), FLinearColor(1.f, 1.f, 1.f, 1.f));
+	Game.Pawn->Revive(1.0);
+	Game.Frame();
+	EXPECT_EQ(TextOf(Hud->HudResourceFigures), "60 / 60");
+	EXPECT_EQ(Hud->HudSlot0Icon->GetColorAndOpacity(), FLinearColor(1.f, 1.f, 1.f, 1.f));
+}
+
+TEST(VandrelHudBottom, TheColumnFitsBetweenChatAndToolbarAndIsLoggedOnlyOnAChange)
+{
+	for (const FIntPoint Size : {FIntPoint(1024, 768), FIntPoint(1920, 1080)})
+	{
+		FVandrelHudTestGame Game(Timed, {}, Size);
+		UVandrelHudWidget* Hud = Game.OpenHud();
+		ASSERT_NE(Hud, nullptr);
+		ASSERT_NE(Hud->HudCentre, nullptr);
+		Game.Frame(5);
+		const FGeometry& Own = Hud->GetCachedGeometry();
+		const FGeometry& Chat = Hud->ChatPanel->GetCachedGeometry();
+		const FGeometry& Glyphs = Hud->HudToolbar->GetCachedGeometry();
+		const double ChatEnd = Own.AbsoluteToLocal(Chat.LocalToAbsolute(Chat.GetLocalSize())).X;
+		const double GlyphStart = Own.AbsoluteToLocal(Glyphs.LocalToAbsolute(FVector2D(0.0, 0.0))).X;
+		const double Half = Hud->HudCentre->GetDesiredSize().X * Hud->GetColumnScale() * 0.5;
+		const double Middle = Own.GetLocalSize().X * 0.5 + Hud->GetColumnShift();
+		EXPECT_GE(Middle - Half, ChatEnd + 15.5) << Size.X;
+		EXPECT_LE(Middle + Half, GlyphStart - 15.5) << Size.X;
+		EXPECT_LE(Hud->GetColumnScale(), 1.f);
+		EXPECT_EQ(LinesContaining(Game, "the bottom column fits at scale"), 1) << Size.X;
+	}
 }

@@ -6,6 +6,7 @@
 // collapsed lines would stand. A click at the card's place reaches the bag's
 // close button beneath it: the card never takes the pointer.
 
+#include "Blueprint/WidgetTree.h"
 #include "Components/TextBlock.h"
 #include "Framework/Application/SlateApplication.h"
 #include "ImageUtils.h"
@@ -85,13 +86,18 @@ TEST(VandrelItemCardPicture, TheCardIsDrawnBesideThePointerAndLetsTheClickThroug
 	const float Scale = Game.Game.Viewport->GetDPIScale();
 	ASSERT_NEAR(Scale, 0.7f, 1e-6f);
 
-	// The bag underneath, and the card over it.
-	UClass* BagClass = StaticLoadClass(UVandrelBagWidget::StaticClass(), nullptr,
-	                                   TEXT("/Game/UI/WBP_VandrelBag.WBP_VandrelBag_C"));
-	ASSERT_NE(BagClass, nullptr);
-	UVandrelBagWidget* Bag = CreateWidget<UVandrelBagWidget>(Game.Game.PC, BagClass);
+	// The bag underneath (opened standalone, so it has its close button), and
+	// the card over it.
+	UVandrelBagWidget* Bag = UVandrelBagWidget::OpenBag(Game.Game.PC, false, EVandrelBagPreviewState::Unread);
 	ASSERT_NE(Bag, nullptr);
-	Bag->AddToViewport(900);
+	// Its own lines would show through the card's ground; only the card's ink is judged here.
+	for (const TCHAR* Line : {TEXT("BagEmptyText"), TEXT("StatusText"), TEXT("BagTitle")})
+	{
+		if (UWidget* Shown = Bag->WidgetTree->FindWidget(FName(Line)))
+		{
+			Shown->SetVisibility(ESlateVisibility::Collapsed);
+		}
+	}
 	Bag->SetAlignmentInViewport(FVector2D(0, 0));
 	Bag->SetPositionInViewport(FVector2D(0, 0), true);
 	UVandrelItemTooltipWidget* Card = Game.MakeCard();

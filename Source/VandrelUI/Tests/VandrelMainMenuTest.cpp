@@ -8,6 +8,7 @@
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
 #include "Engine/LocalPlayer.h"
+#include "Framework/Application/SlateApplication.h"
 #include "HttpTestFrame.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
@@ -20,6 +21,7 @@
 #include "VandrelMainMenuWidget.h"
 #include "VandrelMenuRules.h"
 #include "VandrelMenuShell.h"
+#include "VandrelSettingsWidget.h"
 #include "VandrelUITestGame.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +277,82 @@ TEST_F(VandrelMainMenu, EveryShowingAsksForTheContentVersionAndBindsItsEventsOnc
 	    Log.Count(Decision(TEXT("acct-a"), 2, TEXT("<not chosen>"), EVandrelMenuScreen::CharacterSelect)), 1)
 	    << Log.Dump();
 	EXPECT_EQ(Character.Requests(RosterPath).size(), 1u);
+}
+
+TEST_F(VandrelMainMenu, SettingsInsideTheMenuAreBuiltWithoutCloseAndEscapeGoesBackThroughTheMenu)
+{
+	ASSERT_NE(Start(), nullptr) << Log.Dump();
+	Game->Frame();
+	ASSERT_NE(Menu->SettingsButton, nullptr);
+	FSlateApplication& App = FSlateApplication::Get();
+	auto Click = [&](const UWidget* Widget)
+	{
+		const FGeometry& Geometry = Widget->GetCachedGeometry();
+		const FVector2D At = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
+		App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
+		App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
+		Game->Frame();
+		App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
+		Game->Frame();
+	};
+	auto Escape = [&]
+	{
+		App.ProcessKeyDownEvent(App.MakeKeyEvent(EKeys::Escape));
+		Game->Frame();
+		App.ProcessKeyUpEvent(App.MakeKeyEvent(EKeys::Escape));
+		Game->Frame();
+	};
+
+	// The menu's own settings button opens the shipped screen inside it: built,
+	// bound, and without the Close of a screen opened on its own.
+	Click(Menu->SettingsButton);
+	ASSERT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Settings) << Log.Dump();
+	UVandrelSettingsWidget* Screen = Cast<UVandrelSettingsWidget>(Menu->GetScreenWidget());
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_TRUE(Screen->IsConstructed()) << Log.Dump();
+	EXPECT_FALSE(Screen->WasOpenedAsScreen());
+	ASSERT_NE(Screen->CloseButton, nullptr);
+	EXPECT_EQ(Screen->CloseButton->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Log.Capture.CountContaining(TEXT(": settings screen ready, ")), 1) << Log.Dump();
+
+	// Escape goes to the menu, which puts back the screen it remembered.
+	Escape();
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Unavailable) << Log.Dump();
+	EXPECT_FALSE(Screen->IsConstructed());
+
+	// A roster answer while the screen is open moves the decision; Escape then
+	// shows where it moved to, and says so.
+	Click(Menu->SettingsButton);
+	ASSERT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Settings) << Log.Dump();
+	EXPECT_TRUE(Screen->IsConstructed()) << "built again when it comes back";
+	Character.Set("GET", RosterPath, FFakeAnswer::Json(200, RosterOf(2)));
+	ASSERT_TRUE(SignIn());
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Settings) << "a decision does not close settings";
+	Escape();
+	EXPECT_EQ(
+	    Log.Count(FString::Printf(TEXT("main menu: settings closed, and the decision moved while it was "
+	                                   "open (screen %d rather than the remembered %d)"),
+	                              static_cast<int32>(EVandrelMenuScreen::CharacterSelect),
+	                              static_cast<int32>(EVandrelMenuScreen::Unavailable))),
+	    1)
+	    << Log.Dump();
+	EXPECT_NE(Menu->GetCurrentScreen(), EVandrelMenuScreen::Settings) << Log.Dump();
+}
+
+TEST_F(VandrelMainMenu, TheCaptureSwitchBuildsTheSettingsScreenItForces)
+{
+	// The forced screen is placed by the menu's first decision, made while the
+	// menu itself is being constructed, before its tree was ever laid out.
+	FCommandLineScope Forced(TEXT("-VandrelScreen=Settings"));
+	ASSERT_NE(Start(), nullptr) << Log.Dump();
+	Game->Frame();
+	ASSERT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Settings) << Log.Dump();
+	UVandrelSettingsWidget* Screen = Cast<UVandrelSettingsWidget>(Menu->GetScreenWidget());
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_TRUE(Screen->IsConstructed()) << Log.Dump();
+	EXPECT_EQ(Log.Capture.CountContaining(TEXT(": settings screen ready, ")), 1) << Log.Dump();
+	ASSERT_NE(Screen->CloseButton, nullptr);
+	EXPECT_EQ(Screen->CloseButton->GetVisibility(), ESlateVisibility::Collapsed);
 }
 
 TEST_F(VandrelMainMenu, ForgettingDecidesNothingUntilTheMenuIsShownAgain)

@@ -348,6 +348,8 @@ private:
 	// Scratch buffers the state writing (and a client's reading) reuses.
 	TArray<uint8> PropertyScratch;
 	TArray<uint8> ValueScratch;
+	// The placement of an actor that does not replicate movement, for its first state.
+	TArray<uint8> PlacementScratch;
 	// Refusals of a connection by kind, written at most once a second each
 	// with the count of those not written (see LogRefusal).
 	enum class ERefusal : uint8

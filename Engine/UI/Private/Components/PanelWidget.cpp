@@ -81,10 +81,14 @@ UPanelSlot* UPanelWidget::AddChild(UWidget* Content)
 	{
 		Content->TakeWidget()->AssignParentWidget(MyWidget);
 		MyWidget->Invalidate(EInvalidateWidgetReason::ChildOrder);
-		if (UE::UI::IsInLiveTree(this))
-		{
-			UE::UI::ConstructUserWidgetsIn(Content);
-		}
+	}
+	// A tree's faces are built on its first layout, so a panel on screen may
+	// have none yet (one filled while its user widget is being constructed):
+	// being on screen is what brings construction, as leaving it brings
+	// destruction.
+	if (UE::UI::IsInLiveTree(this))
+	{
+		UE::UI::ConstructUserWidgetsIn(Content);
 	}
 	return NewSlot;
 }
@@ -124,10 +128,10 @@ bool UPanelWidget::ReplaceChildAt(int32 Index, UWidget* Content)
 	{
 		Content->TakeWidget()->AssignParentWidget(MyWidget);
 		MyWidget->Invalidate(EInvalidateWidgetReason::ChildOrder);
-		if (bLive)
-		{
-			UE::UI::ConstructUserWidgetsIn(Content);
-		}
+	}
+	if (bLive)
+	{
+		UE::UI::ConstructUserWidgetsIn(Content);
 	}
 	return true;
 }

@@ -4,8 +4,10 @@
 #include "Collision/ShapeGeometry.h"
 #include "Components/MeshComponent.h"
 #include "Components/PrimitiveComponent.h"
+#include "Components/SkinnedMeshComponent.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/SkinnedAsset.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "GameFramework/Actor.h"
@@ -67,6 +69,33 @@ double Shade(const FVector& Normal)
 	return 0.38 + 0.62 * std::max(0.0, Dot(Normal, LightDirection));
 }
 
+// What a primitive is drawn as: its collision shape, else, for a skinned mesh
+// (a body, which has no collision of its own), the box of its asset's bounds.
+bool DrawnShape(const UPrimitiveComponent& Primitive, FShape& OutShape)
+{
+	if (Primitive.GetWorldCollisionShape(OutShape))
+	{
+		return true;
+	}
+	const USkinnedMeshComponent* Skinned = Cast<USkinnedMeshComponent>(&Primitive);
+	const USkinnedAsset* Asset = Skinned != nullptr ? Skinned->GetSkinnedAsset() : nullptr;
+	if (Asset == nullptr)
+	{
+		return false;
+	}
+	const FTransform Transform = Primitive.GetComponentTransform();
+	const FBoxSphereBounds Bounds = Asset->GetBounds();
+	const FQuat Rotation = Transform.GetRotation();
+	Vandrel::Collision::FBox Box;
+	Box.Center = Transform.TransformPosition(Bounds.Origin);
+	Box.Axes[0] = Rotation.GetForwardVector();
+	Box.Axes[1] = Rotation.GetRightVector();
+	Box.Axes[2] = Rotation.GetUpVector();
+	Box.HalfExtent = Bounds.BoxExtent * Transform.GetScale3D().GetAbs();
+	OutShape = Box;
+	return true;
+}
+
 FLinearColor BaseColourOf(const UPrimitiveComponent& Component, bool bCapsule)
 {
 	if (const UMeshComponent* Mesh = Cast<UMeshComponent>(&Component))
@@ -119,7 +148,8 @@ std::vector<FVector> ClipNear(const std::vector<FVector>& Points)
 	return Out;
 }
 
-void AddBox(const FCamera& Camera, const FBox& Box, const FLinearColor& Colour, std::vector<FDrawItem>& Items)
+void AddBox(const FCamera& Camera, const Vandrel::Collision::FBox& Box, const FLinearColor& Colour,
+            std::vector<FDrawItem>& Items)
 {
 	const FVector& C = Box.Center;
 	const FVector X = Box.Axes[0] * Box.HalfExtent.X;
@@ -228,7 +258,7 @@ uint64 GetWorldViewSignature(const UGameViewportClient* Viewport, int32 Width, i
 		for (const UPrimitiveComponent* Primitive : Primitives)
 		{
 			FShape Shape;
-			if (Primitive == nullptr || !Primitive->IsVisible() || !Primitive->GetWorldCollisionShape(Shape))
+			if (Primitive == nullptr || !Primitive->IsVisible() || !DrawnShape(*Primitive, Shape))
 			{
 				continue;
 			}
@@ -309,11 +339,11 @@ void DrawWorldView(cairo_t* Cr, const UWorld* World, const FMinimalViewInfo& Vie
 		for (const UPrimitiveComponent* Primitive : Primitives)
 		{
 			FShape Shape;
-			if (Primitive == nullptr || !Primitive->IsVisible() || !Primitive->GetWorldCollisionShape(Shape))
+			if (Primitive == nullptr || !Primitive->IsVisible() || !DrawnShape(*Primitive, Shape))
 			{
 				continue;
 			}
-			if (const FBox* Box = std::get_if<FBox>(&Shape))
+			if (const Vandrel::Collision::FBox* Box = std::get_if<Vandrel::Collision::FBox>(&Shape))
 			{
 				AddBox(Camera, *Box, BaseColourOf(*Primitive, false), Items);
 			}

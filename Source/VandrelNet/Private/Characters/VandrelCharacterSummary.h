@@ -25,6 +25,9 @@ struct FVandrelCharacterSummary
 	// When the look was last confirmed, as the service wrote it; empty for null.
 	FString LookConfirmedAt;
 
+	// The roster reported the confirmation time, and it is null: a look is owed.
+	bool NeedsLookChoice() const { return bLookConfirmKnown && LookConfirmedAt.IsEmpty(); }
+
 	VANDREL_RECORD(FVandrelCharacterSummary, Id, Name, CallingId, PeopleId, Level, Look, bLookConfirmKnown,
 	               LookConfirmedAt);
 };

@@ -35,6 +35,7 @@
 #include "Engine/TimerHandle.h"
 #include "GameFramework/GameModeBase.h"
 #include "Misc/DateTime.h"
+#include "Misc/Guid.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
 #include "Templates/UniquePtr.h"
@@ -74,6 +75,8 @@
 #include "VandrelZoneKeys.h"
 
 class APlayerStart;
+class ATargetPoint;
+class AVandrelNpc;
 class AVandrelCharacter;
 class AVandrelPlayerController;
 class AVandrelPlayerState;
@@ -87,8 +90,16 @@ class AVandrelPlayerController;
 class AVandrelPlayerState;
 class UGameInstance;
 class UVandrelContentClient;
+class UVandrelEncounterClient;
+struct FVandrelEncounterParticipant;
+struct FVandrelAwardAnswer;
 struct FVandrelBagSnapshot;
 struct FVandrelBar;
+struct FVandrelNpcDefinition;
+struct FVandrelJournalRead;
+struct FVandrelJournalSnapshot;
+struct FVandrelQuestDefinition;
+struct FVandrelTalkAnswer;
 struct FVandrelLoadout;
 struct FVandrelHunters;
 struct FVandrelCreatureDefinition;
@@ -235,6 +246,31 @@ public:
 	bool HasGatherKeeper() const { return GatherKeeper.IsValid(); }
 	bool HasQuestZoneKeeper() const { return QuestZoneKeeper.IsValid(); }
 	bool HasLootKeeper() const { return LootKeeper.IsValid(); }
+	// The standing person whose id is NpcId; null for None, without a world or
+	// when nobody stands so.
+	AVandrelNpc* FindPersonActor(FName NpcId) const;
+
+	// A press at a person: the first failing of the seven facts, in the order
+	// the judgement takes them; None when the press passes.
+	static FName TalkReachWord(bool bAdmitted, bool bHasBody, bool bDead, bool bPersonKnown,
+	                           bool bPersonStanding, bool bReachRow, bool bWithinReach);
+	// Judges Controller's press at NpcId; on false it has refused the press
+	// already. Gives back the game's player state, the person's row and the
+	// standing person.
+	bool JudgeTalkReach(APlayerController* Controller, FName NpcId, int32 Attempt,
+	                    AVandrelPlayerState*& OutState, FVandrelNpcDefinition& OutPerson,
+	                    AVandrelNpc*& OutStanding);
+	// Counts, logs and answers one refusal (Controller may be null).
+	void RefuseTalk(APlayerController* Controller, FName NpcId, int32 Attempt, FName Word,
+	                const FString& Sentence);
+	// Counts a refusal word; one this build does not know counts as unknown,
+	// with a warning, and still reaches the player as it came.
+	void CountTalkRefusal(FName Word);
+	// What a person says to a character of Level with Journal.
+	static void ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
+	                              int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
+	                              const TMap<FName, FVandrelQuestDefinition>& Quests, int32 TrivialGap,
+	                              FName VendorId);
 	bool HasHuntKeeper() const { return HuntKeeper.IsValid(); }
 	bool HasBeacon() const { return Beacon.IsValid(); }
 
@@ -352,6 +388,13 @@ public:
 	TMap<FName, int64> CraftRefusals;
 	int32 PeopleStanding = 0;
 	int32 PeopleWithoutPoint = 0;
+	// What the people pass has already said, once per game mode.
+	TSet<FName> MarkersSaidWithoutPoint;
+	TSet<FName> PointMarkersSaidWithoutPerson;
+	bool bSaidNoPeople = false;
+	// Every talk press, talk act and choice of a controller raises its attempt.
+	TVandrelPlayerMap<int32> TalkAttempts;
+	bool bSaidNoTalkReach = false;
 	int64 TalkActs[5] = {}; // greet, accept, mark, complete, not_sent
 	TMap<FName, int64> TalkRefusals;
 	int64 JournalReadsNotSent = 0;
@@ -365,6 +408,55 @@ public:
 	TMap<FName, int64> CreatureSpawnRefusals;
 	TMap<FName, int64> CreatureResolutions;
 	double LandHectares = 0.0;
+
+	// ---- Encounters (Encounters/): a fight opened at a creature's first hit
+	// and resolved exactly once.
+	// Opens the creature's fight unless one is open; the id is stored first.
+	void OpenEncounter(AVandrelCreature* Creature);
+	// (Re)arms the disengage clock from combat_disengage_seconds; off without a positive row.
+	void ArmDisengageTimer(AVandrelCreature* Creature);
+	// The disengage clock ran out.
+	void HandleCreatureEvent(TWeakObjectPtr<AVandrelCreature> WeakCreature);
+	// True when the resolution left, or is held behind its fight's open.
+	bool ResolveEncounter(const FString& EncounterId, const FString& Resolution, int32 Heads,
+	                      const FString& AbilityId, const FString& RedirectedTo, double Scorch,
+	                      const TArray<FVandrelEncounterParticipant>& Participants);
+	static TArray<FVandrelEncounterParticipant> BuildParticipants(const AVandrelCreature* Creature);
+	// Every fight still open as the zone stops is resolved "abandoned".
+	void AbandonOpenFights();
+	// The id as services and log lines carry it: lower case with hyphens.
+	static FString EncounterText(const FGuid& EncounterId);
+	bool HasLivingPlayerWithinLeash(const AVandrelCreature* Creature) const;
+	UVandrelEncounterClient* GetEncounterClient() const;
+	void LogNotSentOnce(bool& bSaid, const FString& Line);
+	// ---- Kill experience (KillExperience/): every hitter paid once per fight.
+	// The creature's band clamps the level it pays at; without a band nothing is paid.
+	void HandleKillExperiencePaid(AVandrelCreature* Creature, const FString& EncounterId,
+	                              const TArray<FVandrelEncounterParticipant>& Participants);
+	void AwardKillExperience(const FString& EncounterId, FName CreatureId, int32 Level,
+	                         const TArray<FVandrelEncounterParticipant>& Participants);
+	static FString MakeKillExperienceKey(const FString& EncounterId, const FString& CharacterId);
+	void HandleKillExperienceAnswered(const FString& CharacterId, const FString& Key,
+	                                  const FString& EncounterId, int64 Amount,
+	                                  const FVandrelAwardAnswer& Answer);
+	struct FKillExperienceTally
+	{
+		int64 Sent = 0;
+		int64 NotSent = 0;
+		int64 Recorded = 0;
+		int64 Refused = 0;
+		int64 Unanswered = 0;
+		int64 WithoutBand = 0;
+		int64 Clamped = 0;
+		int64 RefusedForRows = 0;
+		bool bSaidRowsRefused = false;
+		bool bSaidNoBand = false;
+	};
+	FKillExperienceTally KillExperience;
+	bool bDisengageRowWarned = false;
+	bool bScorchRowWarned = false;
+	bool bSaidOpenNotSent = false;
+	bool bSaidResolutionNotSent = false;
 
 	// ---- Creatures (Creatures/): the stand-up at every content-ready.
 	// Adds Heads under Reason when there is at least one.
@@ -610,6 +702,12 @@ private:
 	void StandUpStations(UVandrelContentClient* Content);
 	void StandUpCreatures(UVandrelContentClient* Content);
 	void StandUpPeople(UVandrelContentClient* Content);
+	// Stands Row's person on the floor under Point; false when nobody stood.
+	bool SeatPerson(const FVandrelNpcDefinition& Row, const ATargetPoint& Point);
+	// The journal read of a press answered: the press is answered from it.
+	void HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakController,
+	                               const FVandrelNpcDefinition& Person, int32 Attempt, int32 Level,
+	                               const FString& CharacterId, const FVandrelJournalRead& Read);
 	// Every claim still queued as the zone stops, each at Warning.
 	void LogUnsettledAtStop() const;
 	void WriteMetricsPage();

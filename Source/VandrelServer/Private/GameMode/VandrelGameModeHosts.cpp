@@ -4,11 +4,9 @@
 // feature's host gives, so no client waits for an answer that never comes.
 // Only the game's controller is answered.
 
-#include "VandrelAggression.h"
 #include "VandrelChat.h"
 #include "VandrelChatRefusalDetails.h"
 #include "VandrelCraftResult.h"
-#include "VandrelCreature.h"
 #include "VandrelGameMode.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelPlayerController.h"
@@ -43,37 +41,6 @@ void AVandrelGameMode::CancelCraft(APlayerController*, FName)
 {
 	// No craft waits for its timer here, so there is nothing to answer.
 	NoteStep(TEXT("CancelCraft"));
-}
-
-void AVandrelGameMode::NoteCreatureDamaged(AVandrelCreature* Creature, AController* Instigator, float)
-{
-	NoteStep(TEXT("NoteCreatureDamaged"));
-	if (HuntKeeper)
-	{
-		VandrelAggression::TurnOnAttackerOf(Creature, Instigator);
-	}
-}
-
-void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AController*)
-{
-	NoteStep(TEXT("NoteCreatureKilled"));
-	// The band a creature stood up in lives until its death.
-	CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
-}
-
-void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature*)
-{
-	NoteStep(TEXT("NoteCreatureDisengaged"));
-}
-
-void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
-{
-	NoteStep(TEXT("RequestTalk"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientTalkAnswered(
-		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
-	}
 }
 
 void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId, FName, EVandrelTalkAct)

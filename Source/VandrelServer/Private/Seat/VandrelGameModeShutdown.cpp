@@ -51,8 +51,10 @@ void AVandrelGameMode::ShutDownZone(UWorld* World)
 			++Verdict.ControllersWalked;
 		}
 	}
-	// The fights still open and the corpses still lying end here once combat's
-	// resolutions and the loot keeper come; the sessions end now.
+	// The fights still open end here, before the drain, so that their
+	// resolutions are waited for; the corpses still lying end here once the
+	// loot keeper comes; the sessions end now.
+	AbandonOpenFights();
 	EndAllSessions();
 	// The queue lives only in memory: one last pass gives every unsettled
 	// claim its chance, and the drain waits for its answers too.

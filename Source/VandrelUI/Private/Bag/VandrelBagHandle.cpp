@@ -12,8 +12,18 @@ IMPLEMENT_VANDREL_CLASS(UVandrelBagHandle, VandrelUI)
 	    .Function(TEXT("HandleUnhovered"), &ThisClass::HandleUnhovered);
 }
 
-// The cell's item card comes with the bag's interactions; the handlers are
-// here so that the cells bind them by name.
-void UVandrelBagHandle::HandleHovered() {}
+void UVandrelBagHandle::HandleHovered()
+{
+	if (Owner != nullptr)
+	{
+		Owner->NoteHovered(SlotIndex);
+	}
+}
 
-void UVandrelBagHandle::HandleUnhovered() {}
+void UVandrelBagHandle::HandleUnhovered()
+{
+	if (Owner != nullptr)
+	{
+		Owner->NoteUnhovered(SlotIndex);
+	}
+}

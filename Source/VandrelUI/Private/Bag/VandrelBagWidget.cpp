@@ -1,17 +1,45 @@
 #include "VandrelBagWidget.h"
 
+#include "Blueprint/WidgetLayoutLibrary.h"
+#include "Blueprint/WidgetTree.h"
 #include "Components/Border.h"
 #include "Components/Button.h"
+#include "Components/ButtonSlot.h"
+#include "Components/HorizontalBox.h"
+#include "Components/HorizontalBoxSlot.h"
 #include "Components/Image.h"
+#include "Components/Overlay.h"
+#include "Components/OverlaySlot.h"
 #include "Components/ScrollBox.h"
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
+#include "Components/VerticalBoxSlot.h"
+#include "Engine/GameInstance.h"
+#include "Engine/Texture2D.h"
+#include "GameFramework/PlayerController.h"
+#include "HAL/PlatformTime.h"
+#include "InputCoreTypes.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelBagHandle.h"
 #include "VandrelBagSnapshot.h"
+#include "VandrelBagView.h"
+#include "VandrelConfirmWidget.h"
+#include "VandrelContentClient.h"
+#include "VandrelInitials.h"
+#include "VandrelItem.h"
+#include "VandrelItemIcon.h"
+#include "VandrelItemSlot.h"
+#include "VandrelItemText.h"
 #include "VandrelItemTooltipClass.h"
 #include "VandrelItemTooltipWidget.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+#include "VandrelPopupPlacement.h"
+#include "VandrelRarity.h"
+#include "VandrelTooltip.h"
+#include "VandrelUILog.h"
+#include "VandrelVendorText.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelBagWidget, VandrelUI)
 {
@@ -40,6 +68,7 @@ IMPLEMENT_VANDREL_CLASS(UVandrelBagWidget, VandrelUI)
 	    .Property(TEXT("TooltipClass"), &ThisClass::TooltipClass, CPF_None)
 	    .Property(TEXT("Tooltip"), &ThisClass::Tooltip, CPF_Transient)
 	    .Function(TEXT("CloseBag"), &ThisClass::CloseBag)
+	    .Function(TEXT("RebuildGrid"), &ThisClass::RebuildGrid)
 	    .Function(TEXT("HandleBagChanged"), &ThisClass::HandleBagChanged)
 	    .Function(TEXT("HandleCloseClicked"), &ThisClass::HandleCloseClicked)
 	    .Function(TEXT("HandleContentReady"), &ThisClass::HandleContentReady);
@@ -47,21 +76,206 @@ IMPLEMENT_VANDREL_CLASS(UVandrelBagWidget, VandrelUI)
 
 UVandrelBagWidget::UVandrelBagWidget() : TooltipClass(VandrelItemTooltipClass::Get()) {}
 
-// The bag's drawing and interactions fill in these steps; the class is whole
-// as the engine and its Blueprint see it.
+namespace
+{
+const TCHAR* const BagClassPath = TEXT("/Game/UI/WBP_VandrelBag.WBP_VandrelBag_C");
+constexpr int32 BagZOrder = 900;
+constexpr float DefaultCellSize = 72.0f;
+constexpr float DefaultCellGap = 8.0f;
+constexpr double HoverDelaySeconds = 0.25;
+constexpr int32 TooltipZOrder = 950;
+const TCHAR* const TooltipPath = TEXT("/Game/UI/WBP_VandrelItemTooltip");
+
+void ShowText(UTextBlock* Block, const FText& Text)
+{
+	if (Block == nullptr)
+	{
+		return;
+	}
+	if (!Block->GetText().EqualTo(Text))
+	{
+		Block->SetText(Text);
+	}
+	const ESlateVisibility Wanted = Text.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::Visible;
+	if (Block->GetVisibility() != Wanted)
+	{
+		Block->SetVisibility(Wanted);
+	}
+}
+} // namespace
+
+// ---- Opening and closing ------------------------------------------------------
+
+UVandrelBagWidget* UVandrelBagWidget::OpenBag(APlayerController* Controller, bool bInPreview,
+                                              EVandrelBagPreviewState State)
+{
+	if (Controller == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("OpenBag called with no player controller; nothing shown"));
+		return nullptr;
+	}
+	UClass* Class = StaticLoadClass(UVandrelBagWidget::StaticClass(), nullptr, BagClassPath);
+	if (Class == nullptr || !Class->IsChildOf(UVandrelBagWidget::StaticClass()))
+	{
+		UE_LOG(LogVandrelUI, Error,
+		       TEXT("no bag panel at %s -- run game/Scripts/make-widget-blueprints.bat, and check the cook "
+		            "carried /Game/UI if this is a packaged build"),
+		       BagClassPath);
+		return nullptr;
+	}
+	UVandrelBagWidget* Bag = CreateWidget<UVandrelBagWidget>(Controller, Class);
+	if (Bag == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the bag panel"));
+		return nullptr;
+	}
+	Bag->bCursorWasShown = Controller->bShowMouseCursor;
+	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
+	Bag->bControllerWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
+	// Set before the widget comes on screen: its construction draws with them.
+	// The capture stubs come with the preview screen; a preview draws unread.
+	Bag->bPreview = bInPreview;
+	Bag->bOpenedByOpenBag = true;
+	Bag->AddToViewport(BagZOrder);
+	FInputModeGameAndUI Mode;
+	Mode.SetWidgetToFocus(Bag)
+	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+	    .SetHideCursorDuringCapture(false);
+	Controller->SetInputMode(Mode);
+	Controller->bShowMouseCursor = true;
+	UE_LOG(LogVandrelUI, Log, TEXT("bag panel opened for %s%s"), *Controller->GetName(),
+	       bInPreview ? TEXT(" (preview: a stubbed bag)") : TEXT(""));
+	(void)State;
+	return Bag;
+}
+
+void UVandrelBagWidget::CloseBag()
+{
+	if (!bOpenedByOpenBag)
+	{
+		return;
+	}
+	APlayerController* Controller = GetOwningPlayer();
+	RemoveFromParent();
+	if (Controller != nullptr)
+	{
+		AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
+		if (bControllerWasInCursorMode && Game != nullptr)
+		{
+			Game->EnterCursorMode();
+		}
+		else if (bCursorWasShown)
+		{
+			FInputModeUIOnly Mode;
+			Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
+			Controller->SetInputMode(Mode);
+			Controller->bShowMouseCursor = true;
+		}
+		else
+		{
+			Controller->SetInputMode(FInputModeGameOnly());
+			Controller->bShowMouseCursor = false;
+		}
+	}
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: bag panel closed"), *GetName());
+}
+
+void UVandrelBagWidget::HandleCloseClicked()
+{
+	CloseBag();
+}
+
+// ---- Construction and destruction ------------------------------------------
+
 void UVandrelBagWidget::NativeConstruct()
 {
 	UUserWidget::NativeConstruct();
+	if (CloseButton != nullptr)
+	{
+		CloseButton->SetVisibility(bOpenedByOpenBag ? ESlateVisibility::Visible
+		                                            : ESlateVisibility::Collapsed);
+		CloseButton->OnClicked.AddUniqueDynamic(this, &UVandrelBagWidget::HandleCloseClicked);
+	}
+	ShowText(StatusText,
+	         bPreview ? NSLOCTEXT("Vandrel", "BagPreview", "Preview from the front-end map: a stubbed bag.")
+	                  : NSLOCTEXT("Vandrel", "BagStatus", "As the zone last read it."));
+	APlayerController* Controller = GetOwningPlayer();
+	if (AVandrelPlayerState* State =
+	        Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr)
+	{
+		State->OnBagChanged.AddUniqueDynamic(this, &UVandrelBagWidget::HandleBagChanged);
+		BoundPlayerState = State;
+	}
+	else if (!bPreview)
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: the owning player has no AVandrelPlayerState, so no bag snapshot can arrive"),
+		       *GetName());
+	}
+	if (UGameInstance* Instance = GetGameInstance())
+	{
+		if (UVandrelContentClient* Content = Instance->GetSubsystem<UVandrelContentClient>())
+		{
+			Content->OnContentReady.AddUniqueDynamic(this, &UVandrelBagWidget::HandleContentReady);
+			BoundContentClient = Content;
+		}
+	}
+	RebuildGrid();
+	const FVandrelBagSnapshot Bag = CurrentBag();
+	UE_LOG(
+	    LogVandrelUI, Log,
+	    TEXT("%s: bag screen ready, version %d, %d stack(s) in %d slot(s), %d row(s) drawn, scale %.3f, %s"),
+	    *GetName(), Bag.Version, Bag.Stacks.Num(), Bag.Slots, RowHandles.Num(),
+	    UWidgetLayoutLibrary::GetViewportScale(this),
+	    bPreview ? TEXT("preview") : (bOpenedByOpenBag ? TEXT("standalone") : TEXT("hosted")));
 }
 
 void UVandrelBagWidget::NativeDestruct()
 {
+	if (AVandrelPlayerState* State = BoundPlayerState.Get())
+	{
+		State->OnBagChanged.RemoveDynamic(this, &UVandrelBagWidget::HandleBagChanged);
+	}
+	BoundPlayerState.Reset();
+	if (UVandrelContentClient* Content = BoundContentClient.Get())
+	{
+		Content->OnContentReady.RemoveDynamic(this, &UVandrelBagWidget::HandleContentReady);
+	}
+	BoundContentClient.Reset();
+	CloseItemTooltip();
+	if (Tooltip != nullptr)
+	{
+		Tooltip->RemoveFromParent();
+		Tooltip = nullptr;
+	}
+	HoveredSlot = -1;
+	if (CloseButton != nullptr)
+	{
+		CloseButton->OnClicked.RemoveDynamic(this, &UVandrelBagWidget::HandleCloseClicked);
+	}
 	UUserWidget::NativeDestruct();
 }
 
 void UVandrelBagWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+	// The card opens once a pointer has rested on a cell; it stays where it
+	// was placed and does not follow the pointer.
+	if (HoveredSlot >= 0 && HoveredSlot != TooltipSlot &&
+	    FPlatformTime::Seconds() - HoverStartSeconds >= HoverDelaySeconds)
+	{
+		FVector2D Pointer(0.0, 0.0);
+		if (const APlayerController* Controller = GetOwningPlayer())
+		{
+			float X = 0.0f;
+			float Y = 0.0f;
+			if (Controller->GetMousePosition(X, Y))
+			{
+				Pointer = FVector2D(X, Y);
+			}
+		}
+		OpenItemTooltip(HoveredSlot, Pointer);
+	}
 }
 
 bool UVandrelBagWidget::NativeSupportsKeyboardFocus() const
@@ -71,25 +285,477 @@ bool UVandrelBagWidget::NativeSupportsKeyboardFocus() const
 
 FReply UVandrelBagWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
 {
+	// A hosted bag lets Escape through to whatever holds it.
+	if (InKeyEvent.GetKey() == EKeys::Escape && bOpenedByOpenBag)
+	{
+		CloseBag();
+		return FReply::Handled();
+	}
 	return UUserWidget::NativeOnKeyDown(InGeometry, InKeyEvent);
 }
 
 FReply UVandrelBagWidget::NativeOnMouseButtonDown(const FGeometry& InGeometry,
                                                   const FPointerEvent& InMouseEvent)
 {
-	return UUserWidget::NativeOnMouseButtonDown(InGeometry, InMouseEvent);
+	if (InMouseEvent.GetEffectingButton() != EKeys::RightMouseButton || HoveredSlot < 0)
+	{
+		return UUserWidget::NativeOnMouseButtonDown(InGeometry, InMouseEvent);
+	}
+	// Over a stack the right button is the bag's, whatever follows.
+	const FVandrelBagSnapshot Bag = CurrentBag();
+	const FVandrelBagStack* Stack = FindStackAt(Bag, HoveredSlot);
+	UUserWidget* Question = Stack != nullptr ? WearStack(*Stack) : nullptr;
+	// The press would otherwise give the keyboard to the cell beneath, and
+	// Escape would close the bag instead of the question.
+	return Question != nullptr ? FReply::Handled().SetUserFocus(Question->TakeWidget()) : FReply::Handled();
 }
 
-void UVandrelBagWidget::CloseBag()
+UUserWidget* UVandrelBagWidget::WearStack(const FVandrelBagStack& Stack)
 {
-	RemoveFromParent();
+	const UGameInstance* Instance = GetGameInstance();
+	const UVandrelContentClient* Content =
+	    Instance != nullptr ? Instance->GetSubsystem<UVandrelContentClient>() : nullptr;
+	FVandrelItem Item;
+	if (Content == nullptr || !Content->FindItem(Stack.ItemId, Item) || Item.SlotId.IsNone())
+	{
+		return nullptr; // not worn: swallowed silently
+	}
+	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(GetOwningPlayer());
+	if (bPreview || Controller == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: right-click to wear %s%s"), *GetName(), *Stack.InstanceId,
+		       bPreview ? TEXT(" on a preview's stub; nothing is sent")
+		                : TEXT(" with no Vandrel controller; nothing is sent"));
+		return nullptr;
+	}
+	CloseItemTooltip();
+	if (Item.Binding != FName(TEXT("on_equip")) || Stack.bBoundToMe)
+	{
+		Controller->ServerRequestEquip(Stack.InstanceId, -1);
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: right-click wears %s (%s)"), *GetName(), *Stack.InstanceId,
+		       *Stack.ItemId.ToString());
+		return nullptr;
+	}
+	// Wearing binds this copy: the player is asked first, and only OKAY sends.
+	FVandrelRarity Rarity;
+	TOptional<FLinearColor> Colour;
+	if (Content->FindRarity(Item.RarityId, Rarity))
+	{
+		Colour = Rarity.Colour;
+	}
+	TWeakObjectPtr<AVandrelPlayerController> Weak(Controller);
+	const FString InstanceId = Stack.InstanceId;
+	return UVandrelConfirmWidget::Present(Controller, Item.DisplayName, Colour,
+	                                      [Weak, InstanceId]()
+	                                      {
+		                                      if (AVandrelPlayerController* Still = Weak.Get())
+		                                      {
+			                                      Still->ServerRequestEquip(InstanceId, -1);
+		                                      }
+	                                      });
 }
 
-void UVandrelBagWidget::HandleCloseClicked()
+// ---- Hover and the item card ------------------------------------------------
+
+void UVandrelBagWidget::NoteHovered(int32 SlotIndex)
 {
-	CloseBag();
+	HoveredSlot = SlotIndex;
+	HoverStartSeconds = FPlatformTime::Seconds();
 }
 
-void UVandrelBagWidget::HandleBagChanged(const FVandrelBagSnapshot& Bag) {}
+void UVandrelBagWidget::NoteUnhovered(int32 SlotIndex)
+{
+	// A late unhover of a cell the pointer already left acts on nothing else.
+	if (SlotIndex == HoveredSlot)
+	{
+		HoveredSlot = -1;
+	}
+	if (SlotIndex == TooltipSlot)
+	{
+		CloseItemTooltip();
+	}
+}
 
-void UVandrelBagWidget::HandleContentReady(int32 ContentVersion) {}
+const FVandrelBagStack* UVandrelBagWidget::FindStackAt(const FVandrelBagSnapshot& Bag, int32 SlotIndex) const
+{
+	for (const FVandrelBagStack& Stack : Bag.Stacks)
+	{
+		if (Stack.SlotIndex == SlotIndex)
+		{
+			return &Stack;
+		}
+	}
+	return nullptr;
+}
+
+void UVandrelBagWidget::OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointer)
+{
+	const FVandrelBagSnapshot Bag = CurrentBag();
+	const FVandrelBagStack* Stack = FindStackAt(Bag, SlotIndex);
+	const UGameInstance* Instance = GetGameInstance();
+	const UVandrelContentClient* Content =
+	    Instance != nullptr ? Instance->GetSubsystem<UVandrelContentClient>() : nullptr;
+	FVandrelItem Item;
+	if (Stack == nullptr || Content == nullptr || !Content->FindItem(Stack->ItemId, Item))
+	{
+		TooltipSlot = SlotIndex; // nothing to show: stop asking
+		return;
+	}
+	if (TooltipClass.Get() == nullptr)
+	{
+		if (TooltipSlot < 0)
+		{
+			UE_LOG(LogVandrelUI, Warning,
+			       TEXT("%s: %s did not load, so no item tooltip can open. The Blueprint is made by "
+			            "game/Scripts/make-widget-blueprints.bat."),
+			       *GetName(), TooltipPath);
+		}
+		TooltipSlot = SlotIndex;
+		return;
+	}
+	if (Tooltip == nullptr)
+	{
+		Tooltip = CreateWidget<UVandrelItemTooltipWidget>(GetOwningPlayer(), TooltipClass.Get());
+		if (Tooltip == nullptr)
+		{
+			UE_LOG(LogVandrelUI, Error, TEXT("%s: CreateWidget returned null for the item tooltip (%s)"),
+			       *GetName(), *TooltipClass.Get()->GetPathName());
+			return;
+		}
+	}
+	if (!Tooltip->IsInViewport())
+	{
+		Tooltip->AddToViewport(TooltipZOrder);
+		Tooltip->SetAlignmentInViewport(FVector2D(0.0, 0.0));
+	}
+	FVandrelRarity Rarity;
+	const bool bRarity = Content->FindRarity(Item.RarityId, Rarity);
+	FVandrelItemSlot Slot;
+	const bool bSlot = Content->FindItemSlot(Item.SlotId, Slot);
+	const APlayerController* Controller = GetOwningPlayer();
+	const AVandrelPlayerState* State =
+	    Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr;
+	const FVandrelQualityFacts Facts = VandrelItemText::QualityFacts(Content, Item, Stack->Quality);
+	FVandrelTooltipInstance Copy;
+	Copy.Quality = Stack->Quality;
+	Copy.QualityText = Facts.Words;
+	Copy.Stats = Facts.bHasStats ? &Facts.Stats : nullptr;
+	Copy.SellPrice = Facts.Price;
+	Copy.bBound = Stack->bBoundToMe;
+	Copy.Calling = State != nullptr ? State->GetCallingId() : NAME_None;
+	Tooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr,
+	                  State != nullptr ? State->GetCharacterLevel() : 0, &Copy);
+	Tooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
+
+	const float Scale = UWidgetLayoutLibrary::GetViewportScale(this);
+	Tooltip->ForceLayoutPrepass();
+	const FVector2D Size = Tooltip->GetDesiredSize() * Scale;
+	const FVector2D Position = VandrelUI::ClampPopupPosition(
+	    Pointer, Size, UWidgetLayoutLibrary::GetViewportSize(this), 12.0f * Scale);
+	Tooltip->SetPositionInViewport(Position, true);
+	TooltipSlot = SlotIndex;
+	UE_LOG(
+	    LogVandrelUI, Log,
+	    TEXT("%s: tooltip open for slot %d (%s, %s) at (%.0f, %.0f) px, %.0fx%.0f px, pointer (%.0f, %.0f), "
+	         "scale %.3f"),
+	    *GetName(), SlotIndex + 1, *Stack->ItemId.ToString(),
+	    bRarity ? *Item.RarityId.ToString() : TEXT("no tier"), Position.X, Position.Y, Size.X, Size.Y,
+	    Pointer.X, Pointer.Y, Scale);
+}
+
+// ---- Bag and content events -------------------------------------------------
+
+void UVandrelBagWidget::HandleBagChanged(const FVandrelBagSnapshot& Bag)
+{
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: bag version %d arrived, %d stack(s) in %d slot(s); redrawing"),
+	       *GetName(), Bag.Version, Bag.Stacks.Num(), Bag.Slots);
+	RebuildGrid();
+}
+
+void UVandrelBagWidget::HandleContentReady(int32 ContentVersion)
+{
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: content version %d arrived; redrawing the bag"), *GetName(),
+	       ContentVersion);
+	RebuildGrid();
+}
+
+FVandrelBagSnapshot UVandrelBagWidget::CurrentBag() const
+{
+	const APlayerController* Controller = GetOwningPlayer();
+	if (const AVandrelPlayerState* State =
+	        Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr)
+	{
+		return State->GetBag();
+	}
+	return FVandrelBagSnapshot();
+}
+
+void UVandrelBagWidget::CloseItemTooltip()
+{
+	if (Tooltip != nullptr && TooltipSlot >= 0)
+	{
+		Tooltip->SetVisibility(ESlateVisibility::Collapsed);
+		UE_LOG(LogVandrelUI, Verbose, TEXT("%s: tooltip closed (slot %d)"), *GetName(), TooltipSlot + 1);
+	}
+	TooltipSlot = -1;
+}
+
+// ---- Drawing ------------------------------------------------------------------
+
+float UVandrelBagWidget::CellGap() const
+{
+	const UHorizontalBoxSlot* Slot =
+	    StackCellTemplate != nullptr ? Cast<UHorizontalBoxSlot>(StackCellTemplate->Slot) : nullptr;
+	return Slot != nullptr ? Slot->GetPadding().Right : DefaultCellGap;
+}
+
+float UVandrelBagWidget::CellSize() const
+{
+	return StackIconTemplate != nullptr ? StackIconTemplate->GetWidthOverride() : DefaultCellSize;
+}
+
+void UVandrelBagWidget::RebuildGrid()
+{
+	if (StackList == nullptr)
+	{
+		return;
+	}
+	StackList->ClearChildren();
+	RowHandles.Reset();
+	CloseItemTooltip();
+	HoveredSlot = -1;
+	Tally = FDrawTally();
+
+	const FVandrelBagSnapshot Bag = CurrentBag();
+	const EVandrelBagState State = VandrelBagView::StateFor(Bag.Version, Bag.Slots, Bag.Stacks.Num());
+	const bool bUnread = State == EVandrelBagState::Unread;
+	ShowText(BagCount, bUnread ? FText() : VandrelBagView::CountLine(Bag.Stacks.Num(), Bag.Slots));
+	ShowText(BagPurse, bUnread ? FText() : VandrelVendorText::PurseLine(Bag.bCopperKnown, Bag.Copper));
+	ShowText(BagEmptyText, VandrelBagView::StateSentence(State));
+	if (bUnread)
+	{
+		UE_LOG(LogVandrelUI, Log,
+		       TEXT("%s: bag unread (version %d, %d slot(s)); no grid drawn over %d stack(s)"), *GetName(),
+		       Bag.Version, Bag.Slots, Bag.Stacks.Num());
+		return;
+	}
+
+	const UGameInstance* Instance = GetGameInstance();
+	const UVandrelContentClient* Content =
+	    Instance != nullptr ? Instance->GetSubsystem<UVandrelContentClient>() : nullptr;
+	const FVandrelBagGrid Grid = VandrelBagView::LayGrid(Bag);
+	if (Grid.LeftOut > 0)
+	{
+		UE_LOG(
+		    LogVandrelUI, Warning,
+		    TEXT("%s: the bag asks for %lld cell(s); drawing the first %d and leaving out %d stack(s) beyond "
+		         "them"),
+		    *GetName(), static_cast<long long>(Grid.CellsAsked), Grid.Cells.Num(), Grid.LeftOut);
+	}
+	const float Gap = CellGap();
+	int32 StackCells = 0;
+	int32 EmptyCells = 0;
+	for (int32 Row = 0; Row < Grid.Rows; ++Row)
+	{
+		UHorizontalBox* Line = WidgetTree->ConstructWidget<UHorizontalBox>();
+		for (int32 Column = 0; Column < VandrelBagView::Columns; ++Column)
+		{
+			const int32 Index = Row * VandrelBagView::Columns + Column;
+			if (Index >= Grid.Cells.Num())
+			{
+				break;
+			}
+			UWidget* Cell = nullptr;
+			if (Grid.Cells[Index] >= 0)
+			{
+				Cell = MakeStackCell(Bag.Stacks[Grid.Cells[Index]], Content);
+				++StackCells;
+			}
+			else
+			{
+				Cell = MakeEmptyCell();
+				++EmptyCells;
+			}
+			if (UHorizontalBoxSlot* Slot = Line->AddChildToHorizontalBox(Cell))
+			{
+				Slot->SetPadding(
+				    FMargin(0.0f, 0.0f, Column < VandrelBagView::Columns - 1 ? Gap : 0.0f, 0.0f));
+				Slot->SetVerticalAlignment(VAlign_Top);
+			}
+		}
+		if (UVerticalBoxSlot* Slot = StackList->AddChildToVerticalBox(Line))
+		{
+			Slot->SetPadding(FMargin(0.0f, 0.0f, 0.0f, Row < Grid.Rows - 1 ? Gap : 0.0f));
+		}
+	}
+	if (StackScroll != nullptr)
+	{
+		StackScroll->ScrollToStart();
+	}
+	const FString Past = Grid.PastLastSlot > 0
+	                         ? FString::Printf(TEXT("; %d stack(s) past the last slot"), Grid.PastLastSlot)
+	                         : FString();
+	UE_LOG(
+	    LogVandrelUI, Log,
+	    TEXT("%s: bag drew a grid of %d row(s) x %d for %d slot(s), version %d: %d stack(s) -- %d with a "
+	         "picture, "
+	         "%d with initials, %d framed in a tier's colour, %d with a quality numeral -- and %d empty "
+	         "cell(s)%s%s"),
+	    *GetName(), Grid.Rows, VandrelBagView::Columns, Bag.Slots, Bag.Version, StackCells, Tally.Pictured,
+	    Tally.Initialled, Tally.Framed, Tally.Numbered, EmptyCells, *Past,
+	    bPreview
+	        ? TEXT(
+	              " (STUB: the preview's snapshot; names, tiers and pictures are the bundle's and the pak's)")
+	        : TEXT(""));
+}
+
+UWidget* UVandrelBagWidget::MakeEmptyCell()
+{
+	UBorder* Border = WidgetTree->ConstructWidget<UBorder>();
+	if (StackEmptyCellTemplate != nullptr)
+	{
+		Border->SetBrush(StackEmptyCellTemplate->GetBrush());
+		Border->SetPadding(StackEmptyCellTemplate->GetPadding());
+	}
+	Border->SetVisibility(ESlateVisibility::HitTestInvisible);
+	USizeBox* Size = WidgetTree->ConstructWidget<USizeBox>();
+	Size->SetWidthOverride(CellSize());
+	Size->SetHeightOverride(CellSize());
+	Size->SetContent(Border);
+	return Size;
+}
+
+UTextBlock* UVandrelBagWidget::CloneText(const UTextBlock* Template, const FText& Text)
+{
+	UTextBlock* Block = WidgetTree->ConstructWidget<UTextBlock>();
+	if (Template != nullptr)
+	{
+		Block->SetFont(Template->GetFont());
+		Block->SetColorAndOpacity(Template->GetColorAndOpacity());
+	}
+	Block->SetText(Text);
+	return Block;
+}
+
+UWidget* UVandrelBagWidget::MakeStackCell(const FVandrelBagStack& Stack, const UVandrelContentClient* Content)
+{
+	FVandrelItem Item;
+	const bool bKnown = Content != nullptr && Content->FindItem(Stack.ItemId, Item);
+	FVandrelRarity Rarity;
+	bool bFramed = false;
+	UTexture2D* Picture = nullptr;
+	FText Initials = NSLOCTEXT("Vandrel", "BagUnknownInitial", "?");
+	if (bKnown)
+	{
+		bFramed = Content->FindRarity(Item.RarityId, Rarity) && VandrelBagView::TierWearsColour(Rarity.Tier);
+		Picture = VandrelItemIcon::LoadIconTexture(Item);
+		Initials = VandrelUI::MakeInitials(Item.DisplayName);
+	}
+	const FText Numeral = VandrelBagView::QualityNumeral(Content, Stack);
+	const FText Count = VandrelBagView::CountText(Stack.Quantity);
+
+	UBorder* Frame = WidgetTree->ConstructWidget<UBorder>();
+	if (StackIconTemplateFrame != nullptr)
+	{
+		FSlateBrush Brush = StackIconTemplateFrame->GetBrush();
+		if (bFramed)
+		{
+			Brush.TintColor = FSlateColor(Rarity.Colour);
+		}
+		Frame->SetBrush(Brush);
+		Frame->SetPadding(StackIconTemplateFrame->GetPadding());
+	}
+	else if (bFramed)
+	{
+		Frame->SetBrushColor(Rarity.Colour);
+	}
+	UBorder* Ground = WidgetTree->ConstructWidget<UBorder>();
+	if (StackIconTemplateGround != nullptr)
+	{
+		Ground->SetBrush(StackIconTemplateGround->GetBrush());
+		Ground->SetPadding(StackIconTemplateGround->GetPadding());
+	}
+	UOverlay* Layers = WidgetTree->ConstructWidget<UOverlay>();
+	if (Picture != nullptr)
+	{
+		UImage* Image = WidgetTree->ConstructWidget<UImage>();
+		if (StackIconTemplateImage != nullptr)
+		{
+			Image->SetBrush(StackIconTemplateImage->GetBrush());
+		}
+		Image->SetBrushFromTexture(Picture, false);
+		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Image))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Fill);
+			Slot->SetVerticalAlignment(VAlign_Fill);
+		}
+		++Tally.Pictured;
+	}
+	else
+	{
+		UTextBlock* Letters = CloneText(StackInitialTemplate, Initials);
+		Letters->SetJustification(ETextJustify::Center);
+		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Letters))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Center);
+			Slot->SetVerticalAlignment(VAlign_Center);
+		}
+		++Tally.Initialled;
+	}
+	if (!Count.IsEmpty())
+	{
+		UTextBlock* Figure = CloneText(StackCountTemplate, Count);
+		Figure->SetJustification(ETextJustify::Right);
+		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Figure))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Right);
+			Slot->SetVerticalAlignment(VAlign_Bottom);
+			Slot->SetPadding(FMargin(0.0f, 0.0f, 3.0f, 0.0f));
+		}
+	}
+	if (!Numeral.IsEmpty())
+	{
+		UTextBlock* Rank = CloneText(StackQualityTemplate, Numeral);
+		Rank->SetJustification(ETextJustify::Left);
+		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Rank))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Left);
+			Slot->SetVerticalAlignment(VAlign_Top);
+			Slot->SetPadding(FMargin(3.0f, 0.0f, 0.0f, 0.0f));
+		}
+		++Tally.Numbered;
+	}
+	if (bFramed)
+	{
+		++Tally.Framed;
+	}
+	Ground->SetContent(Layers);
+	Frame->SetContent(Ground);
+	USizeBox* Size = WidgetTree->ConstructWidget<USizeBox>();
+	Size->SetWidthOverride(CellSize());
+	Size->SetHeightOverride(CellSize());
+	Size->SetContent(Frame);
+
+	UButton* Button = WidgetTree->ConstructWidget<UButton>();
+	if (StackCellTemplate != nullptr)
+	{
+		Button->SetStyle(StackCellTemplate->GetStyle());
+	}
+	if (!bKnown)
+	{
+		Button->SetToolTipText(VandrelBagView::ItemName(FText(), Stack.ItemId));
+	}
+	if (UButtonSlot* Slot = Cast<UButtonSlot>(Button->SetContent(Size)))
+	{
+		Slot->SetPadding(FMargin(0.0f));
+		Slot->SetHorizontalAlignment(HAlign_Fill);
+		Slot->SetVerticalAlignment(VAlign_Fill);
+	}
+	UVandrelBagHandle* Handle = NewObject<UVandrelBagHandle>(this);
+	Handle->Owner = this;
+	Handle->SlotIndex = Stack.SlotIndex;
+	RowHandles.Add(Handle);
+	Button->OnHovered.AddUniqueDynamic(Handle, &UVandrelBagHandle::HandleHovered);
+	Button->OnUnhovered.AddUniqueDynamic(Handle, &UVandrelBagHandle::HandleUnhovered);
+	return Button;
+}

@@ -1,14 +1,19 @@
 #pragma once
 
 // The bag window: the player's bag as the zone last read it, one cell per
-// slot. Its look is /Game/UI/WBP_VandrelBag; every child is optional. This
-// is what a Blueprint, a binding by name and the collector see of it; the
-// drawing and the bag's interactions fill in the bodies. Game thread only.
+// slot. Its look is /Game/UI/WBP_VandrelBag; every child is optional. The
+// grid is redrawn whole at construction and at every bag and content version
+// the player state and content client announce; it never changes the bag.
+// Opened by OpenBag it is standalone (a close button, Escape closes it and
+// gives the controller back its input); placed by a Blueprint it is hosted.
+// Game thread only.
 
 #include "Blueprint/UserWidget.h"
 #include "Containers/Array.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/Enum.h"
+#include "UObject/WeakObjectPtr.h"
+#include "VandrelBagSnapshot.h"
 
 class UBorder;
 class UButton;
@@ -19,7 +24,10 @@ class UTextBlock;
 class UVerticalBox;
 class UVandrelBagHandle;
 class UVandrelItemTooltipWidget;
-struct FVandrelBagSnapshot;
+class UOverlay;
+class UVandrelContentClient;
+class AVandrelPlayerState;
+class APlayerController;
 
 // The staged states a capture can open the bag in.
 VANDREL_ENUM(EVandrelBagPreviewState, uint8, Unread = 0, Empty = 1, OneBow = 2, Forty = 3, Mixed = 4);
@@ -31,7 +39,15 @@ class UVandrelBagWidget : public UUserWidget
 public:
 	UVandrelBagWidget();
 
+	// The window added at z-order 900 with the keyboard, or null (logged).
+	static UVandrelBagWidget* OpenBag(APlayerController* Controller, bool bInPreview,
+	                                  EVandrelBagPreviewState State);
+
 	void CloseBag();
+	// The snapshot drawn: the player state's bag, or an empty one (unread).
+	FVandrelBagSnapshot CurrentBag() const;
+	// The cell handles of the last redraw, one per drawn stack.
+	const TArray<UVandrelBagHandle*>& GetRowHandles() const { return RowHandles; }
 
 	TSubclassOf<UVandrelItemTooltipWidget> GetTooltipClass() const { return TooltipClass; }
 
@@ -47,6 +63,30 @@ protected:
 	void HandleBagChanged(const FVandrelBagSnapshot& Bag);
 	void HandleCloseClicked();
 	void HandleContentReady(int32 ContentVersion);
+
+	void RebuildGrid();
+	float CellGap() const;
+	float CellSize() const;
+	UWidget* MakeEmptyCell();
+	// Counts what it drew into the summary's tallies.
+	UWidget* MakeStackCell(const FVandrelBagStack& Stack, const UVandrelContentClient* Content);
+	UTextBlock* CloneText(const UTextBlock* Template, const FText& Text);
+	void CloseItemTooltip();
+
+public:
+	// From the cells' handles: the pointer entered or left a stack's cell.
+	void NoteHovered(int32 SlotIndex);
+	void NoteUnhovered(int32 SlotIndex);
+	// The card of the stack at SlotIndex beside Pointer (viewport pixels).
+	void OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointer);
+	// The first stack of the drawn bag at SlotIndex, or null.
+	const FVandrelBagStack* FindStackAt(const FVandrelBagSnapshot& Bag, int32 SlotIndex) const;
+	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip; }
+	int32 GetTooltipSlot() const { return TooltipSlot; }
+
+protected:
+	// The confirm card when the wear is asked about first, else null.
+	UUserWidget* WearStack(const FVandrelBagStack& Stack);
 
 	// ---- Bound children ----
 	UBorder* BagCard = nullptr;
@@ -73,4 +113,24 @@ protected:
 	TArray<UVandrelBagHandle*> RowHandles; // one per drawn slot cell
 	TSubclassOf<UVandrelItemTooltipWidget> TooltipClass;
 	UVandrelItemTooltipWidget* Tooltip = nullptr;
+
+	int32 HoveredSlot = -1;
+	double HoverStartSeconds = 0.0;
+	int32 TooltipSlot = -1;
+	bool bCursorWasShown = false;
+	bool bControllerWasInCursorMode = false;
+	bool bOpenedByOpenBag = false;
+	bool bPreview = false;
+	TWeakObjectPtr<AVandrelPlayerState> BoundPlayerState;
+	TWeakObjectPtr<UVandrelContentClient> BoundContentClient;
+
+	// The summary line's tallies of the last redraw.
+	struct FDrawTally
+	{
+		int32 Pictured = 0;
+		int32 Initialled = 0;
+		int32 Framed = 0;
+		int32 Numbered = 0;
+	};
+	FDrawTally Tally;
 };

@@ -1,7 +1,12 @@
 #include "VandrelItemText.h"
 
 #include "Internationalization/Internationalization.h"
+#include "VandrelContentClient.h"
+#include "VandrelCraftingQuality.h"
 #include "VandrelItem.h"
+#include "VandrelQuality.h"
+#include "VandrelRankWords.h"
+#include "VandrelTooltip.h"
 
 #include <cmath>
 
@@ -59,5 +64,27 @@ FText SecondaryStatLine(FName Key, float Value)
 	}
 	return FText::Format(NSLOCTEXT("Vandrel", "TooltipSecondary", "+{0} {1}"), Figure,
 	                     FText::FromString(Words.Replace(TEXT("_"), TEXT(" "))));
+}
+
+FVandrelQualityFacts QualityFacts(const UVandrelContentClient* Content, const FVandrelItem& Item,
+                                  int32 Quality)
+{
+	FVandrelQualityFacts Facts;
+	const int32 Rank = Quality < 1 ? 1 : Quality;
+	FVandrelRankWords Words;
+	const bool bWords = Content != nullptr && Content->FindRankWords(Rank, Words);
+	Facts.Words = VandrelTooltip::QualityLine(Rank, bWords ? &Words : nullptr);
+	if (Rank > 1 && Content != nullptr)
+	{
+		Facts.bHasStats = Content->FindQualityStats(Item.Id, Rank, Facts.Stats);
+		FVandrelCraftingQuality Row;
+		int64 Price = 0;
+		if (Content->GetCraftingQuality(Row) &&
+		    VandrelQuality::ScalePrice(Item.SellPrice, Rank, Row.Price, Price))
+		{
+			Facts.Price = Price;
+		}
+	}
+	return Facts;
 }
 } // namespace VandrelItemText

@@ -10,7 +10,20 @@
 #include "Internationalization/Text.h"
 #include "UObject/NameTypes.h"
 
+#include "Containers/Map.h"
+
+class UVandrelContentClient;
 struct FVandrelItem;
+
+// What an owned copy's quality makes of its item: the quality line, the
+// stats at that rank and the price of one at it (-1: the row's own).
+struct FVandrelQualityFacts
+{
+	FText Words;
+	TMap<FName, float> Stats;
+	bool bHasStats = false;
+	int64 Price = -1;
+};
 
 namespace VandrelItemText
 {
@@ -29,4 +42,9 @@ bool ItemLevelAt(const FVandrelItem& Item, int32 Rank, int32& OutLevel);
 // (heal), "+4 stamina regen" (a key ending in _regen), else "+16 stamina"
 // (underscores as blanks). Keys compare without regard to case.
 FText SecondaryStatLine(FName Key, float Value);
+
+// The facts of a copy at Quality (below 1 counts as 1). A rank-1 copy is the
+// catalogue's item: no stats and no price of its own.
+FVandrelQualityFacts QualityFacts(const UVandrelContentClient* Content, const FVandrelItem& Item,
+                                  int32 Quality);
 } // namespace VandrelItemText

@@ -4,7 +4,10 @@
 #include "VandrelHudWidget.h"
 
 #include "Components/Border.h"
+#include "Components/Button.h"
 #include "Components/EditableTextBox.h"
+#include "Components/HorizontalBox.h"
+#include "Components/Image.h"
 #include "Components/Overlay.h"
 #include "Components/ProgressBar.h"
 #include "Components/TextBlock.h"
@@ -15,6 +18,7 @@
 #include "Fonts/FontMeasure.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Kismet/GameplayStatics.h"
+#include "Materials/MaterialInstanceDynamic.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Rendering/DrawElements.h"
 #include "UObject/ClassBuilder.h"
@@ -74,10 +78,119 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Property(TEXT("HudErrorsLine0"), &ThisClass::HudErrorsLine0, CPF_None)
 	    .Property(TEXT("HudErrorsLine1"), &ThisClass::HudErrorsLine1, CPF_None)
 	    .Property(TEXT("HudErrorsLine2"), &ThisClass::HudErrorsLine2, CPF_None)
+	    .Property(TEXT("HudCastBar"), &ThisClass::HudCastBar, CPF_None)
+	    .Property(TEXT("HudCastBarFill"), &ThisClass::HudCastBarFill, CPF_None)
+	    .Property(TEXT("HudCastText"), &ThisClass::HudCastText, CPF_None)
+	    .Property(TEXT("HudCastTime"), &ThisClass::HudCastTime, CPF_None)
+	    .Property(TEXT("HudCastFlash"), &ThisClass::HudCastFlash, CPF_None)
+	    .Property(TEXT("HudBarRow"), &ThisClass::HudBarRow, CPF_None)
+	    .Property(TEXT("HudResourceStack"), &ThisClass::HudResourceStack, CPF_None)
+	    .Property(TEXT("HudResourceBar"), &ThisClass::HudResourceBar, CPF_None)
+	    .Property(TEXT("HudResourceFigures"), &ThisClass::HudResourceFigures, CPF_None)
+	    .Property(TEXT("HudCentre"), &ThisClass::HudCentre, CPF_None)
+	    .Property(TEXT("HudToolbar"), &ThisClass::HudToolbar, CPF_None)
+	    .Property(TEXT("HudSlot0Button"), &ThisClass::HudSlot0Button, CPF_None)
+	    .Property(TEXT("HudSlot0Icon"), &ThisClass::HudSlot0Icon, CPF_None)
+	    .Property(TEXT("HudSlot0Initial"), &ThisClass::HudSlot0Initial, CPF_None)
+	    .Property(TEXT("HudSlot0Swipe"), &ThisClass::HudSlot0Swipe, CPF_None)
+	    .Property(TEXT("HudSlot0Seconds"), &ThisClass::HudSlot0Seconds, CPF_None)
+	    .Property(TEXT("HudSlot0Key"), &ThisClass::HudSlot0Key, CPF_None)
+	    .Property(TEXT("HudSlot0Hover"), &ThisClass::HudSlot0Hover, CPF_None)
+	    .Property(TEXT("HudSlot1Button"), &ThisClass::HudSlot1Button, CPF_None)
+	    .Property(TEXT("HudSlot1Icon"), &ThisClass::HudSlot1Icon, CPF_None)
+	    .Property(TEXT("HudSlot1Initial"), &ThisClass::HudSlot1Initial, CPF_None)
+	    .Property(TEXT("HudSlot1Swipe"), &ThisClass::HudSlot1Swipe, CPF_None)
+	    .Property(TEXT("HudSlot1Seconds"), &ThisClass::HudSlot1Seconds, CPF_None)
+	    .Property(TEXT("HudSlot1Key"), &ThisClass::HudSlot1Key, CPF_None)
+	    .Property(TEXT("HudSlot1Hover"), &ThisClass::HudSlot1Hover, CPF_None)
+	    .Property(TEXT("HudSlot2Button"), &ThisClass::HudSlot2Button, CPF_None)
+	    .Property(TEXT("HudSlot2Icon"), &ThisClass::HudSlot2Icon, CPF_None)
+	    .Property(TEXT("HudSlot2Initial"), &ThisClass::HudSlot2Initial, CPF_None)
+	    .Property(TEXT("HudSlot2Swipe"), &ThisClass::HudSlot2Swipe, CPF_None)
+	    .Property(TEXT("HudSlot2Seconds"), &ThisClass::HudSlot2Seconds, CPF_None)
+	    .Property(TEXT("HudSlot2Key"), &ThisClass::HudSlot2Key, CPF_None)
+	    .Property(TEXT("HudSlot2Hover"), &ThisClass::HudSlot2Hover, CPF_None)
+	    .Property(TEXT("HudSlot3Button"), &ThisClass::HudSlot3Button, CPF_None)
+	    .Property(TEXT("HudSlot3Icon"), &ThisClass::HudSlot3Icon, CPF_None)
+	    .Property(TEXT("HudSlot3Initial"), &ThisClass::HudSlot3Initial, CPF_None)
+	    .Property(TEXT("HudSlot3Swipe"), &ThisClass::HudSlot3Swipe, CPF_None)
+	    .Property(TEXT("HudSlot3Seconds"), &ThisClass::HudSlot3Seconds, CPF_None)
+	    .Property(TEXT("HudSlot3Key"), &ThisClass::HudSlot3Key, CPF_None)
+	    .Property(TEXT("HudSlot3Hover"), &ThisClass::HudSlot3Hover, CPF_None)
+	    .Property(TEXT("HudSlot4Button"), &ThisClass::HudSlot4Button, CPF_None)
+	    .Property(TEXT("HudSlot4Icon"), &ThisClass::HudSlot4Icon, CPF_None)
+	    .Property(TEXT("HudSlot4Initial"), &ThisClass::HudSlot4Initial, CPF_None)
+	    .Property(TEXT("HudSlot4Swipe"), &ThisClass::HudSlot4Swipe, CPF_None)
+	    .Property(TEXT("HudSlot4Seconds"), &ThisClass::HudSlot4Seconds, CPF_None)
+	    .Property(TEXT("HudSlot4Key"), &ThisClass::HudSlot4Key, CPF_None)
+	    .Property(TEXT("HudSlot4Hover"), &ThisClass::HudSlot4Hover, CPF_None)
+	    .Property(TEXT("HudSlot5Button"), &ThisClass::HudSlot5Button, CPF_None)
+	    .Property(TEXT("HudSlot5Icon"), &ThisClass::HudSlot5Icon, CPF_None)
+	    .Property(TEXT("HudSlot5Initial"), &ThisClass::HudSlot5Initial, CPF_None)
+	    .Property(TEXT("HudSlot5Swipe"), &ThisClass::HudSlot5Swipe, CPF_None)
+	    .Property(TEXT("HudSlot5Seconds"), &ThisClass::HudSlot5Seconds, CPF_None)
+	    .Property(TEXT("HudSlot5Key"), &ThisClass::HudSlot5Key, CPF_None)
+	    .Property(TEXT("HudSlot5Hover"), &ThisClass::HudSlot5Hover, CPF_None)
+	    .Property(TEXT("HudSlot6Button"), &ThisClass::HudSlot6Button, CPF_None)
+	    .Property(TEXT("HudSlot6Icon"), &ThisClass::HudSlot6Icon, CPF_None)
+	    .Property(TEXT("HudSlot6Initial"), &ThisClass::HudSlot6Initial, CPF_None)
+	    .Property(TEXT("HudSlot6Swipe"), &ThisClass::HudSlot6Swipe, CPF_None)
+	    .Property(TEXT("HudSlot6Seconds"), &ThisClass::HudSlot6Seconds, CPF_None)
+	    .Property(TEXT("HudSlot6Key"), &ThisClass::HudSlot6Key, CPF_None)
+	    .Property(TEXT("HudSlot6Hover"), &ThisClass::HudSlot6Hover, CPF_None)
+	    .Property(TEXT("HudSlot7Button"), &ThisClass::HudSlot7Button, CPF_None)
+	    .Property(TEXT("HudSlot7Icon"), &ThisClass::HudSlot7Icon, CPF_None)
+	    .Property(TEXT("HudSlot7Initial"), &ThisClass::HudSlot7Initial, CPF_None)
+	    .Property(TEXT("HudSlot7Swipe"), &ThisClass::HudSlot7Swipe, CPF_None)
+	    .Property(TEXT("HudSlot7Seconds"), &ThisClass::HudSlot7Seconds, CPF_None)
+	    .Property(TEXT("HudSlot7Key"), &ThisClass::HudSlot7Key, CPF_None)
+	    .Property(TEXT("HudSlot7Hover"), &ThisClass::HudSlot7Hover, CPF_None)
+	    .Property(TEXT("HudSlot8Button"), &ThisClass::HudSlot8Button, CPF_None)
+	    .Property(TEXT("HudSlot8Icon"), &ThisClass::HudSlot8Icon, CPF_None)
+	    .Property(TEXT("HudSlot8Initial"), &ThisClass::HudSlot8Initial, CPF_None)
+	    .Property(TEXT("HudSlot8Swipe"), &ThisClass::HudSlot8Swipe, CPF_None)
+	    .Property(TEXT("HudSlot8Seconds"), &ThisClass::HudSlot8Seconds, CPF_None)
+	    .Property(TEXT("HudSlot8Key"), &ThisClass::HudSlot8Key, CPF_None)
+	    .Property(TEXT("HudSlot8Hover"), &ThisClass::HudSlot8Hover, CPF_None)
+	    .Property(TEXT("HudSlot9Button"), &ThisClass::HudSlot9Button, CPF_None)
+	    .Property(TEXT("HudSlot9Icon"), &ThisClass::HudSlot9Icon, CPF_None)
+	    .Property(TEXT("HudSlot9Initial"), &ThisClass::HudSlot9Initial, CPF_None)
+	    .Property(TEXT("HudSlot9Swipe"), &ThisClass::HudSlot9Swipe, CPF_None)
+	    .Property(TEXT("HudSlot9Seconds"), &ThisClass::HudSlot9Seconds, CPF_None)
+	    .Property(TEXT("HudSlot9Key"), &ThisClass::HudSlot9Key, CPF_None)
+	    .Property(TEXT("HudSlot9Hover"), &ThisClass::HudSlot9Hover, CPF_None)
+	    .Property(TEXT("HudSlot10Button"), &ThisClass::HudSlot10Button, CPF_None)
+	    .Property(TEXT("HudSlot10Icon"), &ThisClass::HudSlot10Icon, CPF_None)
+	    .Property(TEXT("HudSlot10Initial"), &ThisClass::HudSlot10Initial, CPF_None)
+	    .Property(TEXT("HudSlot10Swipe"), &ThisClass::HudSlot10Swipe, CPF_None)
+	    .Property(TEXT("HudSlot10Seconds"), &ThisClass::HudSlot10Seconds, CPF_None)
+	    .Property(TEXT("HudSlot10Key"), &ThisClass::HudSlot10Key, CPF_None)
+	    .Property(TEXT("HudSlot10Hover"), &ThisClass::HudSlot10Hover, CPF_None)
+	    .Property(TEXT("HudSlot11Button"), &ThisClass::HudSlot11Button, CPF_None)
+	    .Property(TEXT("HudSlot11Icon"), &ThisClass::HudSlot11Icon, CPF_None)
+	    .Property(TEXT("HudSlot11Initial"), &ThisClass::HudSlot11Initial, CPF_None)
+	    .Property(TEXT("HudSlot11Swipe"), &ThisClass::HudSlot11Swipe, CPF_None)
+	    .Property(TEXT("HudSlot11Seconds"), &ThisClass::HudSlot11Seconds, CPF_None)
+	    .Property(TEXT("HudSlot11Key"), &ThisClass::HudSlot11Key, CPF_None)
+	    .Property(TEXT("HudSlot11Hover"), &ThisClass::HudSlot11Hover, CPF_None)
+	    .Property(TEXT("SwipeMaterials"), &ThisClass::SwipeMaterials, CPF_Transient)
 	    .Function(TEXT("Announce"), &ThisClass::Announce)
 	    .Function(TEXT("CloseHud"), &ThisClass::CloseHud)
 	    .Function(TEXT("FocusChatBox"), &ThisClass::FocusChatBox)
 	    .Function(TEXT("GetOpenPanel"), &ThisClass::GetOpenPanel)
+	    .Function(TEXT("PressSlot"), &ThisClass::PressSlot)
+	    .Function(TEXT("HandleSlot0Clicked"), &ThisClass::HandleSlot0Clicked)
+	    .Function(TEXT("HandleSlot1Clicked"), &ThisClass::HandleSlot1Clicked)
+	    .Function(TEXT("HandleSlot2Clicked"), &ThisClass::HandleSlot2Clicked)
+	    .Function(TEXT("HandleSlot3Clicked"), &ThisClass::HandleSlot3Clicked)
+	    .Function(TEXT("HandleSlot4Clicked"), &ThisClass::HandleSlot4Clicked)
+	    .Function(TEXT("HandleSlot5Clicked"), &ThisClass::HandleSlot5Clicked)
+	    .Function(TEXT("HandleSlot6Clicked"), &ThisClass::HandleSlot6Clicked)
+	    .Function(TEXT("HandleSlot7Clicked"), &ThisClass::HandleSlot7Clicked)
+	    .Function(TEXT("HandleSlot8Clicked"), &ThisClass::HandleSlot8Clicked)
+	    .Function(TEXT("HandleSlot9Clicked"), &ThisClass::HandleSlot9Clicked)
+	    .Function(TEXT("HandleSlot10Clicked"), &ThisClass::HandleSlot10Clicked)
+	    .Function(TEXT("HandleSlot11Clicked"), &ThisClass::HandleSlot11Clicked)
 	    .Function(TEXT("HandleCraftStarted"), &ThisClass::HandleCraftStarted)
 	    .Function(TEXT("HandleCraftAnswered"), &ThisClass::HandleCraftAnswered)
 	    .Function(TEXT("HandleAttackAnswered"), &ThisClass::HandleAttackAnswered)
@@ -198,7 +311,15 @@ void UVandrelHudWidget::NativeConstruct()
 	// The toolbar's and the tiles' bindings, the tiles' reset and the bar's
 	// first drawing come with the action bar and the panels; the bottom
 	// column's reset warns about its keys now.
-	WarnTimedKeysReadZero();
+	ConstructBar();
+	ResetBottom();
+	if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState()))
+	{
+		if (State->GetBar().Version > 0)
+		{
+			RedrawBar(State->GetBar());
+		}
+	}
 
 	if (UVandrelContentClient* Content =
 	        UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance()))
@@ -317,15 +438,21 @@ void UVandrelHudWidget::NativeDestruct()
 void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
-	// The player plate, portrait, cooldowns and minimap marks come with their parts.
+	// The player plate, portrait and minimap marks come with their parts.
+	if (!bPreview)
+	{
+		UpdateCooldowns();
+	}
 	CollectDamageNumbers();
 	FramesClock += InDeltaTime;
 	// The zone title, target frame, range tint and key captions come with the frames.
 	RefreshFallenLine();
 	RefreshGatherPrompt();
 	AdvanceErrorsFrame(InDeltaTime);
-	// The bar row, the bottom column, the what's-new offer and the character
-	// pane come with their parts.
+	// The bar row, the what's-new offer and the character pane come with
+	// their parts.
+	TickBarRow();
+	TickBottom();
 }
 
 void UVandrelHudWidget::CollectDamageNumbers()
@@ -545,11 +672,7 @@ void UVandrelHudWidget::HandleAttackAnswered(const FVandrelAttackResult& Result)
 
 // The cast bar and the craft lines come with the cast bar; the tiles' bar
 // with the action bar; the equip lines with the character pane.
-void UVandrelHudWidget::HandleCraftStarted(FName, int32) {}
-void UVandrelHudWidget::HandleCraftAnswered(const FVandrelCraftResult&) {}
-void UVandrelHudWidget::HandleCastAnswered(const FVandrelCastAnswer&) {}
 void UVandrelHudWidget::HandleEquipAnswered(const FVandrelEquipResult&) {}
-void UVandrelHudWidget::HandleBarChanged(const FVandrelBar&) {}
 
 // ---- Panels and the chat focus ------------------------------------------------
 

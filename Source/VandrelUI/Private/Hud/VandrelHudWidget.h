@@ -26,13 +26,19 @@
 #include "UObject/Enum.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelErrorsFrame.h"
+#include "VandrelHudBar.h"
+#include "VandrelHudCastBar.h"
 #include "VandrelJournalSnapshot.h"
 #include "VandrelPanels.h"
 
 class AVandrelPlayerController;
 class AVandrelPlayerState;
 class UBorder;
+class UButton;
+class UMaterialInstanceDynamic;
 class UEditableTextBox;
+class UHorizontalBox;
+class UImage;
 class UOverlay;
 class UProgressBar;
 class UTextBlock;
@@ -64,6 +70,28 @@ struct FVandrelNumberDraw
 	FVector2D Point = FVector2D::ZeroVector; // the viewport's pixels
 	FString Text;
 	FLinearColor Colour = FLinearColor::White;
+};
+
+// One action-bar tile: its bound children (each may be missing), its swipe's
+// material instance and the values last written to it.
+struct FVandrelHudSlotTile
+{
+	UButton* Button = nullptr;
+	UImage* Icon = nullptr;
+	UTextBlock* Initial = nullptr;
+	UImage* Swipe = nullptr;
+	UMaterialInstanceDynamic* SwipeMaterial = nullptr;
+	UTextBlock* Seconds = nullptr;
+	UTextBlock* Key = nullptr;
+	UImage* Hover = nullptr;
+	int32 FillPercent = 0;
+	int32 PercentDrawn = 0;   // thousandths
+	int32 FlashDrawn = 0;     // hundredths
+	int32 CountdownDrawn = 0; // whole seconds
+	bool bTinted = false;
+	uint8 Highlight = 0; // 0 at rest, 1 hovered, 2 pushed
+	int64 LastRemainingMs = 0;
+	double FlashStartedAt = -1.0;
 };
 
 class UVandrelHudWidget : public UUserWidget
@@ -114,6 +142,101 @@ public:
 	UTextBlock* HudErrorsLine0 = nullptr;
 	UTextBlock* HudErrorsLine1 = nullptr;
 	UTextBlock* HudErrorsLine2 = nullptr;
+	UOverlay* HudCastBar = nullptr;
+	UProgressBar* HudCastBarFill = nullptr;
+	UTextBlock* HudCastText = nullptr;
+	UTextBlock* HudCastTime = nullptr;
+	UImage* HudCastFlash = nullptr;
+	UHorizontalBox* HudBarRow = nullptr;
+	UOverlay* HudResourceStack = nullptr;
+	UProgressBar* HudResourceBar = nullptr;
+	UTextBlock* HudResourceFigures = nullptr;
+	UVerticalBox* HudCentre = nullptr;
+	UHorizontalBox* HudToolbar = nullptr;
+	UButton* HudSlot0Button = nullptr;
+	UImage* HudSlot0Icon = nullptr;
+	UTextBlock* HudSlot0Initial = nullptr;
+	UImage* HudSlot0Swipe = nullptr;
+	UTextBlock* HudSlot0Seconds = nullptr;
+	UTextBlock* HudSlot0Key = nullptr;
+	UImage* HudSlot0Hover = nullptr;
+	UButton* HudSlot1Button = nullptr;
+	UImage* HudSlot1Icon = nullptr;
+	UTextBlock* HudSlot1Initial = nullptr;
+	UImage* HudSlot1Swipe = nullptr;
+	UTextBlock* HudSlot1Seconds = nullptr;
+	UTextBlock* HudSlot1Key = nullptr;
+	UImage* HudSlot1Hover = nullptr;
+	UButton* HudSlot2Button = nullptr;
+	UImage* HudSlot2Icon = nullptr;
+	UTextBlock* HudSlot2Initial = nullptr;
+	UImage* HudSlot2Swipe = nullptr;
+	UTextBlock* HudSlot2Seconds = nullptr;
+	UTextBlock* HudSlot2Key = nullptr;
+	UImage* HudSlot2Hover = nullptr;
+	UButton* HudSlot3Button = nullptr;
+	UImage* HudSlot3Icon = nullptr;
+	UTextBlock* HudSlot3Initial = nullptr;
+	UImage* HudSlot3Swipe = nullptr;
+	UTextBlock* HudSlot3Seconds = nullptr;
+	UTextBlock* HudSlot3Key = nullptr;
+	UImage* HudSlot3Hover = nullptr;
+	UButton* HudSlot4Button = nullptr;
+	UImage* HudSlot4Icon = nullptr;
+	UTextBlock* HudSlot4Initial = nullptr;
+	UImage* HudSlot4Swipe = nullptr;
+	UTextBlock* HudSlot4Seconds = nullptr;
+	UTextBlock* HudSlot4Key = nullptr;
+	UImage* HudSlot4Hover = nullptr;
+	UButton* HudSlot5Button = nullptr;
+	UImage* HudSlot5Icon = nullptr;
+	UTextBlock* HudSlot5Initial = nullptr;
+	UImage* HudSlot5Swipe = nullptr;
+	UTextBlock* HudSlot5Seconds = nullptr;
+	UTextBlock* HudSlot5Key = nullptr;
+	UImage* HudSlot5Hover = nullptr;
+	UButton* HudSlot6Button = nullptr;
+	UImage* HudSlot6Icon = nullptr;
+	UTextBlock* HudSlot6Initial = nullptr;
+	UImage* HudSlot6Swipe = nullptr;
+	UTextBlock* HudSlot6Seconds = nullptr;
+	UTextBlock* HudSlot6Key = nullptr;
+	UImage* HudSlot6Hover = nullptr;
+	UButton* HudSlot7Button = nullptr;
+	UImage* HudSlot7Icon = nullptr;
+	UTextBlock* HudSlot7Initial = nullptr;
+	UImage* HudSlot7Swipe = nullptr;
+	UTextBlock* HudSlot7Seconds = nullptr;
+	UTextBlock* HudSlot7Key = nullptr;
+	UImage* HudSlot7Hover = nullptr;
+	UButton* HudSlot8Button = nullptr;
+	UImage* HudSlot8Icon = nullptr;
+	UTextBlock* HudSlot8Initial = nullptr;
+	UImage* HudSlot8Swipe = nullptr;
+	UTextBlock* HudSlot8Seconds = nullptr;
+	UTextBlock* HudSlot8Key = nullptr;
+	UImage* HudSlot8Hover = nullptr;
+	UButton* HudSlot9Button = nullptr;
+	UImage* HudSlot9Icon = nullptr;
+	UTextBlock* HudSlot9Initial = nullptr;
+	UImage* HudSlot9Swipe = nullptr;
+	UTextBlock* HudSlot9Seconds = nullptr;
+	UTextBlock* HudSlot9Key = nullptr;
+	UImage* HudSlot9Hover = nullptr;
+	UButton* HudSlot10Button = nullptr;
+	UImage* HudSlot10Icon = nullptr;
+	UTextBlock* HudSlot10Initial = nullptr;
+	UImage* HudSlot10Swipe = nullptr;
+	UTextBlock* HudSlot10Seconds = nullptr;
+	UTextBlock* HudSlot10Key = nullptr;
+	UImage* HudSlot10Hover = nullptr;
+	UButton* HudSlot11Button = nullptr;
+	UImage* HudSlot11Icon = nullptr;
+	UTextBlock* HudSlot11Initial = nullptr;
+	UImage* HudSlot11Swipe = nullptr;
+	UTextBlock* HudSlot11Seconds = nullptr;
+	UTextBlock* HudSlot11Key = nullptr;
+	UImage* HudSlot11Hover = nullptr;
 
 	// ---- Opening and closing --------------------------------------------------
 
@@ -149,6 +272,56 @@ public:
 	void BuildErrorsFrame();
 	void AdvanceErrorsFrame(float DeltaSeconds);
 	void AnnounceJournalNews(const FVandrelJournalSnapshot& Journal);
+
+	// ---- The cast bar and the cooldown clocks (VandrelHudWidgetCast.cpp) ----------
+
+	// The bottom column's work of one frame, in its order: the resource bar
+	// (and the tiles' shortfall tint), the cast bar and the column's fit.
+	void TickBottom();
+	void UpdateResourceBar();
+	void FitBottomColumn();
+	// The bottom column's construction: the resource bar collapsed, the
+	// column's pivot at the middle of its bottom edge, no fit yet.
+	void ResetBottom();
+	const TArray<float>& GetPoolValues() const { return PoolValues; }
+	float GetColumnScale() const { return ColumnScale; }
+	float GetColumnShift() const { return ColumnShift; }
+	// The cast bar's view at the world's game time, drawn.
+	void RedrawCastBar();
+	// Writes only what changed since the last drawing; nothing without HudCastBar.
+	void DrawCastBar(const FVandrelHudCastBarView& View, const FString& Name);
+	// Empties the cast bar's state and hides it, keeping its place in the column.
+	void HideCastBar();
+	const FVandrelHudCastBar& GetCastBar() const { return CastBar; }
+
+	// ---- The action bar (VandrelHudWidgetBar.cpp) -------------------------------------
+
+	// A tile pressed: one cast request for the slot at the selection, or a log
+	// line for an empty slot; the zone judges everything else.
+	void PressSlot(int32 SlotNo);
+	// The bar the HUD draws: the owning player state's; false without one.
+	bool GetBar(FVandrelBar& OutBar) const;
+	void RedrawBar(const FVandrelBar& Bar);
+	void UpdateCooldowns();
+	void DrawSlotTile(int32 SlotNo, float Fraction, int32 CountdownSeconds, float Flash);
+	void TickBarRow();
+	const FVandrelHudSlotTile& GetTile(int32 SlotNo) const { return Tiles[SlotNo]; }
+	// Whether tiles count their cooldowns down in whole seconds: the player's
+	// setting, read through this one seam until the user settings land.
+	bool bCountdownForCooldowns = false;
+	void HandleSlot0Clicked() { PressSlot(0); }
+	void HandleSlot1Clicked() { PressSlot(1); }
+	void HandleSlot2Clicked() { PressSlot(2); }
+	void HandleSlot3Clicked() { PressSlot(3); }
+	void HandleSlot4Clicked() { PressSlot(4); }
+	void HandleSlot5Clicked() { PressSlot(5); }
+	void HandleSlot6Clicked() { PressSlot(6); }
+	void HandleSlot7Clicked() { PressSlot(7); }
+	void HandleSlot8Clicked() { PressSlot(8); }
+	void HandleSlot9Clicked() { PressSlot(9); }
+	void HandleSlot10Clicked() { PressSlot(10); }
+	void HandleSlot11Clicked() { PressSlot(11); }
+	const FVandrelHudCooldownClocks& GetCooldownClocks() const { return CooldownClocks; }
 
 	// ---- Chat (VandrelHudWidgetChat.cpp) --------------------------------------------
 
@@ -258,6 +431,33 @@ private:
 	double GatherPreviewStartTime = 0.0;
 	uint64 GatherPreviewStartFrame = 0;
 	FTimerHandle GatherPreviewTimer;
+
+	// The cast bar and what was last written to it (-1 and empty: nothing).
+	FVandrelHudCastBar CastBar;
+	bool bCastBarUp = false;
+	int32 CastOpacityDrawn = -1;
+	int32 CastFillDrawn = -1;
+	int32 CastFlashDrawn = -1;
+	uint8 CastStateColoured = 0;
+	FString CastNameDrawn;
+	FString CastTimeDrawn;
+	// The action bar's clocks on the world's game time, set by cast answers.
+	FVandrelHudCooldownClocks CooldownClocks;
+	// The resource bar and the column's fit, as last written.
+	TArray<float> PoolValues;
+	FName PoolDrawn;
+	FString PoolFiguresDrawn;
+	int32 PoolPercentDrawn = -1;
+	float ColumnScale = 1.f;
+	float ColumnShift = 0.f;
+	bool bColumnFitApplied = false;
+	// The twelve tiles, filled at construction; the swipes' instances live here.
+	FVandrelHudSlotTile Tiles[12];
+	TArray<UMaterialInstanceDynamic*> SwipeMaterials;
+	int32 ContentVersionDrawn = 0;
+	bool bInitialsDrawn = false;
+	// Fills the tiles from the bound children, binds their clicks and resets them.
+	void ConstructBar();
 
 	// The fallen line.
 	bool bFallenShown = false;

@@ -1,5 +1,9 @@
 #include "VandrelUIAssets.h"
 
+#include "Engine/Texture2D.h"
+#include "UObject/Casts.h"
+#include "UObject/UObjectGlobals.h"
+
 namespace VandrelUIAssets
 {
 FSoftObjectPath CompleteObjectPath(const FSoftObjectPath& Path)
@@ -21,5 +25,50 @@ FSoftObjectPath CompleteObjectPath(const FSoftObjectPath& Path)
 		return FSoftObjectPath();
 	}
 	return FSoftObjectPath(Package + TEXT(".") + Short);
+}
+
+bool IsGameContentPath(const FString& Package)
+{
+	if (!Package.StartsWith(TEXT("/Game/"), ESearchCase::IgnoreCase))
+	{
+		return false;
+	}
+	TArray<FString> Segments;
+	Package.ParseIntoArray(Segments, TEXT("/"), true);
+	for (const FString& Segment : Segments)
+	{
+		if (Segment == TEXT(".."))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+UTexture2D* LoadGameTexture(const FSoftObjectPath& Reference, TSet<FString>& Warned, FString& OutPathText,
+                            bool& bOutShouldWarn)
+{
+	bOutShouldWarn = false;
+	const FSoftObjectPath Path = CompleteObjectPath(Reference);
+	if (Path.IsNull())
+	{
+		return nullptr;
+	}
+	OutPathText = Path.ToString();
+	if (IsGameContentPath(Path.GetLongPackageName()))
+	{
+		if (UTexture2D* Texture = Cast<UTexture2D>(
+		        LoadObject<UObject>(nullptr, *OutPathText, nullptr, LOAD_Quiet | LOAD_NoWarn)))
+		{
+			return Texture;
+		}
+	}
+	const FString Key = OutPathText.ToLower();
+	if (!Warned.Contains(Key))
+	{
+		Warned.Add(Key);
+		bOutShouldWarn = true;
+	}
+	return nullptr;
 }
 } // namespace VandrelUIAssets

@@ -20,6 +20,7 @@
 #include "Misc/Parse.h"
 #include "VandrelAuthClient.h"
 #include "VandrelCharacterClient.h"
+#include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelLocalPlayer.h"
 #include "VandrelMenuRules.h"
@@ -743,7 +744,11 @@ void UVandrelMainMenuWidget::ShowScreen(EVandrelMenuScreen Screen)
 	case EVandrelMenuScreen::CharacterSelect:
 		Widget = EnsureScreen(CharacterSelectWidgetClass, CharacterSelectWidget,
 		                      TEXT("CharacterSelectWidgetClass"));
-		if (Widget != nullptr)
+		if (UVandrelCharacterSelectWidget* Select = Cast<UVandrelCharacterSelectWidget>(Widget))
+		{
+			Select->OnCharacterChosen.AddUniqueDynamic(this, &UVandrelMainMenuWidget::HandleCharacterChosen);
+		}
+		else if (Widget != nullptr)
 		{
 			UE_LOG(LogVandrelUI, Error,
 			       TEXT("main menu: CharacterSelectWidgetClass is not a UVandrelCharacterSelectWidget, so "

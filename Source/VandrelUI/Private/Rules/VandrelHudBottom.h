@@ -1,0 +1,59 @@
+#pragma once
+
+// The bottom column's rules: which pool the resource bar draws and how, and how
+// the whole column is fitted between the chat corner and the toolbar's glyphs
+// on a narrow screen. Pure; the HUD and its capture states share them.
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "Math/Color.h"
+#include "UObject/NameTypes.h"
+
+struct FVandrelBar;
+
+struct FVandrelHudResourceView
+{
+	FName Pool; // None: no bar to draw
+	FString Figures;
+	int32 Percent = 0;
+	FLinearColor Colour = FLinearColor(1.0f, 1.0f, 1.0f, 1.0f);
+};
+
+struct FVandrelHudPoolReading
+{
+	float Current = 0.f;
+	float Maximum = 0.f;
+};
+
+struct FVandrelHudColumnFit
+{
+	float Scale = 1.f;
+	float Shift = 0.f;
+};
+
+namespace VandrelHudBottom
+{
+// The Calling's spendable pool when its word names one; otherwise the pool of
+// the lowest-numbered bar slot whose cost names one (its cost not looked at);
+// None without either.
+FName ResourcePool(FName CallingWord, const FVandrelBar* Bar);
+// Pool, figures, per cent and colour from the six pool values.
+FVandrelHudResourceView ResourceBarView(FName CallingWord, const FVandrelBar* Bar,
+                                        const TArray<float>& Pools);
+// "%d / %d" of max(current, 0) and the maximum, rounded half up, when the
+// maximum is above 0 and the current value finite; "--" otherwise.
+FString PoolFigures(float Current, float Maximum);
+FLinearColor PoolColour(FName Pool);
+// A pool's current value and maximum from the six values; 0 and 0 for a word
+// that is not stamina, focus or weave.
+FVandrelHudPoolReading ReadPool(const TArray<float>& Pools, FName Pool);
+// Scale and shift that keep the column Margin clear of the chat corner and the
+// glyphs, centred in the gap between them; 1 and 0 whenever the column already
+// fits centred, or there is no gap to fit into.
+FVandrelHudColumnFit FitColumn(float HudWidth, float ChatEnd, float GlyphStart, float ColumnWidth,
+                               float Margin);
+// The swipe material's two scalar parameters.
+FName SwipePercentParameter();
+FName SwipeFlashParameter();
+} // namespace VandrelHudBottom

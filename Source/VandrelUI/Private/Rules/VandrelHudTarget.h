@@ -1,0 +1,22 @@
+#pragma once
+
+// The target frame's words and the range tint's judgement of one slot. Pure:
+// the HUD says beforehand, with the zone's own reach, what the zone will answer.
+
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "UObject/NameTypes.h"
+
+namespace VandrelHudTarget
+{
+// "Level %d" from level 1; empty below.
+FString PlateLevelWords(int32 Level);
+// "Dead" for a dead target, else its plate's level words.
+FString TargetLevelWords(bool bDead, int32 Level);
+// Only "enemy" and "ally" abilities with a selection their kind allows and a
+// reach above 0 are judged: out of range below the minimum (when there is one)
+// or beyond the reach. Exactly at the reach is in range. The distance is in
+// centimetres, the ranges in metres.
+bool IsSlotOutOfRange(FName TargetKind, bool bHasSelection, bool bKindAllows, double DistanceCm,
+                      float MinRangeM, float RangeM);
+} // namespace VandrelHudTarget
