@@ -111,10 +111,31 @@ FArchive& FArchive::operator<<(FName& Value)
 		Text.Empty();
 	}
 	*this << Text;
-	if (IsLoading())
+	if (!IsLoading())
 	{
-		Value =
-		    IsError() ? FName() : FName(Text, bFindNamesOnly ? EFindName::FNAME_Find : EFindName::FNAME_Add);
+		return *this;
+	}
+	if (IsError())
+	{
+		Value = FName();
+	}
+	else if (bFindNamesOnly || NewNameBudget != nullptr)
+	{
+		Value = FName(Text, EFindName::FNAME_Find);
+		if (!bFindNamesOnly && Value.IsNone() && *NewNameBudget > 0)
+		{
+			// Spent only when the table grew: "None" and the empty text add nothing.
+			const int32 Before = FName::GetNameEntryCount();
+			Value = FName(Text, EFindName::FNAME_Add);
+			if (FName::GetNameEntryCount() != Before)
+			{
+				--*NewNameBudget;
+			}
+		}
+	}
+	else
+	{
+		Value = FName(Text, EFindName::FNAME_Add);
 	}
 	return *this;
 }

@@ -617,6 +617,7 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	Connection->CurrentNetSpeed = MaxClientRate;
 	Connection->UnknownTargetAllowance = UnknownTargetCallGrace;
 	Connection->UnknownTargetsSince = ElapsedSeconds;
+	Connection->NewNamesLeft = NewNamesPerConnection;
 	Connection->ConnectedAt = ElapsedSeconds;
 	Connection->ReplicationOffset = NextReplicationOffset++;
 	Connection->NextRelevancyCheck = ElapsedSeconds + (Connection->ReplicationOffset % 32) / 32.0;

@@ -323,7 +323,17 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	}
 	// Enumerations arrive as the bytes the sender wrote; the validation judges them.
 	Ar.SetAcceptsAnyEnumValue(true);
-	if (Function->CallFromArchive(Target, Ar))
+	// On the zone a name among the arguments that it does not know (an id of
+	// content it lacks) is added within the connection's budget, so that the
+	// game reads it and answers in its own words, and reads as None past it.
+	int32* const Budget = Ar.GetNewNameBudget();
+	if (bIsServer)
+	{
+		Ar.SetNewNameBudget(&Connection->NewNamesLeft);
+	}
+	const bool bCalled = Function->CallFromArchive(Target, Ar);
+	Ar.SetNewNameBudget(Budget);
+	if (bCalled)
 	{
 		return;
 	}

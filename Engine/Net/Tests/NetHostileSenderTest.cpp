@@ -156,6 +156,87 @@ TEST_F(NetHostileSender, NamesFromTheWireAreLookedUpNeverAddedAndCallsTheZoneCan
 	}
 }
 
+TEST_F(NetHostileSender, NamesAmongCallArgumentsAreAddedOnlyWithinTheirConnectionsBudget)
+{
+	// Ids no content of this process names, as a recipe of a newer release is.
+	int32 Fresh = 0;
+	const auto FreshId = [&Fresh] { return FString::Printf(TEXT("HostileRecipe%dx"), Fresh++); };
+	const auto AskAll =
+	    [&](FNetHostilePeer& Hostile, ANetTestActor* Actor, const TArray<FString>& Ids, int32 Marker)
+	{
+		const uint32 NetId = Net.Zone->GetNetId(Actor);
+		for (const FString& Id : Ids)
+		{
+			Hostile.Send(
+			    FNetHostilePeer::Message(FNetHostilePeer::RemoteCall, NetId, FString(TEXT("ServerAsk")), Id));
+		}
+		// A call of its own that the zone serves shows every call before it was read.
+		Hostile.Send(
+		    FNetHostilePeer::Message(FNetHostilePeer::RemoteCall, NetId, FString(TEXT("ServerAct")), Marker));
+		return Net.StepUntil([&] { return Hostile.Pump(), Actor->ActsRun.Contains(Marker); });
+	};
+	const auto JoinWithActor = [&](std::unique_ptr<FNetHostilePeer>& Hostile) -> ANetTestActor*
+	{
+		Hostile = JoinHostile();
+		if (Hostile == nullptr)
+		{
+			return nullptr;
+		}
+		FActorSpawnParameters Parameters;
+		Parameters.Owner = Net.ZoneController(Net.Game->LoggedIn.Num() - 1);
+		ANetTestActor* Actor = Net.ZoneWorld->SpawnActor<ANetTestActor>(Parameters);
+		const bool bSent = Net.StepUntil(
+		    [&]
+		    {
+			    Hostile->Pump();
+			    const UNetConnection* Side = Hostile->ZoneSide(Net.Zone);
+			    return Side != nullptr && Side->HasActorChannel(Actor);
+		    });
+		return bSent ? Actor : nullptr;
+	};
+
+	std::unique_ptr<FNetHostilePeer> Hostile;
+	ANetTestActor* Actor = JoinWithActor(Hostile);
+	ASSERT_NE(Actor, nullptr);
+	const int32 NamesBefore = FName::GetNameEntryCount();
+	TArray<FString> Ids;
+	for (int32 Index = 0; Index < UNetDriver::NewNamesPerConnection + 40; ++Index)
+	{
+		Ids.Add(FreshId());
+	}
+	// A name the zone knows is found past the budget as before it; "None" spends nothing.
+	const FString Known = TEXT("ServerAct");
+	Ids.Insert(FString(TEXT("None")), 3);
+	Ids.Add(Known);
+	ASSERT_TRUE(AskAll(*Hostile, Actor, Ids, 1));
+	ASSERT_EQ(Actor->AskedFor.Num(), Ids.Num());
+	for (int32 Index = 0; Index < Ids.Num(); ++Index)
+	{
+		// Within the budget the zone reads the id as sent and its game can answer it.
+		const bool bWithinBudget = Index <= UNetDriver::NewNamesPerConnection;
+		const bool bRead = bWithinBudget || Ids[Index] == Known;
+		EXPECT_EQ(Actor->AskedFor[Index].ToString(), bRead ? Ids[Index] : FString(TEXT("None")))
+		    << "call " << Index;
+	}
+	EXPECT_EQ(FName::GetNameEntryCount(), NamesBefore + UNetDriver::NewNamesPerConnection)
+	    << "past its budget a sender adds no name";
+	EXPECT_NE(Hostile->ZoneSide(Net.Zone), nullptr) << "an id the zone lacks is the game's to judge";
+
+	// Another connection has a budget of its own; the first one's stays spent.
+	std::unique_ptr<FNetHostilePeer> Second;
+	ANetTestActor* SecondActor = JoinWithActor(Second);
+	ASSERT_NE(SecondActor, nullptr);
+	const TArray<FString> SecondIds = {FreshId()};
+	const TArray<FString> FirstAgain = {FreshId()};
+	ASSERT_TRUE(AskAll(*Second, SecondActor, SecondIds, 2));
+	ASSERT_TRUE(AskAll(*Hostile, Actor, FirstAgain, 3));
+	ASSERT_EQ(SecondActor->AskedFor.Num(), 1);
+	EXPECT_EQ(SecondActor->AskedFor[0].ToString(), SecondIds[0]);
+	EXPECT_TRUE(Actor->AskedFor.Last().IsNone());
+	EXPECT_EQ(FName::GetNameEntryCount(), NamesBefore + UNetDriver::NewNamesPerConnection + 1);
+	ExpectThePlayerServed(9);
+}
+
 TEST_F(NetHostileSender, AFloodOfEmptyAndForeignDatagramsCostsThePlayersNothing)
 {
 	FNetDatagramSender Flood(Net.Zone->GetLocalPort());

@@ -38,6 +38,7 @@ IMPLEMENT_VANDREL_CLASS(ANetTestActor, EngineNetTests)
 	    .Server(TEXT("ServerLeave"), &ANetTestActor::ServerLeave_Implementation,
 	            &ANetTestActor::ServerLeave_Validate)
 	    .Server(TEXT("ServerPoint"), &ANetTestActor::ServerPoint_Implementation)
+	    .Server(TEXT("ServerAsk"), &ANetTestActor::ServerAsk_Implementation)
 	    .Client(TEXT("ClientTellOwner"), &ANetTestActor::ClientTellOwner_Implementation)
 	    .Client(TEXT("ClientShow"), &ANetTestActor::ClientShow_Implementation)
 	    .NetMulticast(TEXT("MulticastBoom"), &ANetTestActor::MulticastBoom_Implementation);
@@ -95,6 +96,11 @@ void ANetTestActor::ServerLeave(ENetTestLeaveKind Kind)
 void ANetTestActor::ServerPoint(AActor* At)
 {
 	UE::Net::CallRemote(this, TEXT("ServerPoint"), At);
+}
+
+void ANetTestActor::ServerAsk(FName Id)
+{
+	UE::Net::CallRemote(this, TEXT("ServerAsk"), Id);
 }
 
 void ANetTestActor::ClientTellOwner(const FString& Text)

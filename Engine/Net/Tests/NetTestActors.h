@@ -80,6 +80,7 @@ public:
 	TArray<FString> ToldOwner;
 	TArray<AActor*> PointedAt;
 	TArray<AActor*> ShownToOwner;
+	TArray<FName> AskedFor;
 
 	void OnRep_Health();
 	void OnRep_Label() { ++LabelNotifies; }
@@ -93,6 +94,9 @@ public:
 	bool ServerLeave_Validate(ENetTestLeaveKind Kind) { return static_cast<uint8>(Kind) <= 1; }
 	void ServerPoint(AActor* At);
 	void ServerPoint_Implementation(AActor* At) { PointedAt.Add(At); }
+	// An id of something the zone may lack, as a recipe or a quest is.
+	void ServerAsk(FName Id);
+	void ServerAsk_Implementation(FName Id) { AskedFor.Add(Id); }
 	// Client call and multicast.
 	void ClientTellOwner(const FString& Text);
 	void ClientTellOwner_Implementation(const FString& Text) { ToldOwner.Add(Text); }

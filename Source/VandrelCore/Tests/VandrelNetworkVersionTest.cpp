@@ -1,7 +1,9 @@
 // The network version from the configured release, the compatibility check and
-// the refusal store, with the exact lines they write.
+// the refusal store, with the exact lines they write (refusals at most once a
+// second of the core ticker, with their count).
 
 #include "VandrelNetworkVersion.h"
+#include "Containers/Ticker.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "VandrelBuildIdentity.h"
@@ -23,8 +25,25 @@ const TCHAR* const FallbackLineFormat =
 class VandrelNetworkVersion : public testing::Test
 {
 protected:
-	void SetUp() override { VandrelCore::TakeNetworkRefusal(); }
-	void TearDown() override { VandrelCore::TakeNetworkRefusal(); }
+	void SetUp() override
+	{
+		EndQuietSeconds();
+		VandrelCore::TakeNetworkRefusal();
+	}
+	void TearDown() override
+	{
+		EndQuietSeconds();
+		VandrelCore::TakeNetworkRefusal();
+	}
+	// Seconds of the core ticker pass until no refusal is held back: each test
+	// starts with its first refusal written.
+	static void EndQuietSeconds()
+	{
+		for (int32 Second = 0; Second < 3; ++Second)
+		{
+			FTSTicker::GetCoreTicker().Tick(1.0f);
+		}
+	}
 
 	uint32 FromRelease(const TCHAR* Configured, const TCHAR* Stamp)
 	{
@@ -100,21 +119,73 @@ TEST_F(VandrelNetworkVersion, EndsAreCompatibleOnlyWithTheSameRelease)
 {
 	const uint32 Releases[] = {0x56000000u, 0x56000102u, 0x5600010Bu, 0x5600010Cu,
 	                           0x56000201u, 0x56010000u, 0x56FFFFFFu};
-	FOutputDeviceCapture Capture;
+	int32 Refused = 0;
 	for (uint32 Local : Releases)
 	{
 		for (uint32 Remote : Releases)
 		{
+			// Every refusal is judged and stored, whatever its line.
 			EXPECT_EQ(VandrelCore::CheckNetworkCompatibility(Local, Remote), Local == Remote);
+			EXPECT_EQ(VandrelCore::TakeNetworkRefusal().IsEmpty(), Local == Remote);
 			EXPECT_EQ(VandrelCore::CheckNetworkCompatibility(Remote, Local), Local == Remote);
+			EXPECT_EQ(VandrelCore::TakeNetworkRefusal().IsEmpty(), Local == Remote);
+			Refused += Local == Remote ? 0 : 2;
 		}
 	}
-	EXPECT_EQ(Capture.CountVerbosity(FName(TEXT("LogVandrel")), ELogVerbosity::Error), 7 * 6 * 2);
+	EXPECT_EQ(Refused, 7 * 6 * 2);
 
 	EXPECT_TRUE(VandrelCore::CheckNetworkCompatibility(EngineChecksum, EngineChecksum));
 	EXPECT_FALSE(VandrelCore::CheckNetworkCompatibility(EngineChecksum, EngineChecksum + 1));
 	EXPECT_FALSE(VandrelCore::CheckNetworkCompatibility(EngineChecksum, 0x5600010Bu));
 	EXPECT_FALSE(VandrelCore::CheckNetworkCompatibility(0x5600010Bu, EngineChecksum));
+}
+
+TEST_F(VandrelNetworkVersion, RefusalsAreWrittenOnceThenCountedEachSecond)
+{
+	const FString Older =
+	    TEXT("this build is release 0.1.12 and the other end is release 0.1.11 -- a client and a "
+	         "zone have to be the same release, so let the launcher finish updating before "
+	         "joining");
+	const FString Newer =
+	    TEXT("this build is release 0.1.12 and the other end is release 0.1.13 -- a client and a "
+	         "zone have to be the same release, so let the launcher finish updating before "
+	         "joining");
+	FOutputDeviceCapture Capture;
+	// A flood within one second: its first is written, the others only counted.
+	for (int32 Try = 0; Try < 40; ++Try)
+	{
+		EXPECT_FALSE(VandrelCore::CheckNetworkCompatibility(0x5600010Cu, 0x5600010Bu));
+	}
+	EXPECT_FALSE(VandrelCore::CheckNetworkCompatibility(0x5600010Cu, 0x5600010Du));
+	EXPECT_TRUE(VandrelCore::CheckNetworkCompatibility(0x5600010Cu, 0x5600010Cu));
+	EXPECT_EQ(VandrelCore::TakeNetworkRefusal(), Newer) << "the store still keeps every refusal";
+	EXPECT_EQ(Capture.GetLines(),
+	          TArray<FString>{TEXT("LogVandrel: Error: refusing a connection: ") + Older});
+
+	// The count is written when the second is over, with the latest sentence.
+	Capture.Clear();
+	FTSTicker::GetCoreTicker().Tick(0.5f);
+	EXPECT_EQ(Capture.Num(), 0);
+	FTSTicker::GetCoreTicker().Tick(0.5f);
+	EXPECT_EQ(
+	    Capture.GetLines(),
+	    TArray<FString>{TEXT("LogVandrel: Error: 40 more connections refused in the last second: ") + Newer});
+
+	// A refusal in the next second is counted too; one after a second without
+	// any is written again.
+	Capture.Clear();
+	EXPECT_FALSE(VandrelCore::CheckNetworkCompatibility(0x5600010Cu, 0x5600010Bu));
+	EXPECT_EQ(Capture.Num(), 0);
+	FTSTicker::GetCoreTicker().Tick(1.0f);
+	EXPECT_EQ(
+	    Capture.GetLines(),
+	    TArray<FString>{TEXT("LogVandrel: Error: 1 more connections refused in the last second: ") + Older});
+	Capture.Clear();
+	FTSTicker::GetCoreTicker().Tick(1.0f);
+	EXPECT_EQ(Capture.Num(), 0);
+	EXPECT_FALSE(VandrelCore::CheckNetworkCompatibility(0x5600010Cu, 0x5600010Bu));
+	EXPECT_EQ(Capture.GetLines(),
+	          TArray<FString>{TEXT("LogVandrel: Error: refusing a connection: ") + Older});
 }
 
 TEST_F(VandrelNetworkVersion, ARefusalIsStoredLoggedAndTakenOnce)

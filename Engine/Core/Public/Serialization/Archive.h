@@ -62,6 +62,15 @@ public:
 	// input from outside, which would otherwise grow the table for ever.
 	bool FindsNamesOnly() const { return bFindNamesOnly; }
 	void SetFindsNamesOnly(bool bFind) { bFindNamesOnly = bFind; }
+	// A loading archive that adds a name the table lacks only while *Budget is
+	// above zero, spending one for each it adds; past the budget such a name
+	// reads as NAME_None, as with FindsNamesOnly. A name already known is
+	// found whatever the budget. For a sender from outside whose ids the
+	// receiver may lack (and answers in its own words): what one sender can
+	// add is bounded. Null (the default) sets no budget. REQUIRES: *Budget
+	// outlives its use here.
+	int32* GetNewNameBudget() const { return NewNameBudget; }
+	void SetNewNameBudget(int32* Budget) { NewNameBudget = Budget; }
 
 	// Writes Num, or reads it and checks it against MaxNum and, for elements of
 	// at least MinBytesEach bytes, against what is left. False (with the error
@@ -119,6 +128,7 @@ private:
 	bool bError = false;
 	bool bAnyEnumValue = false;
 	bool bFindNamesOnly = false;
+	int32* NewNameBudget = nullptr;
 	int32 MaxStringLength = 1 << 16;
 	int32 MaxArrayNum = 1 << 16;
 };

@@ -134,6 +134,9 @@ private:
 	double ConnectedAt = 0.0;
 	int32 UnknownTargetAllowance = 0;
 	double UnknownTargetsSince = 0.0;
+	// Zone side: the names this client's call arguments may still add to the
+	// name table (UNetDriver::NewNamesPerConnection at its connect).
+	int32 NewNamesLeft = 0;
 
 	// Zone side: whether the connection holds one of the zone's seats (it has
 	// logged in, or is logging in, and is not closing).

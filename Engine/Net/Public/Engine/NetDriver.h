@@ -62,6 +62,11 @@ public:
 	// one a second. Such a call is dropped: it may have crossed the actor's
 	// departure on the wire.
 	static constexpr int32 UnknownTargetCallGrace = 16;
+	// The names a client's remote-call arguments (ids of things the zone may
+	// lack, which the game answers in its own words) may add to the zone's
+	// name table over its connection; past them a name the zone does not know
+	// reads as None. The call's own function and component names add none.
+	static constexpr int32 NewNamesPerConnection = 64;
 
 	// The clients a zone takes at once unless [/Script/OnlineSubsystemUtils.IpNetDriver]
 	// MaxClients in the engine ini says otherwise, and the most the transport can hold.

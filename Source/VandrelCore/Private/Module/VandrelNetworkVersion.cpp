@@ -1,5 +1,6 @@
 #include "VandrelNetworkVersion.h"
 
+#include "Containers/Ticker.h"
 #include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/NetworkVersion.h"
@@ -22,6 +23,54 @@ FString& RefusalStore()
 // The module's cache of this build's version; plain data, game thread only.
 bool GHasLocalVersion = false;
 uint32 GLocalVersion = 0;
+
+// A sender that says hello with another release over and over would otherwise
+// write an Error a try into the zone's log: the first refusal is written, the
+// rest of its second only counted, and the count written when the second is
+// over. The second is the core ticker's, which the engine loop advances each
+// frame (and a test drives).
+struct FRefusalLines
+{
+	bool bQuiet = false;
+	int32 Unwritten = 0;
+	FString LatestSentence;
+};
+
+FRefusalLines& RefusalLines()
+{
+	static FRefusalLines Lines;
+	return Lines;
+}
+
+bool EndQuietSecond(float)
+{
+	FRefusalLines& Lines = RefusalLines();
+	if (Lines.Unwritten == 0)
+	{
+		Lines.bQuiet = false;
+		return false;
+	}
+	UE_LOG(LogVandrel, Error, TEXT("%d more connections refused in the last second: %s"), Lines.Unwritten,
+	       *Lines.LatestSentence);
+	Lines.Unwritten = 0;
+	Lines.LatestSentence.Empty();
+	// The next refusal is written again only after another quiet second.
+	return true;
+}
+
+void LogRefusal(const FString& Sentence)
+{
+	FRefusalLines& Lines = RefusalLines();
+	if (Lines.bQuiet)
+	{
+		++Lines.Unwritten;
+		Lines.LatestSentence = Sentence;
+		return;
+	}
+	UE_LOG(LogVandrel, Error, TEXT("refusing a connection: %s"), *Sentence);
+	Lines.bQuiet = true;
+	FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateStatic(&EndQuietSecond), 1.0f);
+}
 } // namespace
 
 FString ReadConfiguredRelease()
@@ -113,7 +162,7 @@ bool CheckNetworkCompatibility(uint32 LocalVersion, uint32 RemoteVersion)
 	}
 	const FString Sentence = VandrelBuildIdentity::ReleaseWords(Local, Remote);
 	RememberNetworkRefusal(Sentence);
-	UE_LOG(LogVandrel, Error, TEXT("refusing a connection: %s"), *Sentence);
+	LogRefusal(Sentence);
 	return false;
 }
 

@@ -45,6 +45,10 @@ void ForgetLocalNetworkVersion();
 // This end's version and the other end's, in that order. Compatible when both
 // name the same release, or neither names one and the numbers are equal;
 // otherwise the refusal sentence is stored and logged and the answer is false.
+// The log line ("refusing a connection: <sentence>", an Error) is written for
+// the first refusal; those in the second of the core ticker after it are
+// counted and written as one line when it ends ("<n> more connections refused
+// in the last second: <latest sentence>"), and so on while they keep coming.
 bool CheckNetworkCompatibility(uint32 LocalVersion, uint32 RemoteVersion);
 
 // Stores the sentence as the last refusal, replacing any earlier one.
