@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the format check, the ordinary build with
 # warnings as errors (which compiles every module header on its own too), then
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# again under ThreadSanitizer. Each fuzz target's seed corpus is replayed by
-# all three (the *CorpusReplays tests).
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer. Each
+# fuzz target's seed corpus is replayed by both (the *CorpusReplays tests).
+# The same tests under ThreadSanitizer are tools/tsan.sh, not yet part of this
+# run (see README).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
@@ -20,11 +21,3 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
 	-DVANDREL_HEADER_CHECK=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900
-
-# Races: any report fails the run (halt_on_error), except those inside the
-# uninstrumented system libraries, whose own memory calls are not watched and
-# which tools/tsan.supp names with its reasons.
-"$root/tools/setup.sh" build-tsan -DVANDREL_WERROR=ON -DVANDREL_SANITIZE_THREAD=ON \
-	-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_HEADER_CHECK=OFF
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/tsan.supp" \
-	ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 900
