@@ -50,6 +50,23 @@ void Single(FString& Page, const FString& Region, const TCHAR* Name, const TCHAR
 	Sample(Page, Name, Region, FString(), Value);
 }
 
+// The samples of a family labelled by two words, row by row: Counts[Row][Column].
+template <int32 Rows, int32 Columns>
+void GridSamples(FString& Page, const FString& Region, const TCHAR* Name, const TCHAR* RowKey,
+                 const TCHAR* const (&RowWords)[Rows], const TCHAR* const (&ColumnWords)[Columns],
+                 const int64 (&Counts)[Rows][Columns])
+{
+	for (int32 Row = 0; Row < Rows; ++Row)
+	{
+		for (int32 Column = 0; Column < Columns; ++Column)
+		{
+			Sample(Page, Name, Region,
+			       Label(RowKey, RowWords[Row]) + Label(TEXT("result"), ColumnWords[Column]),
+			       Count(Counts[Row][Column]));
+		}
+	}
+}
+
 // A counter family over Words, each once at its first place, then
 // "unknown_to_this_build" when bUnknown.
 void WordCounter(FString& Page, const FString& Region, const TCHAR* Name, const TCHAR* Key, const TCHAR* Help,
@@ -169,15 +186,8 @@ FString AVandrelGameMode::BuildMetricsPage()
 	    {Encounters ? Encounters->ResolutionsRecorded : 0, Encounters ? Encounters->ResolutionsRefused : 0,
 	     Encounters ? Encounters->ResolutionsUnanswered : 0, EncounterResolutionsNotSent}};
 	const TCHAR* const Steps[2] = {TEXT("open"), TEXT("resolution")};
-	for (int32 Step = 0; Step < 2; ++Step)
-	{
-		for (int32 Result = 0; Result < 4; ++Result)
-		{
-			Sample(Page, TEXT("vandrel_zone_encounters_total"), Region,
-			       Label(TEXT("step"), Steps[Step]) + Label(TEXT("result"), ResultWords[Result]),
-			       Count(EncounterCounts[Step][Result]));
-		}
-	}
+	GridSamples(Page, Region, TEXT("vandrel_zone_encounters_total"), TEXT("step"), Steps, ResultWords,
+	            EncounterCounts);
 	VandrelZoneMetrics::WriteResultCounter(Page, Region, TEXT("vandrel_zone_crafts_total"),
 	                                       TEXT("Crafts this zone sent to character-service when a timer "
 	                                            "ran, by what came of each; not_sent never left "
@@ -261,16 +271,8 @@ FString AVandrelGameMode::BuildMetricsPage()
 	                                    TEXT("quest_complete")};
 	const TCHAR* const SettleWords[5] = {TEXT("recorded"), TEXT("replayed"), TEXT("refused"),
 	                                     TEXT("unanswered"), TEXT("not_sent")};
-	for (int32 Operation = 0; Operation < 4; ++Operation)
-	{
-		for (int32 Result = 0; Result < 5; ++Result)
-		{
-			Sample(Page, TEXT("vandrel_zone_settlements_total"), Region,
-			       Label(TEXT("operation"), Operations[Operation]) +
-			           Label(TEXT("result"), SettleWords[Result]),
-			       Count(Settlements[Operation][Result]));
-		}
-	}
+	GridSamples(Page, Region, TEXT("vandrel_zone_settlements_total"), TEXT("operation"), Operations,
+	            SettleWords, Settlements);
 	Single(
 	    Page, Region, TEXT("vandrel_zone_settlements_pending"), TEXT("gauge"),
 	    TEXT("Acts economy-service has not finally answered a settlement for, still queued and re-sent every "
@@ -292,16 +294,8 @@ FString AVandrelGameMode::BuildMetricsPage()
 	const TCHAR* const VendorOperations[2] = {TEXT("sell"), TEXT("buy")};
 	const TCHAR* const VendorWords[4] = {TEXT("traded"), TEXT("refused"), TEXT("unanswered"),
 	                                     TEXT("not_sent")};
-	for (int32 Operation = 0; Operation < 2; ++Operation)
-	{
-		for (int32 Result = 0; Result < 4; ++Result)
-		{
-			Sample(Page, TEXT("vandrel_zone_vendor_requests_total"), Region,
-			       Label(TEXT("operation"), VendorOperations[Operation]) +
-			           Label(TEXT("result"), VendorWords[Result]),
-			       Count(VendorRequests[Operation][Result]));
-		}
-	}
+	GridSamples(Page, Region, TEXT("vandrel_zone_vendor_requests_total"), TEXT("operation"), VendorOperations,
+	            VendorWords, VendorRequests);
 	WordCounter(
 	    Page, Region, TEXT("vandrel_zone_vendor_refusals_total"), TEXT("reason"),
 	    TEXT("Vendor refusals a player was told, by the word they carried: the zone's fourteen and "
