@@ -13,7 +13,7 @@ const FJson& Null()
 
 FAnswer FAnswer::Json(int Status, const FJson& Body)
 {
-	return FAnswer{Status, "application/json", WriteJson(Body), {}, false};
+	return FAnswer{Status, "application/json", WriteJson(Body), {}, false, false};
 }
 
 FAnswer FAnswer::Refusal(int Status, const std::string& Reason, const FJson& Extra)

@@ -22,9 +22,12 @@ struct FAnswer
 	// A refusal normally undoes what its handler wrote; this one keeps it (a
 	// failed sign-in is counted for the rate limit).
 	bool bKeepWrites = false;
+	// A refusal whose ruling the same request may change later is not kept
+	// under its key: the next send under that key is ruled afresh.
+	bool bRuledAfresh = false;
 
 	static FAnswer Json(int Status, const FJson& Body);
-	static FAnswer NoContent() { return FAnswer{204, std::string(), std::string(), {}, false}; }
+	static FAnswer NoContent() { return FAnswer{204, std::string(), std::string(), {}, false, false}; }
 	// {"detail":{"reason":Reason, <Extra's members>...}}
 	static FAnswer Refusal(int Status, const std::string& Reason, const FJson& Extra = FJson::object());
 	// {"detail":Sentence}

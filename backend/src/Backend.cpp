@@ -532,7 +532,8 @@ FAnswer FBackend::Handle(const FRoute& Route, std::vector<std::string> Params,
 		                                     Route.Service, Call.Principal, Call.IdempotencyKey);
 		if (Recorded.Step())
 		{
-			FAnswer Earlier{static_cast<int>(Recorded.Int(1)), Recorded.Text(2), Recorded.Text(3), {}, false};
+			FAnswer Earlier{
+			    static_cast<int>(Recorded.Int(1)), Recorded.Text(2), Recorded.Text(3), {}, false, false};
 			const bool bSame = Secrets::SameText(Recorded.Text(0), Fingerprint);
 			Database.Exec("COMMIT");
 			if (!bSame)
@@ -551,7 +552,7 @@ FAnswer FBackend::Handle(const FRoute& Route, std::vector<std::string> Params,
 		Database.Exec("ROLLBACK TO work");
 	}
 	Database.Exec("RELEASE work");
-	if (!Database.HasFailed() && Route.bKeyed && Recordable(Answer.Status))
+	if (!Database.HasFailed() && Route.bKeyed && Recordable(Answer.Status) && !Answer.bRuledAfresh)
 	{
 		Database.Run(
 		    "INSERT INTO idempotency (service, principal, key, fingerprint, status, content_type, body, "

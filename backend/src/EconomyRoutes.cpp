@@ -129,16 +129,23 @@ FAnswer DrawRoll(FCall& Call)
 	const std::string EncounterId = Call.Params[0];
 	FStatement Encounter =
 	    Call.Database.Query("SELECT id, resolution FROM encounters WHERE id = ? COLLATE NOCASE", EncounterId);
+	// The zone draws a row under one key for the row's whole life, also after
+	// "not yet": a fight this service has not seen opened or resolved yet is
+	// refused without keeping the refusal under that key.
 	if (!Encounter.Step())
 	{
-		return FAnswer::Refusal(404, "no_such_encounter");
+		FAnswer NotYet = FAnswer::Refusal(404, "no_such_encounter");
+		NotYet.bRuledAfresh = true;
+		return NotYet;
 	}
 	const std::string StoredEncounterId = Encounter.Text(0);
 	const std::optional<std::string> Resolution = Encounter.OptionalText(1);
 	if (!Resolution || *Resolution != "killed")
 	{
-		return FAnswer::Refusal(409, "encounter_was_not_a_kill",
-		                        FJson{{"resolution", Resolution ? FJson(*Resolution) : FJson()}});
+		FAnswer NotAKill = FAnswer::Refusal(409, "encounter_was_not_a_kill",
+		                                    FJson{{"resolution", Resolution ? FJson(*Resolution) : FJson()}});
+		NotAKill.bRuledAfresh = !Resolution.has_value();
+		return NotAKill;
 	}
 	const FJson* Table = Call.Backend.GetContent().FindLootTable(LootTableId);
 	if (Table == nullptr)

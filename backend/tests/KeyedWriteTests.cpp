@@ -392,4 +392,54 @@ TEST(KeyedWrites, ALostAnswerAndTheResendUnderItsKeyMakeOneChange)
 		EXPECT_EQ(Backend.Stop(), 0);
 	}
 }
+
+TEST(KeyedWrites, ADrawAskedBeforeItsFightIsKilledIsRuledAfreshUnderItsKeyAndAFinalRefusalIsKept)
+{
+	FScratch Scratch;
+	FBackendProcess Backend(Scratch.Path());
+	ASSERT_TRUE(Backend.Start()) << Backend.Output();
+	const FJson Roll{{"character_id", Ysolde}, {"loot_table_id", "loot_world_boss"}, {"roll_no", 1}};
+	const auto Draw = [&](const std::string& Fight, const std::string& Key)
+	{ return Backend.Zone("POST", "economy", "/encounters/" + Fight + "/loot-rolls", Roll, Key); };
+
+	// One key for the row's whole life, as the zone draws it.
+	const std::string Key = NewKey();
+	const FReply Unknown = Draw("f-late", Key);
+	EXPECT_EQ(Unknown.Status, 404) << Unknown.Body;
+	EXPECT_EQ(Unknown.Reason(), "no_such_encounter");
+	Backend.Zone(
+	    "POST", "ecosystem", "/ecosystem/encounters",
+	    FJson{{"id", "f-late"}, {"region", "dezazar"}, {"creature", "nordvandraren"}, {"creature_level", 3}});
+	const FReply Open = Draw("f-late", Key);
+	EXPECT_EQ(Open.Status, 409) << Open.Body;
+	EXPECT_EQ(Open.Reason(), "encounter_was_not_a_kill");
+	EXPECT_EQ(Open.Header("Idempotency-Replayed"), "") << "ruled afresh, not replayed";
+	KillAFight(Backend, "f-late", "nordvandraren");
+	const FReply Drawn = Draw("f-late", Key);
+	ASSERT_EQ(Drawn.Status, 201) << Drawn.Body;
+	EXPECT_EQ(Drawn.Header("Idempotency-Replayed"), "");
+	const FReply Again = Draw("f-late", Key);
+	EXPECT_EQ(Again.Status, 201);
+	EXPECT_EQ(Again.Header("Idempotency-Replayed"), "true");
+	EXPECT_EQ(Again.Json, Drawn.Json) << "the one roll, drawn once";
+
+	// A fight resolved otherwise stays refused: that refusal is kept.
+	Backend.Zone(
+	    "POST", "ecosystem", "/ecosystem/encounters",
+	    FJson{{"id", "f-gone"}, {"region", "dezazar"}, {"creature", "nordvandraren"}, {"creature_level", 3}});
+	Backend.Zone("POST", "ecosystem", "/ecosystem/encounters/f-gone/resolution",
+	             FJson{{"resolution", "disengaged"},
+	                   {"heads", 0},
+	                   {"scorch", 0.0},
+	                   {"ability_id", nullptr},
+	                   {"participants", FJson::array()}});
+	const std::string Other = NewKey();
+	const FReply Disengaged = Draw("f-gone", Other);
+	EXPECT_EQ(Disengaged.Status, 409) << Disengaged.Body;
+	EXPECT_EQ(Disengaged.Json.at("detail").value("resolution", ""), "disengaged");
+	const FReply Kept = Draw("f-gone", Other);
+	EXPECT_EQ(Kept.Status, 409);
+	EXPECT_EQ(Kept.Header("Idempotency-Replayed"), "true");
+	EXPECT_EQ(Backend.Stop(), 0);
+}
 } // namespace VandrelBackendTests

@@ -17,6 +17,7 @@
 #include "VandrelCreature.h"
 #include "VandrelEncounterClient.h"
 #include "VandrelGameMode.h"
+#include "VandrelLoot.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestZone.h"
 #include "VandrelScorch.h"
@@ -304,7 +305,11 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 	// The band a creature stood up in lives until its death.
 	CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
 
-	// Until corpses are kept, every body lingers and goes.
+	// A body that keeps a corpse goes with it; every other lingers and goes.
+	if (LootKeeper && LootKeeper->StandUpCorpse(Creature, Id, Participants, bSent))
+	{
+		return;
+	}
 	if (UWorld* World = GetWorld())
 	{
 		const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);

@@ -186,6 +186,7 @@ void AVandrelGameMode::StartDedicatedZone()
 	    });
 	LogBuildProvenance();
 	StartBeacon();
+	MakeLootKeeper();
 	// Before the first content-ready, so that every creature stood up can hunt.
 	if (!HuntKeeper)
 	{
@@ -203,6 +204,41 @@ void AVandrelGameMode::StartDedicatedZone()
 	{
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: periodic position saves are off"), *RegionText());
 	}
+}
+
+void AVandrelGameMode::MakeLootKeeper()
+{
+	UWorld* World = GetWorld();
+	if (LootKeeper || World == nullptr)
+	{
+		return;
+	}
+	// A looted item reaches the bag by the one bag read; an emptied body
+	// lingers as long as a body without a corpse does.
+	FVandrelLoot::FSettings Settings;
+	Settings.AfterTake =
+	    [WeakThis = TWeakObjectPtr<AVandrelGameMode>(this)](AVandrelPlayerController* Controller)
+	{
+		if (AVandrelGameMode* GameMode = WeakThis.Get())
+		{
+			GameMode->RequestBag(Controller);
+		}
+	};
+	Settings.NetworkLingerSeconds = 3.0f;
+	LootKeeper =
+	    MakeShared<FVandrelLoot>(TWeakObjectPtr<AVandrelGameMode>(this), RegionId, std::move(Settings));
+	// Well under the draw's one-second delay and the first back-off step.
+	const TWeakPtr<FVandrelLoot> WeakKeeper = LootKeeper;
+	World->GetTimerManager().SetTimerGuarded(
+	    LootTimer,
+	    [WeakKeeper]
+	    {
+		    if (const TSharedPtr<FVandrelLoot> Keeper = WeakKeeper.Pin())
+		    {
+			    Keeper->Pump();
+		    }
+	    },
+	    [WeakKeeper] { return WeakKeeper.IsValid(); }, this, 0.25f, true);
 }
 
 void AVandrelGameMode::StartBeacon()

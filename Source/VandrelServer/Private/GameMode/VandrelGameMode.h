@@ -246,6 +246,7 @@ public:
 	bool HasGatherKeeper() const { return GatherKeeper.IsValid(); }
 	bool HasQuestZoneKeeper() const { return QuestZoneKeeper.IsValid(); }
 	bool HasLootKeeper() const { return LootKeeper.IsValid(); }
+	const FVandrelLoot* GetLootKeeper() const { return LootKeeper.Get(); }
 	// The standing person whose id is NpcId; null for None, without a world or
 	// when nobody stands so.
 	AVandrelNpc* FindPersonActor(FName NpcId) const;
@@ -676,6 +677,8 @@ private:
 	// hosts without a prober), and an address that is not one makes none with
 	// an Error.
 	void StartBeacon();
+	// The loot keeper of a dedicated zone, with its pump.
+	void MakeLootKeeper();
 	static constexpr int32 DefaultBeaconPort = 7790;
 	static constexpr float DefaultBeaconStaleSeconds = 60.0f;
 
@@ -780,7 +783,8 @@ private:
 	TSharedPtr<FVandrelQuestZone> QuestZoneKeeper;
 	FTimerHandle ExploreTimer;
 	TSharedPtr<FVandrelEquipZone> EquipKeeper;
-	TUniquePtr<FVandrelLoot> LootKeeper;
+	TSharedPtr<FVandrelLoot> LootKeeper;
+	FTimerHandle LootTimer;
 	TSharedPtr<FVandrelHunters> HuntKeeper;
 
 	// Admission, seating and resume.

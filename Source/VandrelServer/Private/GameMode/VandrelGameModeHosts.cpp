@@ -8,6 +8,7 @@
 #include "VandrelChatRefusalDetails.h"
 #include "VandrelCraftResult.h"
 #include "VandrelGameMode.h"
+#include "VandrelLoot.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelPlayerController.h"
 #include "VandrelServerLog.h"
@@ -67,9 +68,14 @@ void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrel
 void AVandrelGameMode::RequestLoot(APlayerController* Requester, EVandrelLootAct Act,
                                    AVandrelCreature* Corpse, int64 RollId)
 {
-	// Only a dedicated zone keeps corpses; with a keeper the loot feature
-	// answers, and until it does the request is refused the same way.
+	// Only a dedicated zone keeps corpses: without the keeper every request
+	// is refused at once, uncounted.
 	NoteStep(TEXT("RequestLoot"));
+	if (LootKeeper)
+	{
+		LootKeeper->JudgeLootRequest(Requester, Act, Corpse, RollId);
+		return;
+	}
 	if (AVandrelPlayerController* Controller = GameController(Requester))
 	{
 		Controller->ClientLootAnswered(FVandrelLootAnswer::Refusal(

@@ -12,6 +12,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelCreature.h"
 #include "VandrelGameMode.h"
+#include "VandrelLoot.h"
 #include "VandrelPlayerState.h"
 #include "VandrelServerLog.h"
 #include "VandrelTelemetryClient.h"
@@ -164,8 +165,11 @@ FVandrelHoldResult FVandrelRespawn::Hold(int32 Key, const FVandrelZoneDown& Down
 	{
 		Result.StampedRows = Stamper(Down.CharacterId);
 	}
-	// The loot keeper keeps no takes of its own yet, so none is ever in flight.
-	(void)Loot;
+	// A take on the wire stays there: its answer is applied as for any taker.
+	if (Loot != nullptr && !Down.CharacterId.IsEmpty())
+	{
+		Result.TakesInFlight = Loot->CountTakesInFlight(Down.CharacterId);
+	}
 	if (!bRowsCanWake)
 	{
 		Result.bNoRow = true;

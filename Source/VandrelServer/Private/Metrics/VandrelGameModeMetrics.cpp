@@ -18,6 +18,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelHunters.h"
 #include "VandrelJournalClient.h"
+#include "VandrelLoot.h"
 #include "VandrelPools.h"
 #include "VandrelQuestWords.h"
 #include "VandrelRespawn.h"
@@ -425,7 +426,10 @@ FString AVandrelGameMode::BuildMetricsPage()
 		}
 	}
 
-	// The loot keeper's families come with its writer.
+	if (LootKeeper)
+	{
+		LootKeeper->WriteRowMetrics(Page, Region);
+	}
 	WriteSessionMetrics(Page, Region);
 	if (HuntKeeper)
 	{

@@ -116,6 +116,10 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	// Its cast in flight (counted interrupted), its loadout and the rest of its
 	// fighting.
 	ForgetCombatOf(Controller);
+	if (LootKeeper)
+	{
+		LootKeeper->ForgetController(Controller);
+	}
 	LeaveChat(Controller);
 	int32 Connected = 0;
 	if (const UWorld* World = GetWorld())

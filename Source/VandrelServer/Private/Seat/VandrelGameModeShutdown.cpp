@@ -12,6 +12,7 @@
 #include "HAL/PlatformTime.h"
 #include "VandrelEncounterClient.h"
 #include "VandrelGameMode.h"
+#include "VandrelLoot.h"
 #include "VandrelLootClient.h"
 #include "VandrelServerLog.h"
 #include "VandrelSheetClient.h"
@@ -52,9 +53,13 @@ void AVandrelGameMode::ShutDownZone(UWorld* World)
 		}
 	}
 	// The fights still open end here, before the drain, so that their
-	// resolutions are waited for; the corpses still lying end here once the
-	// loot keeper comes; the sessions end now.
+	// resolutions are waited for; so do the corpses still lying, whose
+	// forfeits and links the drain waits for too; the sessions end now.
 	AbandonOpenFights();
+	if (LootKeeper)
+	{
+		LootKeeper->EndAllCorpses();
+	}
 	EndAllSessions();
 	// The queue lives only in memory: one last pass gives every unsettled
 	// claim its chance, and the drain waits for its answers too.
