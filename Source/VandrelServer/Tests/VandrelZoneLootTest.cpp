@@ -824,6 +824,12 @@ TEST_F(VandrelZoneLoot, APressIsJudgedInOrderOnTheGroundPlaneAndAnswersWhatItCou
 	EXPECT_EQ(Keeper()->GetCounters().Grants.NotSent, 2);
 	EXPECT_EQ(Keeper()->GetCounters().OpensListed, 1);
 	EXPECT_EQ(Keeper()->GetCounters().OpensRefused, 2);
+
+	// A player who leaves takes their attempt count along.
+	EXPECT_EQ(Keeper()->NumAttemptRecords(), 2);
+	Leave(Stranger.Controller);
+	Leave(Hunter.Controller);
+	EXPECT_EQ(Keeper()->NumAttemptRecords(), 0);
 }
 
 TEST_F(VandrelZoneLoot, AReachRowOfNoneRefusesEveryPressWarnedOnceAndAZoneWithoutAKeeperHasNoLootHost)

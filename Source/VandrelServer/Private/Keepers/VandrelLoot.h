@@ -107,6 +107,7 @@ public:
 	FName GetRegionId() const { return RegionId; }
 	const FVandrelCorpseLedger& GetLedger() const { return Corpses; }
 	const FVandrelLootCounters& GetCounters() const { return Counters; }
+	int32 NumAttemptRecords() const { return AttemptsByController.Num(); }
 
 private:
 	UVandrelContentClient* GetContent() const;
