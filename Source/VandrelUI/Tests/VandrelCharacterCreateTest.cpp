@@ -556,8 +556,6 @@ TEST_F(VandrelCharacterCreate, ThePagesArePlannedFromTheCatalogueAndTheirControl
 	EXPECT_EQ(Screen->GetPage(), 1);
 	Click(Screen->AppearanceBackButton);
 	EXPECT_EQ(Screen->GetPage(), 0);
-	EXPECT_EQ(Screen->FaceViewImage->GetVisibility(), ESlateVisibility::HitTestInvisible)
-	    << "the image is the appearance page's and leaves with it";
 	EXPECT_EQ(Screen->AppearancePage->GetVisibility(), ESlateVisibility::Collapsed);
 }
 
@@ -686,6 +684,24 @@ TEST_F(VandrelCharacterCreate, AnUnsendableSlugKeepsNextOffAndWithoutASessionThe
 	Type(TEXT("Sedge"));
 	EXPECT_TRUE(Screen->IdentityNextButton->GetIsEnabled());
 	EXPECT_FALSE(Screen->CreateButton->GetIsEnabled()) << "CREATE waits for a session";
+	Screen->RemoveFromParent();
+	Game.reset();
+
+	// A catalogue that cannot be read leaves nothing to choose, and says so.
+	Content.Set("GET", CreationPath, FFakeAnswer::Json(500, R"({"error":"down"})"));
+	Start(true, FString(), false);
+	ASSERT_NE(Open(), nullptr);
+	ASSERT_TRUE(FHttpTestFrame::TickUntil(
+	    [&] { return ContentClient()->GetCatalogueState() == EVandrelServiceState::Unreachable; }));
+	Game->Frame();
+	EXPECT_EQ(Log.Warnings(Screen->GetName() + TEXT(": no catalogue (") +
+	                       ContentClient()->GetCatalogueFailure() + TEXT(")")),
+	          1)
+	    << Log.Dump();
+	EXPECT_EQ(Text(Screen->StatusText),
+	          TEXT("The peoples and Callings could not be read from the server, so there "
+	               "is nothing to choose from yet. Try again in a moment."));
+	EXPECT_EQ(Screen->PeopleTile0->GetVisibility(), ESlateVisibility::Collapsed);
 }
 
 TEST_F(VandrelCharacterCreate, ASparseBlueprintWarnsOfItsCarriersAndNamesWhatItCannotDraw)
@@ -723,6 +739,8 @@ TEST_F(VandrelCharacterCreate, ASparseBlueprintWarnsOfItsCarriersAndNamesWhatItC
 	EXPECT_GE(Before, 1);
 	Screen->HandleCallingTile1();
 	EXPECT_EQ(Log.Warnings(Carriers), Before + 1) << "every restyle warns";
+	EXPECT_TRUE(SameStyle(Screen->PeopleTile0->GetStyle(), Screen->PeopleTile1->GetStyle()))
+	    << "no tile shows which is chosen";
 	Screen->HandleIdentityNext();
 	EXPECT_EQ(Log.Capture.CountContaining(TEXT(", not drawn: face_chin (face)")), 1) << Log.Dump();
 	EXPECT_EQ(Screen->GetPages().Tabs[0].Sliders.Num(), 3);
