@@ -436,6 +436,15 @@ TEST_F(VandrelCharacterCreate, TheCommandShowsTheScreenWithItsOptionsAndTheNameA
 	EXPECT_TRUE(SameStyle(Screen->AppearanceNextButton->GetStyle(), OwnAppearanceNext));
 	EXPECT_EQ(Text(Screen->PeopleTile0Label), TEXT("Savfolk"));
 	EXPECT_EQ(Screen->GetChosenPeople(), 1) << "askatna is on both sides and stays chosen";
+	Click(Screen->CallingTile1);
+	EXPECT_EQ(Screen->GetChosenCalling(), 1);
+	EXPECT_EQ(Text(Screen->CallingDescriptionText), TEXT(""));
+	ContentClient()->RefreshCatalogue();
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return !ContentClient()->IsCatalogueInFlight(); }));
+	Game->Frame();
+	EXPECT_EQ(Log.Count(Name + TEXT(": catalogue arrived, 2 people(s), 3 calling(s)")), 1) << Log.Dump();
+	EXPECT_EQ(Screen->GetChosenPeople(), 1) << "a new catalogue keeps the choices it still holds";
+	EXPECT_EQ(Screen->GetChosenCalling(), 1);
 	EXPECT_EQ(Log.Warnings(
 	              Name + TEXT(": no selection carriers in this Blueprint, so no tile shows which is chosen; "
 	                          "run game/Scripts/make-widget-blueprints")),

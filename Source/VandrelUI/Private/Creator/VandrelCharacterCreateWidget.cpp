@@ -329,14 +329,18 @@ void UVandrelCharacterCreateWidget::SetStatusText(const FText& Text)
 
 void UVandrelCharacterCreateWidget::RefreshCatalogue()
 {
-	Peoples.Reset();
+	// The shown lists stay until the filters rebuild them, so a choice whose slug
+	// the new catalogue still holds stays chosen.
 	AllPeoples.Reset();
-	Callings.Reset();
 	AllCallings.Reset();
 	bCatalogueReady = false;
 	const UVandrelContentClient* Content = ContentClientOf(*this);
 	if (Content == nullptr)
 	{
+		Peoples.Reset();
+		Callings.Reset();
+		ChosenPeople = INDEX_NONE;
+		ChosenCalling = INDEX_NONE;
 		UE_LOG(LogVandrelUI, Error,
 		       TEXT("no UVandrelContentClient on the game instance, so there is no catalogue to choose from "
 		            "in this "
@@ -495,18 +499,6 @@ void UVandrelCharacterCreateWidget::FillIdentityTiles()
 	}
 	RefreshSelectionStyles();
 	WriteCaptions();
-}
-
-void UVandrelCharacterCreateWidget::SetTileArtAll()
-{
-	for (int32 Tile = 0; Tile < PeopleTileCount && Tile < Peoples.Num(); ++Tile)
-	{
-		SetTileArt(PeopleTile(Tile), Peoples[Tile], TEXT("T_People_"));
-	}
-	for (int32 Tile = 0; Tile < CallingTileCount && Tile < Callings.Num(); ++Tile)
-	{
-		SetTileArt(CallingTile(Tile), Callings[Tile], TEXT("T_Calling_"));
-	}
 }
 
 void UVandrelCharacterCreateWidget::SetTileArt(UButton* Tile, const FVandrelCreationOption& Option,

@@ -182,7 +182,6 @@ public:
 	void WriteCreatorLines();
 	void SetTextOf(const FString& WidgetName, const FString& Text);
 	void SetTileArt(UButton* Tile, const FVandrelCreationOption& Option, const TCHAR* TexturePrefix);
-	void SetTileArtAll();
 	void RefreshRosterCount();
 	void RefreshNameHint();
 	void RefreshButtons();
