@@ -126,3 +126,30 @@ TEST_F(ConfigPropertyTest, SaveConfigWritesTheSavedLayerAndANewObjectReadsItBack
 	EXPECT_EQ(Again->BaseUrl, TEXT("https://svc.example.invalid//v1"));
 	Again->ConditionalBeginDestroy();
 }
+
+TEST_F(ConfigPropertyTest, AClassMadeFromDataReadsAndSavesItsNativeAncestorsSection)
+{
+	UClass* Screen = UClass::MakeDataClass(UTestThing::StaticClass(), TEXT("WBP_ConfigScreen_C"),
+	                                       TEXT("/Game/UI/WBP_ConfigScreen"));
+	ASSERT_NE(Screen, nullptr);
+	UClass* Nested = UClass::MakeDataClass(Screen, TEXT("WBP_ConfigScreenChild_C"),
+	                                       TEXT("/Game/UI/WBP_ConfigScreenChild"));
+	ASSERT_NE(Nested, nullptr);
+	for (UClass* Class : {Screen, Nested})
+	{
+		UTestThing* Thing = NewObject<UTestThing>(nullptr, Class);
+		EXPECT_EQ(Thing->MaxPlayers, 64) << Class->GetName().ToUtf8();
+		EXPECT_EQ(Thing->BaseUrl, TEXT("https://svc.example.invalid//v1"));
+		Thing->ConditionalBeginDestroy();
+	}
+	UTestThing* Thing = NewObject<UTestThing>(nullptr, Nested);
+	Thing->MaxPlayers = 9;
+	Thing->SaveConfig();
+	Thing->ConditionalBeginDestroy();
+	Reload();
+	UTestThing* Native = NewObject<UTestThing>();
+	EXPECT_EQ(Native->MaxPlayers, 9) << "the data class saved somewhere the native class does not read";
+	Native->ConditionalBeginDestroy();
+	FString Own;
+	EXPECT_FALSE(GConfig->GetString(*Nested->GetPathName(), TEXT("MaxPlayers"), Own, TEXT("Game")));
+}

@@ -8,6 +8,7 @@
 #include "Components/TextBlock.h"
 #include "Framework/Application/SlateApplication.h"
 #include "InputCoreTypes.h"
+#include "Misc/CommandLine.h"
 #include "UObject/CoreUObjectDelegates.h"
 #include "UnrealClient.h"
 #include "VandrelMainMenuWidget.h"
@@ -79,8 +80,11 @@ FSlateRect RectOf(const UWidget* Widget)
 }
 } // namespace
 
-TEST(VandrelMainMenuPicture, WithNoSignInCardTheMenuDrawsItsErrorInsideTheFittedFrame)
+TEST(VandrelMainMenuPicture, WithNoPlayScreenTheMenuDrawsItsErrorInsideTheFittedFrame)
 {
+	// The play screen is not in this build's Blueprint yet: forcing it shows the error.
+	const FString Saved = FCommandLine::Get();
+	FCommandLine::Set(*(Saved + TEXT(" -VandrelScreen=Play")));
 	const FVector2D Design(1913.0, 1076.0);
 	for (const FIntPoint Size : {FIntPoint(1280, 720), FIntPoint(2560, 1080)})
 	{
@@ -93,7 +97,7 @@ TEST(VandrelMainMenuPicture, WithNoSignInCardTheMenuDrawsItsErrorInsideTheFitted
 		ASSERT_NE(Menu, nullptr) << Log.Dump();
 		Game.Frame(3);
 		EXPECT_EQ(
-		    Log.Errors(TEXT("main menu: LoginWidgetClass is not set on this widget Blueprint, so that screen "
+		    Log.Errors(TEXT("main menu: PlayWidgetClass is not set on this widget Blueprint, so that screen "
 		                    "cannot be shown")),
 		    1)
 		    << Where;
@@ -138,6 +142,7 @@ TEST(VandrelMainMenuPicture, WithNoSignInCardTheMenuDrawsItsErrorInsideTheFitted
 			EXPECT_GT(Slot->GetPadding().Left, 300.0f);
 		}
 	}
+	FCommandLine::Set(*Saved);
 }
 
 TEST(VandrelMainMenuPicture, SettingsHoldsTheScreenUntilClosedAndThenShowsTheMovedDecision)
@@ -149,6 +154,8 @@ TEST(VandrelMainMenuPicture, SettingsHoldsTheScreenUntilClosedAndThenShowsTheMov
 	    CreateWidget<UVandrelMainMenuWidget>(Game.PC, Shell->GetShellWidgetClass());
 	ASSERT_NE(Menu, nullptr);
 	Menu->SettingsWidgetClass = UUserWidget::StaticClass();
+	// Without its sign-in card the menu has nothing to show before a sign-in.
+	Menu->LoginWidgetClass = nullptr;
 	Menu->AddToViewport(0);
 	ASSERT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Unavailable);
 

@@ -18,6 +18,7 @@
 #include "VandrelCharacterClient.h"
 #include "VandrelContentClient.h"
 #include "VandrelLocalPlayer.h"
+#include "VandrelLoginWidget.h"
 #include "VandrelMainMenuWidget.h"
 #include "VandrelMenuRules.h"
 #include "VandrelMenuShell.h"
@@ -150,11 +151,9 @@ TEST_F(VandrelMainMenu, ASignInReadsTheRosterBeforeAnyScreenIsDecided)
 	                   "screen 0")),
 	    1)
 	    << Log.Dump();
-	EXPECT_EQ(
-	    Log.Errors(TEXT("main menu: LoginWidgetClass is not set on this widget Blueprint, so that screen "
-	                    "cannot be shown")),
-	    1);
-	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Unavailable);
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Login);
+	EXPECT_NE(Cast<UVandrelLoginWidget>(Menu->GetScreenWidget()), nullptr)
+	    << "the sign-in card is the Blueprint's";
 
 	Character.Hold(RosterPath);
 	AuthClient()->LogInAsPlayer(TEXT("reed@vandrel.test"), TEXT("pw"));
@@ -270,7 +269,7 @@ TEST_F(VandrelMainMenu, EveryShowingAsksForTheContentVersionAndBindsItsEventsOnc
 	Menu->SettingsButton->OnClicked.Broadcast();
 	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Settings) << Log.Dump();
 	Menu->SettingsButton->OnClicked.Broadcast();
-	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Unavailable);
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Login);
 	Character.Set("GET", RosterPath, FFakeAnswer::Json(200, RosterOf(2)));
 	ASSERT_TRUE(SignIn());
 	EXPECT_EQ(
@@ -317,7 +316,7 @@ TEST_F(VandrelMainMenu, SettingsInsideTheMenuAreBuiltWithoutCloseAndEscapeGoesBa
 
 	// Escape goes to the menu, which puts back the screen it remembered.
 	Escape();
-	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Unavailable) << Log.Dump();
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Login) << Log.Dump();
 	EXPECT_FALSE(Screen->IsConstructed());
 
 	// A roster answer while the screen is open moves the decision; Escape then
@@ -333,7 +332,7 @@ TEST_F(VandrelMainMenu, SettingsInsideTheMenuAreBuiltWithoutCloseAndEscapeGoesBa
 	    Log.Count(FString::Printf(TEXT("main menu: settings closed, and the decision moved while it was "
 	                                   "open (screen %d rather than the remembered %d)"),
 	                              static_cast<int32>(EVandrelMenuScreen::CharacterSelect),
-	                              static_cast<int32>(EVandrelMenuScreen::Unavailable))),
+	                              static_cast<int32>(EVandrelMenuScreen::Login))),
 	    1)
 	    << Log.Dump();
 	EXPECT_NE(Menu->GetCurrentScreen(), EVandrelMenuScreen::Settings) << Log.Dump();
@@ -415,10 +414,9 @@ TEST_F(VandrelMainMenu, ARosterWithAnotherRowEndsTheRequestForTheCreator)
 	              TEXT("main menu: NotifySignedIn called with an empty account id -- treating it as a failed "
 	                   "sign-in")),
 	          1);
-	// (The status line then says the sign-in screen is missing from this build.)
 	EXPECT_EQ(Log.Warnings(TEXT("main menu: Sign-in did not return an account.")), 1);
 	EXPECT_EQ(Menu->GetCharacterCount(), 0);
-	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Unavailable);
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Login);
 }
 
 TEST_F(VandrelMainMenu, AJoinFailureIsShownOnceOnTheNextShowing)

@@ -1,9 +1,26 @@
 // Config properties: read after the constructor, saved on request.
+//
+// A class made from data (a widget Blueprint's) reads and saves the section of
+// its nearest C++ ancestor: the settings written for a screen's class reach
+// the screen its Blueprint makes, and a saved value lands where it is read.
 
 #include "Misc/ConfigCacheIni.h"
 #include "UObject/Object.h"
 #include "UObject/ObjectLog.h"
 #include "UObject/Property.h"
+
+namespace
+{
+FString SectionOf(const UClass* Class)
+{
+	const UClass* Native = Class;
+	while (Native->GetModuleName().IsNone() && Native->GetSuperClass() != nullptr)
+	{
+		Native = Native->GetSuperClass();
+	}
+	return Native->GetConfigSection();
+}
+} // namespace
 
 void UObject::LoadConfig()
 {
@@ -11,7 +28,7 @@ void UObject::LoadConfig()
 	{
 		return;
 	}
-	const FString Section = ClassPrivate->GetConfigSection();
+	const FString Section = SectionOf(ClassPrivate);
 	const FString File = ClassPrivate->GetConfigName().ToString();
 	for (FProperty* Property : ClassPrivate->GetConfigProperties())
 	{
@@ -52,7 +69,7 @@ void UObject::SaveConfig()
 	{
 		return;
 	}
-	const FString Section = ClassPrivate->GetConfigSection();
+	const FString Section = SectionOf(ClassPrivate);
 	const FString File = ClassPrivate->GetConfigName().ToString();
 	bool bWrote = false;
 	for (FProperty* Property : ClassPrivate->GetConfigProperties())

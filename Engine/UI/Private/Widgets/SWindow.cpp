@@ -1,5 +1,8 @@
 #include "Widgets/SWindow.h"
 
+#include "Framework/Application/GameWindow.h"
+#include "Framework/Application/SlateApplication.h"
+
 SWindow::SWindow(const FVector2D& InClientSize, const FString& InTitle)
     : ClientSize(InClientSize), Title(InTitle)
 {
@@ -9,6 +12,19 @@ void SWindow::SetContent(const TSharedRef<SWidget>& InContent)
 {
 	Content = InContent;
 	Invalidate(EInvalidateWidgetReason::ChildOrder);
+}
+
+void SWindow::Minimize()
+{
+	bMinimized = true;
+	if (!FSlateApplication::IsInitialized() || FSlateApplication::Get().GetGameWindow().Get() != this)
+	{
+		return;
+	}
+	if (IGameWindow* Platform = FSlateApplication::Get().GetPlatformWindow())
+	{
+		Platform->Minimize();
+	}
 }
 
 void SWindow::Resize(const FVector2D& NewClientSize)

@@ -245,6 +245,8 @@ public:
 		}
 	}
 
+	void Minimize() override { SDL_MinimizeWindow(Window); }
+
 private:
 	void Resize(int Width, int Height)
 	{

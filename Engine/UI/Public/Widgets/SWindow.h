@@ -16,6 +16,10 @@ public:
 	FVector2D GetSizeInScreen() const { return ClientSize; }
 	void Resize(const FVector2D& NewClientSize);
 	const FString& GetTitle() const { return Title; }
+	// Minimises the window: the game window asks its desktop window, when one
+	// is open, to minimise; headless only the flag changes.
+	void Minimize();
+	bool IsWindowMinimized() const { return bMinimized; }
 	// The window's own geometry: its client area at the screen's origin, scale 1.
 	FGeometry GetWindowGeometryInScreen() const;
 
@@ -35,4 +39,5 @@ private:
 	FVector2D ClientSize;
 	FString Title;
 	TSharedPtr<SWidget> Content;
+	bool bMinimized = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Blueprint/WidgetBlueprintLibrary.h"
 #include "Blueprint/WidgetTree.h"
+#include "Components/Border.h"
 #include "Components/Button.h"
 #include "Components/HorizontalBoxSlot.h"
 #include "Components/OverlaySlot.h"
@@ -34,6 +35,13 @@ IMPLEMENT_VANDREL_CLASS(UVandrelMainMenuWidget, VandrelUI)
 	Class.ConfigFile(TEXT("Game"))
 	    .Config(TEXT("ZoneAddress"), &UVandrelMainMenuWidget::ZoneAddress)
 	    .Config(TEXT("RealmName"), &UVandrelMainMenuWidget::RealmName)
+	    .Config(TEXT("WebsiteUrl"), &UVandrelMainMenuWidget::WebsiteUrl)
+	    .Config(TEXT("LegalUrl"), &UVandrelMainMenuWidget::LegalUrl)
+	    .Config(TEXT("SupportUrl"), &UVandrelMainMenuWidget::SupportUrl)
+	    .Config(TEXT("DiscordUrl"), &UVandrelMainMenuWidget::DiscordUrl)
+	    .Config(TEXT("XUrl"), &UVandrelMainMenuWidget::XUrl)
+	    .Config(TEXT("YouTubeUrl"), &UVandrelMainMenuWidget::YouTubeUrl)
+	    .Config(TEXT("TwitchUrl"), &UVandrelMainMenuWidget::TwitchUrl)
 	    .Property(TEXT("LoginWidgetClass"), &UVandrelMainMenuWidget::LoginWidgetClass, CPF_None)
 	    .Property(TEXT("CharacterCreateWidgetClass"), &UVandrelMainMenuWidget::CharacterCreateWidgetClass,
 	              CPF_None)
@@ -56,6 +64,24 @@ IMPLEMENT_VANDREL_CLASS(UVandrelMainMenuWidget, VandrelUI)
 	    .Property(TEXT("QuitButton"), &UVandrelMainMenuWidget::QuitButton, CPF_None)
 	    .Property(TEXT("MinimiseButton"), &UVandrelMainMenuWidget::MinimiseButton, CPF_None)
 	    .Property(TEXT("StatusText"), &UVandrelMainMenuWidget::StatusText, CPF_None)
+	    .Property(TEXT("VersionText"), &UVandrelMainMenuWidget::VersionText, CPF_None)
+	    .Property(TEXT("RealmText"), &UVandrelMainMenuWidget::RealmText, CPF_None)
+	    .Property(TEXT("ServiceStatusText"), &UVandrelMainMenuWidget::ServiceStatusText, CPF_None)
+	    .Property(TEXT("StatusTextOk"), &UVandrelMainMenuWidget::StatusTextOk, CPF_None)
+	    .Property(TEXT("StatusTextBad"), &UVandrelMainMenuWidget::StatusTextBad, CPF_None)
+	    .Property(TEXT("StatusDot"), &UVandrelMainMenuWidget::StatusDot, CPF_None)
+	    .Property(TEXT("StatusSwatchOk"), &UVandrelMainMenuWidget::StatusSwatchOk, CPF_None)
+	    .Property(TEXT("StatusSwatchBad"), &UVandrelMainMenuWidget::StatusSwatchBad, CPF_None)
+	    .Property(TEXT("WebsiteButton"), &UVandrelMainMenuWidget::WebsiteButton, CPF_None)
+	    .Property(TEXT("LegalButton"), &UVandrelMainMenuWidget::LegalButton, CPF_None)
+	    .Property(TEXT("TermsButton"), &UVandrelMainMenuWidget::TermsButton, CPF_None)
+	    .Property(TEXT("PrivacyButton"), &UVandrelMainMenuWidget::PrivacyButton, CPF_None)
+	    .Property(TEXT("TrademarksButton"), &UVandrelMainMenuWidget::TrademarksButton, CPF_None)
+	    .Property(TEXT("SupportButton"), &UVandrelMainMenuWidget::SupportButton, CPF_None)
+	    .Property(TEXT("DiscordButton"), &UVandrelMainMenuWidget::DiscordButton, CPF_None)
+	    .Property(TEXT("XButton"), &UVandrelMainMenuWidget::XButton, CPF_None)
+	    .Property(TEXT("YouTubeButton"), &UVandrelMainMenuWidget::YouTubeButton, CPF_None)
+	    .Property(TEXT("TwitchButton"), &UVandrelMainMenuWidget::TwitchButton, CPF_None)
 	    .Function(TEXT("DecideScreen"), &UVandrelMainMenuWidget::DecideScreen)
 	    .Function(TEXT("ApplyDecision"), &UVandrelMainMenuWidget::ApplyDecision)
 	    .Function(TEXT("GetCurrentScreen"), &UVandrelMainMenuWidget::GetCurrentScreen)
@@ -77,7 +103,24 @@ IMPLEMENT_VANDREL_CLASS(UVandrelMainMenuWidget, VandrelUI)
 	    .Function(TEXT("OpenSettings"), &UVandrelMainMenuWidget::OpenSettings)
 	    .Function(TEXT("CloseSettings"), &UVandrelMainMenuWidget::CloseSettings)
 	    .Function(TEXT("ToggleSettings"), &UVandrelMainMenuWidget::ToggleSettings)
-	    .Function(TEXT("HandleSettingsClicked"), &UVandrelMainMenuWidget::HandleSettingsClicked);
+	    .Function(TEXT("HandleSettingsClicked"), &UVandrelMainMenuWidget::HandleSettingsClicked)
+	    .Function(TEXT("Play"), &UVandrelMainMenuWidget::Play)
+	    .Function(TEXT("HandlePlayRequested"), &UVandrelMainMenuWidget::HandlePlayRequested)
+	    .Function(TEXT("HandleAdmissionTicketReady"), &UVandrelMainMenuWidget::HandleAdmissionTicketReady)
+	    .Function(TEXT("RefreshFooter"), &UVandrelMainMenuWidget::RefreshFooter)
+	    .Function(TEXT("HandleServiceStateChanged"), &UVandrelMainMenuWidget::HandleServiceStateChanged)
+	    .Function(TEXT("HandleRealmsChanged"), &UVandrelMainMenuWidget::HandleRealmsChanged)
+	    .Function(TEXT("HandleWebsiteClicked"), &UVandrelMainMenuWidget::HandleWebsiteClicked)
+	    .Function(TEXT("HandleLegalClicked"), &UVandrelMainMenuWidget::HandleLegalClicked)
+	    .Function(TEXT("HandleLegalPageClicked"), &UVandrelMainMenuWidget::HandleLegalPageClicked)
+	    .Function(TEXT("HandleSupportClicked"), &UVandrelMainMenuWidget::HandleSupportClicked)
+	    .Function(TEXT("HandleDiscordClicked"), &UVandrelMainMenuWidget::HandleDiscordClicked)
+	    .Function(TEXT("HandleXClicked"), &UVandrelMainMenuWidget::HandleXClicked)
+	    .Function(TEXT("HandleYouTubeClicked"), &UVandrelMainMenuWidget::HandleYouTubeClicked)
+	    .Function(TEXT("HandleTwitchClicked"), &UVandrelMainMenuWidget::HandleTwitchClicked)
+	    .Function(TEXT("HandleMinimiseClicked"), &UVandrelMainMenuWidget::HandleMinimiseClicked)
+	    .Function(TEXT("Quit"), &UVandrelMainMenuWidget::Quit)
+	    .Function(TEXT("HandleQuitClicked"), &UVandrelMainMenuWidget::HandleQuitClicked);
 }
 
 namespace
@@ -365,6 +408,7 @@ void UVandrelMainMenuWidget::NotifySignInFailed(const FText& Reason)
 
 void UVandrelMainMenuWidget::NotifySignedOut()
 {
+	ForgetAdmission();
 	AccountId.Empty();
 	CharacterCount = 0;
 	bLookChoicePending = false;
@@ -421,6 +465,7 @@ void UVandrelMainMenuWidget::ForgetSelection()
 void UVandrelMainMenuWidget::ForgetSession()
 {
 	UE_LOG(LogVandrelUI, Log, TEXT("main menu: the session is forgotten ahead of a departure"));
+	ForgetAdmission();
 	AccountId.Empty();
 	CharacterCount = 0;
 	ChosenCharacterId.Empty();
@@ -827,8 +872,10 @@ void UVandrelMainMenuWidget::ShowScreen(EVandrelMenuScreen Screen)
 		}
 		else
 		{
+			EVandrelZoneAddressSource Source = EVandrelZoneAddressSource::None;
+			const FString Zone = ChooseZoneAddress(Source);
 			SetStatus(FText::Format(NSLOCTEXT("Vandrel", "MenuReadyToPlay", "Signed in as {0}. Zone {1}."),
-			                        FText::FromString(AccountId), FText::FromString(ZoneAddress)),
+			                        FText::FromString(AccountId), FText::FromString(Zone)),
 			          false);
 		}
 	}
@@ -869,14 +916,23 @@ void UVandrelMainMenuWidget::NativeConstruct()
 {
 	UUserWidget::NativeConstruct();
 	SetIsFocusable(true);
+	ChooseLinks();
 	if (SettingsButton != nullptr)
 	{
 		SettingsButton->OnClicked.AddUniqueDynamic(this, &UVandrelMainMenuWidget::HandleSettingsClicked);
 	}
+	BindFooter(true);
 	UGameInstance* GameInstance = GetGameInstance();
 	if (UVandrelContentClient* Content = UGameInstance::GetSubsystem<UVandrelContentClient>(GameInstance))
 	{
+		Content->OnServiceStateChanged.AddUniqueDynamic(this,
+		                                                &UVandrelMainMenuWidget::HandleServiceStateChanged);
 		Content->Refresh();
+	}
+	if (UVandrelRealmDirectory* Realms = UGameInstance::GetSubsystem<UVandrelRealmDirectory>(GameInstance))
+	{
+		Realms->OnRealmsChanged.AddUniqueDynamic(this, &UVandrelMainMenuWidget::HandleRealmsChanged);
+		Realms->Refresh();
 	}
 	if (UVandrelAuthClient* Auth = UGameInstance::GetSubsystem<UVandrelAuthClient>(GameInstance))
 	{
@@ -894,6 +950,8 @@ void UVandrelMainMenuWidget::NativeConstruct()
 	{
 		Characters->OnCharactersChanged.AddUniqueDynamic(this,
 		                                                 &UVandrelMainMenuWidget::HandleCharactersChanged);
+		Characters->OnAdmissionTicketReady.AddUniqueDynamic(
+		    this, &UVandrelMainMenuWidget::HandleAdmissionTicketReady);
 	}
 	else
 	{
@@ -914,6 +972,7 @@ void UVandrelMainMenuWidget::NativeConstruct()
 		}
 	}
 	SetKeyboardFocus();
+	RefreshFooter();
 	ApplyDecision();
 	if (UVandrelLocalPlayer* Player = Cast<UVandrelLocalPlayer>(GetOwningLocalPlayer()))
 	{
@@ -933,7 +992,17 @@ void UVandrelMainMenuWidget::NativeDestruct()
 	{
 		SettingsButton->OnClicked.RemoveDynamic(this, &UVandrelMainMenuWidget::HandleSettingsClicked);
 	}
+	BindFooter(false);
 	UGameInstance* GameInstance = GetGameInstance();
+	if (UVandrelContentClient* Content = UGameInstance::GetSubsystem<UVandrelContentClient>(GameInstance))
+	{
+		Content->OnServiceStateChanged.RemoveDynamic(this,
+		                                             &UVandrelMainMenuWidget::HandleServiceStateChanged);
+	}
+	if (UVandrelRealmDirectory* Realms = UGameInstance::GetSubsystem<UVandrelRealmDirectory>(GameInstance))
+	{
+		Realms->OnRealmsChanged.RemoveDynamic(this, &UVandrelMainMenuWidget::HandleRealmsChanged);
+	}
 	if (UVandrelAuthClient* Auth = UGameInstance::GetSubsystem<UVandrelAuthClient>(GameInstance))
 	{
 		Auth->OnPlayerSignedIn.RemoveDynamic(this, &UVandrelMainMenuWidget::HandlePlayerSignedIn);
@@ -942,6 +1011,8 @@ void UVandrelMainMenuWidget::NativeDestruct()
 	        UGameInstance::GetSubsystem<UVandrelCharacterClient>(GameInstance))
 	{
 		Characters->OnCharactersChanged.RemoveDynamic(this, &UVandrelMainMenuWidget::HandleCharactersChanged);
+		Characters->OnAdmissionTicketReady.RemoveDynamic(this,
+		                                                 &UVandrelMainMenuWidget::HandleAdmissionTicketReady);
 	}
 	HandInputToGame();
 	UUserWidget::NativeDestruct();

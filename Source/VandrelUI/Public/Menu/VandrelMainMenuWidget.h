@@ -24,8 +24,12 @@
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelAuthTypes.h"
 #include "VandrelCharacterSummary.h"
+#include "VandrelContentClient.h"
 #include "VandrelMenuScreen.h"
+#include "VandrelRealmDirectory.h"
+#include "VandrelRealmNamePin.h"
 
+class UBorder;
 class UButton;
 class UPanelWidget;
 class UScaleBox;
@@ -53,6 +57,16 @@ public:
 	FString ZoneAddress;
 	FString RealmName;
 
+	// The link addresses, each chosen through the service-address pin at
+	// construction (Footer).
+	FString WebsiteUrl;
+	FString LegalUrl;
+	FString SupportUrl;
+	FString DiscordUrl;
+	FString XUrl;
+	FString YouTubeUrl;
+	FString TwitchUrl;
+
 	// Screen classes, set in the widget Blueprint.
 	TSubclassOf<UUserWidget> LoginWidgetClass;
 	TSubclassOf<UUserWidget> CharacterCreateWidgetClass;
@@ -76,6 +90,25 @@ public:
 	UButton* QuitButton = nullptr;
 	UButton* MinimiseButton = nullptr;
 	UTextBlock* StatusText = nullptr;
+	// The footer.
+	UTextBlock* VersionText = nullptr;
+	UTextBlock* RealmText = nullptr;
+	UTextBlock* ServiceStatusText = nullptr;
+	UTextBlock* StatusTextOk = nullptr;
+	UTextBlock* StatusTextBad = nullptr;
+	UBorder* StatusDot = nullptr;
+	UBorder* StatusSwatchOk = nullptr;
+	UBorder* StatusSwatchBad = nullptr;
+	UButton* WebsiteButton = nullptr;
+	UButton* LegalButton = nullptr;
+	UButton* TermsButton = nullptr;
+	UButton* PrivacyButton = nullptr;
+	UButton* TrademarksButton = nullptr;
+	UButton* SupportButton = nullptr;
+	UButton* DiscordButton = nullptr;
+	UButton* XButton = nullptr;
+	UButton* YouTubeButton = nullptr;
+	UButton* TwitchButton = nullptr;
 
 	// The decision.
 	EVandrelMenuScreen DecideScreen() const;
@@ -97,6 +130,34 @@ public:
 	void HandleChangeCharacterRequested();
 	void HandleCreationBack();
 	void HandleLookChoiceFinished(const FString& CharacterId, bool bConfirmed);
+
+	// PLAY and the realm (VandrelMainMenuPlay.cpp). The zone address comes from
+	// -VandrelZone=, else the offered realm, else the pinned ZoneAddress.
+	FString ChooseZoneAddress(EVandrelZoneAddressSource& OutSource) const;
+	FText GetRealmDisplayName() const;
+	void Play();
+	void HandlePlayRequested() { Play(); }
+	void HandleAdmissionTicketReady(bool bGranted, const FString& Reason);
+	// The character the outstanding or held admission was asked for; empty when none.
+	const FString& GetAdmissionCharacterId() const { return AdmissionCharacterId; }
+
+	// The footer (VandrelMainMenuFooter.cpp).
+	void RefreshFooter();
+	void HandleServiceStateChanged(EVandrelServiceState NewState);
+	void HandleRealmsChanged(EVandrelRealmListState State);
+	// Opens an http(s) address in the system browser; Label names it in the log.
+	void OpenLink(const FString& Address, const FString& Label);
+	void HandleWebsiteClicked();
+	void HandleLegalClicked();
+	void HandleLegalPageClicked();
+	void HandleSupportClicked();
+	void HandleDiscordClicked();
+	void HandleXClicked();
+	void HandleYouTubeClicked();
+	void HandleTwitchClicked();
+	void HandleMinimiseClicked();
+	void Quit();
+	void HandleQuitClicked() { Quit(); }
 
 	// Settings, entered and left only by request.
 	void OpenSettings();
@@ -138,6 +199,9 @@ private:
 	void ShowChrome(UWidget* Widget, bool bShow);
 	bool ShowPreview(EVandrelMenuScreen Screen);
 	void HandInputToGame();
+	void ChooseLinks();
+	void BindFooter(bool bBind);
+	void ForgetAdmission();
 
 	FString AccountId;
 	int32 CharacterCount = 0;
@@ -165,4 +229,6 @@ private:
 	double DesignWidth = 0.0;
 	double DesignHeight = 0.0;
 	int32 ScreenChanges = 0;
+	// The character PLAY asked an admission for: a ticket travels only with it.
+	FString AdmissionCharacterId;
 };

@@ -18,4 +18,5 @@ public:
 	virtual void Present(const FSlateImage& Image) = 0;
 	virtual FIntPoint GetClientSize() const = 0;
 	virtual void SetCursorVisible(bool bVisible) = 0;
+	virtual void Minimize() {}
 };

@@ -71,6 +71,8 @@ public:
 	TArray<TSharedRef<SWindow>> GetInteractiveTopLevelWindows() const;
 	// The game's window (made with the game viewport's widget), or null.
 	TSharedPtr<SWindow> GetGameWindow() const { return GameWindow; }
+	// The window the player is in: the game's window, or null.
+	TSharedPtr<SWindow> GetActiveTopLevelWindow() const { return GameWindow; }
 	// The window that shows Viewport's widget, made on first use at the viewport's size.
 	TSharedRef<SWindow> GetOrCreateGameWindow(UGameViewportClient* Viewport);
 
