@@ -249,8 +249,20 @@ TEST_F(VandrelLoginWidget, TheAuthServicesRefusalsAreWordedForThePlayer)
 		Game.reset();
 	}
 
-	// A refusal without words is said to be the service's fault.
+	// Any other refusal is shown as the auth client worded it.
+	Auth.Set("POST", LoginPath, FFakeAnswer::Json(401, R"({"error":"invalid_credentials"})"));
 	UVandrelLoginWidget* Login = StartCard();
+	ASSERT_NE(Login, nullptr);
+	Login->EmailBox->SetText(FText::FromString(TEXT("reed@vandrel.test")));
+	Login->PasswordBox->SetText(FText::FromString(TEXT("wrong")));
+	Login->Submit();
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return !Login->IsBusy(); }));
+	EXPECT_FALSE(Message().IsEmpty());
+	EXPECT_EQ(Log.Count(Login->GetName() + TEXT(": sign-in refused: ") + Message()), 1) << Log.Dump();
+	Game.reset();
+
+	// A refusal without words is said to be the service's fault.
+	Login = StartCard();
 	ASSERT_NE(Login, nullptr);
 	FVandrelAuthError Error;
 	Error.Failure = EVandrelAuthFailure::Refused;
@@ -262,6 +274,12 @@ TEST_F(VandrelLoginWidget, TheAuthServicesRefusalsAreWordedForThePlayer)
 	EXPECT_EQ(Message().ToUtf8(),
 	          "The account service refused the request and gave no reason. That is a fault in "
 	          "the service rather than in what you typed.");
+	EXPECT_EQ(Log.Errors(
+	              Login->GetName() +
+	              TEXT(": sign-in was refused and the account client reported no reason. The player is being "
+	                   "shown a message that says so, because a blank refusal is not something they can act "
+	                   "on")),
+	          1);
 	Error.Message = TEXT("That email address and password do not match an account.");
 	Login->HandleAuthFailed(Error);
 	EXPECT_EQ(Message().ToUtf8(),

@@ -8,9 +8,12 @@
 #include "Engine/EngineLoop.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Misc/FileHelper.h"
+#include "UnrealClient.h"
 #include "VandrelFrontEndTestSupport.h"
 #include "VandrelLocalPlayer.h"
 #include "Widgets/SWindow.h"
+
+#include <cmath>
 
 using namespace VandrelFrontEndTest;
 
@@ -40,6 +43,60 @@ protected:
 		Travelling->OwningGameInstance = Game->GameInstance;
 	}
 	FWorldContext* Travelling = nullptr;
+
+	// Pictures of the game window.
+	void TakePicture()
+	{
+		const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
+		    [&](int32 Width, int32 Height, const TArray<FColor>& Colors)
+		    {
+			    PictureWidth = Width;
+			    Picture = Colors;
+		    });
+		FScreenshotRequest::RequestScreenshot(true);
+		Game->Frame();
+		UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
+	}
+	FColor PixelAt(int32 X, int32 Y) const
+	{
+		const int32 Index = Y * PictureWidth + X;
+		return X >= 0 && Index >= 0 && Index < Picture.Num() ? Picture[Index] : FColor(0, 0, 0, 0);
+	}
+	static FSlateRect RectOf(const UWidget* Widget)
+	{
+		return Widget->GetCachedGeometry().GetLayoutBoundingRect();
+	}
+	FColor DotPixel()
+	{
+		Game->Frame();
+		TakePicture();
+		const FVector2D Middle = RectOf(Menu->StatusDot).GetCenter();
+		return PixelAt(static_cast<int32>(Middle.X), static_cast<int32>(Middle.Y));
+	}
+	// Pixels of Box near Ink: the text drawn in that colour.
+	int32 InkOf(const FSlateRect& Box, const FColor& Ink) const
+	{
+		int32 Count = 0;
+		for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
+		{
+			for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
+			{
+				Count += Near(PixelAt(X, Y), Ink, 12) ? 1 : 0;
+			}
+		}
+		return Count;
+	}
+	static bool Near(const FColor& Got, const FColor& Want, int32 Tolerance = 3)
+	{
+		return std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
+		       std::abs(Got.B - Want.B) <= Tolerance;
+	}
+	static std::string Describe(const FColor& Colour)
+	{
+		return std::to_string(Colour.R) + "," + std::to_string(Colour.G) + "," + std::to_string(Colour.B);
+	}
+	int32 PictureWidth = 0;
+	TArray<FColor> Picture;
 	FString Status() const
 	{
 		return Menu->StatusText != nullptr ? Menu->StatusText->GetText().ToString() : FString();
@@ -224,6 +281,12 @@ TEST_F(VandrelMainMenuPlay, TheFooterFollowsTheContentServiceInItsTemplatesColou
 	          Menu->StatusTextBad->GetColorAndOpacity().GetSpecifiedColor());
 	EXPECT_EQ(Menu->StatusDot->GetBrush().TintColor.GetSpecifiedColor(),
 	          Menu->StatusSwatchBad->GetBrush().TintColor.GetSpecifiedColor());
+	EXPECT_TRUE(
+	    Near(DotPixel(), Menu->StatusSwatchBad->GetBrush().TintColor.GetSpecifiedColor().ToFColor(true)))
+	    << Describe(DotPixel());
+	EXPECT_GT(InkOf(RectOf(Menu->ServiceStatusText),
+	                Menu->StatusTextBad->GetColorAndOpacity().GetSpecifiedColor().ToFColor(true)),
+	          10);
 	EXPECT_EQ(Menu->VersionText->GetText().ToString().Left(8), TEXT("Version "));
 	EXPECT_EQ(Menu->RealmText->GetText().ToString(), TEXT("Realm EU - Dezazar"));
 
@@ -241,6 +304,9 @@ TEST_F(VandrelMainMenuPlay, TheFooterFollowsTheContentServiceInItsTemplatesColou
 	          Menu->StatusTextOk->GetColorAndOpacity().GetSpecifiedColor());
 	EXPECT_EQ(Menu->StatusDot->GetBrush().TintColor.GetSpecifiedColor(),
 	          Menu->StatusSwatchOk->GetBrush().TintColor.GetSpecifiedColor());
+	EXPECT_TRUE(
+	    Near(DotPixel(), Menu->StatusSwatchOk->GetBrush().TintColor.GetSpecifiedColor().ToFColor(true)))
+	    << Describe(DotPixel());
 }
 
 TEST_F(VandrelMainMenuPlay, TheFootersLinksOpenOnlyHttpAddressesAndTheSocialButtonsFollowTheirs)
