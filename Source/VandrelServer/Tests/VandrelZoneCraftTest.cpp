@@ -501,6 +501,10 @@ TEST_F(VandrelZoneCraft, WithoutTheMovementRowOnlyDeathInterruptsAndDepartureCou
 	    1);
 	EXPECT_EQ(Log.CountContaining(TEXT("claim 41 (craft, -26 copper) for c-1 is queued")), 2);
 	EXPECT_TRUE(GameMode->InFlightCharacters.IsEmpty());
+	const std::vector<FFakeRequest> Posts = Received(*Character, "POST", CraftPath);
+	ASSERT_EQ(Posts.size(), 2u);
+	EXPECT_NE(Header(Posts[0], "Idempotency-Key"), Header(Posts[1], "Idempotency-Key"))
+	    << "a key per attempt";
 }
 
 TEST_F(VandrelZoneCraft, StationsAreJudgedByTheNearestOfTheirKindOnTheGroundPlane)

@@ -103,7 +103,9 @@ TEST_F(VandrelZoneCraftRoad, ACraftPressedByTheClientIsTimedSentToldSettledAndTh
 	    LineOf(Log, "zone dezazar: the craft of rcp_wpn_reed_bow for c-1 (attempt 1) ran ");
 	ASSERT_FALSE(Sent.empty()) << Log;
 	const double Ran = std::stod(Sent.substr(Sent.find(" ran ") + 5));
-	EXPECT_GE(Ran, 3.0) << Sent;
+	// Three seconds of the world's time; the line reads the platform clock, which may trail it by a frame.
+	EXPECT_GT(Ran, 2.9) << Sent;
+	EXPECT_LT(Ran, 4.0) << Sent;
 	size_t Crafts = 0;
 	size_t BagReads = 0;
 	for (const FFakeRequest& Request : Services.Character->GetRequests())
