@@ -296,16 +296,24 @@ TEST_F(VandrelGameModeStart, EveryContentVersionStandsTheZoneUpAgainInOrderAndRe
 	// whatever the creatures had to warn about), then the people's (after what
 	// the people had to warn about: the fixture's people name markers this map
 	// has no point for).
-	const std::vector<FString> StandUp = {
-	    ServerLine("", TEXT("zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204")),
-	    Step(TEXT("StandUpStations"))};
+	// The station a recipe names is reported by the first version only.
 	const TArray<FString> Captured = Log.GetLines();
 	int32 From = 0;
+	bool bFirst = true;
 	for (const int32 Version : {7, 8, 8})
 	{
 		std::vector<FString> Expected = {
-		    ServerLine("", FString::Printf(TEXT("zone dezazar reloaded to content version %d"), Version))};
-		Expected.insert(Expected.end(), StandUp.begin(), StandUp.end());
+		    ServerLine("", FString::Printf(TEXT("zone dezazar reloaded to content version %d"), Version)),
+		    ServerLine("", TEXT("zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204"))};
+		if (bFirst)
+		{
+			Expected.push_back(ServerLine(
+			    "Warning",
+			    TEXT("zone dezazar: recipes in content version 7 name station 'forge' and no actor in "
+			         "this world carries the tag 'station:forge'; every craft of such a recipe here "
+			         "is refused no_station (VDL-0214)")));
+			bFirst = false;
+		}
 		const std::vector<int32> At = Order(Expected, From);
 		for (size_t Index = 0; Index < At.size(); ++Index)
 		{

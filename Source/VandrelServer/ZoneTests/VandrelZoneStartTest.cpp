@@ -123,7 +123,6 @@ TEST_F(VandrelZoneStart, EveryContentVersionStandsTheZoneUpInOrderAndReachesACli
 		    "LogVandrel: zone dezazar now serving content version " + Version,
 		    "LogVandrelServer: zone dezazar reloaded to content version " + Version,
 		    "LogVandrelServer: zone dezazar: 3 spawn entries, 1.91 creatures/ha total, tick 1204",
-		    "LogVandrelServer: Verbose: zone dezazar: StandUpStations has nothing of its own to do yet",
 		    "LogVandrelServer: zone dezazar: creatures reconciled against content version " + Version + ": ",
 		    "LogVandrelServer: zone dezazar: people reconciled against content version " + Version +
 		        ": 0 standing"};
@@ -134,6 +133,11 @@ TEST_F(VandrelZoneStart, EveryContentVersionStandsTheZoneUpInOrderAndReachesACli
 			From = At + Line.size();
 		}
 	}
+	EXPECT_EQ(CountOf(Log,
+	                  "LogVandrelServer: Warning: zone dezazar: recipes in content version 7 name station "
+	                  "'forge' and no actor in this world carries the tag 'station:forge'"),
+	          1u)
+	    << "a station kind is reported once in the zone's life";
 	EXPECT_EQ(CountOf(Client->Log(), "now serving content version"), 1u)
 	    << "the client hears the version it joined at";
 }

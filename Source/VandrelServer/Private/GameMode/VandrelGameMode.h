@@ -72,6 +72,7 @@
 #include "VandrelVendorHost.h"
 #include "VandrelZoneChat.h"
 #include "VandrelZoneCombat.h"
+#include "VandrelZoneCraft.h"
 #include "VandrelZoneKeys.h"
 
 class APlayerStart;
@@ -103,6 +104,8 @@ struct FVandrelTalkAnswer;
 struct FVandrelLoadout;
 struct FVandrelHunters;
 struct FVandrelCreatureDefinition;
+struct FVandrelCraftOutcome;
+struct FVandrelTradeOutcome;
 class AVandrelCreature;
 
 class AVandrelGameMode : public AGameModeBase,
@@ -409,6 +412,58 @@ public:
 	TMap<FName, int64> CreatureSpawnRefusals;
 	TMap<FName, int64> CreatureResolutions;
 	double LandHectares = 0.0;
+
+	// ---- Crafting and its stations (Craft/), vendor trades (Vendor/).
+	// The first failing word of a craft request's facts, in the judgement's
+	// order (not_admitted, already_crafting, unknown_recipe); None to go on.
+	static FName CraftRefusalWord(bool bAdmitted, bool bCrafting, bool bInBundle);
+	// "interrupted" with the player's sentence when the crafter has no body,
+	// died or moved beyond the craft's limit; else null, the sentence emptied.
+	const TCHAR* JudgeCraftInterruption(const FVandrelZoneCraft& Craft, APlayerController* Controller,
+	                                    FString& OutSentence) const;
+	// The quarter-second check and the end of the craft time.
+	void CheckCraft(TWeakObjectPtr<APlayerController> WeakController);
+	void SendCraft(TWeakObjectPtr<APlayerController> WeakController);
+	// Clears both timers of the controller's craft and forgets it.
+	void EndCraft(APlayerController* Controller);
+	// Counts, logs and answers one refused craft (Controller may be null).
+	void RefuseCraft(APlayerController* Controller, FName RecipeId, int32 Attempt, FName Word,
+	                 const FString& Detail);
+	void HandleCraftAnswered(TWeakObjectPtr<APlayerController> WeakController, const FString& CharacterId,
+	                         const FVandrelCraftOutcome& Reply);
+	// A leaving player's craft: one still timing counts interrupted; its attempts go.
+	void ForgetCraftOf(APlayerController* Controller);
+	// True to let the craft go on; false when it has been refused already.
+	bool JudgeCraftStation(APlayerController* Controller, FName RecipeId, int32 Attempt, FName Station);
+	const FVandrelZoneCraft* FindCraft(APlayerController* Controller) const;
+	// Crafts whose controller still exists, timing or sent.
+	int32 CraftsInProgress() const;
+	// A craft or trade of the character on its way to character-service:
+	// counted per act, so the answer of one never frees the character while
+	// another is still on the wire.
+	void NoteActOnWire(const FString& CharacterId);
+	void NoteActAnswered(const FString& CharacterId);
+	bool IsActOnWire(const FString& CharacterId) const;
+	// Counts, logs and answers one refused trade (Controller may be null).
+	void RefuseVendorTrade(APlayerController* Controller, EVandrelVendorOperation Operation, FName VendorId,
+	                       int32 Attempt, FName Word, const FString& Detail);
+	// A word neither list knows counts as unknown, with a warning each time.
+	void CountVendorRefusal(FName Word);
+	void HandleVendorAnswered(TWeakObjectPtr<APlayerController> WeakController, const FString& CharacterId,
+	                          EVandrelVendorOperation Operation, FName VendorId, int32 Attempt,
+	                          const FString& Key, const FVandrelTradeOutcome& Outcome);
+	static constexpr float CraftCheckSeconds = 0.25f;
+	TVandrelPlayerMap<FVandrelZoneCraft> Crafts;
+	TVandrelPlayerMap<int32> CraftAttempts;
+	// Acts on the wire by character id (ignoring case).
+	TVandrelCharacterMap<int32> InFlightCharacters;
+	bool bSaidNoCraftInterruptRow = false;
+	// Shared with quest completions: whichever answer lacks a claim first says it.
+	bool bSaidNoMutationId = false;
+	TSet<FName> ReportedStations;
+	bool bSaidNoStationReachRow = false;
+	// Not cleared at logout.
+	TVandrelPlayerMap<int32> VendorAttempts;
 
 	// ---- Encounters (Encounters/): a fight opened at a creature's first hit
 	// and resolved exactly once.

@@ -6,20 +6,16 @@
 
 #include "VandrelChat.h"
 #include "VandrelChatRefusalDetails.h"
-#include "VandrelCraftResult.h"
 #include "VandrelGameMode.h"
 #include "VandrelLoot.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelPlayerController.h"
 #include "VandrelServerLog.h"
 #include "VandrelTalkRefusal.h"
-#include "VandrelVendorAnswer.h"
 
 namespace
 {
-const FName NoCraftHost(TEXT("no_craft_host"));
 const FName NoTalkHost(TEXT("no_talk_host"));
-const FName NoVendorHost(TEXT("no_vendor_host"));
 const FName NoLootHost(TEXT("no_loot_host"));
 
 AVandrelPlayerController* GameController(APlayerController* Requester)
@@ -28,22 +24,6 @@ AVandrelPlayerController* GameController(APlayerController* Requester)
 }
 } // namespace
 
-void AVandrelGameMode::RequestCraft(APlayerController* Requester, FName RecipeId)
-{
-	NoteStep(TEXT("RequestCraft"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientCraftAnswered(
-		    FVandrelCraftResult::Refusal(RecipeId, 0, NoCraftHost, TEXT("this zone does not craft yet")));
-	}
-}
-
-void AVandrelGameMode::CancelCraft(APlayerController*, FName)
-{
-	// No craft waits for its timer here, so there is nothing to answer.
-	NoteStep(TEXT("CancelCraft"));
-}
-
 void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId, FName, EVandrelTalkAct)
 {
 	NoteStep(TEXT("RequestTalkAct"));
@@ -51,17 +31,6 @@ void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId,
 	{
 		Controller->ClientTalkAnswered(
 		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
-	}
-}
-
-void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrelVendorOperation Operation,
-                                          FName VendorId, const FString&, int32)
-{
-	NoteStep(TEXT("RequestVendorTrade"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientVendorAnswered(FVandrelVendorAnswer::Refusal(Operation, VendorId, 0, NoVendorHost,
-		                                                               TEXT("this zone does not trade yet")));
 	}
 }
 

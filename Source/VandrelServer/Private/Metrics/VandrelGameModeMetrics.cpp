@@ -209,9 +209,8 @@ FString AVandrelGameMode::BuildMetricsPage()
 	    TEXT("Craft refusals a player was told, by the word they carried: the service's nine and the zone's "
 	         "own."),
 	    Joined(VandrelCraft::ServiceReasons(), VandrelCraft::ZoneReasons()), CraftRefusals, true);
-	// Crafting keeps no crafts in flight until it comes.
 	Single(Page, Region, TEXT("vandrel_zone_crafts_in_progress"), TEXT("gauge"),
-	       TEXT("Crafts whose timer is running or whose POST awaits an answer."), Whole(0));
+	       TEXT("Crafts whose timer is running or whose POST awaits an answer."), Whole(CraftsInProgress()));
 	Single(Page, Region, TEXT("vandrel_zone_craft_interrupt_distance_uu"), TEXT("gauge"),
 	       TEXT("The balance_config.craft_interrupt_distance_uu this zone judges a running craft against; 0 "
 	            "means "

@@ -116,6 +116,7 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	// Its cast in flight (counted interrupted), its loadout and the rest of its
 	// fighting.
 	ForgetCombatOf(Controller);
+	ForgetCraftOf(Controller);
 	if (LootKeeper)
 	{
 		LootKeeper->ForgetController(Controller);
@@ -138,5 +139,6 @@ int32 AVandrelGameMode::NumPlayerRecords() const
 	return ArrivalMarkers.Num() + AdmittedStatsVersions.Num() + ResumePositions.Num() + ChosenStarts.Num() +
 	       Loadouts.Num() + AttackAttempts.Num() + NextSwingAt.Num() + CastAttempts.Num() + Casts.Num() +
 	       Casters.Num() + RefusalLogGates.Num() + PositionSamples.Num() + ChatSeats.Num() +
-	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num();
+	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num() + Crafts.Num() +
+	       CraftAttempts.Num();
 }
