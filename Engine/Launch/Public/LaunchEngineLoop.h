@@ -112,7 +112,7 @@ private:
 // blocks every signal in a thread while it starts another), and under
 // ThreadSanitizer only once that thread next passes through the sanitizer's
 // runtime; a thread parked in a bare futex (a library's, or one the runtime
-// is still starting) may never do, and the signal went unheard.
+// is still starting) may never do, and the signal would go unheard.
 //
 // Made first thing in main, before any thread starts: it blocks the signals in
 // the calling thread, and every thread started after (the engine's, SDL's, the
@@ -120,6 +120,7 @@ private:
 // signal during the rest of the exit neither kills the process nor is heard.
 // A program started from this process inherits the mask too unless it is given
 // its own (posix_spawnattr_setsigmask).
+//
 // The listener's thread is named "ExitSignals"; while it waits it is the one
 // thread of the process that does not block the two signals.
 class FExitSignalListener
