@@ -50,7 +50,15 @@ set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
 # failed is tried again by every run of the tests. The libraries are linked
 # whole, as into the programs: classes register themselves at static
 # initialisation, and the parsers under test find every class a program has.
+#
+# The ThreadSanitizer build has no replays: a replay feeds one parser on one
+# thread, where there is no race to see, and its links (whole libraries, with
+# debugging information) are among the slowest of that build. The ordinary and
+# the AddressSanitizer builds replay every corpus.
 function(vandrel_fuzz_targets label)
+  if(VANDREL_SANITIZE_THREAD)
+    return()
+  endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/*Fuzz.cpp")
   set(whole)
   foreach(library ${ARGN})

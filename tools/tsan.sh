@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every test under ThreadSanitizer (build-tsan) and runs them all.
+# Builds every test under ThreadSanitizer (build-tsan) and runs them all: the
+# third run of tools/test.sh, which can be run alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}

@@ -28,6 +28,8 @@
 #include "UObject/UObjectGlobals.h"
 #include "Widgets/SViewport.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <csignal>
 
@@ -36,14 +38,8 @@ DEFINE_LOG_CATEGORY_STATIC(LogExit, Log, All);
 
 namespace
 {
-// Written by the signal handler, read by the loop: nothing else happens in the handler.
+// Written by the exit-signal listener's thread, read by the loop.
 std::atomic<int> GExitSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
-
-extern "C" void HandleExitSignal(int Signal)
-{
-	FEngineLaunch::RequestExitFromSignal(Signal);
-}
 
 const TCHAR* NetModeName(ENetMode Mode)
 {
@@ -414,13 +410,43 @@ void FEngineLaunch::Exit()
 	ConsoleDevice.reset();
 }
 
+FExitSignalListener::FExitSignalListener()
+{
+	sigemptyset(&Signals);
+	sigaddset(&Signals, SIGINT);
+	sigaddset(&Signals, SIGTERM);
+	pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
+	Listener = std::thread([this] { Listen(); });
+	pthread_setname_np(Listener.native_handle(), "ExitSignals");
+}
+
+FExitSignalListener::~FExitSignalListener()
+{
+	bClosing.store(true);
+	pthread_kill(Listener.native_handle(), SIGTERM);
+	Listener.join();
+}
+
+void FExitSignalListener::Listen()
+{
+	while (true)
+	{
+		int Signal = 0;
+		if (sigwait(&Signals, &Signal) != 0)
+		{
+			continue;
+		}
+		if (bClosing.load())
+		{
+			return;
+		}
+		FEngineLaunch::RequestExitFromSignal(Signal);
+	}
+}
+
 int32 GuardedMain(int ArgC, char** ArgV, FLaunchOptions Options)
 {
-	struct sigaction Action = {};
-	Action.sa_handler = &HandleExitSignal;
-	sigemptyset(&Action.sa_mask);
-	sigaction(SIGINT, &Action, nullptr);
-	sigaction(SIGTERM, &Action, nullptr);
+	const FExitSignalListener ExitSignals;
 
 	FCommandLine::SetFromArguments(ArgC, ArgV);
 	const FString CommandLine(FCommandLine::Get());

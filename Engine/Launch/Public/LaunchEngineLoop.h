@@ -35,7 +35,11 @@
 #include "Misc/EngineFlavour.h"
 #include "Templates/Function.h"
 
+#include <signal.h>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class FOutputDevice;
 class UGameInstance;
@@ -80,7 +84,7 @@ public:
 	// The frame length the loop keeps to, and whether frames are of fixed length.
 	static double GetFrameSeconds(EProcessFlavour Flavour, bool& bOutFixed);
 
-	// Set from a signal handler; the loop ends after the frame.
+	// Set by the exit-signal listener (FExitSignalListener); the loop ends after the frame.
 	static void RequestExitFromSignal(int Signal);
 	static bool ShouldExit();
 
@@ -100,6 +104,42 @@ private:
 	bool bExited = false;
 };
 
-// The whole program: installs the SIGINT/SIGTERM handlers, runs the steps above
-// and answers the exit code (0 after a clean stop, 1 when start-up failed).
+// SIGINT and SIGTERM for the whole process, taken by a thread of its own that
+// waits for them (sigwait) and passes each to RequestExitFromSignal. No signal
+// handler is installed: the process blocks both signals in every thread, so
+// that none but the listener can take them. A handler runs on whichever thread
+// the kernel hands the signal to, not always the main one (the C library
+// blocks every signal in a thread while it starts another), and under
+// ThreadSanitizer only once that thread next passes through the sanitizer's
+// runtime; a thread parked in a bare futex (a library's, or one the runtime
+// is still starting) may never do, and the signal would go unheard.
+//
+// Made first thing in main, before any thread starts: it blocks the signals in
+// the calling thread, and every thread started after (the engine's, SDL's, the
+// toolkit's) inherits the mask. They stay blocked after it is gone, so that a
+// signal during the rest of the exit neither kills the process nor is heard.
+// A program started from this process inherits the mask too unless it is given
+// its own (posix_spawnattr_setsigmask).
+//
+// The listener's thread is named "ExitSignals"; while it waits it is the one
+// thread of the process that does not block the two signals.
+class FExitSignalListener
+{
+public:
+	FExitSignalListener();
+	// Ends the listener: a SIGTERM directed at it alone wakes it.
+	~FExitSignalListener();
+	FExitSignalListener(const FExitSignalListener&) = delete;
+	FExitSignalListener& operator=(const FExitSignalListener&) = delete;
+
+private:
+	void Listen();
+
+	sigset_t Signals;
+	std::atomic<bool> bClosing{false};
+	std::thread Listener;
+};
+
+// The whole program: listens for SIGINT/SIGTERM (FExitSignalListener), runs the
+// steps above and answers the exit code (0 after a clean stop, 1 when start-up failed).
 int32 GuardedMain(int ArgC, char** ArgV, FLaunchOptions Options);

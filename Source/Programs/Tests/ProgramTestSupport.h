@@ -153,6 +153,7 @@ public:
 		return bExited && WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 	}
 	void Signal(int Number) const { kill(Pid, Number); }
+	pid_t GetPid() const { return Pid; }
 
 private:
 	bool Poll()
@@ -170,6 +171,32 @@ private:
 	int Status = 0;
 	bool bExited = false;
 };
+
+// The names of the threads of a running process that do not block Signal: a
+// signal sent to the process may be handed to any of them. Read from
+// /proc/<pid>/task/<tid>/ (status: SigBlk, a hexadecimal mask, bit n-1 for
+// signal n; comm: the name).
+inline std::vector<std::string> ThreadsNotBlocking(pid_t Pid, int Signal)
+{
+	std::vector<std::string> Open;
+	std::error_code Error;
+	for (const fs::directory_entry& Task :
+	     fs::directory_iterator("/proc/" + std::to_string(Pid) + "/task", Error))
+	{
+		std::ifstream Status(Task.path() / "status");
+		std::string Line;
+		while (std::getline(Status, Line))
+		{
+			if (Line.rfind("SigBlk:", 0) == 0 &&
+			    (std::stoull(Line.substr(7), nullptr, 16) & (1ull << (Signal - 1))) == 0)
+			{
+				std::string Name = ReadFile(Task.path() / "comm");
+				Open.push_back(Name.substr(0, Name.find('\n')));
+			}
+		}
+	}
+	return Open;
+}
 
 // The port a host's ready line names (", listening on UDP port <n>"); 0 when none.
 inline int ReadyPort(const std::string& Log)

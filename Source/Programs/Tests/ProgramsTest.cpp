@@ -130,6 +130,52 @@ TEST_F(ProgramsTest, TheClientIsReleasedAndTheDevelopmentProgramOnlyWhenAsked)
 	}
 }
 
+// A program hears SIGINT and SIGTERM on one thread that waits for them
+// ("ExitSignals"): every other thread it runs blocks both, so that none can
+// take the signal without passing it on, and the signal sent ends the program
+// cleanly.
+TEST_F(ProgramsTest, EveryThreadLeavesTheExitSignalsToTheOneThatHearsThem)
+{
+	struct FCase
+	{
+		std::string Name;
+		const char* Executable;
+		std::vector<std::string> Arguments;
+		int Signal;
+		std::string Heard;
+	};
+	const FCase Cases[] = {
+	    {"VandrelServer",
+	     VANDREL_SERVER_EXE,
+	     {"Arena?zone=arena", "-unattended", "-Port=0"},
+	     SIGTERM,
+	     "LogExit: Shutting down: SIGTERM received"},
+	    {"Vandrel", VANDREL_CLIENT_EXE, {"Arena"}, SIGINT, "LogExit: Shutting down: SIGINT received"},
+	    {"VandrelDev",
+	     VANDREL_DEV_EXE,
+	     {"Arena", "-server", "-Port=0"},
+	     SIGTERM,
+	     "LogExit: Shutting down: SIGTERM received"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FProgram Program(Case.Name, Case.Executable, Project, Case.Arguments);
+		ASSERT_TRUE(Program.Started());
+		ASSERT_TRUE(Program.WaitForLog(Case.Name + " ready: ")) << Program.Log();
+		for (const int Signal : {SIGINT, SIGTERM})
+		{
+			// Only the listener may take them: it alone unblocks them, while it waits.
+			const std::vector<std::string> Open = ThreadsNotBlocking(Program.GetPid(), Signal);
+			EXPECT_TRUE(Open.empty() || Open == std::vector<std::string>{"ExitSignals"})
+			    << Case.Name << ": threads that do not block signal " << Signal << ": "
+			    << ::testing::PrintToString(Open);
+		}
+		Program.Signal(Case.Signal);
+		EXPECT_EQ(Program.WaitForExit(), 0) << Program.Log();
+		EXPECT_NE(Program.Log().find(Case.Heard), std::string::npos) << Program.Log();
+	}
+}
+
 TEST_F(ProgramsTest, TheDevelopmentProgramStartsOnTheMenuWithTheGamesControllerAndNoPawnOrHud)
 {
 	// The game's own configuration and content: with no map named, the default

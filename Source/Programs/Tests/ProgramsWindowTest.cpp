@@ -337,6 +337,37 @@ TEST_F(ProgramsWindowTest, UnderAVirtualDisplayTheWindowShowsThePictureTakesAKey
 	    << Dev.Log();
 }
 
+// With a window open the program runs the threads of SDL, the X library and
+// the widget toolkit besides its own; each of them blocks SIGINT and SIGTERM,
+// so that the program's listener ("ExitSignals") hears the signal and the
+// program ends cleanly.
+TEST_F(ProgramsWindowTest, WithAWindowOpenEveryThreadLeavesTheExitSignalsToTheOneThatHearsThem)
+{
+	FVirtualDisplay Virtual;
+	ASSERT_TRUE(Virtual.Ready()) << "Xvfb (package xvfb) did not start";
+	const fs::path Picture = Project / "Saved" / "window.png";
+	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Project, {"-ScreenshotAt=1:" + Picture.string()},
+	             {"DISPLAY=" + Virtual.GetName(), SanitizerOptionsWithoutLeakChecks()});
+	ASSERT_TRUE(Dev.Started());
+	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: window: VandrelDev opened, 1280 x 720, on " +
+	                           Virtual.GetName() + " (x11)"))
+	    << Dev.Log() << Dev.Output();
+	// By the picture, frames with their text have been drawn into the window.
+	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: picture of the screen written to " + Picture.string() +
+	                           " (1280 x 720)"))
+	    << Dev.Log();
+	for (const int Signal : {SIGINT, SIGTERM})
+	{
+		// Only the listener may take them: it alone unblocks them, while it waits.
+		const std::vector<std::string> Open = ThreadsNotBlocking(Dev.GetPid(), Signal);
+		EXPECT_TRUE(Open.empty() || Open == std::vector<std::string>{"ExitSignals"})
+		    << "threads that do not block signal " << Signal << ": " << ::testing::PrintToString(Open);
+	}
+	Dev.Signal(SIGTERM);
+	EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log() << Dev.Output();
+	EXPECT_NE(Dev.Log().find("LogExit: Shutting down: SIGTERM received"), std::string::npos) << Dev.Log();
+}
+
 TEST_F(ProgramsWindowTest, WithADisplayThereNullrhiAndUnattendedOpenNoWindow)
 {
 	FVirtualDisplay Virtual;

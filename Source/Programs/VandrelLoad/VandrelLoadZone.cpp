@@ -18,18 +18,11 @@
 #include "Misc/Paths.h"
 #include "VandrelLoadClock.h"
 
-#include <signal.h>
-
 #include <cstdio>
 #include <string>
 
 namespace
 {
-extern "C" void HandleLoadZoneSignal(int Signal)
-{
-	FEngineLaunch::RequestExitFromSignal(Signal);
-}
-
 const UNetDriver* ZoneDriver()
 {
 	if (GEngine == nullptr)
@@ -51,11 +44,7 @@ const UNetDriver* ZoneDriver()
 
 int main(int ArgC, char** ArgV)
 {
-	struct sigaction Action = {};
-	Action.sa_handler = &HandleLoadZoneSignal;
-	sigemptyset(&Action.sa_mask);
-	sigaction(SIGINT, &Action, nullptr);
-	sigaction(SIGTERM, &Action, nullptr);
+	const FExitSignalListener ExitSignals;
 
 	FCommandLine::SetFromArguments(ArgC, ArgV);
 	const FString CommandLine(FCommandLine::Get());

@@ -297,6 +297,9 @@ bool OpenDesktopWindowIfPossible(const FString& Title)
 		UE_LOG(LogSlate, Log, TEXT("window: none opens (%s); pictures are drawn only when asked for"), Why);
 		return false;
 	}
+	// The program hears SIGINT and SIGTERM itself (FExitSignalListener); SDL would
+	// otherwise install handlers of its own that turn them into its quit event.
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 	if (SDL_Init(SDL_INIT_VIDEO) != 0)
 	{
 		UE_LOG(LogSlate, Warning, TEXT("window: none opens, SDL cannot start its video: %hs"),
