@@ -128,7 +128,7 @@ TEST_F(VandrelZoneDeathRoad, AHunterKillsTheClientsPlayerWhoWakesOnItsStartAndTh
 	ASSERT_GT(Telemetry.GetPort(), 0) << Services.Fake.GetError();
 	Telemetry.On("POST", "/events").Answer(FFakeAnswer::Json(200, "{}"));
 	int Port = 0;
-	std::unique_ptr<FProgram> Zone = StartFen(Services, Telemetry, "3", "0.5", Port);
+	std::unique_ptr<FProgram> Zone = StartFen(Services, Telemetry, "10", "0.5", Port);
 	ASSERT_GT(Port, 0) << Zone->Log();
 	FOwnClient Client;
 	AVandrelCharacter* Pawn = JoinAsPrey(Client, Port);
