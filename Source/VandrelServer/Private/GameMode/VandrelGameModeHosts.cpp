@@ -44,16 +44,6 @@ void AVandrelGameMode::CancelCraft(APlayerController*, FName)
 	NoteStep(TEXT("CancelCraft"));
 }
 
-void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId, FName, EVandrelTalkAct)
-{
-	NoteStep(TEXT("RequestTalkAct"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientTalkAnswered(
-		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
-	}
-}
-
 void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrelVendorOperation Operation,
                                           FName VendorId, const FString&, int32)
 {

@@ -113,6 +113,7 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	PositionSamples.Remove(Key);
 	SheetVersionFloor.Remove(Key);
 	BagReadOrders.Remove(Key);
+	JournalReadOrders.Remove(Key);
 	// Its cast in flight (counted interrupted), its loadout and the rest of its
 	// fighting.
 	ForgetCombatOf(Controller);
@@ -138,5 +139,5 @@ int32 AVandrelGameMode::NumPlayerRecords() const
 	return ArrivalMarkers.Num() + AdmittedStatsVersions.Num() + ResumePositions.Num() + ChosenStarts.Num() +
 	       Loadouts.Num() + AttackAttempts.Num() + NextSwingAt.Num() + CastAttempts.Num() + Casts.Num() +
 	       Casters.Num() + RefusalLogGates.Num() + PositionSamples.Num() + ChatSeats.Num() +
-	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num();
+	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num() + JournalReadOrders.Num();
 }
