@@ -7,6 +7,7 @@
 
 #include "UObject/ClassBuilder.h"
 #include "VandrelActsWorld.h"
+#include "VandrelHarbourContent.h"
 #include "VandrelJournalClient.h"
 #include "VandrelTalkAnswer.h"
 
@@ -30,85 +31,6 @@ IMPLEMENT_VANDREL_CLASS(UVandrelServerTestQuestListener, VandrelServerTests)
 namespace
 {
 const std::regex GuidKey("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
-
-std::string Line(const std::string& Key, const std::string& Text, int32 Order = 1)
-{
-	return R"({"key": ")" + Key + R"(", "text": ")" + Text + R"(", "sort_order": )" + std::to_string(Order) +
-	       "}";
-}
-
-std::string PersonRow(const std::string& Id, const std::string& Name, const std::string& Marker,
-                      const std::vector<std::string>& Lines)
-{
-	std::string Text = R"({"id": ")" + Id + R"(", "name": ")" + Name +
-	                   R"(", "region_id": "dezazar", "people_id": "reedfolk", "marker": ")" + Marker +
-	                   R"(", "lines": [)";
-	for (size_t Index = 0; Index < Lines.size(); ++Index)
-	{
-		Text += (Index ? "," : "") + Lines[Index];
-	}
-	return Text + "]}";
-}
-
-// A quest of minimum level 1; Steps written as JSON.
-std::string QuestRow(const std::string& Id, const std::string& Name, const std::string& Giver,
-                     const std::string& Prerequisites, const std::string& Steps)
-{
-	return R"({"id": ")" + Id + R"(", "name": ")" + Name + R"(", "region_id": "dezazar", "giver_npc_id": ")" +
-	       Giver + R"(", "min_level": 1, "prerequisites": {"quests": [)" + Prerequisites +
-	       R"(]}, "rewards": {"experience": 150, "copper": 40, "items": []}, "is_repeatable": false, "steps": )" +
-	       Steps + "}";
-}
-
-const std::string GatherThenDeliver =
-    R"([{"step_no": 1, "kind": "gather", "text": "Cut reed.", "target_ref": "mat_reed_fibre", "required_count": 5},)"
-    R"( {"step_no": 2, "kind": "deliver", "text": "Bring it.", "target_ref": "npc_harbourmaster"}])";
-
-// The fixture's bundle with the harbour's people, quests and counters.
-std::string HarbourBundle()
-{
-	const std::string People =
-	    PersonRow("npc_harbourmaster", "Halla Tideward", "harbourmaster",
-	              {Line("greeting", "The tide brings us what it likes."),
-	               Line("offer:q_arrival", "Cut me five lengths of reed."),
-	               Line("progress:q_arrival", "Five. Not four."),
-	               Line("complete:q_arrival", "Take it to the forge."),
-	               Line("complete:q_errand", "So Vessa sent you."),
-	               Line("progress:q_dezazar_arrival", "Then off you go."),
-	               Line("complete:q_reed_tally", "That squares the tally."),
-	               Line("farewell", "And the south ones too.", 2),
-	               Line("farewell", "Mind the north flats after dark.", 1)}) +
-	    "," +
-	    PersonRow("npc_tracker", "Vessa", "tracker",
-	              {Line("greeting", "Tracker greeting."),
-	               Line("offer:q_errand", "Take this to the harbourmaster."),
-	               Line("progress:q_errand", "The harbourmaster has it now, not me.")}) +
-	    "," + PersonRow("npc_smith", "Orm Bogiron", "smith", {Line("greeting", "A forge in a marsh.")});
-	// The acts' own quests wait on one nobody has done, so no card offers them.
-	const std::string Quests =
-	    QuestRow("q_arrival", "What the Tide Left", "npc_harbourmaster", "", GatherThenDeliver) + "," +
-	    QuestRow("q_errand", "An Errand", "npc_tracker", "", GatherThenDeliver) + "," +
-	    QuestRow(
-	        "q_dezazar_arrival", "Arrival at Dezazar", "npc_harbourmaster", R"("q_founding")",
-	        R"([{"step_no": 1, "kind": "explore", "text": "Walk.", "target_ref": "dezazar_north_line"}])") +
-	    "," +
-	    QuestRow(
-	        "q_reed_tally", "The Reed Tally", "npc_harbourmaster", R"("q_founding")",
-	        R"([{"step_no": 1, "kind": "gather", "text": "Cut.", "target_ref": "mat_reed_fibre"},)"
-	        R"( {"step_no": 2, "kind": "talk", "text": "Tell Halla.", "target_ref": "npc_harbourmaster"}])");
-	const std::string Vendors =
-	    R"({"id": "vend_dezazar_harbour", "name": "The harbour trade", "region_id": "dezazar",)"
-	    R"( "npc_id": "npc_harbourmaster", "stock": []},)"
-	    R"({"id": "vendor_smith", "name": "The forge counter", "region_id": "dezazar", "npc_id": "npc_smith",)"
-	    R"( "stock": []})";
-	std::string Text = BundleWith(7, {{"npc_talk_reach_uu", "300"}});
-	const std::string From = "\"npcs\": [";
-	const size_t Start = Text.find(From);
-	Text.replace(Start, Text.find("\"choices\": [") - Start,
-	             "\"npcs\": [" + People + "],\n  \"quests\": [" + Quests + "],\n  \"vendors\": [" + Vendors +
-	                 "],\n  ");
-	return Text;
-}
 
 // A journal row of Quest in State whose first step (of 5 reeds) stands at Cut.
 std::string JournalQuest(const std::string& Quest, const std::string& State, int32 Cut)
@@ -170,7 +92,9 @@ protected:
 	{
 		Content->On("GET", "/content/version")
 		    .Answer(FFakeAnswer::Json(200, "{\"version\":7,\"ecosystem_tick\":0}"));
-		Content->On("GET", "/content/bundle").Answer(FFakeAnswer::Json(200, HarbourBundle()));
+		Content->On("GET", "/content/bundle")
+		    .Answer(FFakeAnswer::Json(
+		        200, VandrelHarbour::WithHarbour(BundleWith(7, {{"npc_talk_reach_uu", "300"}}))));
 		AVandrelGameMode* Started = StartZone(SeatIni(ActsIni()), Flavour, NetMode, TEXT("People"));
 		EXPECT_TRUE(FramesUntil([&] { return GameMode->GetZoneContentVersion() == 7; }));
 		return Started;

@@ -270,7 +270,7 @@ void AVandrelGameMode::HandleQuestCompleted(const FVandrelQuestActContext& Conte
 	       static_cast<long long>(Answer.MutationId),
 	       Answer.bMutationKnown ? TEXT("") : TEXT(" (none answered)"), Settlement,
 	       Answer.bReplayed ? TEXT(" (a replay)") : TEXT(""));
-	APlayerController* Controller = Cast<AVandrelPlayerController>(Context.Controller.Get());
+	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(Context.Controller.Get());
 	if (Answer.bMutationKnown && Answer.CopperOwed != 0)
 	{
 		QueueSettlement(Controller, Context.CharacterId, TEXT("quest_complete"), Answer.MutationId,
@@ -292,7 +292,7 @@ void AVandrelGameMode::HandleQuestCompleted(const FVandrelQuestActContext& Conte
 	FVandrelTalkAnswer Told = ActedAnswer(Context, TEXT("complete"));
 	Told.Experience = Answer.Experience;
 	Told.CopperOwed = Answer.CopperOwed;
-	Cast<AVandrelPlayerController>(Controller)->ClientTalkAnswered(Told);
+	Controller->ClientTalkAnswered(Told);
 	RequestJournal(Controller);
 	RequestSheet(Controller);
 	RequestBag(Controller);
