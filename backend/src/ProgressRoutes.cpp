@@ -292,13 +292,21 @@ FAnswer CompleteQuest(FCall& Call)
 	{
 		return FAnswer::Refusal(409, "not_active");
 	}
-	if (StringOr(*Quest, "giver_npc_id") != NpcId)
+	// A quest is handed in to the person its closing talk or deliver step
+	// names, else to its giver.
+	const std::vector<FJournalStep> Steps = StepsOf(Call, Character->Id, *Quest);
+	const bool bClosedByPerson = !Steps.empty() &&
+	                             (Steps.back().Kind == "talk" || Steps.back().Kind == "deliver") &&
+	                             !Steps.back().TargetRef.empty();
+	const std::string Taker = bClosedByPerson ? Steps.back().TargetRef : StringOr(*Quest, "giver_npc_id");
+	if (Taker != NpcId)
 	{
 		return FAnswer::Refusal(409, "wrong_person");
 	}
-	for (const FJournalStep& Step : StepsOf(Call, Character->Id, *Quest))
+	// A deliver step is the hand-in itself: it never has to be done first.
+	for (const FJournalStep& Step : Steps)
 	{
-		if (Step.Current < Step.Required)
+		if (Step.Kind != "deliver" && Step.Current < Step.Required)
 		{
 			return FAnswer::Refusal(409, "steps_unsatisfied", FJson{{"step_no", Step.StepNo}});
 		}

@@ -344,8 +344,20 @@ TEST(ZoneContract, CharacterServiceRefusesWithTheWordsOfItsTable)
 	           {"level", 4},
 	           {"levelled", false},
 	           {"copper_owed", 40}}},
+	    // The zone holds no second turn-in back while the first is on the wire:
+	    // the same turn-in under another key is refused here, not paid twice.
+	    {"POST", "character", Y + "/quests/q_dezazar_arrival/complete",
+	     FJson{{"npc_id", "npc_harbourmaster"}}, 409, "not_active"},
 	    {"POST", "character", Y + "/quests",
 	     FJson{{"quest_id", "q_dezazar_arrival"}, {"npc_id", "npc_harbourmaster"}}, 409, "already_completed"},
+	    // A letter is handed in where its deliver step goes, not to its giver,
+	    // and the delivery is the hand-in itself.
+	    {"POST", "character", Y + "/quests", FJson{{"quest_id", "q_tide_letter"}, {"npc_id", "npc_tracker"}},
+	     200, "", FJson{{"state", "active"}}},
+	    {"POST", "character", Y + "/quests/q_tide_letter/complete", FJson{{"npc_id", "npc_tracker"}}, 409,
+	     "wrong_person"},
+	    {"POST", "character", Y + "/quests/q_tide_letter/complete", FJson{{"npc_id", "npc_harbourmaster"}},
+	     200, "", FJson{{"quest_id", "q_tide_letter"}, {"copper_owed", 5}}},
 	});
 	EXPECT_EQ(Backend.Stop(), 0);
 }

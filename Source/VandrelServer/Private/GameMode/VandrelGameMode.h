@@ -98,6 +98,8 @@ struct FVandrelBagSnapshot;
 struct FVandrelBar;
 struct FVandrelNpcDefinition;
 struct FVandrelJournalRead;
+struct FVandrelQuestActAnswer;
+struct FVandrelQuestActContext;
 struct FVandrelJournalSnapshot;
 struct FVandrelQuestDefinition;
 struct FVandrelTalkAnswer;
@@ -275,6 +277,17 @@ public:
 	                              int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
 	                              const TMap<FName, FVandrelQuestDefinition>& Quests, int32 TrivialGap,
 	                              FName VendorId);
+	// Sends the completion of QuestId at NpcId for the controller, when it is
+	// still here; called by a turn-in and by its step mark's answer.
+	void TurnInQuest(const FVandrelPlayerKey& WeakController, FName NpcId, FName QuestId, int32 Attempt);
+	// The answers of a quest act's sends.
+	void HandleQuestAccepted(const FVandrelQuestActContext& Context, const FVandrelQuestActAnswer& Answer);
+	void HandleStepMarked(const FVandrelQuestActContext& Context, const FVandrelQuestActAnswer& Answer);
+	void HandleQuestCompleted(const FVandrelQuestActContext& Context, const FVandrelQuestActAnswer& Answer);
+	// A general journal read's answer: applied unless a later read of the same
+	// player was applied first.
+	void HandleJournalAnswered(FVandrelPlayerKey Controller, TWeakObjectPtr<AVandrelPlayerState> PlayerState,
+	                           const FString& CharacterId, int64 Sequence, const FVandrelJournalRead& Read);
 	bool HasHuntKeeper() const { return HuntKeeper.IsValid(); }
 	bool HasBeacon() const { return Beacon.IsValid(); }
 
@@ -399,6 +412,10 @@ public:
 	// Every talk press, talk act and choice of a controller raises its attempt.
 	TVandrelPlayerMap<int32> TalkAttempts;
 	bool bSaidNoTalkReach = false;
+	// One flag for quest completions and crafts answered without a mutation id.
+	bool bSaidNoMutationId = false;
+	// Journal reads numbered per player, as bag reads are.
+	TVandrelPlayerMap<FVandrelBagReadOrder> JournalReadOrders;
 	int64 TalkActs[5] = {}; // greet, accept, mark, complete, not_sent
 	TMap<FName, int64> TalkRefusals;
 	int64 JournalReadsNotSent = 0;
@@ -458,8 +475,6 @@ public:
 	// Acts on the wire by character id (ignoring case).
 	TVandrelCharacterMap<int32> InFlightCharacters;
 	bool bSaidNoCraftInterruptRow = false;
-	// Shared with quest completions: whichever answer lacks a claim first says it.
-	bool bSaidNoMutationId = false;
 	TSet<FName> ReportedStations;
 	bool bSaidNoStationReachRow = false;
 	// Not cleared at logout.
@@ -765,7 +780,16 @@ private:
 	// The journal read of a press answered: the press is answered from it.
 	void HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakController,
 	                               const FVandrelNpcDefinition& Person, int32 Attempt, int32 Level,
-	                               const FString& CharacterId, const FVandrelJournalRead& Read);
+	                               const FString& CharacterId, int64 Sequence,
+	                               const FVandrelJournalRead& Read);
+	// The number the next journal read of Controller goes under, and its
+	// record once sent.
+	int64 NextJournalRead(const FVandrelPlayerKey& Controller) const;
+	void NoteJournalReadSent(const FVandrelPlayerKey& Controller, int64 Sequence);
+	// Writes a read journal onto the player state unless a later read was
+	// applied first (then false, and a line says so).
+	bool ApplyJournalRead(const FVandrelPlayerKey& Controller, AVandrelPlayerState* State,
+	                      const FString& CharacterId, int64 Sequence, const FVandrelJournalSnapshot& Journal);
 	// Every claim still queued as the zone stops, each at Warning.
 	void LogUnsettledAtStop() const;
 	void WriteMetricsPage();

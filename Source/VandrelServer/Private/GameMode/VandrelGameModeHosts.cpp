@@ -24,16 +24,6 @@ AVandrelPlayerController* GameController(APlayerController* Requester)
 }
 } // namespace
 
-void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId, FName, EVandrelTalkAct)
-{
-	NoteStep(TEXT("RequestTalkAct"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientTalkAnswered(
-		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
-	}
-}
-
 void AVandrelGameMode::RequestLoot(APlayerController* Requester, EVandrelLootAct Act,
                                    AVandrelCreature* Corpse, int64 RollId)
 {

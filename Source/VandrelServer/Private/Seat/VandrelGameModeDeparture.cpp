@@ -113,6 +113,7 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	PositionSamples.Remove(Key);
 	SheetVersionFloor.Remove(Key);
 	BagReadOrders.Remove(Key);
+	JournalReadOrders.Remove(Key);
 	// Its cast in flight (counted interrupted), its loadout and the rest of its
 	// fighting.
 	ForgetCombatOf(Controller);
@@ -140,5 +141,5 @@ int32 AVandrelGameMode::NumPlayerRecords() const
 	       Loadouts.Num() + AttackAttempts.Num() + NextSwingAt.Num() + CastAttempts.Num() + Casts.Num() +
 	       Casters.Num() + RefusalLogGates.Num() + PositionSamples.Num() + ChatSeats.Num() +
 	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num() + Crafts.Num() +
-	       CraftAttempts.Num();
+	       CraftAttempts.Num() + JournalReadOrders.Num();
 }

@@ -1,9 +1,9 @@
-// The seat's data after the join: the sheet onto the pawn, and the bag, bar,
-// equipment and journal onto the player state, each read from
-// character-service through its zone client and each written when its answer
-// comes, in whatever order they come. A read that cannot start says why once
-// and leaves the seat as it was; an answer that comes after its player left
-// changes nothing.
+// The seat's data after the join: the sheet onto the pawn, and the bag, bar
+// and equipment onto the player state (the journal's reads live beside the
+// talk), each read from character-service through its zone client and each
+// written when its answer comes, in whatever order they come. A read that
+// cannot start says why once and leaves the seat as it was; an answer that
+// comes after its player left changes nothing.
 
 #include "Engine/GameInstance.h"
 #include "GameFramework/PlayerController.h"
@@ -13,7 +13,6 @@
 #include "VandrelCraftClient.h"
 #include "VandrelExperience.h"
 #include "VandrelGameMode.h"
-#include "VandrelJournalClient.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestZone.h"
 #include "VandrelServerLog.h"
@@ -306,43 +305,4 @@ FVandrelBar AVandrelGameMode::BuildBar(const FVandrelLoadout& Loadout)
 		Shown.MinRangeM = Slot.Row.MinRangeM;
 	}
 	return Bar;
-}
-
-void AVandrelGameMode::RequestJournal(APlayerController* Controller)
-{
-	AVandrelPlayerState* State = AdmittedState(Controller);
-	if (State == nullptr)
-	{
-		return;
-	}
-	const FString CharacterId = State->GetCharacterId();
-	UVandrelJournalClient* Journals = UGameInstance::GetSubsystem<UVandrelJournalClient>(FindGameInstance());
-	const TWeakObjectPtr<AVandrelPlayerState> WeakState(State);
-	const bool bSent = Journals != nullptr &&
-	                   Journals->RequestJournal(
-	                       CharacterId, FVandrelJournalReadComplete::CreateWeakLambda(
-	                                        this,
-	                                        [this, WeakState, CharacterId](const FVandrelJournalRead& Read)
-	                                        {
-		                                        AVandrelPlayerState* Seat = WeakState.Get();
-		                                        if (!Read.bRead)
-		                                        {
-			                                        UE_LOG(LogVandrelServer, Warning,
-			                                               TEXT("zone %s: the journal of %s was not read "
-			                                                    "(%s); its owner sees it as it was"),
-			                                               *RegionText(), *CharacterId, *Read.Sentence);
-		                                        }
-		                                        else if (Seat != nullptr)
-		                                        {
-			                                        Seat->SetJournal(Read.Journal);
-		                                        }
-	                                        }));
-	if (!bSent)
-	{
-		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the journal of %s was not requested -- %s"),
-		       *RegionText(), *CharacterId,
-		       Journals != nullptr
-		           ? *Journals->DescribeWhyNotSent(CharacterId)
-		           : TEXT("this process has no journal client (a build or configuration fault)"));
-	}
 }

@@ -105,20 +105,25 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 	UVandrelJournalClient* Journals = UGameInstance::GetSubsystem<UVandrelJournalClient>(FindGameInstance());
 	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
 	const FVandrelPlayerKey WeakController(Controller);
+	const int64 Sequence = NextJournalRead(WeakController);
 	const bool bSent =
 	    Journals != nullptr &&
-	    Journals->RequestJournal(CharacterId,
-	                             FVandrelJournalReadComplete::CreateLambda(
-	                                 [WeakThis, WeakController, Person, Attempt, Level,
-	                                  CharacterId](const FVandrelJournalRead& Read)
-	                                 {
-		                                 if (AVandrelGameMode* Self = WeakThis.Get())
-		                                 {
-			                                 Self->HandleTalkJournalAnswered(WeakController, Person, Attempt,
-			                                                                 Level, CharacterId, Read);
-		                                 }
-	                                 }));
-	if (!bSent)
+	    Journals->RequestJournal(CharacterId, FVandrelJournalReadComplete::CreateLambda(
+	                                              [WeakThis, WeakController, Person, Attempt, Level,
+	                                               CharacterId, Sequence](const FVandrelJournalRead& Read)
+	                                              {
+		                                              if (AVandrelGameMode* Self = WeakThis.Get())
+		                                              {
+			                                              Self->HandleTalkJournalAnswered(
+			                                                  WeakController, Person, Attempt, Level,
+			                                                  CharacterId, Sequence, Read);
+		                                              }
+	                                              }));
+	if (bSent)
+	{
+		NoteJournalReadSent(WeakController, Sequence);
+	}
+	else
 	{
 		++TalkActs[4];
 		UE_LOG(
@@ -233,7 +238,7 @@ void AVandrelGameMode::CountTalkRefusal(FName Word)
 
 void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakController,
                                                  const FVandrelNpcDefinition& Person, int32 Attempt,
-                                                 int32 Level, const FString& CharacterId,
+                                                 int32 Level, const FString& CharacterId, int64 Sequence,
                                                  const FVandrelJournalRead& Read)
 {
 	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(WeakController.Get());
@@ -252,10 +257,10 @@ void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakCo
 		                           *Read.Sentence));
 		return;
 	}
-	if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(Controller->PlayerState))
-	{
-		State->SetJournal(Read.Journal);
-	}
+	// The press is answered from its own read even when a later read of the
+	// same player was applied first; only the player state keeps the newest.
+	ApplyJournalRead(WeakController, Cast<AVandrelPlayerState>(Controller->PlayerState), CharacterId,
+	                 Sequence, Read.Journal);
 	UVandrelContentClient* Content = UGameInstance::GetSubsystem<UVandrelContentClient>(FindGameInstance());
 	if (Content == nullptr)
 	{
