@@ -521,14 +521,16 @@ TEST_F(VandrelZoneCastLanding, AHoldStillsAHunterWithItsFightOpenAndACalmSendsTh
 	    std::string::npos);
 }
 
-TEST_F(VandrelZoneCastLanding, ACalmWithNoNeighbourResolvesDisengagedAndIsCounted)
+TEST_F(VandrelZoneCastLanding, ACalmWithNoNeighbourResolvesDisengagedAndAHeldFightStillDisengagesOnItsClock)
 {
 	Ecosystem->On("GET", "/ecosystem/regions/dezazar").Answer(FFakeAnswer::Json(200, R"({"neighbours":[]})"));
-	Start({"lull"});
+	Start({"lull", "bind_roots"}, {{"combat_disengage_seconds", "2"}});
 	FPlayer Player = Join(TEXT("c-1"), FVector(0.0, 0.0, 200.0));
 	GiveBar(Player, {Row(TEXT("lull"), TEXT("Lull"), TEXT("redirect"), TEXT("enemy"), 30.f,
 	                     {{TEXT("duration_ms"), 1000.0}}),
-	                 Row(TEXT("lull"), TEXT("Lull"), TEXT("redirect"), TEXT("enemy"), 30.f, {})});
+	                 Row(TEXT("lull"), TEXT("Lull"), TEXT("redirect"), TEXT("enemy"), 30.f, {}),
+	                 Row(TEXT("bind_roots"), TEXT("Bind Roots"), TEXT("calm"), TEXT("enemy"), 30.f,
+	                     {{TEXT("duration_ms"), 1000.0}})});
 	GameMode->ReadRegionNeighbours();
 	ASSERT_TRUE(FramesUntil([&] { return GameMode->AreNeighboursRead(); }));
 	EXPECT_EQ(GameMode->GetNeighbours().Num(), 0);
@@ -554,6 +556,22 @@ TEST_F(VandrelZoneCastLanding, ACalmWithNoNeighbourResolvesDisengagedAndIsCounte
 	          1);
 	EXPECT_NE(Page().find("{region=\"dezazar\",key=\"redirect_no_neighbour\"} 1\n"), std::string::npos)
 	    << Page();
+
+	// A fight opened by a "calm" hold alone goes back to Alive after the hold
+	// and, with nobody hitting it, disengages on its clock and stays.
+	AVandrelCreature* Elk = Creature(TEXT("sumphjort"), TEXT("Sumphjort"), FVector(500.0, 300.0, 200.0));
+	Answer = CastAndLand(Player, 2, Elk);
+	EXPECT_EQ(Text(Answer.Detail), "Bind Roots holds Sumphjort for 1 s");
+	const double HeldAt = FPlatformTime::Seconds();
+	ASSERT_TRUE(Elk->EncounterId.IsValid());
+	ASSERT_TRUE(
+	    Driver->StepUntil([&] { return Elk->GetState() == EVandrelCreatureState::Alive; }, 200, 0.01f));
+	ASSERT_TRUE(Driver->StepUntil([&] { return !Elk->EncounterId.IsValid(); }, 400, 0.01f));
+	EXPECT_GE(FPlatformTime::Seconds() - HeldAt, 2.0);
+	ASSERT_TRUE(FramesUntil([&] { return Resolutions().size() == 2 && Encounters->RequestsInFlight == 0; }));
+	EXPECT_EQ(Resolutions()[1].Body,
+	          R"({"resolution":"disengaged","heads":0,"scorch":0,"ability_id":null,"participants":[]})");
+	EXPECT_FALSE(Elk->IsDead());
 }
 
 TEST_F(VandrelZoneCastLanding, PoolsRefillAtTheirRowsOverMeasuredTimeForTheLivingOnly)
@@ -648,5 +666,43 @@ TEST_F(VandrelZoneCastLanding, EverySheetWritesTheLevelAndTheExperienceItCarries
 		EXPECT_EQ(State->GetExperience().NextLevelAt, 0);
 	}
 	EXPECT_EQ(Log.CountContaining(TEXT("the bundle carries no usable xp_curve_exponent and level_cap")), 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(VandrelZoneCastLanding, AnAwardThatCannotLeaveIsWarnedOnceAndCountedAtEveryKill)
+{
+	// No character-service is configured: the experience client holds no
+	// credential and sends nothing.
+	Start({}, {{"combat_kill_experience_base", "45"}, {"combat_kill_experience_per_level", "5"}});
+	FPlayer Player = Join(TEXT("c-1"), FVector(0.0, 0.0, 200.0));
+	for (int32 Kill = 0; Kill < 2; ++Kill)
+	{
+		FVandrelCreatureDefinition Row;
+		Row.Id = FName(TEXT("sumphjort"));
+		Row.LevelMin = 4;
+		Row.LevelMax = 4;
+		Row.Stats.Add(FName(TEXT("health")), 10.f);
+		const FVector Where(500.0, 300.0 * Kill, 200.0);
+		auto* Deer =
+		    Cast<AVandrelCreature>(World->SpawnActor(AVandrelCreature::StaticClass(), &Where, nullptr));
+		ASSERT_TRUE(GameMode->InitialiseStoodCreature(Deer, Row, 4));
+		UGameplayStatics::ApplyDamage(Deer, 50.f, Player.Controller, Player.Pawn, UDamageType::StaticClass());
+		ASSERT_TRUE(Deer->IsDead());
+	}
+	EXPECT_EQ(GameMode->KillExperience.NotSent, 2);
+	EXPECT_EQ(GameMode->KillExperience.Sent, 0);
+	const FString Line(TEXT("zone dezazar: kill experience of 65 for character c-1 on encounter "));
+	int32 Warned = 0;
+	int32 Quiet = 0;
+	for (const FString& Each : Log.GetLines())
+	{
+		Warned += Each.StartsWith(ServerLine("Warning", Line)) ? 1 : 0;
+		Quiet += Each.StartsWith(ServerLine("Verbose", Line)) ? 1 : 0;
+	}
+	EXPECT_EQ(Warned, 1);
+	EXPECT_EQ(Quiet, 1);
+	EXPECT_EQ(Log.CountContaining(TEXT("was not sent -- ")), 2);
 }
 } // namespace

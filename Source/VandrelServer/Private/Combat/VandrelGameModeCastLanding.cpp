@@ -442,8 +442,14 @@ void AVandrelGameMode::HoldCreature(AVandrelCreature* Creature, int32 Millisecon
 	{
 		return;
 	}
-	// A hold opens the creature's fight when no hit has.
+	// A hold opens the creature's fight when no hit has. Its clock runs too:
+	// it re-arms while the creature is held, so a fight opened by a hold alone
+	// can still disengage once the hold is over.
 	OpenEncounter(Creature);
+	if (!World->GetTimerManager().IsTimerActive(Creature->DisengageTimer))
+	{
+		ArmDisengageTimer(Creature);
+	}
 	Creature->SetState(EVandrelCreatureState::Pacified);
 	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
 	const TWeakObjectPtr<AVandrelCreature> WeakCreature(Creature);

@@ -453,6 +453,7 @@ public:
 		int64 RefusedForRows = 0;
 		bool bSaidRowsRefused = false;
 		bool bSaidNoBand = false;
+		bool bSaidNotSent = false;
 	};
 	FKillExperienceTally KillExperience;
 	bool bDisengageRowWarned = false;
