@@ -120,9 +120,18 @@ TEST(VandrelServiceGlue, PicksTheFirstHighestScore)
 	UObject* const A = reinterpret_cast<UObject*>(0x1000);
 	UObject* const B = reinterpret_cast<UObject*>(0x2000);
 	UObject* const C = reinterpret_cast<UObject*>(0x3000);
-	EXPECT_EQ(VandrelNet::PickHighestScore({}), nullptr);
+	EXPECT_EQ(VandrelNet::PickHighestScore(TArray<TPair<UObject*, float>>()), nullptr);
 	EXPECT_EQ(VandrelNet::PickHighestScore({{A, 0.2f}, {B, 0.8f}, {C, 0.8f}}), B);
 	EXPECT_EQ(VandrelNet::PickHighestScore({{nullptr, 0.9f}, {C, 0.1f}}), C);
 	EXPECT_EQ(VandrelNet::PickHighestScore({{A, 0.5f}, {B, 0.4f}}), A);
+
+	const FName First(TEXT("b"));
+	const FName Tied(TEXT("d"));
+	EXPECT_EQ(VandrelNet::PickHighestScore(TArray<TPair<FName, float>>()), NAME_None);
+	EXPECT_EQ(VandrelNet::PickHighestScore(
+	              TArray<TPair<FName, float>>{{FName(TEXT("a")), 0.2f}, {First, 0.9f}, {Tied, 0.9f}}),
+	          First);
+	EXPECT_EQ(VandrelNet::PickHighestScore(TArray<TPair<FName, float>>{{NAME_None, 0.9f}, {Tied, 0.1f}}),
+	          Tied);
 }
 } // namespace

@@ -144,11 +144,15 @@ protected:
 TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithItsStepsInOrder)
 {
 	Content->On("GET", "/content/version").Answer(FFakeAnswer::Json(503, "{}"));
+	Content->On("GET", "/ecosystem/regions/dezazar").Answer(FFakeAnswer::Json(503, "{}"));
 	const std::filesystem::path Pages = Folder / "textfile";
 	std::filesystem::create_directories(Pages);
-	ASSERT_NE(StartZone(ContentIni() + IniSection("/Script/VandrelServer.VandrelGameMode",
-	                                              {{"MetricsDirectory", Pages.string()}})),
-	          nullptr);
+	ASSERT_NE(
+	    StartZone(
+	        ContentIni() +
+	        IniSection("/Script/VandrelServer.VandrelGameMode", {{"MetricsDirectory", Pages.string()}}) +
+	        IniSection("/Script/VandrelNet.VandrelEncounterClient", {{"BaseUrl", Content->GetBaseUrl()}})),
+	    nullptr);
 	EXPECT_TRUE(GameMode->IsPumpRegistered());
 	EXPECT_TRUE(GameMode->IsShutdownBound());
 	EXPECT_TRUE(GameMode->HasRespawnKeeper());
@@ -164,7 +168,7 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	const FString AskZoneChannel(TEXT("the zone chat channel was not asked for"));
 	const std::vector<FString> Steps = {
 	    ServerLine("Verbose", TEXT("zone dezazar: the zone chat channel was not asked for -- ")),
-	    Step(TEXT("ReadRegionNeighbours")),
+	    ServerLine("Verbose", TEXT("zone dezazar: the region's neighbours were asked for")),
 	    ServerLine("Verbose",
 	               TEXT("zone dezazar: periodic position save: 0 sent, 0 unchanged, 0 with no pawn to "
 	                    "read, 0 not sent, 0 newly tracked, of 0 admitted player(s) among the 0 "
@@ -182,6 +186,9 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	Driver->StepSeconds(0.2);
 	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 1);
 	EXPECT_TRUE(std::filesystem::exists(Page)) << "the pass ends by writing the metrics page";
+	// The read that failed (a 503) is asked again at the next pump, one at a time.
+	ASSERT_TRUE(
+	    FramesUntil([&] { return Log.CountContaining(TEXT("the region's neighbours were not read")) == 1; }));
 	std::vector<int32> First = Order(Steps);
 	for (size_t Index = 0; Index < Steps.size(); ++Index)
 	{
@@ -196,7 +203,8 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 
 	Driver->StepSeconds(15.0);
 	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 2) << "and again every 15 seconds";
-	EXPECT_EQ(Log.CountContaining(TEXT("ReadRegionNeighbours")), 2) << "until the neighbours are read";
+	EXPECT_EQ(Log.CountContaining(TEXT("the region's neighbours were asked for")), 2)
+	    << "until the neighbours are read";
 	EXPECT_EQ(GameMode->MuteCache.Num(), 0);
 
 	// A mute whose time is exactly the pump's present goes in that pass.
@@ -218,7 +226,7 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	EXPECT_EQ(GameMode->GetNeighbours()[2].Region, FName(TEXT("ljungby")));
 	Driver->StepSeconds(15.0);
 	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 1);
-	EXPECT_EQ(Log.CountContaining(TEXT("ReadRegionNeighbours")), 0);
+	EXPECT_EQ(Log.CountContaining(TEXT("the region's neighbours were asked for")), 0);
 	GameMode->HandleNeighboursAnswered(true, {});
 	EXPECT_TRUE(
 	    Log.HasLine(ServerLine("", TEXT("zone dezazar: 0 neighbour(s); a calmed creature is sent to None"))));

@@ -826,7 +826,7 @@ TEST_F(VandrelZoneCombat, ThePageAZoneWritesCountsItsSwingsAndCasts)
 	*Player.Pawn->FindPool(Stamina) = 10.f;
 	Press(Player, 0);
 	ASSERT_EQ(Player.Listener->Attacks.size(), 3u);
-	ASSERT_EQ(Player.Listener->CastAnswers.size(), 3u);
+	ASSERT_EQ(Player.Listener->CastAnswers.size(), 4u) << "the landing answers too";
 	EXPECT_EQ(Reason(Player.LastCast().Reason), "insufficient_stamina");
 
 	ASSERT_TRUE(GameMode->PumpZone());
@@ -836,6 +836,7 @@ TEST_F(VandrelZoneCombat, ThePageAZoneWritesCountsItsSwingsAndCasts)
 	      "vandrel_zone_attacks_total{region=\"dezazar\",result=\"killed\"} 0\n",
 	      "vandrel_zone_attack_refusals_total{region=\"dezazar\",reason=\"too_soon\"} 1\n",
 	      "vandrel_zone_attack_refusals_total{region=\"dezazar\",reason=\"no_target\"} 0\n",
+	      "vandrel_zone_casts_total{region=\"dezazar\",result=\"landed\"} 1\n",
 	      "vandrel_zone_casts_total{region=\"dezazar\",result=\"refused\"} 2\n",
 	      "vandrel_zone_casts_total{region=\"dezazar\",result=\"interrupted\"} 0\n",
 	      "vandrel_zone_cast_refusals_total{region=\"dezazar\",reason=\"already_casting\"} 1\n",

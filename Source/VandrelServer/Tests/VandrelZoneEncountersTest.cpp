@@ -72,7 +72,14 @@ protected:
 		ASSERT_GT(Character->GetPort(), 0) << Fake.GetError();
 		std::ofstream(FolderPath("ecosystem.token")) << "tok-eco\n";
 		std::ofstream(FolderPath("character.token")) << "tok-char\n";
-		Character->On("GET", "/characters/{}").Answer(FFakeAnswer::Json(503, "{}"));
+		// A sheet read is refused unless a test scripts its sheets.
+		Character->On("GET", "/characters/{}")
+		    .Handle(
+		        [this](const FFakeRequest& Request)
+		        {
+			        std::lock_guard Lock(SheetMutex);
+			        return SheetAnswer ? SheetAnswer(Request) : FFakeAnswer::Json(503, "{}");
+		        });
 	}
 	void TearDown() override
 	{
@@ -206,6 +213,9 @@ protected:
 		return TCHAR_TO_UTF8(*Creature->EncounterId.ToString(EGuidFormats::DigitsWithHyphensLower));
 	}
 
+	std::mutex SheetMutex;
+	std::function<FFakeAnswer(const FFakeRequest&)> SheetAnswer;
+	std::map<std::string, int> Awarded; // by character id, under SheetMutex
 	FLoopbackServiceFake Fake;
 	FLoopbackService* Ecosystem = nullptr;
 	FLoopbackService* Character = nullptr;
@@ -548,9 +558,30 @@ TEST_F(VandrelKillExperienceAmounts, TheRowsGiveAnAmountPerLevelOnlyWhenBothAreW
 TEST_F(VandrelZoneEncounters, AKillPaysEachHitterOnceUnderTheFightsKeyAndReadsTheirSheetsAgain)
 {
 	AnswerEverything();
+	// Every sheet says 600 until its character's award is recorded, then 665.
 	Character->On("POST", "/characters/{}/experience")
-	    .Answer(FFakeAnswer::Json(200, R"({"experience":665,"level":4,"levelled":false})"));
-	Start({{"combat_kill_experience_base", "45"}, {"combat_kill_experience_per_level", "5"}});
+	    .Handle(
+	        [this](const FFakeRequest& Request)
+	        {
+		        std::lock_guard Lock(SheetMutex);
+		        ++Awarded[Request.Path.substr(12, Request.Path.size() - 12 - 11)];
+		        return FFakeAnswer::Json(200, R"({"experience":665,"level":4,"levelled":false})");
+	        });
+	{
+		std::lock_guard Lock(SheetMutex);
+		SheetAnswer = [this](const FFakeRequest& Request)
+		{
+			const std::string Id = Request.Path.substr(12);
+			return FFakeAnswer::Json(200, R"({"id":")" + Id +
+			                                  R"(","stats":{"health":100},"stats_version":1,"stats_model":3,)"
+			                                  R"("level":4,"calling_id":"vaktare","experience":)" +
+			                                  std::to_string(Awarded[Id] > 0 ? 665 : 600) + "}");
+		};
+	}
+	Start({{"combat_kill_experience_base", "45"},
+	       {"combat_kill_experience_per_level", "5"},
+	       {"xp_curve_exponent", "1.62"},
+	       {"level_cap", "40"}});
 	FVandrelCreatureDefinition Row;
 	Row.Id = FName(TEXT("sumphjort"));
 	Row.LevelMin = 2;
@@ -597,6 +628,15 @@ TEST_F(VandrelZoneEncounters, AKillPaysEachHitterOnceUnderTheFightsKeyAndReadsTh
 	    << "both recipients' sheets are read again";
 	EXPECT_EQ(SheetReads("c-tapper"), 1);
 	EXPECT_EQ(SheetReads("c-watcher"), 1);
+	// The sheets read again write the recipients' experience, which their clients are sent.
+	const auto ExperienceOf = [](const FPlayer& Player)
+	{ return Player.Controller->GetPlayerState<AVandrelPlayerState>()->GetExperience(); };
+	ASSERT_TRUE(
+	    FramesUntil([&] { return ExperienceOf(Hitter).Total == 665 && ExperienceOf(Killer).Total == 665; }));
+	EXPECT_EQ(ExperienceOf(Killer).Level, 4);
+	EXPECT_EQ(ExperienceOf(Killer).LevelFloor, 592);
+	EXPECT_EQ(ExperienceOf(Killer).NextLevelAt, 944);
+	EXPECT_EQ(ExperienceOf(Tapper).Total, 600);
 
 	std::vector<std::string> Awards;
 	for (const FFakeRequest& Request : Character->GetRequests())

@@ -8,6 +8,8 @@
 #include "VandrelCharacter.h"
 #include "VandrelZoneOwnClient.h"
 
+#include <algorithm>
+
 // Keeps every cast answer the owning client heard.
 class UVandrelZoneTestCastListener : public UObject
 {
@@ -97,6 +99,14 @@ TEST_F(VandrelZoneCast, TheOwnerSeesItsStaminaSpentDownToNothingOverReplication)
 	    << Zone->Log();
 	UVandrelZoneTestCastListener* Listener = NewObject<UVandrelZoneTestCastListener>();
 	Controller->OnCastAnswered.AddDynamic(Listener, &UVandrelZoneTestCastListener::HandleCast);
+	// A press refused because the last cast had not landed yet; its landing's
+	// answer may come after the refusal.
+	const auto AnyAlreadyCasting = [&](size_t From)
+	{
+		return std::any_of(
+		    Listener->Answers.begin() + static_cast<std::ptrdiff_t>(From), Listener->Answers.end(),
+		    [](const FVandrelCastAnswer& Each) { return Each.Reason == FName(TEXT("already_casting")); });
+	};
 
 	// Five casts of 30 each; a press that comes while the last cast is still
 	// in flight is refused and pressed again.
@@ -109,8 +119,7 @@ TEST_F(VandrelZoneCast, TheOwnerSeesItsStaminaSpentDownToNothingOverReplication)
 		ASSERT_TRUE(Client.FramesUntil(
 		    [&]
 		    {
-			    if (Listener->Answers.size() > Heard &&
-			        Listener->Answers.back().Reason == FName(TEXT("already_casting")))
+			    if (Listener->Answers.size() > Heard && AnyAlreadyCasting(Heard))
 			    {
 				    Heard = Listener->Answers.size();
 				    Controller->ServerRequestCast(0, FVandrelTargetChoice());
@@ -118,8 +127,12 @@ TEST_F(VandrelZoneCast, TheOwnerSeesItsStaminaSpentDownToNothingOverReplication)
 			    return Listener->Answers.size() > Heard && Pawn->GetPool(Stamina) == Expected;
 		    }))
 		    << "cast " << Cast << Zone->Log();
-		const FVandrelCastAnswer& Started = Listener->Answers.back();
-		EXPECT_EQ(Started.Verdict, EVandrelCastVerdict::Started);
+		// The landing's own answer may already have followed the start.
+		auto Found = std::find_if(Listener->Answers.rbegin(), Listener->Answers.rend(),
+		                          [](const FVandrelCastAnswer& Each)
+		                          { return Each.Verdict == EVandrelCastVerdict::Started; });
+		ASSERT_NE(Found, Listener->Answers.rend());
+		const FVandrelCastAnswer Started = *Found;
 		EXPECT_EQ(Started.Spent, 30);
 		EXPECT_EQ(Started.PoolAfter, Expected);
 		EXPECT_EQ(Started.PoolMax, 150.f);
@@ -134,17 +147,27 @@ TEST_F(VandrelZoneCast, TheOwnerSeesItsStaminaSpentDownToNothingOverReplication)
 	ASSERT_TRUE(Client.FramesUntil(
 	    [&]
 	    {
-		    if (Listener->Answers.size() > Heard &&
-		        Listener->Answers.back().Reason == FName(TEXT("already_casting")))
+		    if (Listener->Answers.size() > Heard && AnyAlreadyCasting(Heard))
 		    {
 			    Heard = Listener->Answers.size();
 			    Controller->ServerRequestCast(0, FVandrelTargetChoice());
 		    }
-		    return Listener->Answers.size() > Heard;
+		    return std::any_of(Listener->Answers.begin() + static_cast<std::ptrdiff_t>(Heard),
+		                       Listener->Answers.end(),
+		                       [](const FVandrelCastAnswer& Each) {
+			                       return Each.Verdict == EVandrelCastVerdict::Refused &&
+			                              Each.Reason != FName(TEXT("already_casting"));
+		                       });
 	    }))
 	    << Zone->Log();
-	EXPECT_EQ(Listener->Answers.back().Reason, FName(TEXT("insufficient_stamina")));
-	EXPECT_EQ(Listener->Answers.back().Detail, TEXT("Not enough stamina (0 of 30)"));
+	const FVandrelCastAnswer Refused =
+	    *std::find_if(Listener->Answers.begin() + static_cast<std::ptrdiff_t>(Heard), Listener->Answers.end(),
+	                  [](const FVandrelCastAnswer& Each) {
+		                  return Each.Verdict == EVandrelCastVerdict::Refused &&
+		                         Each.Reason != FName(TEXT("already_casting"));
+	                  });
+	EXPECT_EQ(Refused.Reason, FName(TEXT("insufficient_stamina")));
+	EXPECT_EQ(Refused.Detail, TEXT("Not enough stamina (0 of 30)"));
 	EXPECT_EQ(Pawn->GetPool(Stamina), 0.f);
 	Stop(*Zone);
 }

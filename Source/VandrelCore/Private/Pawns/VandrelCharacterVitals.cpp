@@ -203,6 +203,7 @@ float AVandrelCharacter::TakeDamage(float DamageAmount, const FDamageEvent& Dama
 	}
 	if (Step.bFatal)
 	{
+		++DeathCount;
 		const double Seconds = std::max(Now2 - HealthDrainStartSeconds, 0.0);
 		UE_LOG(LogVandrel, Log,
 		       TEXT("%s: died -- %.1f damage from %s (instigator %s) emptied a pool of %.0f in %.1f s"),

@@ -117,6 +117,9 @@ public:
 	float GetStat(FName StatName) const;
 	// A sized health pool that is empty.
 	bool IsDead() const;
+	// How often a hit has emptied the health pool on the zone, so that what
+	// outlives a death (a heal over time) can tell a woken pawn from a living one.
+	int32 GetDeathCount() const { return DeathCount; }
 	// The names of the replicated stats in their (sorted) order.
 	TArray<FName> GetStatNames() const;
 	const TArray<FVandrelStat>& GetStats() const { return Stats; }
@@ -206,6 +209,7 @@ protected:
 	FVandrelModifierList Modifiers;
 	// Damage without a health pool is reported once per pawn.
 	bool bWarnedNoHealthPool = false;
+	int32 DeathCount = 0;
 	// Platform seconds at which health last left full; -1 while full.
 	double HealthDrainStartSeconds = -1.0;
 	// The stats by name, rebuilt from Stats.

@@ -100,4 +100,23 @@ UObject* PickHighestScore(const TArray<TPair<UObject*, float>>& Candidates)
 	}
 	return Best;
 }
+
+FName PickHighestScore(const TArray<TPair<FName, float>>& Candidates)
+{
+	if (Candidates.Num() == 0)
+	{
+		return NAME_None;
+	}
+	FName Best = Candidates[0].Key;
+	float BestScore = Candidates[0].Value;
+	for (int32 Index = 1; Index < Candidates.Num(); ++Index)
+	{
+		if (Best.IsNone() || Candidates[Index].Value > BestScore)
+		{
+			Best = Candidates[Index].Key;
+			BestScore = Candidates[Index].Value;
+		}
+	}
+	return Best;
+}
 } // namespace VandrelNet

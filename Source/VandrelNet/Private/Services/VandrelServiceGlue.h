@@ -46,4 +46,6 @@ bool HasResponse(bool bCompleted, const IHttpResponse* Response);
 // The first entry, replaced only by a strictly higher score (or by any entry
 // while the one taken has no object); null for an empty array.
 UObject* PickHighestScore(const TArray<TPair<UObject*, float>>& Candidates);
+// The same rule over names (None standing for no object).
+FName PickHighestScore(const TArray<TPair<FName, float>>& Candidates);
 } // namespace VandrelNet

@@ -1,9 +1,8 @@
 // A cast between its acceptance and its end: the check every quarter second
 // that interrupts it when its caster has no body, died or moved too far from
 // where it began, the lockout an interruption leaves, the end of a cast, the
-// landing timer (here only the last check and the end: the cast's effects
-// come with the landing), the cleanup of casts whose controller is gone, and
-// what a leaving player's fighting leaves behind.
+// cleanup of casts whose controller is gone, and what a leaving player's
+// fighting leaves behind. The landing is VandrelGameModeCastLanding.cpp.
 
 #include "Components/SceneComponent.h"
 #include "Engine/World.h"
@@ -144,24 +143,6 @@ void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakContr
 	       *RegionText(), *Cast->Ability.Id.ToString(), *Controller->GetName(), Cast->Attempt, *Sentence);
 	EndCast(Controller);
 	Controller->ClientCastAnswered(Answer);
-}
-
-void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController)
-{
-	APlayerController* Controller = WeakController.Get();
-	FVandrelZoneCast* Cast = FindCast(Controller);
-	if (Cast == nullptr)
-	{
-		return;
-	}
-	FString Sentence;
-	if (InterruptCastOfDeadOrGone(*Cast, Controller, Sentence) != nullptr)
-	{
-		InterruptCast(WeakController);
-		return;
-	}
-	NoteStep(TEXT("LandCast"));
-	EndCast(Controller);
 }
 
 void AVandrelGameMode::ForgetCombatOf(APlayerController* Controller)

@@ -1,7 +1,9 @@
 // The zone's fights with creatures, as ecosystem-service keeps them: a fight
-// opens at the creature's first hit and is resolved exactly once, "killed" at
-// its death, "disengaged" when its clock runs out with nobody near, or
-// "abandoned" when the zone stops with it open. The fight lives on the
+// opens at the creature's first hit (or hold) and is resolved exactly once,
+// "killed" at its death, "disengaged" when its clock runs out with nobody
+// near, "redirected" when a calm sends the creature to a neighbouring region
+// (disengaged when there is none), or "abandoned" when the zone stops with it
+// open. The fight lives on the
 // creature (its encounter id and attribution); the id is stored before the
 // open is sent, so a fight counts as open whether or not its open left, and
 // clearing the id at the resolution is what makes a second one impossible.
@@ -28,6 +30,8 @@ namespace
 const FName Killed(TEXT("killed"));
 const FName Disengaged(TEXT("disengaged"));
 const FName Abandoned(TEXT("abandoned"));
+const FName Redirected(TEXT("redirected"));
+const FName RedirectNoNeighbour(TEXT("redirect_no_neighbour"));
 const TCHAR* const DisengageRow = TEXT("combat_disengage_seconds");
 const TCHAR* const ScorchRow = TEXT("ashbearer_scorch_per_kill");
 const TCHAR* const NoEncounterClient = TEXT("this process has no encounter client (a listen host takes this "
@@ -326,6 +330,56 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 		    },
 		    [WeakThis] { return WeakThis.IsValid(); }, this, BodyLingerSeconds, false);
 	}
+}
+
+void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> WeakCreature, FName AbilityId,
+                                             bool bCalm)
+{
+	AVandrelCreature* Creature = WeakCreature.Get();
+	if (!IsValid(Creature) || Creature->IsDead())
+	{
+		return;
+	}
+	if (!bCalm)
+	{
+		// A hold ends where it began: the fight stays open and its clock goes on.
+		Creature->SetState(EVandrelCreatureState::Alive);
+		return;
+	}
+	if (UWorld* World = GetWorld())
+	{
+		World->GetTimerManager().ClearTimer(Creature->DisengageTimer);
+	}
+	const FName Destination = VandrelZone::StrongestNeighbour(Neighbours);
+	const TArray<FVandrelEncounterParticipant> Participants = BuildParticipants(Creature);
+	const FString Id = EncounterText(Creature->EncounterId);
+	if (!Destination.IsNone())
+	{
+		++CreatureResolutions.FindOrAdd(Redirected);
+		ResolveEncounter(Id, Redirected.ToString(), 1, AbilityId.ToString(), Destination.ToString().ToLower(),
+		                 0.0, Participants);
+		UE_LOG(LogVandrelServer, Log,
+		       TEXT("zone %s: creature %s walked off to %s, calmed by %s; encounter %s redirected"),
+		       *RegionText(), *Creature->GetCreatureId().ToString(), *Destination.ToString().ToLower(),
+		       *AbilityId.ToString(), *Id);
+	}
+	else
+	{
+		VandrelZone::CountWord(CastEffectsNotInterpreted, RedirectNoNeighbour);
+		++CreatureResolutions.FindOrAdd(Disengaged);
+		if (!bNoNeighbourWarned)
+		{
+			bNoNeighbourWarned = true;
+			UE_LOG(LogVandrelServer, Warning,
+			       TEXT("zone %s: ecosystem-service lists no neighbour for this region (%s), so a calmed "
+			            "creature's fight resolves disengaged rather than redirected; said once"),
+			       *RegionText(), bNeighboursRead ? TEXT("answered with none") : TEXT("not yet answered"));
+		}
+		ResolveEncounter(Id, Disengaged.ToString(), 0, AbilityId.ToString(), FString(), 0.0, Participants);
+	}
+	// A calmed creature leaves the zone.
+	Creature->ClearAttribution();
+	Creature->Destroy();
 }
 
 void AVandrelGameMode::AbandonOpenFights()

@@ -187,6 +187,12 @@ void AVandrelGameMode::StartDedicatedZone()
 	LogBuildProvenance();
 	StartBeacon();
 	MakeLootKeeper();
+	if (UWorld* World = GetWorld())
+	{
+		World->GetTimerManager().SetTimerGuarded(
+		    RefillTimer, [WeakThis] { WeakThis.Get()->RefillPools(); },
+		    [WeakThis] { return WeakThis.IsValid(); }, this, RefillSeconds, true);
+	}
 	// Before the first content-ready, so that every creature stood up can hunt.
 	if (!HuntKeeper)
 	{

@@ -94,6 +94,7 @@ class UVandrelContentClient;
 class UVandrelEncounterClient;
 struct FVandrelEncounterParticipant;
 struct FVandrelAwardAnswer;
+struct FVandrelCastAnswer;
 struct FVandrelBagSnapshot;
 struct FVandrelBar;
 struct FVandrelNpcDefinition;
@@ -522,6 +523,7 @@ public:
 		int64 RefusedForRows = 0;
 		bool bSaidRowsRefused = false;
 		bool bSaidNoBand = false;
+		bool bSaidNotSent = false;
 	};
 	FKillExperienceTally KillExperience;
 	bool bDisengageRowWarned = false;
@@ -647,9 +649,36 @@ public:
 	FVandrelZoneCast* FindCast(APlayerController* Controller);
 	// Clears both timers of the controller's cast and forgets it.
 	void EndCast(APlayerController* Controller);
-	// A cast's landing timer: the last check, then the end of the cast (its
-	// effects come with the landing).
+	// A cast's landing timer: the last check, the end of the cast, the held
+	// target judged again, then the effects; one answer to the caster.
 	void LandCast(TWeakObjectPtr<APlayerController> WeakController);
+	// The row's effects by intent, filling the answer's outcome; false (with
+	// the Detail) when a damage cast's numbers could not be computed.
+	bool ApplyCastEffects(APlayerController* Controller, AVandrelCharacter* Caster,
+	                      const FVandrelZoneCast& Cast, FVandrelCastAnswer& Answer);
+	// The living creatures within RadiusCm of Point on the ground plane (one
+	// exactly at the radius is inside), nearest first, at most Most (all at 0
+	// or less).
+	TArray<AVandrelCreature*> PickAreaTargets(const FVector& Point, float RadiusCm, int32 Most) const;
+	// Pacifies a creature for Milliseconds, opening its fight; a newer hold replaces an older.
+	void HoldCreature(AVandrelCreature* Creature, int32 Milliseconds, FName AbilityId, bool bCalm);
+	// One tick of a heal over time; none once the character is gone, dead or
+	// has died since the heal began (its death count moved).
+	void ApplyEffectTick(TWeakObjectPtr<AVandrelCharacter> WeakCharacter, float Amount, int32 TicksLeft,
+	                     float Period, int32 DeathsAtStart);
+	void ArmEffectTick(AVandrelCharacter* Character, float Amount, int32 TicksLeft, float Period,
+	                   int32 DeathsAtStart);
+	// The timed modifiers a landed cast leaves on Target (a character or a creature).
+	static void GrantCastModifiers(const FVandrelAbility& Row, AActor* Target, double Now);
+	// The end of a hold: a hold returns the creature to Alive with its fight
+	// open; a calm resolves the fight redirected (or disengaged without a
+	// neighbour) and the creature leaves the zone.
+	void ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> WeakCreature, FName AbilityId, bool bCalm);
+	// One refill of every living player's spendable pools, at the bundle's
+	// regen rows, over the time since the last run (the first run only starts
+	// the clock). A dedicated zone runs it every RefillSeconds.
+	void RefillPools();
+	static constexpr float RefillSeconds = 0.5f;
 	// Resolves a cast's target by the row's target kind, writing it into the
 	// cast or a word into the facts; the sentence of a refused chosen target.
 	FString PickSoftTarget(APlayerController* Controller, APawn* Caster, const FVandrelAbility& Row,
@@ -710,6 +739,18 @@ public:
 	int64 CastTargetsSoft = 0;
 	int64 CastTargetsSelf = 0;
 	TSet<FName> UnknownEffectAbilitiesSaid;
+	// Damage casts whose numbers could not be computed; the abilities said once.
+	int64 CastsWithoutDamageNumber = 0;
+	TSet<FName> DamageNotNumberSaid;
+	bool bZeroDamageSaid = false;
+	bool bNoNeighbourWarned = false;
+	// The pool refill: the time of the last run, the pools whose missing row was said.
+	double LastRefillAt = 0.0;
+	TSet<FName> PoolsWithoutRegenSaid;
+	FTimerHandle RefillTimer;
+	// What the sheets' experience path has said once.
+	bool bSaidNoSheetExperience = false;
+	bool bSaidNoCurve = false;
 	bool bCastMovementRowWarned = false;
 	bool bSaidNoSoftArc = false;
 

@@ -49,15 +49,44 @@ void AVandrelGameMode::ReadRegionNeighbours()
 	{
 		return;
 	}
-	if (UGameInstance::GetSubsystem<UVandrelEncounterClient>(FindGameInstance()) == nullptr)
+	UVandrelEncounterClient* Encounters = GetEncounterClient();
+	if (Encounters == nullptr)
 	{
 		// Nothing is in flight; the next pump asks again.
 		return;
 	}
-	// The encounter client's read of the region's neighbours answers through
-	// HandleNeighboursAnswered once it is there; until then nothing is in
-	// flight and the next pump asks again.
-	NoteStep(TEXT("ReadRegionNeighbours"));
+	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
+	// One read at a time: until it answers, the pump does not ask again.
+	bNeighboursAsked = true;
+	const bool bAsked = Encounters->RequestNeighbours(
+	    RegionId, FVandrelNeighboursAnswered::CreateLambda(
+	                  [WeakThis](const FVandrelRegionNeighbours& Answer)
+	                  {
+		                  AVandrelGameMode* GameMode = WeakThis.Get();
+		                  if (GameMode == nullptr)
+		                  {
+			                  return;
+		                  }
+		                  TArray<FVandrelNeighbour> Read;
+		                  for (const FVandrelRegionEdge& Edge : Answer.Edges)
+		                  {
+			                  Read.Add({Edge.Region, Edge.Permeability});
+		                  }
+		                  if (!Answer.bRead)
+		                  {
+			                  UE_LOG(LogVandrelServer, Verbose,
+			                         TEXT("zone %s: the region's neighbours were not read -- %s; asked again "
+			                              "at the next pump"),
+			                         *GameMode->RegionText(), *Answer.Sentence);
+		                  }
+		                  GameMode->HandleNeighboursAnswered(Answer.bRead, Read);
+	                  }));
+	if (!bAsked)
+	{
+		bNeighboursAsked = false;
+	}
+	UE_LOG(LogVandrelServer, Verbose, TEXT("zone %s: the region's neighbours %s"), *RegionText(),
+	       bAsked ? TEXT("were asked for") : TEXT("could not be asked for; the next pump tries again"));
 }
 
 void AVandrelGameMode::HandleNeighboursAnswered(bool bSucceeded, const TArray<FVandrelNeighbour>& Answer)

@@ -143,9 +143,13 @@ void AVandrelGameMode::AwardKillExperience(const FString& EncounterId, FName Cre
 		                                          Key.Len())
 		                    : Experience != nullptr ? Experience->DescribeWhyNotSent()
 		                                            : FString(NoExperienceClient);
-		UE_LOG(LogVandrelServer, Warning,
-		       TEXT("zone %s: kill experience of %lld for character %s on encounter %s was not sent -- %s"),
-		       *RegionText(), static_cast<long long>(Amount), *CharacterId, *EncounterId, *Why);
+		// A zone without the client (a listen host) takes this branch at every
+		// kill: the first is a Warning and the rest are counted and Verbose.
+		LogNotSentOnce(
+		    KillExperience.bSaidNotSent,
+		    FString::Printf(
+		        TEXT("zone %s: kill experience of %lld for character %s on encounter %s was not sent -- %s"),
+		        *RegionText(), static_cast<long long>(Amount), *CharacterId, *EncounterId, *Why));
 	}
 }
 

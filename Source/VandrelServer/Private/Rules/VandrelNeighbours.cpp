@@ -1,17 +1,16 @@
 #include "VandrelNeighbours.h"
 
+#include "VandrelServiceGlue.h"
+
 namespace VandrelZone
 {
 FName StrongestNeighbour(const TArray<FVandrelNeighbour>& Neighbours)
 {
-	const FVandrelNeighbour* Best = nullptr;
+	TArray<TPair<FName, float>> Scored;
 	for (const FVandrelNeighbour& Each : Neighbours)
 	{
-		if (Best == nullptr || Each.Permeability > Best->Permeability)
-		{
-			Best = &Each;
-		}
+		Scored.Add({Each.Region, Each.Permeability});
 	}
-	return Best != nullptr ? Best->Region : NAME_None;
+	return VandrelNet::PickHighestScore(Scored);
 }
 } // namespace VandrelZone

@@ -18,6 +18,7 @@
 #include "VandrelServerLog.h"
 #include "VandrelSheetClient.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -114,18 +115,48 @@ void AVandrelGameMode::ApplySheetExperience(APlayerController* Controller, const
 	{
 		UE_LOG(LogVandrelServer, Log,
 		       TEXT("zone %s: character %s is level %d on its sheet (was %d on this zone)"), *RegionText(),
-		       *State->GetCharacterId(), State->GetCharacterLevel(), Was);
+		       *Sheet.CharacterId, State->GetCharacterLevel(), Was);
+	}
+	if (Sheet.Experience < 0)
+	{
+		// The bar keeps what it showed; the level is written all the same.
+		if (!bSaidNoSheetExperience)
+		{
+			bSaidNoSheetExperience = true;
+			UE_LOG(LogVandrelServer, Warning,
+			       TEXT("zone %s: character-service answered a sheet with no readable `experience`, so its "
+			            "owner's XP bar has nothing to draw; the level is written regardless. Said once."),
+			       *RegionText());
+		}
+		return;
 	}
 	const UVandrelContentClient* Content =
 	    UGameInstance::GetSubsystem<UVandrelContentClient>(FindGameInstance());
 	double Cap = 0.0;
 	double Exponent = 0.0;
-	const bool bCurveKnown = Content != nullptr && Content->FindBalanceNumber(TEXT("level_cap"), Cap) &&
+	const bool bCurveKnown = Content != nullptr &&
 	                         Content->FindBalanceNumber(TEXT("xp_curve_exponent"), Exponent) &&
-	                         std::isfinite(Cap) && std::isfinite(Exponent);
-	State->SetExperience(FVandrelExperience::FromTotal(Sheet.Experience < 0 ? 0 : Sheet.Experience,
-	                                                   State->GetCharacterLevel(), bCurveKnown, Exponent,
-	                                                   bCurveKnown ? static_cast<int32>(Cap) : 0));
+	                         Content->FindBalanceNumber(TEXT("level_cap"), Cap) && Exponent > 0.0 &&
+	                         Cap >= 1.0 && std::isfinite(Cap) && std::isfinite(Exponent);
+	if (!bCurveKnown && !bSaidNoCurve)
+	{
+		bSaidNoCurve = true;
+		UE_LOG(LogVandrelServer, Warning,
+		       TEXT("zone %s: the bundle carries no usable %s and %s, so the XP bar draws the level and no "
+		            "fraction. Said once."),
+		       *RegionText(), TEXT("xp_curve_exponent"), TEXT("level_cap"));
+	}
+	// The cap as a whole level, halves up, within int32.
+	const int32 WholeCap =
+	    bCurveKnown ? static_cast<int32>(std::min(std::floor(Cap + 0.5), 2147483647.0)) : 0;
+	State->SetExperience(FVandrelExperience::FromTotal(Sheet.Experience, State->GetCharacterLevel(),
+	                                                   bCurveKnown, Exponent, WholeCap));
+	const FVandrelExperience& Now = State->GetExperience();
+	UE_LOG(LogVandrelServer, Verbose,
+	       TEXT("zone %s: character %s has %lld experience at level %d (%lld to %lld%s)"), *RegionText(),
+	       *Sheet.CharacterId, static_cast<long long>(Now.Total), Now.Level,
+	       static_cast<long long>(Now.LevelFloor), static_cast<long long>(Now.NextLevelAt),
+	       Now.bAtCap ? TEXT(", at the cap") : TEXT(""));
 }
 
 void AVandrelGameMode::RequestBag(APlayerController* Controller)
