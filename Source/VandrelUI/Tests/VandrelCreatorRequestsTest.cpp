@@ -19,6 +19,7 @@
 #include "Misc/FileHelper.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
+#include "UObject/CoreUObjectDelegates.h"
 #include "UnrealClient.h"
 #include "VandrelAccountTestSupport.h"
 #include "VandrelAppearanceClient.h"
@@ -30,6 +31,8 @@
 #include "VandrelCreatorCapture.h"
 #include "VandrelCreatorStage.h"
 #include "VandrelLookDocument.h"
+#include "VandrelMainMenuWidget.h"
+#include "VandrelMenuShell.h"
 #include "VandrelUITestGame.h"
 
 #include <gtest/gtest.h>
@@ -983,4 +986,39 @@ TEST_F(VandrelCreatorRequests, ASeededPageStagingDrawsWhereItsLayoutFileSaysAndT
 		Game.reset();
 	}
 	EXPECT_EQ(Looks[0], Looks[1]);
+}
+
+TEST_F(VandrelCreatorRequests, TheMainMenuOpensAPendingLookChoiceOnTheChosenRowAndHearsItEnd)
+{
+	Start();
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Game->World);
+	UVandrelMainMenuWidget* Menu =
+	    Cast<UVandrelMainMenuWidget>(Game->GameInstance->GetSubsystem<UVandrelMenuShell>()->GetShell());
+	ASSERT_NE(Menu, nullptr);
+	Menu->NotifySignedIn(Account, 2);
+	Menu->HandleCharacterChosen(Owed);
+	// What PLAY finds for a row that still owes its look.
+	Menu->SetLookChoicePending(true);
+	Menu->ApplyDecision();
+	ASSERT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::CharacterCreate) << Log.Dump();
+	Screen = Cast<UVandrelCharacterCreateWidget>(Menu->GetScreenWidget());
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_TRUE(Screen->IsChoosingLook());
+	EXPECT_EQ(Screen->GetLookCharacterId(), Owed);
+	EXPECT_TRUE(Screen->OnBackRequested.IsBound());
+	ASSERT_TRUE(AppearanceSettled());
+	Game->Frame();
+	EXPECT_EQ(Screen->GetPage(), 1);
+	ASSERT_TRUE(Screen->GetPeoples().IsValidIndex(Screen->GetChosenPeople()));
+	EXPECT_EQ(Screen->GetPeoples()[Screen->GetChosenPeople()].Slug, FName(TEXT("savfolk")));
+	EXPECT_EQ(Screen->AppearanceBackButtonLabel->GetText().ToString(), TEXT("SKIP"));
+
+	Click(Screen->AppearanceBackButton);
+	EXPECT_EQ(Log.Count(FString(TEXT("main menu: the look choice for ")) + Owed +
+	                    TEXT(" ended (skipped); on into the world")),
+	          1)
+	    << Log.Dump();
+	EXPECT_TRUE(Menu->HasFinishedLookChoice(Owed));
+	EXPECT_FALSE(Menu->IsLookChoicePending());
+	EXPECT_NE(Menu->GetCurrentScreen(), EVandrelMenuScreen::CharacterCreate);
 }
