@@ -303,11 +303,14 @@ TEST_F(VandrelCreatorRequests, CreateWithoutALookRetriesUnderItsKeyAndAReplayedA
 	Type(TEXT("Reedsinger"));
 	ASSERT_TRUE(Screen->CreateButton->GetIsEnabled());
 
+	// Held by the fake, so that the second press surely finds the first out.
+	Character.Hold(CharactersPath);
 	Click(Screen->CreateButton);
 	EXPECT_TRUE(Screen->IsRequestInFlight());
 	EXPECT_EQ(Status(), TEXT("Asking the server..."));
 	EXPECT_FALSE(Screen->CreateButton->GetIsEnabled());
 	Screen->HandleCreateClicked();
+	Character.Release(CharactersPath);
 	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return !Screen->IsRequestInFlight(); }));
 	Game->Frame();
 	std::vector<FFakeRequest> Sent = Posts();
