@@ -164,6 +164,17 @@ protected:
 	}
 	~VandrelCreatorRequests() override
 	{
+		StopGame();
+		for (const TPair<FString, FString>& Each : Saved)
+		{
+			GConfig->SetString(*Each.Key, TEXT("BaseUrl"), Each.Value, GGameIni);
+		}
+		UVandrelCharacterClient::StaticClass()->GetDefaultObject()->ReloadConfig();
+		std::filesystem::remove_all(Scratch);
+	}
+	// The screens come down before the game instance they read goes.
+	void StopGame()
+	{
 		if (Game != nullptr)
 		{
 			TArray<UUserWidget*> Up;
@@ -174,12 +185,6 @@ protected:
 			}
 		}
 		Game.reset();
-		for (const TPair<FString, FString>& Each : Saved)
-		{
-			GConfig->SetString(*Each.Key, TEXT("BaseUrl"), Each.Value, GGameIni);
-		}
-		UVandrelCharacterClient::StaticClass()->GetDefaultObject()->ReloadConfig();
-		std::filesystem::remove_all(Scratch);
 	}
 	void Configure(const TCHAR* Section, const FString& Url)
 	{
@@ -596,7 +601,7 @@ TEST_F(VandrelCreatorRequests, WhatCannotBeSentIsNotSentAndALateAnswerChangesNot
 	Character.Release(CharactersPath);
 	FHttpTestFrame::TickFrames(20);
 	EXPECT_EQ(Listener->Created.Num(), 1) << "a screen taken down hears no answer";
-	Game.reset();
+	StopGame();
 
 	// An account id that is not a GUID sends nothing.
 	Auth.Set("POST", "/api/auth/player/login", FFakeAnswer::Json(200, Session("tok-2", 900, "acct-a")));
@@ -842,7 +847,7 @@ TEST_F(VandrelCreatorRequests, CaptureSwitchesStageTheScreenOnceAndTheLayoutFile
 		double Yaw = 0.0;
 		EXPECT_TRUE((*Body)->TryGetNumberField(TEXT("yaw"), Yaw));
 		EXPECT_NEAR(Yaw, 320.0, 1e-3);
-		Game.reset();
+		StopGame();
 	}
 
 	// Refused switches are each an Error; the rest still apply.
@@ -871,7 +876,7 @@ TEST_F(VandrelCreatorRequests, CaptureSwitchesStageTheScreenOnceAndTheLayoutFile
 		    1)
 		    << Log.Dump();
 		EXPECT_EQ(Screen->GetPeoples()[Screen->GetChosenPeople()].Slug, FName(TEXT("askatna")));
-		Game.reset();
+		StopGame();
 	}
 }
 
@@ -986,7 +991,7 @@ TEST_F(VandrelCreatorRequests, ASeededPageStagingDrawsWhereItsLayoutFileSaysAndT
 			}
 			EXPECT_GT(Ink, 3) << FString(Widget).ToUtf8();
 		}
-		Game.reset();
+		StopGame();
 	}
 	EXPECT_EQ(Looks[0], Looks[1]);
 }
