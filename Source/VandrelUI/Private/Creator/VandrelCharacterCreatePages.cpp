@@ -13,11 +13,13 @@
 #include "Engine/GameInstance.h"
 #include "Engine/Texture2D.h"
 #include "Engine/TextureRenderTarget2D.h"
+#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/DateTime.h"
 #include "UObject/UObjectGlobals.h"
 #include "VandrelAppearanceClient.h"
 #include "VandrelCharacterCreateWidget.h"
+#include "VandrelCreatorCapture.h"
 #include "VandrelCreatorControlRelay.h"
 #include "VandrelCreatorLook.h"
 #include "VandrelLookDocument.h"
@@ -254,8 +256,10 @@ void UVandrelCharacterCreateWidget::DrawOpeningLookOnce()
 	}
 	double Nudge = 0.0;
 	GConfig->GetDouble(ConfigSection, TEXT("OpeningLookNudge"), Nudge, GGameIni);
-	// Each new character opens differently; a seed of the capture switches comes with them.
-	FRandomStream Stream(static_cast<int32>(FDateTime::UtcNow().GetTicks() & 0x7fffffff));
+	// Each new character opens differently, unless a capture switch fixes the seed.
+	const FVandrelCreatorCaptureSwitches Capture = VandrelCreatorCapture::ParseSwitches(FCommandLine::Get());
+	FRandomStream Stream(Capture.bHasSeed ? Capture.Seed
+	                                      : static_cast<int32>(FDateTime::UtcNow().GetTicks() & 0x7fffffff));
 	const UVandrelContentClient* Content = ContentOf(*this);
 	const TArray<FVandrelAppearancePreset> NoPresets;
 	const FVandrelOpeningLook Drawn = VandrelCreatorLook::DrawOpeningLook(
@@ -269,7 +273,8 @@ void UVandrelCharacterCreateWidget::DrawOpeningLookOnce()
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("%s: opening look for '%s' drawn from %s on base '%s', %d choice(s), %d slider(s)%s"),
 	       *GetName(), *PeopleId, Drawn.PresetId.IsEmpty() ? TEXT("the defaults") : *Drawn.PresetId,
-	       *Drawn.Base, Choices.Num(), Sliders.Num(), TEXT(""));
+	       *Drawn.Base, Choices.Num(), Sliders.Num(),
+	       Capture.bHasSeed ? TEXT(" (seeded by a capture switch)") : TEXT(""));
 }
 
 TArray<const FVandrelAppearancePreset*> UVandrelCharacterCreateWidget::ChosenPresets() const

@@ -11,12 +11,17 @@
 #include "Engine/Texture2D.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "Misc/ConfigCacheIni.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelAppearanceClient.h"
 #include "VandrelAuthClient.h"
 #include "VandrelCharacterClient.h"
 #include "VandrelCreatorControlRelay.h"
 #include "VandrelCreatorFrame.h"
+#include "VandrelCreatorLook.h"
+#include "VandrelLook.h"
+#include "VandrelNetBuild.h"
+#include "VandrelServiceUrl.h"
 #include "VandrelUIArt.h"
 #include "VandrelUILog.h"
 
@@ -58,23 +63,23 @@ IMPLEMENT_VANDREL_CLASS(UVandrelCharacterCreateWidget, VandrelUI)
 	                                                            VANDREL_CREATE_HANDLER(HandlePeopleTile1) VANDREL_CREATE_HANDLER(
 	                                                                HandlePeopleTile2) VANDREL_CREATE_HANDLER(HandlePeopleTile3)
 	                                                                VANDREL_CREATE_HANDLER(HandleCallingTile0) VANDREL_CREATE_HANDLER(
-	                                                                    HandleCallingTile1)
-	                                                                    VANDREL_CREATE_HANDLER(
-	                                                                        HandleCallingTile2)
+	                                                                    HandleCallingTile1) VANDREL_CREATE_HANDLER(HandleCallingTile2)
+	                                                                    VANDREL_CREATE_HANDLER(HandleCallingTile3) VANDREL_CREATE_HANDLER(
+	                                                                        HandleCallingTile4)
 	                                                                        VANDREL_CREATE_HANDLER(
-	                                                                            HandleCallingTile3)
+	                                                                            HandleCallingTile5)
 	                                                                            VANDREL_CREATE_HANDLER(
-	                                                                                HandleCallingTile4)
+	                                                                                HandleTurnLeft)
 	                                                                                VANDREL_CREATE_HANDLER(
-	                                                                                    HandleCallingTile5)
+	                                                                                    HandleTurnRight)
 	                                                                                    VANDREL_CREATE_HANDLER(
-	                                                                                        HandleTurnLeft)
+	                                                                                        HandleCatalogueChanged)
 	                                                                                        VANDREL_CREATE_HANDLER(
-	                                                                                            HandleTurnRight)
+	                                                                                            HandleAppearanceCatalogueChanged)
 	                                                                                            VANDREL_CREATE_HANDLER(
-	                                                                                                HandleCatalogueChanged)
+	                                                                                                SubmitCreation)
 	                                                                                                VANDREL_CREATE_HANDLER(
-	                                                                                                    HandleAppearanceCatalogueChanged);
+	                                                                                                    PrepareForAnother);
 }
 
 #undef VANDREL_CREATE_CHILD
@@ -201,6 +206,14 @@ void UVandrelCharacterCreateWidget::NativeConstruct()
 {
 	UUserWidget::NativeConstruct();
 	using ThisClass = UVandrelCharacterCreateWidget;
+	FString Configured;
+	GConfig->GetString(ConfigSection, TEXT("BaseUrl"), Configured, GGameIni);
+	BaseUrl = VandrelServiceUrl::ChoosePinned(ConfigSection, TEXT("BaseUrl"), Configured,
+	                                          VandrelNetBuild::CharacterBaseUrl());
+	if (BaseUrl.EndsWith(TEXT("/")))
+	{
+		BaseUrl.LeftChopInline(1);
+	}
 	RefreshCatalogue();
 
 	if (NameField != nullptr)
@@ -260,12 +273,21 @@ void UVandrelCharacterCreateWidget::NativeConstruct()
 	if (UVandrelAppearanceClient* Appearance = AppearanceClientOf(*this))
 	{
 		Appearance->OnCatalogueChanged.AddUniqueDynamic(this, &ThisClass::HandleAppearanceCatalogueChanged);
+		if (!ConfirmBinding.IsValid())
+		{
+			ConfirmBinding = Appearance->OnConfirmAnswered.AddUObject(this, &ThisClass::HandleLookConfirmed);
+		}
 		if (Appearance->GetState() != EVandrelAppearanceCatalogueState::Ready)
 		{
 			Appearance->RequestCatalogue();
 		}
 	}
 	FillIdentityTiles();
+	if (bChoosingLook)
+	{
+		// Opened on a look before it was first shown: the options are only read now.
+		ChooseLookPeople();
+	}
 	ShowSideWidgets();
 	WriteCaptions();
 	StandChosenLook();
@@ -288,7 +310,13 @@ void UVandrelCharacterCreateWidget::NativeConstruct()
 
 void UVandrelCharacterCreateWidget::NativeDestruct()
 {
+	// A request still on its way ends without effect.
+	++RequestSerial;
 	bRequestInFlight = false;
+	if (UWorld* World = GetWorld())
+	{
+		World->GetTimerManager().ClearTimer(DumpTimer);
+	}
 	if (AVandrelCreatorStage* Held = Stage.Get())
 	{
 		Held->ReleaseViewTarget();
@@ -306,7 +334,9 @@ void UVandrelCharacterCreateWidget::NativeDestruct()
 	{
 		Appearance->OnCatalogueChanged.RemoveDynamic(
 		    this, &UVandrelCharacterCreateWidget::HandleAppearanceCatalogueChanged);
+		Appearance->OnConfirmAnswered.Remove(ConfirmBinding);
 	}
+	ConfirmBinding.Reset();
 	UUserWidget::NativeDestruct();
 }
 
@@ -773,7 +803,12 @@ void UVandrelCharacterCreateWidget::RefreshButtons()
 	}
 	if (CreateButton != nullptr)
 	{
-		CreateButton->SetIsEnabled(bCatalogueReady && bIdle && HasSession() && bNameOk && bChosen);
+		const UVandrelAppearanceClient* Appearance = AppearanceClientOf(*this);
+		CreateButton->SetIsEnabled(
+		    bChoosingLook ? Appearance != nullptr &&
+		                        Appearance->GetState() == EVandrelAppearanceCatalogueState::Ready &&
+		                        !Appearance->IsConfirmInFlight() && HasSession()
+		                  : bCatalogueReady && bIdle && HasSession() && bNameOk && bChosen);
 	}
 	for (UWidget* Field : {static_cast<UWidget*>(NameField), static_cast<UWidget*>(PeopleGrid),
 	                       static_cast<UWidget*>(CallingGrid)})
@@ -783,12 +818,6 @@ void UVandrelCharacterCreateWidget::RefreshButtons()
 			Field->SetIsEnabled(bIdle);
 		}
 	}
-}
-
-void UVandrelCharacterCreateWidget::HandleCreateClicked()
-{
-	UE_LOG(LogVandrelUI, Warning,
-	       TEXT("%s: CREATE pressed; this build of the screen does not send a character yet"), *GetName());
 }
 
 void UVandrelCharacterCreateWidget::HandleBackClicked()
@@ -837,13 +866,38 @@ void UVandrelCharacterCreateWidget::HandleCatalogueChanged(EVandrelServiceState 
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: catalogue arrived, %d people(s), %d calling(s)"), *GetName(),
 	       Peoples.Num(), Callings.Num());
+	ApplyCaptureSwitches();
 }
 
 void UVandrelCharacterCreateWidget::HandleAppearanceCatalogueChanged(EVandrelAppearanceCatalogueState State)
 {
+	if (State == EVandrelAppearanceCatalogueState::Unknown)
+	{
+		return;
+	}
+	const UVandrelAppearanceClient* Appearance = AppearanceClientOf(*this);
+	if (State == EVandrelAppearanceCatalogueState::Unavailable)
+	{
+		UE_LOG(LogVandrelUI, Warning, TEXT("%s: no appearance catalogue (%s); the pages draw nothing"),
+		       *GetName(),
+		       Appearance != nullptr ? *Appearance->GetCatalogueFailure() : TEXT("no appearance client"));
+	}
+	else if (bChoosingLook && Appearance != nullptr)
+	{
+		// The pieces were split against the catalogue held then; each value
+		// goes where its trait's kind in the new one puts it.
+		TMap<FString, FString> Raw = Choices;
+		if (!ChosenBase.IsEmpty())
+		{
+			Raw.Add(VandrelCreatorLook::BaseTraitId(), ChosenBase);
+		}
+		VandrelCreatorLook::SplitLook(Appearance->GetCatalogue(), VandrelLook::FromChoices(Raw, Sliders),
+		                              ChosenBase, Choices, Sliders);
+	}
 	RebuildSliderRows();
 	StandChosenLook();
 	RefreshButtons();
+	ApplyEditCapture();
 }
 
 // ---- the stage -------------------------------------------------------------------------------------------

@@ -306,4 +306,55 @@ FText SliderValueText(double Value, double Minimum, double Maximum, const FVandr
 	}
 	return SliderNumberText(Value, Minimum, Maximum);
 }
+
+FText LookRefusalText(const FString& Word)
+{
+	struct FLine
+	{
+		const TCHAR* Word;
+		FText Sentence;
+	};
+	static const FLine Lines[] = {
+	    {TEXT("appearance_unknown_trait"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookUnknownTrait",
+	               "The server does not know one of the traits this look names.")},
+	    {TEXT("appearance_value_is_not_a_number"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookNotANumber", "A slider sent something that is not a number.")},
+	    {TEXT("appearance_out_of_range"), NSLOCTEXT("VandrelCreatorPages", "LookOutOfRange",
+	                                                "A slider is outside the range the server allows.")},
+	    {TEXT("appearance_value_is_not_a_choice"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookNotAChoice",
+	               "A choice sent something that is not one of its options.")},
+	    {TEXT("appearance_option_not_offered"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookNotOffered",
+	               "One of these choices is not offered to this people.")},
+	    {TEXT("appearance_option_not_on_base"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookNotOnBase",
+	               "One of these choices is not offered on this base.")},
+	    {TEXT("appearance_trait_has_no_default"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookNoDefault",
+	               "A trait this look needs has no default for this people.")},
+	    {TEXT("appearance_trait_has_no_range"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookNoRange", "A slider has no range on the server.")},
+	    {TEXT("appearance_catalogue_is_empty"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookNoCatalogue",
+	               "The server has no appearance catalogue to check this look against.")},
+	    {TEXT("appearance_already_confirmed"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookAlreadyChosen",
+	               "This character has already chosen its look once, and a change now is the barber's, which "
+	               "is not open yet.")},
+	    {TEXT("stale_revision"),
+	     NSLOCTEXT("VandrelCreatorPages", "LookStale",
+	               "This character's look changed since this screen opened. Go back and open it again.")},
+	};
+	for (const FLine& Line : Lines)
+	{
+		if (SameWord(Word, Line.Word))
+		{
+			return FText::Format(NSLOCTEXT("VandrelCreatorPages", "LookRefusedWithWord", "{0} ({1})"),
+			                     Line.Sentence, FText::FromString(Word));
+		}
+	}
+	return FText::GetEmpty();
+}
 } // namespace VandrelCreatorPages

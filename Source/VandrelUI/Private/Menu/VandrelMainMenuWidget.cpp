@@ -21,6 +21,7 @@
 #include "Misc/Parse.h"
 #include "VandrelAuthClient.h"
 #include "VandrelCharacterClient.h"
+#include "VandrelCharacterCreateWidget.h"
 #include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelLocalPlayer.h"
@@ -778,7 +779,30 @@ void UVandrelMainMenuWidget::ShowScreen(EVandrelMenuScreen Screen)
 	case EVandrelMenuScreen::CharacterCreate:
 		Widget = EnsureScreen(CharacterCreateWidgetClass, CharacterCreateWidget,
 		                      TEXT("CharacterCreateWidgetClass"));
-		if (Widget != nullptr)
+		if (UVandrelCharacterCreateWidget* Creator = Cast<UVandrelCharacterCreateWidget>(Widget))
+		{
+			Creator->OnBackRequested.AddUniqueDynamic(this, &UVandrelMainMenuWidget::HandleCreationBack);
+			if (Previous != EVandrelMenuScreen::CharacterCreate)
+			{
+				Creator->PrepareForAnother();
+			}
+			Creator->OnLookChoiceFinished.AddUniqueDynamic(this,
+			                                               &UVandrelMainMenuWidget::HandleLookChoiceFinished);
+			const UVandrelCharacterClient* Characters =
+			    UGameInstance::GetSubsystem<UVandrelCharacterClient>(GetGameInstance());
+			if (bLookChoicePending && !Creator->IsChoosingLook() && Characters != nullptr)
+			{
+				for (const FVandrelCharacterSummary& Row : Characters->GetCharacters())
+				{
+					if (Row.Id.Equals(ChosenCharacterId, ESearchCase::IgnoreCase))
+					{
+						Creator->BeginLookChoice(Row);
+						break;
+					}
+				}
+			}
+		}
+		else if (Widget != nullptr)
 		{
 			UE_LOG(LogVandrelUI, Error,
 			       TEXT("main menu: CharacterCreateWidgetClass is not a UVandrelCharacterCreateWidget, so "

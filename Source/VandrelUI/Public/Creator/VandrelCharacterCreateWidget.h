@@ -20,11 +20,14 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Delegates/DynamicDelegate.h"
+#include "Interfaces/IHttpRequest.h"
 #include "Internationalization/Text.h"
 #include "Styling/SlateTypes.h"
+#include "TimerManager.h"
 #include "UObject/NameTypes.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelAppearanceCatalogue.h"
+#include "VandrelCharacterSummary.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreatorPages.h"
 #include "VandrelCreatorStage.h"
@@ -143,8 +146,9 @@ public:
 	void HandleIdentityNext() { ShowPage(1); }
 	void HandleAppearanceNext() { ShowPage(2); }
 	void HandleBodyBack() { ShowPage(1); }
-	void HandleAppearanceBack() { ShowPage(0); }
-	// CREATE: bound here; sending a character is still to come, so it only says so.
+	// BACK on the appearance page; SKIP while a look is being chosen.
+	void HandleAppearanceBack();
+	// CREATE: the look confirm while a look is being chosen, else SubmitCreation.
 	void HandleCreateClicked();
 	void HandleBackClicked();
 	void HandleNameChanged(const FText& Text);
@@ -187,6 +191,47 @@ public:
 	void RefreshButtons();
 	bool HasSession() const;
 
+	// The character-create request: checks what was entered, then one POST
+	// under an idempotency key that is reused while the request is exactly
+	// the same. Every refusal ends in one sentence through SetStatusText.
+	void SubmitCreation();
+	// The completion of the request sent with Serial; nothing once a newer
+	// one was sent. The screen is held weakly by the caller.
+	void HandleCreateResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
+	                          int32 Serial);
+	// What the answer came to: whether one came, its status, body and
+	// "Idempotency-Replayed" header.
+	void HandleCreateAnswer(bool bAnswered, int32 Status, const FString& Body, const FString& Replayed);
+	// The request as it goes on the wire: headers in the order the service reads them.
+	static FHttpRequestRef MakeCreateRequest(const FString& Url, const FString& Key,
+	                                         const FString& Authorization, const FString& Body);
+	// After a created character, ready for another (nothing otherwise, or
+	// while a request is out). The key and its fingerprint stay.
+	void PrepareForAnother();
+	FString GetBaseUrl() const { return BaseUrl; }
+	bool IsRequestInFlight() const { return bRequestInFlight; }
+	bool IsCreated() const { return bCreated; }
+
+	// The look choice of an existing character whose look is still owed: the
+	// appearance page with SKIP and CONFIRM over that character's look.
+	void BeginLookChoice(const FVandrelCharacterSummary& Summary);
+	// CONFIRM: the completed look through the appearance client's confirm.
+	void ConfirmLookPressed();
+	void HandleLookConfirmed(const FVandrelLookConfirmAnswer& Answer);
+	// Ends the look choice: back to the identity page with BACK and CREATE.
+	void FinishLookChoice(bool bConfirmed);
+	bool IsChoosingLook() const { return bChoosingLook; }
+	const FString& GetLookCharacterId() const { return LookCharacterId; }
+	int32 GetLookRevision() const { return LookRevision; }
+
+	// The capture switches (a fixed state for an unattended picture), once
+	// per screen when the content catalogue has arrived and they ask for
+	// something; the edit capture once the appearance catalogue is Ready.
+	void ApplyCaptureSwitches();
+	void ApplyEditCapture();
+	// Writes the layout file of -VandrelDumpLayout=; nothing without one.
+	void DumpLayout();
+
 	// Pages.
 	void ShowPage(int32 Page);
 	void WirePageControls();
@@ -226,6 +271,13 @@ private:
 	// The name's length in UTF-16 code units (0 without the field).
 	int32 TypedLength() const;
 	void SetStatusText(const FText& Text);
+	// The first 16 characters of the look plan the stage's dresser wears; "-"
+	// without a stage or dresser.
+	FString StagePlan() const;
+	// The side and people of the character whose look is being chosen, when
+	// the options hold them.
+	void ChooseLookPeople();
+	void StartDumpTimer(float Seconds);
 	void StyleButton(UButton* Button, bool bChosen) const;
 	void DrawChoiceRow(const TCHAR* PageWord, const FVandrelCreatorRow* Row, EVandrelCreatorRowKind Kind);
 	void DrawPresetTiles();
@@ -252,6 +304,24 @@ private:
 	bool bRequestInFlight = false;
 	bool bCreated = false;
 	bool bChoosingLook = false;
+
+	// The create request.
+	FString BaseUrl;
+	FString IdempotencyKey;
+	FString RequestFingerprint;
+	int32 RequestSerial = 0;
+
+	// The look choice; bLookFromCapture when a capture file opened it, so
+	// nothing is confirmed for it.
+	FString LookCharacterId;
+	int32 LookRevision = 0;
+	FString LookPeopleId;
+	bool bLookFromCapture = false;
+	FDelegateHandle ConfirmBinding;
+
+	bool bCaptureApplied = false;
+	bool bEditCaptureApplied = false;
+	FTimerHandle DumpTimer;
 
 	FVandrelCreatorPages Pages;
 	int32 CurrentPage = 0;

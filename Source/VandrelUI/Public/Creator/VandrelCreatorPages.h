@@ -116,4 +116,8 @@ FText SliderNumberText(double Value, double Minimum, double Maximum);
 FText SliderValueText(double Value, double Minimum, double Maximum, const FVandrelCreatorSlider& Slider,
                       const TArray<FVandrelAppearanceBinding>& Bindings, const FString& PeopleId,
                       const FString& Base);
+
+// The sentence of a look-confirm refusal word (letter case ignored), the word
+// in parentheses after it; the empty text for a word without a sentence.
+FText LookRefusalText(const FString& Word);
 } // namespace VandrelCreatorPages
