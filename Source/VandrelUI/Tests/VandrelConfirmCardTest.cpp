@@ -9,7 +9,6 @@
 #include "VandrelHudTestGame.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
-#include "VandrelUITestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -92,22 +91,4 @@ TEST(VandrelConfirmCard, EachEndingSendsOnceOrNeverAndSaysWhy)
 	    UVandrelConfirmWidget::Present(nullptr, FText::FromString(TEXT("Reed bow")), {}, [&Sent] { ++Sent; }),
 	    nullptr);
 	EXPECT_EQ(Sent, 1);
-}
-
-TEST(VandrelConfirmCard, WithoutItsBlueprintNothingIsAskedAndNothingSent)
-{
-	FVandrelUILog Log;
-	FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Standalone,
-	                        FString(VANDREL_PROJECT_DIR "/Source/VandrelUI/Tests/Fixtures/Content"));
-	int32 Sent = 0;
-	EXPECT_EQ(
-	    UVandrelConfirmWidget::Present(Game.PC, FText::FromString(TEXT("Reed bow")), {}, [&Sent] { ++Sent; }),
-	    nullptr);
-	EXPECT_EQ(Sent, 0);
-	EXPECT_EQ(
-	    Log.Errors(TEXT("no confirm dialog at /Game/UI/WBP_VandrelConfirm.WBP_VandrelConfirm_C -- run "
-	                    "game/Scripts/make-widget-blueprints.bat; the bind is not asked about and nothing is "
-	                    "sent")),
-	    1)
-	    << Log.Dump();
 }

@@ -20,6 +20,7 @@
 #include "NetTestHarness.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/CoreUObjectDelegates.h"
+#include "UObject/WeakObjectPtr.h"
 #include "UnrealClient.h"
 #include "VandrelCharacter.h"
 #include "VandrelLogoutHost.h"
@@ -79,6 +80,7 @@ struct FPauseZone
 	ULocalPlayer* Player = nullptr;
 	AVandrelPlayerController* Controller = nullptr;
 	AVandrelPlayerController* OnZone = nullptr;
+	FString ControllerName;
 	UVandrelPanelKeyListener* Listener = nullptr;
 	UVandrelMainMenuWidget* Menu = nullptr;
 	float ApplicationScaleBefore = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
@@ -125,6 +127,8 @@ struct FPauseZone
 			    Controller = Player->GetPlayerController<AVandrelPlayerController>();
 			    return OnZone != nullptr && Controller != nullptr && Controller->GetPawn() != nullptr;
 		    });
+		// The controller goes with the client's world when it travels away.
+		ControllerName = Controller != nullptr ? Controller->GetName() : FString();
 		if (OnZone != nullptr)
 		{
 			OnZone->GetPlayerState<AVandrelPlayerState>()->SetAdmittedCharacter(TEXT("char-7"),
@@ -163,13 +167,13 @@ struct FPauseZone
 	bool StepUntil(const std::function<bool()>& Condition) { return Net->StepUntil(Condition, 60 * 45); }
 	int32 Requests(const TCHAR* Kind) const
 	{
-		return Core.CountLine(FString::Printf(TEXT("LogVandrel: %s: asking the zone to begin a %s"),
-		                                      *Controller->GetName(), Kind));
+		return Core.CountLine(
+		    FString::Printf(TEXT("LogVandrel: %s: asking the zone to begin a %s"), *ControllerName, Kind));
 	}
 	int32 Cancels() const
 	{
-		return Core.CountLine(FString::Printf(TEXT("LogVandrel: %s: asking the zone to stop the logout"),
-		                                      *Controller->GetName()));
+		return Core.CountLine(
+		    FString::Printf(TEXT("LogVandrel: %s: asking the zone to stop the logout"), *ControllerName));
 	}
 	std::string Dump() const
 	{
@@ -226,11 +230,15 @@ TEST(VandrelPauseLogout, LogOutCountsOnTheZoneClockAndLeavesOnItsFinish)
 	Zone.Net->Frames.StepSeconds(1.0);
 	EXPECT_EQ(Words(Pause->LogoutCountText), "Logging out in 29");
 
-	// The card never ends the count itself; the zone's Finished does.
-	ASSERT_TRUE(Zone.StepUntil([&] { return !Pause->IsCounting() && !Pause->IsWaiting(); })) << Zone.Dump();
+	// The card never ends the count itself; the zone's Finished does. The
+	// travel that follows takes the zone's world, and the card, away.
+	const FString Card = Pause->GetName();
+	const TWeakObjectPtr<UVandrelPauseWidget> Held(Pause);
+	ASSERT_TRUE(
+	    Zone.StepUntil([&] { return !Held.IsValid() || (!Held->IsCounting() && !Held->IsWaiting()); }))
+	    << Zone.Dump();
 	EXPECT_EQ(Zone.Cancels(), 0);
-	EXPECT_EQ(
-	    Zone.Log.Count(FString::Printf(TEXT("%s: status (bone-dim): Signing out..."), *Pause->GetName())), 1)
+	EXPECT_EQ(Zone.Log.Count(FString::Printf(TEXT("%s: status (bone-dim): Signing out..."), *Card)), 1)
 	    << Zone.Log.Dump();
 	EXPECT_EQ(Zone.Log.Count(TEXT("main menu: disconnecting from the zone")), 1);
 	EXPECT_TRUE(Zone.Menu->GetAccountId().IsEmpty());
