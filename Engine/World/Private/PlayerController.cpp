@@ -17,6 +17,7 @@
 #include "Misc/SelfRegisteringExec.h"
 #include "Misc/StringOutputDevice.h"
 #include "Net/RemoteCall.h"
+#include "Subsystems/LocalPlayerSubsystem.h"
 #include "UObject/ClassBuilder.h"
 
 IMPLEMENT_VANDREL_CLASS(APlayerController, Engine)
@@ -56,10 +57,16 @@ void APlayerController::SetPlayer(UPlayer* InPlayer)
 	}
 	Player = InPlayer;
 	InPlayer->PlayerController = this;
-	if (Cast<ULocalPlayer>(InPlayer) != nullptr)
+	if (ULocalPlayer* LocalPlayer = Cast<ULocalPlayer>(InPlayer))
 	{
 		InitInputSystem();
 		SpawnPlayerCameraManager();
+		// The local player's subsystems hear of their new controller last, so
+		// what they do with it finds its input and camera in place.
+		for (ULocalPlayerSubsystem* Subsystem : LocalPlayer->GetSubsystemArray<ULocalPlayerSubsystem>())
+		{
+			Subsystem->PlayerControllerChanged(this);
+		}
 	}
 }
 

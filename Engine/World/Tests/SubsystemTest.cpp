@@ -145,6 +145,12 @@ public:
 	}
 	void Initialize(FSubsystemCollectionBase& Collection) override { Log().push_back("init listener"); }
 	void Deinitialize() override { Log().push_back("deinit listener"); }
+	void PlayerControllerChanged(APlayerController* Controller) override
+	{
+		// The controller's input is in place by the time its subsystems hear of it.
+		Log().push_back(std::string("controller ") + Controller->GetName().ToUtf8() +
+		                (Controller->PlayerInput != nullptr ? " with input" : " without input"));
+	}
 };
 IMPLEMENT_VANDREL_CLASS(UTestPanelListener, WorldTests) {}
 
@@ -231,6 +237,15 @@ TEST(Subsystems, LocalPlayersHaveTheirOwnAndTheInputSubsystem)
 	EXPECT_EQ(Player->GetControllerId(), 0);
 	EXPECT_EQ(Player->GetPlatformUserId(), FPlatformUserId::CreateFromInternalId(0));
 	EXPECT_EQ(Player->GetPrimaryInputDevice(), FInputDeviceId::CreateFromInternalId(0));
+
+	// Each SetPlayer tells the player's subsystems, the same controller again too.
+	Log().clear();
+	APlayerController* Controller = NewObject<APlayerController>(Instance);
+	Controller->SetPlayer(Player);
+	Controller->SetPlayer(Player);
+	const std::string Heard = std::string("controller ") + Controller->GetName().ToUtf8() + " with input";
+	EXPECT_EQ(Log(), std::vector<std::string>({Heard, Heard}));
+	EXPECT_EQ(Player->PlayerController, Controller);
 
 	// A plain local player has the input subsystem and not the test one.
 	ULocalPlayer* Plain = NewObject<ULocalPlayer>(Instance);

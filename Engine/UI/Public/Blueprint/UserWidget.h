@@ -46,6 +46,8 @@ public:
 	bool AddToPlayerScreen(int32 ZOrder = 0);
 	void RemoveFromParent() override;
 	bool IsInViewport() const;
+	// The order AddToViewport gave (0 until it ran).
+	int32 GetViewportZOrder() const { return ViewportZOrder; }
 	// Where it sits in the viewport: Position in pixels (in layout units with
 	// bRemoveDPIScale false), its top left unless the alignment says otherwise;
 	// without a desired size it takes its own desired size.

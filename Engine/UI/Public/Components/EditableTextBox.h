@@ -54,8 +54,10 @@ protected:
 	FReply SlateOnFocusReceived(const FGeometry& MyGeometry, const FFocusEvent& InFocusEvent) override;
 	void SlateOnFocusLost(const FFocusEvent& InFocusEvent) override;
 
-private:
+	// Sets the text as the player's change (OnTextChanged).
 	void ChangeText(const FString& NewText);
+
+private:
 	void Commit(ETextCommit::Type Method);
 	FString ShownText() const;
 	bool bCommitting = false;

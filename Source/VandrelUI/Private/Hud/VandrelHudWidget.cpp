@@ -2,6 +2,7 @@
 // construction, tick and paint, the band, the swing answers and the chat focus.
 
 #include "VandrelHudWidget.h"
+#include "VandrelWhatsNewWidget.h"
 
 #include "Components/Border.h"
 #include "Components/Button.h"
@@ -449,9 +450,9 @@ void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 	RefreshFallenLine();
 	RefreshGatherPrompt();
 	AdvanceErrorsFrame(InDeltaTime);
-	// The bar row, the what's-new offer and the character pane come with
-	// their parts.
+	// The bar row and the character pane come with their parts.
 	TickBarRow();
+	UVandrelWhatsNewWidget::DecideOffer(this);
 	TickBottom();
 }
 

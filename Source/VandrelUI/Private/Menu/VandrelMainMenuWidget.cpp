@@ -20,12 +20,14 @@
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "VandrelAuthClient.h"
+#include "VandrelBugReportWidget.h"
 #include "VandrelCharacterClient.h"
 #include "VandrelCharacterCreateWidget.h"
 #include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelLocalPlayer.h"
 #include "VandrelMenuRules.h"
+#include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
 
@@ -732,10 +734,26 @@ bool UVandrelMainMenuWidget::ShowPreview(EVandrelMenuScreen Screen)
 	}
 	Preview.Reset();
 	const int32 State = ReadPreviewState(*States);
-	(void)State;
-	// The previewed windows come with their own features; until one is in
-	// this build there is nothing to stand on the menu.
-	UE_LOG(LogVandrelUI, Error, TEXT("%s"), States->NotBuilt);
+	// The previewed windows come with their own features; one not in this
+	// build yet leaves nothing on the menu.
+	APlayerController* Owner = GetOwningPlayer();
+	switch (Screen)
+	{
+	case EVandrelMenuScreen::Pause:
+		Preview = UVandrelPauseWidget::OpenPause(Owner, true);
+		break;
+	case EVandrelMenuScreen::Bug:
+		Preview = UVandrelBugReportWidget::OpenBugReport(
+		    Owner, true,
+		    State < 0 ? EVandrelBugPreviewState::Idle : static_cast<EVandrelBugPreviewState>(State + 1));
+		break;
+	default:
+		break;
+	}
+	if (!Preview.IsValid())
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("%s"), States->NotBuilt);
+	}
 	return Preview.IsValid();
 }
 

@@ -124,6 +124,9 @@ public:
 	void NotifyCharacterCreated();
 	void ForgetSelection();
 	void ForgetSession();
+	// In a zone: the client travels to "?closed" (the connection closes and
+	// the default map loads) and true; otherwise only a log line and false.
+	bool LeaveZone();
 	void HandlePlayerSignedIn(const FVandrelPlayerIdentity& Identity);
 	void HandleCharactersChanged(EVandrelCharacterListState State);
 	void HandleCharacterChosen(const FString& CharacterId);

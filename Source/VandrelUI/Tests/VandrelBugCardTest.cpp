@@ -1,0 +1,218 @@
+// The bug card: the screenshot's fit under its cap, the placeholder picture,
+// F8's screenshot of the game view without the interface, the text limit and
+// the refusals of SEND.
+
+#include "Components/CheckBox.h"
+#include "Components/MultiLineEditableTextBox.h"
+#include "Components/TextBlock.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/Texture2D.h"
+#include "Framework/Application/SlateApplication.h"
+#include "HAL/IConsoleManager.h"
+#include "ImageUtils.h"
+#include "InputCoreTypes.h"
+#include "Math/RandomStream.h"
+#include "Rendering/SlateImage.h"
+#include "UnrealClient.h"
+#include "VandrelBugReportDocument.h"
+#include "VandrelBugReportWidget.h"
+#include "VandrelPanelKeyListener.h"
+#include "VandrelPlayerController.h"
+#include "VandrelUITestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+std::string Words(const UTextBlock* Block)
+{
+	return Block != nullptr ? Block->GetText().ToString().ToUtf8() : std::string("<none>");
+}
+
+bool StartsAsJpeg(const TArray<uint8>& Bytes)
+{
+	return Bytes.Num() >= 3 && Bytes[0] == 0xFF && Bytes[1] == 0xD8 && Bytes[2] == 0xFF;
+}
+} // namespace
+
+TEST(VandrelBugCard, FitScreenshotKeepsOrDropsAndNeverHalvesTwice)
+{
+	FVandrelUILog Log;
+	// A smooth gradient is kept as it is and decodes back close to itself.
+	{
+		TArray<FColor> Pixels;
+		for (int32 Row = 0; Row < 64; ++Row)
+		{
+			for (int32 Column = 0; Column < 64; ++Column)
+			{
+				Pixels.Add(FColor(static_cast<uint8>(4 * Column), static_cast<uint8>(4 * Row), 128, 255));
+			}
+		}
+		TArray<uint8> Jpeg;
+		int32 Width = 0;
+		int32 Height = 0;
+		EXPECT_EQ(UVandrelBugReportWidget::FitScreenshot(64, 64, Pixels, Jpeg, Width, Height),
+		          EVandrelBugScreenshotFit::Keep);
+		EXPECT_EQ(Width, 64);
+		EXPECT_EQ(Height, 64);
+		EXPECT_GT(Jpeg.Num(), 100);
+		EXPECT_LE(Jpeg.Num(), 1048576);
+		EXPECT_TRUE(StartsAsJpeg(Jpeg));
+		FSlateImage Back;
+		ASSERT_TRUE(FImageUtils::DecodeImage(Jpeg, Back));
+		ASSERT_EQ(Back.Width, 64);
+		ASSERT_EQ(Back.Height, 64);
+		const FColor At = Back.GetPixel(48, 32);
+		EXPECT_LE(std::abs(At.R - 192), 12);
+		EXPECT_LE(std::abs(At.G - 128), 12);
+		EXPECT_LE(std::abs(At.B - 128), 12);
+	}
+	// Wide and noisy frames: kept at most 1920 wide under the cap, or dropped
+	// with no bytes; a second halving never happens.
+	struct FCase
+	{
+		const char* What;
+		int32 Width;
+		int32 Height;
+		int32 Block; // side of each random block; 1 is per-pixel noise
+	};
+	const FCase Cases[] = {{"7680 x 4320 of 4 x 4 blocks", 7680, 4320, 4},
+	                       {"1920 x 1080 of noise", 1920, 1080, 1}};
+	for (const FCase& Case : Cases)
+	{
+		FRandomStream Random(42);
+		TArray<FColor> Pixels;
+		Pixels.SetNumUninitialized(Case.Width * Case.Height);
+		for (int32 Row = 0; Row < Case.Height; Row += Case.Block)
+		{
+			for (int32 Column = 0; Column < Case.Width; Column += Case.Block)
+			{
+				const FColor Colour(static_cast<uint8>(Random.RandRange(0, 255)),
+				                    static_cast<uint8>(Random.RandRange(0, 255)),
+				                    static_cast<uint8>(Random.RandRange(0, 255)), 255);
+				for (int32 Y = Row; Y < Row + Case.Block; ++Y)
+				{
+					for (int32 X = Column; X < Column + Case.Block; ++X)
+					{
+						Pixels[Y * Case.Width + X] = Colour;
+					}
+				}
+			}
+		}
+		TArray<uint8> Jpeg;
+		int32 Width = 0;
+		int32 Height = 0;
+		const EVandrelBugScreenshotFit Fit =
+		    UVandrelBugReportWidget::FitScreenshot(Case.Width, Case.Height, Pixels, Jpeg, Width, Height);
+		EXPECT_NE(Fit, EVandrelBugScreenshotFit::Halve) << Case.What;
+		if (Fit == EVandrelBugScreenshotFit::Keep)
+		{
+			EXPECT_EQ(Width, 960) << Case.What;
+			EXPECT_EQ(Height, 540) << Case.What;
+			EXPECT_LE(Jpeg.Num(), 1048576) << Case.What;
+		}
+		else
+		{
+			EXPECT_TRUE(Jpeg.IsEmpty()) << Case.What;
+		}
+		EXPECT_LE(Width, 1920) << Case.What;
+	}
+	// Nothing to fit.
+	TArray<uint8> Jpeg;
+	int32 Width = 1;
+	int32 Height = 1;
+	EXPECT_EQ(UVandrelBugReportWidget::FitScreenshot(4, 4, TArray<FColor>(), Jpeg, Width, Height),
+	          EVandrelBugScreenshotFit::Drop);
+	EXPECT_EQ(Width, 0);
+
+	// The placeholder: bone on its diagonal, tide low in the middle, abyss in a side band.
+	TArray<FColor> Shot;
+	UVandrelBugReportWidget::MakePlaceholderShot(Width, Height, Shot);
+	ASSERT_EQ(Width, 640);
+	ASSERT_EQ(Height, 360);
+	ASSERT_EQ(Shot.Num(), 230400);
+	EXPECT_EQ(Shot[10 * 640 + 630], FColor(10, 14, 23, 255));
+	EXPECT_EQ(Shot[300 * 640 + 320], FColor(32, 88, 88, 255));
+	EXPECT_EQ(Shot[180 * 640 + 320], FColor(232, 230, 225, 255));
+}
+
+TEST(VandrelBugCard, F8TakesTheGameViewAndSendRefusesWhatItCannotSend)
+{
+	EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenshotDelegate"))->GetInt(), 1);
+	FVandrelUILog Log;
+	FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Client);
+	UWorld* MenuMap = Game.MakeWorld(NM_Standalone);
+	FString Error;
+	ULocalPlayer* Player = Game.GameInstance->CreateLocalPlayer(-1, Error, false);
+	auto* Controller = Cast<AVandrelPlayerController>(
+	    MenuMap->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
+	Controller->SetPlayer(Player);
+	UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Player);
+
+	FScreenshotRequest::Reset();
+	Controller->RequestPanel(EVandrelPanel::Bug);
+	auto* Card = Cast<UVandrelBugReportWidget>(Listener->GetBugCard());
+	ASSERT_NE(Card, nullptr) << Log.Dump();
+	EXPECT_TRUE(FScreenshotRequest::IsScreenshotRequested());
+	EXPECT_FALSE(FScreenshotRequest::ShouldShowUI());
+	EXPECT_EQ(Card->GetReportKey().Len(), 36);
+	EXPECT_EQ(Card->GetCategory(), TEXT("other"));
+	EXPECT_EQ(Words(Card->BugThumbnailNote), "No screenshot yet");
+
+	// The engine's frame goes to the card once; a 2560 x 1440 frame is fitted to 1920 x 1080.
+	TArray<FColor> Frame;
+	Frame.Init(FColor(40, 80, 120, 255), 2560 * 1440);
+	UGameViewportClient::OnScreenshotCaptured().Broadcast(2560, 1440, Frame);
+	EXPECT_EQ(Card->GetScreenshotWidth(), 1920);
+	EXPECT_EQ(Card->GetScreenshotHeight(), 1080);
+	EXPECT_LE(Card->GetScreenshotJpeg().Num(), 1048576);
+	EXPECT_TRUE(StartsAsJpeg(Card->GetScreenshotJpeg()));
+	ASSERT_NE(Card->GetThumbnail(), nullptr);
+	EXPECT_EQ(Card->GetThumbnail()->GetSizeX(), 640);
+	EXPECT_EQ(Card->GetThumbnail()->GetSizeY(), 360);
+	EXPECT_FALSE(UGameViewportClient::OnScreenshotCaptured().IsBound());
+	EXPECT_TRUE(Card->IsScreenshotIncluded());
+	Card->ScreenshotToggle->SetIsChecked(false);
+	EXPECT_FALSE(Card->IsScreenshotIncluded());
+	Card->ScreenshotToggle->SetIsChecked(true);
+
+	// Blank text is refused; the card stays.
+	ASSERT_NE(Card->BugTextBox, nullptr);
+	Card->BugTextBox->SetText(FText::FromString(TEXT("  \n\t ")));
+	Card->HandleSendClicked();
+	EXPECT_EQ(Words(Card->StatusRefusalText), "Write what happened first.");
+	EXPECT_TRUE(Card->IsOpen());
+
+	// 2001 characters with a surrogate pair at the cut keep 2000, the pair whole.
+	FString Long;
+	for (int32 Index = 0; Index < 1999; ++Index)
+	{
+		Long += TEXT("a");
+	}
+	Long += FString::Chr(0xD83D) + FString::Chr(0xDE00) + TEXT("b");
+	Card->HandleTextChanged(FText::FromString(Long));
+	const FString Cut = Card->BugTextBox->GetText().ToString();
+	EXPECT_EQ(Cut.Len(), 2001);
+	EXPECT_EQ(Cut[Cut.Len() - 1], 0xDE00);
+	EXPECT_EQ(Words(Card->BugCounterText), "2000 / 2000");
+
+	// The line breaks of the box become spaces in the report.
+	Card->BugTextBox->SetText(FText::FromString(TEXT("stuck\r\nin the\treeds\n")));
+	FVandrelBugReport Report;
+	Card->AssembleReport(Report);
+	EXPECT_EQ(Report.Description, TEXT("stuck in the reeds "));
+	EXPECT_EQ(Report.Category, TEXT("other"));
+	EXPECT_TRUE(Report.bIncludedScreenshot);
+	EXPECT_TRUE(Report.bHasResolution);
+	EXPECT_EQ(Report.ResolutionWidth, 1280);
+
+	// Escape closes the card even while the text box has the keyboard.
+	FSlateApplication& App = FSlateApplication::Get();
+	App.ProcessKeyDownEvent(App.MakeKeyEvent(EKeys::Escape, false, 0));
+	App.ProcessKeyUpEvent(App.MakeKeyEvent(EKeys::Escape));
+	EXPECT_FALSE(Card->IsOpen());
+	EXPECT_EQ(Log.Count(FString::Printf(TEXT("%s: bug card closed (cancelled)"), *Card->GetName())), 1);
+}

@@ -1,0 +1,217 @@
+// The what's-new card: its marker keys and seen list in GameUserSettings.ini,
+// the rail's presses, and the offer a HUD's tick makes once per run.
+
+#include "Components/HorizontalBox.h"
+#include "Components/SizeBox.h"
+#include "Components/TextBlock.h"
+#include "Engine/LocalPlayer.h"
+#include "Misc/ConfigCacheIni.h"
+#include "VandrelCharacter.h"
+#include "VandrelHudWidget.h"
+#include "VandrelNetworkVersion.h"
+#include "VandrelPanelKeyListener.h"
+#include "VandrelPatchNotesClient.h"
+#include "VandrelPlayerController.h"
+#include "VandrelSettingsTestSupport.h"
+#include "VandrelUITestGame.h"
+#include "VandrelWhatsNewWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+UVandrelWhatsNewSeen* Seen()
+{
+	return GetMutableDefault<UVandrelWhatsNewSeen>();
+}
+
+// The seen list as a fresh run reads it from the scratch folder.
+void ReadSeenAfresh()
+{
+	Seen()->SeenReleases.Empty();
+	Seen()->LoadConfig();
+}
+
+void SetRunning(const FString& Release)
+{
+	GConfig->SetString(VandrelCore::ProjectSettingsSection, VandrelCore::ProjectVersionKey, *Release,
+	                   GEngineIni);
+}
+
+std::string NotesFor(const std::string& Release, const std::string& Image)
+{
+	return R"({"schema":1,"patches":[{"version":")" + Release + R"(","title":"Patch )" + Release +
+	       R"(","date":"2026-10-01","introduction":"Loot what you defeat.","highlights":[{"title":"Loot","text":"Corpses hold loot.","image":")" +
+	       Image + R"("}]}]})";
+}
+} // namespace
+
+TEST(VandrelWhatsNew, MarkerKeysAndTheSeenList)
+{
+	struct FKey
+	{
+		const TCHAR* Id;
+		bool bKey;
+	};
+	const FString SixtyFour = FString::ChrN(64, TEXT('a'));
+	const FString SixtyFive = FString::ChrN(65, TEXT('a'));
+	const FKey Keys[] = {{TEXT("3f2504e0-4f89-11d3-9a0c-0305e82c3301"), true},
+	                     {TEXT("preview"), true},
+	                     {TEXT(""), false},
+	                     {TEXT("sedge@example.org"), false},
+	                     {TEXT("a=b"), false},
+	                     {TEXT("a b"), false},
+	                     {TEXT("a;b"), false},
+	                     {TEXT("[a]"), false},
+	                     {TEXT("a.b"), false},
+	                     {*SixtyFour, true},
+	                     {*SixtyFive, false}};
+	for (const FKey& Key : Keys)
+	{
+		EXPECT_EQ(VandrelWhatsNew::MarkerKey(Key.Id), Key.bKey ? FString(Key.Id) : FString())
+		    << FString(Key.Id).ToUtf8();
+	}
+
+	FVandrelSettingsScratch Scratch;
+	ReadSeenAfresh();
+	EXPECT_TRUE(UVandrelWhatsNewSeen::ReadLastSeen(TEXT("acct-1")).IsEmpty());
+	UVandrelWhatsNewSeen::Remember(TEXT("acct-1"), TEXT("0.1.24"));
+	UVandrelWhatsNewSeen::Remember(TEXT("acct-2"), TEXT("0.1.20"));
+	UVandrelWhatsNewSeen::Remember(TEXT(""), TEXT("0.1.24"));
+	UVandrelWhatsNewSeen::Remember(TEXT("acct-3"), TEXT("0.1 .24"));
+	const TArray<FString> Before = Seen()->SeenReleases;
+	UVandrelWhatsNewSeen::Remember(TEXT("acct-1"), TEXT("0.1.25"));
+	EXPECT_EQ(Seen()->SeenReleases, TArray<FString>({TEXT("acct-1 0.1.25"), TEXT("acct-2 0.1.20")}));
+	const std::string Saved = Scratch.ReadSaved("GameUserSettings.ini");
+	EXPECT_NE(Saved.find("[/Script/VandrelUI.VandrelWhatsNewSeen]"), std::string::npos) << Saved;
+	EXPECT_NE(Saved.find("acct-1 0.1.25"), std::string::npos) << Saved;
+
+	// A later run reads what this one wrote; a forgotten key takes its line along.
+	Scratch.Restart();
+	ReadSeenAfresh();
+	EXPECT_EQ(UVandrelWhatsNewSeen::ReadLastSeen(TEXT("acct-1")), TEXT("0.1.25"));
+	EXPECT_EQ(UVandrelWhatsNewSeen::ReadLastSeen(TEXT("acct-2")), TEXT("0.1.20"));
+	EXPECT_TRUE(UVandrelWhatsNewSeen::ReadLastSeen(TEXT("acct")).IsEmpty());
+	UVandrelWhatsNewSeen::Remember(TEXT("acct-9"), TEXT("0.1.24"));
+	UVandrelWhatsNewSeen::Forget(TEXT("acct-9"));
+	EXPECT_EQ(Seen()->SeenReleases.Num(), Before.Num());
+	Seen()->SeenReleases.Empty();
+}
+
+TEST(VandrelWhatsNew, RailPressesOpenTheCardOrAPageOfTheWebsite)
+{
+	const FString Website = UVandrelPatchNotesClient::ArticleUrl(TEXT("0.1.24"))
+	                            .LeftChop(FString(TEXT("/patch-notes/0.1.24")).Len());
+	ASSERT_FALSE(Website.IsEmpty());
+	struct FCase
+	{
+		const TCHAR* Kind;
+		const TCHAR* Id;
+		bool bNotesCarry;
+		EVandrelRailPress Want;
+		FString Page;
+	};
+	const FCase Cases[] = {
+	    {TEXT("patch"), TEXT("patch-notes-0.1.24"), true, EVandrelRailPress::OpenWhatsNew, FString()},
+	    {TEXT("patch"), TEXT("patch-notes-0.1.24"), false, EVandrelRailPress::OpenPage,
+	     Website + TEXT("/patch-notes/0.1.24")},
+	    {TEXT("patch"), TEXT("patch-notes-0.1.23"), true, EVandrelRailPress::OpenPage,
+	     Website + TEXT("/patch-notes/0.1.23")},
+	    {TEXT("hotfix"), TEXT("hotfixes-2026-09-29"), true, EVandrelRailPress::OpenPage,
+	     Website + TEXT("/hotfixes#2026-09-29")},
+	    {TEXT("milestone"), TEXT("a-counter-and-a-purse"), true, EVandrelRailPress::Default, FString()},
+	    {TEXT("patch"), TEXT("patch-notes-0.1"), true, EVandrelRailPress::Default, FString()},
+	    {TEXT("patch"), TEXT("a-counter-and-a-purse"), true, EVandrelRailPress::Default, FString()},
+	    {TEXT("hotfix"), TEXT("hotfixes-today"), true, EVandrelRailPress::Default, FString()},
+	    {TEXT(""), TEXT("patch-notes-0.1.24"), true, EVandrelRailPress::Default, FString()},
+	    {TEXT("PATCH"), TEXT("patch-notes-0.1.24"), true, EVandrelRailPress::Default, FString()},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FString Page = TEXT("left over");
+		EXPECT_EQ(
+		    VandrelWhatsNew::DecideRailPress(Case.Kind, Case.Id, TEXT("0.1.24"), Case.bNotesCarry, Page),
+		    Case.Want)
+		    << FString(Case.Kind).ToUtf8() << " " << FString(Case.Id).ToUtf8();
+		EXPECT_EQ(Page, Case.Page) << FString(Case.Id).ToUtf8();
+	}
+
+	FVandrelUILog Log;
+	VandrelWhatsNew::OpenWebsitePage(TEXT("https://example.org/patch-notes/0.1.24"));
+	EXPECT_EQ(
+	    Log.Warnings(TEXT("what's new: 'https://example.org/patch-notes/0.1.24' is not a page of the game's "
+	                      "website, not opened")),
+	    1);
+}
+
+TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
+{
+	FVandrelSettingsScratch Scratch;
+	ReadSeenAfresh();
+	FString Before;
+	GConfig->GetString(VandrelCore::ProjectSettingsSection, VandrelCore::ProjectVersionKey, Before,
+	                   GEngineIni);
+	FVandrelUILog Log;
+	{
+		FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Client);
+		UWorld* World = Game.MakeWorld(NM_Standalone);
+		FString Error;
+		ULocalPlayer* Player = Game.GameInstance->CreateLocalPlayer(-1, Error, false);
+		auto* Controller = Cast<AVandrelPlayerController>(
+		    World->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
+		Controller->SetPlayer(Player);
+		Controller->Possess(World->SpawnActor<AVandrelCharacter>(AVandrelCharacter::StaticClass()));
+		UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Player);
+		ASSERT_NE(Listener, nullptr) << Error.ToUtf8();
+		ASSERT_NE(Controller->GetPawn(), nullptr);
+		UVandrelPatchNotesClient* Notes = Game.GameInstance->GetSubsystem<UVandrelPatchNotesClient>();
+		ASSERT_NE(Notes, nullptr);
+		// The client's own fetch of the website ends first (this machine reaches no website).
+		ASSERT_TRUE(Game.Driver.StepUntil([&] { return !Notes->IsFetchInFlight(); }, 60 * 30));
+
+		// A run whose notes have the running release: the preview's own key is offered once.
+		const auto Run = [&](const std::string& Release, const TCHAR* Image)
+		{
+			SetRunning(FString(Release.c_str()));
+			Notes->bWhatsNewDecided = false;
+			Notes->AcceptNotes(FString(NotesFor(Release, FString(Image).ToUtf8()).c_str()));
+			UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Controller, Listener->GetHudClass(), true);
+			EXPECT_NE(Hud, nullptr);
+			Game.Frame(2);
+			if (Hud != nullptr)
+			{
+				Hud->CloseHud();
+			}
+			return Cast<UVandrelWhatsNewWidget>(Listener->GetWhatsNewCard());
+		};
+		UVandrelWhatsNewWidget* Card = Run("0.1.24", TEXT("https://elsewhere.example/loot.png"));
+		ASSERT_NE(Card, nullptr) << Log.Dump() << " notes " << static_cast<int>(Notes->GetNotesState()) << " "
+		                         << Notes->GetLastProblem().ToUtf8() << " decided "
+		                         << Notes->bWhatsNewDecided;
+		EXPECT_EQ(Card->GetViewportZOrder(), 900);
+		EXPECT_TRUE(Controller->GetInputMode().bGameInput);
+		EXPECT_EQ(Log.Count(TEXT("what's new: showing 0.1.24 (last seen '')")), 1) << Log.Dump();
+		EXPECT_EQ(UVandrelWhatsNewSeen::ReadLastSeen(TEXT("preview")), TEXT("0.1.24"));
+		EXPECT_NE(Scratch.ReadSaved("GameUserSettings.ini").find("preview 0.1.24"), std::string::npos);
+		EXPECT_EQ(Card->PatchTitleText->GetText().ToString().ToUtf8(), "Patch 0.1.24");
+		EXPECT_EQ(Card->PatchDateText->GetText().ToString().ToUtf8(), "Released Oct 1, 2026");
+		EXPECT_EQ(Card->HighlightRow0->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+		EXPECT_EQ(Card->HighlightRow1->GetVisibility(), ESlateVisibility::Collapsed);
+		// A picture on another host than the notes' is never fetched: its frame stays collapsed.
+		EXPECT_EQ(Card->HighlightPictureFrame0->GetVisibility(), ESlateVisibility::Collapsed);
+		EXPECT_EQ(Card->FindPicture(TEXT("https://elsewhere.example/loot.png")), nullptr);
+		Card->CloseWhatsNew();
+		EXPECT_EQ(Log.Count(FString::Printf(TEXT("%s: What's New card closed"), *Card->GetName())), 1);
+
+		// The same release in a later run is not offered; a newer one is.
+		EXPECT_EQ(Run("0.1.24", TEXT("")), nullptr);
+		EXPECT_EQ(Log.Count(TEXT("what's new: not offered for '0.1.24' (last seen '0.1.24', notes read)")), 1)
+		    << Log.Dump();
+		ASSERT_NE(Run("0.1.25", TEXT("")), nullptr);
+		EXPECT_EQ(Log.Count(TEXT("what's new: showing 0.1.25 (last seen '0.1.24')")), 1);
+	}
+	SetRunning(Before);
+	Seen()->SeenReleases.Empty();
+}
