@@ -5,6 +5,7 @@
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
 #include "Engine/LocalPlayer.h"
+#include "HAL/PlatformProcess.h"
 #include "Misc/ConfigCacheIni.h"
 #include "VandrelCharacter.h"
 #include "VandrelHudWidget.h"
@@ -139,11 +140,20 @@ TEST(VandrelWhatsNew, RailPressesOpenTheCardOrAPageOfTheWebsite)
 	}
 
 	FVandrelUILog Log;
+	TArray<FString> Launched;
+	FPlatformProcess::SetLaunchURLRecorder([&Launched](const FString& Url) { Launched.Add(Url); });
 	VandrelWhatsNew::OpenWebsitePage(TEXT("https://example.org/patch-notes/0.1.24"));
 	EXPECT_EQ(
 	    Log.Warnings(TEXT("what's new: 'https://example.org/patch-notes/0.1.24' is not a page of the game's "
 	                      "website, not opened")),
 	    1);
+	// The game's own page goes to the browser, by the address the notes' article has.
+	const FString Article = UVandrelPatchNotesClient::ArticleUrl(TEXT("0.1.24"));
+	VandrelWhatsNew::OpenWebsitePage(Article);
+	FPlatformProcess::SetLaunchURLRecorder({});
+	ASSERT_EQ(Launched.Num(), 1);
+	EXPECT_EQ(Launched[0], Article);
+	EXPECT_EQ(Log.Count(FString::Printf(TEXT("what's new: opened %s in the browser"), *Article)), 1);
 }
 
 TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)

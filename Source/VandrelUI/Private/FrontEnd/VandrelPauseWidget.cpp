@@ -100,8 +100,8 @@ void SetLine(UTextBlock* Block, const FString& Line)
 	}
 }
 
-// Quitting is the main menu's; until it offers it, the engine is asked
-// directly, naming the same requester.
+// A pause window in a zone has no main menu to ask, so the engine is asked
+// directly, naming the menu's requester as its own QUIT does.
 void QuitGame()
 {
 	RequestEngineExit(TEXT("UVandrelMainMenuWidget::Quit"));

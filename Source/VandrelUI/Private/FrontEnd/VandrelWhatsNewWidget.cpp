@@ -11,6 +11,7 @@
 #include "Engine/Texture2D.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "HAL/PlatformProcess.h"
 #include "HttpModule.h"
 #include "IImageWrapper.h"
 #include "IImageWrapperModule.h"
@@ -254,10 +255,16 @@ void VandrelWhatsNew::OpenWebsitePage(const FString& Address)
 		       TEXT("what's new: '%s' is not a page of the game's website, not opened"), *Address);
 		return;
 	}
-	// The platform layer has no hand-off to the default browser yet, so the
-	// page is refused with the reason rather than reported as opened.
-	UE_LOG(LogVandrelUI, Warning, TEXT("what's new: %s did not open: %s"), *Address,
-	       TEXT("this platform layer cannot start the default browser"));
+	FString Error;
+	FPlatformProcess::LaunchURL(*Address, nullptr, &Error);
+	if (Error.IsEmpty())
+	{
+		UE_LOG(LogVandrelUI, Log, TEXT("what's new: opened %s in the browser"), *Address);
+	}
+	else
+	{
+		UE_LOG(LogVandrelUI, Warning, TEXT("what's new: %s did not open: %s"), *Address, *Error);
+	}
 }
 
 // ---- The offer ----------------------------------------------------------------------
