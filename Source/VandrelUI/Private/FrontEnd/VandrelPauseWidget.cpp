@@ -22,6 +22,7 @@
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelRealmDirectory.h"
 #include "VandrelSelectRows.h"
 #include "VandrelUILog.h"
 
@@ -228,17 +229,25 @@ void UVandrelPauseWidget::FillLines()
 			                                    State->GetCallingId().ToString(), State->GetCharacterLevel())
 			             .ToString();
 		}
-		// The realm directory's label comes with the directory; until then the
-		// card names the zone by its address.
-		FString Address;
-		if (const UWorld* World = GetWorld(); World != nullptr && !World->URL.Host.IsEmpty())
+		// The realm PLAY aims at names the zone; without a listed one, its address.
+		FString Label;
+		if (const UVandrelRealmDirectory* Directory =
+		        UGameInstance::GetSubsystem<UVandrelRealmDirectory>(GetGameInstance()))
 		{
-			Address = FString::Printf(TEXT("%s:%d"), *World->URL.Host, World->URL.Port);
+			if (const TOptional<FVandrelRealm> Offered = Directory->GetPreferredRealm())
+			{
+				Label = Offered->Label;
+			}
 		}
-		if (!Address.IsEmpty())
+		if (const UWorld* World = GetWorld();
+		    Label.IsEmpty() && World != nullptr && !World->URL.Host.IsEmpty())
+		{
+			Label = FString::Printf(TEXT("%s:%d"), *World->URL.Host, World->URL.Port);
+		}
+		if (!Label.IsEmpty())
 		{
 			Realm = FText::Format(NSLOCTEXT("Vandrel", "PauseRealm", "Connected to {0}"),
-			                      FText::FromString(Address))
+			                      FText::FromString(Label))
 			            .ToString();
 		}
 	}
