@@ -23,6 +23,7 @@
 #include "VandrelNetModule.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelStatusLine.h"
 #include "VandrelText.h"
 #include "VandrelUILog.h"
 #include "VandrelUserSettings.h"
@@ -462,23 +463,7 @@ void UVandrelBugReportWidget::HandleLogToggled(bool bChecked)
 
 void UVandrelBugReportWidget::SetStatus(const FText& Text, bool bRefusal)
 {
-	UTextBlock* Shown = bRefusal ? StatusRefusalText : StatusText;
-	UTextBlock* Other = bRefusal ? StatusText : StatusRefusalText;
-	if (Shown != nullptr)
-	{
-		Shown->SetText(Text);
-		Shown->SetVisibility(ESlateVisibility::HitTestInvisible);
-	}
-	if (Other != nullptr)
-	{
-		Other->SetText(FText::GetEmpty());
-		Other->SetVisibility(ESlateVisibility::Collapsed);
-	}
-	if (!Text.IsEmpty())
-	{
-		UE_LOG(LogVandrelUI, Log, TEXT("%s: status (%s): %s"), *GetName(),
-		       bRefusal ? TEXT("ash") : TEXT("bone-dim"), *Text.ToString());
-	}
+	VandrelUI::SetStatusLine(*this, StatusText, StatusRefusalText, Text, bRefusal);
 }
 
 void UVandrelBugReportWidget::SetCategory(const FString& Word)

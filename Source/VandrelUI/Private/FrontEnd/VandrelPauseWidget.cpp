@@ -24,6 +24,7 @@
 #include "VandrelPlayerState.h"
 #include "VandrelRealmDirectory.h"
 #include "VandrelSelectRows.h"
+#include "VandrelStatusLine.h"
 #include "VandrelUILog.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelPauseWidget, VandrelUI)
@@ -276,23 +277,7 @@ void UVandrelPauseWidget::ShowCountdownBand(bool bShow, EVandrelLogoutKind Kind)
 
 void UVandrelPauseWidget::SetStatus(const FText& Text, bool bRefusal)
 {
-	UTextBlock* Shown = bRefusal ? StatusRefusalText : StatusText;
-	UTextBlock* Other = bRefusal ? StatusText : StatusRefusalText;
-	if (Shown != nullptr)
-	{
-		Shown->SetText(Text);
-		Shown->SetVisibility(ESlateVisibility::HitTestInvisible);
-	}
-	if (Other != nullptr)
-	{
-		Other->SetText(FText::GetEmpty());
-		Other->SetVisibility(ESlateVisibility::Collapsed);
-	}
-	if (!Text.IsEmpty())
-	{
-		UE_LOG(LogVandrelUI, Log, TEXT("%s: status (%s): %s"), *GetName(),
-		       bRefusal ? TEXT("ash") : TEXT("bone-dim"), *Text.ToString());
-	}
+	VandrelUI::SetStatusLine(*this, StatusText, StatusRefusalText, Text, bRefusal);
 }
 
 UVandrelMainMenuWidget* UVandrelPauseWidget::FindShell() const
