@@ -663,12 +663,13 @@ void UVandrelMainMenuWidget::HandleSettingsClicked()
 	ToggleSettings();
 }
 
-UUserWidget* UVandrelMainMenuWidget::EnsureScreen(TSubclassOf<UUserWidget> Class, UUserWidget*& Slot,
+UUserWidget* UVandrelMainMenuWidget::EnsureScreen(TSubclassOf<UUserWidget> Class,
+                                                  TWeakObjectPtr<UUserWidget>& Slot,
                                                   const TCHAR* PropertyName)
 {
-	if (Slot != nullptr)
+	if (UUserWidget* Held = Slot.Get())
 	{
-		return Slot;
+		return Held;
 	}
 	if (Class.Get() == nullptr)
 	{
@@ -684,25 +685,26 @@ UUserWidget* UVandrelMainMenuWidget::EnsureScreen(TSubclassOf<UUserWidget> Class
 		       TEXT("main menu: no owning player controller, so %s cannot be constructed"), PropertyName);
 		return nullptr;
 	}
-	Slot = CreateWidget<UUserWidget>(Controller, Class);
-	if (Slot == nullptr)
+	UUserWidget* Made = CreateWidget<UUserWidget>(Controller, Class);
+	Slot = Made;
+	if (Made == nullptr)
 	{
 		UE_LOG(LogVandrelUI, Error, TEXT("main menu: CreateWidget returned nothing for %s"), PropertyName);
 	}
-	return Slot;
+	return Made;
 }
 
-void UVandrelMainMenuWidget::ForgetWidget(UUserWidget*& Widget)
+void UVandrelMainMenuWidget::ForgetWidget(TWeakObjectPtr<UUserWidget>& Widget)
 {
-	if (Widget != nullptr)
+	if (UUserWidget* Held = Widget.Get())
 	{
-		if (ShownWidget == Widget)
+		if (ShownWidget == Held)
 		{
 			ShownWidget = nullptr;
 		}
-		Widget->RemoveFromParent();
-		Widget = nullptr;
+		Held->RemoveFromParent();
 	}
+	Widget = nullptr;
 }
 
 void UVandrelMainMenuWidget::ShowChrome(UWidget* Widget, bool bShow)

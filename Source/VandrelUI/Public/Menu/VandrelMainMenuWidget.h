@@ -171,7 +171,8 @@ public:
 	void ShowScreen(EVandrelMenuScreen Screen);
 	void SetStatus(const FText& Text, bool bError);
 	// The widget in Slot, made from Class the first time; null with an Error naming PropertyName.
-	UUserWidget* EnsureScreen(TSubclassOf<UUserWidget> Class, UUserWidget*& Slot, const TCHAR* PropertyName);
+	UUserWidget* EnsureScreen(TSubclassOf<UUserWidget> Class, TWeakObjectPtr<UUserWidget>& Slot,
+	                          const TCHAR* PropertyName);
 
 	// The facts, read by tests and the screens.
 	const FString& GetAccountId() const { return AccountId; }
@@ -181,7 +182,7 @@ public:
 	bool IsLookChoicePending() const { return bLookChoicePending; }
 	void SetLookChoicePending(bool bPending) { bLookChoicePending = bPending; }
 	bool HasFinishedLookChoice(const FString& CharacterId) const;
-	UUserWidget* GetScreenWidget() const { return ShownWidget; }
+	UUserWidget* GetScreenWidget() const { return ShownWidget.Get(); }
 	// How many times OnScreenChanged was raised.
 	int32 GetScreenChanges() const { return ScreenChanges; }
 
@@ -198,7 +199,7 @@ protected:
 
 private:
 	void FailSignIn(const FString& InAccountId, bool bCountUnknown);
-	void ForgetWidget(UUserWidget*& Widget);
+	void ForgetWidget(TWeakObjectPtr<UUserWidget>& Widget);
 	void ShowChrome(UWidget* Widget, bool bShow);
 	bool ShowPreview(EVandrelMenuScreen Screen);
 	void HandInputToGame();
@@ -217,13 +218,15 @@ private:
 	EVandrelMenuScreen ScreenBeforeSettings = EVandrelMenuScreen::Login;
 	bool bDecisionMovedInSettings = false;
 
-	UUserWidget* LoginWidget = nullptr;
-	UUserWidget* CharacterCreateWidget = nullptr;
-	UUserWidget* CharacterSelectWidget = nullptr;
-	UUserWidget* PlayWidget = nullptr;
-	UUserWidget* SettingsWidget = nullptr;
-	UUserWidget* CraftingWidget = nullptr;
-	UUserWidget* ShownWidget = nullptr;
+	// Weak: a screen goes with the world of the controller that owns it, and the
+	// menu outlives a travel.
+	TWeakObjectPtr<UUserWidget> LoginWidget;
+	TWeakObjectPtr<UUserWidget> CharacterCreateWidget;
+	TWeakObjectPtr<UUserWidget> CharacterSelectWidget;
+	TWeakObjectPtr<UUserWidget> PlayWidget;
+	TWeakObjectPtr<UUserWidget> SettingsWidget;
+	TWeakObjectPtr<UUserWidget> CraftingWidget;
+	TWeakObjectPtr<UUserWidget> ShownWidget;
 	// The capture preview on screen, whichever window it is.
 	TWeakObjectPtr<UUserWidget> Preview;
 
