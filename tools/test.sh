@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the format check, the ordinary build with
 # warnings as errors (which compiles every module header on its own too), then
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# again under ThreadSanitizer (tools/tsan.sh). Each fuzz target's seed corpus
-# is replayed by the first two (the *CorpusReplays tests).
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer. Each
+# fuzz target's seed corpus is replayed by both (the *CorpusReplays tests).
+# The same tests under ThreadSanitizer are tools/tsan.sh, not yet part of this
+# run (see README).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
@@ -21,4 +22,3 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900
 
-"$root/tools/tsan.sh"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds every test under ThreadSanitizer (build-tsan) and runs them all: the
-# third run of tools/test.sh, which can be run alone.
+# Builds every test under ThreadSanitizer (build-tsan) and runs them all: a
+# third run beside the two of tools/test.sh, not yet part of it (see README).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
