@@ -1,7 +1,9 @@
 // The realm directory against a loopback fake of content-service's /realms,
 // as the main menu starts it on the menu map.
 
+#include "Components/TextBlock.h"
 #include "VandrelFrontEndTestSupport.h"
+#include "VandrelPauseWidget.h"
 #include "VandrelZoneAddress.h"
 
 using namespace VandrelFrontEndTest;
@@ -163,4 +165,17 @@ TEST_F(VandrelRealmDirectory, AnEntryWithoutAnAddressIsDroppedAndTheRestAreKept)
 	    << Log.Dump();
 	EXPECT_EQ(Log.Count(TEXT("realms: 1 listed, offering 'Kept' at 127.0.0.1:17809 ((none))")), 1)
 	    << Log.Dump();
+}
+
+TEST_F(VandrelRealmDirectory, ThePauseWindowNamesTheRealmPlayAimsAt)
+{
+	const FGameKey Preference(UVandrelRealmDirectory::ConfigSection, TEXT("PreferredRealmId"),
+	                          TEXT("eu_askvidderna"));
+	ASSERT_NE(Start(), nullptr) << Log.Dump();
+	ASSERT_TRUE(RealmsSettled());
+	UVandrelPauseWidget* Pause = UVandrelPauseWidget::OpenPause(Menu->GetOwningPlayer(), false);
+	ASSERT_NE(Pause, nullptr) << Log.Dump();
+	ASSERT_NE(Pause->RealmText, nullptr);
+	EXPECT_EQ(Pause->RealmText->GetText().ToString(), TEXT("Connected to EU - Askvidderna"));
+	Pause->RemoveFromParent();
 }
