@@ -8,6 +8,7 @@
 #include "HAL/PlatformProcess.h"
 #include "Misc/ConfigCacheIni.h"
 #include "VandrelCharacter.h"
+#include "VandrelFrontEndTestSupport.h"
 #include "VandrelHudWidget.h"
 #include "VandrelNetworkVersion.h"
 #include "VandrelPanelKeyListener.h"
@@ -159,6 +160,10 @@ TEST(VandrelWhatsNew, RailPressesOpenTheCardOrAPageOfTheWebsite)
 TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 {
 	FVandrelSettingsScratch Scratch;
+	// No feed to fetch: the test hands the client its notes, and a fetch of the
+	// real website would wait on this machine's name lookups.
+	const VandrelFrontEndTest::FGameKey NoFeed(UVandrelPatchNotesClient::ConfigSection, TEXT("FeedUrl"),
+	                                           FString());
 	ReadSeenAfresh();
 	FString Before;
 	GConfig->GetString(VandrelCore::ProjectSettingsSection, VandrelCore::ProjectVersionKey, Before,
@@ -178,8 +183,7 @@ TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 		ASSERT_NE(Controller->GetPawn(), nullptr);
 		UVandrelPatchNotesClient* Notes = Game.GameInstance->GetSubsystem<UVandrelPatchNotesClient>();
 		ASSERT_NE(Notes, nullptr);
-		// The client's own fetch of the website ends first (this machine reaches no website).
-		ASSERT_TRUE(Game.Driver.StepUntil([&] { return !Notes->IsFetchInFlight(); }, 60 * 30));
+		ASSERT_FALSE(Notes->IsFetchInFlight());
 
 		// A run whose notes have the running release: the preview's own key is offered once.
 		const auto Run = [&](const std::string& Release, const TCHAR* Image)
