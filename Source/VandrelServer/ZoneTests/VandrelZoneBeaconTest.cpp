@@ -38,10 +38,15 @@ TEST_F(VandrelZoneBeacon, TheBeaconAnswersWhileThePumpStampsAndIsRefusedWhenStal
 	const size_t Closings = CountOf(Zone->Log(), Stale);
 	EXPECT_EQ(Closings, CountOf(Zone->Log(), Opened)) << "one Error for each closing";
 
-	// The next pump's stamp opens the port again.
+	// The next pump's stamp opens the port again. One second after that stamp
+	// the port closes again, perhaps before the log is read here, so the log
+	// holds one opening more than closings, or as many.
 	ASSERT_TRUE(VandrelBeaconProbe::WaitForProbe(BeaconPort, EProbe::AnsweredEmpty, 40.0)) << Zone->Log();
 	const std::string Log = Zone->Log();
-	EXPECT_EQ(CountOf(Log, Opened), CountOf(Log, Stale) + 1) << Log;
+	const size_t Openings = CountOf(Log, Opened);
+	const size_t Stales = CountOf(Log, Stale);
+	EXPECT_GE(Openings, 2u) << Log;
+	EXPECT_TRUE(Openings == Stales + 1 || Openings == Stales) << Log;
 
 	Zone->Signal(SIGTERM);
 	Zone->WaitForExit();
