@@ -198,6 +198,14 @@ bool HttpSession::OpenWithTimeout(int32_t milliseconds)
 	return OpenWith(milliseconds, milliseconds, milliseconds, milliseconds, 3 * milliseconds);
 }
 
+void HttpSession::SetCancelFlag(const std::atomic<bool>* cancel)
+{
+	if (handle_)
+	{
+		handle_->SetCancelFlag(cancel);
+	}
+}
+
 bool HttpSession::OpenWith(int32_t resolve, int32_t connect, int32_t send, int32_t receive,
                            int32_t documentDeadline)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,11 @@ public:
 
 	// Every session's transfers also end, like a time-out, when they move
 	// less than 1 KiB a second over a window of 30 s.
+
+	// Once the flag is set, the session's running request and any later one
+	// fail within about 50 ms (ECANCELED). Set after opening; the flag must
+	// outlive the session.
+	void SetCancelFlag(const std::atomic<bool>* cancel);
 
 	const os::HttpSessionHandle* handle() const { return handle_.get(); }
 	int32_t documentDeadlineMs() const { return documentDeadlineMs_; }

@@ -38,11 +38,15 @@ bool IsUsableTitle(std::u16string_view title)
 	return TrimBlanks(title) == title;
 }
 
+// Once let go, the thread only ends: it reads nothing and says nothing, as the
+// process may be ending around it (the JSON reader's and the HTTP library's
+// process-wide state is torn down at exit), so the document is read under the
+// shared lock, which the letting go takes.
 void FetchThread(std::shared_ptr<PatchNotesFetch::Shared> shared, std::u16string url, PatchNotesLogSink log)
 {
-	std::vector<PatchNotesEntry> patches;
+	std::string body;
 	std::u16string failure;
-	bool read = false;
+	bool got = false;
 	{
 		HttpSession session;
 		if (!session.OpenWithTimeout(kTimeoutMs))
@@ -51,28 +55,34 @@ void FetchThread(std::shared_ptr<PatchNotesFetch::Shared> shared, std::u16string
 		}
 		else
 		{
-			std::string body;
-			const HttpResult got = HttpGetToMemory(session, url, body, kDocumentCap);
-			if (!got.ok)
+			session.SetCancelFlag(&shared->cancel);
+			const HttpResult answer = HttpGetToMemory(session, url, body, kDocumentCap);
+			if (!answer.ok)
 			{
-				failure = got.error + u" (status " + FormatText(u"%d", got.status) + u")";
+				failure = answer.error + u" (status " + FormatText(u"%d", answer.status) + u")";
 			}
-			else
-			{
-				read = ReadPatchNotesDocument(body, patches, failure);
-			}
+			got = answer.ok;
 		}
 	}
 	std::lock_guard<std::mutex> lock(shared->lock);
-	shared->patches = read ? std::move(patches) : std::vector<PatchNotesEntry>();
-	shared->state = read ? 1 : 2;
-	shared->done = true;
-	if (log && !shared->abandoned)
+	if (shared->abandoned)
 	{
-		log(read ? FormatText(u"    patch notes: read the document, %zu patch(es) in it",
-		                      shared->patches.size())
-		         : u"    patch notes: not read -- " + failure);
+		shared->state = 2;
 	}
+	else
+	{
+		std::vector<PatchNotesEntry> patches;
+		const bool read = got && ReadPatchNotesDocument(body, patches, failure);
+		shared->patches = read ? std::move(patches) : std::vector<PatchNotesEntry>();
+		shared->state = read ? 1 : 2;
+		if (log)
+		{
+			log(read ? FormatText(u"    patch notes: read the document, %zu patch(es) in it",
+			                      shared->patches.size())
+			         : u"    patch notes: not read -- " + failure);
+		}
+	}
+	shared->done = true;
 	shared->finished.notify_all();
 }
 
@@ -139,16 +149,24 @@ bool PatchNotesFetch::WaitAndRelease(int64_t milliseconds)
 		return true;
 	}
 	bool done = false;
+	bool ended = false;
 	{
 		std::unique_lock<std::mutex> lock(shared_->lock);
 		done = shared_->finished.wait_for(lock, std::chrono::milliseconds(std::max<int64_t>(milliseconds, 0)),
 		                                  [&] { return shared_->done; });
+		ended = done;
 		if (!done)
 		{
+			// Let go: a thread still running when the process ends would run
+			// into what the exit tears down, so its request is cancelled and
+			// its end awaited a little.
 			shared_->abandoned = true;
+			shared_->cancel = true;
+			ended = shared_->finished.wait_for(lock, std::chrono::milliseconds(kLetGoMs),
+			                                   [&] { return shared_->done; });
 		}
 	}
-	if (done)
+	if (ended)
 	{
 		thread_.join();
 	}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -38,12 +39,13 @@ public:
 		std::condition_variable finished;
 		int32_t state = 0; // 0 pending, 1 read, 2 not read
 		bool done = false;
-		bool abandoned = false; // let go: the thread then logs nothing
+		bool abandoned = false;          // let go: the thread then reads and logs nothing
+		std::atomic<bool> cancel{false}; // ends the thread's request
 		std::vector<PatchNotesEntry> patches;
 	};
 
 	PatchNotesFetch() = default;
-	~PatchNotesFetch(); // lets a running thread go without waiting
+	~PatchNotesFetch(); // lets a running thread go (see WaitAndRelease(0))
 	PatchNotesFetch(const PatchNotesFetch&) = delete;
 	PatchNotesFetch& operator=(const PatchNotesFetch&) = delete;
 
@@ -57,8 +59,15 @@ public:
 	bool FindNotes(std::u16string_view release, PatchNotesEntry& entry) const;
 
 	// Waits up to `milliseconds` for the thread. True when it finished (it is
-	// joined) or there was none; false when it was let go still running.
+	// joined) or there was none. Otherwise the fetch is let go: its request is
+	// cancelled, it reads and says nothing more, and it is joined once it ends,
+	// which takes a pump step of the request (about 50 ms); only a thread that
+	// does not end within kLetGoMs is left running, detached. False when it
+	// was let go.
 	bool WaitAndRelease(int64_t milliseconds);
+
+	// The most a let-go fetch is waited for after its cancelling.
+	static constexpr int64_t kLetGoMs = 1000;
 
 private:
 	std::shared_ptr<Shared> shared_;

@@ -1,8 +1,10 @@
 #include "FakeBucket.h"
 #include "TestSupport.h"
+#include "WaitUntil.h"
 
 #include "PatchNotes.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
@@ -31,6 +33,16 @@ struct Lines
 		return lines;
 	}
 };
+
+size_t ThreadsOfThisProcess()
+{
+	size_t count = 0;
+	for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+	{
+		++count;
+	}
+	return count;
+}
 
 std::string Document(const std::string& patches, const std::string& schema = "\"schema\":1,")
 {
@@ -127,11 +139,16 @@ TEST(PatchNotes, AStalledWebsiteIsLetGoAndSaysNothingLater)
 		site.Set("/patch-notes.json", stalled);
 		PatchNotesFetch fetch;
 		fetch.Start(site.Url16("/patch-notes.json"), lines.Sink());
+		ASSERT_TRUE(test::WaitUntil([&] { return site.Requests().size() == 1; }));
+		const size_t running = ThreadsOfThisProcess();
 		EXPECT_FALSE(fetch.WaitAndRelease(100));
+		// Its request cancelled, the fetch has ended while the website still
+		// holds the answer: nothing of it is left to run into the process's exit.
+		EXPECT_EQ(ThreadsOfThisProcess(), running - 1);
 		PatchNotesEntry entry;
 		EXPECT_FALSE(fetch.FindNotes(u"0.1.25", entry));
 		EXPECT_TRUE(fetch.WaitAndRelease(0)); // no thread any more
-	} // the fake stops and releases the held answer; the thread ends on its own
+	} // the fake stops and releases the held answer, which nobody reads
 	EXPECT_TRUE(lines.Get().empty());
 }
 

@@ -146,6 +146,8 @@ struct HttpRequestHandle::State
 	HttpTimeouts timeouts;
 	HttpFloorRate floor;
 	int32_t deadlineMs = 0;
+	const std::atomic<bool>* cancel = nullptr;
+	bool cancelled = false;
 	HttpSessionHandle::Shared* session = nullptr;
 	std::string userAgent;
 	std::string host;
@@ -353,6 +355,13 @@ struct HttpRequestHandle::State
 			{
 				break;
 			}
+			if (cancel != nullptr && cancel->load())
+			{
+				cancelled = true;
+				transferDone = true;
+				result = CURLE_ABORTED_BY_CALLBACK;
+				break;
+			}
 			if (Stalled())
 			{
 				timedOut = true;
@@ -366,7 +375,7 @@ struct HttpRequestHandle::State
 
 	bool FailFromResult()
 	{
-		SetLastError(timedOut ? ETIMEDOUT : ErrnoFor(result, easy));
+		SetLastError(cancelled ? ECANCELED : timedOut ? ETIMEDOUT : ErrnoFor(result, easy));
 		return false;
 	}
 
@@ -416,6 +425,7 @@ bool HttpRequestHandle::Connect(const HttpSessionHandle& session, std::u16string
 	state_->port = port;
 	state_->timeouts = session.timeouts();
 	state_->floor = session.floorRate();
+	state_->cancel = session.cancelFlag();
 	state_->session = &session.shared();
 	state_->userAgent = session.userAgent();
 	return true;

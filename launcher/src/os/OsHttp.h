@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,12 @@ public:
 	const HttpFloorRate& floorRate() const { return floor_; }
 	const std::string& userAgent() const { return userAgent_; }
 
+	// A flag that, once set, ends the requests started afterwards (and the
+	// one running) within a pump step of about 50 ms, failing with
+	// ECANCELED. It must outlive the session; null for none.
+	void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+	const std::atomic<bool>* cancelFlag() const { return cancel_; }
+
 	struct Shared;
 	Shared& shared() const { return *shared_; }
 
@@ -64,6 +71,7 @@ private:
 	std::string userAgent_;
 	HttpTimeouts timeouts_;
 	HttpFloorRate floor_;
+	const std::atomic<bool>* cancel_ = nullptr;
 	std::unique_ptr<Shared> shared_;
 };
 
