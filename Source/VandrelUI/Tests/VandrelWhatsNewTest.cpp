@@ -161,9 +161,10 @@ TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 {
 	FVandrelSettingsScratch Scratch;
 	// No feed to fetch: the test hands the client its notes, and a fetch of the
-	// real website would wait on this machine's name lookups.
+	// real website would wait on this machine's name lookups. A feed off the
+	// game's website is never read.
 	const VandrelFrontEndTest::FGameKey NoFeed(UVandrelPatchNotesClient::ConfigSection, TEXT("FeedUrl"),
-	                                           FString());
+	                                           TEXT("http://127.0.0.1:9/feed"));
 	ReadSeenAfresh();
 	FString Before;
 	GConfig->GetString(VandrelCore::ProjectSettingsSection, VandrelCore::ProjectVersionKey, Before,
