@@ -21,4 +21,3 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
 	-DVANDREL_HEADER_CHECK=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900
-

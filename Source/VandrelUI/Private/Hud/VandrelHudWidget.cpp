@@ -229,34 +229,6 @@ UVandrelHudWidget::UVandrelHudWidget() = default;
 
 UVandrelHudWidget::~UVandrelHudWidget() = default;
 
-void UVandrelHudWidget::PostInitProperties()
-{
-	UUserWidget::PostInitProperties();
-	UClass* Native = UVandrelHudWidget::StaticClass();
-	if (GetClass() == Native)
-	{
-		return;
-	}
-	// A class made from data would read the section named after itself; the
-	// HUD's keys live in the native class's section whatever draws it.
-	const FString Section = Native->GetConfigSection();
-	const FString File = Native->GetConfigName().ToString();
-	for (FProperty* Property : Native->GetConfigProperties())
-	{
-		FString Value;
-		if (!GConfig->GetString(*Section, *Property->GetName(), Value, File))
-		{
-			continue;
-		}
-		FString Error;
-		if (!Property->ImportTextItems(this, TArray<FString>{Value}, Error))
-		{
-			UE_LOG(LogVandrelUI, Warning, TEXT("%s: %s in [%s] reads '%s', which is not used: %s"),
-			       *GetName(), *Property->GetName(), *Section, *Value, *Error);
-		}
-	}
-}
-
 // ---- Opening and closing ------------------------------------------------------
 
 UVandrelHudWidget* UVandrelHudWidget::OpenHud(APlayerController* Controller, UClass* WidgetClass,

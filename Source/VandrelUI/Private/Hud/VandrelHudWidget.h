@@ -375,9 +375,6 @@ public:
 	const FString& GetLastChatLine() const { return LastChatLine; }
 	const TArray<FVandrelNumberDraw>& GetNumberDraws() const { return NumberDraws; }
 
-	// A Blueprint of the HUD reads the HUD's own section, as the class does.
-	void PostInitProperties() override;
-
 protected:
 	void NativeOnInitialized() override;
 	void NativeConstruct() override;
