@@ -14,6 +14,16 @@ if(VANDREL_WERROR)
   list(APPEND VANDREL_WARNINGS -Werror)
 endif()
 
+# Full debug information is about a quarter of a test source's compile time;
+# the sanitizer runs of tools/test.sh only need file and line in their reports.
+if(VANDREL_LINE_TABLES)
+  foreach(lang C CXX)
+    foreach(config DEBUG RELWITHDEBINFO)
+      string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_${config} "${CMAKE_${lang}_FLAGS_${config}}")
+    endforeach()
+  endforeach()
+endif()
+
 # What every fuzz target shares: the corpus replay and a scratch folder (vandrel_fuzz_targets).
 set(VANDREL_FUZZ_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tools/fuzz")
 
@@ -40,8 +50,25 @@ if(VANDREL_SANITIZE_THREAD)
 endif()
 
 # The project root, so that Config/, Content/ and Saved/ are found at run time
-# and tests can point at fixture data.
+# and tests can point at fixture data. Only the engine's path code and the
+# executables see it (vandrel_project_dir_for_executables): a library compiled
+# without it has the same command line in every checkout, so a shared compiler
+# cache serves every checkout's libraries.
 set(VANDREL_PROJECT_DIR "${CMAKE_SOURCE_DIR}")
+
+function(vandrel_project_dir_for_executables dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_compile_definitions(${target} PRIVATE VANDREL_PROJECT_DIR="${VANDREL_PROJECT_DIR}")
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    vandrel_project_dir_for_executables("${subdir}")
+  endforeach()
+endfunction()
 
 # Fuzz targets: each Fuzz/<Name>Fuzz.cpp beside a module's sources. With
 # VANDREL_FUZZ (clang, tools/fuzz.sh) it is the libFuzzer program <Name>Fuzz;
@@ -113,7 +140,6 @@ function(vandrel_module name)
     endforeach()
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_definitions(${name} PUBLIC VANDREL_PROJECT_DIR="${VANDREL_PROJECT_DIR}")
 
   foreach(folder Public Private)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")

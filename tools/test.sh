@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the format check, the ordinary build with
 # warnings as errors (which compiles every module header on its own too), then
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer. Each
-# fuzz target's seed corpus is replayed by both (the *CorpusReplays tests).
-# The same tests under ThreadSanitizer are tools/tsan.sh, not yet part of this
-# run (see README).
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# under ThreadSanitizer (tools/tsan.sh). Each fuzz target's seed corpus is
+# replayed by the first two (the *CorpusReplays tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
@@ -18,6 +17,8 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
 # The header-alone check is a property of the sources, already proved by the
 # first build; the sanitizer builds skip it.
 "$root/tools/setup.sh" build-asan -DVANDREL_WERROR=ON -DVANDREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-	-DVANDREL_HEADER_CHECK=OFF
+	-DVANDREL_HEADER_CHECK=OFF -DVANDREL_LINE_TABLES=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900
+
+"$root/tools/tsan.sh"
