@@ -12,6 +12,8 @@
 #include "VandrelTalkAnswer.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 
 // Keeps every talk answer a controller was sent.
 class UVandrelServerTestQuestListener : public UObject
@@ -71,12 +73,15 @@ protected:
 		    .Handle(
 		        [this](const FFakeRequest&)
 		        {
-			        std::lock_guard Lock(Mutex);
+			        std::unique_lock Lock(Mutex);
 			        FFakeAnswer Answer = FFakeAnswer::Json(JournalStatus, JournalBody);
-			        if (!JournalDelays.empty())
+			        if (bHoldNextRead)
 			        {
-				        Answer.DelaySeconds = JournalDelays.front();
-				        JournalDelays.erase(JournalDelays.begin());
+				        // The read keeps the journal it was asked for and answers only once
+				        // the test lets it go, whatever the machine's speed.
+				        bHoldNextRead = false;
+				        HeldReadLetGo.wait_for(Lock, std::chrono::seconds(30),
+				                               [this] { return bLetHeldReadGo; });
 			        }
 			        return Answer;
 		        });
@@ -127,7 +132,9 @@ protected:
 
 	std::string JournalBody = Journal({});
 	int32 JournalStatus = 200;
-	std::vector<double> JournalDelays;
+	bool bHoldNextRead = false;
+	bool bLetHeldReadGo = false;
+	std::condition_variable HeldReadLetGo;
 	const FName Halla{TEXT("npc_harbourmaster")};
 	const FName Vessa{TEXT("npc_tracker")};
 	const FVector AtHalla{500.0, 300.0, 97.0}; // exactly the reach away
@@ -597,13 +604,22 @@ TEST_F(VandrelZoneQuestActs, JournalReadsAreAppliedInTheOrderTheyWereSent)
 	// The first of two reads answers last: its older journal is dropped.
 	{
 		std::lock_guard Lock(Mutex);
-		JournalDelays = {0.5, 0.0};
+		bHoldNextRead = true;
 		JournalBody = Journal({JournalQuest("q_arrival", "active", 1)});
 	}
 	GameMode->RequestJournal(Player.Controller);
 	ASSERT_TRUE(FramesUntil([&] { return JournalReads() == 4; }));
 	ServeJournal(Journal({JournalQuest("q_arrival", "active", 4)}));
 	GameMode->RequestJournal(Player.Controller);
+	ASSERT_TRUE(FramesUntil(
+	    [&] {
+		    return Log.CountContaining(TEXT("zone dezazar: character c-1's journal is now version 4")) == 1;
+	    }));
+	{
+		std::lock_guard Lock(Mutex);
+		bLetHeldReadGo = true;
+	}
+	HeldReadLetGo.notify_all();
 	ASSERT_TRUE(FramesUntil(
 	    [&]
 	    { return Log.CountContaining(TEXT("answered after read 5 was applied; the older answer")) == 1; }));
