@@ -31,6 +31,7 @@
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelUserSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -961,7 +962,9 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	EXPECT_EQ(LinesContaining(Game, "cast refused"), 1);
 
 	// Slot 1 started with a 12 s cooldown and a 1.5 s global one.
-	Hud->bCountdownForCooldowns = true;
+	UVandrelUserSettings* Settings = UVandrelUserSettings::Get();
+	ASSERT_NE(Settings, nullptr);
+	Settings->SetCountdownForCooldowns(true);
 	FVandrelCastAnswer Go;
 	Go.Verdict = EVandrelCastVerdict::Started;
 	Go.Attempt = 2;
@@ -980,7 +983,7 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	EXPECT_EQ(Hud->GetTile(1).FillPercent, 67);
 	EXPECT_EQ(TextOf(Hud->HudSlot1Seconds), "8");
 	EXPECT_FALSE(Shown(Hud->HudSlot0Seconds));
-	Hud->bCountdownForCooldowns = false;
+	Settings->SetCountdownForCooldowns(false);
 	Game.Frame();
 	EXPECT_FALSE(Shown(Hud->HudSlot1Seconds));
 	// The flash starts on the frame the slot's own clock ends.

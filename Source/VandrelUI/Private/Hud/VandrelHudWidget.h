@@ -306,9 +306,6 @@ public:
 	void DrawSlotTile(int32 SlotNo, float Fraction, int32 CountdownSeconds, float Flash);
 	void TickBarRow();
 	const FVandrelHudSlotTile& GetTile(int32 SlotNo) const { return Tiles[SlotNo]; }
-	// Whether tiles count their cooldowns down in whole seconds: the player's
-	// setting, read through this one seam until the user settings land.
-	bool bCountdownForCooldowns = false;
 	void HandleSlot0Clicked() { PressSlot(0); }
 	void HandleSlot1Clicked() { PressSlot(1); }
 	void HandleSlot2Clicked() { PressSlot(2); }

@@ -22,6 +22,7 @@
 #include "VandrelPlayerState.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
+#include "VandrelUserSettings.h"
 
 namespace
 {
@@ -239,6 +240,10 @@ void UVandrelHudWidget::UpdateCooldowns()
 {
 	const UWorld* World = GetWorld();
 	const double Now = World != nullptr ? World->GetTimeSeconds() : 0.0;
+	// The player's own choice, read each frame so that the settings screen's
+	// change shows on the next one.
+	const UVandrelUserSettings* Settings = UVandrelUserSettings::Get();
+	const bool bCountdowns = Settings != nullptr && Settings->GetCountdownForCooldowns();
 	FVandrelBar Bar;
 	const bool bHasBar = GetBar(Bar);
 	for (int32 Index = 0; Index < 12; ++Index)
@@ -257,7 +262,7 @@ void UVandrelHudWidget::UpdateCooldowns()
 		const float Flash = Tile.FlashStartedAt >= 0.0
 		                        ? VandrelHudBar::FlashAlpha(Now - Tile.FlashStartedAt, CooldownFlashSeconds)
 		                        : 0.f;
-		const int64 Countdown = bCountdownForCooldowns && Drawn.DrawnRemainingMs > 0
+		const int64 Countdown = bCountdowns && Drawn.DrawnRemainingMs > 0
 		                            ? VandrelHudBar::CountdownSeconds(Drawn.DrawnRemainingMs)
 		                            : 0;
 		DrawSlotTile(Index, Drawn.Fraction, static_cast<int32>(Countdown), Flash);
