@@ -9,6 +9,7 @@
 #include "Components/CheckBox.h"
 #include "Components/ComboBoxString.h"
 #include "Components/HorizontalBox.h"
+#include "Components/Image.h"
 #include "Components/SizeBox.h"
 #include "Components/Slider.h"
 #include "Components/TextBlock.h"
@@ -432,5 +433,59 @@ TEST(VandrelSettingsScreen, WithoutTheGamesSettingsClassTheScreenSaysSoAndBindsN
 	// No controller: nothing shown, one error.
 	EXPECT_EQ(UVandrelSettingsWidget::OpenSettings(nullptr), nullptr);
 	EXPECT_EQ(Log.Errors(TEXT("OpenSettings called with no player controller; nothing shown")), 1);
+	Screen->CloseSettings();
+}
+
+TEST(VandrelSettingsScreen, TheLabelWalkRecordsTextBlocksAloneAtTheirFirstSizes)
+{
+	FSettingsGame Game;
+	ASSERT_NE(Game.Settings, nullptr);
+	UVandrelSettingsWidget* Screen = UVandrelSettingsWidget::OpenSettings(Game.Controller);
+	ASSERT_NE(Screen, nullptr);
+	const int32 Walked = Screen->GetScalableTexts().Num();
+
+	// Three text blocks, a button, an image and nothing: three labels, in order.
+	UTextBlock* Made[3];
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		Made[Index] = NewObject<UTextBlock>(Screen);
+		FSlateFontInfo Font = Made[Index]->GetFont();
+		Font.Size = 12.0f + 2.0f * static_cast<float>(Index);
+		Made[Index]->SetFont(Font);
+	}
+	Screen->RecordScaledLabel(Made[0]);
+	Screen->RecordScaledLabel(NewObject<UButton>(Screen));
+	Screen->RecordScaledLabel(Made[1]);
+	Screen->RecordScaledLabel(NewObject<UImage>(Screen));
+	Screen->RecordScaledLabel(nullptr);
+	Screen->RecordScaledLabel(Made[2]);
+	const TArray<FVandrelScalableText>& Texts = Screen->GetScalableTexts();
+	ASSERT_EQ(Texts.Num(), Walked + 3);
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		EXPECT_EQ(Texts[Walked + Index].Text, Made[Index]);
+		EXPECT_EQ(Texts[Walked + Index].BaseSize, 12.0f + 2.0f * static_cast<float>(Index));
+	}
+
+	// A second construction walks afresh: each label once, at the size first met.
+	Game.Settings->SetTextScale(1.25f);
+	Screen->RemoveFromParent();
+	Screen->AddToViewport(1000);
+	Game.Game.Frame();
+	TMap<UTextBlock*, int32> Seen;
+	for (const FVandrelScalableText& Entry : Screen->GetScalableTexts())
+	{
+		++Seen.FindOrAdd(Entry.Text);
+		if (Entry.Text == Screen->WidgetTree->FindWidget(FName(TEXT("MasterVolumeLabel"))))
+		{
+			EXPECT_EQ(Entry.BaseSize, 16.0f);
+			EXPECT_EQ(Entry.Text->GetFont().Size, 20.0f);
+		}
+	}
+	EXPECT_EQ(Screen->GetScalableTexts().Num(), Walked);
+	for (const auto& [Text, Times] : Seen)
+	{
+		EXPECT_EQ(Times, 1) << (Text != nullptr ? Text->GetName().ToUtf8() : std::string("null"));
+	}
 	Screen->CloseSettings();
 }
