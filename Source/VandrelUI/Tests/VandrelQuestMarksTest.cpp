@@ -8,6 +8,8 @@
 #include "VandrelHudTestGame.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelQuestDefinition.h"
+#include "VandrelQuestMarkPreview.h"
 #include "VandrelTalkAnswer.h"
 
 #include <gtest/gtest.h>
@@ -218,4 +220,110 @@ TEST(VandrelQuestMarks, ThePersonsMarkIsJudgedFromTheBundleAndThePlayersState)
 	EXPECT_EQ(VandrelQuestMarks::MarkForNpc(Game.World, FName(TEXT("nobody"))).Mark, EVandrelQuestMark::None);
 	EXPECT_EQ(VandrelQuestMarks::MarkForNpc(nullptr, FName(TEXT("warden_osk"))).Mark,
 	          EVandrelQuestMark::None);
+}
+
+TEST(VandrelQuestMarkPreview, StageWordsAndTheStubJournalRow)
+{
+	struct FCase
+	{
+		const TCHAR* Word;
+		bool bKnown;
+		int32 Level;
+		const TCHAR* State;
+		int32 StepsDone;
+		const TCHAR* Person;
+		const TCHAR* Second;
+	};
+	const FCase Cases[] = {
+	    {TEXT("offer"), true, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT("")},
+	    {TEXT("progress"), true, 1, TEXT("active"), 1, TEXT("npc_harbourmaster"), TEXT("")},
+	    {TEXT("TURNIN"), true, 1, TEXT("active"), 2, TEXT("npc_harbourmaster"), TEXT("")},
+	    {TEXT("soon"), true, 3, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster")},
+	    {TEXT("Deer"), true, 8, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster")},
+	    {TEXT("dusk"), false, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT("")},
+	    {TEXT(""), false, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FVandrelQuestMarkStage Stage = VandrelQuestMarkPreview::ParseStage(Case.Word);
+		const std::string What = FString(Case.Word).ToUtf8();
+		EXPECT_EQ(Stage.bKnown, Case.bKnown) << What;
+		EXPECT_EQ(Stage.Level, Case.Level) << What;
+		EXPECT_EQ(Stage.QuestState, *Case.State != 0 ? FName(Case.State) : FName()) << What;
+		EXPECT_EQ(Stage.StepsDone, Case.StepsDone) << What;
+		EXPECT_EQ(Stage.Person, FName(Case.Person)) << What;
+		EXPECT_EQ(Stage.SecondPerson, *Case.Second != 0 ? FName(Case.Second) : FName()) << What;
+	}
+
+	FVandrelQuestDefinition Quest;
+	Quest.Id = FName(TEXT("q_dezazar_arrival"));
+	Quest.Name = TEXT("What the Tide Left");
+	Quest.MinLevel = 2;
+	for (int32 No = 1; No <= 3; ++No)
+	{
+		FVandrelQuestStep& Step = Quest.Steps.AddDefaulted_GetRef();
+		Step.StepNo = No;
+		Step.Kind = FName(No == 2 ? TEXT("gather") : TEXT("talk"));
+		Step.Text = FString::Printf(TEXT("Step %d."), No);
+		Step.TargetRef = FName(TEXT("npc_tracker"));
+		Step.RequiredCount = No == 2 ? 5 : 1;
+	}
+	struct FRow
+	{
+		const TCHAR* State;
+		int32 StepsDone;
+		bool bSatisfied[3];
+		int32 Current[3];
+	};
+	const FRow Rows[] = {{TEXT("active"), 1, {true, false, false}, {1, 0, 0}},
+	                     {TEXT("active"), 2, {true, true, false}, {1, 5, 0}},
+	                     {TEXT("completed"), 0, {true, true, true}, {1, 5, 1}},
+	                     {TEXT("active"), 0, {false, false, false}, {0, 0, 0}}};
+	for (const FRow& Row : Rows)
+	{
+		const FVandrelJournalQuest Made =
+		    VandrelQuestMarkPreview::MakeJournalQuest(Quest, FName(Row.State), Row.StepsDone);
+		const std::string What = FString(Row.State).ToUtf8() + " " + std::to_string(Row.StepsDone);
+		EXPECT_EQ(Made.CharacterQuestId, TEXT("preview-0000-4000-8000-000000000240"));
+		EXPECT_EQ(Made.QuestId, Quest.Id);
+		EXPECT_EQ(Made.Name, Quest.Name);
+		EXPECT_EQ(Made.MinLevel, 2);
+		EXPECT_EQ(Made.State, FName(Row.State));
+		ASSERT_EQ(Made.Steps.Num(), 3) << What;
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			EXPECT_EQ(Made.Steps[Index].StepNo, Quest.Steps[Index].StepNo);
+			EXPECT_EQ(Made.Steps[Index].Kind, Quest.Steps[Index].Kind);
+			EXPECT_EQ(Made.Steps[Index].Text, Quest.Steps[Index].Text);
+			EXPECT_EQ(Made.Steps[Index].TargetRef, Quest.Steps[Index].TargetRef);
+			EXPECT_EQ(Made.Steps[Index].RequiredCount, Quest.Steps[Index].RequiredCount);
+			EXPECT_EQ(Made.Steps[Index].bSatisfied, Row.bSatisfied[Index]) << What << " step " << Index;
+			EXPECT_EQ(Made.Steps[Index].Current, Row.Current[Index]) << What << " step " << Index;
+		}
+	}
+}
+
+TEST(VandrelQuestMarkPreview, AWordThatNamesNoStageIsOneErrorAndThePreviewNeverTicks)
+{
+	{
+		FVandrelHudTestGame Plain;
+		EXPECT_EQ(Plain.GameInstance->GetSubsystem<UVandrelQuestMarkPreview>(), nullptr)
+		    << "no switch, no preview";
+	}
+	const VandrelFrontEndTest::FCommandLineScope Switch(TEXT("-VandrelQuestMarkPreview=dusk"));
+	FVandrelHudTestGame Game({}, {{"quest_trivial_level_gap", "2"}});
+	UVandrelQuestMarkPreview* Preview = Game.GameInstance->GetSubsystem<UVandrelQuestMarkPreview>();
+	ASSERT_NE(Preview, nullptr);
+	EXPECT_FALSE(Preview->IsTickable());
+	Game.Driver.StepSeconds(10.0);
+	EXPECT_FALSE(Preview->HasSettled());
+	EXPECT_EQ(
+	    Game.CountUILines("Error: quest mark preview: -VandrelQuestMarkPreview=dusk names no stage. Try "
+	                      "offer, progress, turnin, soon or deer."),
+	    1);
+	for (const std::string& Line : Game.UILines())
+	{
+		EXPECT_EQ(Line.find("quest mark preview: stage="), std::string::npos) << Line;
+		EXPECT_EQ(Line.find("capture switch"), std::string::npos) << Line;
+	}
 }
