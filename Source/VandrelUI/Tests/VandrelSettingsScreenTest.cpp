@@ -15,12 +15,14 @@
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
 #include "Components/WidgetSwitcher.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "InputMappingContext.h"
 #include "Misc/CommandLine.h"
+#include "UnrealClient.h"
 #include "VandrelCharacter.h"
 #include "VandrelPlayerController.h"
 #include "VandrelSettingsTestSupport.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -487,5 +490,65 @@ TEST(VandrelSettingsScreen, TheLabelWalkRecordsTextBlocksAloneAtTheirFirstSizes)
 	{
 		EXPECT_EQ(Times, 1) << (Text != nullptr ? Text->GetName().ToUtf8() : std::string("null"));
 	}
+	Screen->CloseSettings();
+}
+
+TEST(VandrelSettingsScreen, ALabelsInkGrowsWithTheTextScaleAndComesBack)
+{
+	FSettingsGame Game;
+	ASSERT_NE(Game.Settings, nullptr);
+	UVandrelSettingsWidget* Screen = UVandrelSettingsWidget::OpenSettings(Game.Controller);
+	ASSERT_NE(Screen, nullptr);
+	// A label of the page the screen opens on, authored at 16.
+	UTextBlock* Label = Cast<UTextBlock>(Screen->WidgetTree->FindWidget(FName(TEXT("GraphicsPresetLabel"))));
+	ASSERT_NE(Label, nullptr);
+	ASSERT_EQ(Label->GetFont().Size, 16.0f);
+	const FColor Ink = Label->GetColorAndOpacity().GetSpecifiedColor().ToFColorSRGB();
+
+	// The height of the label's ink in a picture: the lines of its laid-out
+	// box that hold a pixel near its colour.
+	const auto InkHeight = [&]()
+	{
+		TArray<FColor> Pixels;
+		int32 Width = 0;
+		const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
+		    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
+		    {
+			    Width = InWidth;
+			    Pixels = Colors;
+		    });
+		FScreenshotRequest::RequestScreenshot(true);
+		Game.Game.Frame();
+		UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
+		const FSlateRect Box = Label->GetCachedGeometry().GetLayoutBoundingRect();
+		int32 Top = -1;
+		int32 Bottom = -1;
+		for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
+		{
+			for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
+			{
+				const FColor Got = Pixels[Y * Width + X];
+				if (std::abs(Got.R - Ink.R) <= 30 && std::abs(Got.G - Ink.G) <= 30 &&
+				    std::abs(Got.B - Ink.B) <= 30)
+				{
+					Top = Top < 0 ? Y : Top;
+					Bottom = Y;
+					break;
+				}
+			}
+		}
+		return Top < 0 ? 0 : Bottom - Top + 1;
+	};
+
+	Game.Settings->SetTextScale(1.25f);
+	Game.Game.Frame(2);
+	EXPECT_EQ(Label->GetFont().Size, 20.0f);
+	const int32 Tall = InkHeight();
+	Game.Settings->SetTextScale(1.0f);
+	Game.Game.Frame(2);
+	EXPECT_EQ(Label->GetFont().Size, 16.0f);
+	const int32 Short = InkHeight();
+	ASSERT_GT(Short, 8);
+	EXPECT_NEAR(static_cast<double>(Tall) / Short, 1.25, 0.08) << Tall << " over " << Short;
 	Screen->CloseSettings();
 }
