@@ -16,6 +16,7 @@
 #include "VandrelSettingsRules.h"
 #include "VandrelSettingsTestSupport.h"
 #include "VandrelTestDriver.h"
+#include "VandrelUILog.h"
 #include "VandrelUITestGame.h"
 #include "VandrelUserSettings.h"
 
@@ -29,7 +30,7 @@ namespace
 // the Vandrel character; the settings are a fresh profile in a scratch folder.
 struct FBindingGame
 {
-	FBindingGame()
+	explicit FBindingGame(bool bGameSettingsClass = true) : Scratch(bGameSettingsClass)
 	{
 		World = Driver.CreateWorld(NM_Standalone);
 		GameInstance = NewObject<UGameInstance>();
@@ -322,4 +323,44 @@ TEST(VandrelKeyBindings, ASavedOverrideFollowsANewPawnASecondPlayerAndARevert)
 	ASSERT_EQ(UVandrelUserSettings::Get()->GetKeyOverrides().Num(), 1);
 	EXPECT_EQ(UVandrelUserSettings::Get()->GetKeyOverrides()[0],
 	          (FVandrelKeyOverride{FName(TEXT("MoveAction")), EKeys::S, EKeys::Q}));
+}
+
+TEST(VandrelKeyBindings, APlayerAddedWithoutTheGamesSettingsGetsNoOverrideAndNoSecondError)
+{
+	// A profile that moved the move key from S to Q, saved as the game writes it.
+	std::string Saved;
+	{
+		FBindingGame Game;
+		ASSERT_NE(Game.Settings, nullptr);
+		FText Message;
+		ASSERT_TRUE(Game.Settings->TryRebind(Game.Player, *Game.RowOf(EKeys::S), EKeys::Q, Message));
+		Game.Settings->SaveSettings();
+		Saved = Game.Scratch.ReadSaved("GameUserSettings.ini");
+	}
+	ASSERT_NE(Saved.find("KeyOverrides"), std::string::npos) << Saved;
+
+	FVandrelUILog Log;
+	FBindingGame Game(/*bGameSettingsClass=*/false);
+	EXPECT_EQ(Game.Settings, nullptr);
+	// The saved profile is there to read, and still no settings object of the game's class.
+	Game.Scratch.WriteSaved("GameUserSettings.ini", Saved);
+	Game.Scratch.Restart();
+	EXPECT_EQ(UVandrelUserSettings::Get(), nullptr);
+	const int32 Errors = Log.Capture.CountVerbosity(LogVandrelUI.GetCategoryName(), ELogVerbosity::Error);
+	EXPECT_EQ(Errors, 1) << Log.Dump();
+
+	AVandrelPlayerController* OtherController = nullptr;
+	AVandrelCharacter* OtherCharacter = nullptr;
+	ULocalPlayer* Other = Game.AddPlayer(OtherController, OtherCharacter);
+	if (UVandrelSettingsBootstrap* Bootstrap = Game.GameInstance->GetSubsystem<UVandrelSettingsBootstrap>())
+	{
+		Bootstrap->HandleLocalPlayerAdded(Other);
+	}
+	Game.Driver.StepFrames(2);
+	const TArray<FEnhancedActionKeyMapping>& Mappings =
+	    OtherCharacter->GetDefaultMappingContext()->GetMappings();
+	EXPECT_TRUE(Mappings.ContainsByPredicate([](const auto& M) { return M.Key == EKeys::S; }));
+	EXPECT_FALSE(Mappings.ContainsByPredicate([](const auto& M) { return M.Key == EKeys::Q; }));
+	EXPECT_EQ(Log.Capture.CountVerbosity(LogVandrelUI.GetCategoryName(), ELogVerbosity::Error), Errors)
+	    << Log.Dump();
 }

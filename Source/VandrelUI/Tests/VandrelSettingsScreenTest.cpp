@@ -9,17 +9,20 @@
 #include "Components/CheckBox.h"
 #include "Components/ComboBoxString.h"
 #include "Components/HorizontalBox.h"
+#include "Components/Image.h"
 #include "Components/SizeBox.h"
 #include "Components/Slider.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
 #include "Components/WidgetSwitcher.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "InputMappingContext.h"
 #include "Misc/CommandLine.h"
+#include "UnrealClient.h"
 #include "VandrelCharacter.h"
 #include "VandrelPlayerController.h"
 #include "VandrelSettingsTestSupport.h"
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -432,5 +436,119 @@ TEST(VandrelSettingsScreen, WithoutTheGamesSettingsClassTheScreenSaysSoAndBindsN
 	// No controller: nothing shown, one error.
 	EXPECT_EQ(UVandrelSettingsWidget::OpenSettings(nullptr), nullptr);
 	EXPECT_EQ(Log.Errors(TEXT("OpenSettings called with no player controller; nothing shown")), 1);
+	Screen->CloseSettings();
+}
+
+TEST(VandrelSettingsScreen, TheLabelWalkRecordsTextBlocksAloneAtTheirFirstSizes)
+{
+	FSettingsGame Game;
+	ASSERT_NE(Game.Settings, nullptr);
+	UVandrelSettingsWidget* Screen = UVandrelSettingsWidget::OpenSettings(Game.Controller);
+	ASSERT_NE(Screen, nullptr);
+	const int32 Walked = Screen->GetScalableTexts().Num();
+
+	// Three text blocks, a button, an image and nothing: three labels, in order.
+	UTextBlock* Made[3];
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		Made[Index] = NewObject<UTextBlock>(Screen);
+		FSlateFontInfo Font = Made[Index]->GetFont();
+		Font.Size = 12.0f + 2.0f * static_cast<float>(Index);
+		Made[Index]->SetFont(Font);
+	}
+	Screen->RecordScaledLabel(Made[0]);
+	Screen->RecordScaledLabel(NewObject<UButton>(Screen));
+	Screen->RecordScaledLabel(Made[1]);
+	Screen->RecordScaledLabel(NewObject<UImage>(Screen));
+	Screen->RecordScaledLabel(nullptr);
+	Screen->RecordScaledLabel(Made[2]);
+	const TArray<FVandrelScalableText>& Texts = Screen->GetScalableTexts();
+	ASSERT_EQ(Texts.Num(), Walked + 3);
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		EXPECT_EQ(Texts[Walked + Index].Text, Made[Index]);
+		EXPECT_EQ(Texts[Walked + Index].BaseSize, 12.0f + 2.0f * static_cast<float>(Index));
+	}
+
+	// A second construction walks afresh: each label once, at the size first met.
+	Game.Settings->SetTextScale(1.25f);
+	Screen->RemoveFromParent();
+	Screen->AddToViewport(1000);
+	Game.Game.Frame();
+	TMap<UTextBlock*, int32> Seen;
+	for (const FVandrelScalableText& Entry : Screen->GetScalableTexts())
+	{
+		++Seen.FindOrAdd(Entry.Text);
+		if (Entry.Text == Screen->WidgetTree->FindWidget(FName(TEXT("MasterVolumeLabel"))))
+		{
+			EXPECT_EQ(Entry.BaseSize, 16.0f);
+			EXPECT_EQ(Entry.Text->GetFont().Size, 20.0f);
+		}
+	}
+	EXPECT_EQ(Screen->GetScalableTexts().Num(), Walked);
+	for (const auto& [Text, Times] : Seen)
+	{
+		EXPECT_EQ(Times, 1) << (Text != nullptr ? Text->GetName().ToUtf8() : std::string("null"));
+	}
+	Screen->CloseSettings();
+}
+
+TEST(VandrelSettingsScreen, ALabelsInkGrowsWithTheTextScaleAndComesBack)
+{
+	FSettingsGame Game;
+	ASSERT_NE(Game.Settings, nullptr);
+	UVandrelSettingsWidget* Screen = UVandrelSettingsWidget::OpenSettings(Game.Controller);
+	ASSERT_NE(Screen, nullptr);
+	// A label of the page the screen opens on, authored at 16.
+	UTextBlock* Label = Cast<UTextBlock>(Screen->WidgetTree->FindWidget(FName(TEXT("GraphicsPresetLabel"))));
+	ASSERT_NE(Label, nullptr);
+	ASSERT_EQ(Label->GetFont().Size, 16.0f);
+	const FColor Ink = Label->GetColorAndOpacity().GetSpecifiedColor().ToFColorSRGB();
+
+	// The height of the label's ink in a picture: the lines of its laid-out
+	// box that hold a pixel near its colour.
+	const auto InkHeight = [&]()
+	{
+		TArray<FColor> Pixels;
+		int32 Width = 0;
+		const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
+		    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
+		    {
+			    Width = InWidth;
+			    Pixels = Colors;
+		    });
+		FScreenshotRequest::RequestScreenshot(true);
+		Game.Game.Frame();
+		UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
+		const FSlateRect Box = Label->GetCachedGeometry().GetLayoutBoundingRect();
+		int32 Top = -1;
+		int32 Bottom = -1;
+		for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
+		{
+			for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
+			{
+				const FColor Got = Pixels[Y * Width + X];
+				if (std::abs(Got.R - Ink.R) <= 30 && std::abs(Got.G - Ink.G) <= 30 &&
+				    std::abs(Got.B - Ink.B) <= 30)
+				{
+					Top = Top < 0 ? Y : Top;
+					Bottom = Y;
+					break;
+				}
+			}
+		}
+		return Top < 0 ? 0 : Bottom - Top + 1;
+	};
+
+	Game.Settings->SetTextScale(1.25f);
+	Game.Game.Frame(2);
+	EXPECT_EQ(Label->GetFont().Size, 20.0f);
+	const int32 Tall = InkHeight();
+	Game.Settings->SetTextScale(1.0f);
+	Game.Game.Frame(2);
+	EXPECT_EQ(Label->GetFont().Size, 16.0f);
+	const int32 Short = InkHeight();
+	ASSERT_GT(Short, 8);
+	EXPECT_NEAR(static_cast<double>(Tall) / Short, 1.25, 0.08) << Tall << " over " << Short;
 	Screen->CloseSettings();
 }
