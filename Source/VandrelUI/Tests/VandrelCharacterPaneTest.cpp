@@ -264,6 +264,7 @@ TEST(VandrelCharacterPane, TheCellsFollowTheZonesEquipmentSnapshot)
 	    UVandrelCharacterWidget::OpenPane(Game.Controller, EVandrelPanePreview::None);
 	ASSERT_NE(Window, nullptr);
 	EXPECT_TRUE(Window->IsInViewport());
+	EXPECT_EQ(Window->GetViewportZOrder(), 880);
 	EXPECT_EQ(Game.CountUILines("Log: character pane opened for " + Str(Game.Controller->GetName())), 1);
 	EXPECT_TRUE(Game.Controller->GetInputMode().bGameInput && Game.Controller->GetInputMode().bUIInput);
 	EXPECT_TRUE(Game.Controller->bShowMouseCursor);
@@ -432,6 +433,7 @@ TEST(VandrelCharacterPane, CardsOpenAfterAQuarterSecondsRestBesideWhatWasHovered
 	UVandrelItemTooltipWidget* Card = Window->GetItemTooltip();
 	ASSERT_NE(Card, nullptr);
 	EXPECT_TRUE(Card->IsInViewport());
+	EXPECT_EQ(Card->GetViewportZOrder(), 950);
 	EXPECT_EQ(Card->GetVisibility(), ESlateVisibility::HitTestInvisible);
 	Game.Frame();
 	const float Scale = UWidgetLayoutLibrary::GetViewportScale(Window);
