@@ -13,6 +13,7 @@
 #include "Components/Border.h"
 #include "Components/Button.h"
 #include "Components/HorizontalBox.h"
+#include "Components/Image.h"
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
@@ -271,6 +272,22 @@ TEST(VandrelCharacterPane, TheCellsFollowTheZonesEquipmentSnapshot)
 	EXPECT_EQ(Shown(Window, TEXT("CharacterLine")), "Level 8 Reedfolk Pathfinder");
 	EXPECT_EQ(Shown(Window, TEXT("DollStandInCallingName")), "Pathfinder");
 	EXPECT_EQ(Shown(Window, TEXT("EquipmentUnreadText")), "The zone has not read your equipment yet.");
+	// The doll's pictures: the people's and the calling's art at its size, the
+	// engine's scale taken out; a calling without art collapses its picture.
+	const UImage* PeopleArt = Window->WidgetTree->FindWidget<UImage>(FName(TEXT("DollStandInPeople")));
+	const UImage* CallingArt = Window->WidgetTree->FindWidget<UImage>(FName(TEXT("DollStandInCalling")));
+	ASSERT_TRUE(PeopleArt != nullptr && CallingArt != nullptr);
+	EXPECT_EQ(PeopleArt->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(CallingArt->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	const float Unscale = 1.0f / FMath::Max(UWidgetLayoutLibrary::GetViewportScale(Window), 0.1f);
+	EXPECT_NEAR(CallingArt->DesiredSizeOverride.X, 48.0 * Unscale, 1e-3);
+	EXPECT_EQ(Window->WidgetTree->FindWidget<UImage>(FName(TEXT("DollBody")))->GetVisibility(),
+	          ESlateVisibility::Collapsed);
+	Pane.State->SetCalling(FName("eldbarare"));
+	Window->RedrawDoll();
+	EXPECT_EQ(CallingArt->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Shown(Window, TEXT("DollStandInCallingName")), "Eldbarare");
+	Pane.State->SetCalling(FName("stigfinnare"));
 	const std::vector<std::pair<int32, std::string>> Labels = {
 	    {0, "Head"},    {7, "Wrist"},      {8, "Hands"},      {12, "Ring 1"},
 	    {13, "Ring 2"}, {15, "Trinket 2"}, {16, "Main hand"}, {17, "Off hand"}};
