@@ -542,10 +542,20 @@ TEST(VandrelCharacterPane, TheStatRowsFollowThePawnAndColourAChangeForTwoSeconds
 		EXPECT_EQ(RowsOf(Window, TEXT("AttributeList"))[0], "Armour 13");
 		EXPECT_EQ(InkOf(Window, TEXT("AttributeList"), 0, false), Up);
 		EXPECT_EQ(InkOf(Window, TEXT("AttributeList"), 1, false), Plain);
-		Game.Driver.StepFrames(15, 0.125f); // 1.875 s
+		// A second change a second later holds the colour two seconds from itself.
+		Game.Driver.StepFrames(8, 0.125f);
+		Game.Pawn->SetStats({{FName("health"), 86.0f},
+		                     {FName("armour"), 14.0f},
+		                     {FName("damage"), 12.2f},
+		                     {FName("stamina"), 36.0f},
+		                     {FName("focus"), 24.0f},
+		                     {FName("weave"), 24.0f},
+		                     {FName("crit_chance"), 5.0f}});
+		Game.Driver.StepFrames(15, 0.125f); // 1.875 s after it, 2.875 s after the first
 		EXPECT_EQ(InkOf(Window, TEXT("AttributeList"), 0, false), Up);
-		Game.Driver.StepFrames(1, 0.125f); // 2 s after the change
+		Game.Driver.StepFrames(1, 0.125f); // 2 s after the last change
 		EXPECT_EQ(InkOf(Window, TEXT("AttributeList"), 0, false), Plain);
+		EXPECT_EQ(RowsOf(Window, TEXT("AttributeList"))[0], "Armour 14");
 		Window->ClosePane(true);
 	}
 
@@ -621,6 +631,29 @@ TEST(VandrelCharacterPane, APreviewStagesAStubCharacterAndBindsAndSendsNothing)
 	Game.Driver.StepFrames(6, 0.0625f);
 	EXPECT_TRUE(Window->GetItemTooltip()->IsInViewport());
 	Window->ClosePane(true);
+
+	// The pathfinder's stage: its item level and health cards.
+	UVandrelCharacterWidget* Cael =
+	    UVandrelCharacterWidget::OpenPane(Game.Controller, EVandrelPanePreview::Pathfinder8);
+	ASSERT_NE(Cael, nullptr);
+	EXPECT_EQ(
+	    Game.CountUILines("Warning: character pane preview: stage 3 stubbed 3 worn object(s) and 6 stat(s); "
+	                      "this is a capture switch and not what a player would see"),
+	    1);
+	EXPECT_EQ(Shown(Cael, TEXT("CharacterLine")), "Level 8 Reedfolk Pathfinder");
+	Cael->PinStatCard(UVandrelCharacterWidget::ItemLevelStat);
+	ASSERT_NE(Cael->GetStatTooltip(), nullptr);
+	EXPECT_EQ(Shown(Cael->GetStatTooltip(), TEXT("StatTooltipTitle")), "Item Level 1.5");
+	EXPECT_EQ(Shown(Cael->GetStatTooltip(), TEXT("StatTooltipSentence")), "Equipped");
+	Cael->PinStatCard(FName("health"));
+	EXPECT_EQ(Shown(Cael->GetStatTooltip(), TEXT("StatTooltipTitle")), "Health 86");
+	EXPECT_EQ(Shown(Cael->GetStatTooltip(), TEXT("StatTooltipSentence")),
+	          "How much harm you can take before you fall.");
+	Cael->PinStatCard(FName("focus"));
+	EXPECT_EQ(Shown(Cael->GetStatTooltip(), TEXT("StatTooltipSentence")),
+	          "Spent by the abilities of: Pathfinder, Chronicler.");
+	EXPECT_TRUE(Cael->IsCardPinned());
+	Cael->ClosePane(true);
 }
 
 namespace
