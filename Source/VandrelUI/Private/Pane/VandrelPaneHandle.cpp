@@ -7,12 +7,24 @@ IMPLEMENT_VANDREL_CLASS(UVandrelPaneHandle, VandrelUI)
 {
 	using ThisClass = UVandrelPaneHandle;
 	Class.Property(TEXT("Owner"), &ThisClass::Owner, CPF_None)
+	    .Property(TEXT("Index"), &ThisClass::Index, CPF_None)
+	    .Property(TEXT("StatName"), &ThisClass::StatName, CPF_None)
 	    .Function(TEXT("HandleHovered"), &ThisClass::HandleHovered)
 	    .Function(TEXT("HandleUnhovered"), &ThisClass::HandleUnhovered);
 }
 
-// The pane's item and stat cards come with the pane; the handlers are here so
-// that the cells and rows bind them by name.
-void UVandrelPaneHandle::HandleHovered() {}
+void UVandrelPaneHandle::HandleHovered()
+{
+	if (Owner != nullptr)
+	{
+		Owner->NoteHovered(Index, StatName);
+	}
+}
 
-void UVandrelPaneHandle::HandleUnhovered() {}
+void UVandrelPaneHandle::HandleUnhovered()
+{
+	if (Owner != nullptr)
+	{
+		Owner->NoteUnhovered(Index, StatName);
+	}
+}

@@ -17,3 +17,20 @@ void UVandrelStatTooltipWidget::NativeConstruct()
 	UUserWidget::NativeConstruct();
 	SetVisibility(ESlateVisibility::HitTestInvisible);
 }
+
+void UVandrelStatTooltipWidget::Fill(const FText& Title, const FText& Sentence, const FText& Sources)
+{
+	const auto Write = [](UTextBlock* Block, const FText& Text)
+	{
+		if (Block == nullptr)
+		{
+			return;
+		}
+		Block->SetText(Text);
+		Block->SetVisibility(Text.IsEmpty() ? ESlateVisibility::Collapsed
+		                                    : ESlateVisibility::HitTestInvisible);
+	};
+	Write(StatTooltipTitle, Title);
+	Write(StatTooltipSentence, Sentence);
+	Write(StatTooltipSources, Sources);
+}

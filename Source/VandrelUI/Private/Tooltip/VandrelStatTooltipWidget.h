@@ -5,6 +5,7 @@
 // the pane fills and places it. Game thread only.
 
 #include "Blueprint/UserWidget.h"
+#include "Internationalization/Text.h"
 
 class UTextBlock;
 
@@ -14,6 +15,9 @@ class UVandrelStatTooltipWidget : public UUserWidget
 
 public:
 	UVandrelStatTooltipWidget() = default;
+
+	// Each block gets its text; an empty one collapses.
+	void Fill(const FText& Title, const FText& Sentence, const FText& Sources);
 
 	UTextBlock* StatTooltipTitle = nullptr;
 	UTextBlock* StatTooltipSentence = nullptr;

@@ -1,0 +1,256 @@
+// The character pane of a zone client over a loopback zone: the equipment the
+// zone writes replicates into the client's pane, a right-click on a worn cell
+// arrives at the zone as one take-off with the instance id, -1 and -1, and the
+// zone's answer and its next snapshot reach the pane through the real
+// controller and player state.
+
+#include "AssetRegistry/AssetRegistry.h"
+#include "Blueprint/WidgetBlueprintLoader.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/Button.h"
+#include "Components/SizeBox.h"
+#include "Components/TextBlock.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/UserInterfaceSettings.h"
+#include "Framework/Application/SlateApplication.h"
+#include "GameFramework/GameModeBase.h"
+#include "InputCoreTypes.h"
+#include "NetTestHarness.h"
+#include "UObject/ClassBuilder.h"
+#include "UnrealClient.h"
+#include "VandrelCharacter.h"
+#include "VandrelCharacterWidget.h"
+#include "VandrelContentClient.h"
+#include "VandrelEquipHost.h"
+#include "VandrelEquipResult.h"
+#include "VandrelNetTestZone.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+#include "VandrelUITestGame.h"
+#include "Widgets/SViewport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The zone's game mode for these tests: it keeps every take-off it is asked for.
+class AVandrelPaneTestZoneMode : public AGameModeBase, public IVandrelEquipHost
+{
+	DECLARE_VANDREL_CLASS(AVandrelPaneTestZoneMode, AGameModeBase)
+
+public:
+	AVandrelPaneTestZoneMode()
+	{
+		PlayerControllerClass = AVandrelPlayerController::StaticClass();
+		PlayerStateClass = AVandrelPlayerState::StaticClass();
+	}
+	void RequestWear(APlayerController* Requester, const FString& InstanceId, int32 SlotPosition) override {}
+	void RequestTakeOff(APlayerController* Requester, const FString& InstanceId, int32 BagNo,
+	                    int32 Cell) override
+	{
+		TakeOffs.push_back(InstanceId.ToUtf8() + " " + std::to_string(BagNo) + " " + std::to_string(Cell));
+	}
+
+	std::vector<std::string> TakeOffs;
+};
+IMPLEMENT_VANDREL_CLASS(AVandrelPaneTestZoneMode, VandrelUITests)
+{
+	Class.Implements<IVandrelEquipHost>();
+}
+
+namespace
+{
+std::string ReadFixture()
+{
+	std::ifstream Stream(VANDREL_PROJECT_DIR "/Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
+	std::stringstream Buffer;
+	Buffer << Stream.rdbuf();
+	return Buffer.str();
+}
+
+// A loopback zone of the test mode, and a player's game (its game instance
+// with the interface and its content, its local player) joined to it over
+// 127.0.0.1 as the game client joins.
+struct FPaneZone
+{
+	FVandrelUILog Log;
+	std::unique_ptr<FNetLoopback> Net;
+	UGameInstance* GameInstance = nullptr;
+	UGameViewportClient* Viewport = nullptr;
+	FWorldContext* ClientContext = nullptr;
+	ULocalPlayer* Player = nullptr;
+	AVandrelPlayerController* Controller = nullptr;
+	AVandrelPlayerController* OnZone = nullptr;
+	AVandrelPaneTestZoneMode* Mode = nullptr;
+	float ApplicationScaleBefore = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
+
+	FPaneZone()
+	{
+		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"), VandrelUIContentDir());
+		Net = std::make_unique<FNetLoopback>();
+		FSlateApplication::Create();
+		GameInstance = NewObject<UGameInstance>();
+		Viewport = UGameViewportClient::CreateGameViewport(GEngine, GameInstance);
+		Viewport->SetViewportSize(1600, 900);
+		UE::UI::GetOrCreateViewportWidget(Viewport);
+		GameInstance->Init();
+		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
+		if (UVandrelContentClient* Content = GameInstance->GetSubsystem<UVandrelContentClient>())
+		{
+			VandrelContent::ParseBundle(*Content, FString(std::string_view(ReadFixture())));
+			// Held before the pane opens, so it never asks the service for one.
+			Content->ParseCreationCatalogue(
+			    TEXT(R"({"version":1,"peoples":[{"id":"savfolk","name":"Reedfolk"}],)"
+			         R"("callings":[{"id":"vaktare","name":"Warden","resource":"stamina"}]})"));
+		}
+		if (!Net->IsListening())
+		{
+			return;
+		}
+		Mode = VandrelNetTest::ReplaceGameMode<AVandrelPaneTestZoneMode>(*Net);
+		VandrelNetTest::SeatGameClasses(*Net, *Mode, AVandrelCharacter::StaticClass());
+		FString Error;
+		Player = GameInstance->CreateLocalPlayer(-1, Error, false);
+		ClientContext = &GEngine->CreateNewWorldContext(EWorldType::Game);
+		ClientContext->OwningGameInstance = GameInstance;
+		const int32 Index = Net->Zone->ClientConnections.Num();
+		GEngine->Browse(
+		    *ClientContext,
+		    FURL(nullptr, *FString::Printf(TEXT("127.0.0.1:%d"), Net->Zone->GetLocalPort()), TRAVEL_Absolute),
+		    Error);
+		Net->StepUntil(
+		    [&]
+		    {
+			    OnZone = Net->Zone->ClientConnections.Num() == Index + 1
+			                 ? Cast<AVandrelPlayerController>(
+			                       Net->Zone->ClientConnections[Index]->PlayerController)
+			                 : nullptr;
+			    Controller = Player->GetPlayerController<AVandrelPlayerController>();
+			    return OnZone != nullptr && Controller != nullptr && Controller->GetPawn() != nullptr &&
+			           Controller->GetPlayerState<AVandrelPlayerState>() != nullptr;
+		    });
+	}
+	~FPaneZone()
+	{
+		Viewport->GetGameViewportWidget()->RemoveAllViewportWidgets();
+		FScreenshotRequest::Reset();
+		if (ClientContext != nullptr)
+		{
+			GEngine->DestroyWorldContext(*ClientContext);
+		}
+		GameInstance->Shutdown();
+		FSlateApplication::Shutdown();
+		GameInstance->ConditionalBeginDestroy();
+		if (GEngine->GameViewport == Viewport)
+		{
+			GEngine->GameViewport = nullptr;
+		}
+		Viewport->ConditionalBeginDestroy();
+		FWidgetBlueprintLoader::ForgetTrees();
+		Net.reset();
+		FAssetRegistry::Get().ResetContentDirs();
+		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = ApplicationScaleBefore;
+	}
+
+	// The zone writes what the player wears.
+	void Wear(const std::vector<std::pair<const char*, const char*>>& Worn, int32 Version)
+	{
+		FVandrelEquipmentSnapshot Snapshot;
+		for (const auto& [Item, Slot] : Worn)
+		{
+			FVandrelWornItem& One = Snapshot.Worn.AddDefaulted_GetRef();
+			One.InstanceId = FString(TEXT("w-")) + FString(Slot);
+			One.ItemId = FName(Item);
+			One.SlotId = FName(Slot);
+		}
+		Snapshot.Version = Version;
+		Snapshot.ItemLevelTenths = 15;
+		OnZone->GetPlayerState<AVandrelPlayerState>()->SetEquipment(Snapshot);
+	}
+	int32 ClientVersion() const
+	{
+		return Controller->GetPlayerState<AVandrelPlayerState>()->GetEquipment().Version;
+	}
+	bool StepUntil(const std::function<bool()>& Condition) { return Net->StepUntil(Condition, 60 * 20); }
+};
+
+// The layers of a cell's outer overlay: 2 while its take-off is in flight.
+int32 Layers(UButton* Cell)
+{
+	const USizeBox* Box = Cast<USizeBox>(Cell->GetContent());
+	const UPanelWidget* Outer = Box != nullptr ? Cast<UPanelWidget>(Box->GetContent()) : nullptr;
+	return Outer != nullptr ? Outer->GetChildrenCount() : -1;
+}
+} // namespace
+
+TEST(VandrelCharacterPaneZone, TheZonesEquipmentFillsThePaneAndARightClickReachesTheZone)
+{
+	FPaneZone Zone;
+	ASSERT_NE(Zone.OnZone, nullptr);
+	ASSERT_NE(Zone.Controller, nullptr);
+	EXPECT_EQ(Zone.Controller->GetWorld()->GetNetMode(), NM_Client);
+	UVandrelCharacterWidget* Pane =
+	    UVandrelCharacterWidget::OpenPane(Zone.Controller, EVandrelPanePreview::None);
+	ASSERT_NE(Pane, nullptr);
+	EXPECT_EQ(Pane->GetViewportZOrder(), 880);
+	UTextBlock* Unread = Pane->WidgetTree->FindWidget<UTextBlock>(FName(TEXT("EquipmentUnreadText")));
+	ASSERT_NE(Unread, nullptr);
+	EXPECT_EQ(Str(Unread->GetText().ToString()), "The zone has not read your equipment yet.");
+
+	Zone.Wear({{"deep_chest", "chest"}, {"wpn_cinder_blade", "main_hand"}}, 1);
+	ASSERT_TRUE(Zone.StepUntil([&] { return Zone.ClientVersion() == 1; }));
+	EXPECT_EQ(Unread->GetVisibility(), ESlateVisibility::Collapsed);
+	// The sample bundle's four slot rows: head, chest, two rings, the main hand.
+	EXPECT_EQ(Zone.Log.Count(
+	              FString::Printf(TEXT("%s: the pane placed 5 cell(s) from 4 slot row(s) and drew 2 worn "
+	                                   "of 2 in the snapshot (version 1), item level 1.5"),
+	                              *Pane->GetName())),
+	          1);
+
+	FSlateApplication& App = FSlateApplication::Get();
+	Zone.Net->Frames.StepFrames(2);
+	UButton* Chest = Pane->GetSlotCells()[1];
+	const FGeometry& Box = Chest->GetCachedGeometry();
+	const FVector2D At = Box.GetAbsolutePosition() + Box.GetAbsoluteSize() * 0.5;
+	App.SetCursorPos(At);
+	App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
+	ASSERT_EQ(Pane->GetHoveredCell(), 1);
+	const auto RightClick = [&]
+	{
+		const bool bHandled =
+		    App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, EKeys::RightMouseButton));
+		App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, EKeys::RightMouseButton));
+		return bHandled;
+	};
+	EXPECT_TRUE(RightClick());
+	EXPECT_TRUE(RightClick()) << "the second press is the pane's and sends nothing";
+	ASSERT_TRUE(Zone.StepUntil([&] { return !Zone.Mode->TakeOffs.empty(); }));
+	Zone.Net->Frames.StepFrames(10);
+	EXPECT_EQ(Zone.Mode->TakeOffs, (std::vector<std::string>{"w-chest -1 -1"}));
+	EXPECT_EQ(Zone.Log.Count(
+	              FString::Printf(TEXT("%s: right-click takes off w-chest (deep_chest)"), *Pane->GetName())),
+	          1);
+	EXPECT_EQ(Layers(Chest), 2);
+
+	// The zone's answer for that copy lifts the mark; its next snapshot draws the chest gone.
+	Zone.OnZone->ClientEquipAnswered(
+	    FVandrelEquipResult::Refusal(true, TEXT("w-chest"), FName("deep_chest"), FName("bag_full"), 0));
+	ASSERT_TRUE(Zone.StepUntil([&] { return Layers(Chest) == 1; }));
+	EXPECT_TRUE(Pane->GetPendingInstances().IsEmpty());
+	EXPECT_TRUE(RightClick());
+	ASSERT_TRUE(Zone.StepUntil([&] { return Zone.Mode->TakeOffs.size() == 2; }));
+	Zone.Wear({{"wpn_cinder_blade", "main_hand"}}, 2);
+	ASSERT_TRUE(Zone.StepUntil([&] { return Zone.ClientVersion() == 2; }));
+	EXPECT_TRUE(Pane->GetPendingInstances().IsEmpty());
+	EXPECT_EQ(Zone.Log.Count(
+	              FString::Printf(TEXT("%s: the pane placed 5 cell(s) from 4 slot row(s) and drew 1 worn "
+	                                   "of 1 in the snapshot (version 2), item level 1.5"),
+	                              *Pane->GetName())),
+	          1);
+	Pane->ClosePane(true);
+}
