@@ -41,6 +41,7 @@
 #include "VandrelUILog.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_VANDREL_CLASS(UVandrelLootWidget, VandrelUI)
 {
@@ -83,11 +84,24 @@ IMPLEMENT_VANDREL_CLASS(UVandrelLootWidget, VandrelUI)
 
 namespace VandrelLootClick
 {
+namespace
+{
+FConsumer& Installed()
+{
+	static FConsumer Consumer;
+	return Consumer;
+}
+} // namespace
+
+void SetConsumer(FConsumer Consumer)
+{
+	Installed() = std::move(Consumer);
+}
+
 bool ConsumeTakeEverything(APlayerController* Controller, AVandrelCreature* Corpse)
 {
-	(void)Controller;
-	(void)Corpse;
-	return false;
+	const FConsumer& Consumer = Installed();
+	return Consumer ? Consumer(Controller, Corpse) : false;
 }
 } // namespace VandrelLootClick
 
@@ -978,7 +992,7 @@ void UVandrelLootWidget::PlaceUnderPointer()
 	}
 	const FVector2D Position =
 	    VandrelLootWindow::FramePosition(Pointer, Offset, FrameSize, Viewport, 16.0f * Scale);
-	SetPositionInViewport(Position, false);
+	SetPositionInViewport(Position, true);
 	SetRenderOpacity(1.0f);
 	bPlaced = true;
 	UE_LOG(LogVandrelUI, Log,
@@ -1184,7 +1198,7 @@ void UVandrelLootWidget::ShowRowTooltip(int32 Index)
 		const FVector2D Size = Tooltip->GetDesiredSize() * Scale;
 		const FVector2D Position(std::max(0.0, std::min(At.X + 12.0 * Scale, Viewport.X - Size.X)),
 		                         std::max(0.0, std::min(At.Y + 12.0 * Scale, Viewport.Y - Size.Y)));
-		Tooltip->SetPositionInViewport(Position, false);
+		Tooltip->SetPositionInViewport(Position, true);
 		UE_LOG(LogVandrelUI, Log,
 		       TEXT("%s: tooltip open for loot row %d (%s) at (%.0f, %.0f) px, scale %.3f"), *GetName(),
 		       Index, *Rows[Index].ItemId.ToString(), Position.X, Position.Y, Scale);

@@ -19,6 +19,7 @@
 #include "Internationalization/Text.h"
 #include "Math/Color.h"
 #include "Math/Vector2D.h"
+#include "Templates/Function.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/Enum.h"
 #include "UObject/WeakObjectPtr.h"
@@ -46,9 +47,13 @@ VANDREL_ENUM(EVandrelLootPreviewState, uint8, Deer = 0, Wolf = 1, Boss = 2, Taki
 
 namespace VandrelLootClick
 {
-// Whether the player's last Shift right click armed a take-everything for
-// Corpse; the world click answers it. Until the world click is in this build
-// nothing arms one, so the answer is always false.
+// Answers whether the player's last Shift right click armed a take-everything
+// for a body (and disarms it); the world click installs one when it starts.
+using FConsumer = TFunction<bool(APlayerController*, AVandrelCreature*)>;
+// Replaces the consumer; an empty one leaves none.
+void SetConsumer(FConsumer Consumer);
+// The consumer's answer for Corpse; false while none is installed, which is
+// so until the world click is in this build.
 bool ConsumeTakeEverything(APlayerController* Controller, AVandrelCreature* Corpse);
 } // namespace VandrelLootClick
 
