@@ -271,6 +271,7 @@ void UVandrelVendorWidget::NativeConstruct()
 			ContentSource = Client;
 		}
 	}
+	SetStatus(EVandrelVendorStatus::Quiet, FText());
 	RedrawCounter();
 	if (bPreview && PreviewState == EVandrelVendorPreviewState::Refused)
 	{
