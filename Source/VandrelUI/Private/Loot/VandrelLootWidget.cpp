@@ -732,7 +732,8 @@ UTextBlock* UVandrelLootWidget::CloneText(const UTextBlock* Template, const FTex
 	return Block;
 }
 
-UWidget* UVandrelLootWidget::MakeIconCell(const FVandrelItem* Item, bool bKnown, const FLinearColor* Tier)
+UWidget* UVandrelLootWidget::MakeIconCell(const FVandrelItem* Item, UTexture2D* Picture,
+                                          const FLinearColor* Tier)
 {
 	const float Side = LootIconTemplate != nullptr ? LootIconTemplate->GetWidthOverride() : DefaultIconSide;
 	UBorder* Frame = WidgetTree->ConstructWidget<UBorder>();
@@ -756,7 +757,6 @@ UWidget* UVandrelLootWidget::MakeIconCell(const FVandrelItem* Item, bool bKnown,
 		Ground->SetBrush(LootIconTemplateGround->GetBrush());
 		Ground->SetPadding(LootIconTemplateGround->GetPadding());
 	}
-	UTexture2D* Picture = bKnown && Item != nullptr ? VandrelItemIcon::LoadIconTexture(*Item) : nullptr;
 	if (Picture != nullptr)
 	{
 		UImage* Image = WidgetTree->ConstructWidget<UImage>();
@@ -772,8 +772,8 @@ UWidget* UVandrelLootWidget::MakeIconCell(const FVandrelItem* Item, bool bKnown,
 	}
 	else
 	{
-		const FText Initials = bKnown && Item != nullptr ? VandrelUI::MakeInitials(Item->DisplayName)
-		                                                 : NSLOCTEXT("Vandrel", "LootRowUnknownInitial", "?");
+		const FText Initials = Item != nullptr ? VandrelUI::MakeInitials(Item->DisplayName)
+		                                       : NSLOCTEXT("Vandrel", "LootRowUnknownInitial", "?");
 		UTextBlock* Letters = CloneText(LootInitialTemplate, Initials);
 		Letters->SetJustification(ETextJustify::Center);
 		Ground->SetHorizontalAlignment(HAlign_Center);
@@ -826,8 +826,9 @@ void UVandrelLootWidget::DrawRows()
 		const bool bTier = bKnown && Client->FindRarity(Item.RarityId, Rarity);
 		UHorizontalBox* Line = WidgetTree->ConstructWidget<UHorizontalBox>();
 
-		UWidget* Icon = MakeIconCell(bKnown ? &Item : nullptr, bKnown, bTier ? &Rarity.Colour : nullptr);
-		const bool bPicture = bKnown && VandrelItemIcon::LoadIconTexture(Item) != nullptr;
+		UTexture2D* Picture = bKnown ? VandrelItemIcon::LoadIconTexture(Item) : nullptr;
+		UWidget* Icon = MakeIconCell(bKnown ? &Item : nullptr, Picture, bTier ? &Rarity.Colour : nullptr);
+		const bool bPicture = Picture != nullptr;
 		++(bPicture ? Pictured : Initialled);
 		Tinted += bTier ? 1 : 0;
 		if (UHorizontalBoxSlot* Slot = Line->AddChildToHorizontalBox(Icon))

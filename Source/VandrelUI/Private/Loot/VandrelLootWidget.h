@@ -35,6 +35,7 @@ class UImage;
 class UScrollBox;
 class USizeBox;
 class UTextBlock;
+class UTexture2D;
 class UVerticalBox;
 class UVandrelContentClient;
 class UVandrelItemTooltipWidget;
@@ -132,7 +133,8 @@ protected:
 	void CollapseTooltip();
 	void TickLive();
 	void TickPreview(float DeltaSeconds);
-	UWidget* MakeIconCell(const FVandrelItem* Item, bool bKnown, const FLinearColor* Tier);
+	// Item is null for an item the bundle does not hold; Picture null draws initials.
+	UWidget* MakeIconCell(const FVandrelItem* Item, UTexture2D* Picture, const FLinearColor* Tier);
 	UTextBlock* CloneText(const UTextBlock* Template, const FText& Text);
 	const UVandrelContentClient* Content() const;
 
