@@ -575,3 +575,29 @@ TEST(VandrelLootWindow, TheWalkAwayStageClosesOnItsSixteenthStep)
 	                            ": loot preview walked away: the window closed itself at 312 uu (reach 300)"),
 	          1);
 }
+
+TEST(VandrelLootWindow, AShiftClickOnAnyRowTakesEveryTakeableRoll)
+{
+	FLootGame Loot;
+	UVandrelLootWidget* Window = UVandrelLootWidget::OpenLoot(
+	    Loot.Game.Controller,
+	    Loot.Answer(1, EVandrelLootAct::Open,
+	                {Row(71, "mat_marsh_hide", 1, EState::Ready), Row(72, "mat_reed_fibre", 2, EState::Ready),
+	                 Row(73, "mat_bog_iron", 1, EState::Taking)}),
+	    false, EVandrelLootPreviewState::Boss);
+	ASSERT_NE(Window, nullptr);
+	Loot.Game.Frame(3);
+	ASSERT_TRUE(Window->IsPlaced());
+	FSlateApplication& App = Loot.Game.App();
+	App.ProcessKeyDownEvent(App.MakeKeyEvent(EKeys::LeftShift, false, 0));
+	Loot.Point(Middle(Window->GetRowHolders()[1]));
+	Loot.Click(Middle(Window->GetRowHolders()[1]));
+	App.ProcessKeyUpEvent(App.MakeKeyEvent(EKeys::LeftShift));
+	EXPECT_EQ(Loot.Host->Requests, (std::vector<std::string>{"take 71", "take 72"}));
+	EXPECT_EQ(Loot.Lines(": row 1 clicked with Shift: taking all"), 1);
+	EXPECT_FALSE(Window->WidgetTree->FindWidget<UButton>(FName(TEXT("TakeAllButton")))->GetIsEnabled());
+	// A plain click on a pending row sends nothing more.
+	Loot.Click(Middle(Window->GetRowHolders()[0]));
+	EXPECT_EQ(Loot.Host->Requests.size(), 2u);
+	EXPECT_EQ(Loot.Lines(": row 0 (roll 71, state 1) cannot be taken now; nothing sent"), 1);
+}
