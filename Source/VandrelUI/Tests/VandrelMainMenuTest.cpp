@@ -485,10 +485,15 @@ TEST_F(VandrelMainMenu, APreviewWithAnUnknownStateSaysSoAndCollapsesTheCompositi
 	                    "bagfull, taken or nothing.")),
 	    1)
 	    << Log.Dump();
+	// The preview is built on the default stage, the boss's body.
 	EXPECT_EQ(
 	    Log.Errors(TEXT("main menu: the loot preview could not be built; check /Game/UI/WBP_VandrelLoot and "
 	                    "the log above")),
-	    1);
+	    0);
+	EXPECT_EQ(Log.Count(TEXT("loot window opened for ") + Game->PC->GetName() +
+	                    TEXT(" on nordvandraren (None), 4 row(s), 120 s left (preview: a stubbed answer)")),
+	          1)
+	    << Log.Dump();
 	ASSERT_NE(Menu->ContentFit, nullptr);
 	EXPECT_EQ(Menu->ContentFit->GetVisibility(), ESlateVisibility::Collapsed);
 	EXPECT_EQ(Menu->ScreenContainer->GetChildrenCount(), 0);

@@ -13,12 +13,14 @@
 #include "VandrelBugReportWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelHudWidget.h"
+#include "VandrelLootWidget.h"
 #include "VandrelLootWindow.h"
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelSettingsWidget.h"
 #include "VandrelUILog.h"
+#include "VandrelVendorWidget.h"
 #include "VandrelWhatsNewWidget.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelPanelKeyListener, VandrelUI)
@@ -429,11 +431,33 @@ void UVandrelPanelKeyListener::HandleTalkAnswered(const FVandrelTalkAnswer& Answ
 	       *Answer.Name, *Answer.Line);
 }
 
+UVandrelLootWidget* UVandrelPanelKeyListener::GetOpenLoot() const
+{
+	UVandrelLootWidget* Window = OpenLoot.Get();
+	return Window != nullptr && Window->IsInViewport() && !Window->IsClosing() ? Window : nullptr;
+}
+
+UVandrelVendorWidget* UVandrelPanelKeyListener::GetOpenCounter() const
+{
+	UVandrelVendorWidget* Counter = OpenCounter.Get();
+	return Counter != nullptr && Counter->IsInViewport() ? Counter : nullptr;
+}
+
+void UVandrelPanelKeyListener::SetOpenCounter(UVandrelVendorWidget* Counter)
+{
+	OpenCounter = Counter;
+}
+
 void UVandrelPanelKeyListener::HandleVendorAnswered(const FVandrelVendorAnswer& Answer)
 {
-	// No counter is ever open until the vendor window comes, so every
-	// accepted answer is one "with no counter open".
+	// The open counter reads the answer first; the display then says a refusal
+	// whether or not a counter showed it, and a trade only when none is open.
 	UVandrelHudWidget* Display = GetHud();
+	UVandrelVendorWidget* Counter = GetOpenCounter();
+	if (Counter != nullptr)
+	{
+		Counter->ShowAnswer(Answer);
+	}
 	if (!Answer.Reason.IsNone())
 	{
 		if (Display != nullptr)
@@ -445,6 +469,10 @@ void UVandrelPanelKeyListener::HandleVendorAnswered(const FVandrelVendorAnswer& 
 			UE_LOG(LogVandrelUI, Log, TEXT("panel keys: a trade was refused with no HUD up: %s -- %s"),
 			       *Answer.Reason.ToString(), *Answer.Detail);
 		}
+		return;
+	}
+	if (Counter != nullptr)
+	{
 		return;
 	}
 	const FText Line = FText::Format(
@@ -464,11 +492,19 @@ void UVandrelPanelKeyListener::HandleVendorAnswered(const FVandrelVendorAnswer& 
 
 void UVandrelPanelKeyListener::HandleLootAnswered(const FVandrelLootAnswer& Answer)
 {
-	// No loot window is open until it comes, so the listener owns every answer.
+	// The open window reads the answers for its own body through its own
+	// subscription; the listener says what no window claims, and opens a
+	// window for an open answer while a display is up.
 	UVandrelHudWidget* Display = GetHud();
+	UVandrelLootWidget* Window = Display != nullptr ? GetOpenLoot() : nullptr;
+	const bool bClaimed = Window != nullptr && Window->IsAnswerForThisBody(Answer);
 	const TCHAR* Act = VandrelLoot::ActWord(Answer.Act);
 	if (!Answer.Reason.IsNone())
 	{
+		if (bClaimed && !VandrelLootWindow::IsBodyEndingReason(Answer.Reason))
+		{
+			return;
+		}
 		if (Display != nullptr)
 		{
 			Display->Announce(true, VandrelRefusalWords::LootText(Answer.Reason, Answer.Detail));
@@ -484,18 +520,24 @@ void UVandrelPanelKeyListener::HandleLootAnswered(const FVandrelLootAnswer& Answ
 	{
 		UE_LOG(LogVandrelUI, Warning,
 		       TEXT("panel keys: the zone answered a loot %s at %s with no HUD up, so there is no window to "
-		            "draw it "
-		            "in"),
+		            "draw it in"),
 		       Act, *Answer.CreatureId.ToString());
+		return;
+	}
+	if (bClaimed)
+	{
 		return;
 	}
 	if (Answer.Act == EVandrelLootAct::Open)
 	{
-		// The display opens the loot window with the loot window itself.
-		UE_LOG(LogVandrelUI, Warning,
-		       TEXT("panel keys: the zone answered a loot open at %s and this HUD has no loot window to draw "
-		            "it in"),
-		       *Answer.CreatureId.ToString());
+		// One loot window at a time: a window open on another body goes first.
+		if (UVandrelLootWidget* Other = GetOpenLoot())
+		{
+			Other->CloseLoot();
+		}
+		const ULocalPlayer* Player = GetLocalPlayer();
+		OpenLoot = UVandrelLootWidget::OpenLoot(Player != nullptr ? Player->PlayerController : nullptr,
+		                                        Answer, Display->IsPreview(), EVandrelLootPreviewState::Boss);
 		return;
 	}
 	FText Name = NSLOCTEXT("Vandrel", "LootTakenUnnamed", "Something");

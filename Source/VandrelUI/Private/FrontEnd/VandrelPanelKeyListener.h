@@ -10,9 +10,12 @@
 // It also routes the zone's loot, talk and vendor answers and the bug report
 // client's answers to the display's announcement line or to the log.
 //
-// What the display does not offer yet (its panels, its conversation frame,
-// its loot window) is served by the no-HUD branches: a panel key goes to the
-// front-end rule, a talk answer and an accepted loot open are logged.
+// What the display does not offer yet (its panels, its conversation frame)
+// is served by the no-HUD branches: a panel key goes to the front-end rule, a
+// talk answer is logged. Until the display keeps the loot window and the
+// vendor counter as its panels, this listener keeps them for it: the loot
+// window it opens for an open answer while a display is up, and the counter
+// that registered itself on opening.
 //
 // Game thread only.
 
@@ -32,6 +35,8 @@ class UClass;
 class ULocalPlayer;
 class UUserWidget;
 class UVandrelHudWidget;
+class UVandrelLootWidget;
+class UVandrelVendorWidget;
 struct FVandrelLootAnswer;
 struct FVandrelTalkAnswer;
 struct FVandrelVendorAnswer;
@@ -84,6 +89,13 @@ public:
 	UUserWidget* GetBugCard() const;
 	UUserWidget* GetWhatsNewCard() const;
 
+	// The loot window open for this player (in the viewport, not closing), or null.
+	UVandrelLootWidget* GetOpenLoot() const;
+	// The counter open for this player (in the viewport), or null; a counter
+	// opened on its own names itself here, the later one wins.
+	UVandrelVendorWidget* GetOpenCounter() const;
+	void SetOpenCounter(UVandrelVendorWidget* Counter);
+
 	// Bound to the watched controller's answer events and the bug report client's.
 	void HandleLootAnswered(const FVandrelLootAnswer& Answer);
 	void HandleTalkAnswered(const FVandrelTalkAnswer& Answer);
@@ -112,6 +124,8 @@ private:
 	UClass* WhatsNewClass = nullptr;
 
 	TWeakObjectPtr<UVandrelHudWidget> Hud;
+	TWeakObjectPtr<UVandrelLootWidget> OpenLoot;
+	TWeakObjectPtr<UVandrelVendorWidget> OpenCounter;
 	TWeakObjectPtr<UUserWidget> PauseWindow;
 	TWeakObjectPtr<UUserWidget> BugCard;
 	TWeakObjectPtr<UUserWidget> WhatsNewCard;

@@ -26,10 +26,12 @@
 #include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelLocalPlayer.h"
+#include "VandrelLootWidget.h"
 #include "VandrelMenuRules.h"
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
+#include "VandrelVendorWidget.h"
 
 #include <cmath>
 
@@ -748,6 +750,14 @@ bool UVandrelMainMenuWidget::ShowPreview(EVandrelMenuScreen Screen)
 		Preview = UVandrelBugReportWidget::OpenBugReport(
 		    Owner, true,
 		    State < 0 ? EVandrelBugPreviewState::Idle : static_cast<EVandrelBugPreviewState>(State + 1));
+		break;
+	case EVandrelMenuScreen::Loot:
+		Preview = UVandrelLootWidget::OpenLoot(Owner, FVandrelLootAnswer(), true,
+		                                       static_cast<EVandrelLootPreviewState>(State));
+		break;
+	case EVandrelMenuScreen::Vendor:
+		Preview = UVandrelVendorWidget::OpenVendor(Owner, FName(TEXT("vend_dezazar_harbour")), true,
+		                                           static_cast<EVandrelVendorPreviewState>(State));
 		break;
 	default:
 		break;

@@ -43,12 +43,16 @@ FVandrelRefusalWording Gather(FName Reason);
 // the zone or the equip service may send has its sentence; a word this build
 // does not know reads "That item can't be equipped right now.".
 FVandrelRefusalWording Equip(FName Reason, int32 RequiredLevel);
-// A refused loot answer and a refused trade. Until their windows bring their
-// tables, every word is worded from the answer's detail, else "That could not
-// be taken." and "That trade could not be made.".
+// A refused loot answer and a refused trade: every word the zone or its
+// service may send has its own sentence, whatever the detail says; a word this
+// build does not know is its detail as a sentence, else "That could not be
+// taken." and "That trade could not be made.".
 FVandrelRefusalWording Loot(FName Reason, const FString& Detail);
 FText LootText(FName Reason, const FString& Detail);
 FVandrelRefusalWording Vendor(FName Reason, const FString& Detail);
+// The two tables, built on first use: 22 loot words and 23 vendor words.
+const TMap<FName, FVandrelRefusalWording>& LootWords();
+const TMap<FName, FVandrelRefusalWording>& VendorWords();
 // The seven words of the shared target judgement; false for any other word.
 bool TargetWords(FName Reason, FVandrelRefusalWording& OutWording);
 // Detail trimmed, its first a-z letter capitalised and a full stop added when
