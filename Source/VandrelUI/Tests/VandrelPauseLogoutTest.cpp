@@ -23,6 +23,7 @@
 #include "UObject/WeakObjectPtr.h"
 #include "UnrealClient.h"
 #include "VandrelCharacter.h"
+#include "VandrelFrontEndTestSupport.h"
 #include "VandrelLogoutHost.h"
 #include "VandrelMainMenuWidget.h"
 #include "VandrelMenuShell.h"
@@ -201,10 +202,30 @@ std::string Words(const UTextBlock* Block)
 
 TEST(VandrelPauseLogout, LogOutCountsOnTheZoneClockAndLeavesOnItsFinish)
 {
+	// The player signed in for real, against loopback fakes of auth-service
+	// and character-service, so that LOG OUT's word to the service is seen.
+	FLoopbackServiceFake Fake;
+	VandrelAccountTest::FScriptedService Auth(Fake, "auth");
+	VandrelAccountTest::FScriptedService Character(Fake, "character");
+	Auth.Set("POST", VandrelFrontEndTest::LoginPath,
+	         FFakeAnswer::Json(200, VandrelAccountTest::Session("tok-1", 900, "acct-3", "", "rt-3")));
+	Auth.Set("POST", "/api/auth/player/logout", FFakeAnswer::Json(200, "{}"));
+	Character.Set("GET", VandrelFrontEndTest::RosterPath,
+	              FFakeAnswer::Json(200, VandrelFrontEndTest::OneCharacter()));
+	const VandrelFrontEndTest::FGameKey AuthUrl(UVandrelAuthClient::ConfigSection, TEXT("BaseUrl"),
+	                                            Auth.BaseUrl() + TEXT("/api/auth"));
+	const VandrelFrontEndTest::FGameKey CharacterUrl(UVandrelCharacterClient::ConfigSection, TEXT("BaseUrl"),
+	                                                 Character.BaseUrl() + TEXT("/api/character"));
+	UVandrelCharacterClient::StaticClass()->GetDefaultObject()->ReloadConfig();
+
 	FPauseZone Zone;
 	ASSERT_NE(Zone.OnZone, nullptr) << Zone.Dump();
 	ASSERT_NE(Zone.Menu, nullptr) << Zone.Log.Dump();
 	ASSERT_NE(Zone.Listener->GetHud(), nullptr);
+	UVandrelAuthClient* AuthClient = Zone.GameInstance->GetSubsystem<UVandrelAuthClient>();
+	AuthClient->LogInAsPlayer(TEXT("reed@vandrel.test"), TEXT("pw"));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return AuthClient->HasPlayerSession(); }));
+	// The menu is down while in a zone; it heard the sign-in before the travel.
 	Zone.Menu->NotifySignedIn(TEXT("acct-3"), 1);
 	UVandrelPauseWidget* Pause = Zone.OpenPause();
 	ASSERT_NE(Pause, nullptr) << Zone.Log.Dump();
@@ -243,8 +264,16 @@ TEST(VandrelPauseLogout, LogOutCountsOnTheZoneClockAndLeavesOnItsFinish)
 	EXPECT_EQ(Zone.Log.Count(TEXT("main menu: disconnecting from the zone")), 1);
 	EXPECT_TRUE(Zone.Menu->GetAccountId().IsEmpty());
 	EXPECT_EQ(Zone.Menu->DecideScreen(), EVandrelMenuScreen::Login);
+	// The service is told, once, with the session's own refresh token, and the
+	// client holds no session whatever it answers.
+	ASSERT_TRUE(
+	    FHttpTestFrame::TickUntil([&] { return Auth.Requests("/api/auth/player/logout").size() == 1; }));
+	EXPECT_NE(Auth.Requests("/api/auth/player/logout")[0].Body.find("\"refresh_token\":\"rt-3\""),
+	          std::string::npos);
+	EXPECT_TRUE(FHttpTestFrame::TickUntil([&] { return !AuthClient->HasPlayerSession(); }));
 	// The travel closes the connection and loads the default map.
 	EXPECT_TRUE(Zone.StepUntil([&] { return Zone.Net->Zone->ClientConnections.Num() == 0; }));
+	EXPECT_EQ(Auth.Requests("/api/auth/player/logout").size(), 1u);
 }
 
 TEST(VandrelPauseLogout, CancelEscapeAndRefusalKeepThePlayerInTheZone)
