@@ -500,8 +500,14 @@ TEST_F(VandrelCharacterSelect,
 
 TEST(VandrelSelectCommand, WithoutItsBlueprintTheCommandSaysWhereToMakeOneAndShowsNothing)
 {
-	const std::filesystem::path Bare =
-	    std::filesystem::temp_directory_path() / ("vandrel-select-bare-" + std::to_string(::getpid()));
+	// Removed however the test ends, a failed assertion included.
+	struct FBareContent
+	{
+		std::filesystem::path Path =
+		    std::filesystem::temp_directory_path() / ("vandrel-select-bare-" + std::to_string(::getpid()));
+		~FBareContent() { std::filesystem::remove_all(Path); }
+	} Content;
+	const std::filesystem::path& Bare = Content.Path;
 	std::filesystem::create_directories(Bare / "UI");
 	{
 		FVandrelUILog Log;
@@ -515,7 +521,6 @@ TEST(VandrelSelectCommand, WithoutItsBlueprintTheCommandSaysWhereToMakeOneAndSho
 		    << Log.Dump();
 		EXPECT_EQ(UE::UI::GetOrCreateViewportWidget(Game.Viewport)->GetContents().Num(), 0);
 	}
-	std::filesystem::remove_all(Bare);
 }
 
 TEST_F(VandrelCharacterSelect, TheMainMenuShowsTheScreenAndHearsWhoIsChosen)
