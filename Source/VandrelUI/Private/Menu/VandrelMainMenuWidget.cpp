@@ -25,6 +25,7 @@
 #include "VandrelCharacterCreateWidget.h"
 #include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
+#include "VandrelCraftingWidget.h"
 #include "VandrelLocalPlayer.h"
 #include "VandrelMenuRules.h"
 #include "VandrelPauseWidget.h"
@@ -743,6 +744,10 @@ bool UVandrelMainMenuWidget::ShowPreview(EVandrelMenuScreen Screen)
 	{
 	case EVandrelMenuScreen::Pause:
 		Preview = UVandrelPauseWidget::OpenPause(Owner, true);
+		break;
+	case EVandrelMenuScreen::Crafting:
+		Preview = UVandrelCraftingWidget::OpenCrafting(
+		    Owner, TSubclassOf<UVandrelCraftingWidget>(CraftingWidgetClass.Get()), true);
 		break;
 	case EVandrelMenuScreen::Bug:
 		Preview = UVandrelBugReportWidget::OpenBugReport(
