@@ -30,6 +30,7 @@
 #include "VandrelCraftingPresenter.h"
 #include "VandrelCraftingWidget.h"
 #include "VandrelHudTestGame.h"
+#include "VandrelHudWidget.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
@@ -793,4 +794,32 @@ TEST(VandrelCraftingWindow, TheCaptureScreenDrawsThePreviewWithTheStubTiers)
 		Window->CloseCrafting();
 	}
 	FCommandLine::Set(*Saved);
+}
+
+TEST(VandrelCraftingWindow, ARefusalGoesToTheHudsErrorsFrameWhenOneIsUpElseToTheRefusalLine)
+{
+	FVandrelHudTestGame Game;
+	VandrelContent::ParseBundle(*Game.Content, SmithBundle());
+	UVandrelCraftingPresenter* Presenter = PresenterOf(Game.GameInstance);
+	ASSERT_TRUE(Presenter->TogglePanel(Game.Controller));
+	UVandrelCraftingWidget* Window = Presenter->GetPanel();
+	EXPECT_EQ(Shown(Window, "StatusQuietText"), "");
+	const FText Refusal = FText::FromString(TEXT("You must stand at a forge."));
+	Window->SetStatus(2, Refusal);
+	EXPECT_EQ(Shown(Window, "StatusRefusalText"), "You must stand at a forge.") << "no HUD is up";
+	EXPECT_EQ(Shown(Window, "StatusQuietText"), "<collapsed>");
+	Window->SetStatus(1, FText::FromString(TEXT("1 Reed bow is in your bag.")));
+	EXPECT_EQ(Shown(Window, "StatusOutcomeText"), "1 Reed bow is in your bag.");
+	EXPECT_EQ(Shown(Window, "StatusRefusalText"), "<collapsed>");
+
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Window->SetStatus(2, Refusal);
+	ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
+	EXPECT_EQ(Hud->GetErrorLines()[0].Text.ToUtf8(), "You must stand at a forge.");
+	EXPECT_EQ(Shown(Window, "StatusQuietText"), "") << "the quiet line, emptied";
+	EXPECT_EQ(Shown(Window, "StatusRefusalText"), "<collapsed>");
+	EXPECT_EQ(UVandrelCraftingPresenter::FromWidget(Window), Presenter);
+	EXPECT_EQ(UVandrelCraftingPresenter::FromWidget(nullptr), nullptr);
+	Window->CloseCrafting();
 }

@@ -48,6 +48,11 @@ UVandrelCraftingPresenter* UVandrelCraftingPresenter::FromWidget(const UWidget* 
 	return Instance != nullptr ? Instance->GetSubsystem<UVandrelCraftingPresenter>() : nullptr;
 }
 
+UVandrelCraftingWidget* UVandrelCraftingPresenter::GetPanel() const
+{
+	return Panel.Get();
+}
+
 bool UVandrelCraftingPresenter::IsPanelOpen() const
 {
 	return Panel.IsValid() && Panel->IsInViewport();

@@ -35,7 +35,7 @@ public:
 	// whether it is open afterwards. Every refusal is an Error line.
 	bool TogglePanel(APlayerController* Owner);
 	// The window this presenter last opened, while it lives.
-	UVandrelCraftingWidget* GetPanel() const { return Panel.Get(); }
+	UVandrelCraftingWidget* GetPanel() const;
 
 	// The presenter of Widget's game instance, or null.
 	static UVandrelCraftingPresenter* FromWidget(const UWidget* Widget);
