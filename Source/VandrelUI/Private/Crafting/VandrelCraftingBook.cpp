@@ -10,6 +10,7 @@
 #include "VandrelItemText.h"
 #include "VandrelJournalSnapshot.h"
 #include "VandrelRecipe.h"
+#include "VandrelStation.h"
 #include "VandrelUIText.h"
 
 #include <cmath>
@@ -319,6 +320,25 @@ TArray<FVandrelGatheredRow> Gathered(const TMap<FName, int32>& Counts,
 		Out.Add(One.Row);
 	}
 	return Out;
+}
+
+FVandrelStationLine StationLine(FName Station, const TArray<FVandrelStationPoint>& Stations, bool bHasPawn,
+                                const FVector& PawnLocation, double Reach)
+{
+	FVandrelStationLine Line;
+	if (Station.IsNone())
+	{
+		return Line;
+	}
+	Line.Judgement = VandrelCraft::JudgeStation(Station, Stations, bHasPawn, PawnLocation, Reach);
+	Line.State = VandrelCraft::StationReason(Line.Judgement) != nullptr ? EVandrelStationLineState::Unmet
+	                                                                    : EVandrelStationLineState::Met;
+	return Line;
+}
+
+bool ShouldJudgeStationAgain(bool bShown, double NowSeconds, double LastSeconds)
+{
+	return bShown && NowSeconds - LastSeconds >= 0.5;
 }
 
 bool SendNextOfRun(EVandrelCraftVerdict Verdict, int32 CraftsLeft, bool bStopped)

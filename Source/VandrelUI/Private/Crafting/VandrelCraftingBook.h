@@ -10,8 +10,10 @@
 #include "Containers/Map.h"
 #include "CoreTypes.h"
 #include "Internationalization/Text.h"
+#include "Math/Vector.h"
 #include "UObject/Enum.h"
 #include "UObject/NameTypes.h"
+#include "VandrelStationJudgement.h"
 
 class UVandrelContentClient;
 struct FKey;
@@ -61,6 +63,15 @@ struct FVandrelCraftStatRow
 	FText Label;
 	FText Value;
 	bool bUnder = false; // the player is below the level the row asks for
+};
+
+// Whether the detail draws a station line, and in which ink.
+VANDREL_ENUM(EVandrelStationLineState, uint8, Hidden = 0, Met = 1, Unmet = 2);
+
+struct FVandrelStationLine
+{
+	EVandrelStationLineState State = EVandrelStationLineState::Hidden;
+	FVandrelStationJudgement Judgement;
 };
 
 // What a key does in the crafting window.
@@ -131,6 +142,15 @@ TArray<FVandrelGatheredRow> Gathered(const TMap<FName, int32>& Counts,
 
 // A run goes on only after a success with a craft left that was not stopped.
 bool SendNextOfRun(EVandrelCraftVerdict Verdict, int32 CraftsLeft, bool bStopped);
+
+// Hidden (NotNeeded, 0 stations, nearest -1) without a station; else the
+// zone's judgement, Unmet when it names a refusal word (no_station,
+// not_at_station), Met otherwise (a reach of 0 or less is not judged).
+FVandrelStationLine StationLine(FName Station, const TArray<FVandrelStationPoint>& Stations, bool bHasPawn,
+                                const FVector& PawnLocation, double Reach);
+
+// A shown line is judged again once 0.5 s have passed; a hidden one never.
+bool ShouldJudgeStationAgain(bool bShown, double NowSeconds, double LastSeconds);
 
 // A and D step the quantity, held or not; Q, E, C, F and Escape act on a fresh
 // press and are swallowed when held; every other key passes through.

@@ -181,7 +181,6 @@ namespace
 {
 constexpr int32 CraftingZOrder = 900;
 constexpr int32 ChipCount = 5;
-const TCHAR* const ProfessionPicturePath = TEXT("/Game/UI/Icons/Professions/");
 
 // The five rows a preview tints with when the bundle carries no rarities.
 struct FStubRarity
@@ -381,12 +380,24 @@ void UVandrelCraftingWidget::NativeConstruct()
 		Chips[Index]->OnClicked.AddUniqueDynamic(Handle, &UVandrelCraftingHandle::HandleClicked);
 	}
 	BindPanelEvents();
+	if (bPreview)
+	{
+		ApplyCaptureSwitches();
+	}
 	BuildRail();
+	RefreshCraftControls();
 	RefreshClock();
 	RefreshKeyHints();
+	RefreshRecent();
 	SetStatus(0, bPreview ? NSLOCTEXT("Vandrel", "CraftingPreview",
 	                                  "Preview from the front-end map: Craft reaches no zone from here.")
 	                      : FText());
+	if (bPreview)
+	{
+		// A staged running attempt writes its count-down again over the note.
+		LastShownTenths = -1;
+		StageRefusalCapture();
+	}
 	const UVandrelContentClient* Client = Content();
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("%s: crafting screen ready, %d profession(s) on the tabs, %d recipe(s) in the book, content "
@@ -494,30 +505,27 @@ void UVandrelCraftingWidget::HandleBagChanged(const FVandrelBagSnapshot& Bag)
 	UE_LOG(LogVandrelUI, Verbose, TEXT("%s: bag version %d, %d stack(s) in %d slot(s)"), *GetName(),
 	       Bag.Version, Bag.Stacks.Num(), Bag.Slots);
 	FillDetail();
+	RefreshGathered();
 }
 
 void UVandrelCraftingWidget::HandleJournalChanged(const FVandrelJournalSnapshot& Journal)
 {
 	UE_LOG(LogVandrelUI, Verbose, TEXT("%s: journal version %d, %d quest(s)"), *GetName(), Journal.Version,
 	       Journal.Quests.Num());
+	RefreshTasks();
 }
 
 void UVandrelCraftingWidget::HandleContentReady(int32 ContentVersion)
 {
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: content version %d arrived; redrawing the book"), *GetName(),
 	       ContentVersion);
+	if (bPreview)
+	{
+		ApplyCaptureSwitches();
+	}
 	BuildRail();
+	RefreshRecent();
 }
-
-// The run of crafts and its answers are the run controls' (CRAFT, CANCEL and
-// the count-down): these stay bound by name and do nothing yet.
-void UVandrelCraftingWidget::HandleCancelClicked() {}
-
-void UVandrelCraftingWidget::HandleCraftAnswered(const FVandrelCraftResult& Result) {}
-
-void UVandrelCraftingWidget::HandleCraftClicked() {}
-
-void UVandrelCraftingWidget::HandleCraftStarted(FName RecipeId, int32 CraftTimeMs) {}
 
 // ---- The rail and the chips --------------------------------------------------
 
@@ -530,21 +538,6 @@ FText UVandrelCraftingWidget::ProfessionDisplayName(FName ProfessionId)
 	}
 	return FText::FromString(Words);
 }
-
-namespace
-{
-// The profession's picture, or null when none is shipped for it.
-UTexture2D* LoadProfessionPicture(FName ProfessionId)
-{
-	if (ProfessionId.IsNone())
-	{
-		return nullptr;
-	}
-	const FString Name = ProfessionId.ToString();
-	const FString Path = FString(ProfessionPicturePath) + Name + TEXT(".") + Name;
-	return LoadObject<UTexture2D>(nullptr, *Path, nullptr, LOAD_Quiet | LOAD_NoWarn);
-}
-} // namespace
 
 void UVandrelCraftingWidget::BuildRail()
 {
@@ -757,7 +750,13 @@ void UVandrelCraftingWidget::NativeTick(const FGeometry& MyGeometry, float InDel
 		}
 		ShowRecipeTooltip(HoveredRecipe, Pointer);
 	}
+	if (bPreview)
+	{
+		TickCaptureStaging();
+	}
+	RejudgeStationLine();
 	RefreshClock();
+	TickCountdown();
 }
 
 bool UVandrelCraftingWidget::NativeSupportsKeyboardFocus() const

@@ -21,6 +21,7 @@
 #include "UObject/NameTypes.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelBagSnapshot.h"
+#include "VandrelCraftingBook.h"
 #include "VandrelRarity.h"
 
 class APlayerController;
@@ -98,6 +99,10 @@ public:
 	void ShowRecipeTooltip(FName RecipeId, const FVector2D& Pointer);
 	void HideRecipeTooltip();
 
+	// A text with the blank nearest its middle made a line break (the earlier
+	// one on a tie); a text without a blank as it is.
+	static FText SplitCaption(const FText& Caption);
+
 	// Status lines: 0 quiet, 1 outcome, 2 refusal (offered to the player's
 	// HUD first; taken there, the window's quiet line is emptied instead).
 	void SetStatus(int32 Kind, const FText& Text);
@@ -156,6 +161,24 @@ protected:
 	// The bag the detail reads: the owning player state's, else an empty one.
 	FVandrelBagSnapshot WindowBag() const;
 	bool IsBagRead() const;
+
+	// ---- Runs (VandrelCraftingWidgetRun.cpp) ----
+	void SendCraft();
+	void RefreshCraftControls();
+	void TickCountdown();
+	void TickCaptureStaging();
+	void TickAnsweredCapture();
+	void StageRefusalCapture();
+
+	// ---- Side panel and station line (VandrelCraftingWidgetSide.cpp) ----
+	void RefreshTasks();
+	void RefreshGathered();
+	void RefreshKnown();
+	void RefreshRecent();
+	void ApplyCaptureSwitches();
+	void RefreshStationLine();
+	void RejudgeStationLine();
+	UTexture2D* LoadProfessionPicture(FName ProfessionId) const;
 
 	// ---- Bound children, by area ----
 	// Frame
@@ -325,8 +348,27 @@ private:
 	FSlateColor RarityTextDefaultColour;
 	bool bRarityColourKept = false;
 	// The run: a craft asked for or under way holds the quantity.
+	int32 RunLength = 0;
+	int32 RunRemaining = 0;
+	bool bStopAsked = false;
 	bool bAskedToStart = false;
 	bool bCrafting = false;
-	bool bStopAsked = false;
-	int32 RunRemaining = 0;
+	FName RunningRecipeId;
+	double CraftStartSeconds = 0.0;
+	double CraftEndSeconds = 0.0;
+	int32 LastShownTenths = -1;
+	float RunningFraction = -1.0f; // held by a capture switch; negative is live
+	int32 CaptureFrames = 0;
+	// The side panel and a preview's stubs.
+	TArray<FVandrelRecentTile> RecentCrafts;
+	FVandrelBagSnapshot StubBag;
+	bool bStubBag = false;
+	// The station line.
+	FName StationLineRecipe;
+	double StationJudgedSeconds = 0.0;
+	int32 LoggedUnmet = -1;
+	FName LoggedStationRecipe;
+	// The answered capture.
+	bool bAnsweredCaptureDone = false;
+	int32 AnsweredFrames = 0;
 };

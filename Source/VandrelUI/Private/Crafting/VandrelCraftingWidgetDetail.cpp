@@ -63,20 +63,6 @@ FText Money(int64 Copper)
 }
 } // namespace
 
-FVandrelBagSnapshot UVandrelCraftingWidget::WindowBag() const
-{
-	if (const AVandrelPlayerState* State = OwningVandrelPlayerState())
-	{
-		return State->GetBag();
-	}
-	return FVandrelBagSnapshot();
-}
-
-bool UVandrelCraftingWidget::IsBagRead() const
-{
-	return WindowBag().Slots >= 1;
-}
-
 FText UVandrelCraftingWidget::ItemDisplayName(FName ItemId) const
 {
 	FVandrelItem Item;
@@ -103,6 +89,7 @@ void UVandrelCraftingWidget::FillDetail()
 	}
 	Show(DetailEmptyText, !bRecipe);
 	Show(DetailFlavourText, false);
+	RefreshStationLine();
 	FillResult(bRecipe ? &Recipe : nullptr);
 	if (!bRecipe)
 	{
@@ -281,7 +268,8 @@ void UVandrelCraftingWidget::DrawMaterials(const FVandrelRecipe& Recipe)
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: %s draws %d material tile(s), %d met and %d short%s"), *GetName(),
 	       *Recipe.Id.ToString(), Recipe.Ingredients.Num(), Met, Short,
-	       bRead ? TEXT("") : TEXT(" (the bag is unread)"));
+	       !bRead ? TEXT(" (the bag is unread)")
+	              : (bPreview && bStubBag ? TEXT(" (the preview's STUB bag)") : TEXT("")));
 }
 
 void UVandrelCraftingWidget::RefreshQuantity()

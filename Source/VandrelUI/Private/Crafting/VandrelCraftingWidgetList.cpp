@@ -205,7 +205,24 @@ void UVandrelCraftingWidget::BuildRecipeList()
 	{
 		StyleTab(Pair.Value, Pair.Key == SelectedRecipeId);
 	}
+	RefreshTasks();
+	RefreshGathered();
+	RefreshKnown();
 	FillDetail();
+	RefreshCraftControls();
+	FVandrelRecipe Running;
+	if (bPreview && RunningFraction >= 0.0f && !bCrafting && Client != nullptr &&
+	    Client->FindRecipe(SelectedRecipeId, Running))
+	{
+		RunLength = FMath::Max(Quantity, 1);
+		RunRemaining = FMath::Max(Quantity - 1, 0);
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("crafting preview: -VandrelCraftRunning=%.2f draws %s running, 1 of %d, its fill held (a "
+		            "capture "
+		            "switch; no zone was asked)"),
+		       RunningFraction, *SelectedRecipeId.ToString(), RunLength);
+		HandleCraftStarted(SelectedRecipeId, FMath::Max(Running.CraftTimeMs, 1000));
+	}
 }
 
 void UVandrelCraftingWidget::ChooseRecipe(FName RecipeId)
