@@ -27,7 +27,10 @@
 
 IMPLEMENT_VANDREL_CLASS(AVandrelHudTestMode, VandrelUITests)
 {
-	Class.Implements<IVandrelChatHost>().Implements<IVandrelGatherHost>().Implements<IVandrelEquipHost>();
+	Class.Implements<IVandrelChatHost>()
+	    .Implements<IVandrelGatherHost>()
+	    .Implements<IVandrelEquipHost>()
+	    .Implements<IVandrelCraftHost>();
 }
 
 AVandrelHudTestMode::AVandrelHudTestMode()
@@ -41,6 +44,16 @@ void AVandrelHudTestMode::RequestChat(APlayerController* Requester, const FVandr
 {
 	ChatRequests.push_back(Str(Request.Channel.ToString()) + "|" + Str(Request.Target) + "|" +
 	                       Str(Request.Text));
+}
+
+void AVandrelHudTestMode::RequestCraft(APlayerController* Requester, FName RecipeId)
+{
+	CraftRequests.push_back(RecipeId.ToString().ToUtf8());
+}
+
+void AVandrelHudTestMode::CancelCraft(APlayerController* Requester, FName Reason)
+{
+	++CancelRequests;
 }
 
 void AVandrelHudTestMode::RequestWear(APlayerController* Requester, const FString& InstanceId,

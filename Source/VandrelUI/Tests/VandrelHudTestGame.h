@@ -15,6 +15,7 @@
 #include "Math/IntPoint.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "VandrelChatHost.h"
+#include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherHost.h"
@@ -34,7 +35,8 @@ class UVandrelHudWidget;
 class AVandrelHudTestMode : public AGameModeBase,
                             public IVandrelChatHost,
                             public IVandrelGatherHost,
-                            public IVandrelEquipHost
+                            public IVandrelEquipHost,
+                            public IVandrelCraftHost
 {
 	DECLARE_VANDREL_CLASS(AVandrelHudTestMode, AGameModeBase)
 
@@ -51,6 +53,11 @@ public:
 	std::vector<std::string> ChatRequests;
 	std::vector<std::string> GatherRequests;
 	std::vector<std::string> WearRequests;
+	// Recorded by recipe id; not answered: the test answers as the zone would.
+	void RequestCraft(APlayerController* Requester, FName RecipeId) override;
+	void CancelCraft(APlayerController* Requester, FName Reason) override;
+	std::vector<std::string> CraftRequests;
+	int32 CancelRequests = 0;
 	FVandrelGatherAnswer GatherAnswer;
 };
 

@@ -158,7 +158,8 @@ TEST(VandrelWindowClasses, MissingAndMistypedChildrenLeaveTheirMembersNullAndThe
 	EXPECT_NE(Member(Crafting, TEXT("DetailStationNameText")), nullptr);
 	EXPECT_NE(Member(Crafting, TEXT("CraftButton")), nullptr);
 	EXPECT_TRUE(Cast<UVandrelCraftingWidget>(Crafting)->GetSelectedRecipeId().IsNone());
-	EXPECT_TRUE(Cast<UVandrelCraftingWidget>(Crafting)->GetSelectedProfession().IsNone());
+	EXPECT_EQ(Cast<UVandrelCraftingWidget>(Crafting)->GetSelectedProfession(), FName(TEXT("smith")))
+	    << "the rail starts on its first tab";
 
 	UUserWidget* Pane =
 	    Make(Game, TEXT("/Game/UI/Fixtures/WBP_PaneMisnamed"), UVandrelCharacterWidget::StaticClass());
@@ -191,6 +192,7 @@ TEST(VandrelWindowClasses, HandlesStartEmptyDispatchByKindAndEveryHandlerIsFound
 	UVandrelCraftingWidget* Crafting = Cast<UVandrelCraftingWidget>(
 	    Make(Game, TEXT("/Game/UI/WBP_VandrelCrafting"), UVandrelCraftingWidget::StaticClass()));
 	ASSERT_NE(Crafting, nullptr);
+	Crafting->AddToViewport(900); // constructed: the rail and its first tab
 	UVandrelCraftingHandle* Handle = NewObject<UVandrelCraftingHandle>();
 	EXPECT_EQ(Handle->Kind, EVandrelCraftingHandleKind::Recipe);
 	EXPECT_EQ(Handle->Index, 0);
@@ -198,23 +200,25 @@ TEST(VandrelWindowClasses, HandlesStartEmptyDispatchByKindAndEveryHandlerIsFound
 	Handle->Owner = Crafting;
 	Handle->Kind = EVandrelCraftingHandleKind::Filter;
 	Handle->Index = 3;
-	Handle->Id = FName(TEXT("rcp_reed_bow"));
+	Handle->Id = FName(TEXT("cook"));
 	Handle->HandleClicked();
 	EXPECT_EQ(Crafting->GetFilterChip(), 3);
-	EXPECT_TRUE(Crafting->GetSelectedRecipeId().IsNone()) << "a filter is chosen by its index alone";
-	Handle->Kind = EVandrelCraftingHandleKind::Recipe;
+	EXPECT_EQ(Crafting->GetSelectedProfession(), FName(TEXT("smith")))
+	    << "a filter is chosen by its index alone";
+	Handle->Kind = EVandrelCraftingHandleKind::Profession;
 	Handle->Index = 1;
 	Handle->HandleClicked();
-	EXPECT_EQ(Crafting->GetSelectedRecipeId(), FName(TEXT("rcp_reed_bow")));
-	EXPECT_EQ(Crafting->GetFilterChip(), 3);
-	Handle->Kind = EVandrelCraftingHandleKind::Profession;
-	Handle->Id = FName(TEXT("smith"));
+	EXPECT_EQ(Crafting->GetSelectedProfession(), FName(TEXT("cook")));
+	EXPECT_EQ(Crafting->GetFilterChip(), 3) << "a profession keeps the chip";
+	Handle->Kind = EVandrelCraftingHandleKind::Recipe;
+	Handle->Id = FName(TEXT("rcp_reed_bow"));
 	Handle->HandleClicked();
-	EXPECT_EQ(Crafting->GetSelectedProfession(), FName(TEXT("smith")));
-	EXPECT_EQ(Crafting->GetFilterChip(), 0) << "a new profession starts on the first chip";
+	EXPECT_TRUE(Crafting->GetSelectedRecipeId().IsNone()) << "a recipe the list does not hold is not chosen";
+	EXPECT_EQ(Crafting->GetFilterChip(), 3);
 	EXPECT_EQ(Crafting->GetQuantity(), 1);
 	EXPECT_EQ(Crafting->GetQuantityCap(), 1);
 	EXPECT_FALSE(Crafting->IsCrafting());
+	Crafting->RemoveFromParent();
 
 	struct FCase
 	{

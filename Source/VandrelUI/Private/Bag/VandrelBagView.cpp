@@ -2,6 +2,7 @@
 
 #include "VandrelBagSnapshot.h"
 #include "VandrelContentClient.h"
+#include "VandrelItemQualityText.h"
 #include "VandrelQuality.h"
 
 #include <algorithm>
@@ -94,13 +95,9 @@ FText QualityNumeral(const UVandrelContentClient* Content, const FVandrelBagStac
 	{
 		return FText::GetEmpty();
 	}
-	TOptional<FVandrelQualityRank> Row;
 	FVandrelQualityRank Found;
-	if (Content != nullptr && Content->FindRankRow(Stack.Quality, Found))
-	{
-		Row = Found;
-	}
-	return FText::FromString(VandrelQuality::RankNumeral(Stack.Quality, Row));
+	return VandrelItemText::QualityNumeralText(
+	    Stack.Quality, VandrelItemText::QualityRankRow(Content, Stack.Quality, Found));
 }
 
 FVandrelBagGrid LayGrid(const FVandrelBagSnapshot& Bag)

@@ -35,8 +35,19 @@ void UVandrelCraftingHandle::HandleClicked()
 	}
 }
 
-// The recipe's item card comes with the recipe list; the handlers are here so
-// that the clones bind them by name.
-void UVandrelCraftingHandle::HandleHovered() {}
+// Only a recipe row opens a card: tabs, chips and tiles ignore the pointer.
+void UVandrelCraftingHandle::HandleHovered()
+{
+	if (IsValid(Owner) && Kind == EVandrelCraftingHandleKind::Recipe)
+	{
+		Owner->NoteRowHovered(Id);
+	}
+}
 
-void UVandrelCraftingHandle::HandleUnhovered() {}
+void UVandrelCraftingHandle::HandleUnhovered()
+{
+	if (IsValid(Owner) && Kind == EVandrelCraftingHandleKind::Recipe)
+	{
+		Owner->NoteRowUnhovered(Id);
+	}
+}

@@ -10,13 +10,29 @@
 #include "Components/Slider.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
+#include "Engine/GameInstance.h"
+#include "Engine/Texture2D.h"
+#include "EnhancedPlayerInput.h"
+#include "GameFramework/PlayerController.h"
+#include "HAL/PlatformTime.h"
+#include "InputCoreTypes.h"
+#include "Misc/CommandLine.h"
+#include "Misc/DateTime.h"
+#include "Misc/Parse.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelBagSnapshot.h"
+#include "VandrelContentClient.h"
 #include "VandrelCraftResult.h"
+#include "VandrelCraftingBook.h"
 #include "VandrelCraftingHandle.h"
+#include "VandrelHudWidget.h"
 #include "VandrelItemTooltipClass.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelJournalSnapshot.h"
+#include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
+#include "VandrelRecipe.h"
+#include "VandrelUILog.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelCraftingWidget, VandrelUI)
 {
@@ -161,25 +177,126 @@ IMPLEMENT_VANDREL_CLASS(UVandrelCraftingWidget, VandrelUI)
 
 UVandrelCraftingWidget::UVandrelCraftingWidget() : TooltipClass(VandrelItemTooltipClass::Get()) {}
 
-void UVandrelCraftingWidget::ChooseRecipe(FName RecipeId)
+namespace
 {
-	SelectedRecipeId = RecipeId;
-}
+constexpr int32 CraftingZOrder = 900;
+constexpr int32 ChipCount = 5;
 
-void UVandrelCraftingWidget::ChooseProfession(FName ProfessionId)
+// The five rows a preview tints with when the bundle carries no rarities.
+struct FStubRarity
 {
-	SelectedProfession = ProfessionId;
-	FilterChip = 0;
-}
+	const TCHAR* Id;
+	const TCHAR* Name;
+	uint8 R, G, B;
+	int32 Tier;
+};
+constexpr FStubRarity StubRarities[] = {
+    {TEXT("common"), TEXT("Common"), 0xa9, 0xa7, 0xa1, 1},
+    {TEXT("uncommon"), TEXT("Uncommon"), 0x7f, 0xd4, 0x8a, 2},
+    {TEXT("rare"), TEXT("Rare"), 0x38, 0xbd, 0xf8, 3},
+    {TEXT("epic"), TEXT("Epic"), 0xb7, 0x94, 0xf6, 4},
+    {TEXT("legendary"), TEXT("Legendary"), 0xff, 0xb0, 0x57, 5},
+};
 
-void UVandrelCraftingWidget::ChooseFilter(int32 Chip)
+void ShowHint(UWidget* Hint, bool bShown)
 {
-	FilterChip = Chip;
+	if (Hint != nullptr)
+	{
+		Hint->SetVisibility(bShown ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+	}
+}
+} // namespace
+
+// ---- Opening and closing ------------------------------------------------------
+
+UVandrelCraftingWidget* UVandrelCraftingWidget::OpenCrafting(APlayerController* Controller,
+                                                             TSubclassOf<UVandrelCraftingWidget> PanelClass,
+                                                             bool bInPreview)
+{
+	if (Controller == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("OpenCrafting called with no player controller; nothing shown"));
+		return nullptr;
+	}
+	UClass* Class = PanelClass.Get();
+	if (Class == nullptr || !Class->IsChildOf(UVandrelCraftingWidget::StaticClass()))
+	{
+		UE_LOG(
+		    LogVandrelUI, Error,
+		    TEXT("OpenCrafting called with no panel class -- /Game/UI/WBP_VandrelCrafting did not load; run "
+		         "game\\Scripts\\make-widget-blueprints.bat"));
+		return nullptr;
+	}
+	UVandrelCraftingWidget* Panel = CreateWidget<UVandrelCraftingWidget>(Controller, Class);
+	if (Panel == nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the crafting panel (%s)"),
+		       *Class->GetPathName());
+		return nullptr;
+	}
+	Panel->bCursorWasShown = Controller->bShowMouseCursor;
+	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
+	Panel->bWasCursorMode = Game != nullptr && Game->IsInCursorMode();
+	Panel->bStandalone = true;
+	if (bInPreview)
+	{
+		Panel->BeginPreview();
+	}
+	// The key that opened the window is let go inside it: the game must not
+	// keep it held.
+	if (Controller->PlayerInput != nullptr)
+	{
+		Controller->PlayerInput->FlushPressedKeys();
+	}
+	// Construction runs here, with the mode already set.
+	Panel->AddToViewport(CraftingZOrder);
+	FInputModeGameAndUI Mode;
+	Mode.SetWidgetToFocus(Panel)
+	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+	    .SetHideCursorDuringCapture(false);
+	Controller->SetInputMode(Mode);
+	Controller->bShowMouseCursor = true;
+	UE_LOG(LogVandrelUI, Log, TEXT("crafting panel opened for %s%s"), *Controller->GetName(),
+	       bInPreview ? TEXT(" (preview on the viewport)") : TEXT(""));
+	return Panel;
 }
 
 void UVandrelCraftingWidget::CloseCrafting()
 {
+	if (!bStandalone)
+	{
+		return;
+	}
+	// No further attempt of a run is sent; one already asked for is answered
+	// by the zone and only logged.
+	bStopAsked = true;
+	RunRemaining = 0;
+	APlayerController* Controller = GetOwningPlayer();
 	RemoveFromParent();
+	if (Controller != nullptr)
+	{
+		AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
+		if (bWasCursorMode && Game != nullptr)
+		{
+			Game->EnterCursorMode();
+		}
+		else if (bCursorWasShown)
+		{
+			FInputModeUIOnly Mode;
+			Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
+			Controller->SetInputMode(Mode);
+			Controller->bShowMouseCursor = true;
+		}
+		else
+		{
+			Controller->SetInputMode(FInputModeGameOnly());
+			Controller->bShowMouseCursor = false;
+		}
+	}
+	UE_LOG(LogVandrelUI, Log, TEXT("crafting panel closed%s"),
+	       bCrafting
+	           ? TEXT(" with a craft still running on the zone; its answer will be logged and not drawn")
+	           : TEXT(""));
 }
 
 void UVandrelCraftingWidget::HandleCloseClicked()
@@ -187,21 +304,459 @@ void UVandrelCraftingWidget::HandleCloseClicked()
 	CloseCrafting();
 }
 
-// The crafting book, the runs and the side panel fill in these steps; the
-// class is whole as the engine and its Blueprint see it.
+void UVandrelCraftingWidget::BeginPreview()
+{
+	bPreview = true;
+	PreviewRarities.Empty();
+	for (const FStubRarity& Stub : StubRarities)
+	{
+		FVandrelRarity Row;
+		Row.Id = FName(Stub.Id);
+		Row.DisplayName = FText::FromString(Stub.Name);
+		Row.Colour = FLinearColor(FColor(Stub.R, Stub.G, Stub.B, 255));
+		Row.Tier = Stub.Tier;
+		PreviewRarities.Add(Row.Id, Row);
+	}
+	FString Recipe;
+	const TCHAR* Switch = nullptr;
+	if (FParse::Value(FCommandLine::Get(), TEXT("-VandrelRecipe="), Recipe) && !Recipe.IsEmpty())
+	{
+		Switch = TEXT("-VandrelRecipe=");
+		bCaptureOpensTooltip = true;
+	}
+	else if (FParse::Value(FCommandLine::Get(), TEXT("-VandrelCraftChoose="), Recipe) && !Recipe.IsEmpty())
+	{
+		Switch = TEXT("-VandrelCraftChoose=");
+	}
+	if (Switch != nullptr)
+	{
+		CaptureRecipe = FName(*Recipe);
+		CaptureStage = 0;
+		UE_LOG(
+		    LogVandrelUI, Warning,
+		    TEXT("crafting preview: %s will choose %s and scroll to it%s; this is a capture switch and not "
+		         "what a player would see"),
+		    Switch, *Recipe, bCaptureOpensTooltip ? TEXT(" and open its tooltip") : TEXT(""));
+	}
+}
+
+// ---- Construction and destruction ------------------------------------------
+
 void UVandrelCraftingWidget::NativeConstruct()
 {
 	UUserWidget::NativeConstruct();
+	if (CloseXButton != nullptr)
+	{
+		CloseXButton->SetVisibility(bStandalone ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+		CloseXButton->OnClicked.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleCloseClicked);
+	}
+	if (CraftButton != nullptr)
+	{
+		CraftButton->OnClicked.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleCraftClicked);
+	}
+	if (CancelButton != nullptr)
+	{
+		CancelButton->OnClicked.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleCancelClicked);
+	}
+	if (QuantitySlider != nullptr)
+	{
+		QuantitySlider->OnValueChanged.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleQuantityChanged);
+	}
+	FilterHandles.Reset();
+	UButton* const Chips[ChipCount] = {FilterButton0, FilterButton1, FilterButton2, FilterButton3,
+	                                   FilterButton4};
+	for (int32 Index = 0; Index < ChipCount; ++Index)
+	{
+		if (Chips[Index] == nullptr)
+		{
+			continue;
+		}
+		UVandrelCraftingHandle* Handle = NewObject<UVandrelCraftingHandle>(this);
+		Handle->Owner = this;
+		Handle->Kind = EVandrelCraftingHandleKind::Filter;
+		Handle->Index = Index;
+		FilterHandles.Add(Handle);
+		Chips[Index]->OnClicked.Clear();
+		Chips[Index]->OnClicked.AddUniqueDynamic(Handle, &UVandrelCraftingHandle::HandleClicked);
+	}
+	BindPanelEvents();
+	if (bPreview)
+	{
+		ApplyCaptureSwitches();
+	}
+	BuildRail();
+	RefreshCraftControls();
+	RefreshClock();
+	RefreshKeyHints();
+	RefreshRecent();
+	SetStatus(0, bPreview ? NSLOCTEXT("Vandrel", "CraftingPreview",
+	                                  "Preview from the front-end map: Craft reaches no zone from here.")
+	                      : FText());
+	if (bPreview)
+	{
+		// A staged running attempt writes its count-down again over the note.
+		LastShownTenths = -1;
+		StageRefusalCapture();
+	}
+	const UVandrelContentClient* Client = Content();
+	UE_LOG(LogVandrelUI, Log,
+	       TEXT("%s: crafting screen ready, %d profession(s) on the tabs, %d recipe(s) in the book, content "
+	            "version %d, %s"),
+	       *GetName(), Professions.Num(), Client != nullptr ? Client->GetRecipes().Num() : 0,
+	       Client != nullptr ? Client->GetContentVersion() : 0,
+	       bPreview ? TEXT("preview") : (bStandalone ? TEXT("standalone") : TEXT("hosted")));
 }
 
 void UVandrelCraftingWidget::NativeDestruct()
 {
+	UnbindPanelEvents();
+	HideRecipeTooltip();
+	if (Tooltip != nullptr)
+	{
+		Tooltip->RemoveFromParent();
+		Tooltip = nullptr;
+	}
+	HoveredRecipe = NAME_None;
+	if (CloseXButton != nullptr)
+	{
+		CloseXButton->OnClicked.RemoveDynamic(this, &UVandrelCraftingWidget::HandleCloseClicked);
+	}
+	if (CraftButton != nullptr)
+	{
+		CraftButton->OnClicked.RemoveDynamic(this, &UVandrelCraftingWidget::HandleCraftClicked);
+	}
+	if (CancelButton != nullptr)
+	{
+		CancelButton->OnClicked.RemoveDynamic(this, &UVandrelCraftingWidget::HandleCancelClicked);
+	}
+	if (QuantitySlider != nullptr)
+	{
+		QuantitySlider->OnValueChanged.RemoveDynamic(this, &UVandrelCraftingWidget::HandleQuantityChanged);
+	}
 	UUserWidget::NativeDestruct();
 }
+
+void UVandrelCraftingWidget::BindPanelEvents()
+{
+	APlayerController* Owner = GetOwningPlayer();
+	if (AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(Owner))
+	{
+		Controller->OnCraftStarted.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleCraftStarted);
+		Controller->OnCraftAnswered.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleCraftAnswered);
+		BoundController = Controller;
+	}
+	else
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: the owning player is not an AVandrelPlayerController, so CRAFT has nothing to send "
+		            "through and no answer can arrive"),
+		       *GetName());
+	}
+	if (AVandrelPlayerState* State = OwningVandrelPlayerState())
+	{
+		State->OnBagChanged.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleBagChanged);
+		State->OnJournalChanged.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleJournalChanged);
+		BoundPlayerState = State;
+	}
+	if (UVandrelContentClient* Client = Content())
+	{
+		Client->OnContentReady.AddUniqueDynamic(this, &UVandrelCraftingWidget::HandleContentReady);
+		BoundContentClient = Client;
+	}
+}
+
+void UVandrelCraftingWidget::UnbindPanelEvents()
+{
+	if (AVandrelPlayerController* Controller = BoundController.Get())
+	{
+		Controller->OnCraftStarted.RemoveDynamic(this, &UVandrelCraftingWidget::HandleCraftStarted);
+		Controller->OnCraftAnswered.RemoveDynamic(this, &UVandrelCraftingWidget::HandleCraftAnswered);
+	}
+	if (AVandrelPlayerState* State = BoundPlayerState.Get())
+	{
+		State->OnBagChanged.RemoveDynamic(this, &UVandrelCraftingWidget::HandleBagChanged);
+		State->OnJournalChanged.RemoveDynamic(this, &UVandrelCraftingWidget::HandleJournalChanged);
+	}
+	if (UVandrelContentClient* Client = BoundContentClient.Get())
+	{
+		Client->OnContentReady.RemoveDynamic(this, &UVandrelCraftingWidget::HandleContentReady);
+	}
+	BoundController.Reset();
+	BoundPlayerState.Reset();
+	BoundContentClient.Reset();
+}
+
+AVandrelPlayerState* UVandrelCraftingWidget::OwningVandrelPlayerState() const
+{
+	const APlayerController* Owner = GetOwningPlayer();
+	return Owner != nullptr ? Owner->GetPlayerState<AVandrelPlayerState>() : nullptr;
+}
+
+UVandrelContentClient* UVandrelCraftingWidget::Content() const
+{
+	const UGameInstance* Instance = GetGameInstance();
+	return Instance != nullptr ? Instance->GetSubsystem<UVandrelContentClient>() : nullptr;
+}
+
+// ---- Events of the player's data --------------------------------------------
+
+void UVandrelCraftingWidget::HandleBagChanged(const FVandrelBagSnapshot& Bag)
+{
+	UE_LOG(LogVandrelUI, Verbose, TEXT("%s: bag version %d, %d stack(s) in %d slot(s)"), *GetName(),
+	       Bag.Version, Bag.Stacks.Num(), Bag.Slots);
+	FillDetail();
+	RefreshGathered();
+}
+
+void UVandrelCraftingWidget::HandleJournalChanged(const FVandrelJournalSnapshot& Journal)
+{
+	UE_LOG(LogVandrelUI, Verbose, TEXT("%s: journal version %d, %d quest(s)"), *GetName(), Journal.Version,
+	       Journal.Quests.Num());
+	RefreshTasks();
+}
+
+void UVandrelCraftingWidget::HandleContentReady(int32 ContentVersion)
+{
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: content version %d arrived; redrawing the book"), *GetName(),
+	       ContentVersion);
+	if (bPreview)
+	{
+		ApplyCaptureSwitches();
+	}
+	BuildRail();
+	RefreshRecent();
+}
+
+// ---- The rail and the chips --------------------------------------------------
+
+FText UVandrelCraftingWidget::ProfessionDisplayName(FName ProfessionId)
+{
+	FString Words = ProfessionId.IsNone() ? FString() : ProfessionId.ToString();
+	if (!Words.IsEmpty() && Words[0] >= TEXT('a') && Words[0] <= TEXT('z'))
+	{
+		Words[0] = static_cast<TCHAR>(Words[0] - TEXT('a') + TEXT('A'));
+	}
+	return FText::FromString(Words);
+}
+
+void UVandrelCraftingWidget::BuildRail()
+{
+	Professions = VandrelCraftingBook::Professions();
+	TArray<FName> Extra;
+	if (const UVandrelContentClient* Client = Content())
+	{
+		for (const auto& Pair : Client->GetRecipes())
+		{
+			const FName Id = Pair.Value.ProfessionId;
+			if (!Id.IsNone() && !Professions.Contains(Id))
+			{
+				Extra.AddUnique(Id);
+			}
+		}
+	}
+	Extra.Sort([](const FName& A, const FName& B) { return A.Compare(B) < 0; });
+	for (int32 Index = 0; Index < Extra.Num(); ++Index)
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: the book names a profession ref 5's five do not -- %s -- and it is drawn %s"),
+		       *GetName(), *Extra[Index].ToString(),
+		       Index == 0 ? TEXT("on the bar's extra tab") : TEXT("NOWHERE: the bar has no room"));
+		Professions.Add(Extra[Index]);
+	}
+
+	RailHandles.Reset();
+	UTextBlock* const Labels[5] = {RailLabel0, RailLabel1, RailLabel2, RailLabel3, RailLabel4};
+	UImage* const Glyphs[5] = {RailGlyph0, RailGlyph1, RailGlyph2, RailGlyph3, RailGlyph4};
+	UButton* const Buttons[5] = {RailButton0, RailButton1, RailButton2, RailButton3, RailButton4};
+	for (int32 Index = 0; Index < 5; ++Index)
+	{
+		const FName Profession = Professions[Index];
+		if (Labels[Index] != nullptr)
+		{
+			Labels[Index]->SetText(ProfessionDisplayName(Profession));
+		}
+		if (Glyphs[Index] != nullptr)
+		{
+			if (UTexture2D* Picture = LoadProfessionPicture(Profession))
+			{
+				Glyphs[Index]->SetBrushFromTexture(Picture, false);
+				Glyphs[Index]->SetVisibility(ESlateVisibility::HitTestInvisible);
+			}
+			else
+			{
+				Glyphs[Index]->SetVisibility(ESlateVisibility::Collapsed);
+			}
+		}
+		if (Buttons[Index] != nullptr)
+		{
+			UVandrelCraftingHandle* Handle = NewObject<UVandrelCraftingHandle>(this);
+			Handle->Owner = this;
+			Handle->Kind = EVandrelCraftingHandleKind::Profession;
+			Handle->Id = Profession;
+			RailHandles.Add(Handle);
+			Buttons[Index]->OnClicked.Clear();
+			Buttons[Index]->OnClicked.AddUniqueDynamic(Handle, &UVandrelCraftingHandle::HandleClicked);
+		}
+	}
+	if (RailButtonExtra != nullptr && RailLabelExtra != nullptr)
+	{
+		UWidget* Box = RailExtraBox != nullptr ? RailExtraBox : static_cast<UWidget*>(RailButtonExtra);
+		const bool bSixth = Professions.Num() >= 6;
+		Box->SetVisibility(bSixth ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+		RailButtonExtra->OnClicked.Clear();
+		if (bSixth)
+		{
+			RailLabelExtra->SetText(ProfessionDisplayName(Professions[5]));
+			UVandrelCraftingHandle* Handle = NewObject<UVandrelCraftingHandle>(this);
+			Handle->Owner = this;
+			Handle->Kind = EVandrelCraftingHandleKind::Profession;
+			Handle->Id = Professions[5];
+			RailHandles.Add(Handle);
+			RailButtonExtra->OnClicked.AddUniqueDynamic(Handle, &UVandrelCraftingHandle::HandleClicked);
+		}
+	}
+	if (!Professions.Contains(SelectedProfession))
+	{
+		SelectedProfession = Professions[0];
+	}
+	RestyleRail();
+	RefreshFilterChips();
+	BuildRecipeList();
+}
+
+void UVandrelCraftingWidget::RestyleRail()
+{
+	UButton* const Buttons[5] = {RailButton0, RailButton1, RailButton2, RailButton3, RailButton4};
+	for (int32 Index = 0; Index < 5; ++Index)
+	{
+		StyleTab(Buttons[Index], Professions.IsValidIndex(Index) && Professions[Index] == SelectedProfession);
+	}
+	StyleTab(RailButtonExtra, Professions.IsValidIndex(5) && Professions[5] == SelectedProfession);
+}
+
+void UVandrelCraftingWidget::ChooseProfession(FName ProfessionId)
+{
+	if (ProfessionId == SelectedProfession || !Professions.Contains(ProfessionId))
+	{
+		return;
+	}
+	SelectedProfession = ProfessionId;
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: profession %s chosen"), *GetName(), *ProfessionId.ToString());
+	RestyleRail();
+	BuildRecipeList();
+}
+
+void UVandrelCraftingWidget::ChooseFilter(int32 Chip)
+{
+	const int32 Clamped = FMath::Clamp(Chip, 0, ChipCount - 1);
+	if (Clamped == FilterChip)
+	{
+		return;
+	}
+	FilterChip = Clamped;
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: filter %d chosen"), *GetName(), FilterChip);
+	RefreshFilterChips();
+	BuildRecipeList();
+}
+
+void UVandrelCraftingWidget::RefreshFilterChips()
+{
+	UButton* const Chips[ChipCount] = {FilterButton0, FilterButton1, FilterButton2, FilterButton3,
+	                                   FilterButton4};
+	for (int32 Index = 0; Index < ChipCount; ++Index)
+	{
+		StyleTab(Chips[Index], Index == FilterChip);
+	}
+}
+
+void UVandrelCraftingWidget::StyleTab(UButton* Button, bool bLit)
+{
+	if (Button == nullptr)
+	{
+		return;
+	}
+	const TWeakObjectPtr<UButton> Key(Button);
+	FButtonStyle Style = Button->GetStyle();
+	if (!UnlitTabBrushes.Contains(Key))
+	{
+		UnlitTabBrushes.Add(Key, Style.Normal);
+	}
+	Style.Normal = bLit && SelectedSwatch != nullptr ? SelectedSwatch->GetBrush() : UnlitTabBrushes[Key];
+	Button->SetStyle(Style);
+}
+
+// ---- Status, key hints and the clock ----------------------------------------
+
+void UVandrelCraftingWidget::SetStatus(int32 Kind, const FText& Text)
+{
+	FText Shown = Text;
+	if (Kind == 2 && UVandrelHudWidget::ShowErrorFromWidget(this, Text))
+	{
+		Kind = 0;
+		Shown = FText();
+	}
+	UTextBlock* const Lines[3] = {StatusQuietText, StatusOutcomeText, StatusRefusalText};
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		if (Lines[Index] == nullptr)
+		{
+			continue;
+		}
+		Lines[Index]->SetText(Index == Kind ? Shown : FText());
+		Lines[Index]->SetVisibility(Index == Kind ? ESlateVisibility::HitTestInvisible
+		                                          : ESlateVisibility::Collapsed);
+	}
+}
+
+void UVandrelCraftingWidget::RefreshKeyHints()
+{
+	const bool bShown = bHasFocus || bPreview;
+	for (UWidget* Hint : {TabPrevKey, TabNextKey, FilterKey, QuantityLessKey, QuantityMoreKey, CraftKey})
+	{
+		ShowHint(Hint, bShown);
+	}
+	ShowHint(FooterCloseKey, bShown && bStandalone);
+}
+
+void UVandrelCraftingWidget::RefreshClock()
+{
+	const FDateTime Now = FDateTime::Now();
+	const int32 Minute = Now.GetHour() * 60 + Now.GetMinute();
+	if (Minute == LastClockMinute || ClockText == nullptr)
+	{
+		return;
+	}
+	LastClockMinute = Minute;
+	ClockText->SetText(FText::FromString(FString::Printf(TEXT("%02d:%02d"), Now.GetHour(), Now.GetMinute())));
+}
+
+// ---- Ticks, focus and keys ----------------------------------------------------
 
 void UVandrelCraftingWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+	if (!HoveredRecipe.IsNone() && HoveredRecipe != TooltipRecipe &&
+	    FPlatformTime::Seconds() - HoverStartSeconds >= 0.25)
+	{
+		FVector2D Pointer(0.0, 0.0);
+		if (const APlayerController* Controller = GetOwningPlayer())
+		{
+			float X = 0.0f;
+			float Y = 0.0f;
+			if (Controller->GetMousePosition(X, Y))
+			{
+				Pointer = FVector2D(X, Y);
+			}
+		}
+		ShowRecipeTooltip(HoveredRecipe, Pointer);
+	}
+	if (bPreview)
+	{
+		TickCaptureStaging();
+	}
+	RejudgeStationLine();
+	RefreshClock();
+	TickCountdown();
 }
 
 bool UVandrelCraftingWidget::NativeSupportsKeyboardFocus() const
@@ -212,37 +767,79 @@ bool UVandrelCraftingWidget::NativeSupportsKeyboardFocus() const
 FReply UVandrelCraftingWidget::NativeOnFocusReceived(const FGeometry& InGeometry,
                                                      const FFocusEvent& InFocusEvent)
 {
+	bHasFocus = true;
+	RefreshKeyHints();
 	return UUserWidget::NativeOnFocusReceived(InGeometry, InFocusEvent);
 }
 
 void UVandrelCraftingWidget::NativeOnFocusLost(const FFocusEvent& InFocusEvent)
 {
+	bHasFocus = false;
+	RefreshKeyHints();
 	UUserWidget::NativeOnFocusLost(InFocusEvent);
-}
-
-FReply UVandrelCraftingWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
-{
-	return UUserWidget::NativeOnKeyDown(InGeometry, InKeyEvent);
 }
 
 FReply UVandrelCraftingWidget::NativeOnPreviewMouseButtonDown(const FGeometry& InGeometry,
                                                               const FPointerEvent& InMouseEvent)
 {
+	// A click anywhere in the window gives it the keyboard for its keys; the
+	// press itself goes on to whatever is under the pointer.
+	if (!HasKeyboardFocus() && !HasFocusedDescendants())
+	{
+		SetKeyboardFocus();
+	}
 	return UUserWidget::NativeOnPreviewMouseButtonDown(InGeometry, InMouseEvent);
 }
 
-void UVandrelCraftingWidget::HandleBagChanged(const FVandrelBagSnapshot& Bag) {}
+FReply UVandrelCraftingWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+	const FKey Key = InKeyEvent.GetKey();
+	// Inside another window Escape belongs to that window, held or not.
+	if (Key == EKeys::Escape && !bStandalone)
+	{
+		return UUserWidget::NativeOnKeyDown(InGeometry, InKeyEvent);
+	}
+	switch (VandrelCraftingBook::PanelKey(Key, InKeyEvent.IsRepeat()))
+	{
+	case EVandrelCraftingKeyAction::PassThrough:
+		return UUserWidget::NativeOnKeyDown(InGeometry, InKeyEvent);
+	case EVandrelCraftingKeyAction::Swallow:
+		break;
+	case EVandrelCraftingKeyAction::PreviousTab:
+	case EVandrelCraftingKeyAction::NextTab:
+		if (Professions.Num() > 0)
+		{
+			const int32 Current = FMath::Max(Professions.IndexOfByKey(SelectedProfession), 0);
+			const int32 Step =
+			    VandrelCraftingBook::PanelKey(Key, false) == EVandrelCraftingKeyAction::PreviousTab ? -1 : 1;
+			ChooseProfession(Professions[VandrelCraftingBook::StepIndex(Current, Step, Professions.Num())]);
+		}
+		break;
+	case EVandrelCraftingKeyAction::NextFilter:
+		ChooseFilter((FilterChip + 1) % ChipCount);
+		break;
+	case EVandrelCraftingKeyAction::Less:
+		StepQuantity(-1);
+		break;
+	case EVandrelCraftingKeyAction::More:
+		StepQuantity(1);
+		break;
+	case EVandrelCraftingKeyAction::Craft:
+		HandleCraftClicked();
+		break;
+	case EVandrelCraftingKeyAction::Close:
+		CloseCrafting();
+		break;
+	}
+	return FReply::Handled();
+}
 
-void UVandrelCraftingWidget::HandleCancelClicked() {}
-
-void UVandrelCraftingWidget::HandleContentReady(int32 ContentVersion) {}
-
-void UVandrelCraftingWidget::HandleCraftAnswered(const FVandrelCraftResult& Result) {}
-
-void UVandrelCraftingWidget::HandleCraftClicked() {}
-
-void UVandrelCraftingWidget::HandleCraftStarted(FName RecipeId, int32 CraftTimeMs) {}
-
-void UVandrelCraftingWidget::HandleJournalChanged(const FVandrelJournalSnapshot& Journal) {}
-
-void UVandrelCraftingWidget::HandleQuantityChanged(float Value) {}
+void UVandrelCraftingWidget::StepQuantity(int32 Step)
+{
+	if (bAskedToStart || bCrafting)
+	{
+		return;
+	}
+	Quantity = FMath::Clamp(Quantity + Step, 1, FMath::Max(QuantityCap, 1));
+	RefreshQuantity();
+}

@@ -25,6 +25,7 @@
 #include "VandrelCharacterCreateWidget.h"
 #include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
+#include "VandrelCraftingWidget.h"
 #include "VandrelLocalPlayer.h"
 #include "VandrelLootWidget.h"
 #include "VandrelMenuRules.h"
@@ -745,6 +746,10 @@ bool UVandrelMainMenuWidget::ShowPreview(EVandrelMenuScreen Screen)
 	{
 	case EVandrelMenuScreen::Pause:
 		Preview = UVandrelPauseWidget::OpenPause(Owner, true);
+		break;
+	case EVandrelMenuScreen::Crafting:
+		Preview = UVandrelCraftingWidget::OpenCrafting(
+		    Owner, TSubclassOf<UVandrelCraftingWidget>(CraftingWidgetClass.Get()), true);
 		break;
 	case EVandrelMenuScreen::Bug:
 		Preview = UVandrelBugReportWidget::OpenBugReport(
