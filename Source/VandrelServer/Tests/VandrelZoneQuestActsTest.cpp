@@ -590,8 +590,11 @@ TEST_F(VandrelZoneQuestActs, JournalReadsAreAppliedInTheOrderTheyWereSent)
 	FPlayer Player = SeatNear(AtHalla);
 	AVandrelPlayerState* State = StateOf(Player.Controller);
 
-	// Two reads of an unchanged journal raise the version by two.
+	// Two reads of an unchanged journal raise the version by two. The second is
+	// asked once the first is applied: two reads in flight may be answered in
+	// either order, and an older answer after a newer one is dropped (below).
 	GameMode->RequestJournal(Player.Controller);
+	ASSERT_TRUE(FramesUntil([&] { return State->GetJournal().Version == 2; }));
 	GameMode->RequestJournal(Player.Controller);
 	ASSERT_TRUE(FramesUntil(
 	    [&]
