@@ -236,17 +236,36 @@ protected:
 		}
 		return Ini;
 	}
-	// Signs Ysolde's account in, asks for her admission ticket, and seats her through the real pre-login.
+	// Signs Ysolde's account in, asks for her admission ticket, and seats her
+	// through the real pre-login; under chaos each step is asked again until
+	// it goes through (a refused join as a player would, with a new ticket).
 	AVandrelPlayerController* SeatYsolde()
+	{
+		for (int32 Try = 0; Try < 20; ++Try)
+		{
+			if (AVandrelPlayerController* Seated = TrySeatYsolde())
+			{
+				return Seated;
+			}
+		}
+		return nullptr;
+	}
+	AVandrelPlayerController* TrySeatYsolde()
 	{
 		const FReply Signed = Call("POST", "/api/auth/player/login",
 		                           R"({"email":"reedsinger@vandrel.test","password":"local-dev-password"})");
-		EXPECT_EQ(Signed.Status, 200) << Signed.Body;
 		const std::string Access = Field(Signed.Body, "access_token");
+		if (Signed.Status != 200 || Access.empty())
+		{
+			return nullptr;
+		}
 		const FReply Issued =
 		    Call("POST", "/api/character/player/characters/" + Ysolde + "/admission", "{}", Access);
-		EXPECT_EQ(Issued.Status, 201) << Issued.Body;
 		const std::string Ticket = Field(Issued.Body, "ticket");
+		if (Issued.Status != 201 || Ticket.empty())
+		{
+			return nullptr;
+		}
 		FPreLogin PreLogin;
 		GameMode->PreLoginAsync(Utf("?Name=Ysolde?ZoneTicket=" + Ticket), TEXT("127.0.0.1:5000"),
 		                        FUniqueNetIdRepl(), PreLogin.Delegate());
@@ -314,6 +333,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	                       "{\"seed\":" + std::to_string(Seed) + ",\"rate\":0.3,\"hang_seconds\":2.5}");
 	ASSERT_EQ(On.Status, 200) << On.Body;
 
+	int32 Granted = 0;
 	// The script: each act waits for its answer (the zone answers every act
 	// once, whatever the service did), then the next.
 	for (int32 Round = 0; Round < 4; ++Round)
@@ -321,6 +341,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 		const size_t Gathers = Player.Listener->Gathers.size();
 		Controller->ServerRequestGather(Beds[Round]);
 		ASSERT_TRUE(ClocksUntil([&] { return Player.Listener->Gathers.size() > Gathers; })) << Round;
+		Granted += Player.Listener->Gathers.back().Reason.IsNone() ? 1 : 0;
 
 		const int32 Trades = Heard->Trades;
 		Controller->ServerRequestVendorPurchase(Counter, Reed, 1);
@@ -336,6 +357,30 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 		ASSERT_TRUE(ClocksUntil([&] { return Heard->Talks > Talks + 1; })) << Round;
 		GameMode->PumpZone();
 	}
+
+	// A logout and a join again, still under chaos: the departure is sent
+	// once and never again, and the new seat reads what it needs afresh.
+	const int64 Departures =
+	    GameMode->DeparturesWithPosition + GameMode->DeparturesWithoutPosition + GameMode->DeparturesNotSent;
+	Leave(Controller);
+	ASSERT_TRUE(ClocksUntil(
+	    [&]
+	    {
+		    return GameMode->DeparturesWithPosition + GameMode->DeparturesWithoutPosition +
+		               GameMode->DeparturesNotSent >
+		           Departures;
+	    }));
+	Controller = SeatYsolde();
+	ASSERT_NE(Controller, nullptr) << "seated again under chaos within twenty tries";
+	Pawn = Cast<AVandrelCharacter>(Controller->GetPawn());
+	ASSERT_NE(Pawn, nullptr);
+	HoldStill(Pawn);
+	Pawn->SetActorLocation(FVector(550.0, 50.0, 97.0));
+	Controller->OnTalkAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleTalk);
+	Controller->OnVendorAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleVendor);
+	Player.Controller = Controller;
+	Player.Pawn = Pawn;
+	Listen(Player);
 
 	// The faults stop; the choice is pressed once more (a replay when an
 	// earlier press landed unheard), and the pump runs until nothing is owed.
@@ -403,19 +448,34 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 		BackendReeds += std::atoll(Inventory.Body.c_str() + Quantity + 11);
 	}
 	EXPECT_EQ(ZoneReeds, BackendReeds) << Inventory.Body;
+	// The purse likewise, and it is the seed's 250 moved by the ledger alone.
+	const size_t CopperAt = Inventory.Body.find("\"copper\":");
+	ASSERT_NE(CopperAt, std::string::npos) << Inventory.Body;
+	const int64 BackendCopper = std::atoll(Inventory.Body.c_str() + CopperAt + 9);
+	EXPECT_TRUE(StateOf(Controller)->GetBag().bCopperKnown);
+	EXPECT_EQ(StateOf(Controller)->GetBag().Copper, BackendCopper);
+	int64 Moved = 0;
+	for (size_t At = Ledger.Body.find("\"delta_copper\":"); At != std::string::npos;
+	     At = Ledger.Body.find("\"delta_copper\":", At + 1))
+	{
+		Moved += std::atoll(Ledger.Body.c_str() + At + 15);
+	}
+	EXPECT_EQ(BackendCopper, 250 + Moved) << Ledger.Body;
 	// The choice is recorded once however often it was pressed.
 	EXPECT_NE(Counts.Body.find("\"choices\":1"), std::string::npos) << Counts.Body;
 	// The zone's channel exists once; every event the zone made was recorded.
 	EXPECT_NE(Counts.Body.find("\"chat_channels\":1"), std::string::npos) << Counts.Body;
 	EXPECT_EQ(Telemetry->DroppedTotal, 0);
-	EXPECT_GE(static_cast<int64>(Occurrences(Events.Body, "session_start")), 1) << Events.Body;
+	EXPECT_GE(static_cast<int64>(Occurrences(Events.Body, "session_start")), 2)
+	    << "one per seat" << Events.Body;
+	EXPECT_GE(static_cast<int64>(Occurrences(Events.Body, "session_end")), 1) << Events.Body;
 
 	std::printf(
 	    "chaos seed %llu: %lld fault(s) served; %lld trade(s) traded, %lld unanswered; %lld gather(s) "
 	    "answered; %lld choice write(s) recorded, %lld replayed\n",
 	    static_cast<unsigned long long>(Seed), Faults, static_cast<long long>(Traded()),
 	    static_cast<long long>(GameMode->VendorRequests[0][2] + GameMode->VendorRequests[1][2]),
-	    static_cast<long long>(Player.Listener->Gathers.size()), static_cast<long long>(GameMode->Choices[1]),
+	    static_cast<long long>(Granted), static_cast<long long>(GameMode->Choices[1]),
 	    static_cast<long long>(GameMode->Choices[2]));
 
 	// The player leaves (a keyless departure, applied at most once).
