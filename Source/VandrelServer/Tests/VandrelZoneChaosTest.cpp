@@ -472,7 +472,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 
 	std::printf(
 	    "chaos seed %llu: %lld fault(s) served; %lld trade(s) traded, %lld unanswered; %lld gather(s) "
-	    "answered; %lld choice write(s) recorded, %lld replayed\n",
+	    "granted; %lld choice write(s) recorded, %lld replayed\n",
 	    static_cast<unsigned long long>(Seed), Faults, static_cast<long long>(Traded()),
 	    static_cast<long long>(GameMode->VendorRequests[0][2] + GameMode->VendorRequests[1][2]),
 	    static_cast<long long>(Granted), static_cast<long long>(GameMode->Choices[1]),
