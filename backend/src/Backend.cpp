@@ -189,6 +189,20 @@ bool FBackend::Start(std::string& Error)
 		}
 		Faults.Add(*Fault);
 	}
+	if (!Options.Chaos.empty())
+	{
+		if (!Options.bTestMode)
+		{
+			Error = "--chaos belongs to the test mode: add --test-mode";
+			return false;
+		}
+		std::optional<FChaos> Chaos = FChaos::FromSwitch(Options.Chaos, Error);
+		if (!Chaos)
+		{
+			return false;
+		}
+		Faults.SetChaos(*Chaos);
+	}
 	return WriteServiceTokens(Error);
 }
 
@@ -335,11 +349,16 @@ int FBackend::Serve()
 	}
 	if (!bStopping)
 	{
+		const std::optional<FChaos> Chaos = Faults.GetChaos();
+		const std::string ChaosNote =
+		    Chaos ? ", chaos seed " + std::to_string(Chaos->Seed) + " rate " + std::to_string(Chaos->Rate)
+		          : "";
 		std::printf(
 		    "VandrelLocalBackend ready: %s://127.0.0.1:%d (database %s, seed %llu, content version %d, "
-		    "service tokens in %s%s)\n",
+		    "service tokens in %s%s%s)\n",
 		    Options.TlsCert.empty() ? "http" : "https", Port, Options.DatabasePath.c_str(), Options.Seed,
-		    Content.GetVersion(), Options.TokenDir.c_str(), Options.bTestMode ? ", test mode" : "");
+		    Content.GetVersion(), Options.TokenDir.c_str(), Options.bTestMode ? ", test mode" : "",
+		    ChaosNote.c_str());
 		std::fflush(stdout);
 	}
 	Listener.join();

@@ -25,6 +25,7 @@ const char* FBackendOptions::Usage()
 	       "           [--tokens DIR] [--clock 2026-09-26T08:00:00Z] [--access-seconds N] [--test-mode]\n"
 	       "           [--fault "
 	       "ROUTE=ACTION[,times=N][,apply=0][,ms=N][,seconds=N][,status=N][,retry_after=N]]\n"
+	       "           [--chaos SEED[,rate=R][,hang=S]]\n"
 	       "           [--tls-cert FILE --tls-key FILE]\n";
 }
 
@@ -53,7 +54,7 @@ std::optional<FBackendOptions> FBackendOptions::Parse(int ArgC, char** ArgV, std
 			Options.bTestMode = true;
 		}
 		else if (Word == "--db" || Word == "--seed-file" || Word == "--content" || Word == "--tokens" ||
-		         Word == "--tls-cert" || Word == "--tls-key" || Word == "--fault")
+		         Word == "--tls-cert" || Word == "--tls-key" || Word == "--fault" || Word == "--chaos")
 		{
 			if (!Value(Text))
 			{
@@ -71,6 +72,8 @@ std::optional<FBackendOptions> FBackendOptions::Parse(int ArgC, char** ArgV, std
 				Options.TlsCert = Text;
 			else if (Word == "--tls-key")
 				Options.TlsKey = Text;
+			else if (Word == "--chaos")
+				Options.Chaos = Text;
 			else
 				Options.Faults.push_back(Text);
 		}

@@ -3,7 +3,8 @@
 // The program's command line:
 //   VandrelLocalBackend --db FILE [--seed N] [--port N] [--seed-file FILE]
 //       [--content DIR] [--tokens DIR] [--clock ISO] [--access-seconds N]
-//       [--test-mode] [--fault ROUTE=ACTION[,...]]... [--tls-cert FILE --tls-key FILE]
+//       [--test-mode] [--fault ROUTE=ACTION[,...]]... [--chaos SEED[,rate=R][,hang=S]]
+//       [--tls-cert FILE --tls-key FILE]
 // It always listens on 127.0.0.1.
 
 #include <optional>
@@ -31,6 +32,8 @@ struct FBackendOptions
 	long long TicketSeconds = 120;
 	bool bTestMode = false;
 	std::vector<std::string> Faults;
+	// Random faults from the start (test mode only); empty for none.
+	std::string Chaos;
 	std::string TlsCert;
 	std::string TlsKey;
 

@@ -141,6 +141,124 @@ std::vector<FFault> FFaultTable::List() const
 	return Faults;
 }
 
+FJson FChaos::Describe() const
+{
+	return FJson{{"seed", Seed}, {"rate", Rate}, {"hang_seconds", HangSeconds}};
+}
+
+std::optional<FChaos> FChaos::FromJson(const FJson& Object, std::string& Error)
+{
+	if (!Object.is_object() || !Object.contains("seed") || !Object["seed"].is_number_unsigned())
+	{
+		Error = "chaos needs {\"seed\": N} with N a whole number of 0 or more";
+		return std::nullopt;
+	}
+	FChaos Chaos;
+	Chaos.Seed = Object["seed"].get<std::uint64_t>();
+	if (Object.contains("rate"))
+	{
+		if (!Object["rate"].is_number() || !(Object["rate"].get<double>() >= 0.0) ||
+		    !(Object["rate"].get<double>() <= 1.0))
+		{
+			Error = "chaos's rate is a number from 0 to 1";
+			return std::nullopt;
+		}
+		Chaos.Rate = Object["rate"].get<double>();
+	}
+	if (Object.contains("hang_seconds"))
+	{
+		if (!Object["hang_seconds"].is_number() || !(Object["hang_seconds"].get<double>() > 0.0))
+		{
+			Error = "chaos's hang_seconds is a number above 0";
+			return std::nullopt;
+		}
+		Chaos.HangSeconds = Object["hang_seconds"].get<double>();
+	}
+	return Chaos;
+}
+
+std::optional<FChaos> FChaos::FromSwitch(const std::string& Text, std::string& Error)
+{
+	FJson Object = FJson::object();
+	size_t Start = 0;
+	bool bFirst = true;
+	while (true)
+	{
+		const size_t Comma = Text.find(',', Start);
+		const std::string Part =
+		    Text.substr(Start, Comma == std::string::npos ? std::string::npos : Comma - Start);
+		const size_t Equals = Part.find('=');
+		const std::string Name = bFirst ? "seed" : Part.substr(0, Equals);
+		const std::string Value = bFirst                        ? Part
+		                          : Equals == std::string::npos ? std::string()
+		                                                        : Part.substr(Equals + 1);
+		char* End = nullptr;
+		if (bFirst)
+		{
+			const unsigned long long Seed = std::strtoull(Value.c_str(), &End, 10);
+			if (Value.empty() || *End != '\0' || Value[0] == '-')
+			{
+				Error = "--chaos " + Text + ": the seed comes first, a whole number";
+				return std::nullopt;
+			}
+			Object["seed"] = static_cast<std::uint64_t>(Seed);
+		}
+		else if (Name == "rate" || Name == "hang")
+		{
+			const double Number = std::strtod(Value.c_str(), &End);
+			if (Value.empty() || *End != '\0')
+			{
+				Error = "--chaos " + Text + ": " + Name + " is a number";
+				return std::nullopt;
+			}
+			Object[Name == "rate" ? "rate" : "hang_seconds"] = Number;
+		}
+		else
+		{
+			Error = "--chaos " + Text + ": it takes rate= and hang=, not " + Name;
+			return std::nullopt;
+		}
+		bFirst = false;
+		if (Comma == std::string::npos)
+		{
+			break;
+		}
+		Start = Comma + 1;
+	}
+	std::optional<FChaos> Chaos = FromJson(Object, Error);
+	if (!Chaos)
+	{
+		Error = "--chaos " + Text + ": " + Error;
+	}
+	return Chaos;
+}
+
+void FFaultTable::SetChaos(const FChaos& NewChaos)
+{
+	std::lock_guard Lock(Mutex);
+	Chaos = NewChaos;
+	ChaosStream.seed(NewChaos.Seed);
+	ChaosServed = 0;
+}
+
+void FFaultTable::ClearChaos()
+{
+	std::lock_guard Lock(Mutex);
+	Chaos.reset();
+}
+
+std::optional<FChaos> FFaultTable::GetChaos() const
+{
+	std::lock_guard Lock(Mutex);
+	return Chaos;
+}
+
+long long FFaultTable::GetChaosServed() const
+{
+	std::lock_guard Lock(Mutex);
+	return ChaosServed;
+}
+
 std::optional<FFault> FFaultTable::Take(const std::string& Route)
 {
 	std::lock_guard Lock(Mutex);
@@ -161,7 +279,45 @@ std::optional<FFault> FFaultTable::Take(const std::string& Route)
 		}
 		return Taken;
 	}
-	return std::nullopt;
+	if (!Chaos || Route.rfind("test.", 0) == 0)
+	{
+		return std::nullopt;
+	}
+	// Each request draws the same three numbers, so a run is replayed by its seed.
+	const double Draw = std::uniform_real_distribution<double>(0.0, 1.0)(ChaosStream);
+	const int Kind = static_cast<int>(ChaosStream() % 6);
+	const int Variant = static_cast<int>(ChaosStream() % 4);
+	if (!(Draw < Chaos->Rate))
+	{
+		return std::nullopt;
+	}
+	FFault Drawn;
+	Drawn.Route = Route;
+	Drawn.bApply = Variant % 2 == 1;
+	switch (Kind)
+	{
+	case 0:
+		Drawn.Action = EFaultAction::Drop;
+		Drawn.bApply = false;
+		break;
+	case 1:
+		Drawn.Action = EFaultAction::Drop;
+		Drawn.bApply = true;
+		break;
+	case 2:
+		Drawn.Action = EFaultAction::Hang;
+		Drawn.Seconds = Chaos->HangSeconds;
+		break;
+	case 3:
+		Drawn.Action = EFaultAction::Cut;
+		break;
+	default:
+		Drawn.Action = EFaultAction::Fail;
+		Drawn.Status = 500 + (Variant == 0 ? 0 : Variant + 1);
+		break;
+	}
+	++ChaosServed;
+	return Drawn;
 }
 
 bool FFaultTable::Wait(double Seconds)

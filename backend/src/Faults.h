@@ -13,6 +13,17 @@
 // For hang, drop and cut, bApply tells whether the request is carried out (and
 // committed) before its answer is lost: a "dropped answer" of a write that did
 // happen. A fault serves Times requests (0: every request until cleared).
+//
+// Chaos is the same faults at random, from a seeded stream of its own (the
+// program's --seed stream is left alone, so what a run records does not move
+// with it): while it is on, every request of a route that is not a test route
+// and has no fault set meets one with probability Rate: a drop before or after
+// the request is carried out, a hang of HangSeconds (carried out or not), a cut
+// answer (carried out or not), or a 500, 502, 503 or 504 that carries nothing
+// out. The same seed and the same order of requests meet the same faults.
+
+#include <cstdint>
+#include <random>
 
 #include "Json.h"
 
@@ -52,13 +63,33 @@ struct FFault
 	static std::optional<FFault> FromSwitch(const std::string& Text, std::string& Error);
 };
 
+struct FChaos
+{
+	std::uint64_t Seed = 0;
+	double Rate = 0.25;
+	double HangSeconds = 3.0;
+
+	FJson Describe() const;
+	// {"seed","rate"?,"hang_seconds"?}; rate within 0..1, hang_seconds above 0.
+	static std::optional<FChaos> FromJson(const FJson& Object, std::string& Error);
+	// "SEED[,rate=R][,hang=S]"
+	static std::optional<FChaos> FromSwitch(const std::string& Text, std::string& Error);
+};
+
 class FFaultTable
 {
 public:
+	// Chaos on (replacing any earlier) and off; the faults it has served so far.
+	void SetChaos(const FChaos& Chaos);
+	void ClearChaos();
+	std::optional<FChaos> GetChaos() const;
+	long long GetChaosServed() const;
+
 	int Add(FFault Fault);
 	void Clear();
 	std::vector<FFault> List() const;
-	// The first fault set on the route, used once.
+	// The first fault set on the route, used once; else, under chaos, maybe one
+	// drawn for it (never for a test route).
 	std::optional<FFault> Take(const std::string& Route);
 
 	// Waits Seconds (0: until Stop), or less when the program stops. False when stopping.
@@ -71,5 +102,8 @@ private:
 	bool bStopping = false;
 	int NextId = 1;
 	std::vector<FFault> Faults;
+	std::optional<FChaos> Chaos;
+	std::mt19937_64 ChaosStream;
+	long long ChaosServed = 0;
 };
 } // namespace VandrelBackend

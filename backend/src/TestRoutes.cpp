@@ -65,6 +65,38 @@ FAnswer ClearFaults(FCall& Call)
 	return FAnswer::NoContent();
 }
 
+FJson ChaosJson(const FFaultTable& Faults)
+{
+	const std::optional<FChaos> Chaos = Faults.GetChaos();
+	FJson Object = Chaos ? Chaos->Describe() : FJson::object();
+	Object["on"] = Chaos.has_value();
+	Object["served"] = Faults.GetChaosServed();
+	return Object;
+}
+
+FAnswer ReadChaos(FCall& Call)
+{
+	return FAnswer::Json(200, ChaosJson(Call.Backend.GetFaults()));
+}
+
+FAnswer SetChaos(FCall& Call)
+{
+	std::string Error;
+	const std::optional<FChaos> Chaos = FChaos::FromJson(Call.Body, Error);
+	if (!Chaos)
+	{
+		return FAnswer::Sentence(422, Error);
+	}
+	Call.Backend.GetFaults().SetChaos(*Chaos);
+	return FAnswer::Json(200, ChaosJson(Call.Backend.GetFaults()));
+}
+
+FAnswer ClearChaos(FCall& Call)
+{
+	Call.Backend.GetFaults().ClearChaos();
+	return FAnswer::Json(200, ChaosJson(Call.Backend.GetFaults()));
+}
+
 const char* AccessWord(EAccess Access)
 {
 	switch (Access)
@@ -167,6 +199,12 @@ void AddTestRoutes(FRouteTable& Table)
 	           SetFault});
 	Table.Add({"test.faults_clear", "test", "DELETE", "/faults", EAccess::TestMode, false,
 	           EReplayMark::Header, ClearFaults});
+	Table.Add(
+	    {"test.chaos", "test", "GET", "/chaos", EAccess::TestMode, false, EReplayMark::Header, ReadChaos});
+	Table.Add({"test.chaos_set", "test", "POST", "/chaos", EAccess::TestMode, false, EReplayMark::Header,
+	           SetChaos});
+	Table.Add({"test.chaos_clear", "test", "DELETE", "/chaos", EAccess::TestMode, false, EReplayMark::Header,
+	           ClearChaos});
 	Table.Add(
 	    {"test.routes", "test", "GET", "/routes", EAccess::TestMode, false, EReplayMark::Header, ListRoutes});
 	Table.Add({"test.counts", "test", "GET", "/records", EAccess::TestMode, false, EReplayMark::Header,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace VandrelBackendTests
 {
 namespace
@@ -17,12 +19,31 @@ long long Mutations(const FBackendProcess& Backend)
 	return Backend.Get("/test/records").Json.value("mutations", -1LL);
 }
 
-FReply Gather(const FBackendProcess& Backend, std::chrono::milliseconds Timeout = std::chrono::seconds(30))
+FReply Gather(const FBackendProcess& Backend, std::chrono::milliseconds Timeout = std::chrono::seconds(30),
+              const std::string& Key = NewKey())
 {
 	return Backend.Call(
 	    "POST", "/api/character/characters/" + Ysolde + "/gather", Reed.dump(),
-	    {{"Authorization", "Bearer " + Backend.ServiceToken("character")}, {"Idempotency-Key", NewKey()}},
+	    {{"Authorization", "Bearer " + Backend.ServiceToken("character")}, {"Idempotency-Key", Key}},
 	    Timeout);
+}
+
+// Gathers under Keys as a zone sends them under chaos: a request without an
+// answer is sent once more under its key. What each came to, in order: the
+// status, or 0 for no answer twice.
+std::vector<int> GatherUnderChaos(const FBackendProcess& Backend, const std::vector<std::string>& Keys)
+{
+	std::vector<int> Seen;
+	for (const std::string& Key : Keys)
+	{
+		FReply Reply = Gather(Backend, std::chrono::milliseconds(400), Key);
+		if (!Reply.bAnswered)
+		{
+			Reply = Gather(Backend, std::chrono::milliseconds(400), Key);
+		}
+		Seen.push_back(Reply.bAnswered ? Reply.Status : 0);
+	}
+	return Seen;
 }
 } // namespace
 
@@ -121,6 +142,57 @@ TEST(Faults, ASwitchSetsAFaultFromTheStart)
 	}
 	EXPECT_EQ(Backend.Get("/api/content/content/bundle").Status, 200) << "only the named route";
 	EXPECT_EQ(Backend.Stop(), 0);
+}
+
+TEST(Faults, ChaosFromASeedMeetsTheSameFaultsAndNoKeyedWriteLandsTwice)
+{
+	std::vector<std::string> Keys;
+	for (int Index = 0; Index < 30; ++Index)
+	{
+		Keys.push_back(NewKey());
+	}
+	std::vector<int> Runs[2];
+	for (std::vector<int>& Run : Runs)
+	{
+		FScratch Scratch;
+		FBackendProcess Backend(Scratch.Path(), {"--chaos", "11,rate=0.5,hang=0.6"});
+		ASSERT_TRUE(Backend.Start()) << Backend.Output();
+		EXPECT_NE(Backend.Output().find(", test mode, chaos seed 11 rate 0.5"), std::string::npos)
+		    << Backend.Output();
+		const long long Before = Mutations(Backend);
+		Run = GatherUnderChaos(Backend, Keys);
+		const FReply Chaos = Backend.Get("/test/chaos");
+		EXPECT_TRUE(Chaos.Json.value("on", false));
+		EXPECT_GT(Chaos.Json.value("served", 0LL), 0) << "test routes meet no chaos, the gathers did";
+		EXPECT_EQ(Backend.Call("DELETE", "/test/chaos").Json.value("on", true), false);
+		// Every key asked again once the faults stop: each write landed once,
+		// by the first answer or by this one.
+		for (const std::string& Key : Keys)
+		{
+			const FReply Again = Gather(Backend, std::chrono::seconds(30), Key);
+			EXPECT_EQ(Again.Status, 201) << Again.Body;
+		}
+		EXPECT_EQ(Mutations(Backend) - Before, static_cast<long long>(Keys.size()));
+		EXPECT_EQ(Backend.Stop(), 0);
+	}
+	EXPECT_EQ(Runs[0], Runs[1]) << "the same seed, the same faults";
+	EXPECT_NE(std::count(Runs[0].begin(), Runs[0].end(), 201), static_cast<long>(Keys.size()))
+	    << "some requests met a fault";
+
+	FScratch Scratch;
+	FBackendProcess Backend(Scratch.Path());
+	ASSERT_TRUE(Backend.Start()) << Backend.Output();
+	EXPECT_EQ(Backend.Post("/test/chaos", FJson{{"rate", 0.5}}).Status, 422) << "a seed is needed";
+	EXPECT_EQ(Backend.Post("/test/chaos", FJson{{"seed", 3}, {"rate", 2}}).Status, 422);
+	EXPECT_EQ(Backend.Post("/test/chaos", FJson{{"seed", 3}, {"rate", 1}}).Status, 200);
+	EXPECT_EQ(Backend.Get("/test/chaos").Status, 200) << "test routes are never faulted";
+	EXPECT_EQ(Backend.Stop(), 0);
+
+	FScratch Plain;
+	FBackendProcess Outside(Plain.Path(), {"--chaos", "3"}, false);
+	EXPECT_FALSE(Outside.Start());
+	EXPECT_NE(Outside.Output().find("--chaos belongs to the test mode"), std::string::npos)
+	    << Outside.Output();
 }
 
 TEST(Faults, TheTestRoutesExistOnlyInTestMode)

@@ -658,11 +658,11 @@ TEST_F(VandrelZoneEncounters, AKillPaysEachHitterOnceUnderTheFightsKeyAndReadsTh
 	          1);
 	EXPECT_EQ(GameMode->CreatureLevelBands.Find(Creature), nullptr) << "the band goes at the death";
 	ASSERT_NE(GameMode->GetQuestZone(), nullptr);
-	EXPECT_EQ(GameMode->GetQuestZone()->NumBookedKills(), 1);
-	const auto* Booked = GameMode->GetQuestZone()->FindBookedKill(Utf(Id).ToUpper());
-	ASSERT_NE(Booked, nullptr) << "booked under its encounter, case aside";
-	EXPECT_EQ(Booked->CreatureId, FName(TEXT("sumphjort")));
-	EXPECT_EQ(Booked->CharacterIds, (TArray<FString>{TEXT("c-hitter"), TEXT("c-killer")}));
+	// Booked at the kill, and taken off the books by the resolution's answer:
+	// each hitter here is judged once, and no quest of theirs names the deer.
+	ASSERT_TRUE(FramesUntil([&] { return GameMode->GetQuestZone()->NumBookedKills() == 0; }));
+	EXPECT_EQ(GameMode->GetQuestZone()->GetRefreshCount(TEXT("kill:skipped")), 2);
+	EXPECT_EQ(GameMode->GetQuestZone()->GetRefreshCount(TEXT("kill:refreshed")), 0);
 }
 
 TEST_F(VandrelZoneEncounters, AnAwardIsAnsweredOnceRetriedUnderOneKeyWhenUnansweredAndNeverAskedAgain)

@@ -54,6 +54,12 @@ protected:
 		// The server call as the network layer delivers it: validated, then run here.
 		Player.Controller->ServerRequestGather(Node);
 	}
+	// The quest-progress filter's decisions on bag moves so far.
+	int64 BagDecisions() const
+	{
+		const FVandrelQuestZone* Keeper = GameMode->GetQuestZone();
+		return Keeper->GetRefreshCount(TEXT("bag:refreshed")) + Keeper->GetRefreshCount(TEXT("bag:skipped"));
+	}
 	int32 Granted = 0;
 };
 
@@ -74,7 +80,7 @@ TEST_F(VandrelZoneGather, ASeatedPlayerInReachGathersTheReedsAndTheNodeGrowsBack
 	ASSERT_NE(Player.Pawn, nullptr);
 	ASSERT_TRUE(FramesUntil([&] { return StateOf(Player.Controller)->GetBag().Version == 1; }));
 	ASSERT_NE(GameMode->GetQuestZone(), nullptr);
-	EXPECT_EQ(GameMode->GetQuestZone()->NumBagMovesHeard(), 0) << "the first bag after the join is no move";
+	EXPECT_EQ(BagDecisions(), 0) << "the first bag after the join is no move";
 
 	Press(Player, Reeds);
 	ASSERT_TRUE(UntilAnswers(Player, 1));
@@ -96,7 +102,7 @@ TEST_F(VandrelZoneGather, ASeatedPlayerInReachGathersTheReedsAndTheNodeGrowsBack
 	ASSERT_TRUE(FramesUntil([&] { return StateOf(Player.Controller)->GetBag().Version == 2; }));
 	EXPECT_EQ(BagReads(), 2u);
 	EXPECT_EQ(StateOf(Player.Controller)->GetBag().Stacks[0].Quantity, 6);
-	EXPECT_EQ(GameMode->GetQuestZone()->NumBagMovesHeard(), 1);
+	EXPECT_EQ(BagDecisions(), 1);
 
 	// Spent until the respawn row's seconds of world time have passed.
 	Press(Player, Reeds);

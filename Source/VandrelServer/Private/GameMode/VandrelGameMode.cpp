@@ -18,6 +18,7 @@
 #include "VandrelBeacon.h"
 #include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
+#include "VandrelEncounterClient.h"
 #include "VandrelGameState.h"
 #include "VandrelGatherZone.h"
 #include "VandrelHunters.h"
@@ -372,8 +373,31 @@ void AVandrelGameMode::MakeQuestZone()
 		World->GetTimerManager().SetTimer(ExploreTimer, this, &AVandrelGameMode::TickExplore, 0.5f, true,
 		                                  0.5f);
 	}
-	// Kill credit follows the encounter client's resolutions once that client
-	// reports them; the subscription is the quest keeper's to make.
+	// Kill credit follows the encounter client's resolution answers; the
+	// binding holds both ends weakly, so an answer after either is gone does
+	// nothing.
+	if (UVandrelEncounterClient* Encounters = GetEncounterClient())
+	{
+		Encounters->OnResolutionAnswered.BindLambda(
+		    [WeakThis = TWeakObjectPtr<AVandrelGameMode>(this),
+		     WeakKeeper = TWeakPtr<FVandrelQuestZone>(QuestZoneKeeper)](const FString& EncounterId,
+		                                                                EVandrelWriteVerdict Verdict)
+		    {
+			    const TSharedPtr<FVandrelQuestZone> Keeper = WeakKeeper.Pin();
+			    if (WeakThis.Get() != nullptr && Keeper)
+			    {
+				    Keeper->CreditKill(EncounterId, Verdict);
+			    }
+		    });
+	}
+}
+
+void AVandrelGameMode::WriteQuestZoneMetrics(FString& Page, const FString& Region)
+{
+	if (QuestZoneKeeper)
+	{
+		QuestZoneKeeper->WriteMetrics(Page, Region);
+	}
 }
 
 void AVandrelGameMode::TickRespawn()

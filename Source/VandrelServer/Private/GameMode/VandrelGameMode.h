@@ -48,6 +48,8 @@
 #include "VandrelChatRecords.h"
 #include "VandrelChatRefusalDetails.h"
 #include "VandrelChoiceHost.h"
+#include "VandrelChoicePostAnswer.h"
+#include "VandrelChoiceRecords.h"
 #include "VandrelCombatHost.h"
 #include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
@@ -58,6 +60,7 @@
 #include "VandrelLogoutHost.h"
 #include "VandrelLootHost.h"
 #include "VandrelNeighbours.h"
+#include "VandrelNpcDefinition.h"
 #include "VandrelPendingAdmission.h"
 #include "VandrelPendingSettlement.h"
 #include "VandrelPositionSave.h"
@@ -66,6 +69,7 @@
 #include "VandrelSheetRead.h"
 #include "VandrelSocialAnswers.h"
 #include "VandrelStartChoice.h"
+#include "VandrelTalkAnswer.h"
 #include "VandrelTalkHost.h"
 #include "VandrelTargetFacts.h"
 #include "VandrelTelemetrySessions.h"
@@ -550,6 +554,49 @@ public:
 	bool bSaidNoLandArea = false;
 	int64 Choices[4] = {}; // offered, recorded, replayed, not_sent
 	TMap<FName, int64> ChoiceRefusals;
+
+	// ---- Choices (Talk/VandrelGameModeChoice.cpp): a person's question on the
+	// talk card and the press of an option, written under VandrelChoice::ActKey.
+	// What a choice write carries to its answer, and what the journal re-read
+	// after a choice_already_made answer carries.
+	struct FChoiceWrite
+	{
+		FVandrelPlayerKey Controller;
+		FVandrelNpcDefinition Person;
+		FName ChoiceId;
+		FName OptionId;
+		int32 Attempt = 0;
+		FString CharacterId;
+		FString Key;
+	};
+	// After a talk's journal answer: the player's records become the answer's,
+	// and the person's first unrecorded choice goes on the card.
+	void ReadJournalChoices(APlayerController* Controller, FVandrelTalkAnswer& Card,
+	                        const FVandrelNpcDefinition& Person, const FVandrelChoiceRecords& Records,
+	                        const UVandrelContentClient* Content);
+	void HandleChoiceAnswered(const FChoiceWrite& Write, const FVandrelChoicePostAnswer& Answer);
+	void HandleChoiceJournalReread(const FChoiceWrite& Write, const FString& ServiceSentence,
+	                               FName DetailOptionId, const FVandrelJournalRead& Read);
+	// The talk card that answers a choice (Chosen or AlreadyChosen).
+	void AnswerChoiceCard(APlayerController* Controller, const FVandrelNpcDefinition& Person, int32 Attempt,
+	                      FName ChoiceId, FName OptionId, EVandrelChoiceOutcome Outcome);
+	// A person's talk card for a player; false without a content client.
+	bool ComposeCardForChoice(FVandrelTalkAnswer& Card, const FVandrelNpcDefinition& Person, int32 Attempt,
+	                          int32 Level, const FVandrelJournalSnapshot& Journal,
+	                          const UVandrelContentClient* Content);
+	void RefuseChoice(APlayerController* Controller, FName NpcId, int32 Attempt, FName Word,
+	                  const FString& Sentence);
+	// A word of the nine known ones counts as itself; any other as
+	// unknown_to_this_build, with a warning.
+	void CountChoiceRefusal(FName Word);
+	const FVandrelChoiceRecords* FindChoiceRecords(APlayerController* Controller) const
+	{
+		return ChoiceRecords.Find(FVandrelPlayerKey(Controller));
+	}
+	TVandrelPlayerMap<FVandrelChoiceRecords> ChoiceRecords;
+	bool bSaidNoChoicesKey = false;
+	// The quest-zone keeper's families, when it exists.
+	void WriteQuestZoneMetrics(FString& Page, const FString& Region);
 
 	// ---- Gathering (Gather/), equipment (Equip/) and the settlement queue
 	// (Settlements/).

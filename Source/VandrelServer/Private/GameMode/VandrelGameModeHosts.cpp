@@ -15,7 +15,6 @@
 
 namespace
 {
-const FName NoTalkHost(TEXT("no_talk_host"));
 const FName NoLootHost(TEXT("no_loot_host"));
 
 AVandrelPlayerController* GameController(APlayerController* Requester)
@@ -39,15 +38,5 @@ void AVandrelGameMode::RequestLoot(APlayerController* Requester, EVandrelLootAct
 	{
 		Controller->ClientLootAnswered(FVandrelLootAnswer::Refusal(
 		    Act, Corpse, 0, RollId, NoLootHost, TEXT("nothing in this world can be looted yet")));
-	}
-}
-
-void AVandrelGameMode::RequestChoice(APlayerController* Requester, FName NpcId, FName, FName)
-{
-	NoteStep(TEXT("RequestChoice"));
-	if (AVandrelPlayerController* Controller = GameController(Requester))
-	{
-		Controller->ClientTalkAnswered(
-		    VandrelTalk::MakeRefusal(NpcId, 0, NoTalkHost, TEXT("nobody in this zone talks yet")));
 	}
 }

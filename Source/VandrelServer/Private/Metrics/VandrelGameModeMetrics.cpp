@@ -439,8 +439,8 @@ FString AVandrelGameMode::BuildMetricsPage()
 		RespawnKeeper->WriteMetrics(Page, Region);
 	}
 	WriteChoiceMetrics(Page, Region);
+	WriteQuestZoneMetrics(Page, Region);
 	WriteGatherMetrics(Page, Region);
-	// The quest-zone keeper's families come with its writer.
 	return Page;
 }
 

@@ -286,6 +286,7 @@ void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakCo
 	                                                : TEXT(""),
 	    Answer.Offer != EVandrelTalkOffer::None ? *Answer.QuestId.ToString() : TEXT(""),
 	    Answer.Farewell.IsEmpty() ? TEXT(", no farewell") : TEXT(", a farewell for the close"));
+	ReadJournalChoices(Controller, Answer, Person, Read.Choices, Content);
 	Controller->ClientTalkAnswered(Answer);
 }
 
