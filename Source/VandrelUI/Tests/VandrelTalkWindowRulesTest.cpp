@@ -6,6 +6,7 @@
 
 #include "VandrelQuestFrame.h"
 #include "VandrelRefusalWords.h"
+#include "VandrelTalkFarewell.h"
 #include "VandrelTalkFrameRows.h"
 #include "VandrelTalkPreview.h"
 #include "VandrelTalkWords.h"
@@ -660,6 +661,8 @@ TEST(VandrelTalkWindowRules, TheChoiceAndFarewellComposersReadTheBundlesRowsOrSa
 	            {TEXT("farewell"), TEXT("Mind the north flats after dark.")}}));
 	People.Add(FName(TEXT("npc_smith")),
 	           Person(TEXT("npc_smith"), TEXT("The Smith"), {{TEXT("greeting"), TEXT("Hot iron.")}}));
+	People.Add(FName(TEXT("npc_ferry")),
+	           Person(TEXT("npc_ferry"), TEXT("The Ferryman"), {{TEXT("farewell"), TEXT("  Go well. ")}}));
 	FVandrelChoiceDefinition Choice;
 	Choice.Id = FName(TEXT("choice_fixture"));
 	Choice.NpcId = FName(TEXT("npc_fixture"));
@@ -742,6 +745,7 @@ TEST(VandrelTalkWindowRules, TheChoiceAndFarewellComposersReadTheBundlesRowsOrSa
 	    {TEXT("npc_harbourmaster"), true, "The tide brings us what it likes. This morning it brought you.",
 	     "Mind the north flats after dark.", ""},
 	    {TEXT("npc_smith"), true, "Hot iron.", "", ""},
+	    {TEXT("npc_ferry"), true, "The Ferryman", "  Go well. ", ""},
 	    {TEXT("npc_cook"), false, "", "", "This bundle carries no person npc_cook, so nobody says goodbye."},
 	};
 	for (const FFarewell& Case : Farewells)
@@ -757,4 +761,9 @@ TEST(VandrelTalkWindowRules, TheChoiceAndFarewellComposersReadTheBundlesRowsOrSa
 			EXPECT_EQ(Answer.LineKey, FName(TEXT("greeting")));
 		}
 	}
+	ASSERT_TRUE(VandrelTalkPreview::FarewellAnswer(People, FName(TEXT("npc_harbourmaster")), Answer, Reason));
+	EXPECT_EQ(Str(VandrelTalk::FarewellText(Answer, true, false)),
+	          "Halla Tideward: Mind the north flats after dark.");
+	ASSERT_TRUE(VandrelTalkPreview::FarewellAnswer(People, FName(TEXT("npc_smith")), Answer, Reason));
+	EXPECT_TRUE(VandrelTalk::FarewellText(Answer, true, false).IsEmpty());
 }
