@@ -53,6 +53,12 @@ FVandrelRefusalWording Vendor(FName Reason, const FString& Detail);
 // The two tables, built on first use: 22 loot words and 23 vendor words.
 const TMap<FName, FVandrelRefusalWording>& LootWords();
 const TMap<FName, FVandrelRefusalWording>& VendorWords();
+// A refused talk or quest act: the zone's eleven talk words and two of the
+// services' have their own sentence, whatever the detail says; any other word
+// is its detail as a sentence, else "They cannot help you with that.".
+FVandrelRefusalWording Talk(FName Reason, const FString& Detail);
+// The talk table, built on first use: 13 words.
+const TMap<FName, FVandrelRefusalWording>& TalkWords();
 // The seven words of the shared target judgement; false for any other word.
 bool TargetWords(FName Reason, FVandrelRefusalWording& OutWording);
 // Detail trimmed, its first a-z letter capitalised and a full stop added when
