@@ -18,6 +18,7 @@
 #include "VandrelEquipHost.h"
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherHost.h"
+#include "VandrelLootHost.h"
 #include "VandrelTestDriver.h"
 
 #include <filesystem>
@@ -34,7 +35,8 @@ class UVandrelHudWidget;
 class AVandrelHudTestMode : public AGameModeBase,
                             public IVandrelChatHost,
                             public IVandrelGatherHost,
-                            public IVandrelEquipHost
+                            public IVandrelEquipHost,
+                            public IVandrelLootHost
 {
 	DECLARE_VANDREL_CLASS(AVandrelHudTestMode, AGameModeBase)
 
@@ -50,7 +52,12 @@ public:
 
 	std::vector<std::string> ChatRequests;
 	std::vector<std::string> GatherRequests;
+	// Recorded as "open <body>" or "take <roll> <body>"; answered only by the test.
+	void RequestLoot(APlayerController* Requester, EVandrelLootAct Act, AVandrelCreature* Corpse,
+	                 int64 RollId) override;
+
 	std::vector<std::string> WearRequests;
+	std::vector<std::string> LootRequests;
 	FVandrelGatherAnswer GatherAnswer;
 };
 
