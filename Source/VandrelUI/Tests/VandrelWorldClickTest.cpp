@@ -2,6 +2,7 @@
 // viewport of a standalone game whose camera is the pawn's own, on a wolf,
 // a person, a body, a reed bed and another player placed before it.
 
+#include "VandrelWorldClick.h"
 #include "Components/BoxComponent.h"
 #include "Components/WidgetComponent.h"
 #include "Engine/Engine.h"
@@ -26,7 +27,6 @@
 #include "VandrelNpc.h"
 #include "VandrelNpcDefinition.h"
 #include "VandrelPlayerController.h"
-#include "VandrelWorldClick.h"
 #include "Widgets/SViewport.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +131,8 @@ TEST(VandrelWorldClickRules, EachKindHasItsLeftOutcomeRightActAndSelection)
 	}
 }
 
-FVandrelWorldClickCandidate Rect(EKind Kind, double Left, double Top, double Right, double Bottom, double Distance)
+FVandrelWorldClickCandidate Rect(EKind Kind, double Left, double Top, double Right, double Bottom,
+                                 double Distance)
 {
 	FVandrelWorldClickCandidate Candidate;
 	Candidate.Kind = Kind;
@@ -151,8 +152,8 @@ TEST(VandrelWorldClickRules, ThePickIsTheNearestUnderThePointThatNoWallHides)
 	const TArray<FVandrelWorldClickCandidate> Twins = {Rect(EKind::Person, 0, 0, 100, 100, 500),
 	                                                   Rect(EKind::LivingCreature, 0, 0, 100, 100, 500)};
 	const TArray<FVandrelWorldClickCandidate> Screen = {Rect(EKind::Nothing, 0, 0, 1920, 1080, 1)};
-	const TArray<FVandrelWorldClickCandidate> ScreenAndWolf = {Rect(EKind::Nothing, 0, 0, 1920, 1080, 1),
-	                                                           Rect(EKind::LivingCreature, 50, 50, 60, 60, 700)};
+	const TArray<FVandrelWorldClickCandidate> ScreenAndWolf = {
+	    Rect(EKind::Nothing, 0, 0, 1920, 1080, 1), Rect(EKind::LivingCreature, 50, 50, 60, 60, 700)};
 	struct FCase
 	{
 		const char* What;
@@ -226,8 +227,8 @@ struct FClickGame
 
 	// A press of Button at At held for Frames frames, the pointer moving by
 	// Drift (pixels) on the way, with Shift down when asked.
-	void Press(const FKey& Button, const FVector2D& At, int32 Frames = 3, FVector2D Drift = FVector2D::ZeroVector,
-	           bool bShift = false)
+	void Press(const FKey& Button, const FVector2D& At, int32 Frames = 3,
+	           FVector2D Drift = FVector2D::ZeroVector, bool bShift = false)
 	{
 		if (bShift)
 		{
@@ -289,7 +290,8 @@ AVandrelCreature* SpawnWolf(UWorld* World, const FVector& Location, bool bDead =
 	FActorSpawnParameters Parameters;
 	Parameters.bDeferConstruction = true;
 	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-	AVandrelCreature* Creature = World->SpawnActor<AVandrelCreature>(Location, FRotator::ZeroRotator, Parameters);
+	AVandrelCreature* Creature =
+	    World->SpawnActor<AVandrelCreature>(Location, FRotator::ZeroRotator, Parameters);
 	Creature->InitialiseFromDefinition(WolfRow(), 7);
 	if (bDead)
 	{
@@ -373,8 +375,8 @@ TEST(VandrelWorldClick, ShortLeftClicksSelectClearOrKeepAndDragsHoldsAndTheInter
 	Controller->bClickOnNothingClears = true;
 	Play.Press(EKeys::LeftMouseButton, OnWolf());
 	EXPECT_EQ(Controller->GetSelectedPawn(), Wolf) << Play.Dump();
-	EXPECT_EQ(Play.Lines("Log: world click: left at (960, 540) px on a living creature (" + Str(Wolf->GetName()) +
-	                     ") of 3 candidate(s) -> select"),
+	EXPECT_EQ(Play.Lines("Log: world click: left at (960, 540) px on a living creature (" +
+	                     Str(Wolf->GetName()) + ") of 3 candidate(s) -> select"),
 	          1)
 	    << Play.Dump();
 
@@ -389,8 +391,8 @@ TEST(VandrelWorldClick, ShortLeftClicksSelectClearOrKeepAndDragsHoldsAndTheInter
 	Play.Press(EKeys::LeftMouseButton, OnReeds);
 	EXPECT_EQ(Controller->GetSelectedPawn(), Wolf);
 	EXPECT_EQ(Play.Lines("Log: world click: left at (" + std::to_string(std::lround(OnReeds.X)) + ", " +
-	                     std::to_string(std::lround(OnReeds.Y)) + ") px on a reed bed (" + Str(Reeds->GetName()) +
-	                     ") of 3 candidate(s) -> keep"),
+	                     std::to_string(std::lround(OnReeds.Y)) + ") px on a reed bed (" +
+	                     Str(Reeds->GetName()) + ") of 3 candidate(s) -> keep"),
 	          1)
 	    << Play.Dump();
 
@@ -409,13 +411,15 @@ TEST(VandrelWorldClick, ShortLeftClicksSelectClearOrKeepAndDragsHoldsAndTheInter
 	Controller->ClearSelection();
 	Play.Press(EKeys::LeftMouseButton, OnWolf(), 3, FVector2D(5.0, 0.0));
 	EXPECT_EQ(Controller->GetSelectedPawn(), nullptr);
-	EXPECT_EQ(Play.Lines("Verbose: world click: a left press moved 5.0 px (threshold 5.0); a drag selects nothing"),
-	          1)
+	EXPECT_EQ(
+	    Play.Lines("Verbose: world click: a left press moved 5.0 px (threshold 5.0); a drag selects nothing"),
+	    1)
 	    << Play.Dump();
 	Play.Press(EKeys::LeftMouseButton, OnWolf(), 31);
 	EXPECT_EQ(Controller->GetSelectedPawn(), nullptr);
-	EXPECT_EQ(Play.Lines("Verbose: world click: a left press moved 0.0 px (threshold 5.0); a drag selects nothing"),
-	          1)
+	EXPECT_EQ(
+	    Play.Lines("Verbose: world click: a left press moved 0.0 px (threshold 5.0); a drag selects nothing"),
+	    1)
 	    << Play.Dump();
 
 	// A press begun over the interface belongs to it.
@@ -471,7 +475,8 @@ TEST(VandrelWorldClick, RightClicksTalkLootSwingOrOnlySelectAndNothingOutsideThe
 	Play.Press(EKeys::RightMouseButton, Play.Screen(Halla->GetActorLocation()));
 	EXPECT_EQ(Controller->GetSelectedPawn(), Other);
 	EXPECT_EQ(Play.AnyLines("asked to talk to"), 1);
-	EXPECT_EQ(Play.Lines("Verbose: world click: a click while the world does not have the input; nothing sent"), 1);
+	EXPECT_EQ(
+	    Play.Lines("Verbose: world click: a click while the world does not have the input; nothing sent"), 1);
 
 	// A right press that turned the camera sends nothing.
 	Controller->EnterCursorMode();
@@ -488,8 +493,9 @@ TEST(VandrelWorldClick, ASwingGoesOnlyToTheCreatureTheClickSelected)
 	Play.Game.Frame();
 	AVandrelPlayerController* Controller = Play.Game.Controller;
 	Controller->SelectPawn(Old, EVandrelSelectSource::Click);
-	const FVector2D OnPlate = Play.Screen(
-	    Play.Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>()->Plates.FindRef(Wolf)->GetComponentLocation());
+	const FVector2D OnPlate = Play.Screen(Play.Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>()
+	                                          ->Plates.FindRef(Wolf)
+	                                          ->GetComponentLocation());
 
 	// Going away: the controller refuses it, but its plate still stands.
 	Wolf->MarkBeingDestroyed();
@@ -531,8 +537,8 @@ TEST(VandrelWorldClick, AShiftClickOnABodyTakesEverythingOnceWhenItsOpenIsAnswer
 	    << Play.Dump();
 	ASSERT_EQ(Play.Click->GetArm().Corpse.Get(), Body);
 	Open(Other);
-	FVandrelLootAnswer Take = FVandrelLootAnswer::Refusal(EVandrelLootAct::Take, Body, 2, 7, FName(TEXT("bag_full")),
-	                                                      FString());
+	FVandrelLootAnswer Take =
+	    FVandrelLootAnswer::Refusal(EVandrelLootAct::Take, Body, 2, 7, FName(TEXT("bag_full")), FString());
 	Controller->ClientLootAnswered(Take);
 	Play.Game.Frame();
 	EXPECT_EQ(Play.Click->GetArm().Corpse.Get(), Body);
@@ -542,7 +548,9 @@ TEST(VandrelWorldClick, AShiftClickOnABodyTakesEverythingOnceWhenItsOpenIsAnswer
 	EXPECT_EQ(Window->Answers, std::vector<bool>({false, true}));
 	EXPECT_FALSE(UVandrelWorldClick::ConsumeTakeEverything(Controller, Body));
 	Play.Game.Frame();
-	EXPECT_EQ(Play.Lines("Log: world click: the open's answer is in; the Shift click's take-everything is spent"), 0);
+	EXPECT_EQ(
+	    Play.Lines("Log: world click: the open's answer is in; the Shift click's take-everything is spent"),
+	    0);
 
 	// A plain click in between disarms, with its line.
 	Play.Press(EKeys::RightMouseButton, OnBody, 3, FVector2D::ZeroVector, true);
@@ -568,7 +576,9 @@ TEST(VandrelWorldClick, AShiftClickOnABodyTakesEverythingOnceWhenItsOpenIsAnswer
 	EXPECT_TRUE(Play.Click->IsOpenAnswered());
 	Play.Game.Frame();
 	EXPECT_FALSE(Play.Click->GetArm().IsArmed());
-	EXPECT_EQ(Play.Lines("Log: world click: the open's answer is in; the Shift click's take-everything is spent"), 1);
+	EXPECT_EQ(
+	    Play.Lines("Log: world click: the open's answer is in; the Shift click's take-everything is spent"),
+	    1);
 	EXPECT_FALSE(UVandrelWorldClick::ConsumeTakeEverything(Controller, Body));
 	EXPECT_FALSE(UVandrelWorldClick::ConsumeTakeEverything(nullptr, Body));
 }
@@ -592,18 +602,18 @@ TEST(VandrelWorldClickRules, AnArmIsMadeOnlyByAShiftLootAndSpentOnlyByItsOwnBody
 		bool bStillArmed;
 	};
 	const FCase Cases[] = {
-	    {"another body", Other, 11.0, false, true},
-	    {"no body", nullptr, 11.0, false, true},
-	    {"its body in time", Body, 12.0, true, false},
-	    {"its body at exactly 5 s", Body, 15.0, true, false},
+	    {"another body", Other, 11.0, false, true},    {"no body", nullptr, 11.0, false, true},
+	    {"its body in time", Body, 12.0, true, false}, {"its body at exactly 5 s", Body, 15.0, true, false},
 	    {"its body late", Body, 15.01, false, false},
 	};
 	for (const FCase& Case : Cases)
 	{
 		FVandrelTakeEverythingArm Arm = UVandrelWorldClick::MakeArm(EAct::Loot, true, Body, 10.0);
-		EXPECT_EQ(UVandrelWorldClick::ConsumeArm(Arm, Case.Asked, Case.Now, 5.0), Case.bExpected) << Case.What;
+		EXPECT_EQ(UVandrelWorldClick::ConsumeArm(Arm, Case.Asked, Case.Now, 5.0), Case.bExpected)
+		    << Case.What;
 		EXPECT_EQ(Arm.IsArmed(), Case.bStillArmed) << Case.What;
-		EXPECT_FALSE(UVandrelWorldClick::ConsumeArm(Arm, Body, Case.Now, 5.0) && !Case.bStillArmed) << Case.What;
+		EXPECT_FALSE(UVandrelWorldClick::ConsumeArm(Arm, Body, Case.Now, 5.0) && !Case.bStillArmed)
+		    << Case.What;
 	}
 	FVandrelTakeEverythingArm Empty;
 	EXPECT_FALSE(UVandrelWorldClick::ConsumeArm(Empty, Body, 0.0, 5.0));

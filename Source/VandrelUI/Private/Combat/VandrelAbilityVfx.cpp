@@ -97,13 +97,14 @@ FString PlanLine(const FVandrelAbilityVfxPlan& Plan)
 	}
 	if (Plan.bLinger)
 	{
-		Parts.Add(FString::Printf(TEXT("linger on %s %.1f s"), Plan.bLingerOnTarget ? TEXT("target") : TEXT("actor"),
-		                          Plan.LingerSeconds));
+		Parts.Add(FString::Printf(TEXT("linger on %s %.1f s"),
+		                          Plan.bLingerOnTarget ? TEXT("target") : TEXT("actor"), Plan.LingerSeconds));
 	}
 	return Parts.IsEmpty() ? FString(TEXT("nothing")) : FString::Join(Parts, TEXT(", "));
 }
 
-EVandrelVfxResolution Resolve(bool bHasRow, const FSoftObjectPath& Path, bool bHasArrived, const UObject* Object)
+EVandrelVfxResolution Resolve(bool bHasRow, const FSoftObjectPath& Path, bool bHasArrived,
+                              const UObject* Object)
 {
 	if (!bHasRow)
 	{
@@ -223,7 +224,8 @@ void UVandrelAbilityVfx::Deinitialize()
 
 void UVandrelAbilityVfx::HandleContentReady(int32 ContentVersion)
 {
-	UE_LOG(LogVandrelUI, Log, TEXT("ability vfx: content version %d is ready; asking for the sets its abilities name"),
+	UE_LOG(LogVandrelUI, Log,
+	       TEXT("ability vfx: content version %d is ready; asking for the sets its abilities name"),
 	       ContentVersion);
 	RequestSets();
 }
@@ -278,10 +280,12 @@ void UVandrelAbilityVfx::SetsArrived(const TArray<FSoftObjectPath>& Paths)
 		Arrived.Add(Path);
 		Sets += Cast<UVandrelAbilityVfxSet>(Object) != nullptr ? 1 : 0;
 	}
-	UE_LOG(LogVandrelUI, Log, TEXT("ability vfx: %d of %d requested path(s) arrived as a set"), Sets, Paths.Num());
+	UE_LOG(LogVandrelUI, Log, TEXT("ability vfx: %d of %d requested path(s) arrived as a set"), Sets,
+	       Paths.Num());
 }
 
-EVandrelVfxResolution UVandrelAbilityVfx::ResolveAbility(FName AbilityId, UVandrelAbilityVfxSet*& OutSet) const
+EVandrelVfxResolution UVandrelAbilityVfx::ResolveAbility(FName AbilityId,
+                                                         UVandrelAbilityVfxSet*& OutSet) const
 {
 	OutSet = nullptr;
 	const UGameInstance* GameInstance = GetGameInstance();
@@ -299,7 +303,8 @@ EVandrelVfxResolution UVandrelAbilityVfx::ResolveAbility(FName AbilityId, UVandr
 	return State;
 }
 
-UNiagaraComponent* UVandrelAbilityVfx::SpawnOn(UNiagaraSystem* System, AActor* Actor, float Scale, bool bPooled)
+UNiagaraComponent* UVandrelAbilityVfx::SpawnOn(UNiagaraSystem* System, AActor* Actor, float Scale,
+                                               bool bPooled)
 {
 	USceneComponent* Root = Actor != nullptr ? Actor->GetRootComponent() : nullptr;
 	if (System == nullptr || Root == nullptr)
@@ -308,7 +313,8 @@ UNiagaraComponent* UVandrelAbilityVfx::SpawnOn(UNiagaraSystem* System, AActor* A
 	}
 	return UNiagaraFunctionLibrary::SpawnSystemAttached(
 	    System, Root, NAME_None, FVector::ZeroVector, FRotator::ZeroRotator, FVector(Scale, Scale, Scale),
-	    EAttachLocation::SnapToTarget, true, bPooled ? ENCPoolMethod::AutoRelease : ENCPoolMethod::None, true, true);
+	    EAttachLocation::SnapToTarget, true, bPooled ? ENCPoolMethod::AutoRelease : ENCPoolMethod::None, true,
+	    true);
 }
 
 void UVandrelAbilityVfx::OnActionCue(AActor* Actor, const FVandrelActionCue& Cue)
@@ -324,8 +330,8 @@ void UVandrelAbilityVfx::OnActionCue(AActor* Actor, const FVandrelActionCue& Cue
 	const bool bHasRow = Content != nullptr && Content->FindAbility(Cue.Tag, Row);
 	const double* Duration = bHasRow ? Row.EffectNumbers.Find(DurationKey) : nullptr;
 	const FVandrelAbilityVfxPlan Plan =
-	    VandrelAbilityVfx::Plan(Cue.Kind, true, bHasRow ? Row.Intent : FName(), Duration != nullptr ? *Duration : 0.0,
-	                            Cue.Other != nullptr);
+	    VandrelAbilityVfx::Plan(Cue.Kind, true, bHasRow ? Row.Intent : FName(),
+	                            Duration != nullptr ? *Duration : 0.0, Cue.Other != nullptr);
 	UVandrelAbilityVfxSet* Set = nullptr;
 	const EVandrelVfxResolution State = ResolveAbility(Cue.Tag, Set);
 	if (Plan.IsEmpty())
@@ -340,11 +346,13 @@ void UVandrelAbilityVfx::OnActionCue(AActor* Actor, const FVandrelActionCue& Cue
 		    VandrelAbilityVfx::ShouldWarnOnce(WarnedAbilities, Cue.Tag))
 		{
 			UE_LOG(LogVandrelUI, Warning,
-			       TEXT("ability vfx: %s names '%s' and it is %s, so its casts draw nothing on this client; said once"),
+			       TEXT("ability vfx: %s names '%s' and it is %s, so its casts draw nothing on this client; "
+			            "said once"),
 			       *Cue.Tag.ToString(), *Row.VfxRef.ToString(), *VandrelAbilityVfx::ResolutionWord(State));
 		}
-		UE_LOG(LogVandrelUI, Log, TEXT("ability vfx: kind=%s ability=%s by %s other=%s -> %s, drawn: nothing (%s)"),
-		       *Kind, *Cue.Tag.ToString(), *Actor->GetName(), *NameOf(Cue.Other), *Line,
+		UE_LOG(LogVandrelUI, Log,
+		       TEXT("ability vfx: kind=%s ability=%s by %s other=%s -> %s, drawn: nothing (%s)"), *Kind,
+		       *Cue.Tag.ToString(), *Actor->GetName(), *NameOf(Cue.Other), *Line,
 		       *VandrelAbilityVfx::ResolutionWord(State));
 		return;
 	}
@@ -382,11 +390,12 @@ void UVandrelAbilityVfx::OnActionCue(AActor* Actor, const FVandrelActionCue& Cue
 		if (UNiagaraComponent* Component = SpawnOn(Set->LingerSystem, Target, Set->LingerScale, false))
 		{
 			Lingers.Add(FVandrelAbilityLinger{Component, Target, Cue.Tag, Clock + Plan.LingerSeconds});
-			Drawn.Add(FString::Printf(TEXT("%s on %s for %.1f s"), *NameOf(Set->LingerSystem), *NameOf(Target),
-			                          Plan.LingerSeconds));
+			Drawn.Add(FString::Printf(TEXT("%s on %s for %.1f s"), *NameOf(Set->LingerSystem),
+			                          *NameOf(Target), Plan.LingerSeconds));
 		}
 	}
-	UE_LOG(LogVandrelUI, Log, TEXT("ability vfx: kind=%s ability=%s school=%s by %s other=%s -> %s, drawn: %s"), *Kind,
+	UE_LOG(LogVandrelUI, Log,
+	       TEXT("ability vfx: kind=%s ability=%s school=%s by %s other=%s -> %s, drawn: %s"), *Kind,
 	       *Cue.Tag.ToString(), *Set->School.ToString(), *Actor->GetName(), *NameOf(Cue.Other), *Line,
 	       Drawn.IsEmpty() ? TEXT("nothing") : *FString::Join(Drawn, TEXT("; ")));
 }

@@ -77,7 +77,8 @@ FVandrelAbilityVfxPlan Plan(EVandrelActionCueKind Kind, bool bHasTag, FName Inte
                             bool bHasOther);
 // "cast, impact on target, linger on target 8.0 s"; "nothing" for an empty plan.
 FString PlanLine(const FVandrelAbilityVfxPlan& Plan);
-EVandrelVfxResolution Resolve(bool bHasRow, const FSoftObjectPath& Path, bool bHasArrived, const UObject* Object);
+EVandrelVfxResolution Resolve(bool bHasRow, const FSoftObjectPath& Path, bool bHasArrived,
+                              const UObject* Object);
 FString ResolutionWord(EVandrelVfxResolution State);
 // False for None; else true only the first time the id is met (it is added).
 bool ShouldWarnOnce(TSet<FName>& Warned, FName Id);

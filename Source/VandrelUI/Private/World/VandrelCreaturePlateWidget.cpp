@@ -54,7 +54,8 @@ FString GlyphOfMark(EVandrelQuestMark Mark)
 
 ESlateVisibility VisibilityFor(EVandrelCreatureState State)
 {
-	return State == EVandrelCreatureState::Dead ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible;
+	return State == EVandrelCreatureState::Dead ? ESlateVisibility::Collapsed
+	                                            : ESlateVisibility::HitTestInvisible;
 }
 
 float ClampFraction(float Fraction)
@@ -68,7 +69,8 @@ void UVandrelCreaturePlateWidget::StopFollowingCreature()
 {
 	if (AVandrelCreature* Followed = FollowedCreature.Get())
 	{
-		Followed->OnConditionChanged.RemoveDynamic(this, &UVandrelCreaturePlateWidget::HandleConditionChanged);
+		Followed->OnConditionChanged.RemoveDynamic(this,
+		                                           &UVandrelCreaturePlateWidget::HandleConditionChanged);
 	}
 	FollowedCreature = nullptr;
 }
@@ -77,7 +79,8 @@ void UVandrelCreaturePlateWidget::Follow(AVandrelCreature* Creature)
 {
 	if (Creature == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("%s: asked to follow no creature; the plate stays empty"), *GetName());
+		UE_LOG(LogVandrelUI, Error, TEXT("%s: asked to follow no creature; the plate stays empty"),
+		       *GetName());
 		return;
 	}
 	StopFollowingCreature();
@@ -187,10 +190,10 @@ void UVandrelCreaturePlateWidget::NativeTick(const FGeometry& MyGeometry, float 
 	if (Judged.Mark != ShownMark.Mark || Judged.bRepeatable != ShownMark.bRepeatable ||
 	    Judged.QuestId != ShownMark.QuestId)
 	{
-		UE_LOG(LogVandrelUI, Log, TEXT("%s: %s now wears %s%s for %s (journal %d, level %d, content %d)"), *GetName(),
-		       *Person->GetNpcId().ToString(), *VandrelQuestMark::Word(Judged.Mark),
-		       Judged.bRepeatable ? TEXT(" (repeatable)") : TEXT(""), *Judged.QuestId.ToString(), JournalVersion,
-		       Level, ContentVersion);
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: %s now wears %s%s for %s (journal %d, level %d, content %d)"),
+		       *GetName(), *Person->GetNpcId().ToString(), *VandrelQuestMark::Word(Judged.Mark),
+		       Judged.bRepeatable ? TEXT(" (repeatable)") : TEXT(""), *Judged.QuestId.ToString(),
+		       JournalVersion, Level, ContentVersion);
 	}
 	ShowQuestMark(Judged);
 }

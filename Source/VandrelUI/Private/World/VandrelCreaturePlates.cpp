@@ -34,7 +34,8 @@ double CapsuleTop(const AActor& Actor)
 {
 	const ACharacter* Character = Cast<ACharacter>(&Actor);
 	const UCapsuleComponent* Capsule = Character != nullptr ? Character->GetCapsuleComponent() : nullptr;
-	return Capsule != nullptr ? Capsule->GetUnscaledCapsuleHalfHeight() * Capsule->GetComponentScale().Z : 0.0;
+	return Capsule != nullptr ? Capsule->GetUnscaledCapsuleHalfHeight() * Capsule->GetComponentScale().Z
+	                          : 0.0;
 }
 
 template <typename ActorType>
@@ -82,16 +83,20 @@ bool UVandrelCreaturePlates::ShouldCreateSubsystem(UObject* Outer) const
 void UVandrelCreaturePlates::Initialize(FSubsystemCollectionBase& Collection)
 {
 	UGameInstanceSubsystem::Initialize(Collection);
-	CreatureBeganHandle = AVandrelCreature::OnCreatureBeginPlay.AddUObject(this, &UVandrelCreaturePlates::HangPlate);
-	CreatureEndedHandle = AVandrelCreature::OnCreatureEndPlay.AddUObject(this, &UVandrelCreaturePlates::DropPlate);
-	PersonBeganHandle = AVandrelNpc::OnNpcBeginPlay.AddUObject(this, &UVandrelCreaturePlates::HangPersonPlate);
+	CreatureBeganHandle =
+	    AVandrelCreature::OnCreatureBeginPlay.AddUObject(this, &UVandrelCreaturePlates::HangPlate);
+	CreatureEndedHandle =
+	    AVandrelCreature::OnCreatureEndPlay.AddUObject(this, &UVandrelCreaturePlates::DropPlate);
+	PersonBeganHandle =
+	    AVandrelNpc::OnNpcBeginPlay.AddUObject(this, &UVandrelCreaturePlates::HangPersonPlate);
 	PersonEndedHandle = AVandrelNpc::OnNpcEndPlay.AddUObject(this, &UVandrelCreaturePlates::DropPersonPlate);
 	if (PlateClass.Get() == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error,
-		       TEXT("creature plates: %s did not load, so no creature will carry a health bar. The Blueprint is "
-		            "made by game/Scripts/make-widget-blueprints.bat."),
-		       PlateBlueprintPath);
+		UE_LOG(
+		    LogVandrelUI, Error,
+		    TEXT("creature plates: %s did not load, so no creature will carry a health bar. The Blueprint is "
+		         "made by game/Scripts/make-widget-blueprints.bat."),
+		    PlateBlueprintPath);
 		return;
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("creature plates: ready, will hang %s over every creature that appears"),
@@ -158,7 +163,8 @@ UWidgetComponent* UVandrelCreaturePlates::MakeComponent(AActor& Actor, const TCH
 	UUserWidget* Made = Component->GetUserWidgetObject();
 	if (Cast<UVandrelCreaturePlateWidget>(Made) == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("creature plates: the component on %s made no %s widget (got %s), so the %s"),
+		UE_LOG(LogVandrelUI, Error,
+		       TEXT("creature plates: the component on %s made no %s widget (got %s), so the %s"),
 		       *Actor.GetName(), *PlateClass.Get()->GetName(),
 		       Made != nullptr ? *Made->GetName() : TEXT("None"), Draws);
 		Component->DestroyComponent(false);
@@ -179,26 +185,30 @@ void UVandrelCreaturePlates::HangPlate(AVandrelCreature* Creature)
 		{
 			bWarnedNoPlateClass = true;
 			UE_LOG(LogVandrelUI, Error,
-			       TEXT("creature plates: no plate class, so %s and every creature after it carries no bar. %s did "
-			            "not load; run game/Scripts/make-widget-blueprints.bat, and check the cook carried /Game/UI "
+			       TEXT("creature plates: no plate class, so %s and every creature after it carries no bar. "
+			            "%s did "
+			            "not load; run game/Scripts/make-widget-blueprints.bat, and check the cook carried "
+			            "/Game/UI "
 			            "if this is a packaged build."),
 			       *Creature->GetName(), PlateBlueprintPath);
 		}
 		return;
 	}
-	if (const TWeakObjectPtr<UWidgetComponent>* Held = Plates.Find(Creature); Held != nullptr && Held->IsValid())
+	if (const TWeakObjectPtr<UWidgetComponent>* Held = Plates.Find(Creature);
+	    Held != nullptr && Held->IsValid())
 	{
 		return;
 	}
-	UWidgetComponent* Component = MakeComponent(*Creature, TEXT("VandrelCreaturePlate"), TEXT("bar draws nothing"));
+	UWidgetComponent* Component =
+	    MakeComponent(*Creature, TEXT("VandrelCreaturePlate"), TEXT("bar draws nothing"));
 	if (Component == nullptr)
 	{
 		return;
 	}
 	Cast<UVandrelCreaturePlateWidget>(Component->GetUserWidgetObject())->Follow(Creature);
 	Plates.Add(Creature, Component);
-	UE_LOG(LogVandrelUI, Log, TEXT("creature plates: plate hung over %s (%s), %d plate(s) now"), *Creature->GetName(),
-	       *Creature->GetDisplayName(), GetPlateCount());
+	UE_LOG(LogVandrelUI, Log, TEXT("creature plates: plate hung over %s (%s), %d plate(s) now"),
+	       *Creature->GetName(), *Creature->GetDisplayName(), GetPlateCount());
 }
 
 void UVandrelCreaturePlates::HangPersonPlate(AVandrelNpc* Person)
@@ -207,11 +217,13 @@ void UVandrelCreaturePlates::HangPersonPlate(AVandrelNpc* Person)
 	{
 		return;
 	}
-	if (const TWeakObjectPtr<UWidgetComponent>* Held = PersonPlates.Find(Person); Held != nullptr && Held->IsValid())
+	if (const TWeakObjectPtr<UWidgetComponent>* Held = PersonPlates.Find(Person);
+	    Held != nullptr && Held->IsValid())
 	{
 		return;
 	}
-	UWidgetComponent* Component = MakeComponent(*Person, TEXT("VandrelPersonPlate"), TEXT("name draws nothing"));
+	UWidgetComponent* Component =
+	    MakeComponent(*Person, TEXT("VandrelPersonPlate"), TEXT("name draws nothing"));
 	if (Component == nullptr)
 	{
 		return;
@@ -229,8 +241,8 @@ void UVandrelCreaturePlates::DropPlate(AVandrelCreature* Creature)
 		return;
 	}
 	Drop(Plates, Creature);
-	UE_LOG(LogVandrelUI, Verbose, TEXT("creature plates: plate dropped with %s, %d plate(s) now"), *Creature->GetName(),
-	       GetPlateCount());
+	UE_LOG(LogVandrelUI, Verbose, TEXT("creature plates: plate dropped with %s, %d plate(s) now"),
+	       *Creature->GetName(), GetPlateCount());
 }
 
 void UVandrelCreaturePlates::DropPersonPlate(AVandrelNpc* Person)

@@ -22,8 +22,8 @@
 #include "Misc/Parse.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelCharacter.h"
-#include "VandrelCreaturePlates.h"
 #include "VandrelCreature.h"
+#include "VandrelCreaturePlates.h"
 #include "VandrelGatherNode.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelNpc.h"
@@ -64,7 +64,8 @@ EVandrelWorldClickKind CreatureKind(const AVandrelCreature& Creature)
 TSharedPtr<SWidget> GameViewportWidget()
 {
 	UGameViewportClient* Viewport = GEngine != nullptr ? GEngine->GameViewport : nullptr;
-	return Viewport != nullptr ? TSharedPtr<SWidget>(Viewport->GetGameViewportWidget()) : TSharedPtr<SWidget>();
+	return Viewport != nullptr ? TSharedPtr<SWidget>(Viewport->GetGameViewportWidget())
+	                           : TSharedPtr<SWidget>();
 }
 
 FWidgetPath PathUnder(const FVector2D& DesktopPoint)
@@ -131,8 +132,8 @@ EVandrelPressVerdict UVandrelWorldClick::ClassifyPress(double HeldSeconds, doubl
 		return EVandrelPressVerdict::Interface;
 	}
 	// Written so that a NaN anywhere is a turn, never a click.
-	const bool bClick =
-	    ThresholdPixels > 0.0 && LimitSeconds > 0.0 && MovedPixels < ThresholdPixels && HeldSeconds <= LimitSeconds;
+	const bool bClick = ThresholdPixels > 0.0 && LimitSeconds > 0.0 && MovedPixels < ThresholdPixels &&
+	                    HeldSeconds <= LimitSeconds;
 	return bClick ? EVandrelPressVerdict::Click : EVandrelPressVerdict::Turn;
 }
 
@@ -176,8 +177,8 @@ bool UVandrelWorldClick::RightClickSelects(EVandrelWorldClickKind Kind)
 	       Kind == EVandrelWorldClickKind::LivingCreature || Kind == EVandrelWorldClickKind::Player;
 }
 
-int32 UVandrelWorldClick::PickCandidate(const TArray<FVandrelWorldClickCandidate>& Candidates, double X, double Y,
-                                        bool bTraceBlocked, double BlockDistance)
+int32 UVandrelWorldClick::PickCandidate(const TArray<FVandrelWorldClickCandidate>& Candidates, double X,
+                                        double Y, bool bTraceBlocked, double BlockDistance)
 {
 	int32 Picked = -1;
 	for (int32 Index = 0; Index < Candidates.Num(); ++Index)
@@ -306,7 +307,8 @@ void UVandrelWorldClick::Initialize(FSubsystemCollectionBase& Collection)
 		                                                  Tick(DeltaTime);
 		                                                  return true;
 	                                                  });
-	UE_LOG(LogVandrelUI, Log, TEXT("world click: ready; a right press is a click under the drag threshold and %.2f s%s"),
+	UE_LOG(LogVandrelUI, Log,
+	       TEXT("world click: ready; a right press is a click under the drag threshold and %.2f s%s"),
 	       RightClickMaxSeconds, *ProbeWords);
 }
 
@@ -374,8 +376,9 @@ void UVandrelWorldClick::Tick(float DeltaTime)
 		return;
 	}
 	AVandrelPlayerController* Controller =
-	    GameInstance != nullptr ? Cast<AVandrelPlayerController>(GameInstance->GetFirstLocalPlayerController())
-	                            : nullptr;
+	    GameInstance != nullptr
+	        ? Cast<AVandrelPlayerController>(GameInstance->GetFirstLocalPlayerController())
+	        : nullptr;
 	if (Controller == nullptr || !Controller->IsLocalController() || Controller->PlayerInput == nullptr)
 	{
 		Right.bActive = false;
@@ -439,7 +442,8 @@ void UVandrelWorldClick::TrackLeftPress(AVandrelPlayerController& Controller, do
 	const double Held = NowSeconds - Left.PressSeconds;
 	if (Left.bOverInterface)
 	{
-		UE_LOG(LogVandrelUI, Verbose, TEXT("world click: a left press begun over the interface (%s); nothing selected"),
+		UE_LOG(LogVandrelUI, Verbose,
+		       TEXT("world click: a left press begun over the interface (%s); nothing selected"),
 		       *Left.OverWhat);
 	}
 	else if (ClassifyPress(Held, Left.MovedPixels, Threshold, RightClickMaxSeconds, false) ==
@@ -478,7 +482,8 @@ void UVandrelWorldClick::TrackRightPress(AVandrelPlayerController& Controller, d
 		// The cursor may stand still while the button turns the camera, so the
 		// movement is the device's own, not the cursor's.
 		const UEnhancedPlayerInput& Input = *Controller.PlayerInput;
-		Right.MovedPixels += std::fabs(Input.GetKeyValue(EKeys::MouseY)) + std::fabs(Input.GetKeyValue(EKeys::MouseX));
+		Right.MovedPixels +=
+		    std::fabs(Input.GetKeyValue(EKeys::MouseY)) + std::fabs(Input.GetKeyValue(EKeys::MouseX));
 	}
 	if (!Right.bActive || !Controller.WasInputKeyJustReleased(EKeys::RightMouseButton))
 	{
@@ -490,11 +495,12 @@ void UVandrelWorldClick::TrackRightPress(AVandrelPlayerController& Controller, d
 	const EVandrelPressVerdict Verdict =
 	    ClassifyPress(Held, Right.MovedPixels, Threshold, RightClickMaxSeconds, Right.bOverInterface);
 	UE_LOG(LogVandrelUI, Verbose,
-	       TEXT("world click: right press held %.2f s, moved %.1f px (threshold %.1f), begun over %s: %s"), Held,
-	       Right.MovedPixels, Threshold, *Right.OverWhat, *DescribeVerdict(Verdict));
+	       TEXT("world click: right press held %.2f s, moved %.1f px (threshold %.1f), begun over %s: %s"),
+	       Held, Right.MovedPixels, Threshold, *Right.OverWhat, *DescribeVerdict(Verdict));
 	if (Verdict == EVandrelPressVerdict::Interface)
 	{
-		UE_LOG(LogVandrelUI, Log, TEXT("world click: a right press begun over the interface (%s); nothing sent"),
+		UE_LOG(LogVandrelUI, Log,
+		       TEXT("world click: a right press begun over the interface (%s); nothing sent"),
 		       *Right.OverWhat);
 		return;
 	}
@@ -504,7 +510,8 @@ void UVandrelWorldClick::TrackRightPress(AVandrelPlayerController& Controller, d
 	}
 	if (!Controller.IsInCursorMode())
 	{
-		UE_LOG(LogVandrelUI, Verbose, TEXT("world click: a click while the world does not have the input; nothing sent"));
+		UE_LOG(LogVandrelUI, Verbose,
+		       TEXT("world click: a click while the world does not have the input; nothing sent"));
 		return;
 	}
 	HandleRightClick(Controller, Right.PressPosition, Right.bShift);
@@ -520,8 +527,8 @@ EVandrelWorldClickKind UVandrelWorldClick::PickUnderPoint(AVandrelPlayerControll
 	UWorld* World = Controller.GetWorld();
 	FVector Origin;
 	FVector Direction;
-	if (World == nullptr || !Controller.DeprojectScreenPositionToWorld(static_cast<float>(Point.X),
-	                                                                    static_cast<float>(Point.Y), Origin, Direction))
+	if (World == nullptr || !Controller.DeprojectScreenPositionToWorld(
+	                            static_cast<float>(Point.X), static_cast<float>(Point.Y), Origin, Direction))
 	{
 		OutDetail = TEXT(" -- the point does not reach the world");
 		return EVandrelWorldClickKind::Nothing;
@@ -530,7 +537,8 @@ EVandrelWorldClickKind UVandrelWorldClick::PickUnderPoint(AVandrelPlayerControll
 	FCollisionQueryParams Params(TraceTag, false, Own);
 	FHitResult Hit;
 	const bool bBlocked = World->LineTraceSingleByChannel(
-	    Hit, Origin, Origin + Direction * static_cast<double>(Controller.HitResultTraceDistance), ECC_Visibility, Params);
+	    Hit, Origin, Origin + Direction * static_cast<double>(Controller.HitResultTraceDistance),
+	    ECC_Visibility, Params);
 	const double BlockDistance = bBlocked ? static_cast<double>(Hit.Distance) : 0.0;
 
 	TArray<FVandrelWorldClickCandidate> Candidates;
@@ -593,7 +601,8 @@ EVandrelWorldClickKind UVandrelWorldClick::PickUnderPoint(AVandrelPlayerControll
 			Candidate.Right = Candidate.Left + Scale * Size.X;
 			Candidate.Bottom = Candidate.Top + Scale * Size.Y;
 			const USceneComponent* Root = Creature->GetRootComponent();
-			Candidate.Distance = ((Root != nullptr ? Root->GetComponentLocation() : FVector::ZeroVector) - Origin).Size();
+			Candidate.Distance =
+			    ((Root != nullptr ? Root->GetComponentLocation() : FVector::ZeroVector) - Origin).Size();
 			Candidates.Add(Candidate);
 			Actors.Add(Creature);
 		}
@@ -620,8 +629,8 @@ void UVandrelWorldClick::HandleLeftClick(AVandrelPlayerController& Controller, c
 	FString Detail;
 	const EVandrelWorldClickKind Kind = PickUnderPoint(Controller, Point, Actor, Detail);
 	const EVandrelLeftClickOutcome Outcome = LeftClickOutcome(Kind, Controller.bClickOnNothingClears);
-	UE_LOG(LogVandrelUI, Log, TEXT("world click: left at (%.0f, %.0f) px on %s (%s)%s -> %s"), Point.X, Point.Y,
-	       *DescribeKind(Kind), *NameOf(Actor), *Detail, *DescribeOutcome(Outcome));
+	UE_LOG(LogVandrelUI, Log, TEXT("world click: left at (%.0f, %.0f) px on %s (%s)%s -> %s"), Point.X,
+	       Point.Y, *DescribeKind(Kind), *NameOf(Actor), *Detail, *DescribeOutcome(Outcome));
 	if (Outcome == EVandrelLeftClickOutcome::Select)
 	{
 		Controller.SelectPawn(Cast<APawn>(Actor), EVandrelSelectSource::Click);
@@ -632,7 +641,8 @@ void UVandrelWorldClick::HandleLeftClick(AVandrelPlayerController& Controller, c
 	}
 }
 
-void UVandrelWorldClick::HandleRightClick(AVandrelPlayerController& Controller, const FVector2D& Point, bool bShift)
+void UVandrelWorldClick::HandleRightClick(AVandrelPlayerController& Controller, const FVector2D& Point,
+                                          bool bShift)
 {
 	AActor* Actor = nullptr;
 	FString Detail;
@@ -674,7 +684,8 @@ void UVandrelWorldClick::HandleRightClick(AVandrelPlayerController& Controller, 
 		}
 		else
 		{
-			UE_LOG(LogVandrelUI, Log, TEXT("world click: %s could not be selected; no swing"), *NameOf(Actor));
+			UE_LOG(LogVandrelUI, Log, TEXT("world click: %s could not be selected; no swing"),
+			       *NameOf(Actor));
 		}
 		break;
 	default:
@@ -682,14 +693,16 @@ void UVandrelWorldClick::HandleRightClick(AVandrelPlayerController& Controller, 
 	}
 }
 
-void UVandrelWorldClick::NoteRightClick(EVandrelWorldClickAct Act, bool bShift, AActor* Actor, double NowSeconds)
+void UVandrelWorldClick::NoteRightClick(EVandrelWorldClickAct Act, bool bShift, AActor* Actor,
+                                        double NowSeconds)
 {
 	const bool bWasArmed = Arm.IsArmed();
 	Arm = MakeArm(Act, bShift, Actor, NowSeconds);
 	bOpenAnswered = false;
 	if (bWasArmed && !Arm.IsArmed())
 	{
-		UE_LOG(LogVandrelUI, Log, TEXT("world click: a later click disarms the Shift click's take-everything"));
+		UE_LOG(LogVandrelUI, Log,
+		       TEXT("world click: a later click disarms the Shift click's take-everything"));
 	}
 }
 
@@ -713,7 +726,8 @@ bool UVandrelWorldClick::ConsumeTakeEverything(AVandrelPlayerController* Control
 {
 	UWorld* World = Controller != nullptr ? Controller->GetWorld() : nullptr;
 	UGameInstance* GameInstance = World != nullptr ? World->GetGameInstance() : nullptr;
-	UVandrelWorldClick* Click = GameInstance != nullptr ? GameInstance->GetSubsystem<UVandrelWorldClick>() : nullptr;
+	UVandrelWorldClick* Click =
+	    GameInstance != nullptr ? GameInstance->GetSubsystem<UVandrelWorldClick>() : nullptr;
 	return Click != nullptr && Click->ConsumeTakeEverything(Corpse);
 }
 
@@ -755,7 +769,8 @@ void UVandrelWorldClick::ReadGlass()
 			}
 			++OverInterface;
 			Picture += TEXT("#");
-			const FString Name = Path.IsValid() ? Path.GetLastWidget()->GetTypeAsString() : FString(TEXT("nothing"));
+			const FString Name =
+			    Path.IsValid() ? Path.GetLastWidget()->GetTypeAsString() : FString(TEXT("nothing"));
 			int32 Found = -1;
 			for (int32 Index = 0; Index < Names.Num(); ++Index)
 			{
