@@ -14,6 +14,7 @@
 #include "HAL/PlatformTime.h"
 #include "InputCoreTypes.h"
 #include "Layout/WidgetPath.h"
+#include "Misc/CommandLine.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
@@ -641,5 +642,75 @@ TEST(VandrelWorldClickRules, OnlyAPathEndingAtTheViewportIsTheWorlds)
 	TArray<FArrangedWidget> Short;
 	Short.Add(World.Widgets[0]);
 	EXPECT_TRUE(UVandrelWorldClick::IsInterfacePath(FWidgetPath(World.TopLevelWindow, Short), Viewport));
+}
+class FCommandLineFor
+{
+public:
+	explicit FCommandLineFor(const TCHAR* Line) : Previous(FCommandLine::Get()) { FCommandLine::Set(Line); }
+	~FCommandLineFor() { FCommandLine::Set(*Previous); }
+
+private:
+	FString Previous;
+};
+
+TEST(VandrelWorldClickProbe, TheProbeMapsTheGlassOnceMarkingTheHudsWidgetsAndCountingThemByType)
+{
+	FCommandLineFor Line(TEXT("Vandrel -VandrelWorldClickProbe=10"));
+	FClickGame Play;
+	ASSERT_TRUE(Play.Click->IsProbeAsked());
+	EXPECT_EQ(
+	    Play.Lines(
+	        "Log: world click: ready; a right press is a click under the drag threshold and 0.50 s; the "
+	        "probe reads the glass in 10 frames"),
+	    1);
+	ASSERT_NE(Play.Game.OpenHud(), nullptr);
+	ASSERT_TRUE(Play.Game.Driver.StepUntil([&] { return Play.Click->IsProbeDone(); }, 20));
+	Play.Game.Frame(30);
+	std::vector<std::string> Probes;
+	for (const std::string& Entry : Play.Game.UILines())
+	{
+		if (Entry.rfind("Log: world click probe: ", 0) == 0)
+		{
+			Probes.push_back(Entry);
+		}
+	}
+	ASSERT_EQ(Probes.size(), 1u) << "it runs once";
+	const std::string& Probe = Probes[0];
+
+	// The picture as the probe itself judges its 16 x 9 points.
+	FSlateApplication& App = Play.App();
+	const TSharedPtr<SWidget> Viewport = GEngine->GameViewport->GetGameViewportWidget();
+	int32 Interface = 0;
+	std::string Picture;
+	for (int32 Row = 0; Row < 9; ++Row)
+	{
+		Picture += " ";
+		for (int32 Column = 0; Column < 16; ++Column)
+		{
+			const FVector2D Point((Column + 0.5) * 1920.0 / 16, (Row + 0.5) * 1080.0 / 9);
+			const bool bInterface = UVandrelWorldClick::IsInterfacePath(
+			    App.LocateWindowUnderMouse(Point, App.GetInteractiveTopLevelWindows(), true, -1), Viewport);
+			Interface += bInterface ? 1 : 0;
+			Picture += bInterface ? "#" : ".";
+		}
+		Picture += " |";
+	}
+	EXPECT_GT(Interface, 0) << "the HUD covers some of the glass";
+	EXPECT_LT(Interface, 144) << "and leaves the world some";
+	const std::string Head = "Log: world click probe: 16 x 9 points over 1920 x 1080 of glass: " +
+	                         std::to_string(144 - Interface) + " over the world, " +
+	                         std::to_string(Interface) + " over the interface (";
+	EXPECT_EQ(Probe.rfind(Head, 0), 0u) << Probe;
+	const std::string Tail = " ); by row, # is interface:" + Picture;
+	ASSERT_GE(Probe.size(), Tail.size());
+	EXPECT_EQ(Probe.substr(Probe.size() - Tail.size()), Tail) << Probe;
+	// The tally counts each point over the interface once.
+	const std::string Tally = Probe.substr(Head.size(), Probe.size() - Tail.size() - Head.size());
+	int32 Counted = 0;
+	for (size_t At = Tally.find(" x"); At != std::string::npos; At = Tally.find(" x", At + 2))
+	{
+		Counted += std::stoi(Tally.substr(At + 2));
+	}
+	EXPECT_EQ(Counted, Interface) << Tally;
 }
 } // namespace
