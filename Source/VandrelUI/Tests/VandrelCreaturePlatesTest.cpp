@@ -8,7 +8,9 @@
 #include "Components/WidgetComponent.h"
 #include "Engine/World.h"
 #include "Framework/Application/SlateApplication.h"
+#include "Misc/EngineFlavour.h"
 #include "Rendering/SlateImage.h"
+#include "VandrelAbilityVfx.h"
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
@@ -214,5 +216,19 @@ TEST(VandrelCreaturePlates, APlateIsDrawnAboveItsCreaturesAnchorWithItsBarAtTheF
 	FSlateImage After;
 	ASSERT_TRUE(FSlateApplication::Get().DrawGameWindow(After, true));
 	EXPECT_EQ(CountNear(After, Filled, Fill), 0);
+}
+TEST(VandrelCreaturePlates, ADedicatedServerHasNeitherPlatesNorAbilityEffects)
+{
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	EXPECT_NE(Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>(), nullptr);
+	EXPECT_NE(Game.GameInstance->GetSubsystem<UVandrelAbilityVfx>(), nullptr);
+	SetProcessFlavour(EProcessFlavour::DedicatedServer);
+	UGameInstance* Server = NewObject<UGameInstance>();
+	Server->SetWorld(Game.Driver.CreateWorld(NM_DedicatedServer));
+	Server->Init();
+	EXPECT_EQ(Server->GetSubsystem<UVandrelCreaturePlates>(), nullptr);
+	EXPECT_EQ(Server->GetSubsystem<UVandrelAbilityVfx>(), nullptr);
+	Server->Shutdown();
+	SetProcessFlavour(EProcessFlavour::Development);
 }
 } // namespace

@@ -12,9 +12,9 @@
 #include "CoreTypes.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelCreature.h"
+#include "VandrelNpc.h"
 #include "VandrelQuestMark.h"
 
-class AVandrelNpc;
 class UProgressBar;
 class USizeBox;
 class UTextBlock;

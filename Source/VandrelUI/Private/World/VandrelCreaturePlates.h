@@ -12,18 +12,18 @@
 //
 // Game thread only.
 
+#include "Components/WidgetComponent.h"
 #include "Containers/Map.h"
 #include "CoreTypes.h"
 #include "Delegates/DelegateHandle.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/WeakObjectPtr.h"
+#include "VandrelCreature.h"
+#include "VandrelNpc.h"
 
 class AActor;
-class AVandrelCreature;
-class AVandrelNpc;
 class UVandrelCreaturePlateWidget;
-class UWidgetComponent;
 
 class UVandrelCreaturePlates : public UGameInstanceSubsystem
 {
