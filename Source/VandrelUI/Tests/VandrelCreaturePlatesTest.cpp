@@ -142,15 +142,23 @@ TEST(VandrelCreaturePlates, EachCreatureAndPersonWearsOnePlateThatFollowsItsCond
 	EXPECT_EQ(Plates->GetPlateCount(), 2);
 	EXPECT_NE(Plates->Plates.FindRef(Wolf).Get(), nullptr);
 
-	// Ended play drops the plate; an actor that never had one changes nothing.
-	UWidgetComponent* BodyPlate = Plates->Plates.FindRef(Body).Get();
+	// Ended play drops the plate; a second end, or one for no actor, changes nothing.
+	const TWeakObjectPtr<UWidgetComponent> BodyPlate = Plates->Plates.FindRef(Body);
+	ASSERT_TRUE(BodyPlate.IsValid());
 	Body->Destroy();
 	Game.Frame();
 	EXPECT_EQ(Plates->Plates.Num(), 1);
-	EXPECT_FALSE(IsValid(BodyPlate) && !BodyPlate->IsBeingDestroyed());
-	AVandrelCreature::OnCreatureEndPlay.Broadcast(Body);
+	EXPECT_FALSE(BodyPlate.IsValid()) << "the plate went with its creature";
+	const TWeakObjectPtr<UWidgetComponent> WolfComponent = Plates->Plates.FindRef(Wolf);
+	AVandrelCreature::OnCreatureEndPlay.Broadcast(Wolf);
+	EXPECT_EQ(Plates->Plates.Num(), 0);
+	AVandrelCreature::OnCreatureEndPlay.Broadcast(Wolf);
+	AVandrelCreature::OnCreatureEndPlay.Broadcast(nullptr);
 	AVandrelNpc::OnNpcEndPlay.Broadcast(nullptr);
-	EXPECT_EQ(Plates->GetPlateCount(), 1);
+	EXPECT_EQ(Plates->Plates.Num(), 0);
+	EXPECT_EQ(Plates->PersonPlates.Num(), 1);
+	Game.Frame();
+	EXPECT_FALSE(WolfComponent.IsValid());
 	Halla->Destroy();
 	Game.Frame();
 	EXPECT_EQ(Plates->GetPersonPlateCount(), 0);
