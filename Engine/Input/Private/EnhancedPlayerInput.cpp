@@ -84,25 +84,25 @@ bool UEnhancedPlayerInput::InputKey(const FInputKeyParams& Params)
 		}
 		if (Key == EKeys::Mouse2D)
 		{
-			KeyStates.FindOrAdd(EKeys::MouseX).Value.X += Params.Delta.X;
-			KeyStates.FindOrAdd(EKeys::MouseY).Value.X += Params.Delta.Y;
+			FreshState(EKeys::MouseX).Value.X += Params.Delta.X;
+			FreshState(EKeys::MouseY).Value.X += Params.Delta.Y;
 		}
 		else if (Key == EKeys::MouseX || Key == EKeys::MouseY)
 		{
-			KeyStates.FindOrAdd(Key).Value.X += Params.Delta.X;
+			FreshState(Key).Value.X += Params.Delta.X;
 		}
 		else if (IsRelativeAxis(Key))
 		{
-			KeyStates.FindOrAdd(Key).Value += Params.Delta;
+			FreshState(Key).Value += Params.Delta;
 		}
 		else
 		{
-			KeyStates.FindOrAdd(Key).Value = Params.Delta;
+			FreshState(Key).Value = Params.Delta;
 		}
 		return true;
 	}
 
-	FKeyState& State = KeyStates.FindOrAdd(Key);
+	FKeyState& State = FreshState(Key);
 	switch (Params.Event)
 	{
 	case IE_Pressed:
@@ -422,6 +422,11 @@ void UEnhancedPlayerInput::ProcessInputStack(const TArray<UEnhancedInputComponen
 		Serve.Execute();
 	}
 
+	// The previous frame's answers and movement give way to this frame's.
+	for (auto& Pair : KeyStates)
+	{
+		Refresh(Pair.Key, Pair.Value);
+	}
 	std::erase_if(ActionInstances, [](const auto& Entry) { return !Entry.second.Action.IsValid(); });
 	// The mappings of a context destroyed since (with the actions they name) are
 	// not read again.
@@ -501,10 +506,25 @@ void UEnhancedPlayerInput::EndFrame()
 	InjectedInputs.clear();
 	for (auto& Pair : KeyStates)
 	{
-		FKeyState& State = Pair.Value;
+		Pair.Value.bSpent = true;
+	}
+}
+
+UEnhancedPlayerInput::FKeyState& UEnhancedPlayerInput::FreshState(FKey Key)
+{
+	FKeyState& State = KeyStates.FindOrAdd(Key);
+	Refresh(Key, State);
+	return State;
+}
+
+void UEnhancedPlayerInput::Refresh(const FKey& Key, FKeyState& State)
+{
+	if (State.bSpent)
+	{
+		State.bSpent = false;
 		State.bPressedSinceFrame = false;
 		State.bReleasedSinceFrame = false;
-		if (IsRelativeAxis(Pair.Key))
+		if (IsRelativeAxis(Key))
 		{
 			State.Value = FVector();
 		}

@@ -76,12 +76,14 @@ public:
 	bool InputKey(const FInputKeyParams& Params);
 
 	// Key state. A key is down from its press until its release; "just"
-	// answers are true from the event until the end of the next frame.
+	// answers are true from the event until the next input frame begins (or
+	// the key's next event), so the whole engine frame that processed the
+	// event reads them, the core ticker's tickers included.
 	bool IsPressed(FKey Key) const;
 	bool WasJustPressed(FKey Key) const;
 	bool WasJustReleased(FKey Key) const;
 	// The value the key would give this frame: 1 or 0 for a button, the
-	// frame's movement so far for a mouse axis.
+	// movement of the frame being processed (or last processed) for a mouse axis.
 	float GetKeyValue(FKey Key) const;
 	// The controller's spelling of IsPressed and the "just" answers.
 	bool IsInputKeyDown(FKey Key) const { return IsPressed(Key); }
@@ -132,7 +134,14 @@ private:
 		bool bDown = false;
 		bool bPressedSinceFrame = false;
 		bool bReleasedSinceFrame = false;
+		// The frame that answered these flags and this movement has run; they
+		// are cleared before the key's next event or the next frame, whichever
+		// comes first, so code later in the engine frame still reads them.
+		bool bSpent = false;
 	};
+	// The key's state, its spent answers cleared first.
+	FKeyState& FreshState(FKey Key);
+	static void Refresh(const FKey& Key, FKeyState& State);
 
 	struct FInjectedInput
 	{

@@ -9,14 +9,27 @@ TEST_F(FInputTest, InjectedKeysReportTheirState)
 	EXPECT_TRUE(PlayerInput->IsInputKeyDown(EKeys::LeftShift));
 	EXPECT_TRUE(PlayerInput->WasInputKeyJustPressed(EKeys::LeftShift));
 	EXPECT_EQ(PlayerInput->GetKeyValue(EKeys::LeftShift), 1.0f);
+	// The frame that processed the press still answers it, for code later in
+	// the engine frame; the next frame does not.
 	Frame();
 	EXPECT_TRUE(PlayerInput->IsInputKeyDown(EKeys::LeftShift));
+	EXPECT_TRUE(PlayerInput->WasInputKeyJustPressed(EKeys::LeftShift));
+	Frame();
 	EXPECT_FALSE(PlayerInput->WasInputKeyJustPressed(EKeys::LeftShift));
 	Release(EKeys::LeftShift);
 	EXPECT_FALSE(PlayerInput->IsInputKeyDown(EKeys::LeftShift));
 	EXPECT_TRUE(PlayerInput->WasInputKeyJustReleased(EKeys::LeftShift));
 	Frame();
+	EXPECT_TRUE(PlayerInput->WasInputKeyJustReleased(EKeys::LeftShift));
+	// A new event of the key replaces the spent answers at once.
+	Press(EKeys::LeftShift);
+	EXPECT_TRUE(PlayerInput->WasInputKeyJustPressed(EKeys::LeftShift));
 	EXPECT_FALSE(PlayerInput->WasInputKeyJustReleased(EKeys::LeftShift));
+	Frame();
+	Frame();
+	EXPECT_FALSE(PlayerInput->WasInputKeyJustPressed(EKeys::LeftShift));
+	EXPECT_FALSE(PlayerInput->WasInputKeyJustReleased(EKeys::LeftShift));
+	Release(EKeys::LeftShift);
 
 	// Any device id is let through.
 	EXPECT_TRUE(PlayerInput->InputKey(FInputKeyParams(EKeys::Tab, IE_Pressed, FVector(1, 0, 0), false,
@@ -43,8 +56,14 @@ TEST_F(FInputTest, MouseMovementCountsPerFrame)
 	EXPECT_EQ(PlayerInput->GetKeyValue(EKeys::MouseY), 6.0f);
 	Frame();
 	EXPECT_EQ(PlayerInput->GetActionValue(Pitch).Get<float>(), 3.0f);
-	EXPECT_EQ(PlayerInput->GetKeyValue(EKeys::MouseY), 0.0f);
+	EXPECT_EQ(PlayerInput->GetKeyValue(EKeys::MouseY), 6.0f) << "the processed frame's movement";
+	// Movement after the frame belongs to the next one alone.
+	PlayerInput->InputKey(FInputKeyParams(EKeys::MouseY, 1.0, FrameSeconds, 1));
+	EXPECT_EQ(PlayerInput->GetKeyValue(EKeys::MouseY), 1.0f);
 	Frame();
+	EXPECT_EQ(PlayerInput->GetActionValue(Pitch).Get<float>(), 0.5f);
+	Frame();
+	EXPECT_EQ(PlayerInput->GetKeyValue(EKeys::MouseY), 0.0f);
 	EXPECT_EQ(PlayerInput->GetActionValue(Pitch).Get<float>(), 0.0f);
 	EXPECT_EQ(PlayerInput->FindActionInstanceData(Pitch)->GetTriggerEvent(), ETriggerEvent::Completed);
 

@@ -11,6 +11,7 @@
 #include "VandrelCharacter.h"
 #include "VandrelChatRecords.h"
 #include "VandrelContentClient.h"
+#include "VandrelCreature.h"
 #include "VandrelGatherNode.h"
 #include "VandrelHudWidget.h"
 #include "VandrelPlayerController.h"
@@ -30,7 +31,8 @@ IMPLEMENT_VANDREL_CLASS(AVandrelHudTestMode, VandrelUITests)
 	Class.Implements<IVandrelChatHost>()
 	    .Implements<IVandrelGatherHost>()
 	    .Implements<IVandrelEquipHost>()
-	    .Implements<IVandrelCraftHost>();
+	    .Implements<IVandrelCraftHost>()
+	    .Implements<IVandrelLootHost>();
 }
 
 AVandrelHudTestMode::AVandrelHudTestMode()
@@ -66,6 +68,14 @@ void AVandrelHudTestMode::RequestTakeOff(APlayerController* Requester, const FSt
                                          int32 Cell)
 {
 	WearRequests.push_back("off " + Str(InstanceId));
+}
+
+void AVandrelHudTestMode::RequestLoot(APlayerController* Requester, EVandrelLootAct Act,
+                                      AVandrelCreature* Corpse, int64 RollId)
+{
+	const std::string Body = Corpse != nullptr ? Str(Corpse->GetName()) : "none";
+	LootRequests.push_back(Act == EVandrelLootAct::Open ? "open " + Body
+	                                                    : "take " + std::to_string(RollId) + " " + Body);
 }
 
 void AVandrelHudTestMode::RequestGather(APlayerController* Requester, AVandrelGatherNode* Node)

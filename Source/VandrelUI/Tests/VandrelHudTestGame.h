@@ -19,6 +19,7 @@
 #include "VandrelEquipHost.h"
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherHost.h"
+#include "VandrelLootHost.h"
 #include "VandrelTestDriver.h"
 
 #include <filesystem>
@@ -36,7 +37,8 @@ class AVandrelHudTestMode : public AGameModeBase,
                             public IVandrelChatHost,
                             public IVandrelGatherHost,
                             public IVandrelEquipHost,
-                            public IVandrelCraftHost
+                            public IVandrelCraftHost,
+                            public IVandrelLootHost
 {
 	DECLARE_VANDREL_CLASS(AVandrelHudTestMode, AGameModeBase)
 
@@ -52,12 +54,17 @@ public:
 
 	std::vector<std::string> ChatRequests;
 	std::vector<std::string> GatherRequests;
+	// Recorded as "open <body>" or "take <roll> <body>"; answered only by the test.
+	void RequestLoot(APlayerController* Requester, EVandrelLootAct Act, AVandrelCreature* Corpse,
+	                 int64 RollId) override;
+
 	std::vector<std::string> WearRequests;
 	// Recorded by recipe id; not answered: the test answers as the zone would.
 	void RequestCraft(APlayerController* Requester, FName RecipeId) override;
 	void CancelCraft(APlayerController* Requester, FName Reason) override;
 	std::vector<std::string> CraftRequests;
 	int32 CancelRequests = 0;
+	std::vector<std::string> LootRequests;
 	FVandrelGatherAnswer GatherAnswer;
 };
 

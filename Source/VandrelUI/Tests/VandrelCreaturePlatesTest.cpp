@@ -1,0 +1,242 @@
+// Creature and person plates in a standalone game: hung as the actors begin
+// play, following the creature's condition, drawn over their anchors.
+
+#include "VandrelCreaturePlates.h"
+#include "Components/CapsuleComponent.h"
+#include "Components/ProgressBar.h"
+#include "Components/TextBlock.h"
+#include "Components/WidgetComponent.h"
+#include "Engine/World.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Misc/EngineFlavour.h"
+#include "Rendering/SlateImage.h"
+#include "VandrelAbilityVfx.h"
+#include "VandrelCharacter.h"
+#include "VandrelCreature.h"
+#include "VandrelCreatureDefinition.h"
+#include "VandrelCreaturePlateWidget.h"
+#include "VandrelHudTestGame.h"
+#include "VandrelNpc.h"
+#include "VandrelNpcDefinition.h"
+#include "VandrelPlayerController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+AVandrelCreature* SpawnWolf(UWorld* World, const FVector& Location, bool bDead = false)
+{
+	FActorSpawnParameters Parameters;
+	Parameters.bDeferConstruction = true;
+	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	AVandrelCreature* Creature =
+	    World->SpawnActor<AVandrelCreature>(Location, FRotator::ZeroRotator, Parameters);
+	FVandrelCreatureDefinition Definition;
+	Definition.Id = FName(TEXT("myrvarg"));
+	Definition.DisplayName = FText::FromString(TEXT("Mire Wolf"));
+	Definition.Stats.Add(FName(TEXT("health")), 120.0f);
+	Creature->InitialiseFromDefinition(Definition, 7);
+	if (bDead)
+	{
+		Creature->SetState(EVandrelCreatureState::Dead);
+	}
+	Creature->FinishSpawning(FTransform(FRotator::ZeroRotator, Location));
+	return Creature;
+}
+
+AVandrelNpc* SpawnPerson(UWorld* World, const FVector& Location)
+{
+	FActorSpawnParameters Parameters;
+	Parameters.bDeferConstruction = true;
+	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	AVandrelNpc* Person = World->SpawnActor<AVandrelNpc>(Location, FRotator::ZeroRotator, Parameters);
+	FVandrelNpcDefinition Row;
+	Row.Id = FName(TEXT("npc_harbourmaster"));
+	Row.DisplayName = TEXT("Halla Tideward");
+	Person->InitialiseFromContent(Row);
+	Person->FinishSpawning(FTransform(FRotator::ZeroRotator, Location));
+	return Person;
+}
+
+UVandrelCreaturePlateWidget*
+PlateOf(const TMap<TWeakObjectPtr<AVandrelCreature>, TWeakObjectPtr<UWidgetComponent>>& Map,
+        AVandrelCreature* Creature)
+{
+	const TWeakObjectPtr<UWidgetComponent>* Entry = Map.Find(Creature);
+	return Entry != nullptr && Entry->IsValid()
+	           ? Cast<UVandrelCreaturePlateWidget>((*Entry)->GetUserWidgetObject())
+	           : nullptr;
+}
+
+TEST(VandrelCreaturePlates, EachCreatureAndPersonWearsOnePlateThatFollowsItsCondition)
+{
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	UVandrelCreaturePlates* Plates = Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>();
+	ASSERT_NE(Plates, nullptr);
+	ASSERT_NE(Plates->GetPlateClass().Get(), nullptr);
+	const FVector Here = Game.Pawn->GetActorLocation();
+	AVandrelCreature* Wolf = SpawnWolf(Game.World, Here + FVector(600, 0, 0));
+	AVandrelCreature* Body = SpawnWolf(Game.World, Here + FVector(600, -300, 0), true);
+	AVandrelNpc* Halla = SpawnPerson(Game.World, Here + FVector(600, 300, 0));
+	Game.Frame();
+	EXPECT_EQ(Plates->GetPlateCount(), 2);
+	EXPECT_EQ(Plates->GetPersonPlateCount(), 1);
+	EXPECT_EQ(Game.CountUILines("Log: creature plates: plate hung over " + Str(Wolf->GetName()) +
+	                            " (Mire Wolf), 1 plate(s) now"),
+	          1);
+	EXPECT_EQ(Game.CountUILines("Log: creature plates: name hung over " + Str(Halla->GetName()) +
+	                            " (Halla Tideward), 1 person plate(s) now"),
+	          1);
+
+	// The component: screen space, its bottom centre 24 above the capsule.
+	UWidgetComponent* Component = Plates->Plates.FindRef(Wolf).Get();
+	ASSERT_NE(Component, nullptr);
+	EXPECT_EQ(Str(Component->GetName()), "VandrelCreaturePlate");
+	EXPECT_EQ(Component->GetWidgetSpace(), EWidgetSpace::Screen);
+	EXPECT_EQ(Component->GetPivot(), FVector2D(0.5, 1.0));
+	EXPECT_TRUE(Component->GetDrawAtDesiredSize());
+	EXPECT_NEAR(Component->GetRelativeLocation().Z,
+	            Wolf->GetCapsuleComponent()->GetScaledCapsuleHalfHeight() + 24.0, 1e-3);
+	EXPECT_EQ(Str(Plates->PersonPlates.FindRef(Halla)->GetName()), "VandrelPersonPlate");
+
+	// Name and level, the bar at the fraction, hidden while dead.
+	UVandrelCreaturePlateWidget* WolfPlate = PlateOf(Plates->Plates, Wolf);
+	ASSERT_NE(WolfPlate, nullptr);
+	EXPECT_EQ(WolfPlate->GetFollowedCreature(), Wolf);
+	EXPECT_EQ(Str(WolfPlate->PlateName->GetText().ToString()), "Mire Wolf 7");
+	EXPECT_FLOAT_EQ(WolfPlate->PlateBar->GetPercent(), 1.0f);
+	EXPECT_EQ(WolfPlate->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(PlateOf(Plates->Plates, Body)->GetVisibility(), ESlateVisibility::Collapsed);
+	Wolf->OnConditionChanged.Broadcast(0.4f, EVandrelCreatureState::Alive);
+	EXPECT_FLOAT_EQ(WolfPlate->PlateBar->GetPercent(), 0.4f);
+	Wolf->OnConditionChanged.Broadcast(-0.5f, EVandrelCreatureState::Fleeing);
+	EXPECT_FLOAT_EQ(WolfPlate->PlateBar->GetPercent(), 0.0f);
+	Wolf->OnConditionChanged.Broadcast(1.5f, EVandrelCreatureState::Dead);
+	EXPECT_FLOAT_EQ(WolfPlate->PlateBar->GetPercent(), 1.0f);
+	EXPECT_EQ(WolfPlate->GetVisibility(), ESlateVisibility::Collapsed);
+	Wolf->OnConditionChanged.Broadcast(1.0f, EVandrelCreatureState::Alive);
+	EXPECT_EQ(WolfPlate->GetVisibility(), ESlateVisibility::HitTestInvisible)
+	    << "back from the dead, shown again";
+
+	// A person's plate: the name alone, never a bar, no mark while none is judged.
+	UVandrelCreaturePlateWidget* HallaPlate =
+	    Cast<UVandrelCreaturePlateWidget>(Plates->PersonPlates.FindRef(Halla)->GetUserWidgetObject());
+	ASSERT_NE(HallaPlate, nullptr);
+	EXPECT_EQ(Str(HallaPlate->PlateName->GetText().ToString()), "Halla Tideward");
+	EXPECT_EQ(HallaPlate->PlateBar->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(HallaPlate->PlateMarkGold->GetVisibility(), ESlateVisibility::Collapsed);
+
+	// A second begin-play hangs no second plate; a plate destroyed elsewhere is
+	// not counted, and the next begin-play replaces it.
+	AVandrelCreature::OnCreatureBeginPlay.Broadcast(Wolf);
+	EXPECT_EQ(Plates->GetPlateCount(), 2);
+	EXPECT_EQ(Plates->Plates.FindRef(Wolf).Get(), Component);
+	Component->DestroyComponent(false);
+	Game.Frame();
+	EXPECT_EQ(Plates->GetPlateCount(), 1);
+	EXPECT_EQ(Plates->Plates.Num(), 2);
+	AVandrelCreature::OnCreatureBeginPlay.Broadcast(Wolf);
+	EXPECT_EQ(Plates->GetPlateCount(), 2);
+	EXPECT_NE(Plates->Plates.FindRef(Wolf).Get(), nullptr);
+
+	// Ended play drops the plate; a second end, or one for no actor, changes nothing.
+	const TWeakObjectPtr<UWidgetComponent> BodyPlate = Plates->Plates.FindRef(Body);
+	ASSERT_TRUE(BodyPlate.IsValid());
+	Body->Destroy();
+	Game.Frame();
+	EXPECT_EQ(Plates->Plates.Num(), 1);
+	EXPECT_FALSE(BodyPlate.IsValid()) << "the plate went with its creature";
+	const TWeakObjectPtr<UWidgetComponent> WolfComponent = Plates->Plates.FindRef(Wolf);
+	AVandrelCreature::OnCreatureEndPlay.Broadcast(Wolf);
+	EXPECT_EQ(Plates->Plates.Num(), 0);
+	AVandrelCreature::OnCreatureEndPlay.Broadcast(Wolf);
+	AVandrelCreature::OnCreatureEndPlay.Broadcast(nullptr);
+	AVandrelNpc::OnNpcEndPlay.Broadcast(nullptr);
+	EXPECT_EQ(Plates->Plates.Num(), 0);
+	EXPECT_EQ(Plates->PersonPlates.Num(), 1);
+	Game.Frame();
+	EXPECT_FALSE(WolfComponent.IsValid());
+	Halla->Destroy();
+	Game.Frame();
+	EXPECT_EQ(Plates->GetPersonPlateCount(), 0);
+	EXPECT_EQ(Plates->PersonPlates.Num(), 0);
+}
+
+bool Near(const FColor& Got, const FColor& Want, int32 Tolerance)
+{
+	return std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
+	       std::abs(Got.B - Want.B) <= Tolerance;
+}
+
+int32 CountNear(const FSlateImage& Image, const FSlateRect& Box, const FColor& Want)
+{
+	int32 Count = 0;
+	for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
+	{
+		for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
+		{
+			if (X >= 0 && Y >= 0 && X < Image.Width && Y < Image.Height)
+			{
+				Count += Near(Image.GetPixel(X, Y), Want, 6) ? 1 : 0;
+			}
+		}
+	}
+	return Count;
+}
+
+TEST(VandrelCreaturePlates, APlateIsDrawnAboveItsCreaturesAnchorWithItsBarAtTheFraction)
+{
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	UVandrelCreaturePlates* Plates = Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>();
+	AVandrelCreature* Wolf = SpawnWolf(Game.World, Game.Pawn->GetActorLocation() + FVector(600, 0, 0));
+	Game.Frame(2);
+	UWidgetComponent* Component = Plates->Plates.FindRef(Wolf).Get();
+	ASSERT_NE(Component, nullptr);
+	Wolf->OnConditionChanged.Broadcast(0.5f, EVandrelCreatureState::Alive);
+	Game.Frame(2);
+
+	FVector2D Anchor;
+	ASSERT_TRUE(Game.Controller->ProjectWorldLocationToScreen(Component->GetComponentLocation(), Anchor));
+	UVandrelCreaturePlateWidget* Plate = PlateOf(Plates->Plates, Wolf);
+	const FSlateRect Bar = Plate->PlateBar->GetCachedGeometry().GetLayoutBoundingRect();
+	ASSERT_GT(Bar.Right - Bar.Left, 20.0);
+	// The plate's bottom centre sits on the anchor.
+	EXPECT_NEAR((Bar.Left + Bar.Right) / 2.0, Anchor.X, 1.5);
+	EXPECT_NEAR(Bar.Bottom, Anchor.Y, 1.5);
+
+	FSlateImage Picture;
+	ASSERT_TRUE(FSlateApplication::Get().DrawGameWindow(Picture, true));
+	const FColor Fill(0xB0, 0x1A, 0x1A);
+	const double Middle = (Bar.Left + Bar.Right) / 2.0;
+	const FSlateRect Filled(Bar.Left + 2, Bar.Top + 1, Middle - 2, Bar.Bottom - 1);
+	const FSlateRect Empty(Middle + 2, Bar.Top + 1, Bar.Right - 2, Bar.Bottom - 1);
+	EXPECT_GT(CountNear(Picture, Filled, Fill), 20);
+	EXPECT_EQ(CountNear(Picture, Empty, Fill), 0);
+	EXPECT_EQ(CountNear(Picture, FSlateRect(Bar.Left, Bar.Top - 200, Bar.Right, Bar.Top - 150), Fill), 0);
+
+	// After the kill the plate is collapsed and the picture shows the world there.
+	Wolf->OnConditionChanged.Broadcast(0.0f, EVandrelCreatureState::Dead);
+	Wolf->OnConditionChanged.Broadcast(0.5f, EVandrelCreatureState::Dead);
+	Game.Frame(2);
+	FSlateImage After;
+	ASSERT_TRUE(FSlateApplication::Get().DrawGameWindow(After, true));
+	EXPECT_EQ(CountNear(After, Filled, Fill), 0);
+}
+TEST(VandrelCreaturePlates, ADedicatedServerHasNeitherPlatesNorAbilityEffects)
+{
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	EXPECT_NE(Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>(), nullptr);
+	EXPECT_NE(Game.GameInstance->GetSubsystem<UVandrelAbilityVfx>(), nullptr);
+	SetProcessFlavour(EProcessFlavour::DedicatedServer);
+	UGameInstance* Server = NewObject<UGameInstance>();
+	Server->SetWorld(Game.Driver.CreateWorld(NM_DedicatedServer));
+	Server->Init();
+	EXPECT_EQ(Server->GetSubsystem<UVandrelCreaturePlates>(), nullptr);
+	EXPECT_EQ(Server->GetSubsystem<UVandrelAbilityVfx>(), nullptr);
+	Server->Shutdown();
+	SetProcessFlavour(EProcessFlavour::Development);
+}
+} // namespace
