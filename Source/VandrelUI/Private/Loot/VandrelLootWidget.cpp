@@ -39,6 +39,7 @@
 #include "VandrelRarity.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
+#include "VandrelWorldClick.h"
 
 #include <algorithm>
 #include <utility>
@@ -101,7 +102,9 @@ void SetConsumer(FConsumer Consumer)
 bool ConsumeTakeEverything(APlayerController* Controller, AVandrelCreature* Corpse)
 {
 	const FConsumer& Consumer = Installed();
-	return Consumer ? Consumer(Controller, Corpse) : false;
+	return Consumer ? Consumer(Controller, Corpse)
+	                : UVandrelWorldClick::ConsumeTakeEverything(Cast<AVandrelPlayerController>(Controller),
+	                                                            Corpse);
 }
 } // namespace VandrelLootClick
 

@@ -49,12 +49,13 @@ VANDREL_ENUM(EVandrelLootPreviewState, uint8, Deer = 0, Wolf = 1, Boss = 2, Taki
 namespace VandrelLootClick
 {
 // Answers whether the player's last Shift right click armed a take-everything
-// for a body (and disarms it); the world click installs one when it starts.
+// for a body (and disarms it).
 using FConsumer = TFunction<bool(APlayerController*, AVandrelCreature*)>;
-// Replaces the consumer; an empty one leaves none.
+// Stands another consumer in for the world click (a test arms one directly);
+// an empty one gives the world click back.
 void SetConsumer(FConsumer Consumer);
-// The consumer's answer for Corpse; false while none is installed, which is
-// so until the world click is in this build.
+// The installed consumer's answer for Corpse, else the world click's
+// (`UVandrelWorldClick::ConsumeTakeEverything`).
 bool ConsumeTakeEverything(APlayerController* Controller, AVandrelCreature* Corpse);
 } // namespace VandrelLootClick
 

@@ -13,6 +13,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelNpc.h"
 #include "VandrelPlayerState.h"
+#include "VandrelQuestMarks.h"
 #include "VandrelUILog.h"
 
 #include <algorithm>
@@ -32,26 +33,6 @@ IMPLEMENT_VANDREL_CLASS(UVandrelCreaturePlateWidget, VandrelUI)
 
 namespace
 {
-// ---- SEAM: the shared quest-mark signs ---------------------------------------
-// The judgement, ink and glyph of a person's mark belong to the interface's
-// shared quest-mark rules (VandrelQuestMarks: MarkForNpc, InkFor, Glyph), which
-// are not in this tree yet. Until they are, a person judges no mark and no
-// plate shows one; replace these three with those rules when they land.
-FVandrelQuestMarkJudgement JudgePersonMark(const UObject* WorldContext, FName NpcId)
-{
-	return FVandrelQuestMarkJudgement();
-}
-// The ink of a judgement: 0 none, 1 gold, 2 grey, 3 silver, 4 blue.
-int32 InkOfMark(const FVandrelQuestMarkJudgement& Judgement)
-{
-	return 0;
-}
-FString GlyphOfMark(EVandrelQuestMark Mark)
-{
-	return FString();
-}
-// ---- end of the seam ----------------------------------------------------------
-
 ESlateVisibility VisibilityFor(EVandrelCreatureState State)
 {
 	return State == EVandrelCreatureState::Dead ? ESlateVisibility::Collapsed
@@ -138,8 +119,8 @@ void UVandrelCreaturePlateWidget::HandleConditionChanged(float HealthFraction, E
 void UVandrelCreaturePlateWidget::ShowQuestMark(const FVandrelQuestMarkJudgement& Judgement)
 {
 	ShownMark = Judgement;
-	const int32 Ink = InkOfMark(Judgement);
-	const FString Glyph = GlyphOfMark(Judgement.Mark);
+	const int32 Ink = static_cast<int32>(VandrelQuestMarks::InkFor(Judgement));
+	const FString Glyph = VandrelQuestMarks::Glyph(Judgement.Mark);
 	UTextBlock* const Marks[] = {PlateMarkGold, PlateMarkGrey, PlateMarkSilver, PlateMarkBlue};
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
@@ -186,7 +167,7 @@ void UVandrelCreaturePlateWidget::NativeTick(const FGeometry& MyGeometry, float 
 	SeenJournalVersion = JournalVersion;
 	SeenLevel = Level;
 	SeenContentVersion = ContentVersion;
-	const FVandrelQuestMarkJudgement Judged = JudgePersonMark(this, Person->GetNpcId());
+	const FVandrelQuestMarkJudgement Judged = VandrelQuestMarks::MarkForNpc(this, Person->GetNpcId());
 	if (Judged.Mark != ShownMark.Mark || Judged.bRepeatable != ShownMark.bRepeatable ||
 	    Judged.QuestId != ShownMark.QuestId)
 	{
