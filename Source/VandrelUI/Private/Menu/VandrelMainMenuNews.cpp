@@ -163,7 +163,8 @@ void UVandrelMainMenuWidget::BuildNewsList()
 	};
 	if (News == nullptr)
 	{
-		SayStatus(NSLOCTEXT("Vandrel", "NewsNoClient", "News is unavailable: this build has no news client."));
+		SayStatus(
+		    NSLOCTEXT("Vandrel", "NewsNoClient", "News is unavailable: this build has no news client."));
 		return;
 	}
 	switch (News->GetState())
@@ -183,11 +184,12 @@ void UVandrelMainMenuWidget::BuildNewsList()
 	}
 	if (NewsStatus == nullptr || NewsTitleTemplate == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error,
-		       TEXT("%s: the news panel cannot draw rows -- %s is not bound, and it is what carries their font "
-		            "and colour. Every value these rows use lives in the Blueprint so that verify_palette can "
-		            "see it, so there is nothing to fall back to."),
-		       *GetName(), NewsStatus == nullptr ? TEXT("NewsStatus") : TEXT("NewsTitleTemplate"));
+		UE_LOG(
+		    LogVandrelUI, Error,
+		    TEXT("%s: the news panel cannot draw rows -- %s is not bound, and it is what carries their font "
+		         "and colour. Every value these rows use lives in the Blueprint so that verify_palette can "
+		         "see it, so there is nothing to fall back to."),
+		    *GetName(), NewsStatus == nullptr ? TEXT("NewsStatus") : TEXT("NewsTitleTemplate"));
 		return;
 	}
 	UWidgetTree& Tree = *WidgetTree;
@@ -217,7 +219,8 @@ void UVandrelMainMenuWidget::BuildNewsList()
 		AddToColumn(*Column, TextLike(Tree, *NewsTitleTemplate, Item.Title), 4.0f);
 		if (!Item.Summary.IsEmpty())
 		{
-			AddToColumn(*Column, TextLike(Tree, *NewsStatus, VandrelMenu::CutSummary(Item.Summary, NewsSummaryChars)),
+			AddToColumn(*Column,
+			            TextLike(Tree, *NewsStatus, VandrelMenu::CutSummary(Item.Summary, NewsSummaryChars)),
 			            4.0f);
 		}
 		if (Item.Published.GetTicks() != 0)
@@ -334,7 +337,8 @@ void UVandrelMainMenuWidget::FetchNewsPicture(const FString& Url, UImage* Image)
 		    }
 		    if (Response->GetResponseCode() != 200)
 		    {
-			    UE_LOG(LogVandrelUI, Log, TEXT("news picture: %s answered %d"), *Url, Response->GetResponseCode());
+			    UE_LOG(LogVandrelUI, Log, TEXT("news picture: %s answered %d"), *Url,
+			           Response->GetResponseCode());
 			    return;
 		    }
 		    const TArray<uint8>& Body = Response->GetContent();

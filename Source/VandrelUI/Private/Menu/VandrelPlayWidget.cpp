@@ -76,7 +76,8 @@ void UVandrelPlayWidget::NativeDestruct()
 	}
 	if (ChangeCharacterButton != nullptr)
 	{
-		ChangeCharacterButton->OnClicked.RemoveDynamic(this, &UVandrelPlayWidget::HandleChangeCharacterClicked);
+		ChangeCharacterButton->OnClicked.RemoveDynamic(this,
+		                                               &UVandrelPlayWidget::HandleChangeCharacterClicked);
 	}
 	UUserWidget::NativeDestruct();
 }
