@@ -386,3 +386,153 @@ TEST_F(ProgramsWindowTest, WithADisplayThereNullrhiAndUnattendedOpenNoWindow)
 		EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
 	}
 }
+
+// The development program on the menu map against the local back-end, under a
+// virtual display: the seeded account signs in on the card by keys typed into
+// the window, the play screen shows its one character, and a click on PLAY
+// asks the back-end for an admission and travels to the listed realm.
+TEST_F(ProgramsWindowTest, SignedInOnTheCardByKeysThePlayScreenShowsTheCharacterAndPlayTravels)
+{
+	const fs::path Game = MakeGameProject(
+	    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-game");
+	// Gone however the test ends, after the programs that use it.
+	struct FRemoved
+	{
+		fs::path Folder;
+		~FRemoved() { fs::remove_all(Folder); }
+	} Removed{Game};
+	const fs::path Backend = fs::path(VANDREL_PROJECT_DIR) / "backend";
+	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Game,
+	                  {"--db", (Game / "backend.db").string(), "--port", "0", "--content",
+	                   (Backend / "content").string(), "--seed-file",
+	                   (Backend / "seed" / "seed.json").string(), "--tokens", (Game / "tokens").string()});
+	ASSERT_TRUE(Services.Started());
+	const std::string Mark = "VandrelLocalBackend ready: ";
+	std::string Address;
+	for (const auto Until = std::chrono::steady_clock::now() + Deadline;
+	     Address.empty() && std::chrono::steady_clock::now() < Until;)
+	{
+		const std::string Output = Services.Output();
+		const size_t At = Output.find(Mark);
+		if (At != std::string::npos)
+		{
+			const size_t Start = At + Mark.size();
+			Address = Output.substr(Start, Output.find(' ', Start) - Start);
+		}
+		else
+		{
+			std::this_thread::sleep_for(20ms);
+		}
+	}
+	ASSERT_FALSE(Address.empty()) << Services.Output();
+	std::ofstream(Game / "Config" / "DefaultGame.ini", std::ios::app)
+	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n"
+	    << "[/Script/VandrelNet.VandrelCharacterClient]\nBaseUrl=\"" << Address << "/api/character\"\n"
+	    << "[/Script/VandrelNet.VandrelAuthClient]\nBaseUrl=\"" << Address << "/api/auth\"\n";
+
+	FVirtualDisplay Virtual;
+	ASSERT_TRUE(Virtual.Ready()) << "Xvfb (package xvfb) did not start";
+	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game, {"-LogCmds=LogVandrelUI Verbose"},
+	             {"DISPLAY=" + Virtual.GetName(), SanitizerOptionsWithoutLeakChecks()});
+	ASSERT_TRUE(Dev.Started());
+	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: window: VandrelDev opened, 1280 x 720, on " +
+	                           Virtual.GetName() + " (x11)"))
+	    << Dev.Log() << Dev.Output();
+	ASSERT_TRUE(Dev.WaitForLog("realms: 1 listed, offering")) << Dev.Log();
+	// The window takes the focus once the window system has mapped it.
+	Window Target = 0;
+	bool bFocused = false;
+	std::string Seen;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     !bFocused && std::chrono::steady_clock::now() < End;)
+	{
+		const std::optional<std::string> Found =
+		    RunTool({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^VandrelDev$"},
+		            Virtual.GetName());
+		Seen = Found.value_or("");
+		if (Seen.empty())
+		{
+			continue;
+		}
+		Target = static_cast<Window>(std::stoul(Seen));
+		bFocused =
+		    RunTool({"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(Target)}, Virtual.GetName())
+		        .has_value();
+		if (!bFocused)
+		{
+			std::this_thread::sleep_for(50ms);
+		}
+	}
+	ASSERT_TRUE(bFocused) << "windows found: " << Seen;
+	// The card gives its e-mail box the keyboard when it is built.
+	ASSERT_TRUE(
+	    RunTool({"/usr/bin/xdotool", "type", "--delay", "20", "reedsinger@vandrel.test"}, Virtual.GetName()));
+	ASSERT_TRUE(RunTool({"/usr/bin/xdotool", "key", "--delay", "50", "Tab"}, Virtual.GetName()));
+	ASSERT_TRUE(
+	    RunTool({"/usr/bin/xdotool", "type", "--delay", "20", "local-dev-password"}, Virtual.GetName()));
+	ASSERT_TRUE(RunTool({"/usr/bin/xdotool", "key", "--delay", "50", "Return"}, Virtual.GetName()));
+	ASSERT_TRUE(Dev.WaitForLog("play screen: 'Ysolde' (Vaktare, level 3) to 127.0.0.1:7777, change-character "
+	                           "offered"))
+	    << Dev.Log();
+
+	// PLAY's fill, found in the window's picture, is where the click goes.
+	Display* X = XOpenDisplay(Virtual.GetName().c_str());
+	ASSERT_NE(X, nullptr);
+	const FColor Fill = FLinearColor(0.6f, 0.23f, 0.0f, 1.0f).ToFColor(true);
+	int32 Left = 0;
+	int32 Right = -1;
+	int32 Top = 0;
+	int32 Bottom = -1;
+	FSlateImage Shown;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     Right < Left + 40 && std::chrono::steady_clock::now() < End;)
+	{
+		ASSERT_TRUE(ReadWindow(X, Target, Shown));
+		Left = Shown.Width;
+		Top = Shown.Height;
+		Right = -1;
+		Bottom = -1;
+		// The button's rows are long runs of its fill; the title's letters are not.
+		for (int32 Y = 0; Y < Shown.Height; ++Y)
+		{
+			int32 First = -1;
+			int32 Last = -1;
+			int32 Count = 0;
+			for (int32 X0 = 0; X0 < Shown.Width; ++X0)
+			{
+				const FColor Pixel = Shown.GetPixel(X0, Y);
+				if (std::abs(Pixel.R - Fill.R) <= 10 && std::abs(Pixel.G - Fill.G) <= 10 &&
+				    std::abs(Pixel.B - Fill.B) <= 10)
+				{
+					First = First < 0 ? X0 : First;
+					Last = X0;
+					++Count;
+				}
+			}
+			if (Count > 100)
+			{
+				Left = std::min(Left, First);
+				Right = std::max(Right, Last);
+				Top = std::min(Top, Y);
+				Bottom = std::max(Bottom, Y);
+			}
+		}
+		if (Right < Left + 40)
+		{
+			std::this_thread::sleep_for(50ms);
+		}
+	}
+	XCloseDisplay(X);
+	ASSERT_GE(Right, Left + 40) << "no PLAY button in the window";
+	ASSERT_TRUE(
+	    RunTool({"/usr/bin/xdotool", "mousemove", "--window", std::to_string(Target),
+	             std::to_string((Left + Right) / 2), std::to_string((Top + Bottom) / 2), "click", "1"},
+	            Virtual.GetName()));
+	EXPECT_TRUE(Dev.WaitForLog("play screen: PLAY pressed")) << Dev.Log();
+	EXPECT_TRUE(Dev.WaitForLog("main menu: travelling to zone 127.0.0.1:7777")) << Dev.Log();
+
+	Dev.Signal(SIGTERM);
+	EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+	Services.Signal(SIGTERM);
+	EXPECT_EQ(Services.WaitForExit(), 0) << Services.Output();
+}
