@@ -142,6 +142,7 @@ TEST(VandrelMainMenuPicture, WithNoPlayScreenTheMenuDrawsItsErrorInsideTheFitted
 			EXPECT_NEAR(Slot->GetPadding().Left, (2560.0 / Dpi / Fit.Fit - Design.X) * 0.543, 0.5);
 			EXPECT_GT(Slot->GetPadding().Left, 300.0f);
 		}
+		Menu->RemoveFromParent();
 	}
 	FCommandLine::Set(*Saved);
 }

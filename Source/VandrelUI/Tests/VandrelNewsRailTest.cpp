@@ -290,8 +290,9 @@ TEST_F(VandrelNewsRail, SevenStoriesKeepThreeRowsWithTheirPicturesChipsAndThreeD
 		EXPECT_FLOAT_EQ(Box->GetHeightOverride(), 140.0f);
 		const FSlateRect Rect = RectOf(Images[0]);
 		EXPECT_GT(Rect.GetSize().X, 60.0) << Row;
-		for (const FVector2D At : {Rect.GetCenter(), FVector2D(Rect.Left + 3, Rect.Top + 3),
-		                           FVector2D(Rect.Right - 3, Rect.Bottom - 3)})
+		const FVector2D Quarter = Rect.GetSize() * 0.25;
+		for (const FVector2D At : {Rect.GetCenter(), FVector2D(Rect.Left, Rect.Top) + Quarter,
+		                           FVector2D(Rect.Right, Rect.Bottom) - Quarter})
 		{
 			EXPECT_TRUE(Near(PixelAt(At), Colours[Row], 8))
 			    << "row " << Row << " at " << At.X << "," << At.Y << ": " << Describe(PixelAt(At));

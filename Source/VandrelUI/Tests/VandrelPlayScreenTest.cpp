@@ -86,11 +86,7 @@ protected:
 	}
 	~VandrelPlayScreen() override
 	{
-		if (Travelling != nullptr && GEngine != nullptr)
-		{
-			Travelling->SetCurrentWorld(nullptr);
-			GEngine->DestroyWorldContext(*Travelling);
-		}
+		ForgetTheWorldsContext();
 		LogVandrelUI.SetVerbosity(ELogVerbosity::Log);
 	}
 
@@ -163,6 +159,16 @@ protected:
 		Travelling = &GEngine->CreateNewWorldContext(EWorldType::Game);
 		Travelling->SetCurrentWorld(Game->World);
 		Travelling->OwningGameInstance = Game->GameInstance;
+	}
+	// The world is the test driver's to tear down, the context the engine's.
+	void ForgetTheWorldsContext()
+	{
+		if (Travelling != nullptr && GEngine != nullptr)
+		{
+			Travelling->SetCurrentWorld(nullptr);
+			GEngine->DestroyWorldContext(*Travelling);
+		}
+		Travelling = nullptr;
 	}
 	FString Travel() const
 	{
@@ -239,6 +245,7 @@ TEST_F(VandrelPlayScreen, PlayAndChangeCharacterAreHeardOnceEachHoweverOftenTheS
 	EXPECT_EQ(Travel(), TEXT("127.0.0.1:17801")) << Log.Dump();
 	EXPECT_FALSE(Menu->IsInViewport());
 
+	ForgetTheWorldsContext();
 	Game.reset();
 	ASSERT_TRUE(SignInThroughTheCard()) << Log.Dump();
 	Click(Screen()->ChangeCharacterButton);
