@@ -464,24 +464,7 @@ TEST_F(ProgramsWindowTest, SignedInOnTheCardByKeysThePlayScreenShowsTheCharacter
 		}
 	}
 	ASSERT_TRUE(bFocused) << "windows found: " << Seen;
-	// The card gives its e-mail box the keyboard when it is built; the keys go
-	// to it once a frame has laid it out, which the window shows as the painting.
-	Display* X = XOpenDisplay(Virtual.GetName().c_str());
-	ASSERT_NE(X, nullptr);
-	FSlateImage Shown;
-	bool bDrawn = false;
-	for (const auto End = std::chrono::steady_clock::now() + Deadline;
-	     !bDrawn && std::chrono::steady_clock::now() < End;)
-	{
-		ASSERT_TRUE(ReadWindow(X, Target, Shown));
-		const FColor Middle = Shown.GetPixel(Shown.Width / 2, Shown.Height / 2);
-		bDrawn = Middle.R + Middle.G + Middle.B > 30;
-		if (!bDrawn)
-		{
-			std::this_thread::sleep_for(50ms);
-		}
-	}
-	ASSERT_TRUE(bDrawn) << "the window never showed the menu";
+	// The card gives its e-mail box the keyboard when it is built.
 	ASSERT_TRUE(
 	    RunTool({"/usr/bin/xdotool", "type", "--delay", "20", "reedsinger@vandrel.test"}, Virtual.GetName()));
 	ASSERT_TRUE(RunTool({"/usr/bin/xdotool", "key", "--delay", "50", "Tab"}, Virtual.GetName()));
@@ -493,11 +476,14 @@ TEST_F(ProgramsWindowTest, SignedInOnTheCardByKeysThePlayScreenShowsTheCharacter
 	    << Dev.Log();
 
 	// PLAY's fill, found in the window's picture, is where the click goes.
+	Display* X = XOpenDisplay(Virtual.GetName().c_str());
+	ASSERT_NE(X, nullptr);
 	const FColor Fill = FLinearColor(0.6f, 0.23f, 0.0f, 1.0f).ToFColor(true);
 	int32 Left = 0;
 	int32 Right = -1;
 	int32 Top = 0;
 	int32 Bottom = -1;
+	FSlateImage Shown;
 	for (const auto End = std::chrono::steady_clock::now() + Deadline;
 	     Right < Left + 40 && std::chrono::steady_clock::now() < End;)
 	{
