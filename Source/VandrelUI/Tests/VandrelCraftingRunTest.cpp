@@ -615,7 +615,8 @@ TEST(VandrelCraftingCapture, SwitchesStageTheRunTheTilesTheAnswerTheRefusalAndTh
 			{
 				EXPECT_EQ(Shown(Window, "StatusQuietText").rfind("Crafting Reed bow (1 of 3)... ", 0), 0u)
 				    << Shown(Window, "StatusQuietText");
-				EXPECT_EQ(TextsUnder(Window, "RecentList"), "4|3|2|1") << "four tiles with their counts, newest first";
+				EXPECT_EQ(TextsUnder(Window, "RecentList"), "4|3|2|1")
+				    << "four tiles with their counts, newest first";
 				EXPECT_NE(Window->GetTooltip(), nullptr);
 				// The picture: the held fill reaches 40 per cent of the bar and no further.
 				UProgressBar* Bar =

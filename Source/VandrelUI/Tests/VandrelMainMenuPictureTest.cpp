@@ -82,7 +82,7 @@ FSlateRect RectOf(const UWidget* Widget)
 
 TEST(VandrelMainMenuPicture, WithNoPlayScreenTheMenuDrawsItsErrorInsideTheFittedFrame)
 {
-	// The play screen is not in this build's Blueprint yet: forcing it shows the error.
+	// A Blueprint without its play screen: forcing that screen shows the error.
 	const FString Saved = FCommandLine::Get();
 	FCommandLine::Set(*(Saved + TEXT(" -VandrelScreen=Play")));
 	const FVector2D Design(1913.0, 1076.0);
@@ -91,10 +91,11 @@ TEST(VandrelMainMenuPicture, WithNoPlayScreenTheMenuDrawsItsErrorInsideTheFitted
 		const std::string Where = std::to_string(Size.X) + "x" + std::to_string(Size.Y);
 		FVandrelUILog Log;
 		FVandrelUITestGame Game(Size);
-		FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Game.World);
-		UVandrelMainMenuWidget* Menu =
-		    Cast<UVandrelMainMenuWidget>(Game.GameInstance->GetSubsystem<UVandrelMenuShell>()->GetShell());
+		UVandrelMainMenuWidget* Menu = CreateWidget<UVandrelMainMenuWidget>(
+		    Game.PC, Game.GameInstance->GetSubsystem<UVandrelMenuShell>()->GetShellWidgetClass());
 		ASSERT_NE(Menu, nullptr) << Log.Dump();
+		Menu->PlayWidgetClass = nullptr;
+		Menu->AddToViewport(0);
 		Game.Frame(3);
 		EXPECT_EQ(
 		    Log.Errors(TEXT("main menu: PlayWidgetClass is not set on this widget Blueprint, so that screen "
@@ -141,6 +142,7 @@ TEST(VandrelMainMenuPicture, WithNoPlayScreenTheMenuDrawsItsErrorInsideTheFitted
 			EXPECT_NEAR(Slot->GetPadding().Left, (2560.0 / Dpi / Fit.Fit - Design.X) * 0.543, 0.5);
 			EXPECT_GT(Slot->GetPadding().Left, 300.0f);
 		}
+		Menu->RemoveFromParent();
 	}
 	FCommandLine::Set(*Saved);
 }

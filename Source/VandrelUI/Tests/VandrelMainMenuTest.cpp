@@ -513,6 +513,8 @@ TEST_F(VandrelMainMenu, EveryScreenLeavesTheChromeItsTableNamesAndAuthoredLooksC
 	    << "as the Blueprint has it";
 	// A footer authored collapsed is shown visible.
 	Menu->FooterBand->SetVisibility(ESlateVisibility::Collapsed);
+	// Without its play screen the menu shows Unavailable there, and says why.
+	Menu->PlayWidgetClass = nullptr;
 	Menu->AddToViewport(0);
 	EXPECT_EQ(Menu->FooterBand->GetVisibility(), ESlateVisibility::Visible);
 

@@ -162,3 +162,35 @@ TEST(VandrelMenuRules, CardInsetPutsTheCardEdgeAtItsFractionOfTheBox)
 	EXPECT_DOUBLE_EQ(VandrelMenu::CardInset(2 * Design, Design, 1.5), Design);
 	EXPECT_DOUBLE_EQ(VandrelMenu::CardInset(2 * Design, Design, -0.5), 0.0);
 }
+
+TEST(VandrelMenuRules, ASummaryIsCutAtItsLastSpacePastTheMiddleElseAtTheLimit)
+{
+	// 30 letters, a space at index 30, then more words: 60 characters in all.
+	const FString SpaceAt30 = FString::ChrN(30, TEXT('a')) + TEXT(" ") + FString::ChrN(29, TEXT('b'));
+	// One space only, at index 10.
+	const FString SpaceAt10 = FString::ChrN(10, TEXT('a')) + TEXT(" ") + FString::ChrN(49, TEXT('b'));
+	// The last space within the first 48 is at 24, exactly the middle: not past it.
+	const FString SpaceAt24 = FString::ChrN(24, TEXT('a')) + TEXT(" ") + FString::ChrN(35, TEXT('b'));
+	const FString Fits = FString::ChrN(20, TEXT('a')) + TEXT(" ") + FString::ChrN(27, TEXT('b'));
+	struct FCase
+	{
+		FString Text;
+		int32 Max;
+		FString Want;
+	};
+	const FCase Cases[] = {
+	    {SpaceAt30, 48, FString::ChrN(30, TEXT('a')) + TEXT("...")},
+	    {SpaceAt10, 48, SpaceAt10.Left(48) + TEXT("...")},
+	    {SpaceAt24, 48, SpaceAt24.Left(48) + TEXT("...")},
+	    {Fits, 48, Fits},
+	    {Fits + TEXT("c"), 48, Fits + TEXT("...")},
+	    {SpaceAt30, 0, SpaceAt30},
+	    {SpaceAt30, -5, SpaceAt30},
+	    {TEXT(""), 48, TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(VandrelMenu::CutSummary(Case.Text, Case.Max), Case.Want)
+		    << Case.Text.ToUtf8() << " at " << Case.Max;
+	}
+}

@@ -120,6 +120,91 @@ TEST(VandrelTickMark, PaintsACentredSquareWithItsTickOneLayerUp)
 	EXPECT_FLOAT_EQ(Small.Elements.GetDrawElements()[1].GetTint().A, 0.5f);
 }
 
+TEST(VandrelTickMark, TheSquareItsStrokesAndTheTickFollowTheAllottedBox)
+{
+	struct FCase
+	{
+		FVector2D Box;
+		EVandrelTickShape Shape;
+		float Outline;
+		FVector2D First;
+		FVector2D Third;
+		float Tick;
+		FVector2D TickPoints[3];
+	};
+	const FCase Cases[] = {
+	    {{20, 20},
+	     EVandrelTickShape::Box,
+	     2.0f,
+	     {1, 1},
+	     {19, 19},
+	     3.2f,
+	     {{3.6, 10.4}, {8.4, 15.2}, {17.2, 4.4}}},
+	    {{20, 20},
+	     EVandrelTickShape::Circle,
+	     2.0f,
+	     {19, 10},
+	     {10 + 9 * std::cos(0.62831854), 10 + 9 * std::sin(0.62831854)},
+	     3.2f,
+	     {{3.6, 10.4}, {8.4, 15.2}, {17.2, 4.4}}},
+	    {{30, 20},
+	     EVandrelTickShape::Box,
+	     2.0f,
+	     {6, 1},
+	     {24, 19},
+	     3.2f,
+	     {{8.6, 10.4}, {13.4, 15.2}, {22.2, 4.4}}},
+	    {{4, 4},
+	     EVandrelTickShape::Box,
+	     1.0f,
+	     {0.5, 0.5},
+	     {3.5, 3.5},
+	     1.0f,
+	     {{0.72, 2.08}, {1.68, 3.04}, {3.44, 0.88}}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const std::string Where = std::to_string(static_cast<int>(Case.Box.X)) + "x" +
+		                          std::to_string(static_cast<int>(Case.Box.Y)) +
+		                          (Case.Shape == EVandrelTickShape::Circle ? " circle" : " box");
+		UVandrelTickMark* Mark = MakeMark();
+		Mark->Shape = Case.Shape;
+		Mark->SynchronizeProperties();
+		const FPainted Open = Paint(Mark, Case.Box);
+		EXPECT_EQ(Open.Result, 10) << Where;
+		ASSERT_EQ(Open.Elements.GetDrawElements().Num(), 1) << Where;
+		Mark->SetTicked(true);
+		const FPainted Ticked = Paint(Mark, Case.Box);
+		EXPECT_EQ(Ticked.Result, 11) << Where;
+		ASSERT_EQ(Ticked.Elements.GetDrawElements().Num(), 2) << Where;
+		const FSlateDrawElement& Outline = Ticked.Elements.GetDrawElements()[0];
+		EXPECT_EQ(Outline.GetLayer(), 10) << Where;
+		EXPECT_NEAR(Outline.GetThickness(), Case.Outline, 1e-5) << Where;
+		const TArray<FVector2D>& Points = Outline.GetPoints();
+		ASSERT_EQ(Points.Num(), Case.Shape == EVandrelTickShape::Circle ? 21 : 5) << Where;
+		EXPECT_NEAR(Points[0].X, Case.First.X, 1e-4) << Where;
+		EXPECT_NEAR(Points[0].Y, Case.First.Y, 1e-4) << Where;
+		EXPECT_NEAR(Points[2].X, Case.Third.X, 1e-4) << Where;
+		EXPECT_NEAR(Points[2].Y, Case.Third.Y, 1e-4) << Where;
+		if (Case.Shape == EVandrelTickShape::Circle)
+		{
+			for (const FVector2D& Point : Points)
+			{
+				EXPECT_NEAR(FVector2D::Distance(Point, FVector2D(10, 10)), 9.0, 1e-4) << Where;
+			}
+		}
+		const FSlateDrawElement& Tick = Ticked.Elements.GetDrawElements()[1];
+		EXPECT_EQ(Tick.GetLayer(), 11) << Where;
+		EXPECT_NEAR(Tick.GetThickness(), Case.Tick, 1e-5) << Where;
+		ASSERT_EQ(Tick.GetPoints().Num(), 3) << Where;
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			EXPECT_NEAR(Tick.GetPoints()[Index].X, Case.TickPoints[Index].X, 1e-4) << Where << " " << Index;
+			EXPECT_NEAR(Tick.GetPoints()[Index].Y, Case.TickPoints[Index].Y, 1e-4) << Where << " " << Index;
+		}
+	}
+}
+
 TEST(VandrelTickMark, TheSlateFaceGetsAtLeastOneAndCopyLookLeavesTickAndShape)
 {
 	UVandrelTickMark* Mark = MakeMark();

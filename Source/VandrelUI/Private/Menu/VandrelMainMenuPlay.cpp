@@ -1,5 +1,5 @@
-// PLAY: the zone address, the realm's name, the admission ticket for the
-// chosen character and the travel into the zone.
+// PLAY: the zone address, the realm's name, the play screen's lines, the
+// admission ticket for the chosen character and the travel into the zone.
 
 #include "Engine/GameInstance.h"
 #include "GameFramework/PlayerController.h"
@@ -9,8 +9,11 @@
 #include "VandrelCharacterClient.h"
 #include "VandrelLocalPlayer.h"
 #include "VandrelMainMenuWidget.h"
+#include "VandrelMenuRules.h"
+#include "VandrelPlayWidget.h"
 #include "VandrelRealmDirectory.h"
 #include "VandrelReleasedClient.h"
+#include "VandrelSelectRows.h"
 #include "VandrelUILog.h"
 #include "VandrelZoneAddress.h"
 
@@ -214,4 +217,52 @@ void UVandrelMainMenuWidget::HandleAdmissionTicketReady(bool bGranted, const FSt
 		                    "Your sign-in is being renewed. Try again in a moment."),
 		          false);
 	}
+}
+
+void UVandrelMainMenuWidget::FillPlayScreen(UVandrelPlayWidget* Screen)
+{
+	if (Screen == nullptr)
+	{
+		return;
+	}
+	UGameInstance* GameInstance = GetGameInstance();
+	const UVandrelCharacterClient* Characters =
+	    UGameInstance::GetSubsystem<UVandrelCharacterClient>(GameInstance);
+	const UVandrelContentClient* Content = UGameInstance::GetSubsystem<UVandrelContentClient>(GameInstance);
+	const TArray<FVandrelCatalogueEntry> NoCallings;
+	const TArray<FVandrelCharacterSummary> Roster =
+	    Characters != nullptr ? Characters->GetCharacters() : TArray<FVandrelCharacterSummary>();
+	const FVandrelCharacterSummary* Row =
+	    Roster.FindByPredicate([this](const FVandrelCharacterSummary& Each)
+	                           { return Each.Id.Equals(ChosenCharacterId, ESearchCase::IgnoreCase); });
+	FString Name;
+	FString LevelLine;
+	if (Row != nullptr)
+	{
+		Name = Row->Name;
+		LevelLine = VandrelUI::FormatLevelLine(Content != nullptr ? Content->GetCallings() : NoCallings,
+		                                       Row->CallingId, Row->Level)
+		                .ToString();
+	}
+	if (Row == nullptr || Name.IsEmpty())
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("main menu: the play screen was asked for character %s and the roster does not have it"),
+		       *ChosenCharacterId);
+		Name = NSLOCTEXT("Vandrel", "PlayUnknownCharacter", "This character is no longer in your roster")
+		           .ToString();
+	}
+	EVandrelZoneAddressSource Source = EVandrelZoneAddressSource::None;
+	const FString Destination = ChooseZoneAddress(Source);
+	Screen->ShowCharacter(Name, LevelLine, Destination,
+	                      VandrelMenu::CanChangeCharacter(IsInZone(), CharacterCount));
+}
+
+void UVandrelMainMenuWidget::HandleCatalogueChanged(EVandrelServiceState NewState)
+{
+	if (NewState != EVandrelServiceState::Reachable || CurrentScreen != EVandrelMenuScreen::Play)
+	{
+		return;
+	}
+	FillPlayScreen(Cast<UVandrelPlayWidget>(PlayWidget.Get()));
 }

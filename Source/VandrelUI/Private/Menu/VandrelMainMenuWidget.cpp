@@ -4,12 +4,15 @@
 #include "Blueprint/WidgetTree.h"
 #include "Components/Border.h"
 #include "Components/Button.h"
+#include "Components/HorizontalBox.h"
 #include "Components/HorizontalBoxSlot.h"
+#include "Components/Image.h"
 #include "Components/OverlaySlot.h"
 #include "Components/PanelWidget.h"
 #include "Components/ScaleBox.h"
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
+#include "Components/VerticalBox.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/UserInterfaceSettings.h"
@@ -29,7 +32,9 @@
 #include "VandrelLocalPlayer.h"
 #include "VandrelLootWidget.h"
 #include "VandrelMenuRules.h"
+#include "VandrelNewsClient.h"
 #include "VandrelPauseWidget.h"
+#include "VandrelPlayWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
@@ -48,6 +53,7 @@ IMPLEMENT_VANDREL_CLASS(UVandrelMainMenuWidget, VandrelUI)
 	    .Config(TEXT("XUrl"), &UVandrelMainMenuWidget::XUrl)
 	    .Config(TEXT("YouTubeUrl"), &UVandrelMainMenuWidget::YouTubeUrl)
 	    .Config(TEXT("TwitchUrl"), &UVandrelMainMenuWidget::TwitchUrl)
+	    .Config(TEXT("NewsSummaryChars"), &UVandrelMainMenuWidget::NewsSummaryChars)
 	    .Property(TEXT("LoginWidgetClass"), &UVandrelMainMenuWidget::LoginWidgetClass, CPF_None)
 	    .Property(TEXT("CharacterCreateWidgetClass"), &UVandrelMainMenuWidget::CharacterCreateWidgetClass,
 	              CPF_None)
@@ -88,6 +94,22 @@ IMPLEMENT_VANDREL_CLASS(UVandrelMainMenuWidget, VandrelUI)
 	    .Property(TEXT("XButton"), &UVandrelMainMenuWidget::XButton, CPF_None)
 	    .Property(TEXT("YouTubeButton"), &UVandrelMainMenuWidget::YouTubeButton, CPF_None)
 	    .Property(TEXT("TwitchButton"), &UVandrelMainMenuWidget::TwitchButton, CPF_None)
+	    .Property(TEXT("NewsList"), &UVandrelMainMenuWidget::NewsList, CPF_None)
+	    .Property(TEXT("NewsStatus"), &UVandrelMainMenuWidget::NewsStatus, CPF_None)
+	    .Property(TEXT("NewsTitleTemplate"), &UVandrelMainMenuWidget::NewsTitleTemplate, CPF_None)
+	    .Property(TEXT("NewsDateTemplate"), &UVandrelMainMenuWidget::NewsDateTemplate, CPF_None)
+	    .Property(TEXT("NewsChipMilestone"), &UVandrelMainMenuWidget::NewsChipMilestone, CPF_None)
+	    .Property(TEXT("NewsChipFix"), &UVandrelMainMenuWidget::NewsChipFix, CPF_None)
+	    .Property(TEXT("NewsChipInfrastructure"), &UVandrelMainMenuWidget::NewsChipInfrastructure, CPF_None)
+	    .Property(TEXT("NewsChipNote"), &UVandrelMainMenuWidget::NewsChipNote, CPF_None)
+	    .Property(TEXT("NewsThumb1"), &UVandrelMainMenuWidget::NewsThumb1, CPF_None)
+	    .Property(TEXT("NewsThumb2"), &UVandrelMainMenuWidget::NewsThumb2, CPF_None)
+	    .Property(TEXT("NewsThumb3"), &UVandrelMainMenuWidget::NewsThumb3, CPF_None)
+	    .Property(TEXT("NewsViewAllButton"), &UVandrelMainMenuWidget::NewsViewAllButton, CPF_None)
+	    .Property(TEXT("NewsSeparator"), &UVandrelMainMenuWidget::NewsSeparator, CPF_None)
+	    .Property(TEXT("NewsDots"), &UVandrelMainMenuWidget::NewsDots, CPF_None)
+	    .Property(TEXT("NewsDotOn"), &UVandrelMainMenuWidget::NewsDotOn, CPF_None)
+	    .Property(TEXT("NewsDotOff"), &UVandrelMainMenuWidget::NewsDotOff, CPF_None)
 	    .Function(TEXT("DecideScreen"), &UVandrelMainMenuWidget::DecideScreen)
 	    .Function(TEXT("ApplyDecision"), &UVandrelMainMenuWidget::ApplyDecision)
 	    .Function(TEXT("GetCurrentScreen"), &UVandrelMainMenuWidget::GetCurrentScreen)
@@ -113,6 +135,10 @@ IMPLEMENT_VANDREL_CLASS(UVandrelMainMenuWidget, VandrelUI)
 	    .Function(TEXT("Play"), &UVandrelMainMenuWidget::Play)
 	    .Function(TEXT("HandlePlayRequested"), &UVandrelMainMenuWidget::HandlePlayRequested)
 	    .Function(TEXT("HandleAdmissionTicketReady"), &UVandrelMainMenuWidget::HandleAdmissionTicketReady)
+	    .Function(TEXT("HandleCatalogueChanged"), &UVandrelMainMenuWidget::HandleCatalogueChanged)
+	    .Function(TEXT("BuildNewsList"), &UVandrelMainMenuWidget::BuildNewsList)
+	    .Function(TEXT("HandleNewsChanged"), &UVandrelMainMenuWidget::HandleNewsChanged)
+	    .Function(TEXT("HandleNewsViewAllClicked"), &UVandrelMainMenuWidget::HandleNewsViewAllClicked)
 	    .Function(TEXT("RefreshFooter"), &UVandrelMainMenuWidget::RefreshFooter)
 	    .Function(TEXT("HandleServiceStateChanged"), &UVandrelMainMenuWidget::HandleServiceStateChanged)
 	    .Function(TEXT("HandleRealmsChanged"), &UVandrelMainMenuWidget::HandleRealmsChanged)
@@ -862,7 +888,22 @@ void UVandrelMainMenuWidget::ShowScreen(EVandrelMenuScreen Screen)
 		break;
 	case EVandrelMenuScreen::Play:
 		Widget = EnsureScreen(PlayWidgetClass, PlayWidget, TEXT("PlayWidgetClass"));
-		if (Widget != nullptr)
+		if (UVandrelPlayWidget* PlayScreen = Cast<UVandrelPlayWidget>(Widget))
+		{
+			PlayScreen->OnPlayRequested.AddUniqueDynamic(this, &UVandrelMainMenuWidget::HandlePlayRequested);
+			PlayScreen->OnChangeCharacterRequested.AddUniqueDynamic(
+			    this, &UVandrelMainMenuWidget::HandleChangeCharacterRequested);
+			if (UVandrelContentClient* Content =
+			        UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance()))
+			{
+				if (Content->GetCallings().IsEmpty())
+				{
+					Content->RefreshCatalogue();
+				}
+			}
+			FillPlayScreen(PlayScreen);
+		}
+		else if (Widget != nullptr)
 		{
 			UE_LOG(LogVandrelUI, Error,
 			       TEXT("main menu: PlayWidgetClass is not a UVandrelPlayWidget, so PLAY will not reach the "
@@ -980,12 +1021,23 @@ void UVandrelMainMenuWidget::NativeConstruct()
 	{
 		SettingsButton->OnClicked.AddUniqueDynamic(this, &UVandrelMainMenuWidget::HandleSettingsClicked);
 	}
-	BindFooter(true);
 	UGameInstance* GameInstance = GetGameInstance();
+	if (UVandrelNewsClient* News = UGameInstance::GetSubsystem<UVandrelNewsClient>(GameInstance))
+	{
+		News->OnNewsChanged.AddUniqueDynamic(this, &UVandrelMainMenuWidget::HandleNewsChanged);
+	}
+	if (NewsViewAllButton != nullptr)
+	{
+		NewsViewAllButton->OnClicked.AddUniqueDynamic(this,
+		                                              &UVandrelMainMenuWidget::HandleNewsViewAllClicked);
+	}
+	BuildNewsList();
+	BindFooter(true);
 	if (UVandrelContentClient* Content = UGameInstance::GetSubsystem<UVandrelContentClient>(GameInstance))
 	{
 		Content->OnServiceStateChanged.AddUniqueDynamic(this,
 		                                                &UVandrelMainMenuWidget::HandleServiceStateChanged);
+		Content->OnCatalogueChanged.AddUniqueDynamic(this, &UVandrelMainMenuWidget::HandleCatalogueChanged);
 		Content->Refresh();
 	}
 	if (UVandrelRealmDirectory* Realms = UGameInstance::GetSubsystem<UVandrelRealmDirectory>(GameInstance))
@@ -1057,6 +1109,15 @@ void UVandrelMainMenuWidget::NativeDestruct()
 	{
 		Content->OnServiceStateChanged.RemoveDynamic(this,
 		                                             &UVandrelMainMenuWidget::HandleServiceStateChanged);
+		Content->OnCatalogueChanged.RemoveDynamic(this, &UVandrelMainMenuWidget::HandleCatalogueChanged);
+	}
+	if (UVandrelNewsClient* News = UGameInstance::GetSubsystem<UVandrelNewsClient>(GameInstance))
+	{
+		News->OnNewsChanged.RemoveDynamic(this, &UVandrelMainMenuWidget::HandleNewsChanged);
+	}
+	if (NewsViewAllButton != nullptr)
+	{
+		NewsViewAllButton->OnClicked.RemoveDynamic(this, &UVandrelMainMenuWidget::HandleNewsViewAllClicked);
 	}
 	if (UVandrelRealmDirectory* Realms = UGameInstance::GetSubsystem<UVandrelRealmDirectory>(GameInstance))
 	{

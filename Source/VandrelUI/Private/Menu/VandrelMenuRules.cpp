@@ -77,3 +77,19 @@ double CardInset(double BoxWidth, double DesignWidth, double Fraction)
 	return std::clamp(Fraction, 0.0, 1.0) * (BoxWidth - DesignWidth);
 }
 } // namespace VandrelMenu
+
+FString VandrelMenu::CutSummary(const FString& Text, int32 MaxChars)
+{
+	if (MaxChars <= 0 || Text.Len() <= MaxChars)
+	{
+		return Text;
+	}
+	const FString Head = Text.Left(MaxChars);
+	int32 Space = INDEX_NONE;
+	Head.FindLastChar(TEXT(' '), Space);
+	if (Space != INDEX_NONE && Space > MaxChars / 2)
+	{
+		return Head.Left(Space) + TEXT("...");
+	}
+	return Head + TEXT("...");
+}

@@ -26,16 +26,23 @@
 #include "VandrelCharacterSummary.h"
 #include "VandrelContentClient.h"
 #include "VandrelMenuScreen.h"
+#include "VandrelNewsItem.h"
 #include "VandrelRealmDirectory.h"
 #include "VandrelRealmNamePin.h"
 
 class UBorder;
 class UButton;
+class UHorizontalBox;
+class UImage;
 class UPanelWidget;
 class UScaleBox;
 class USizeBox;
 class UTextBlock;
+class UTexture2D;
 class UVandrelMainMenuWidget;
+class UVandrelNewsLink;
+class UVandrelPlayWidget;
+class UVerticalBox;
 
 // The status line's two colours.
 namespace VandrelMenuColours
@@ -66,6 +73,8 @@ public:
 	FString XUrl;
 	FString YouTubeUrl;
 	FString TwitchUrl;
+	// The news rail's summaries are cut to this many characters (0: never).
+	int32 NewsSummaryChars = 48;
 
 	// Screen classes, set in the widget Blueprint.
 	TSubclassOf<UUserWidget> LoginWidgetClass;
@@ -109,6 +118,23 @@ public:
 	UButton* XButton = nullptr;
 	UButton* YouTubeButton = nullptr;
 	UButton* TwitchButton = nullptr;
+	// The news rail: a list of rows and the templates they are styled from.
+	UVerticalBox* NewsList = nullptr;
+	UTextBlock* NewsStatus = nullptr;
+	UTextBlock* NewsTitleTemplate = nullptr;
+	UTextBlock* NewsDateTemplate = nullptr;
+	UBorder* NewsChipMilestone = nullptr;
+	UBorder* NewsChipFix = nullptr;
+	UBorder* NewsChipInfrastructure = nullptr;
+	UBorder* NewsChipNote = nullptr;
+	UImage* NewsThumb1 = nullptr;
+	UImage* NewsThumb2 = nullptr;
+	UImage* NewsThumb3 = nullptr;
+	UButton* NewsViewAllButton = nullptr;
+	UBorder* NewsSeparator = nullptr;
+	UHorizontalBox* NewsDots = nullptr;
+	UBorder* NewsDotOn = nullptr;
+	UBorder* NewsDotOff = nullptr;
 
 	// The decision.
 	EVandrelMenuScreen DecideScreen() const;
@@ -141,8 +167,24 @@ public:
 	void Play();
 	void HandlePlayRequested() { Play(); }
 	void HandleAdmissionTicketReady(bool bGranted, const FString& Reason);
+	// The play screen's lines from the roster row of the chosen character.
+	void FillPlayScreen(UVandrelPlayWidget* Screen);
+	// The creation catalogue was read: a shown play screen gets its calling's name.
+	void HandleCatalogueChanged(EVandrelServiceState NewState);
 	// The character the outstanding or held admission was asked for; empty when none.
 	const FString& GetAdmissionCharacterId() const { return AdmissionCharacterId; }
+
+	// The news rail (VandrelMainMenuNews.cpp): rebuilt whole at construction
+	// and on every change of the news client's state.
+	void BuildNewsList();
+	void HandleNewsChanged(EVandrelNewsState NewState);
+	// Shows the picture at Url in Image: from the menu's cache, else fetched
+	// and checked (only the feed's own host is ever asked).
+	void FetchNewsPicture(const FString& Url, UImage* Image);
+	void HandleNewsViewAllClicked();
+	// The picture fetched from Url, or null.
+	UTexture2D* FindNewsPicture(const FString& Url) const;
+	const TArray<UVandrelNewsLink*>& GetNewsLinks() const { return NewsLinks; }
 
 	// The footer (VandrelMainMenuFooter.cpp).
 	void RefreshFooter();
@@ -237,4 +279,8 @@ private:
 	int32 ScreenChanges = 0;
 	// The character PLAY asked an admission for: a ticket travels only with it.
 	FString AdmissionCharacterId;
+	// The handles behind the news rail's story buttons, as long as the rows stand.
+	TArray<UVandrelNewsLink*> NewsLinks;
+	// Picture address to its texture, for the menu's life.
+	TMap<FString, UTexture2D*> NewsPictures;
 };

@@ -5,6 +5,7 @@
 // composition fit that keeps the authored layout inside any window shape.
 // They hold no state, so tests and the widget share them.
 
+#include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Math/Vector2D.h"
 #include "VandrelMenuScreen.h"
@@ -55,4 +56,9 @@ double CardInset(double BoxWidth, double DesignWidth, double Fraction);
 
 // The fraction of the spare width that goes to the card's left.
 inline constexpr double CardInsetFraction = 0.543;
+
+// A news summary longer than MaxChars (when positive) cut to its first
+// MaxChars characters and "...", back to the last space within them when
+// that space lies past the middle; anything else unchanged.
+FString CutSummary(const FString& Text, int32 MaxChars);
 } // namespace VandrelMenu
