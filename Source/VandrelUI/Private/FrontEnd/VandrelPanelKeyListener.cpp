@@ -14,6 +14,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelHudWidget.h"
 #include "VandrelLootWindow.h"
+#include "VandrelNpc.h"
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelRefusalWords.h"
@@ -269,15 +270,34 @@ UUserWidget* UVandrelPanelKeyListener::GetWhatsNewCard() const
 
 bool UVandrelPanelKeyListener::RequestPanel(EVandrelPanel Panel)
 {
-	// The display's own panels come with its panel toggle; until then every
-	// request takes the front-end rule, which serves the menu's windows.
+	if (UVandrelHudWidget* Display = GetHud())
+	{
+		Display->TogglePanel(Panel, false);
+		return true;
+	}
 	return RequestWithoutHud(Panel, false);
 }
 
 bool UVandrelPanelKeyListener::RequestCounter(AActor* Person)
 {
-	// The display's counter comes with the vendor window; until then no
-	// counter opens anywhere.
+	if (UVandrelHudWidget* Display = GetHud())
+	{
+		// The counter is the one content keeps for that person; a person
+		// without one names no counter, which opens nothing.
+		FName VendorId;
+		const ULocalPlayer* Player = GetLocalPlayer();
+		const UGameInstance* GameInstance = Player != nullptr ? Player->GetGameInstance() : nullptr;
+		const UVandrelContentClient* Content =
+		    GameInstance != nullptr ? GameInstance->GetSubsystem<UVandrelContentClient>() : nullptr;
+		FVandrelVendorDefinition Vendor;
+		if (const AVandrelNpc* Npc = Cast<AVandrelNpc>(Person);
+		    Npc != nullptr && Content != nullptr && Content->FindVendorForNpc(Npc->GetNpcId(), Vendor))
+		{
+			VendorId = Vendor.Id;
+		}
+		Display->OpenVendor(VendorId);
+		return true;
+	}
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("panel keys: TRADE at %s pressed with no HUD on the viewport; no counter opens"),
 	       Person != nullptr ? *Person->GetName() : TEXT("nobody"));
@@ -295,7 +315,16 @@ void UVandrelPanelKeyListener::HandlePanelKey(AVandrelPlayerController* Controll
 	{
 		return;
 	}
-	RequestWithoutHud(Panel, Panel == EVandrelPanel::Pause);
+	const bool bByEscape = Panel == EVandrelPanel::Pause;
+	if (UVandrelHudWidget* Display = GetHud())
+	{
+		if (!Display->RoutePaneRequest(Panel, bByEscape))
+		{
+			Display->TogglePanel(Panel, bByEscape);
+		}
+		return;
+	}
+	RequestWithoutHud(Panel, bByEscape);
 }
 
 void UVandrelPanelKeyListener::ClosePauseWindow()
@@ -416,8 +445,11 @@ void UVandrelPanelKeyListener::HandleChatKeyPressed(AVandrelPlayerController* Co
 
 void UVandrelPanelKeyListener::HandleTalkAnswered(const FVandrelTalkAnswer& Answer)
 {
-	// The display's conversation frame comes with the talk window; until then
-	// the answer is told to the log, display or not.
+	if (UVandrelHudWidget* Display = GetHud())
+	{
+		Display->ShowTalkAnswer(Answer);
+		return;
+	}
 	if (!Answer.Reason.IsNone())
 	{
 		UE_LOG(LogVandrelUI, Log, TEXT("panel keys: a talk was refused with no HUD up: %s -- %s"),
@@ -431,9 +463,10 @@ void UVandrelPanelKeyListener::HandleTalkAnswered(const FVandrelTalkAnswer& Answ
 
 void UVandrelPanelKeyListener::HandleVendorAnswered(const FVandrelVendorAnswer& Answer)
 {
-	// No counter is ever open until the vendor window comes, so every
-	// accepted answer is one "with no counter open".
+	// An open counter reads the answer first (it joins the display with the
+	// vendor window) and shows an accepted one itself.
 	UVandrelHudWidget* Display = GetHud();
+	const bool bCounterOpen = Display != nullptr && Display->GetOpenVendor() != nullptr;
 	if (!Answer.Reason.IsNone())
 	{
 		if (Display != nullptr)
@@ -445,6 +478,10 @@ void UVandrelPanelKeyListener::HandleVendorAnswered(const FVandrelVendorAnswer& 
 			UE_LOG(LogVandrelUI, Log, TEXT("panel keys: a trade was refused with no HUD up: %s -- %s"),
 			       *Answer.Reason.ToString(), *Answer.Detail);
 		}
+		return;
+	}
+	if (bCounterOpen)
+	{
 		return;
 	}
 	const FText Line = FText::Format(
@@ -464,11 +501,21 @@ void UVandrelPanelKeyListener::HandleVendorAnswered(const FVandrelVendorAnswer& 
 
 void UVandrelPanelKeyListener::HandleLootAnswered(const FVandrelLootAnswer& Answer)
 {
-	// No loot window is open until it comes, so the listener owns every answer.
+	// An open loot window owns the answers for its own body (it reads them
+	// from the controller; it joins the display with the loot window).
 	UVandrelHudWidget* Display = GetHud();
+	const bool bWindowOwns = Display != nullptr && Display->IsAnswerForOpenLoot(Answer);
 	const TCHAR* Act = VandrelLoot::ActWord(Answer.Act);
 	if (!Answer.Reason.IsNone())
 	{
+		static const FName Expired(TEXT("expired"));
+		static const FName Forfeited(TEXT("forfeited"));
+		static const FName NoSuchCorpse(TEXT("no_such_corpse"));
+		if (bWindowOwns && Answer.Reason != Expired && Answer.Reason != Forfeited &&
+		    Answer.Reason != NoSuchCorpse)
+		{
+			return;
+		}
 		if (Display != nullptr)
 		{
 			Display->Announce(true, VandrelRefusalWords::LootText(Answer.Reason, Answer.Detail));
@@ -489,13 +536,13 @@ void UVandrelPanelKeyListener::HandleLootAnswered(const FVandrelLootAnswer& Answ
 		       Act, *Answer.CreatureId.ToString());
 		return;
 	}
+	if (bWindowOwns)
+	{
+		return;
+	}
 	if (Answer.Act == EVandrelLootAct::Open)
 	{
-		// The display opens the loot window with the loot window itself.
-		UE_LOG(LogVandrelUI, Warning,
-		       TEXT("panel keys: the zone answered a loot open at %s and this HUD has no loot window to draw "
-		            "it in"),
-		       *Answer.CreatureId.ToString());
+		Display->ShowLootAnswer(Answer);
 		return;
 	}
 	FText Name = NSLOCTEXT("Vandrel", "LootTakenUnnamed", "Something");

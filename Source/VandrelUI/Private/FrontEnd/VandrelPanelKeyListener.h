@@ -10,9 +10,9 @@
 // It also routes the zone's loot, talk and vendor answers and the bug report
 // client's answers to the display's announcement line or to the log.
 //
-// What the display does not offer yet (its panels, its conversation frame,
-// its loot window) is served by the no-HUD branches: a panel key goes to the
-// front-end rule, a talk answer and an accepted loot open are logged.
+// With the display up, a panel key goes first to the character pane's rule
+// and then to the display's panel toggle, a TRADE to its counter and a loot
+// open to its loot window and a talk answer to its talk card.
 //
 // Game thread only.
 

@@ -49,6 +49,10 @@ FVandrelRefusalWording Equip(FName Reason, int32 RequiredLevel);
 FVandrelRefusalWording Loot(FName Reason, const FString& Detail);
 FText LootText(FName Reason, const FString& Detail);
 FVandrelRefusalWording Vendor(FName Reason, const FString& Detail);
+// A refused talk: every word the zone answers a talk with, and two of the
+// services', has its sentence; another word is worded from Detail, else "They
+// cannot help you with that.". The word itself is never shown.
+FVandrelRefusalWording Talk(FName Reason, const FString& Detail);
 // The seven words of the shared target judgement; false for any other word.
 bool TargetWords(FName Reason, FVandrelRefusalWording& OutWording);
 // Detail trimmed, its first a-z letter capitalised and a full stop added when
