@@ -195,11 +195,14 @@ TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 			UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Controller, Listener->GetHudClass(), true);
 			EXPECT_NE(Hud, nullptr);
 			Game.Frame(2);
+			UVandrelWhatsNewWidget* Offered = nullptr;
 			if (Hud != nullptr)
 			{
+				// The card is the HUD's open panel.
+				Offered = Cast<UVandrelWhatsNewWidget>(Hud->GetOpenPanelWidget());
 				Hud->CloseHud();
 			}
-			return Cast<UVandrelWhatsNewWidget>(Listener->GetWhatsNewCard());
+			return Offered;
 		};
 		UVandrelWhatsNewWidget* Card = Run("0.1.24", TEXT("https://elsewhere.example/loot.png"));
 		ASSERT_NE(Card, nullptr) << Log.Dump() << " notes " << static_cast<int>(Notes->GetNotesState()) << " "
