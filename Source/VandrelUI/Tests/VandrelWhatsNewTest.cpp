@@ -227,8 +227,11 @@ TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 		EXPECT_EQ(Run("0.1.24", TEXT("")), nullptr);
 		EXPECT_EQ(Log.Count(TEXT("what's new: not offered for '0.1.24' (last seen '0.1.24', notes read)")), 1)
 		    << Log.Dump();
-		ASSERT_NE(Run("0.1.25", TEXT("")), nullptr);
+		UVandrelWhatsNewWidget* Newer = Run("0.1.25", TEXT(""));
+		ASSERT_NE(Newer, nullptr);
 		EXPECT_EQ(Log.Count(TEXT("what's new: showing 0.1.25 (last seen '0.1.24')")), 1);
+		// A card the HUD opened outlives the HUD; it goes before its game does.
+		Newer->CloseWhatsNew();
 	}
 	SetRunning(Before);
 	Seen()->SeenReleases.Empty();
