@@ -328,13 +328,16 @@ TEST(VandrelPanelKeys, EachControllerInAZoneClientGetsItsOwnHudAndTheAnswers)
 	FVandrelTalkAnswer Talk;
 	Talk.Name = TEXT("Ferrywoman Ilse");
 	Talk.Line = TEXT("Mind the reeds.");
-	const FString Said =
-	    TEXT("panel keys: Ferrywoman Ilse answered a press with no HUD up, so there is no frame "
-	         "to say it on: Mind the reeds.");
+	// Only the newest controller's answers reach the display's talk card,
+	// which (with no conversation frame in this build) puts the line in red.
+	const FString Said = SecondHud->GetName() + TEXT(": errors frame (red): Mind the reeds.");
 	First->OnTalkAnswered.Broadcast(Talk);
-	EXPECT_EQ(Log.Warnings(Said), 0);
+	EXPECT_EQ(Log.Count(Said), 0);
 	Second->OnTalkAnswered.Broadcast(Talk);
-	EXPECT_EQ(Log.Warnings(Said), 1);
+	EXPECT_EQ(Log.Count(Said), 1) << Log.Dump();
+	EXPECT_EQ(Log.Warnings(TEXT("panel keys: Ferrywoman Ilse answered a press with no HUD up, so there is no "
+	                            "frame to say it on: Mind the reeds.")),
+	          0);
 
 	// With the HUD up a trade with no counter open is announced, not logged.
 	FVandrelVendorAnswer Bought;

@@ -24,6 +24,7 @@
 #include "UnrealClient.h"
 #include "VandrelCharacter.h"
 #include "VandrelFrontEndTestSupport.h"
+#include "VandrelHudWidget.h"
 #include "VandrelLogoutHost.h"
 #include "VandrelMainMenuWidget.h"
 #include "VandrelMenuShell.h"
@@ -161,9 +162,11 @@ struct FPauseZone
 
 	UVandrelPauseWidget* OpenPause()
 	{
+		// The zone's HUD opens the pause panel and keeps it as its open panel.
 		Controller->RequestPanel(EVandrelPanel::Pause);
 		Net->Frames.StepFrames(1);
-		return Cast<UVandrelPauseWidget>(Listener->GetPauseWindow());
+		const UVandrelHudWidget* Hud = Listener->GetHud();
+		return Hud != nullptr ? Cast<UVandrelPauseWidget>(Hud->GetOpenPanelWidget()) : nullptr;
 	}
 	bool StepUntil(const std::function<bool()>& Condition) { return Net->StepUntil(Condition, 60 * 45); }
 	int32 Requests(const TCHAR* Kind) const

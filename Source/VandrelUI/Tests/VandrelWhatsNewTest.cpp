@@ -195,11 +195,14 @@ TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 			UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Controller, Listener->GetHudClass(), true);
 			EXPECT_NE(Hud, nullptr);
 			Game.Frame(2);
+			UVandrelWhatsNewWidget* Offered = nullptr;
 			if (Hud != nullptr)
 			{
+				// The card is the HUD's open panel.
+				Offered = Cast<UVandrelWhatsNewWidget>(Hud->GetOpenPanelWidget());
 				Hud->CloseHud();
 			}
-			return Cast<UVandrelWhatsNewWidget>(Listener->GetWhatsNewCard());
+			return Offered;
 		};
 		UVandrelWhatsNewWidget* Card = Run("0.1.24", TEXT("https://elsewhere.example/loot.png"));
 		ASSERT_NE(Card, nullptr) << Log.Dump() << " notes " << static_cast<int>(Notes->GetNotesState()) << " "
@@ -224,8 +227,11 @@ TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 		EXPECT_EQ(Run("0.1.24", TEXT("")), nullptr);
 		EXPECT_EQ(Log.Count(TEXT("what's new: not offered for '0.1.24' (last seen '0.1.24', notes read)")), 1)
 		    << Log.Dump();
-		ASSERT_NE(Run("0.1.25", TEXT("")), nullptr);
+		UVandrelWhatsNewWidget* Newer = Run("0.1.25", TEXT(""));
+		ASSERT_NE(Newer, nullptr);
 		EXPECT_EQ(Log.Count(TEXT("what's new: showing 0.1.25 (last seen '0.1.24')")), 1);
+		// A card the HUD opened outlives the HUD; it goes before its game does.
+		Newer->CloseWhatsNew();
 	}
 	SetRunning(Before);
 	Seen()->SeenReleases.Empty();

@@ -15,6 +15,7 @@
 #include "VandrelHudWidget.h"
 #include "VandrelLootWidget.h"
 #include "VandrelLootWindow.h"
+#include "VandrelNpc.h"
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelRefusalWords.h"
@@ -271,15 +272,34 @@ UUserWidget* UVandrelPanelKeyListener::GetWhatsNewCard() const
 
 bool UVandrelPanelKeyListener::RequestPanel(EVandrelPanel Panel)
 {
-	// The display's own panels come with its panel toggle; until then every
-	// request takes the front-end rule, which serves the menu's windows.
+	if (UVandrelHudWidget* Display = GetHud())
+	{
+		Display->TogglePanel(Panel, false);
+		return true;
+	}
 	return RequestWithoutHud(Panel, false);
 }
 
 bool UVandrelPanelKeyListener::RequestCounter(AActor* Person)
 {
-	// The display's counter comes with the vendor window; until then no
-	// counter opens anywhere.
+	if (UVandrelHudWidget* Display = GetHud())
+	{
+		// The counter is the one content keeps for that person; a person
+		// without one names no counter, which opens nothing.
+		FName VendorId;
+		const ULocalPlayer* Player = GetLocalPlayer();
+		const UGameInstance* GameInstance = Player != nullptr ? Player->GetGameInstance() : nullptr;
+		const UVandrelContentClient* Content =
+		    GameInstance != nullptr ? GameInstance->GetSubsystem<UVandrelContentClient>() : nullptr;
+		FVandrelVendorDefinition Vendor;
+		if (const AVandrelNpc* Npc = Cast<AVandrelNpc>(Person);
+		    Npc != nullptr && Content != nullptr && Content->FindVendorForNpc(Npc->GetNpcId(), Vendor))
+		{
+			VendorId = Vendor.Id;
+		}
+		Display->OpenVendor(VendorId);
+		return true;
+	}
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("panel keys: TRADE at %s pressed with no HUD on the viewport; no counter opens"),
 	       Person != nullptr ? *Person->GetName() : TEXT("nobody"));
@@ -297,7 +317,16 @@ void UVandrelPanelKeyListener::HandlePanelKey(AVandrelPlayerController* Controll
 	{
 		return;
 	}
-	RequestWithoutHud(Panel, Panel == EVandrelPanel::Pause);
+	const bool bByEscape = Panel == EVandrelPanel::Pause;
+	if (UVandrelHudWidget* Display = GetHud())
+	{
+		if (!Display->RoutePaneRequest(Panel, bByEscape))
+		{
+			Display->TogglePanel(Panel, bByEscape);
+		}
+		return;
+	}
+	RequestWithoutHud(Panel, bByEscape);
 }
 
 void UVandrelPanelKeyListener::ClosePauseWindow()
@@ -418,8 +447,11 @@ void UVandrelPanelKeyListener::HandleChatKeyPressed(AVandrelPlayerController* Co
 
 void UVandrelPanelKeyListener::HandleTalkAnswered(const FVandrelTalkAnswer& Answer)
 {
-	// The display's conversation frame comes with the talk window; until then
-	// the answer is told to the log, display or not.
+	if (UVandrelHudWidget* Display = GetHud())
+	{
+		Display->ShowTalkAnswer(Answer);
+		return;
+	}
 	if (!Answer.Reason.IsNone())
 	{
 		UE_LOG(LogVandrelUI, Log, TEXT("panel keys: a talk was refused with no HUD up: %s -- %s"),

@@ -10,12 +10,12 @@
 // It also routes the zone's loot, talk and vendor answers and the bug report
 // client's answers to the display's announcement line or to the log.
 //
-// What the display does not offer yet (its panels, its conversation frame)
-// is served by the no-HUD branches: a panel key goes to the front-end rule, a
-// talk answer is logged. Until the display keeps the loot window and the
-// vendor counter as its panels, this listener keeps them for it: the loot
-// window it opens for an open answer while a display is up, and the counter
-// that registered itself on opening.
+// With the display up, a panel key goes first to the character pane's rule
+// and then to the display's panel toggle, and a talk answer to its talk card.
+// Until the display keeps the loot window and the vendor counter as its
+// panels, this listener keeps them for it: the loot window it opens for an
+// open answer while a display is up, and the counter that registered itself
+// on opening.
 //
 // Game thread only.
 

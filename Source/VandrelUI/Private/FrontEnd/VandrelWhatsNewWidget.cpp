@@ -332,12 +332,8 @@ void UVandrelWhatsNewWidget::DecideOffer(UVandrelHudWidget* Hud)
 		       bReady && !bEntry ? TEXT(", with no entry for it") : TEXT(""));
 		return;
 	}
-	// The display's panels come later; until then the card opens through the
-	// listener, as the pause window's WHAT'S NEW opens it.
-	if (Listener != nullptr)
-	{
-		Listener->RequestPanel(EVandrelPanel::WhatsNew);
-	}
+	// The card is one of the display's panels.
+	Hud->TogglePanel(EVandrelPanel::WhatsNew, false);
 	if (Hud->GetOpenPanel() == EVandrelPanel::WhatsNew ||
 	    (Listener != nullptr && Listener->GetWhatsNewCard() != nullptr))
 	{

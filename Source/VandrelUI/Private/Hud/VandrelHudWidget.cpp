@@ -174,11 +174,31 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Property(TEXT("HudSlot11Seconds"), &ThisClass::HudSlot11Seconds, CPF_None)
 	    .Property(TEXT("HudSlot11Key"), &ThisClass::HudSlot11Key, CPF_None)
 	    .Property(TEXT("HudSlot11Hover"), &ThisClass::HudSlot11Hover, CPF_None)
+	    .Property(TEXT("ToolbarBagButton"), &ThisClass::ToolbarBagButton, CPF_None)
+	    .Property(TEXT("ToolbarCraftingButton"), &ThisClass::ToolbarCraftingButton, CPF_None)
+	    .Property(TEXT("ToolbarWeaveButton"), &ThisClass::ToolbarWeaveButton, CPF_None)
+	    .Property(TEXT("ToolbarJournalButton"), &ThisClass::ToolbarJournalButton, CPF_None)
+	    .Property(TEXT("ToolbarCharacterButton"), &ThisClass::ToolbarCharacterButton, CPF_None)
+	    .Property(TEXT("ToolbarMapButton"), &ThisClass::ToolbarMapButton, CPF_None)
+	    .Property(TEXT("ToolbarGuildButton"), &ThisClass::ToolbarGuildButton, CPF_None)
+	    .Property(TEXT("ToolbarSettingsButton"), &ThisClass::ToolbarSettingsButton, CPF_None)
+	    .Property(TEXT("ToolbarMenuButton"), &ThisClass::ToolbarMenuButton, CPF_None)
 	    .Property(TEXT("SwipeMaterials"), &ThisClass::SwipeMaterials, CPF_Transient)
 	    .Function(TEXT("Announce"), &ThisClass::Announce)
 	    .Function(TEXT("CloseHud"), &ThisClass::CloseHud)
 	    .Function(TEXT("FocusChatBox"), &ThisClass::FocusChatBox)
 	    .Function(TEXT("GetOpenPanel"), &ThisClass::GetOpenPanel)
+	    .Function(TEXT("TogglePanel"), &ThisClass::TogglePanel)
+	    .Function(TEXT("IsPanelAvailable"), &ThisClass::IsPanelAvailable)
+	    .Function(TEXT("HandleBagClicked"), &ThisClass::HandleBagClicked)
+	    .Function(TEXT("HandleCraftingClicked"), &ThisClass::HandleCraftingClicked)
+	    .Function(TEXT("HandleWeaveClicked"), &ThisClass::HandleWeaveClicked)
+	    .Function(TEXT("HandleJournalClicked"), &ThisClass::HandleJournalClicked)
+	    .Function(TEXT("HandleCharacterClicked"), &ThisClass::HandleCharacterClicked)
+	    .Function(TEXT("HandleMapClicked"), &ThisClass::HandleMapClicked)
+	    .Function(TEXT("HandleGuildClicked"), &ThisClass::HandleGuildClicked)
+	    .Function(TEXT("HandleSettingsClicked"), &ThisClass::HandleSettingsClicked)
+	    .Function(TEXT("HandleMenuClicked"), &ThisClass::HandleMenuClicked)
 	    .Function(TEXT("PressSlot"), &ThisClass::PressSlot)
 	    .Function(TEXT("HandleSlot0Clicked"), &ThisClass::HandleSlot0Clicked)
 	    .Function(TEXT("HandleSlot1Clicked"), &ThisClass::HandleSlot1Clicked)
@@ -281,10 +301,10 @@ void UVandrelHudWidget::NativeOnInitialized()
 void UVandrelHudWidget::NativeConstruct()
 {
 	UUserWidget::NativeConstruct();
-	// The toolbar's and the tiles' bindings, the tiles' reset and the bar's
-	// first drawing come with the action bar and the panels; the bottom
-	// column's reset warns about its keys now.
+	// The tiles' and the toolbar's bindings, the tiles' reset and the bar's
+	// first drawing; the bottom column's reset warns about its keys.
 	ConstructBar();
+	ConstructToolbar();
 	ResetBottom();
 	if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState()))
 	{
@@ -422,10 +442,11 @@ void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 	RefreshFallenLine();
 	RefreshGatherPrompt();
 	AdvanceErrorsFrame(InDeltaTime);
-	// The bar row and the character pane come with their parts.
+	// The bar row comes with its part.
 	TickBarRow();
 	UVandrelWhatsNewWidget::DecideOffer(this);
 	TickBottom();
+	TickCharacterPane();
 }
 
 void UVandrelHudWidget::CollectDamageNumbers()
@@ -643,16 +664,7 @@ void UVandrelHudWidget::HandleAttackAnswered(const FVandrelAttackResult& Result)
 	}
 }
 
-// The cast bar and the craft lines come with the cast bar; the tiles' bar
-// with the action bar; the equip lines with the character pane.
-void UVandrelHudWidget::HandleEquipAnswered(const FVandrelEquipResult&) {}
-
-// ---- Panels and the chat focus ------------------------------------------------
-
-EVandrelPanel UVandrelHudWidget::GetOpenPanel() const
-{
-	return EVandrelPanel::None;
-}
+// ---- The chat focus -----------------------------------------------------------
 
 void UVandrelHudWidget::FocusChatBox()
 {

@@ -29,6 +29,8 @@
 #include "VandrelHudBar.h"
 #include "VandrelHudCastBar.h"
 #include "VandrelJournalSnapshot.h"
+#include "VandrelLootAnswer.h"
+#include "VandrelPanelKeyListener.h"
 #include "VandrelPanels.h"
 
 class AVandrelPlayerController;
@@ -43,6 +45,9 @@ class UOverlay;
 class UProgressBar;
 class UTextBlock;
 class UVerticalBox;
+class UVandrelCharacterWidget;
+class UVandrelLootWidget;
+class UVandrelVendorWidget;
 struct FVandrelAttackResult;
 struct FVandrelBar;
 struct FVandrelCastAnswer;
@@ -51,6 +56,7 @@ struct FVandrelChatLine;
 struct FVandrelCraftResult;
 struct FVandrelEquipResult;
 struct FVandrelGatherAnswer;
+struct FVandrelTalkAnswer;
 class UVandrelHudWidget;
 
 namespace VandrelGatherPreview
@@ -237,6 +243,15 @@ public:
 	UTextBlock* HudSlot11Seconds = nullptr;
 	UTextBlock* HudSlot11Key = nullptr;
 	UImage* HudSlot11Hover = nullptr;
+	UButton* ToolbarBagButton = nullptr;
+	UButton* ToolbarCraftingButton = nullptr;
+	UButton* ToolbarWeaveButton = nullptr;
+	UButton* ToolbarJournalButton = nullptr;
+	UButton* ToolbarCharacterButton = nullptr;
+	UButton* ToolbarMapButton = nullptr;
+	UButton* ToolbarGuildButton = nullptr;
+	UButton* ToolbarSettingsButton = nullptr;
+	UButton* ToolbarMenuButton = nullptr;
 
 	// ---- Opening and closing --------------------------------------------------
 
@@ -253,8 +268,68 @@ public:
 	void Announce(bool bRefusal, const FText& Message);
 	// Gives the chat box the keyboard (the panel-key listener's Enter).
 	void FocusChatBox();
-	// The panel open over the HUD; None until the panels come.
+	// The panel open over the HUD: crafting while its presenter's window is
+	// up, else the recorded panel while its window is in the viewport, else None.
 	EVandrelPanel GetOpenPanel() const;
+
+	// ---- Panels and the toolbar (VandrelHudWidgetPanels.cpp) ---------------------
+
+	// The one way to ask for a panel: decides, logs the decision, closes and
+	// opens the windows and words a refusal in the errors frame.
+	EVandrelPanelToggleOutcome TogglePanel(EVandrelPanel Panel, bool bFromEscape);
+	bool IsPanelAvailable(EVandrelPanel Panel) const;
+	// Opens one panel and records it (crafting is its presenter's to track).
+	bool OpenPanel(EVandrelPanel Panel);
+	// The counter of VendorId; a None id opens nothing.
+	EVandrelPanelToggleOutcome OpenVendor(FName VendorId);
+	// The loot window for a zone's accepted open.
+	EVandrelPanelToggleOutcome ShowLootAnswer(const FVandrelLootAnswer& Answer);
+	// The character pane's share of a panel request; true when it consumed it.
+	bool RoutePaneRequest(EVandrelPanel Panel, bool bFromEscape);
+	// The disc's click: the left button toggles the map, any other is unhandled.
+	FReply HandleMinimapPressed(const FGeometry& Geometry, const FPointerEvent& Event);
+	void HandleBagClicked() { TogglePanel(EVandrelPanel::Bag, false); }
+	void HandleCraftingClicked() { TogglePanel(EVandrelPanel::Crafting, false); }
+	void HandleWeaveClicked() { TogglePanel(EVandrelPanel::Weave, false); }
+	void HandleJournalClicked() { TogglePanel(EVandrelPanel::Journal, false); }
+	void HandleMapClicked() { TogglePanel(EVandrelPanel::Map, false); }
+	void HandleGuildClicked() { TogglePanel(EVandrelPanel::Guild, false); }
+	void HandleSettingsClicked() { TogglePanel(EVandrelPanel::Settings, false); }
+	void HandleMenuClicked() { TogglePanel(EVandrelPanel::Pause, false); }
+	// Closes the open panel of that kind; false (the record kept) when the
+	// recorded window is missing or of another class.
+	bool CloseOpenPanel(EVandrelPanel Panel);
+	// The recorded window while it is in the viewport.
+	UUserWidget* GetOpenPanelWidget() const;
+	// The loot window and the counter while they are the open panel; none
+	// until those windows are hosted here.
+	UVandrelLootWidget* GetOpenLoot() const;
+	UVandrelVendorWidget* GetOpenVendor() const;
+	// Whether the open loot window shows the body Answer is for.
+	bool IsAnswerForOpenLoot(const FVandrelLootAnswer& Answer) const;
+	// The conversation frame while it is in the viewport.
+	UUserWidget* GetOpenTalk() const;
+	void SetTalkFrame(UUserWidget* Frame) { TalkFrame = Frame; }
+	bool IsLootAnswerHeld() const { return bLootAnswerHeld; }
+	FName GetPendingVendorId() const { return PendingVendorId; }
+
+	// ---- The talk card (VandrelHudWidgetTalk.cpp) ----------------------------------
+
+	// A person's answer from the zone: a red line, a band line, the counter
+	// or the conversation frame.
+	void ShowTalkAnswer(const FVandrelTalkAnswer& Answer);
+
+	// ---- The character pane (VandrelHudWidgetPane.cpp) ----------------------------
+
+	// The toolbar's character button: opens the pane, or closes it when open.
+	void HandleCharacterClicked();
+	bool IsCharacterPaneOpen() const;
+	// Closes the pane when it is alive and forgets it; input goes back only
+	// when no panel stays open.
+	void CloseCharacterPane();
+	UVandrelCharacterWidget* GetCharacterPane() const;
+	// The overlap rule, every tick.
+	void TickCharacterPane();
 
 	// ---- The band ------------------------------------------------------------------
 
@@ -452,6 +527,21 @@ private:
 	bool bInitialsDrawn = false;
 	// Fills the tiles from the bound children, binds their clicks and resets them.
 	void ConstructBar();
+
+	// The panels: the record of the open one, the loot answer held and the
+	// counter named for the length of one request, the conversation frame and
+	// the character pane.
+	TWeakObjectPtr<UUserWidget> OpenPanelWidget;
+	EVandrelPanel OpenPanelKind = EVandrelPanel::None;
+	FVandrelLootAnswer HeldLootAnswer;
+	bool bLootAnswerHeld = false;
+	FName PendingVendorId;
+	TWeakObjectPtr<UUserWidget> TalkFrame;
+	TWeakObjectPtr<UVandrelCharacterWidget> CharacterPane;
+	// Binds the nine toolbar buttons.
+	void ConstructToolbar();
+	// The words of a refused request.
+	void SayRefused(EVandrelPanel Panel);
 
 	// The fallen line.
 	bool bFallenShown = false;

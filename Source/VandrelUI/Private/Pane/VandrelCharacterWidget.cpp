@@ -24,6 +24,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelEquipResult.h"
 #include "VandrelEquipmentSnapshot.h"
+#include "VandrelHudWidget.h"
 #include "VandrelInitials.h"
 #include "VandrelItem.h"
 #include "VandrelItemIcon.h"
@@ -31,6 +32,7 @@
 #include "VandrelItemText.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelPaneHandle.h"
+#include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelPopupPlacement.h"
@@ -228,8 +230,15 @@ void UVandrelCharacterWidget::ClosePane(bool bGiveInputBack)
 
 void UVandrelCharacterWidget::HandleCloseClicked()
 {
-	// The display's pane toggle forgets the pane through its own close once it
-	// hosts the pane; until then the pane gives the input back itself.
+	// A pane the display opened closes through the display, which forgets it
+	// and gives the input back only when no panel stays open.
+	const UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(GetOwningLocalPlayer());
+	if (UVandrelHudWidget* Hud = Listener != nullptr ? Listener->GetHud() : nullptr;
+	    Hud != nullptr && Hud->GetCharacterPane() == this)
+	{
+		Hud->CloseCharacterPane();
+		return;
+	}
 	ClosePane(true);
 }
 
