@@ -6,6 +6,7 @@
 #include "VandrelHudTestGame.h"
 
 #include "Components/Border.h"
+#include "Components/Button.h"
 #include "Components/EditableTextBox.h"
 #include "Components/HorizontalBox.h"
 #include "Components/Image.h"
@@ -957,7 +958,9 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	EXPECT_EQ(LinesContaining(Game, "slot 5 (key 6) pressed and it is empty; nothing sent"), 1);
 	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
 	EXPECT_EQ(LinesContaining(Game, "cast refused"), 0);
-	Hud->PressSlot(0);
+	// A tile's own button presses its slot.
+	ASSERT_NE(Hud->GetTile(0).Button, nullptr);
+	Hud->GetTile(0).Button->OnClicked.Broadcast();
 	EXPECT_EQ(LinesContaining(Game, "slot 0 (key 1) pressed"), 1);
 	EXPECT_EQ(LinesContaining(Game, "cast refused"), 1);
 

@@ -60,14 +60,6 @@ void UVandrelHudWidget::ConstructBar()
 	UImage* Hovers[12] = {HudSlot0Hover, HudSlot1Hover, HudSlot2Hover,  HudSlot3Hover,
 	                      HudSlot4Hover, HudSlot5Hover, HudSlot6Hover,  HudSlot7Hover,
 	                      HudSlot8Hover, HudSlot9Hover, HudSlot10Hover, HudSlot11Hover};
-	using FHandler = void (UVandrelHudWidget::*)();
-	const FHandler Handlers[12] = {
-	    &UVandrelHudWidget::HandleSlot0Clicked,  &UVandrelHudWidget::HandleSlot1Clicked,
-	    &UVandrelHudWidget::HandleSlot2Clicked,  &UVandrelHudWidget::HandleSlot3Clicked,
-	    &UVandrelHudWidget::HandleSlot4Clicked,  &UVandrelHudWidget::HandleSlot5Clicked,
-	    &UVandrelHudWidget::HandleSlot6Clicked,  &UVandrelHudWidget::HandleSlot7Clicked,
-	    &UVandrelHudWidget::HandleSlot8Clicked,  &UVandrelHudWidget::HandleSlot9Clicked,
-	    &UVandrelHudWidget::HandleSlot10Clicked, &UVandrelHudWidget::HandleSlot11Clicked};
 	SwipeMaterials.Reset();
 	int32 WithoutSwipe = 0;
 	for (int32 Index = 0; Index < 12; ++Index)
@@ -83,7 +75,11 @@ void UVandrelHudWidget::ConstructBar()
 		Tile.Hover = Hovers[Index];
 		if (Tile.Button != nullptr)
 		{
-			Tile.Button->OnClicked.AddUniqueDynamic(this, Handlers[Index]);
+			// Bound by the handler's reflected name: the binding macro names the
+			// expression it is given, so a handler picked from an array would
+			// bind a name no function has.
+			Tile.Button->OnClicked.AddUniqueUFunction(
+			    this, FName(*FString::Printf(TEXT("HandleSlot%dClicked"), Index)));
 		}
 		if (Tile.Initial != nullptr)
 		{
