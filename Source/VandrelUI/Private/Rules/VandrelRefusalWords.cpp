@@ -400,6 +400,27 @@ FVandrelRefusalWording Equip(FName Reason, int32 RequiredLevel)
 	return Drawn(NSLOCTEXT("Vandrel", "EquipRightNow", "That item can't be equipped right now."));
 }
 
+std::pair<FName, FVandrelRefusalWording> TableRow(const TCHAR* Word, const FText& Text,
+                                                  EVandrelWordingSource Source)
+{
+	FVandrelRefusalWording Wording;
+	Wording.Text = Text;
+	Wording.Source = Source;
+	return {FName(Word), Wording};
+}
+
+FVandrelRefusalWording FromTable(const TMap<FName, FVandrelRefusalWording>& Table, FName Reason,
+                                 const FString& Detail, const FText& Fallback)
+{
+	if (const FVandrelRefusalWording* Found = Table.Find(Reason))
+	{
+		return *Found;
+	}
+	FVandrelRefusalWording Unknown;
+	Unknown.Text = Fallback;
+	return AsSentence(Detail, Unknown);
+}
+
 FVandrelRefusalWording AsSentence(const FString& Detail, const FVandrelRefusalWording& Fallback)
 {
 	FString Text = Detail.TrimStartAndEnd();

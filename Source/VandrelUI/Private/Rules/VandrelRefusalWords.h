@@ -66,4 +66,11 @@ bool TargetWords(FName Reason, FVandrelRefusalWording& OutWording);
 FVandrelRefusalWording AsSentence(const FString& Detail, const FVandrelRefusalWording& Fallback);
 // A word that occurs twice keeps the later wording.
 TMap<FName, FVandrelRefusalWording> BuildTable(const TArray<std::pair<FName, FVandrelRefusalWording>>& Pairs);
+// One row of a word table: Word worded as Text, from Source.
+std::pair<FName, FVandrelRefusalWording> TableRow(const TCHAR* Word, const FText& Text,
+                                                  EVandrelWordingSource Source);
+// Table's wording of Reason; any other word is its detail as a sentence, else
+// Fallback.
+FVandrelRefusalWording FromTable(const TMap<FName, FVandrelRefusalWording>& Table, FName Reason,
+                                 const FString& Detail, const FText& Fallback);
 } // namespace VandrelRefusalWords
