@@ -1,21 +1,31 @@
 // The bug card: the screenshot's fit under its cap, the placeholder picture,
 // F8's screenshot of the game view without the interface, the text limit and
-// the refusals of SEND.
+// the refusals of SEND, and a report sent to a loopback social-service whose
+// rate limit the player hears.
 
+#include "Components/Button.h"
 #include "Components/CheckBox.h"
 #include "Components/MultiLineEditableTextBox.h"
 #include "Components/TextBlock.h"
+#include "Dom/JsonObject.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/Texture2D.h"
 #include "Framework/Application/SlateApplication.h"
+#include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
+#include "HttpTestFrame.h"
 #include "ImageUtils.h"
 #include "InputCoreTypes.h"
 #include "Math/RandomStream.h"
 #include "Rendering/SlateImage.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
 #include "UnrealClient.h"
+#include "VandrelAuthClient.h"
+#include "VandrelBugReportClient.h"
 #include "VandrelBugReportDocument.h"
 #include "VandrelBugReportWidget.h"
+#include "VandrelFrontEndTestSupport.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
 #include "VandrelUITestGame.h"
@@ -215,4 +225,120 @@ TEST(VandrelBugCard, F8TakesTheGameViewAndSendRefusesWhatItCannotSend)
 	App.ProcessKeyUpEvent(App.MakeKeyEvent(EKeys::Escape));
 	EXPECT_FALSE(Card->IsOpen());
 	EXPECT_EQ(Log.Count(FString::Printf(TEXT("%s: bug card closed (cancelled)"), *Card->GetName())), 1);
+
+	// A card closed before its frame came takes its request back, so no picture lands on disk.
+	Controller->RequestPanel(EVandrelPanel::Bug);
+	ASSERT_NE(Listener->GetBugCard(), nullptr);
+	EXPECT_TRUE(FScreenshotRequest::IsScreenshotRequested());
+	App.ProcessKeyDownEvent(App.MakeKeyEvent(EKeys::Escape, false, 0));
+	App.ProcessKeyUpEvent(App.MakeKeyEvent(EKeys::Escape));
+	EXPECT_EQ(Listener->GetBugCard(), nullptr);
+	EXPECT_FALSE(FScreenshotRequest::IsScreenshotRequested());
+}
+
+TEST(VandrelBugCard, SendPostsTheCardsReportUnderItsKeyAndTheRateLimitReachesThePlayer)
+{
+	FLoopbackServiceFake Fake;
+	VandrelAccountTest::FScriptedService Auth(Fake, "auth");
+	VandrelAccountTest::FScriptedService Social(Fake, "social");
+	Auth.Set("POST", VandrelFrontEndTest::LoginPath,
+	         FFakeAnswer::Json(200, VandrelAccountTest::Session("tok-1", 900, "acct-a")));
+	const char* const BugsPath = "/api/social/player/bugs";
+	Social.Set("POST", BugsPath, FFakeAnswer::Json(429, R"({"retry_after":90})"));
+	const VandrelFrontEndTest::FGameKey AuthUrl(UVandrelAuthClient::ConfigSection, TEXT("BaseUrl"),
+	                                            Auth.BaseUrl() + TEXT("/api/auth"));
+	struct FBugUrl
+	{
+		explicit FBugUrl(const FString& Url)
+		    : Key(UVandrelBugReportClient::ConfigSection, TEXT("BaseUrl"), Url)
+		{
+			UVandrelBugReportClient::StaticClass()->GetDefaultObject()->ReloadConfig();
+		}
+		~FBugUrl() { UVandrelBugReportClient::StaticClass()->GetDefaultObject()->ReloadConfig(); }
+		VandrelFrontEndTest::FGameKey Key;
+	};
+	const FBugUrl BugUrl(Social.BaseUrl() + TEXT("/api/social/"));
+
+	FVandrelUILog Log;
+	FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Client);
+	UWorld* MenuMap = Game.MakeWorld(NM_Standalone);
+	FString Error;
+	ULocalPlayer* Player = Game.GameInstance->CreateLocalPlayer(-1, Error, false);
+	auto* Controller = Cast<AVandrelPlayerController>(
+	    MenuMap->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
+	Controller->SetPlayer(Player);
+	UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Player);
+	UVandrelAuthClient* Account = Game.GameInstance->GetSubsystem<UVandrelAuthClient>();
+	Account->LogInAsPlayer(TEXT("reed@vandrel.test"), TEXT("pw"));
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Account->HasPlayerSession(); })) << Log.Dump();
+
+	// The report the 429 keeps goes to the outbox; the test takes away what it made there.
+	UVandrelBugReportClient* Bugs = Game.GameInstance->GetSubsystem<UVandrelBugReportClient>();
+	ASSERT_NE(Bugs, nullptr);
+	const FString Outbox = Bugs->GetOutboxDirectory();
+	const auto Files = [&]
+	{
+		TArray<FString> Found;
+		IFileManager::Get().FindFiles(Found, *(Outbox / TEXT("*")), true, false);
+		return Found;
+	};
+	const TArray<FString> Before = Files();
+
+	FScreenshotRequest::Reset();
+	Controller->RequestPanel(EVandrelPanel::Bug);
+	auto* Card = Cast<UVandrelBugReportWidget>(Listener->GetBugCard());
+	ASSERT_NE(Card, nullptr) << Log.Dump();
+	const FString Key = Card->GetReportKey();
+	Card->BugTextBox->SetText(FText::FromString(TEXT("stuck\nin the reeds")));
+	Card->HandleTextChanged(Card->BugTextBox->GetText());
+	Game.Frame(2);
+
+	// SEND through the pointer: the card closes and one report goes out.
+	FSlateApplication& App = FSlateApplication::Get();
+	const FVector2D At = Card->SendButton->GetCachedGeometry().GetLayoutBoundingRect().GetCenter();
+	App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
+	App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
+	App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
+	EXPECT_FALSE(Card->IsOpen()) << Log.Dump();
+	EXPECT_EQ(Log.Count(FString::Printf(TEXT("%s: bug card closed after SEND"), *Card->GetName())), 1);
+	const FString Heard = TEXT(
+	    "panel keys: bug report answered with no HUD up (ash): Too many reports -- try again in 2 minutes");
+	ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Log.Count(Heard) == 1; })) << Log.Dump();
+
+	const std::vector<FFakeRequest> Posts = Social.Requests(BugsPath);
+	ASSERT_EQ(Posts.size(), 1u);
+	EXPECT_EQ(Posts[0].Header("Idempotency-Key"), Key.ToUtf8());
+	EXPECT_EQ(Posts[0].Header("Authorization"), "Bearer tok-1");
+	TSharedPtr<FJsonObject> Body;
+	ASSERT_TRUE(FJsonSerializer::Deserialize(
+	    TJsonReaderFactory<>::Create(FHttpTestFrame::ToFString(Posts[0].Body)), Body));
+	EXPECT_EQ(Body->GetStringField(TEXT("description")), TEXT("stuck in the reeds"));
+	EXPECT_EQ(Body->GetStringField(TEXT("category")), TEXT("other"));
+	const TArray<TSharedPtr<FJsonValue>>* Resolution = nullptr;
+	ASSERT_TRUE(Body->TryGetArrayField(TEXT("resolution"), Resolution));
+	ASSERT_EQ(Resolution->Num(), 2);
+	EXPECT_EQ((*Resolution)[0]->AsNumber(), 1280.0);
+	for (const TCHAR* Member : {TEXT("ui_scale"), TEXT("region"), TEXT("content_version"), TEXT("position"),
+	                            TEXT("included_screenshot"), TEXT("included_log"), TEXT("log_tail")})
+	{
+		EXPECT_TRUE(Body->HasField(Member)) << FString(Member).ToUtf8();
+	}
+
+	// The limited report is kept for a later drain.
+	TArray<FString> Made = Files();
+	for (const FString& Name : Before)
+	{
+		Made.Remove(Name);
+	}
+	EXPECT_EQ(Made.FilterByPredicate([](const FString& Name) { return Name.EndsWith(TEXT(".json")); }).Num(),
+	          1)
+	    << FString::Join(Made, TEXT(" ")).ToUtf8();
+	for (const FString& Name : Made)
+	{
+		IFileManager::Get().Delete(*(Outbox / Name));
+	}
+	if (Files().Num() == 0)
+	{
+		IFileManager::Get().DeleteDirectory(*Outbox);
+	}
 }

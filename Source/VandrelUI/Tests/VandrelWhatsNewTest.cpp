@@ -6,14 +6,21 @@
 #include "Components/TextBlock.h"
 #include "Engine/LocalPlayer.h"
 #include "HAL/PlatformProcess.h"
+#include "HttpTestFrame.h"
+#include "IImageWrapper.h"
+#include "IImageWrapperModule.h"
 #include "Misc/ConfigCacheIni.h"
+#include "VandrelAuthClient.h"
 #include "VandrelCharacter.h"
 #include "VandrelFrontEndTestSupport.h"
 #include "VandrelHudWidget.h"
 #include "VandrelNetworkVersion.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPatchNotesClient.h"
+#include "VandrelPauseWidget.h"
+#include "VandrelPictureTestSupport.h"
 #include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
 #include "VandrelSettingsTestSupport.h"
 #include "VandrelUITestGame.h"
 #include "VandrelWhatsNewWidget.h"
@@ -232,6 +239,102 @@ TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 		EXPECT_EQ(Log.Count(TEXT("what's new: showing 0.1.25 (last seen '0.1.24')")), 1);
 		// A card the HUD opened outlives the HUD; it goes before its game does.
 		Newer->CloseWhatsNew();
+	}
+	SetRunning(Before);
+	Seen()->SeenReleases.Empty();
+}
+
+TEST(VandrelWhatsNew, ASignedInPlayerIsOfferedUnderTheAccountOnceNothingElseIsUpWithTheFeedHostsPicture)
+{
+	using namespace VandrelPictureTest;
+	FVandrelSettingsScratch Scratch;
+	FLoopbackServiceFake Fake;
+	VandrelAccountTest::FScriptedService Auth(Fake, "auth");
+	VandrelAccountTest::FScriptedService Website(Fake, "website");
+	Auth.Set("POST", VandrelFrontEndTest::LoginPath,
+	         FFakeAnswer::Json(200, VandrelAccountTest::Session("tok-1", 900, "acct-a")));
+	const FColor Tide(32, 88, 88, 255);
+	{
+		TArray<FColor> Pixels;
+		Pixels.Init(Tide, 64 * 36);
+		const TSharedPtr<IImageWrapper> Png =
+		    IImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
+		ASSERT_TRUE(Png->SetRaw(Pixels.GetData(), Pixels.Num() * 4, 64, 36, ERGBFormat::BGRA, 8));
+		const TArray<uint8> Bytes = Png->GetCompressed(95);
+		FFakeAnswer Answer;
+		Answer.ContentType = "image/png";
+		Answer.Body.assign(reinterpret_cast<const char*>(Bytes.GetData()), static_cast<size_t>(Bytes.Num()));
+		Website.Set("GET", "/notes/loot.png", Answer);
+	}
+	const VandrelFrontEndTest::FGameKey AuthUrl(UVandrelAuthClient::ConfigSection, TEXT("BaseUrl"),
+	                                            Auth.BaseUrl() + TEXT("/api/auth"));
+	// The feed's host is the fake's; the notes are handed to the client, as a
+	// feed off the game's website is never read.
+	const VandrelFrontEndTest::FGameKey Feed(UVandrelPatchNotesClient::ConfigSection, TEXT("FeedUrl"),
+	                                         Website.BaseUrl() + TEXT("/notes/feed.json"));
+	const std::string PictureUrl = Website.BaseUrl().ToUtf8() + "/notes/loot.png";
+	ReadSeenAfresh();
+	FString Before;
+	GConfig->GetString(VandrelCore::ProjectSettingsSection, VandrelCore::ProjectVersionKey, Before,
+	                   GEngineIni);
+	FVandrelUILog Log;
+	{
+		FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Client);
+		UWorld* World = Game.MakeWorld(NM_Standalone);
+		FString Error;
+		ULocalPlayer* Player = Game.GameInstance->CreateLocalPlayer(-1, Error, false);
+		auto* Controller = Cast<AVandrelPlayerController>(
+		    World->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
+		Controller->SetPlayer(Player);
+		Controller->Possess(World->SpawnActor<AVandrelCharacter>(AVandrelCharacter::StaticClass()));
+		// Seated as its character, as a zone's admission leaves it.
+		auto* State = World->SpawnActor<AVandrelPlayerState>(AVandrelPlayerState::StaticClass());
+		State->SetAdmittedCharacter(TEXT("char-7"), TEXT("acct-a"));
+		Controller->PlayerState = State;
+		UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Player);
+		ASSERT_NE(Listener, nullptr) << Error.ToUtf8();
+		UVandrelAuthClient* Account = Game.GameInstance->GetSubsystem<UVandrelAuthClient>();
+		Account->LogInAsPlayer(TEXT("reed@vandrel.test"), TEXT("pw"));
+		ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Account->HasPlayerSession(); })) << Log.Dump();
+		UVandrelPatchNotesClient* Notes = Game.GameInstance->GetSubsystem<UVandrelPatchNotesClient>();
+		SetRunning(TEXT("0.1.24"));
+		Notes->bWhatsNewDecided = false;
+		Notes->AcceptNotes(FString(NotesFor("0.1.24", PictureUrl).c_str()));
+
+		// The pause window is up: the offer waits for it to go.
+		Controller->RequestPanel(EVandrelPanel::Pause);
+		UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Controller, Listener->GetHudClass(), false);
+		ASSERT_NE(Hud, nullptr) << Log.Dump();
+		ASSERT_NE(Listener->GetPauseWindow(), nullptr) << Log.Dump();
+		Game.Frame(2);
+		EXPECT_EQ(Hud->GetOpenPanelWidget(), nullptr);
+		EXPECT_FALSE(Notes->bWhatsNewDecided);
+		Cast<UVandrelPauseWidget>(Listener->GetPauseWindow())->ClosePause();
+		Game.Frame(2);
+		auto* Card = Cast<UVandrelWhatsNewWidget>(Hud->GetOpenPanelWidget());
+		ASSERT_NE(Card, nullptr) << Log.Dump();
+		EXPECT_EQ(Log.Count(TEXT("what's new: showing 0.1.24 (last seen '')")), 1) << Log.Dump();
+		EXPECT_EQ(UVandrelWhatsNewSeen::ReadLastSeen(TEXT("acct-a")), TEXT("0.1.24"));
+		EXPECT_NE(Scratch.ReadSaved("GameUserSettings.ini").find("acct-a 0.1.24"), std::string::npos);
+
+		// The highlight's picture comes from the feed's host and fills its frame.
+		const FString Address(PictureUrl.c_str());
+		ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Card->FindPicture(Address) != nullptr; }))
+		    << Log.Dump();
+		Game.Frame(2);
+		EXPECT_EQ(Card->HighlightPictureFrame0->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+		EXPECT_EQ(Website.Requests("/notes/loot.png").size(), 1u);
+		const FPicture Picture = TakePicture(Game);
+		const FSlateRect Frame = RectOf(Card->HighlightPictureFrame0);
+		ASSERT_GT(Frame.GetSize().X, 20.0) << "frame not laid out";
+		ASSERT_GT(Frame.GetSize().Y, 10.0) << "frame not laid out";
+		const FSlateRect Inside(Frame.Left + 2, Frame.Top + 2, Frame.Right - 2, Frame.Bottom - 2);
+		const int32 Area = (static_cast<int32>(Inside.Right) - static_cast<int32>(Inside.Left)) *
+		                   (static_cast<int32>(Inside.Bottom) - static_cast<int32>(Inside.Top));
+		EXPECT_EQ(CountNear(Picture, Inside, Tide, 3), Area) << Describe(
+		    Picture.At(static_cast<int32>(Frame.GetCenter().X), static_cast<int32>(Frame.GetCenter().Y)));
+		Card->CloseWhatsNew();
+		Hud->CloseHud();
 	}
 	SetRunning(Before);
 	Seen()->SeenReleases.Empty();

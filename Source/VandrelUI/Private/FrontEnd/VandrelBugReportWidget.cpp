@@ -256,6 +256,14 @@ void UVandrelBugReportWidget::Unbind()
 	{
 		UGameViewportClient::OnScreenshotCaptured().Remove(ScreenshotHandle);
 		ScreenshotHandle.Reset();
+		// The card's own request is still waiting for a frame: with nobody
+		// listening the engine would write it to Saved/Screenshots, a file the
+		// player never asked for each time the card closes that quickly.
+		if (FScreenshotRequest::IsScreenshotRequested() && FScreenshotRequest::GetFilename().IsEmpty() &&
+		    !FScreenshotRequest::ShouldShowUI())
+		{
+			FScreenshotRequest::Reset();
+		}
 	}
 }
 
