@@ -17,6 +17,7 @@
 #include "Serialization/JsonSerializer.h"
 #include "UnrealClient.h"
 #include "VandrelFrontEndTestSupport.h"
+#include "VandrelPictureTestSupport.h"
 #include "VandrelSettingsTestSupport.h"
 
 #include <cmath>
@@ -25,36 +26,11 @@ using namespace VandrelFrontEndTest;
 
 namespace
 {
+using namespace VandrelPictureTest;
+
 FSlateApplication& App()
 {
 	return FSlateApplication::Get();
-}
-
-struct FPicture
-{
-	int32 Width = 0;
-	int32 Height = 0;
-	TArray<FColor> Pixels;
-	FColor At(int32 X, int32 Y) const
-	{
-		return X >= 0 && Y >= 0 && X < Width && Y < Height ? Pixels[Y * Width + X] : FColor(0, 0, 0, 0);
-	}
-};
-
-bool Near(const FColor& Got, const FColor& Want, int32 Tolerance = 3)
-{
-	return std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
-	       std::abs(Got.B - Want.B) <= Tolerance;
-}
-
-std::string Describe(const FColor& Colour)
-{
-	return std::to_string(Colour.R) + "," + std::to_string(Colour.G) + "," + std::to_string(Colour.B);
-}
-
-FSlateRect RectOf(const UWidget* Widget)
-{
-	return Widget->GetCachedGeometry().GetLayoutBoundingRect();
 }
 
 // Pixels inside Box that differ from the box's own corner colour: the ink drawn in it.
@@ -375,7 +351,7 @@ TEST_F(VandrelLoginWidget, ThePictureShowsTheRealmsHealthAndTheCardMovesUpForCre
 	{
 		const FVector2D Middle = RectOf(Bars[Bar]).GetCenter();
 		const FColor Got = Picture.At(static_cast<int32>(Middle.X), static_cast<int32>(Middle.Y));
-		EXPECT_TRUE(Near(Got, Bar < 3 ? Lit : Rest)) << "bar " << Bar + 1 << " is " << Describe(Got);
+		EXPECT_TRUE(Near(Got, Bar < 3 ? Lit : Rest, 3)) << "bar " << Bar + 1 << " is " << Describe(Got);
 	}
 	EXPECT_GT(InkInside(Picture, RectOf(Login->RealmValue)), 20);
 	EXPECT_GT(InkInside(Picture, RectOf(Login->RealmHealthText)), 20);

@@ -14,6 +14,7 @@
 #include "VandrelMainMenuWidget.h"
 #include "VandrelMenuRules.h"
 #include "VandrelMenuShell.h"
+#include "VandrelPictureTestSupport.h"
 #include "VandrelUITestGame.h"
 
 #include <gtest/gtest.h>
@@ -23,61 +24,8 @@
 
 namespace
 {
-struct FPicture
-{
-	int32 Width = 0;
-	int32 Height = 0;
-	TArray<FColor> Pixels;
-	FColor At(int32 X, int32 Y) const
-	{
-		return X >= 0 && Y >= 0 && X < Width && Y < Height ? Pixels[Y * Width + X] : FColor(0, 0, 0, 0);
-	}
-};
+using namespace VandrelPictureTest;
 
-FPicture TakePicture(FVandrelUITestGame& Game)
-{
-	FPicture Picture;
-	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
-	    [&](int32 Width, int32 Height, const TArray<FColor>& Colors)
-	    {
-		    Picture.Width = Width;
-		    Picture.Height = Height;
-		    Picture.Pixels = Colors;
-	    });
-	FScreenshotRequest::RequestScreenshot(true);
-	Game.Frame();
-	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
-	return Picture;
-}
-
-bool Near(const FColor& Got, const FColor& Want, int32 Tolerance)
-{
-	return std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
-	       std::abs(Got.B - Want.B) <= Tolerance;
-}
-
-std::string Describe(const FColor& Colour)
-{
-	return std::to_string(Colour.R) + "," + std::to_string(Colour.G) + "," + std::to_string(Colour.B);
-}
-
-int32 CountNear(const FPicture& Picture, const FSlateRect& Box, const FColor& Want, int32 Tolerance)
-{
-	int32 Count = 0;
-	for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
-	{
-		for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
-		{
-			Count += Near(Picture.At(X, Y), Want, Tolerance) ? 1 : 0;
-		}
-	}
-	return Count;
-}
-
-FSlateRect RectOf(const UWidget* Widget)
-{
-	return Widget->GetCachedGeometry().GetLayoutBoundingRect();
-}
 } // namespace
 
 TEST(VandrelMainMenuPicture, WithNoPlayScreenTheMenuDrawsItsErrorInsideTheFittedFrame)

@@ -23,6 +23,7 @@
 #include "VandrelNewsLink.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPatchNotesClient.h"
+#include "VandrelPictureTestSupport.h"
 #include "VandrelUILog.h"
 #include "VandrelWhatsNewWidget.h"
 
@@ -34,6 +35,8 @@ using namespace VandrelFrontEndTest;
 
 namespace
 {
+using namespace VandrelPictureTest;
+
 const char* const FeedPath = "/news/feed.json";
 
 std::string Encoded(EImageFormat Format, int32 Width, int32 Height, FColor Colour)
@@ -86,11 +89,6 @@ FSlateApplication& App()
 	return FSlateApplication::Get();
 }
 
-FSlateRect RectOf(const UWidget* Widget)
-{
-	return Widget->GetCachedGeometry().GetLayoutBoundingRect();
-}
-
 // Every widget below Root, parents first.
 void Below(UWidget* Root, TArray<UWidget*>& Out)
 {
@@ -116,17 +114,6 @@ template <typename T> TArray<T*> AllBelow(UWidget* Root)
 		}
 	}
 	return Found;
-}
-
-bool Near(const FColor& Got, const FColor& Want, int32 Tolerance)
-{
-	return std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
-	       std::abs(Got.B - Want.B) <= Tolerance;
-}
-
-std::string Describe(const FColor& Colour)
-{
-	return std::to_string(Colour.R) + "," + std::to_string(Colour.G) + "," + std::to_string(Colour.B);
 }
 
 class VandrelNewsRail : public FFrontEnd

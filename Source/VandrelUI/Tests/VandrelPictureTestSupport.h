@@ -72,4 +72,9 @@ inline int32 CountNear(const FPicture& Picture, const FSlateRect& Box, const FCo
 	}
 	return Count;
 }
+
+inline int32 CountNear(const FPicture& Picture, const UWidget* Widget, const FColor& Want, int32 Tolerance)
+{
+	return CountNear(Picture, RectOf(Widget), Want, Tolerance);
+}
 } // namespace VandrelPictureTest
