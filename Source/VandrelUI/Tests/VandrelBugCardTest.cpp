@@ -155,11 +155,9 @@ TEST(VandrelBugCard, F8TakesTheGameViewAndSendRefusesWhatItCannotSend)
 	FVandrelUILog Log;
 	FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Client);
 	UWorld* MenuMap = Game.MakeWorld(NM_Standalone);
-	FString Error;
-	ULocalPlayer* Player = Game.GameInstance->CreateLocalPlayer(-1, Error, false);
-	auto* Controller = Cast<AVandrelPlayerController>(
-	    MenuMap->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
-	Controller->SetPlayer(Player);
+	AVandrelPlayerController* Controller = Game.AddPlayerController(MenuMap);
+	ASSERT_NE(Controller, nullptr);
+	ULocalPlayer* Player = Controller->GetLocalPlayer();
 	UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Player);
 
 	FScreenshotRequest::Reset();
@@ -262,11 +260,9 @@ TEST(VandrelBugCard, SendPostsTheCardsReportUnderItsKeyAndTheRateLimitReachesThe
 	FVandrelUILog Log;
 	FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Client);
 	UWorld* MenuMap = Game.MakeWorld(NM_Standalone);
-	FString Error;
-	ULocalPlayer* Player = Game.GameInstance->CreateLocalPlayer(-1, Error, false);
-	auto* Controller = Cast<AVandrelPlayerController>(
-	    MenuMap->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
-	Controller->SetPlayer(Player);
+	AVandrelPlayerController* Controller = Game.AddPlayerController(MenuMap);
+	ASSERT_NE(Controller, nullptr);
+	ULocalPlayer* Player = Controller->GetLocalPlayer();
 	UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Player);
 	UVandrelAuthClient* Account = Game.GameInstance->GetSubsystem<UVandrelAuthClient>();
 	Account->LogInAsPlayer(TEXT("reed@vandrel.test"), TEXT("pw"));

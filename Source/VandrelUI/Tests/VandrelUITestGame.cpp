@@ -8,8 +8,11 @@
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/GameModeBase.h"
 #include "UnrealClient.h"
+#include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
+
 #include "Widgets/SViewport.h"
+#include <gtest/gtest.h>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,21 @@ UWorld* FVandrelUITestGame::MakeWorld(ENetMode NetMode)
 	Made->SetGameInstance(GameInstance);
 	Extra.Add(Made);
 	return Made;
+}
+
+AVandrelPlayerController* FVandrelUITestGame::AddPlayerController(UWorld* InWorld)
+{
+	FString Error;
+	ULocalPlayer* Player = GameInstance->CreateLocalPlayer(-1, Error, false);
+	if (Player == nullptr)
+	{
+		ADD_FAILURE() << "no local player: " << Error.ToUtf8();
+		return nullptr;
+	}
+	auto* Controller = Cast<AVandrelPlayerController>(
+	    InWorld->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
+	Controller->SetPlayer(Player);
+	return Controller;
 }
 
 int32 FVandrelUILog::Count(ELogVerbosity::Type Verbosity, const FString& Message) const

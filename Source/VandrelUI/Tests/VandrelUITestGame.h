@@ -15,6 +15,7 @@
 #include "VandrelTestDriver.h"
 
 class AGameModeBase;
+class AVandrelPlayerController;
 class UEngine;
 
 struct FVandrelUITestGame
@@ -28,6 +29,9 @@ struct FVandrelUITestGame
 	void Frame(int32 Count = 1) { Driver.StepFrames(Count); }
 	// A world of NetMode that this game instance owns, as a map load would make it.
 	UWorld* MakeWorld(ENetMode NetMode);
+	// A new local player of this game instance and the game's controller for
+	// it, spawned in InWorld: what a map load gives the player.
+	AVandrelPlayerController* AddPlayerController(UWorld* InWorld);
 
 	FVandrelTestDriver Driver;
 	UEngine* Engine = nullptr;

@@ -180,14 +180,12 @@ TEST(VandrelWhatsNew, AHudTickOffersTheRunningReleaseOncePerRun)
 	{
 		FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Client);
 		UWorld* World = Game.MakeWorld(NM_Standalone);
-		FString Error;
-		ULocalPlayer* Player = Game.GameInstance->CreateLocalPlayer(-1, Error, false);
-		auto* Controller = Cast<AVandrelPlayerController>(
-		    World->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
-		Controller->SetPlayer(Player);
+		AVandrelPlayerController* Controller = Game.AddPlayerController(World);
+		ASSERT_NE(Controller, nullptr);
+		ULocalPlayer* Player = Controller->GetLocalPlayer();
 		Controller->Possess(World->SpawnActor<AVandrelCharacter>(AVandrelCharacter::StaticClass()));
 		UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Player);
-		ASSERT_NE(Listener, nullptr) << Error.ToUtf8();
+		ASSERT_NE(Listener, nullptr);
 		ASSERT_NE(Controller->GetPawn(), nullptr);
 		UVandrelPatchNotesClient* Notes = Game.GameInstance->GetSubsystem<UVandrelPatchNotesClient>();
 		ASSERT_NE(Notes, nullptr);
@@ -281,18 +279,16 @@ TEST(VandrelWhatsNew, ASignedInPlayerIsOfferedUnderTheAccountOnceNothingElseIsUp
 	{
 		FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Client);
 		UWorld* World = Game.MakeWorld(NM_Standalone);
-		FString Error;
-		ULocalPlayer* Player = Game.GameInstance->CreateLocalPlayer(-1, Error, false);
-		auto* Controller = Cast<AVandrelPlayerController>(
-		    World->SpawnActor(AVandrelPlayerController::StaticClass(), nullptr, nullptr));
-		Controller->SetPlayer(Player);
+		AVandrelPlayerController* Controller = Game.AddPlayerController(World);
+		ASSERT_NE(Controller, nullptr);
+		ULocalPlayer* Player = Controller->GetLocalPlayer();
 		Controller->Possess(World->SpawnActor<AVandrelCharacter>(AVandrelCharacter::StaticClass()));
 		// Seated as its character, as a zone's admission leaves it.
 		auto* State = World->SpawnActor<AVandrelPlayerState>(AVandrelPlayerState::StaticClass());
 		State->SetAdmittedCharacter(TEXT("char-7"), TEXT("acct-a"));
 		Controller->PlayerState = State;
 		UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Player);
-		ASSERT_NE(Listener, nullptr) << Error.ToUtf8();
+		ASSERT_NE(Listener, nullptr);
 		UVandrelAuthClient* Account = Game.GameInstance->GetSubsystem<UVandrelAuthClient>();
 		Account->LogInAsPlayer(TEXT("reed@vandrel.test"), TEXT("pw"));
 		ASSERT_TRUE(FHttpTestFrame::TickUntil([&] { return Account->HasPlayerSession(); })) << Log.Dump();
