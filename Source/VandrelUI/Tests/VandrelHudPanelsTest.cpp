@@ -623,6 +623,23 @@ TEST(VandrelHudPanels, EscapeInTheDisplaysOwnWindowsClosesThePaneWithThemAndThei
 		Game.Frame();
 	}
 
+	// The crafting key's request goes through the display's toggle: over the
+	// bag it closes the bag and opens crafting, and again closes crafting.
+	UVandrelCraftingPresenter* Presenter = Game.GameInstance->GetSubsystem<UVandrelCraftingPresenter>();
+	ASSERT_NE(Presenter, nullptr);
+	ASSERT_EQ(Hud->TogglePanel(EPanel::Bag, false), EOutcome::OpenRequested);
+	UUserWidget* Under = Hud->GetOpenPanelWidget();
+	EXPECT_TRUE(Presenter->RequestPanel(Game.Controller));
+	EXPECT_FALSE(Under->IsInViewport());
+	EXPECT_EQ(Hud->GetOpenPanel(), EPanel::Crafting);
+	EXPECT_EQ(Game.CountUILines(
+	              Decision(Hud, EPanel::Crafting, false, EPanel::Bag, EOutcome::CloseOpenThenOpenRequested)),
+	          1);
+	EXPECT_FALSE(Presenter->RequestPanel(Game.Controller));
+	EXPECT_EQ(Hud->GetOpenPanel(), EPanel::None);
+	Game.Controller->EnterCursorMode();
+	Game.Frame();
+
 	// A bag opened on its own (no display's panel) still closes itself.
 	UVandrelBagWidget* Own =
 	    UVandrelBagWidget::OpenBag(Game.Controller, false, EVandrelBagPreviewState::Unread);
