@@ -8,11 +8,18 @@
 #include "Blueprint/WidgetTree.h"
 #include "Components/Button.h"
 #include "Components/HorizontalBox.h"
+#include "Components/Image.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/TargetPoint.h"
 #include "Framework/Application/SlateApplication.h"
+#include "Materials/Material.h"
+#include "Materials/MaterialInstanceDynamic.h"
+#include "UnrealClient.h"
 #include "VandrelCharacter.h"
+#include "VandrelCreature.h"
 #include "VandrelHudWidget.h"
 #include "VandrelNpc.h"
 #include "VandrelNpcDefinition.h"
@@ -23,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,4 +338,122 @@ TEST(VandrelHudMinimap, PeopleAreJudgedOnceUntilTheirInputsChangeAndPlacedInside
 	Hud->GatherPersonMarks(FVector2D::ZeroVector, Radius);
 	Hud->UseMinimapFacts(Facts, 12.0f);
 	EXPECT_EQ(Place(People), 0);
+}
+
+TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
+{
+	FVandrelHudTestGame Game;
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	ASSERT_NE(Hud->HudMinimapDisc, nullptr);
+	EXPECT_EQ(Hud->HudMinimapDisc->GetBrush().ImageSize, FVector2D(200.0, 200.0));
+	// No minimap material ships yet: the disc wears one made here, with the
+	// shipped parameters and a window of a tenth of the map.
+	UMaterial* Disc = NewObject<UMaterial>();
+	Disc->ScalarParameterNames.Add(FName(TEXT("WindowScale")));
+	Disc->VectorParameterNames.Add(FName(TEXT("MapCentre")));
+	Disc->TextureParameterNames.Add(FName(TEXT("Map")));
+	Hud->HudMinimapDisc->SetBrushFromMaterial(Disc);
+	UMaterialInstanceDynamic* Instance = Hud->HudMinimapDisc->GetDynamicMaterial();
+	ASSERT_NE(Instance, nullptr);
+	Instance->SetScalarParameterValue(FName(TEXT("WindowScale")), 0.1f);
+	// The test zone's facts: north 0, extent 24000, centred on the origin.
+	ATargetPoint* Facts = Game.World->SpawnActor<ATargetPoint>(ATargetPoint::StaticClass());
+	ASSERT_NE(Facts, nullptr);
+	for (const TCHAR* Tag : {TEXT("north_yaw:0"), TEXT("map_extent_uu:24000"), TEXT("map_centre_uu:0,0"),
+	                         TEXT("minimap:/Game/UI/Art/T_People_savfolk.T_People_savfolk")})
+	{
+		Facts->Tags.Add(FName(Tag));
+	}
+	// A living creature 120 units ahead along X, a dead one beside the pawn.
+	const FVector Here = Game.Pawn->GetActorLocation();
+	FActorSpawnParameters Parameters;
+	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	ASSERT_NE(Game.World->SpawnActor<AVandrelCreature>(Here + FVector(120.0, 0.0, 0.0), FRotator::ZeroRotator,
+	                                                   Parameters),
+	          nullptr);
+	AVandrelCreature* Dead = Game.World->SpawnActor<AVandrelCreature>(Here + FVector(0.0, 60.0, 0.0),
+	                                                                  FRotator::ZeroRotator, Parameters);
+	ASSERT_NE(Dead, nullptr);
+	Dead->SetState(EVandrelCreatureState::Dead);
+	Game.Controller->SetControlRotation(FRotator(0.0, 0.0, 0.0));
+	Hud->SetUpMinimap();
+	EXPECT_EQ(Hud->GetMinimapUuPerDiscUnit(), 12.0f);
+	Game.Frame(2);
+
+	// One dot, straight up; the dead body and the player's own pawn draw none.
+	ASSERT_EQ(Hud->GetMinimapMarks().Num(), 1);
+	EXPECT_NEAR(Hud->GetMinimapMarks()[0].Position.X, 0.0, 1e-6);
+	EXPECT_NEAR(Hud->GetMinimapMarks()[0].Position.Y, -10.0, 1e-6);
+	EXPECT_FALSE(Hud->GetMinimapMarks()[0].bOtherPlayer);
+	float Heading = -1.0f;
+	ASSERT_TRUE(Hud->GetMinimapHeading(Heading));
+	EXPECT_EQ(Heading, 0.0f);
+
+	// The picture: the creature's dot 10 units above the disc's centre in its
+	// ash, the chevron's left arm in bone, and neither well away from both.
+	int32 Width = 0;
+	TArray<FColor> Pixels;
+	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
+	    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
+	    {
+		    Width = InWidth;
+		    Pixels = Colors;
+	    });
+	FScreenshotRequest::RequestScreenshot(true);
+	Game.Frame();
+	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
+	ASSERT_GT(Width, 0);
+	const FGeometry& Geometry = Hud->HudMinimapDisc->GetCachedGeometry();
+	const FVector2D Centre = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
+	// Disc units to the picture's pixels.
+	const double Scale = Geometry.GetAccumulatedLayoutScale();
+	const auto At = [&](double X, double Y)
+	{
+		return Pixels[static_cast<int32>(Centre.Y + Y * Scale) * Width +
+		              static_cast<int32>(Centre.X + X * Scale)];
+	};
+	const auto Near = [](const FColor& Got, const FColor& Want)
+	{
+		return std::abs(Got.R - Want.R) <= 12 && std::abs(Got.G - Want.G) <= 12 &&
+		       std::abs(Got.B - Want.B) <= 12;
+	};
+	const FColor Ash(0xA9, 0xA7, 0xA1);
+	const FColor Bone(0xE8, 0xE6, 0xE1);
+	EXPECT_TRUE(Near(At(-3.0, -12.0), Ash));
+	EXPECT_TRUE(Near(At(3.0, -12.0), Ash));
+	int32 BoneNear = 0;
+	for (double Dy = 5.0; Dy <= 7.0; Dy += 0.5)
+	{
+		for (double Dx = -8.0; Dx <= -3.0; Dx += 0.5)
+		{
+			BoneNear += Near(At(Dx, Dy), Bone) ? 1 : 0;
+		}
+	}
+	EXPECT_GE(BoneNear, 1) << "the chevron's left arm passes 5 to 7 units below the centre";
+	EXPECT_FALSE(Near(At(-40.0, -40.0), Ash));
+	EXPECT_FALSE(Near(At(-40.0, -40.0), Bone));
+
+	// Turned 90 degrees past north the chevron points right.
+	Game.Controller->SetControlRotation(FRotator(0.0, 90.0, 0.0));
+	Game.Frame();
+	ASSERT_TRUE(Hud->GetMinimapHeading(Heading));
+	EXPECT_EQ(Heading, 90.0f);
+
+	// The disc takes its click through the interface: the left button asks
+	// for the map, the right one is left to the game.
+	const std::string MapLine = "Log: " + Str(Hud->GetName()) + ": map asked for with none open -> outcome 3";
+	Game.Controller->EnterCursorMode();
+	Game.Frame();
+	for (const FKey& Button : {EKeys::RightMouseButton, EKeys::LeftMouseButton})
+	{
+		const FVector2D Point = Centre + FVector2D(40.0, 40.0);
+		Game.App().SetCursorPos(Point);
+		Game.App().ProcessMouseMoveEvent(Game.App().MakePointerEvent(Point));
+		Game.App().ProcessMouseButtonDownEvent(Game.App().MakePointerEvent(Point, Button));
+		Game.App().ProcessMouseButtonUpEvent(Game.App().MakePointerEvent(Point, Button));
+		Game.Frame();
+		EXPECT_EQ(Game.CountUILines(MapLine), Button == EKeys::LeftMouseButton ? 1 : 0)
+		    << Str(Button.ToString());
+	}
 }
