@@ -15,6 +15,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/TargetPoint.h"
 #include "Framework/Application/SlateApplication.h"
+#include "GameFramework/GameStateBase.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "UnrealClient.h"
@@ -376,16 +377,34 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	                                                                  FRotator::ZeroRotator, Parameters);
 	ASSERT_NE(Dead, nullptr);
 	Dead->SetState(EVandrelCreatureState::Dead);
+	// Another player 240 units along Y: to the right. The player's own state
+	// is in the game's list too, with the player's own pawn.
+	AVandrelCharacter* Other = Game.World->SpawnActor<AVandrelCharacter>(Here + FVector(0.0, 240.0, 0.0),
+	                                                                     FRotator::ZeroRotator, Parameters);
+	ASSERT_NE(Other, nullptr);
+	AVandrelPlayerState* OtherState =
+	    Game.World->SpawnActor<AVandrelPlayerState>(AVandrelPlayerState::StaticClass());
+	ASSERT_NE(OtherState, nullptr);
+	OtherState->SetPawnPrivate(Other);
+	AGameStateBase* GameState = Game.World->GetGameState();
+	ASSERT_NE(GameState, nullptr);
+	GameState->PlayerArray.AddUnique(OtherState);
+	ASSERT_TRUE(GameState->PlayerArray.Contains(Game.Controller->PlayerState));
+	ASSERT_EQ(Game.Controller->PlayerState->GetPawn(), Game.Pawn);
 	Game.Controller->SetControlRotation(FRotator(0.0, 0.0, 0.0));
 	Hud->SetUpMinimap();
 	EXPECT_EQ(Hud->GetMinimapUuPerDiscUnit(), 12.0f);
 	Game.Frame(2);
 
-	// One dot, straight up; the dead body and the player's own pawn draw none.
-	ASSERT_EQ(Hud->GetMinimapMarks().Num(), 1);
+	// The creature straight up and the other player to the right; the dead
+	// body and the player's own pawn draw none.
+	ASSERT_EQ(Hud->GetMinimapMarks().Num(), 2);
 	EXPECT_NEAR(Hud->GetMinimapMarks()[0].Position.X, 0.0, 1e-6);
 	EXPECT_NEAR(Hud->GetMinimapMarks()[0].Position.Y, -10.0, 1e-6);
 	EXPECT_FALSE(Hud->GetMinimapMarks()[0].bOtherPlayer);
+	EXPECT_NEAR(Hud->GetMinimapMarks()[1].Position.X, 20.0, 1e-6);
+	EXPECT_NEAR(Hud->GetMinimapMarks()[1].Position.Y, 0.0, 1e-6);
+	EXPECT_TRUE(Hud->GetMinimapMarks()[1].bOtherPlayer);
 	float Heading = -1.0f;
 	ASSERT_TRUE(Hud->GetMinimapHeading(Heading));
 	EXPECT_EQ(Heading, 0.0f);
@@ -422,6 +441,8 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	const FColor Bone(0xE8, 0xE6, 0xE1);
 	EXPECT_TRUE(Near(At(-3.0, -12.0), Ash));
 	EXPECT_TRUE(Near(At(3.0, -12.0), Ash));
+	EXPECT_TRUE(Near(At(18.0, -2.0), FColor(0x27, 0x6E, 0x6E)));
+	EXPECT_TRUE(Near(At(22.0, 2.0), FColor(0x27, 0x6E, 0x6E)));
 	int32 BoneNear = 0;
 	for (double Dy = 5.0; Dy <= 7.0; Dy += 0.5)
 	{
