@@ -27,6 +27,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestLogState.h"
+#include "VandrelQuestMarks.h"
 #include "VandrelTickMark.h"
 
 #include <gtest/gtest.h>
@@ -343,7 +344,8 @@ TEST(VandrelHudMinimap, PeopleAreJudgedOnceUntilTheirInputsChangeAndPlacedInside
 
 TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 {
-	FVandrelHudTestGame Game;
+	// With the bundle held (a row makes the game parse it): its quests judge the people.
+	FVandrelHudTestGame Game({}, {{"quest_trivial_level_gap", "2"}});
 	UVandrelHudWidget* Hud = Game.OpenHud();
 	ASSERT_NE(Hud, nullptr);
 	ASSERT_NE(Hud->HudMinimapDisc, nullptr);
@@ -391,6 +393,13 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	GameState->PlayerArray.AddUnique(OtherState);
 	ASSERT_TRUE(GameState->PlayerArray.Contains(Game.Controller->PlayerState));
 	ASSERT_EQ(Game.Controller->PlayerState->GetPawn(), Game.Pawn);
+	// The warden, who offers a quest in this bundle, 360 units behind: below.
+	AVandrelNpc* Warden = Game.World->SpawnActor<AVandrelNpc>(AVandrelNpc::StaticClass());
+	ASSERT_NE(Warden, nullptr);
+	FVandrelNpcDefinition WardenRow;
+	WardenRow.Id = FName(TEXT("warden_osk"));
+	ASSERT_TRUE(Warden->InitialiseFromContent(WardenRow));
+	Warden->SetActorLocation(Here + FVector(-360.0, 0.0, 0.0));
 	Game.Controller->SetControlRotation(FRotator(0.0, 0.0, 0.0));
 	Hud->SetUpMinimap();
 	EXPECT_EQ(Hud->GetMinimapUuPerDiscUnit(), 12.0f);
@@ -408,6 +417,12 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	float Heading = -1.0f;
 	ASSERT_TRUE(Hud->GetMinimapHeading(Heading));
 	EXPECT_EQ(Heading, 0.0f);
+	ASSERT_EQ(Hud->GetMinimapGlyphs().Num(), 1);
+	const FVandrelMinimapGlyph& Offer = Hud->GetMinimapGlyphs()[0];
+	EXPECT_EQ(Offer.Glyph, TEXT("!"));
+	EXPECT_NEAR(Offer.Position.X, 0.0, 1e-6);
+	EXPECT_NEAR(Offer.Position.Y, 30.0, 1e-6);
+	EXPECT_EQ(Offer.Ink, VandrelQuestMarks::InkColour(EVandrelMarkInk::Gold));
 
 	// The picture: the creature's dot 10 units above the disc's centre in its
 	// ash, the chevron's left arm in bone, and neither well away from both.
@@ -452,6 +467,17 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 		}
 	}
 	EXPECT_GE(BoneNear, 1) << "the chevron's left arm passes 5 to 7 units below the centre";
+	// The warden's "!" in its gold, its stroke down the middle of its place.
+	const FColor Gold = Offer.Ink.ToFColor(true);
+	int32 GoldNear = 0;
+	for (double Dy = 20.0; Dy <= 36.0; Dy += 1.0)
+	{
+		for (double Dx = -2.0; Dx <= 2.0; Dx += 1.0)
+		{
+			GoldNear += Near(At(Dx, Dy), Gold) ? 1 : 0;
+		}
+	}
+	EXPECT_GE(GoldNear, 5) << "the glyph's ink below the centre";
 	EXPECT_FALSE(Near(At(-40.0, -40.0), Ash));
 	EXPECT_FALSE(Near(At(-40.0, -40.0), Bone));
 
