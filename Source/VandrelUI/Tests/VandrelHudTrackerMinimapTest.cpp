@@ -187,6 +187,36 @@ TEST(VandrelHudTracker, RowsFollowTheJournalAndClicksSelectOrUntrackForThisChara
 	EXPECT_EQ(Tick->Size, Hud->HudTrackerTickTemplate->Size);
 	EXPECT_EQ(Tick->Ink, Hud->HudTrackerTickTemplate->Ink);
 	EXPECT_EQ(Text(Cast<UTextBlock>(First->GetChildAt(1))), "Find the wreck.");
+	// In the picture the done step's box carries the template's tick ink.
+	Game.Frame();
+	int32 Width = 0;
+	TArray<FColor> Pixels;
+	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
+	    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
+	    {
+		    Width = InWidth;
+		    Pixels = Colors;
+	    });
+	FScreenshotRequest::RequestScreenshot(true);
+	Game.Frame();
+	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
+	ASSERT_GT(Width, 0);
+	const FSlateRect Box = Tick->GetCachedGeometry().GetLayoutBoundingRect();
+	ASSERT_GT(Box.Right - Box.Left, 2.0);
+	const FColor TickInk = Hud->HudTrackerTickTemplate->TickInk.ToFColor(true);
+	int32 Inked = 0;
+	for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
+	{
+		for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
+		{
+			const FColor Got = Pixels[Y * Width + X];
+			Inked += std::abs(Got.R - TickInk.R) <= 24 && std::abs(Got.G - TickInk.G) <= 24 &&
+			                 std::abs(Got.B - TickInk.B) <= 24
+			             ? 1
+			             : 0;
+		}
+	}
+	EXPECT_GE(Inked, 3) << "the tick inside the done step's box";
 	EXPECT_EQ(Text(Cast<UTextBlock>(Second->GetChildAt(0))), "?");
 	EXPECT_EQ(Text(Cast<UTextBlock>(Second->GetChildAt(1))), "Tell the harbourmaster.");
 
