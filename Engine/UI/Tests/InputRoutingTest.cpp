@@ -2,6 +2,9 @@
 #include "UITestTypes.h"
 
 #include "Blueprint/WidgetBlueprintLibrary.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/CanvasPanel.h"
+#include "Components/CanvasPanelSlot.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +156,70 @@ TEST(InputRouting, ClicksAndHoversReachTheButtonsHandlersBoundByName)
 	Game.Click(Button);
 	EXPECT_EQ(Menu->Clicks, 1);
 	Menu->RemoveFromParent();
+}
+
+TEST(InputRouting, AnImageTakesThePressesItsBoundHandlerAnswersAndLetsTheOthersThrough)
+{
+	FUITestGame Game(FIntPoint(1920, 1080));
+	UTestMenuWidget* Screen = CreateWidget<UTestMenuWidget>(Game.PC, UTestMenuWidget::StaticClass());
+	ASSERT_NE(Screen, nullptr);
+	UWidgetTree* Tree = Screen->WidgetTree;
+	UCanvasPanel* Canvas =
+	    Tree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("Canvas")));
+	Tree->RootWidget = Canvas;
+	Canvas->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	Screen->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	const auto Place = [&](const TCHAR* Name, FVector2D Position)
+	{
+		UImage* Image = Tree->ConstructWidget<UImage>(UImage::StaticClass(), FName(Name));
+		UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Image);
+		Slot->SetPosition(Position);
+		Slot->SetSize(FVector2D(200, 200));
+		return Image;
+	};
+	UImage* Disc = Place(TEXT("Disc"), FVector2D(100, 100));
+	Place(TEXT("Plain"), FVector2D(600, 100));
+	ASSERT_TRUE(Disc->OnMouseButtonDownEvent.BindUFunction(Screen, FName(TEXT("HandleImagePressed"))));
+	Screen->AddToViewport();
+	Game.Frame();
+
+	// Whether the game's input saw the press (a press the interface takes
+	// never reaches it).
+	const auto PressAt = [&](FVector2D At, const FKey& Button)
+	{
+		Game.MoveMouse(At);
+		Game.App().ProcessMouseButtonDownEvent(Game.App().MakePointerEvent(At, Button));
+		Game.Frame();
+		const bool bGameSaw = Game.PC->IsInputKeyDown(Button);
+		Game.App().ProcessMouseButtonUpEvent(Game.App().MakePointerEvent(At, Button));
+		Game.Frame();
+		return bGameSaw;
+	};
+	struct FCase
+	{
+		FVector2D At;
+		FKey Button;
+		bool bGameSaw;
+		std::vector<std::string> Presses; // what the handler heard so far
+	};
+	const FCase Cases[] = {
+	    {{200, 200}, EKeys::LeftMouseButton, false, {"LeftMouseButton"}},
+	    {{200, 200}, EKeys::RightMouseButton, true, {"LeftMouseButton", "RightMouseButton"}},
+	    // An image without a handler is no target: the press is the game's.
+	    {{700, 200}, EKeys::LeftMouseButton, true, {"LeftMouseButton", "RightMouseButton"}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const std::string Name = Case.Button.ToString().ToUtf8() + " at " + std::to_string(Case.At.X);
+		EXPECT_EQ(PressAt(Case.At, Case.Button), Case.bGameSaw) << Name;
+		EXPECT_EQ(Screen->ImagePresses, Case.Presses) << Name;
+	}
+
+	// Unbound, the disc is as the plain image.
+	Disc->OnMouseButtonDownEvent.Unbind();
+	EXPECT_TRUE(PressAt(FVector2D(200, 200), EKeys::LeftMouseButton));
+	EXPECT_EQ(Screen->ImagePresses.size(), 2u);
+	Screen->RemoveFromParent();
 }
 
 TEST(InputRouting, ADragOnASliderHoldsTheMouseAndACheckBoxToggles)

@@ -23,7 +23,8 @@ IMPLEMENT_VANDREL_CLASS(UTestMenuWidget, EngineUITests)
 	    .Function(TEXT("HandleVolume"), &UTestMenuWidget::HandleVolume)
 	    .Function(TEXT("HandleNameChanged"), &UTestMenuWidget::HandleNameChanged)
 	    .Function(TEXT("HandleNameCommitted"), &UTestMenuWidget::HandleNameCommitted)
-	    .Function(TEXT("HandleRemember"), &UTestMenuWidget::HandleRemember);
+	    .Function(TEXT("HandleRemember"), &UTestMenuWidget::HandleRemember)
+	    .Function(TEXT("HandleImagePressed"), &UTestMenuWidget::HandleImagePressed);
 }
 
 IMPLEMENT_VANDREL_CLASS(UTestRowWidget, EngineUITests)

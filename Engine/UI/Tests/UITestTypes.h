@@ -63,6 +63,13 @@ public:
 		Commits.push_back(Text.ToString().ToUtf8() + "/" + std::to_string(static_cast<int>(Method)));
 	}
 	void HandleRemember(bool bChecked) { Checks.push_back(bChecked); }
+	// Takes a left press and leaves every other to what lies under the image.
+	std::vector<std::string> ImagePresses;
+	FEventReply HandleImagePressed(FGeometry Geometry, const FPointerEvent& Event)
+	{
+		ImagePresses.push_back(Event.GetEffectingButton().GetFName().ToString().ToUtf8());
+		return FEventReply(Event.GetEffectingButton() == EKeys::LeftMouseButton);
+	}
 
 protected:
 	void NativeOnInitialized() override { Calls.push_back("Initialized"); }

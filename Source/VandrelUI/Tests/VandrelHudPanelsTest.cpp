@@ -11,14 +11,20 @@
 #include "Engine/LocalPlayer.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Input/Events.h"
+#include "VandrelBagWidget.h"
+#include "VandrelCharacter.h"
 #include "VandrelCharacterWidget.h"
+#include "VandrelCraftingPresenter.h"
+#include "VandrelCreature.h"
 #include "VandrelEquipResult.h"
 #include "VandrelHudWidget.h"
 #include "VandrelLootAnswer.h"
+#include "VandrelLootWidget.h"
 #include "VandrelNpc.h"
 #include "VandrelPane.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
+#include "VandrelVendorWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -246,15 +252,13 @@ TEST(VandrelHudPanels, RefusalsAndRequestsWithoutTheirSubjectAreWordedInRed)
 	FVandrelLootAnswer Answer;
 	Answer.CreatureId = FName(TEXT("cr_marsh_deer"));
 	EXPECT_EQ(Hud->OpenVendor(FName(TEXT("vnd_harbour"))), EOutcome::OpenRequested);
-	EXPECT_EQ(Hud->ShowLootAnswer(Answer), EOutcome::OpenRequested);
-	EXPECT_EQ(Game.CountUILines(
-	              HudLine(Hud, "Warning", "the vendor window is not in this build yet; nothing opens")),
-	          1);
-	EXPECT_EQ(
-	    Game.CountUILines(HudLine(Hud, "Warning", "the loot window is not in this build yet; nothing opens")),
-	    1);
+	ASSERT_NE(Hud->GetOpenVendor(), nullptr);
+	EXPECT_EQ(Hud->GetOpenVendor()->GetVendorId(), FName(TEXT("vnd_harbour")));
+	EXPECT_EQ(Hud->ShowLootAnswer(Answer), EOutcome::CloseOpenThenOpenRequested);
+	EXPECT_EQ(Hud->GetOpenVendor(), nullptr);
 	EXPECT_EQ(Hud->GetPendingVendorId(), NAME_None);
 	EXPECT_FALSE(Hud->IsLootAnswerHeld());
+	Reset(Game, Hud);
 	EXPECT_EQ(Hud->TogglePanel(EPanel::Vendor, false), EOutcome::OpenRequested);
 	EXPECT_EQ(Game.CountUILines(HudLine(
 	              Hud, "Warning", "the counter panel was requested with no counter named; nothing opens")),
@@ -263,9 +267,9 @@ TEST(VandrelHudPanels, RefusalsAndRequestsWithoutTheirSubjectAreWordedInRed)
 	// The disc: a right click is not the map's, a left click asks for it.
 	const FPointerEvent Right = Game.App().MakePointerEvent(FVector2D(10.0, 10.0), EKeys::RightMouseButton);
 	const FPointerEvent Left = Game.App().MakePointerEvent(FVector2D(10.0, 10.0), EKeys::LeftMouseButton);
-	EXPECT_FALSE(Hud->HandleMinimapPressed(FGeometry(), Right).IsEventHandled());
+	EXPECT_FALSE(Hud->HandleMinimapPressed(FGeometry(), Right).NativeReply.IsEventHandled());
 	EXPECT_EQ(Game.CountUILines(Decision(Hud, EPanel::Map, false, EPanel::None, EOutcome::OpenRequested)), 0);
-	EXPECT_TRUE(Hud->HandleMinimapPressed(FGeometry(), Left).IsEventHandled());
+	EXPECT_TRUE(Hud->HandleMinimapPressed(FGeometry(), Left).NativeReply.IsEventHandled());
 	EXPECT_EQ(Game.CountUILines(Decision(Hud, EPanel::Map, false, EPanel::None, EOutcome::OpenRequested)), 1);
 }
 
@@ -486,4 +490,173 @@ TEST(VandrelHudPane, EquipRefusalsAreLoggedAndWordedUnlessTheirWordsSayNot)
 	    true, TEXT("w-bow"), FName(TEXT("wpn_ash_bow")), FName(TEXT("already_pending")), 0));
 	EXPECT_EQ(RedSaid(Game, Hud).size(), 1u);
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "take-off refused already_pending")), 1);
+}
+
+namespace
+{
+// A dead body 120 uu ahead of the pawn and an open answer for it with one
+// drawn row.
+struct FBody
+{
+	AVandrelCreature* Actor = nullptr;
+	FVandrelLootAnswer Open;
+};
+
+FBody SpawnBody(FVandrelHudTestGame& Game, const char* CreatureId, double Ahead)
+{
+	FActorSpawnParameters Parameters;
+	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	FBody Body;
+	Body.Actor = Game.World->SpawnActor<AVandrelCreature>(
+	    Game.Pawn->GetActorLocation() + FVector(Ahead, 0.0, 0.0), FRotator::ZeroRotator, Parameters);
+	Body.Actor->SetState(EVandrelCreatureState::Dead);
+	Body.Open.Attempt = 1;
+	Body.Open.Act = EVandrelLootAct::Open;
+	Body.Open.Corpse = Body.Actor;
+	Body.Open.CreatureId = FName(CreatureId);
+	Body.Open.SecondsLeft = 120;
+	FVandrelLootRow Row;
+	Row.RollId = 40;
+	Row.ItemId = FName(TEXT("mat_marsh_hide"));
+	Row.Quantity = 3;
+	Row.State = EVandrelLootRowState::Ready;
+	Body.Open.Rows.Add(Row);
+	return Body;
+}
+} // namespace
+
+TEST(VandrelHudPanels, TheLootWindowAndTheCounterAreTheDisplaysPanels)
+{
+	FVandrelHudTestGame Game({}, {{"loot_corpse_reach_uu", "300"}});
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(Game.Controller->GetLocalPlayer());
+	ASSERT_NE(Listener, nullptr);
+	// As the listener binds itself to a zone client's controller.
+	Game.Controller->OnLootAnswered.AddUniqueDynamic(Listener, &UVandrelPanelKeyListener::HandleLootAnswered);
+	Game.Controller->EnterCursorMode();
+	Game.Frame(2);
+	const FBody Wolf = SpawnBody(Game, "bog_wolf", 120.0);
+	const FBody Deer = SpawnBody(Game, "marsh_deer", 150.0);
+
+	// The zone's open answer over the bag: the listener hands it to the
+	// display, whose loot panel replaces the bag.
+	ASSERT_EQ(Hud->TogglePanel(EPanel::Bag, false), EOutcome::OpenRequested);
+	UUserWidget* Bag = Hud->GetOpenPanelWidget();
+	Game.Controller->ClientLootAnswered(Wolf.Open);
+	EXPECT_EQ(Game.CountUILines(
+	              Decision(Hud, EPanel::Loot, false, EPanel::Bag, EOutcome::CloseOpenThenOpenRequested)),
+	          1);
+	EXPECT_FALSE(Bag->IsInViewport());
+	UVandrelLootWidget* Window = Hud->GetOpenLoot();
+	ASSERT_NE(Window, nullptr);
+	EXPECT_EQ(Hud->GetOpenPanel(), EPanel::Loot);
+	EXPECT_EQ(Listener->GetOpenLoot(), Window);
+	EXPECT_EQ(Window->GetViewportZOrder(), 900);
+	EXPECT_FALSE(Hud->IsLootAnswerHeld());
+
+	// Its own body's answers are the window's: the display changes nothing.
+	EXPECT_EQ(Hud->ShowLootAnswer(Wolf.Open), EOutcome::Nothing);
+	EXPECT_EQ(Hud->GetOpenLoot(), Window);
+	// Another body's window replaces it.
+	EXPECT_EQ(Hud->ShowLootAnswer(Deer.Open), EOutcome::OpenRequested);
+	EXPECT_FALSE(Window->IsInViewport());
+	Window = Hud->GetOpenLoot();
+	ASSERT_NE(Window, nullptr);
+	EXPECT_TRUE(Window->IsAnswerForThisBody(Deer.Open));
+
+	// The loot key's toggle, another panel and Escape close it.
+	EXPECT_EQ(Hud->TogglePanel(EPanel::Loot, false), EOutcome::CloseOpen);
+	EXPECT_FALSE(Window->IsInViewport());
+	EXPECT_EQ(Listener->GetOpenLoot(), nullptr);
+	ASSERT_EQ(Hud->ShowLootAnswer(Wolf.Open), EOutcome::OpenRequested);
+	Window = Hud->GetOpenLoot();
+	EXPECT_EQ(Hud->TogglePanel(EPanel::Settings, false), EOutcome::CloseOpenThenOpenRequested);
+	EXPECT_FALSE(Window->IsInViewport());
+	Reset(Game, Hud);
+	ASSERT_EQ(Hud->ShowLootAnswer(Wolf.Open), EOutcome::OpenRequested);
+	Window = Hud->GetOpenLoot();
+	Listener->HandlePanelKey(Game.Controller, EPanel::Pause);
+	EXPECT_FALSE(Window->IsInViewport());
+	EXPECT_EQ(Hud->GetOpenPanel(), EPanel::None);
+
+	// The counter: named through the display, the listener's answers reach it,
+	// and the bag key replaces it.
+	EXPECT_EQ(Hud->OpenVendor(FName(TEXT("vend_dezazar_harbour"))), EOutcome::OpenRequested);
+	UVandrelVendorWidget* Counter = Hud->GetOpenVendor();
+	ASSERT_NE(Counter, nullptr);
+	EXPECT_EQ(Hud->GetOpenPanel(), EPanel::Vendor);
+	EXPECT_EQ(Listener->GetOpenCounter(), Counter);
+	EXPECT_EQ(Counter->GetViewportZOrder(), 900);
+	Listener->HandlePanelKey(Game.Controller, EPanel::Bag);
+	EXPECT_FALSE(Counter->IsInViewport());
+	EXPECT_EQ(Hud->GetOpenPanel(), EPanel::Bag);
+	EXPECT_EQ(Listener->GetOpenCounter(), nullptr);
+}
+
+TEST(VandrelHudPanels, EscapeInTheDisplaysOwnWindowsClosesThePaneWithThemAndTheirDisplayClosesThem)
+{
+	FVandrelHudTestGame Game;
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Game.Controller->EnterCursorMode();
+	Game.Frame(2);
+
+	// The bag and the pause panel hold the keyboard once open: Escape reaches
+	// them, not the controller, and they hand it to the display.
+	for (const EPanel Panel : {EPanel::Bag, EPanel::Pause})
+	{
+		Hud->HandleCharacterClicked();
+		ASSERT_TRUE(Hud->IsCharacterPaneOpen()) << Word(Panel);
+		ASSERT_EQ(Hud->TogglePanel(Panel, false), EOutcome::OpenRequested) << Word(Panel);
+		UUserWidget* Window = Hud->GetOpenPanelWidget();
+		ASSERT_NE(Window, nullptr);
+		Game.Frame();
+		ASSERT_TRUE(Window->HasKeyboardFocus() || Window->HasFocusedDescendants()) << Word(Panel);
+		Game.Press(EKeys::Escape);
+		EXPECT_FALSE(Window->IsInViewport()) << Word(Panel);
+		EXPECT_FALSE(Hud->IsCharacterPaneOpen()) << Word(Panel);
+		EXPECT_EQ(Hud->GetOpenPanel(), EPanel::None) << Word(Panel);
+		EXPECT_EQ(Game.CountUILines(Decision(Hud, EPanel::Pause, true, Panel, EOutcome::CloseOpen)), 1)
+		    << Word(Panel);
+		Game.Controller->EnterCursorMode();
+		Game.Frame();
+	}
+
+	// The crafting key's request goes through the display's toggle: over the
+	// bag it closes the bag and opens crafting, and again closes crafting.
+	UVandrelCraftingPresenter* Presenter = Game.GameInstance->GetSubsystem<UVandrelCraftingPresenter>();
+	ASSERT_NE(Presenter, nullptr);
+	ASSERT_EQ(Hud->TogglePanel(EPanel::Bag, false), EOutcome::OpenRequested);
+	UUserWidget* Under = Hud->GetOpenPanelWidget();
+	EXPECT_TRUE(Presenter->RequestPanel(Game.Controller));
+	EXPECT_FALSE(Under->IsInViewport());
+	EXPECT_EQ(Hud->GetOpenPanel(), EPanel::Crafting);
+	EXPECT_EQ(Game.CountUILines(
+	              Decision(Hud, EPanel::Crafting, false, EPanel::Bag, EOutcome::CloseOpenThenOpenRequested)),
+	          1);
+	EXPECT_FALSE(Presenter->RequestPanel(Game.Controller));
+	EXPECT_EQ(Hud->GetOpenPanel(), EPanel::None);
+	Game.Controller->EnterCursorMode();
+	Game.Frame();
+
+	// A bag opened on its own (no display's panel) still closes itself.
+	UVandrelBagWidget* Own =
+	    UVandrelBagWidget::OpenBag(Game.Controller, false, EVandrelBagPreviewState::Unread);
+	ASSERT_NE(Own, nullptr);
+	Hud->HandleCharacterClicked();
+	Game.Frame();
+	Own->SetKeyboardFocus();
+	Game.Press(EKeys::Escape);
+	EXPECT_FALSE(Own->IsInViewport());
+	EXPECT_TRUE(Hud->IsCharacterPaneOpen());
+
+	// The display closing takes the windows it opened with it.
+	ASSERT_EQ(Hud->TogglePanel(EPanel::Bag, false), EOutcome::OpenRequested);
+	UUserWidget* Bag = Hud->GetOpenPanelWidget();
+	UVandrelCharacterWidget* Pane = Hud->GetCharacterPane();
+	ASSERT_NE(Pane, nullptr);
+	Hud->CloseHud();
+	EXPECT_FALSE(Bag->IsInViewport());
+	EXPECT_FALSE(Pane->IsInViewport());
 }

@@ -84,6 +84,9 @@ const std::string SwipeWarning =
     "12 of 12 tiles carry no swipe material, so their cooldowns are not drawn; the "
     "asset is behind make_widget_blueprints (HudSlot<N>Swipe's brush should be "
     "M_VN_CooldownSwipe)";
+const std::string MinimapWarning =
+    "the minimap's disc carries no material, so the map is not drawn; the asset is behind "
+    "make_widget_blueprints (HudMinimapDisc's brush should be M_VN_Minimap)";
 
 FVandrelAttackResult Refused(const TCHAR* Reason)
 {
@@ -167,12 +170,14 @@ TEST(VandrelHudOpen, TheShippedConfigurationGivesEveryTimingAndNoWarning)
 	EXPECT_EQ(Hud->ErrorsFrameFadePower, 3.0f);
 	EXPECT_EQ(Hud->CastBarFlashSeconds, 0.25f);
 	EXPECT_EQ(Hud->ZoneTitleHoldSeconds, 4.0f);
-	// The shipped Blueprint's swipes carry no material until the cooldown swipe
-	// asset is made: that one warning, and no other.
+	// The shipped Blueprint's swipes and minimap disc carry no material until
+	// the cooldown swipe and minimap assets are made: those two warnings, and
+	// no other.
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", SwipeWarning)), 1);
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", MinimapWarning)), 1);
 	for (const std::string& Line : Game.UILines())
 	{
-		if (Line != HudLine(Hud, "Warning", SwipeWarning))
+		if (Line != HudLine(Hud, "Warning", SwipeWarning) && Line != HudLine(Hud, "Warning", MinimapWarning))
 		{
 			EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
 		}
@@ -221,8 +226,10 @@ TEST(VandrelHudOpen, ChatLinesShownAndTheBarRowAreCheckedAtConstruction)
 		int32 Warnings = 0;
 		for (const std::string& Line : Game.UILines())
 		{
-			Warnings +=
-			    Line.rfind("Warning: ", 0) == 0 && Line != HudLine(Hud, "Warning", SwipeWarning) ? 1 : 0;
+			Warnings += Line.rfind("Warning: ", 0) == 0 && Line != HudLine(Hud, "Warning", SwipeWarning) &&
+			                    Line != HudLine(Hud, "Warning", MinimapWarning)
+			                ? 1
+			                : 0;
 		}
 		EXPECT_EQ(Warnings, (Case.LinesWarning ? 1 : 0) + (Case.SlotsWarning ? 1 : 0)) << Case.Lines;
 		if (Case.LinesWarning != nullptr)

@@ -12,6 +12,7 @@
 #include "VandrelTalkAnswer.h"
 #include "VandrelTalkFrameRows.h"
 #include "VandrelTalkLines.h"
+#include "VandrelVendorWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -186,10 +187,14 @@ TEST(VandrelTalkCard, AnswersReachTheErrorsFrameTheBandOrTheCounter)
 	        Hud, "Log", "Halla Tideward has nothing but a counter; vend_dezazar_harbour opens at once")),
 	    1);
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "vendor asked for with none open -> outcome 3")), 1);
-	EXPECT_EQ(Game.CountUILines(
-	              HudLine(Hud, "Warning", "the vendor window is not in this build yet; nothing opens")),
-	          1);
+	UVandrelVendorWidget* Counter = Hud->GetOpenVendor();
+	ASSERT_NE(Counter, nullptr);
+	EXPECT_EQ(Counter->GetVendorId(), FName(TEXT("vend_dezazar_harbour")));
 	EXPECT_EQ(Hud->GetPendingVendorId(), NAME_None);
+	// The same answer again leaves the counter as it is: not twice, not shut.
+	Listener->HandleTalkAnswered(Merchant);
+	EXPECT_EQ(Hud->GetOpenVendor(), Counter);
+	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "vendor asked for with none open -> outcome 3")), 1);
 
 	// One quest and a counter open the list, which needs the conversation
 	// frame: without it the person's line is read in red.

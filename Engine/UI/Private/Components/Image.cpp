@@ -151,3 +151,12 @@ int32 UImage::SlatePaint(const FPaintArgs& Args, const FGeometry& AllottedGeomet
 	                           InWidgetStyle.GetColorAndOpacityTint() * ColorAndOpacity);
 	return LayerId;
 }
+
+FReply UImage::SlateOnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+{
+	if (OnMouseButtonDownEvent.IsBound())
+	{
+		return OnMouseButtonDownEvent.Execute(MyGeometry, MouseEvent).NativeReply;
+	}
+	return UWidget::SlateOnMouseButtonDown(MyGeometry, MouseEvent);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Components/SlateWrapperTypes.h"
 #include "Components/Widget.h"
 #include "Styling/SlateBrush.h"
 
@@ -36,10 +37,15 @@ public:
 	// brush); null when the brush holds no material.
 	UMaterialInstanceDynamic* GetDynamicMaterial();
 
+	// A mouse press on the image, bound by name (BindUFunction); its reply is
+	// the image's. Unbound, the press goes on as if the image were not there.
+	FOnPointerEvent OnMouseButtonDownEvent;
+
 	FName GetSlateTypeName() const override { return FName(TEXT("SImage")); }
 
 protected:
 	FVector2D SlateComputeDesiredSize(float LayoutScaleMultiplier) const override;
+	FReply SlateOnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
 	int32 SlatePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry,
 	                 const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
 	                 const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;

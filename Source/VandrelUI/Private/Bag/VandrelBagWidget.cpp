@@ -33,6 +33,7 @@
 #include "VandrelItemText.h"
 #include "VandrelItemTooltipClass.h"
 #include "VandrelItemTooltipWidget.h"
+#include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelPopupPlacement.h"
@@ -285,10 +286,15 @@ bool UVandrelBagWidget::NativeSupportsKeyboardFocus() const
 
 FReply UVandrelBagWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
 {
-	// A hosted bag lets Escape through to whatever holds it.
+	// A hosted bag lets Escape through to whatever holds it; the display's
+	// bag panel hands it to the display, which closes the pane with it.
 	if (InKeyEvent.GetKey() == EKeys::Escape && bOpenedByOpenBag)
 	{
-		CloseBag();
+		UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(GetOwningLocalPlayer());
+		if (Listener == nullptr || !Listener->HandleWindowEscape(this))
+		{
+			CloseBag();
+		}
 		return FReply::Handled();
 	}
 	return UUserWidget::NativeOnKeyDown(InGeometry, InKeyEvent);

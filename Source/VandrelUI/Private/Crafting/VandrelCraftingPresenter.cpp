@@ -4,6 +4,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/IConsoleManager.h"
@@ -11,6 +12,8 @@
 #include "UObject/ClassBuilder.h"
 #include "UObject/ConstructorHelpers.h"
 #include "VandrelCraftingWidget.h"
+#include "VandrelHudWidget.h"
+#include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
 
@@ -150,11 +153,18 @@ bool UVandrelCraftingPresenter::TogglePanel(APlayerController* Owner)
 	return IsPanelOpen();
 }
 
-// The heads-up display's panel toggle, which keeps one panel open at a time,
-// takes this request once the display carries its panels; until then the
-// crafting key toggles the window directly, with or without a display.
+// With a heads-up display up, its panel toggle takes the request, so the
+// window keeps the display's one-panel-at-a-time rule (the bag closes under
+// it); without one the crafting key toggles the window directly.
 bool UVandrelCraftingPresenter::RequestPanel(APlayerController* Owner)
 {
+	const UVandrelPanelKeyListener* Listener =
+	    Owner != nullptr ? UVandrelPanelKeyListener::Get(Owner->GetLocalPlayer()) : nullptr;
+	if (UVandrelHudWidget* Display = Listener != nullptr ? Listener->GetHud() : nullptr)
+	{
+		Display->TogglePanel(EVandrelPanel::Crafting, false);
+		return IsPanelOpen();
+	}
 	return TogglePanel(Owner);
 }
 

@@ -329,6 +329,20 @@ void UVandrelPanelKeyListener::HandlePanelKey(AVandrelPlayerController* Controll
 	RequestWithoutHud(Panel, bByEscape);
 }
 
+bool UVandrelPanelKeyListener::HandleWindowEscape(const UUserWidget* Window)
+{
+	UVandrelHudWidget* Display = GetHud();
+	if (Window == nullptr || Display == nullptr || Display->GetOpenPanelWidget() != Window)
+	{
+		return false;
+	}
+	if (!Display->RoutePaneRequest(EVandrelPanel::Pause, true))
+	{
+		Display->TogglePanel(EVandrelPanel::Pause, true);
+	}
+	return true;
+}
+
 void UVandrelPanelKeyListener::ClosePauseWindow()
 {
 	if (UVandrelPauseWidget* Window = Cast<UVandrelPauseWidget>(PauseWindow.Get()); IsUp(Window))
@@ -465,12 +479,20 @@ void UVandrelPanelKeyListener::HandleTalkAnswered(const FVandrelTalkAnswer& Answ
 
 UVandrelLootWidget* UVandrelPanelKeyListener::GetOpenLoot() const
 {
-	UVandrelLootWidget* Window = OpenLoot.Get();
-	return Window != nullptr && Window->IsInViewport() && !Window->IsClosing() ? Window : nullptr;
+	const UVandrelHudWidget* Display = GetHud();
+	return Display != nullptr ? Display->GetOpenLoot() : nullptr;
 }
 
 UVandrelVendorWidget* UVandrelPanelKeyListener::GetOpenCounter() const
 {
+	// The display's counter panel first; then one that opened on its own.
+	if (const UVandrelHudWidget* Display = GetHud())
+	{
+		if (UVandrelVendorWidget* Hosted = Display->GetOpenVendor())
+		{
+			return Hosted;
+		}
+	}
 	UVandrelVendorWidget* Counter = OpenCounter.Get();
 	return Counter != nullptr && Counter->IsInViewport() ? Counter : nullptr;
 }
@@ -525,8 +547,8 @@ void UVandrelPanelKeyListener::HandleVendorAnswered(const FVandrelVendorAnswer& 
 void UVandrelPanelKeyListener::HandleLootAnswered(const FVandrelLootAnswer& Answer)
 {
 	// The open window reads the answers for its own body through its own
-	// subscription; the listener says what no window claims, and opens a
-	// window for an open answer while a display is up.
+	// subscription; the listener says what no window claims, and hands an
+	// open answer to the display while one is up.
 	UVandrelHudWidget* Display = GetHud();
 	UVandrelLootWidget* Window = Display != nullptr ? GetOpenLoot() : nullptr;
 	const bool bClaimed = Window != nullptr && Window->IsAnswerForThisBody(Answer);
@@ -562,14 +584,9 @@ void UVandrelPanelKeyListener::HandleLootAnswered(const FVandrelLootAnswer& Answ
 	}
 	if (Answer.Act == EVandrelLootAct::Open)
 	{
-		// One loot window at a time: a window open on another body goes first.
-		if (UVandrelLootWidget* Other = GetOpenLoot())
-		{
-			Other->CloseLoot();
-		}
-		const ULocalPlayer* Player = GetLocalPlayer();
-		OpenLoot = UVandrelLootWidget::OpenLoot(Player != nullptr ? Player->PlayerController : nullptr,
-		                                        Answer, Display->IsPreview(), EVandrelLootPreviewState::Boss);
+		// The loot window is one of the display's panels: it replaces the one
+		// open, a window on another body included.
+		Display->ShowLootAnswer(Answer);
 		return;
 	}
 	FText Name = NSLOCTEXT("Vandrel", "LootTakenUnnamed", "Something");

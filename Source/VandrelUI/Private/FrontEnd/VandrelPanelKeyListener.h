@@ -11,11 +11,10 @@
 // client's answers to the display's announcement line or to the log.
 //
 // With the display up, a panel key goes first to the character pane's rule
-// and then to the display's panel toggle, and a talk answer to its talk card.
-// Until the display keeps the loot window and the vendor counter as its
-// panels, this listener keeps them for it: the loot window it opens for an
-// open answer while a display is up, and the counter that registered itself
-// on opening.
+// and then to the display's panel toggle, a talk answer to its talk card and
+// a loot open to its loot panel. A counter opened outside the display (a
+// capture screen, another window) names itself here so that the zone's
+// vendor answers still reach it.
 //
 // Game thread only.
 
@@ -89,10 +88,11 @@ public:
 	UUserWidget* GetBugCard() const;
 	UUserWidget* GetWhatsNewCard() const;
 
-	// The loot window open for this player (in the viewport, not closing), or null.
+	// The display's open loot window (in the viewport, not closing), or null.
 	UVandrelLootWidget* GetOpenLoot() const;
-	// The counter open for this player (in the viewport), or null; a counter
-	// opened on its own names itself here, the later one wins.
+	// The counter open for this player (in the viewport), or null: the
+	// display's counter panel, else one that opened on its own and named
+	// itself here (the later one wins).
 	UVandrelVendorWidget* GetOpenCounter() const;
 	void SetOpenCounter(UVandrelVendorWidget* Counter);
 
@@ -104,6 +104,11 @@ public:
 
 	// The controller's key events (public for the controller's class-wide events).
 	void HandlePanelKey(AVandrelPlayerController* Controller, EVandrelPanel Panel);
+	// Escape pressed in Window while it holds the keyboard: when Window is the
+	// display's open panel, the display takes it as the Escape key (the pane
+	// closes with it) and this answers true; otherwise false, and the window
+	// closes itself.
+	bool HandleWindowEscape(const UUserWidget* Window);
 	void HandleAbilityKeyPressed(AVandrelPlayerController* Controller, int32 SlotNo);
 	void HandleChatKeyPressed(AVandrelPlayerController* Controller);
 
@@ -124,7 +129,6 @@ private:
 	UClass* WhatsNewClass = nullptr;
 
 	TWeakObjectPtr<UVandrelHudWidget> Hud;
-	TWeakObjectPtr<UVandrelLootWidget> OpenLoot;
 	TWeakObjectPtr<UVandrelVendorWidget> OpenCounter;
 	TWeakObjectPtr<UUserWidget> PauseWindow;
 	TWeakObjectPtr<UUserWidget> BugCard;

@@ -547,7 +547,13 @@ FReply UVandrelPauseWidget::NativeOnKeyDown(const FGeometry& InGeometry, const F
 {
 	if (bOpened && InKeyEvent.GetKey() == EKeys::Escape)
 	{
-		ClosePause();
+		// The display's pause panel hands Escape to the display, which closes
+		// the character pane with it.
+		UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(GetOwningLocalPlayer());
+		if (Listener == nullptr || !Listener->HandleWindowEscape(this))
+		{
+			ClosePause();
+		}
 		return FReply::Handled();
 	}
 	return UUserWidget::NativeOnKeyDown(InGeometry, InKeyEvent);

@@ -37,6 +37,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelRefusalWords.h"
+#include "VandrelTickMark.h"
 #include "VandrelUILog.h"
 
 #include <cmath>
@@ -183,6 +184,9 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Property(TEXT("ToolbarGuildButton"), &ThisClass::ToolbarGuildButton, CPF_None)
 	    .Property(TEXT("ToolbarSettingsButton"), &ThisClass::ToolbarSettingsButton, CPF_None)
 	    .Property(TEXT("ToolbarMenuButton"), &ThisClass::ToolbarMenuButton, CPF_None)
+	    .Property(TEXT("HudTracker"), &ThisClass::HudTracker, CPF_None)
+	    .Property(TEXT("HudTrackerTickTemplate"), &ThisClass::HudTrackerTickTemplate, CPF_None)
+	    .Property(TEXT("HudMinimapDisc"), &ThisClass::HudMinimapDisc, CPF_None)
 	    .Property(TEXT("SwipeMaterials"), &ThisClass::SwipeMaterials, CPF_Transient)
 	    .Function(TEXT("Announce"), &ThisClass::Announce)
 	    .Function(TEXT("CloseHud"), &ThisClass::CloseHud)
@@ -199,6 +203,11 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Function(TEXT("HandleGuildClicked"), &ThisClass::HandleGuildClicked)
 	    .Function(TEXT("HandleSettingsClicked"), &ThisClass::HandleSettingsClicked)
 	    .Function(TEXT("HandleMenuClicked"), &ThisClass::HandleMenuClicked)
+	    .Function(TEXT("HandleMinimapPressed"), &ThisClass::HandleMinimapPressed)
+	    .Function(TEXT("HandleTracker0Clicked"), &ThisClass::HandleTracker0Clicked)
+	    .Function(TEXT("HandleTracker1Clicked"), &ThisClass::HandleTracker1Clicked)
+	    .Function(TEXT("HandleTracker2Clicked"), &ThisClass::HandleTracker2Clicked)
+	    .Function(TEXT("HandleTracker3Clicked"), &ThisClass::HandleTracker3Clicked)
 	    .Function(TEXT("PressSlot"), &ThisClass::PressSlot)
 	    .Function(TEXT("HandleSlot0Clicked"), &ThisClass::HandleSlot0Clicked)
 	    .Function(TEXT("HandleSlot1Clicked"), &ThisClass::HandleSlot1Clicked)
@@ -295,7 +304,11 @@ void UVandrelHudWidget::CloseHud()
 void UVandrelHudWidget::NativeOnInitialized()
 {
 	UUserWidget::NativeOnInitialized();
-	// The minimap's disc material and its click come with the minimap.
+	// The minimap's disc material comes with the minimap; the disc takes its click.
+	if (HudMinimapDisc != nullptr)
+	{
+		HudMinimapDisc->OnMouseButtonDownEvent.BindUFunction(this, FName(TEXT("HandleMinimapPressed")));
+	}
 }
 
 void UVandrelHudWidget::NativeConstruct()
@@ -361,8 +374,10 @@ void UVandrelHudWidget::NativeConstruct()
 	ConstructFrames();
 	if (!bPreview)
 	{
-		// The minimap, the player plate and portrait, the cooldowns, the cast
-		// bar and the minimap's marks come with their parts.
+		// The player plate and portrait, the cooldowns and the cast bar come
+		// with their parts.
+		SetUpMinimap();
+		RefreshMinimapMarks();
 		RedrawChatLog();
 	}
 	// A preview's staging comes with the capture preview.
@@ -384,6 +399,7 @@ void UVandrelHudWidget::WarnTimedKeysReadZero() const
 
 void UVandrelHudWidget::ConstructFrames()
 {
+	ConstructTracker();
 	// The tracker, experience bar, zone title, target frame and key captions
 	// come with the frames; the zone title's keys are checked now.
 	const FString Title = ZeroKeys({{TEXT("ZoneTitleFadeInSeconds"), ZoneTitleFadeInSeconds},
@@ -409,6 +425,8 @@ void UVandrelHudWidget::NativeDestruct()
 		World->GetTimerManager().ClearTimer(BandTimer);
 	}
 	BandTimer.Invalidate();
+	CloseOwnWindows();
+	TeardownTracker();
 	UnbindAnswerSeams();
 	if (bJournalAndExperienceBound)
 	{
@@ -431,10 +449,11 @@ void UVandrelHudWidget::NativeDestruct()
 void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
-	// The player plate, portrait and minimap marks come with their parts.
+	// The player plate and portrait come with their parts.
 	if (!bPreview)
 	{
 		UpdateCooldowns();
+		RefreshMinimapMarks();
 	}
 	CollectDamageNumbers();
 	FramesClock += InDeltaTime;
@@ -526,8 +545,7 @@ int32 UVandrelHudWidget::NativePaint(const FPaintArgs& Args, const FGeometry& Al
 			                            Number.Text, Font, ESlateDrawEffect::None, Number.Colour);
 		}
 	}
-	// The minimap's layer comes with the minimap.
-	return Layer;
+	return PaintMinimap(AllottedGeometry, OutDrawElements, Layer);
 }
 
 FReply UVandrelHudWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)

@@ -16,11 +16,15 @@
 // Game thread only.
 
 #include "Blueprint/UserWidget.h"
+#include "Components/SlateWrapperTypes.h"
 #include "Containers/Array.h"
+#include "Containers/ArrayView.h"
+#include "Containers/Map.h"
 #include "Fonts/SlateFontInfo.h"
 #include "Internationalization/Text.h"
 #include "Math/Color.h"
 #include "Math/Vector2D.h"
+#include "Templates/Function.h"
 #include "TimerManager.h"
 #include "Types/SlateEnums.h"
 #include "UObject/Enum.h"
@@ -32,6 +36,8 @@
 #include "VandrelLootAnswer.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPanels.h"
+#include "VandrelQuestMark.h"
+#include "VandrelZoneFacts.h"
 
 class AVandrelPlayerController;
 class AVandrelPlayerState;
@@ -45,7 +51,9 @@ class UOverlay;
 class UProgressBar;
 class UTextBlock;
 class UVerticalBox;
+class UWidget;
 class UVandrelCharacterWidget;
+class UVandrelTickMark;
 class UVandrelLootWidget;
 class UVandrelVendorWidget;
 struct FVandrelAttackResult;
@@ -98,6 +106,40 @@ struct FVandrelHudSlotTile
 	uint8 Highlight = 0; // 0 at rest, 1 hovered, 2 pushed
 	int64 LastRemainingMs = 0;
 	double FlashStartedAt = -1.0;
+};
+
+// A dot on the minimap, in disc units from the disc's centre.
+struct FVandrelMinimapMark
+{
+	FVector2D Position = FVector2D::ZeroVector;
+	bool bOtherPlayer = false;
+};
+
+// A quest glyph over a person on the minimap.
+struct FVandrelMinimapGlyph
+{
+	FVector2D Position = FVector2D::ZeroVector;
+	FString Glyph;
+	FLinearColor Ink = FLinearColor::White;
+};
+
+// A person handed to the minimap's placement: its id and ground position.
+struct FVandrelMinimapPerson
+{
+	FName NpcId;
+	double X = 0.0;
+	double Y = 0.0;
+};
+
+// One quest tracker row's widgets, found by name (each may be missing).
+struct FVandrelHudTrackerRow
+{
+	UWidget* Row = nullptr;
+	UTextBlock* Name = nullptr;
+	UTextBlock* Step = nullptr;
+	UButton* Button = nullptr;
+	UTextBlock* Mark = nullptr;
+	UVerticalBox* Steps = nullptr;
 };
 
 class UVandrelHudWidget : public UUserWidget
@@ -252,6 +294,11 @@ public:
 	UButton* ToolbarGuildButton = nullptr;
 	UButton* ToolbarSettingsButton = nullptr;
 	UButton* ToolbarMenuButton = nullptr;
+	// The quest tracker's and the minimap's (VandrelHudWidgetTracker.cpp,
+	// VandrelHudWidgetMinimap.cpp).
+	UVerticalBox* HudTracker = nullptr;
+	UVandrelTickMark* HudTrackerTickTemplate = nullptr;
+	UImage* HudMinimapDisc = nullptr;
 
 	// ---- Opening and closing --------------------------------------------------
 
@@ -287,7 +334,7 @@ public:
 	// The character pane's share of a panel request; true when it consumed it.
 	bool RoutePaneRequest(EVandrelPanel Panel, bool bFromEscape);
 	// The disc's click: the left button toggles the map, any other is unhandled.
-	FReply HandleMinimapPressed(const FGeometry& Geometry, const FPointerEvent& Event);
+	FEventReply HandleMinimapPressed(FGeometry Geometry, const FPointerEvent& Event);
 	void HandleBagClicked() { TogglePanel(EVandrelPanel::Bag, false); }
 	void HandleCraftingClicked() { TogglePanel(EVandrelPanel::Crafting, false); }
 	void HandleWeaveClicked() { TogglePanel(EVandrelPanel::Weave, false); }
@@ -301,8 +348,7 @@ public:
 	bool CloseOpenPanel(EVandrelPanel Panel);
 	// The recorded window while it is in the viewport.
 	UUserWidget* GetOpenPanelWidget() const;
-	// The loot window and the counter while they are the open panel; none
-	// until those windows are hosted here.
+	// The loot window (not closing) and the counter while they are the open panel.
 	UVandrelLootWidget* GetOpenLoot() const;
 	UVandrelVendorWidget* GetOpenVendor() const;
 	// Whether the open loot window shows the body Answer is for.
@@ -312,6 +358,50 @@ public:
 	void SetTalkFrame(UUserWidget* Frame) { TalkFrame = Frame; }
 	bool IsLootAnswerHeld() const { return bLootAnswerHeld; }
 	FName GetPendingVendorId() const { return PendingVendorId; }
+
+	// ---- The quest tracker (VandrelHudWidgetTracker.cpp) ----------------------------
+
+	// Copies Journal and redraws the four rows from it and the quest-log state.
+	void RefreshTracker(const FVandrelJournalSnapshot& Journal);
+	// A plain click opens the row's quest on the map; a Shift-click untracks it.
+	void ClickTrackerRow(int32 Row);
+	void HandleTracker0Clicked() { ClickTrackerRow(0); }
+	void HandleTracker1Clicked() { ClickTrackerRow(1); }
+	void HandleTracker2Clicked() { ClickTrackerRow(2); }
+	void HandleTracker3Clicked() { ClickTrackerRow(3); }
+	void OpenTrackedQuest(FName QuestId);
+	// The character the untracked list is kept for: "preview" on a preview.
+	FString GetQuestLogKey() const;
+	FName GetTrackedQuestId(int32 Row) const
+	{
+		return Row >= 0 && Row < 4 ? TrackedQuestIds[Row] : NAME_None;
+	}
+	const FVandrelHudTrackerRow& GetTrackerRow(int32 Row) const { return TrackerRowWidgets[Row]; }
+
+	// ---- The minimap (VandrelHudWidgetMinimap.cpp) ----------------------------------
+
+	// Reads the zone facts and the disc's scale once; a bare disc without them.
+	void SetUpMinimap();
+	// The facts and scale the marks are placed with (SetUpMinimap's result).
+	void UseMinimapFacts(const FVandrelZoneFacts& Facts, float UuPerDiscUnit);
+	// Every tick: the map's centre, the chevron, the dots and the glyphs.
+	void RefreshMinimapMarks();
+	// Keeps the quest-mark cache valid for the character, then places every
+	// person of the world with an id.
+	void GatherPersonMarks(const FVector2D& PlayerPosition, float DiscRadius);
+	// Counts and judges (from the cache, else with Judge) each person, and
+	// adds a glyph for each with one inside the disc.
+	void PlaceMinimapQuestGlyphs(TArrayView<const FVandrelMinimapPerson> People, const FVector2D& Viewpoint,
+	                             float DiscRadius, TFunctionRef<FVandrelQuestMarkJudgement(FName)> Judge);
+	const TArray<FVandrelMinimapMark>& GetMinimapMarks() const { return MinimapMarks; }
+	const TArray<FVandrelMinimapGlyph>& GetMinimapGlyphs() const { return MinimapGlyphs; }
+	int32 GetMinimapQuestPeople() const { return MinimapQuestPeople; }
+	bool GetMinimapHeading(float& OutHeading) const
+	{
+		OutHeading = MinimapHeading;
+		return bMinimapHeadingValid;
+	}
+	float GetMinimapUuPerDiscUnit() const { return MinimapUuPerDiscUnit; }
 
 	// ---- The talk card (VandrelHudWidgetTalk.cpp) ----------------------------------
 
@@ -540,8 +630,42 @@ private:
 	TWeakObjectPtr<UVandrelCharacterWidget> CharacterPane;
 	// Binds the nine toolbar buttons.
 	void ConstructToolbar();
+	// The destruct's share: the recorded panel and the pane close with the
+	// display that opened them.
+	void CloseOwnWindows();
 	// The words of a refused request.
 	void SayRefused(EVandrelPanel Panel);
+
+	// The quest tracker: each row's widgets, the quest it shows, the journal
+	// last drawn and the quest-log state's subscription.
+	FVandrelHudTrackerRow TrackerRowWidgets[4];
+	FName TrackedQuestIds[4];
+	FVandrelJournalSnapshot TrackerJournal;
+	FDelegateHandle QuestLogChangedHandle;
+	// Finds the rows' widgets, binds their buttons and the quest-log state.
+	void ConstructTracker();
+	void TeardownTracker();
+
+	// The minimap: its material and facts, the last centre written, the
+	// chevron, this tick's dots and glyphs, and the quest-mark cache with the
+	// three inputs it was judged under.
+	UMaterialInstanceDynamic* MinimapMaterial = nullptr;
+	FVandrelZoneFacts MinimapFacts;
+	bool bMinimapReady = false;
+	float MinimapUuPerDiscUnit = 0.0f;
+	FVector2D MinimapLastCentre = FVector2D(-1.0, -1.0);
+	float MinimapHeading = 0.0f;
+	bool bMinimapHeadingValid = false;
+	TArray<FVandrelMinimapMark> MinimapMarks;
+	TArray<FVandrelMinimapGlyph> MinimapGlyphs;
+	int32 MinimapQuestPeople = 0;
+	TMap<FName, FVandrelQuestMarkJudgement> MinimapMarkCache;
+	int32 MarkCacheJournalVersion = 0;
+	int32 MarkCacheLevel = 0;
+	int32 MarkCacheContentVersion = 0;
+	// The disc's layer of the paint.
+	int32 PaintMinimap(const FGeometry& AllottedGeometry, FSlateWindowElementList& OutDrawElements,
+	                   int32 Layer) const;
 
 	// The fallen line.
 	bool bFallenShown = false;

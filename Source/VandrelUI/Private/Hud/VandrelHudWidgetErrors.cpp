@@ -177,6 +177,6 @@ void UVandrelHudWidget::HandleJournalChanged(const FVandrelJournalSnapshot& Jour
 	{
 		return;
 	}
-	// The quest tracker's redraw comes with the tracker.
+	RefreshTracker(Journal);
 	AnnounceJournalNews(Journal);
 }

@@ -12,12 +12,14 @@
 #include "VandrelCraftingPresenter.h"
 #include "VandrelCraftingWidget.h"
 #include "VandrelHudWidget.h"
+#include "VandrelLootWidget.h"
 #include "VandrelMapTabs.h"
 #include "VandrelPane.h"
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelSettingsWidget.h"
 #include "VandrelUILog.h"
+#include "VandrelVendorWidget.h"
 #include "VandrelWhatsNewWidget.h"
 
 namespace
@@ -32,10 +34,9 @@ UVandrelCraftingPresenter* PresenterOf(const UUserWidget& Hud)
 	return UGameInstance::GetSubsystem<UVandrelCraftingPresenter>(Hud.GetGameInstance());
 }
 
-// The windows this display hosts but does not make yet: the loot window, the
-// counter and the map with its journal tab join here with their own open
-// operations; until then each opens nothing, so the request ends in the
-// could-not-be-opened line.
+// The window this display hosts but does not make yet: the map with its
+// journal tab joins here with its own open operation; until then it opens
+// nothing, so the request ends in the could-not-be-opened line.
 UUserWidget* OpenHostedWindow(const UUserWidget& Hud, EVandrelPanel Panel)
 {
 	UE_LOG(LogVandrelUI, Warning, TEXT("%s: the %s window is not in this build yet; nothing opens"),
@@ -128,21 +129,22 @@ UUserWidget* UVandrelHudWidget::GetOpenPanelWidget() const
 
 UVandrelLootWidget* UVandrelHudWidget::GetOpenLoot() const
 {
-	// The loot window answers here once it is hosted.
-	return nullptr;
+	// A window on its way out no longer counts: its last answers are its own.
+	UVandrelLootWidget* Window =
+	    OpenPanelKind == EVandrelPanel::Loot ? Cast<UVandrelLootWidget>(GetOpenPanelWidget()) : nullptr;
+	return Window != nullptr && !Window->IsClosing() ? Window : nullptr;
 }
 
 UVandrelVendorWidget* UVandrelHudWidget::GetOpenVendor() const
 {
-	// The counter answers here once it is hosted.
-	return nullptr;
+	return OpenPanelKind == EVandrelPanel::Vendor ? Cast<UVandrelVendorWidget>(GetOpenPanelWidget())
+	                                              : nullptr;
 }
 
 bool UVandrelHudWidget::IsAnswerForOpenLoot(const FVandrelLootAnswer& Answer) const
 {
-	// The loot window's own judgement of its body joins here with the window.
-	(void)Answer;
-	return GetOpenLoot() != nullptr;
+	const UVandrelLootWidget* Window = GetOpenLoot();
+	return Window != nullptr && Window->IsAnswerForThisBody(Answer);
 }
 
 UUserWidget* UVandrelHudWidget::GetOpenTalk() const
@@ -297,7 +299,8 @@ bool UVandrelHudWidget::OpenPanel(EVandrelPanel Panel)
 			return false;
 		}
 		bLootAnswerHeld = false;
-		Opened = OpenHostedWindow(*this, Panel);
+		Opened = UVandrelLootWidget::OpenLoot(Controller, HeldLootAnswer, bPreview,
+		                                      EVandrelLootPreviewState::Boss);
 		HeldLootAnswer = FVandrelLootAnswer();
 		break;
 	case EVandrelPanel::Vendor:
@@ -311,7 +314,8 @@ bool UVandrelHudWidget::OpenPanel(EVandrelPanel Panel)
 			       *GetName());
 			return false;
 		}
-		Opened = OpenHostedWindow(*this, Panel);
+		Opened = UVandrelVendorWidget::OpenVendor(Controller, VendorId, bPreview,
+		                                          EVandrelVendorPreviewState::Stocked);
 		break;
 	}
 	case EVandrelPanel::Journal:
@@ -374,9 +378,23 @@ bool UVandrelHudWidget::CloseOpenPanel(EVandrelPanel Panel)
 			bClosed = true;
 		}
 		break;
+	case EVandrelPanel::Loot:
+		if (UVandrelLootWidget* Loot = Cast<UVandrelLootWidget>(Widget))
+		{
+			Loot->CloseLoot();
+			bClosed = true;
+		}
+		break;
+	case EVandrelPanel::Vendor:
+		if (UVandrelVendorWidget* Counter = Cast<UVandrelVendorWidget>(Widget))
+		{
+			Counter->CloseVendor();
+			bClosed = true;
+		}
+		break;
 	default:
-		// The loot window, the counter and the map close here once they are
-		// hosted; None, Weave, Character and Guild have nothing to close.
+		// The map closes here once it is hosted; None, Weave, Character and
+		// Guild have nothing to close.
 		break;
 	}
 	if (bClosed)
@@ -435,13 +453,27 @@ bool UVandrelHudWidget::RoutePaneRequest(EVandrelPanel Panel, bool bFromEscape)
 	}
 }
 
-FReply UVandrelHudWidget::HandleMinimapPressed(const FGeometry& Geometry, const FPointerEvent& Event)
+FEventReply UVandrelHudWidget::HandleMinimapPressed(FGeometry Geometry, const FPointerEvent& Event)
 {
 	(void)Geometry;
 	if (Event.GetEffectingButton() != EKeys::LeftMouseButton)
 	{
-		return FReply::Unhandled();
+		return FEventReply(false);
 	}
 	TogglePanel(EVandrelPanel::Map, false);
-	return FReply::Handled();
+	return FEventReply(true);
+}
+
+void UVandrelHudWidget::CloseOwnWindows()
+{
+	// Windows stand in the viewport beside the display, not inside it: without
+	// this they would outlive it, holding the input mode they took. The
+	// crafting window is its presenter's and stays.
+	CloseCharacterPane();
+	if (GetOpenPanelWidget() != nullptr)
+	{
+		CloseOpenPanel(OpenPanelKind);
+	}
+	OpenPanelWidget.Reset();
+	OpenPanelKind = EVandrelPanel::None;
 }
