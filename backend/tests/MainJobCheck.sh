@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A bounded run of the main job against a build folder: the local back-end, the
-# zone and the development client come up, the client joins, and all three
-# stop cleanly. Everything it writes goes to a folder it removes.
+# zone and the development client come up, the client is signed in on its card
+# with the seeded account and sent in by PLAY, the zone redeems its ticket once
+# and seats the seeded character, and all three stop cleanly. Everything it
+# writes goes to a folder it removes.
 #   MainJobCheck.sh CHECKOUT BUILD_DIR
 set -euo pipefail
 run=$(mktemp -d)
@@ -15,5 +17,16 @@ if ((code != 0)); then
 	done
 	exit "$code"
 fi
-grep -q "main: everything is up" "$run/main.out"
-grep -q "main: the local back-end stopped cleanly" "$run/main.out"
+fail() { echo "MainJobCheck: $1" >&2; exit 1; }
+grep -q "main: everything is up" "$run/main.out" || fail "nothing said everything is up"
+grep -q "PLAY pressed: seated as Ysolde" "$run/main.out" || fail "the seeded character was not seated"
+for name in "the development client" "the zone server" "the local back-end"; do
+	grep -q "main: $name stopped cleanly" "$run/main.out" || fail "$name did not stop cleanly"
+done
+server_log="$run/zone/Saved/Logs/VandrelServer.log"
+grep -q " is playing Ysolde (character c0ffee00-0000-4000-8000-000000000001)" "$server_log" ||
+	fail "the zone did not seat Ysolde"
+! grep -q "NO TICKET" "$server_log" || fail "the zone let a client in without a ticket"
+[ "$(grep -c "(character.redeem_ticket" "$run/Logs/VandrelLocalBackend.log")" = 1 ] ||
+	fail "the ticket was not redeemed exactly once"
+[ ! -e "$run/backend/password" ] || fail "the password file was left behind"
