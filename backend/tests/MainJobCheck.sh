@@ -30,3 +30,15 @@ grep -q " is playing Ysolde (character c0ffee00-0000-4000-8000-000000000001)" "$
 [ "$(grep -c "(character.redeem_ticket" "$run/Logs/VandrelLocalBackend.log")" = 1 ] ||
 	fail "the ticket was not redeemed exactly once"
 [ ! -e "$run/backend/password" ] || fail "the password file was left behind"
+grep -q "sheets: recorded the departure of character c0ffee00-0000-4000-8000-000000000001" "$server_log" ||
+	fail "the zone did not record the departure"
+
+# A second run on the same database seats the character where the first left
+# it, not where the seed put it; the first run's logs are kept beside the new.
+bash "$1/tools/main.sh" --no-build --build-dir "$2" --run-dir "$run" --zone-port 0 --for 1 >"$run/again.out" 2>&1 ||
+	{ cat "$run/again.out"; tail -n 40 "$server_log"; fail "the second run failed"; }
+resumed=$(grep -m1 " resumed at .* from where character c0ffee00-0000-4000-8000-000000000001 left" "$server_log") ||
+	fail "the second run did not resume the character"
+grep -q "(saved in dezazar at 2026-09-01T10:30:00.000Z)" <<<"$resumed" &&
+	fail "the second run seated the character at the seed's position: $resumed"
+ls "$run/zone/Saved/Logs/"VandrelServer-backup-*.log >/dev/null 2>&1 || fail "the first run's zone log was not kept"

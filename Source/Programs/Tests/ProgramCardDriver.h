@@ -72,6 +72,21 @@ public:
 	// travels.
 	bool PressPlay()
 	{
+		// The button's face: the play screen's PlayButton tint, linear (0.6, 0.23, 0).
+		const auto Play = [](const FWindowPicture& Shown) -> std::optional<FFillBox>
+		{
+			const std::optional<FFillBox> Box = FindFill(Shown, Tint(0.6, 0.23, 0.0), 10, 100);
+			return Box && Box->Right >= Box->Left + 40 ? Box : std::nullopt;
+		};
+		return ClickWhere(Play, "PLAY") && WaitForLine("LogVandrelUI: play screen: PLAY pressed") &&
+		       WaitForLine("LogVandrelUI: main menu: travelling to zone ");
+	}
+
+	// Reads the window until Find finds a box in it, then clicks the box's
+	// middle; What names it when it fails.
+	bool ClickWhere(const std::function<std::optional<FFillBox>(const FWindowPicture&)>& Find,
+	                const std::string& What)
+	{
 		if (Target == 0 && !FocusWindow())
 		{
 			return false;
@@ -81,10 +96,6 @@ public:
 		{
 			return Fail("the display " + DisplayName + " could not be opened");
 		}
-		// The button's face: the play screen's PlayButton tint, linear (0.6, 0.23, 0), as the window shows
-		// it.
-		const uint32_t Face = static_cast<uint32_t>(SrgbByte(0.6)) << 16 |
-		                      static_cast<uint32_t>(SrgbByte(0.23)) << 8 | SrgbByte(0.0);
 		std::optional<FFillBox> Box;
 		FWindowPicture Shown;
 		for (const auto End = std::chrono::steady_clock::now() + ToolDeadline;
@@ -92,7 +103,7 @@ public:
 		{
 			if (ReadWindow(X, Target, Shown))
 			{
-				Box = FindFill(Shown, Face, 10, 100);
+				Box = Find(Shown);
 			}
 			if (!Box)
 			{
@@ -100,17 +111,19 @@ public:
 			}
 		}
 		XCloseDisplay(X);
-		if (!Box || Box->Right < Box->Left + 40)
+		if (!Box)
 		{
-			return Fail("the window showed no PLAY button");
+			return Fail("the window showed no " + What);
 		}
-		if (!Tool({"mousemove", "--window", std::to_string(Target), std::to_string(Box->CentreX()),
-		           std::to_string(Box->CentreY()), "click", "1"}))
-		{
-			return false;
-		}
-		return WaitForLine("LogVandrelUI: play screen: PLAY pressed") &&
-		       WaitForLine("LogVandrelUI: main menu: travelling to zone ");
+		return Tool({"mousemove", "--window", std::to_string(Target), std::to_string(Box->CentreX()),
+		             std::to_string(Box->CentreY()), "click", "1"});
+	}
+
+	// A tint of the interface (linear) as the window shows it (0xRRGGBB).
+	static uint32_t Tint(double Red, double Green, double Blue)
+	{
+		return static_cast<uint32_t>(SrgbByte(Red)) << 16 | static_cast<uint32_t>(SrgbByte(Green)) << 8 |
+		       static_cast<uint32_t>(SrgbByte(Blue));
 	}
 
 	unsigned long GetWindow() const { return Target; }

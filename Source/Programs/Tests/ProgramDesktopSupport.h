@@ -290,4 +290,44 @@ inline std::optional<FFillBox> FindFill(const FWindowPicture& Picture, uint32_t 
 	}
 	return Box;
 }
+// The boxes of a row of buttons of one fill between the rows Top and Bottom
+// (the footer's, say), left to right: a column belongs to a button when the
+// fill shows anywhere in it, so the letters on a face do not split it.
+inline std::vector<FFillBox> FillColumns(const FWindowPicture& Picture, uint32_t Fill, int Tolerance, int Top,
+                                         int Bottom)
+{
+	std::vector<FFillBox> Boxes;
+	for (int X = 0; X < Picture.Width; ++X)
+	{
+		int First = -1;
+		int Last = -1;
+		for (int Y = std::max(Top, 0); Y <= std::min(Bottom, Picture.Height - 1); ++Y)
+		{
+			const uint32_t Pixel = Picture.At(X, Y);
+			if (std::abs(FWindowPicture::Red(Pixel) - FWindowPicture::Red(Fill)) <= Tolerance &&
+			    std::abs(FWindowPicture::Green(Pixel) - FWindowPicture::Green(Fill)) <= Tolerance &&
+			    std::abs(FWindowPicture::Blue(Pixel) - FWindowPicture::Blue(Fill)) <= Tolerance)
+			{
+				First = First < 0 ? Y : First;
+				Last = Y;
+			}
+		}
+		if (First < 0)
+		{
+			continue;
+		}
+		if (!Boxes.empty() && Boxes.back().Right == X - 1)
+		{
+			FFillBox& Box = Boxes.back();
+			Box.Right = X;
+			Box.Top = std::min(Box.Top, First);
+			Box.Bottom = std::max(Box.Bottom, Last);
+		}
+		else
+		{
+			Boxes.push_back(FFillBox{X, First, X, Last});
+		}
+	}
+	return Boxes;
+}
 } // namespace VandrelProgramDesktop

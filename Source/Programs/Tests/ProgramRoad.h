@@ -57,7 +57,7 @@ public:
 		// zone can still record what it does on the way out.
 		for (std::unique_ptr<FProgram>* Each : {&ClientProgram, &ZoneProgram, &BackendProgram})
 		{
-			if (*Each != nullptr && (*Each)->Started())
+			if (*Each != nullptr && (*Each)->Started() && !(*Each)->Ended())
 			{
 				(*Each)->Signal(SIGTERM);
 				(*Each)->WaitForExit();
@@ -160,12 +160,12 @@ public:
 
 	// The development client on the menu map in a window under a virtual
 	// display of its own, with the back-end's player-side addresses, aimed at
-	// the zone (-VandrelZone=, which a development client trusts).
+	// the zone when one runs (-VandrelZone=, which a development client trusts).
 	bool StartClient(const std::vector<std::string>& Extra = {})
 	{
-		if (Services.empty() || Port <= 0)
+		if (Services.empty())
 		{
-			return Fail("the client needs the back-end and the zone started first");
+			return Fail("the client needs the back-end started first");
 		}
 		const std::string Api = Services + "/api";
 		ConfigureClient("[/Script/VandrelNet.VandrelAuthClient]\nBaseUrl=\"" + Api +
@@ -186,8 +186,11 @@ public:
 		{
 			return Fail("Xvfb (package xvfb) did not start");
 		}
-		std::vector<std::string> Arguments = {"-VandrelZone=" + ZoneAddress(),
-		                                      "-LogCmds=LogVandrelUI Verbose, LogSlate Verbose"};
+		std::vector<std::string> Arguments = {"-LogCmds=LogVandrelUI Verbose, LogSlate Verbose"};
+		if (Port > 0)
+		{
+			Arguments.push_back("-VandrelZone=" + ZoneAddress());
+		}
 		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
 		ClientProgram = std::make_unique<FProgram>(
 		    "VandrelDev", VANDREL_DEV_EXE, Root / "client", Arguments,
@@ -197,7 +200,7 @@ public:
 		{
 			return Fail("the client did not start");
 		}
-		Card = std::make_unique<VandrelProgramDesktop::FCardDriver>(
+		CardDriver = std::make_unique<VandrelProgramDesktop::FCardDriver>(
 		    Desktop->GetName(), ClientProgram->LogFile(), [this] { return !ClientProgram->Ended(); });
 		return true;
 	}
@@ -205,21 +208,22 @@ public:
 	// Keys typed into the card; done when the play screen shows a character.
 	bool SignIn(const std::string& Email = SeededEmail, const std::string& Password = SeededPassword)
 	{
-		if (Card == nullptr)
+		if (CardDriver == nullptr)
 		{
 			return Fail("no client to sign in");
 		}
-		return Card->SignIn(Email, Password) ? true : Fail(Card->Why() + "\n" + ClientProgram->Log());
+		return CardDriver->SignIn(Email, Password) ? true
+		                                           : Fail(CardDriver->Why() + "\n" + ClientProgram->Log());
 	}
 
 	// A click on PLAY; done when the client says it travels.
 	bool PressPlay()
 	{
-		if (Card == nullptr)
+		if (CardDriver == nullptr)
 		{
 			return Fail("no client to press PLAY on");
 		}
-		return Card->PressPlay() ? true : Fail(Card->Why() + "\n" + ClientProgram->Log());
+		return CardDriver->PressPlay() ? true : Fail(CardDriver->Why() + "\n" + ClientProgram->Log());
 	}
 
 	// Appended to the zone's or the client's game configuration (before its start).
@@ -229,6 +233,8 @@ public:
 	FProgram& Backend() const { return *BackendProgram; }
 	FProgram& Zone() const { return *ZoneProgram; }
 	FProgram& Client() const { return *ClientProgram; }
+	// The client's window: waits on its log, reads and clicks it (once the client started).
+	VandrelProgramDesktop::FCardDriver& Card() const { return *CardDriver; }
 	// "http://127.0.0.1:<port>": each service under /api/<service>.
 	const std::string& ServicesUrl() const { return Services; }
 	fs::path TokenFolder() const { return Root / "backend" / "tokens"; }
@@ -262,6 +268,6 @@ private:
 	std::unique_ptr<FProgram> ZoneProgram;
 	std::unique_ptr<VandrelProgramDesktop::FVirtualDisplay> Desktop;
 	std::unique_ptr<FProgram> ClientProgram;
-	std::unique_ptr<VandrelProgramDesktop::FCardDriver> Card;
+	std::unique_ptr<VandrelProgramDesktop::FCardDriver> CardDriver;
 };
 } // namespace VandrelProgramTests

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace
 {
 using namespace VandrelProgramTests;
+using VandrelProgramDesktop::FCardDriver;
+using VandrelProgramDesktop::FFillBox;
+using VandrelProgramDesktop::FWindowPicture;
 
 std::string TestName()
 {
@@ -52,6 +56,16 @@ TEST(ProgramsRoadTest, SignedInOnTheCardThePlayersCharacterIsAdmittedByItsTicket
 	          std::string::npos)
 	    << ZoneLog;
 	EXPECT_EQ(ZoneLog.find("NO TICKET"), std::string::npos) << ZoneLog;
+	// On the content version the back-end serves.
+	const std::string Served = "content version ";
+	const std::string Ready = Road.Backend().Output();
+	const size_t At = Ready.find(Served);
+	ASSERT_NE(At, std::string::npos) << Ready;
+	const int Version = std::atoi(Ready.c_str() + At + Served.size());
+	EXPECT_GT(Version, 0) << Ready;
+	EXPECT_NE(ZoneLog.find("zone dezazar reloaded to content version " + std::to_string(Version) + "\n"),
+	          std::string::npos)
+	    << ZoneLog;
 	EXPECT_TRUE(Road.Client().WaitForLog("LogNet: net: joined " + Road.ZoneAddress())) << Road.Client().Log();
 
 	// One ask, one ticket, redeemed once.
@@ -60,4 +74,31 @@ TEST(ProgramsRoadTest, SignedInOnTheCardThePlayersCharacterIsAdmittedByItsTicket
 	EXPECT_EQ(RouteCount(Requests, "character.redeem_ticket", 200), 1u) << Requests;
 	EXPECT_EQ(CountOf(Requests, "(character.redeem_ticket"), 1u) << Requests;
 	EXPECT_EQ(CountOf(Requests, "POST /api/auth/"), 1u) << "one sign-in\n" << Requests;
+}
+
+// QUIT in the menu's footer, clicked in the window, ends the client as a whole
+// process with exit code 0.
+TEST(ProgramsRoadTest, QuitInTheFooterEndsTheClientWithExitCodeZero)
+{
+	FRoad Road(TestName());
+	ASSERT_TRUE(Road.StartBackend()) << Road.Why();
+	ASSERT_TRUE(Road.StartClient()) << Road.Why();
+	ASSERT_TRUE(Road.Card().WaitForLine(": login screen ready, offering sign-in")) << Road.Card().Why();
+	// The footer's buttons share one face: the last is MINIMISE ("_", narrow), QUIT the one before it.
+	const uint32_t Face = FCardDriver::Tint(0.12, 0.11, 0.1);
+	const auto Quit = [Face](const FWindowPicture& Shown) -> std::optional<FFillBox>
+	{
+		const std::vector<FFillBox> Buttons =
+		    VandrelProgramDesktop::FillColumns(Shown, Face, 3, Shown.Height - 30, Shown.Height - 1);
+		if (Buttons.size() < 3 || Buttons.back().Right - Buttons.back().Left >=
+		                              Buttons[Buttons.size() - 2].Right - Buttons[Buttons.size() - 2].Left)
+		{
+			return std::nullopt;
+		}
+		return Buttons[Buttons.size() - 2];
+	};
+	ASSERT_TRUE(Road.Card().ClickWhere(Quit, "QUIT")) << Road.Card().Why();
+	EXPECT_EQ(Road.Client().WaitForExit(), 0) << Road.Client().Log();
+	const std::string Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, "LogVandrelUI: main menu: quitting (was not connected to a zone)"), 1u) << Log;
 }
