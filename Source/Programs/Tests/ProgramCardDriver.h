@@ -61,7 +61,7 @@ public:
 			return false;
 		}
 		if (!Tool({"type", "--delay", "20", Email}) || !Tool({"key", "--delay", "50", "Tab"}) ||
-		    !Tool({"type", "--delay", "20", Password}) || !Tool({"key", "--delay", "50", "Return"}))
+		    !TypeFromFile(Password) || !Tool({"key", "--delay", "50", "Return"}))
 		{
 			return false;
 		}
@@ -169,6 +169,26 @@ private:
 			return Fail("the tool failed: " + Words);
 		}
 		return true;
+	}
+
+	// Types Text read by the tool from a file of this process's own, so that it
+	// shows on no command line (a password).
+	bool TypeFromFile(const std::string& Text)
+	{
+		const fs::path File =
+		    fs::temp_directory_path() / ("vandrel-typed-" + std::to_string(::getpid()) + ".txt");
+		fs::remove(File);
+		const int Descriptor = ::open(File.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+		if (Descriptor < 0)
+		{
+			return Fail("no file could be made to type from at " + File.string());
+		}
+		const bool bWritten =
+		    ::write(Descriptor, Text.data(), Text.size()) == static_cast<ssize_t>(Text.size());
+		::close(Descriptor);
+		const bool bTyped = bWritten && Tool({"type", "--delay", "20", "--file", File.string()});
+		fs::remove(File);
+		return bWritten ? bTyped : Fail("the text to type could not be written to " + File.string());
 	}
 
 	// The window takes the keyboard once the window system has mapped it.
