@@ -25,6 +25,10 @@
 // folders: Config/, Content/, Saved/Logs/<Program>.log and <Program>.out). The
 // programs are stopped (client, zone, back-end) and the folder removed when
 // the road goes, unless the test failed: then it is kept to be read.
+//
+// A test target that includes it defines VANDREL_PROJECT_DIR, VANDREL_FIXTURE_DIR
+// and the three programs' VANDREL_*_EXE paths (as VandrelProgramsTests does),
+// and links X11 when it drives the client's window.
 
 #include "ProgramCardDriver.h"
 #include "ProgramTestSupport.h"

@@ -38,9 +38,11 @@ TEST(ProgramsRoadTest, SignedInOnTheCardThePlayersCharacterIsAdmittedByItsTicket
 	ASSERT_TRUE(Road.StartClient()) << Road.Why();
 	ASSERT_TRUE(Road.SignIn()) << Road.Why();
 
-	// The roster read through the catalogue the back-end serves: one character, a Warden.
+	// The roster read, and named through the catalogue the back-end serves: one
+	// character, a Warden, bound for the zone.
 	EXPECT_TRUE(
-	    Road.Client().WaitForLog("LogVandrelUI: Verbose: play screen: 'Ysolde' (Warden, level 3) to "))
+	    Road.Client().WaitForLog("LogVandrelUI: Verbose: play screen: 'Ysolde' (Warden, level 3) to " +
+	                             Road.ZoneAddress() + ", change-character offered\n"))
 	    << Road.Client().Log();
 	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
 	EXPECT_TRUE(Road.Client().WaitForLog("LogVandrelUI: main menu: travelling to zone " + Road.ZoneAddress()))
@@ -71,6 +73,10 @@ TEST(ProgramsRoadTest, SignedInOnTheCardThePlayersCharacterIsAdmittedByItsTicket
 	// One ask, one ticket, redeemed once.
 	const std::string Requests = Road.Backend().Output();
 	EXPECT_EQ(RouteCount(Requests, "character.admission_ticket", 201), 1u) << Requests;
+	EXPECT_EQ(CountOf(Requests, "POST /api/character/player/characters/" +
+	                                std::string(FRoad::SeededCharacterId) + "/admission -> 201"),
+	          1u)
+	    << Requests;
 	EXPECT_EQ(RouteCount(Requests, "character.redeem_ticket", 200), 1u) << Requests;
 	EXPECT_EQ(CountOf(Requests, "(character.redeem_ticket"), 1u) << Requests;
 	EXPECT_EQ(CountOf(Requests, "POST /api/auth/"), 1u) << "one sign-in\n" << Requests;
