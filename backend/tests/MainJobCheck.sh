@@ -2,7 +2,8 @@
 # A bounded run of the main job against a build folder: the local back-end, the
 # zone and the development client come up, the client is signed in on its card
 # with the seeded account and sent in by PLAY, the zone redeems its ticket once
-# and seats the seeded character, and all three stop cleanly. Everything it
+# and seats the seeded character, and all three stop cleanly; a second run,
+# stopped by Ctrl-C, seats the character where the first left it. Everything it
 # writes goes to a folder it removes.
 #   MainJobCheck.sh CHECKOUT BUILD_DIR
 set -euo pipefail
@@ -33,10 +34,40 @@ grep -q " is playing Ysolde (character c0ffee00-0000-4000-8000-000000000001)" "$
 grep -q "sheets: recorded the departure of character c0ffee00-0000-4000-8000-000000000001" "$server_log" ||
 	fail "the zone did not record the departure"
 
-# A second run on the same database seats the character where the first left
-# it, not where the seed put it; the first run's logs are kept beside the new.
-bash "$1/tools/main.sh" --no-build --build-dir "$2" --run-dir "$run" --zone-port 0 --for 1 >"$run/again.out" 2>&1 ||
-	{ cat "$run/again.out"; tail -n 40 "$server_log"; fail "the second run failed"; }
+# A second run on the same database, stopped as Ctrl-C stops it (SIGINT to its
+# process group: job control gives the run a group of its own), seats the
+# character where the first left it, not where the seed put it; the first run's
+# logs are kept beside the new.
+set -m
+bash "$1/tools/main.sh" --no-build --build-dir "$2" --run-dir "$run" --zone-port 0 >"$run/again.out" 2>&1 &
+main=$!
+set +m
+deadline=$((SECONDS + 180))
+until grep -q "main: Ctrl-C stops all three" "$run/again.out"; do
+	if ! kill -0 "$main" 2>/dev/null; then
+		cat "$run/again.out"
+		fail "the second run ended before it was up"
+	fi
+	if ((SECONDS > deadline)); then
+		kill -TERM -- -"$main"
+		fail "the second run was not up within 180 seconds"
+	fi
+	sleep 0.1
+done
+kill -INT -- -"$main"
+deadline=$((SECONDS + 90))
+while kill -0 "$main" 2>/dev/null; do
+	if ((SECONDS > deadline)); then
+		kill -TERM -- -"$main"
+		fail "Ctrl-C did not end the second run within 90 seconds"
+	fi
+	sleep 0.1
+done
+wait "$main" && code=0 || code=$?
+((code == 0)) || { cat "$run/again.out"; fail "Ctrl-C ended the second run with exit code $code"; }
+for name in "the development client" "the zone server" "the local back-end"; do
+	grep -q "main: $name stopped cleanly" "$run/again.out" || fail "Ctrl-C did not stop $name cleanly"
+done
 resumed=$(grep -m1 " resumed at .* from where character c0ffee00-0000-4000-8000-000000000001 left" "$server_log") ||
 	fail "the second run did not resume the character"
 grep -q "(saved in dezazar at 2026-09-01T10:30:00.000Z)" <<<"$resumed" &&
