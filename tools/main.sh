@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The main job: builds what it runs (the zone server, the development client and
-# the local back-end), starts the local back-end on its seeded database, the zone
-# server on its map configured against it, and the development client joined to
-# the zone; says what runs where, and keeps running until Ctrl-C (or SIGTERM),
-# which stops all three cleanly.
+# The main job: builds what it runs (the zone server, the development client, the
+# local back-end and the driver of the client's screens), starts the local
+# back-end on its seeded database, the zone server on its map configured against
+# it, and the development client in a window on a virtual display of its own;
+# brings the client in through its screens as a player would (the seeded
+# account's e-mail and password typed into the sign-in card, then a click on
+# PLAY: the client gets an admission ticket and the zone seats its character);
+# says what runs where, and keeps running until Ctrl-C (or SIGTERM), which stops
+# all three cleanly.
 #
 #   tools/main.sh [--for SECONDS] [--no-build] [--build-dir DIR] [--run-dir DIR]
 #                 [--zone-port PORT] [--fresh]
@@ -42,13 +46,14 @@ case "$build_dir" in /*) ;; *) build_dir="$root/$build_dir" ;; esac
 case "$run_dir" in /*) ;; *) run_dir="$(pwd)/$run_dir" ;; esac
 
 if ((build)); then
-	VANDREL_BUILD_TARGETS="VandrelLocalBackend VandrelServer VandrelDev" \
+	VANDREL_BUILD_TARGETS="VandrelLocalBackend VandrelServer VandrelDev VandrelRoadDriver" \
 		"$root/tools/setup.sh" "$(realpath --relative-to="$root" "$build_dir")"
 fi
 backend_exe="$build_dir/backend/VandrelLocalBackend"
 server_exe="$build_dir/Source/Programs/VandrelServer"
 client_exe="$build_dir/Source/Programs/VandrelDev"
-for exe in "$backend_exe" "$server_exe" "$client_exe"; do
+driver_exe="$build_dir/Source/Programs/VandrelRoadDriver"
+for exe in "$backend_exe" "$server_exe" "$client_exe" "$driver_exe" /usr/bin/Xvfb /usr/bin/xdotool; do
 	[ -x "$exe" ] || { echo "main: $exe is not built" >&2; exit 1; }
 done
 
@@ -77,11 +82,12 @@ mkdir -p "$logs" "$run_dir/backend"
 make_project "$run_dir/zone"
 make_project "$run_dir/client"
 backend_log="$logs/VandrelLocalBackend.log"
+driver_log="$logs/VandrelRoadDriver.log"
 server_out="$logs/VandrelServer-console.log"
 client_out="$logs/VandrelDev-console.log"
 server_log="$run_dir/zone/Saved/Logs/VandrelServer.log"
 client_log="$run_dir/client/Saved/Logs/VandrelDev.log"
-for log in "$backend_log" "$server_out" "$client_out" "$server_log" "$client_log"; do
+for log in "$backend_log" "$driver_log" "$server_out" "$client_out" "$server_log" "$client_log"; do
 	keep_previous "$log"
 done
 database="$run_dir/backend/local.db"
@@ -89,6 +95,12 @@ tokens="$run_dir/backend/tokens"
 if ((fresh)); then
 	rm -rf "$database" "$database-wal" "$database-shm" "$tokens"
 fi
+# The seeded account the client signs in with (the seed's first one); the
+# password goes to the driver in a file of this run's own, not on a command line.
+seed="$root/backend/seed/seed.json"
+email=$(sed -n 's/.*"email": "\([^"]*\)".*/\1/p' "$seed" | head -n 1)
+password_file="$run_dir/backend/password"
+(umask 077 && sed -n 's/.*"password": "\([^"]*\)".*/\1/p' "$seed" | head -n 1 >"$password_file")
 
 pids=()
 names=()
@@ -115,6 +127,7 @@ stop_all() {
 		fi
 	done
 	pids=()
+	rm -f "$password_file"
 	return $code
 }
 trap 'stop_all; exit 1' ERR
@@ -195,23 +208,58 @@ BaseUrl="$services/content"
 BaseUrl="$services/social"
 EOF
 
-# The development client signs in to nothing yet, so it brings no admission
-# ticket: the zone lets it in without one (-allowunticketed, which only a
-# development build of the zone honours) and seats it as nobody in particular.
-(cd "$run_dir/zone" && exec setsid "$server_exe" "Dezazar?zone=dezazar" "-Port=$zone_port" -unattended \
-	-allowunticketed) >"$server_out" 2>&1 &
+# The zone admits only a client that brings a ticket, which character-service
+# redeems once.
+(cd "$run_dir/zone" && exec setsid "$server_exe" "Dezazar?zone=dezazar" "-Port=$zone_port" -unattended) \
+	>"$server_out" 2>&1 &
 pids+=($!)
 names+=("the zone server")
 wait_for "$server_log" "VandrelServer ready: " "${pids[-1]}" "the zone server" >/dev/null || { stop_all; exit 1; }
 zone_ready=$(grep -m1 "VandrelServer ready: " "$server_log")
 port=$(sed -n 's/.*listening on UDP port \([0-9]*\).*/\1/p' <<<"$zone_ready")
 
-(cd "$run_dir/client" && exec setsid "$client_exe" "127.0.0.1:$port?Name=Ysolde" -unattended) >"$client_out" 2>&1 &
+# The client's window lives on a virtual display of this run's own, so the
+# driver's keys and click reach only it.
+display_fd="$run_dir/display"
+rm -f "$display_fd"
+setsid /usr/bin/Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$display_fd" 2>/dev/null &
+pids+=($!)
+names+=("the virtual display")
+deadline=$((SECONDS + 60))
+until [ -s "$display_fd" ]; do
+	if ! kill -0 "${pids[-1]}" 2>/dev/null || ((SECONDS > deadline)); then
+		echo "main: the virtual display (Xvfb) did not start" >&2
+		stop_all
+		exit 1
+	fi
+	sleep 0.1
+done
+display=":$(head -n 1 "$display_fd")"
+
+# On the menu map, aimed at this run's zone (a development client trusts
+# -VandrelZone=); the play screen's line is at Verbose, which the driver reads.
+(cd "$run_dir/client" && DISPLAY=$display exec setsid "$client_exe" "-VandrelZone=127.0.0.1:$port" \
+	"-LogCmds=LogVandrelUI Verbose, LogSlate Verbose") >"$client_out" 2>&1 &
 pids+=($!)
 names+=("the development client")
-wait_for "$client_log" "LogNet: net: joined 127.0.0.1:$port" "${pids[-1]}" "the development client" >/dev/null ||
+client_pid=${pids[-1]}
+"$driver_exe" --display "$display" --log "$client_log" --pid "$client_pid" --email "$email" \
+	--password-file "$password_file" >"$driver_log" 2>&1 ||
+	{ echo "main: the client could not be brought in through its screens; see $driver_log" >&2; cat "$driver_log" >&2; stop_all; exit 1; }
+rm -f "$password_file"
+wait_for "$client_log" "LogNet: net: joined 127.0.0.1:$port" "$client_pid" "the development client" >/dev/null ||
 	{ stop_all; exit 1; }
-wait_for "$server_log" " joined as VandrelPlayerController_" "${pids[1]}" "the zone server" >/dev/null || { stop_all; exit 1; }
+seated=$(wait_for "$server_log" " is playing " "${pids[1]}" "the zone server") || { stop_all; exit 1; }
+character=$(sed -n 's/.* is playing \(.*\) (character .*/\1/p' <<<"$seated" | head -n 1)
+served=$(sed -n 's/.*content version \([0-9]*\).*/\1/p' <<<"$ready")
+reloaded=$(wait_for "$server_log" "reloaded to content version " "${pids[1]}" "the zone server") ||
+	{ stop_all; exit 1; }
+version=$(sed -n 's/.*reloaded to content version \([0-9]*\).*/\1/p' <<<"$reloaded" | head -n 1)
+if [ "$version" != "$served" ]; then
+	echo "main: the zone runs content version $version, but the local back-end serves $served" >&2
+	stop_all
+	exit 1
+fi
 
 cat <<EOF
 main: everything is up
@@ -220,8 +268,10 @@ main: everything is up
                       log $backend_log
   zone server         127.0.0.1:$port (UDP), map Dezazar, region dezazar
                       log $server_log
-  development client  joined 127.0.0.1:$port as Ysolde; no window (the client programs run headless)
-                      log $client_log
+  development client  signed in as $email on the card, PLAY pressed: seated as $character
+                      on content version $version; its window (1280 x 720) is on the virtual
+                      display $display; log $client_log
+                      the driver's steps: $driver_log
 EOF
 if [ -n "$for_seconds" ]; then
 	echo "main: stopping after $for_seconds seconds"

@@ -152,6 +152,18 @@ public:
 		}
 		return bExited && WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 	}
+	// Whether the program has ended.
+	bool Ended() { return Poll(); }
+	// Waits at most For for the program to end; whether it has.
+	bool WaitForExitWithin(std::chrono::milliseconds For)
+	{
+		const auto End = std::chrono::steady_clock::now() + For;
+		while (!Poll() && std::chrono::steady_clock::now() < End)
+		{
+			std::this_thread::sleep_for(5ms);
+		}
+		return bExited;
+	}
 	void Signal(int Number) const { kill(Pid, Number); }
 	pid_t GetPid() const { return Pid; }
 

@@ -4,6 +4,7 @@
 // the same picture, hands a key typed into it to the game's input, and ends
 // with exit code 0 when the window is closed.
 
+#include "ProgramDesktopSupport.h"
 #include "ProgramTestSupport.h"
 
 #include "ImageUtils.h"
@@ -37,163 +38,30 @@ protected:
 	fs::path Project;
 };
 
-// Waits for a process to end by the deadline; its exit code, or -1 (killed).
-int WaitOrKill(pid_t Pid, std::chrono::steady_clock::time_point End)
-{
-	int ExitStatus = 0;
-	while (std::chrono::steady_clock::now() < End)
-	{
-		if (waitpid(Pid, &ExitStatus, WNOHANG) == Pid)
-		{
-			return WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : -1;
-		}
-		std::this_thread::sleep_for(10ms);
-	}
-	kill(Pid, SIGKILL);
-	waitpid(Pid, &ExitStatus, 0);
-	return -1;
-}
-
-// A virtual X server of its own, on a display number it picks itself.
-class FVirtualDisplay
-{
-public:
-	FVirtualDisplay()
-	{
-		int Pipe[2];
-		if (pipe(Pipe) != 0)
-		{
-			return;
-		}
-		const std::string Fd = std::to_string(Pipe[1]);
-		std::vector<std::string> Words = {"/usr/bin/Xvfb", "-displayfd", Fd,    "-screen", "0",
-		                                  "1600x900x24",   "-nolisten",  "tcp", "-noreset"};
-		std::vector<char*> Argv;
-		for (std::string& Word : Words)
-		{
-			Argv.push_back(Word.data());
-		}
-		Argv.push_back(nullptr);
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-		posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-		if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ) != 0)
-		{
-			Pid = -1;
-		}
-		posix_spawn_file_actions_destroy(&Actions);
-		close(Pipe[1]);
-		// The server writes its display number once it takes connections.
-		std::string Number;
-		const auto End = std::chrono::steady_clock::now() + Deadline;
-		pollfd Wait = {Pipe[0], POLLIN, 0};
-		while (Pid > 0 && std::chrono::steady_clock::now() < End && Number.find('\n') == std::string::npos)
-		{
-			if (poll(&Wait, 1, 100) > 0)
-			{
-				char Buffer[32];
-				const ssize_t Count = read(Pipe[0], Buffer, sizeof(Buffer));
-				if (Count <= 0)
-				{
-					break;
-				}
-				Number.append(Buffer, static_cast<size_t>(Count));
-			}
-		}
-		close(Pipe[0]);
-		if (Number.find('\n') != std::string::npos)
-		{
-			Name = ":" + Number.substr(0, Number.find('\n'));
-		}
-	}
-	~FVirtualDisplay()
-	{
-		if (Pid > 0)
-		{
-			kill(Pid, SIGTERM);
-			WaitOrKill(Pid, std::chrono::steady_clock::now() + Deadline);
-		}
-	}
-
-	bool Ready() const { return !Name.empty(); }
-	const std::string& GetName() const { return Name; }
-
-private:
-	pid_t Pid = -1;
-	std::string Name;
-};
-
-// Runs a tool (xdotool) on the display; its standard output, or nothing when it failed.
-std::optional<std::string> RunTool(const std::vector<std::string>& Arguments, const std::string& Display)
-{
-	const fs::path Output =
-	    fs::temp_directory_path() / ("vandrel-tool-" + std::to_string(::getpid()) + ".out");
-	std::vector<std::string> Words = Arguments;
-	std::vector<char*> Argv;
-	for (std::string& Word : Words)
-	{
-		Argv.push_back(Word.data());
-	}
-	Argv.push_back(nullptr);
-	std::string DisplayVariable = "DISPLAY=" + Display;
-	char* Envp[] = {DisplayVariable.data(), nullptr};
-	posix_spawn_file_actions_t Actions;
-	posix_spawn_file_actions_init(&Actions);
-	posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-	posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-	pid_t Pid = -1;
-	const int Error = posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp);
-	posix_spawn_file_actions_destroy(&Actions);
-	if (Error != 0)
-	{
-		return std::nullopt;
-	}
-	const int Code = WaitOrKill(Pid, std::chrono::steady_clock::now() + Deadline);
-	std::string Text = ReadFile(Output);
-	fs::remove(Output);
-	if (Code != 0)
-	{
-		return std::nullopt;
-	}
-	return Text;
-}
+using VandrelProgramDesktop::FVirtualDisplay;
+using VandrelProgramDesktop::RunTool;
+using VandrelProgramDesktop::SanitizerOptionsWithoutLeakChecks;
 
 // The window's pixels as the X server holds them.
 bool ReadWindow(Display* X, Window Target, FSlateImage& Out)
 {
-	XWindowAttributes Attributes;
-	if (XGetWindowAttributes(X, Target, &Attributes) == 0)
+	VandrelProgramDesktop::FWindowPicture Picture;
+	if (!VandrelProgramDesktop::ReadWindow(X, Target, Picture))
 	{
 		return false;
 	}
-	XImage* Image = XGetImage(X, Target, 0, 0, static_cast<unsigned>(Attributes.width),
-	                          static_cast<unsigned>(Attributes.height), AllPlanes, ZPixmap);
-	if (Image == nullptr)
+	Out.Reset(Picture.Width, Picture.Height);
+	for (int Y = 0; Y < Picture.Height; ++Y)
 	{
-		return false;
-	}
-	Out.Reset(Attributes.width, Attributes.height);
-	for (int Y = 0; Y < Attributes.height; ++Y)
-	{
-		for (int X0 = 0; X0 < Attributes.width; ++X0)
+		for (int X0 = 0; X0 < Picture.Width; ++X0)
 		{
-			const unsigned long Pixel = XGetPixel(Image, X0, Y);
-			const auto Channel = [&](unsigned long Mask)
-			{
-				int Shift = 0;
-				while (Mask != 0 && (Mask & 1UL) == 0)
-				{
-					Mask >>= 1;
-					++Shift;
-				}
-				return static_cast<uint8>(((Pixel >> Shift) & Mask) * 255UL / (Mask == 0 ? 1UL : Mask));
-			};
-			Out.Pixels[Y * Attributes.width + X0] =
-			    FColor(Channel(Image->red_mask), Channel(Image->green_mask), Channel(Image->blue_mask), 255);
+			const uint32_t Pixel = Picture.At(X0, Y);
+			Out.Pixels[Y * Picture.Width + X0] =
+			    FColor(static_cast<uint8>(VandrelProgramDesktop::FWindowPicture::Red(Pixel)),
+			           static_cast<uint8>(VandrelProgramDesktop::FWindowPicture::Green(Pixel)),
+			           static_cast<uint8>(VandrelProgramDesktop::FWindowPicture::Blue(Pixel)), 255);
 		}
 	}
-	XDestroyImage(Image);
 	return true;
 }
 
@@ -209,26 +77,6 @@ void AskToClose(Display* X, Window Target)
 	Event.xclient.data.l[1] = CurrentTime;
 	XSendEvent(X, Target, False, NoEventMask, &Event);
 	XFlush(X);
-}
-
-// This process's sanitizer options without leak checking, for a program that
-// opens a desktop window: SDL loads libdbus for the desktop session and unloads
-// it at exit with a kilobyte of the library's own state left, which a leak
-// checker can neither free nor name. Every other program run checks for leaks.
-std::string SanitizerOptionsWithoutLeakChecks()
-{
-	const char* Options = std::getenv("ASAN_OPTIONS");
-	std::string Text = Options != nullptr ? Options : "";
-	const size_t At = Text.find("detect_leaks=1");
-	if (At != std::string::npos)
-	{
-		Text.replace(At, 14, "detect_leaks=0");
-	}
-	else
-	{
-		Text += Text.empty() ? "detect_leaks=0" : ":detect_leaks=0";
-	}
-	return "ASAN_OPTIONS=" + Text;
 }
 
 // The share of a grid of points where the two pictures agree within Tolerance a channel.
@@ -290,6 +138,10 @@ TEST_F(ProgramsWindowTest, UnderAVirtualDisplayTheWindowShowsThePictureTakesAKey
 	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: window: VandrelDev opened, 1280 x 720, on " +
 	                           Virtual.GetName() + " (x11)"))
 	    << Dev.Log() << Dev.Output();
+	// The window said to have opened is the one the program keeps: a tool that
+	// finds it then types into the window that shows the frames.
+	const std::optional<std::string> Opened =
+	    RunTool({"/usr/bin/xdotool", "search", "--sync", "--name", "^VandrelDev$"}, Virtual.GetName());
 	ASSERT_TRUE(Dev.WaitForLog("LogSlate: Display: picture of the screen written to " + Picture.string() +
 	                           " (1280 x 720)"))
 	    << Dev.Log();
@@ -297,6 +149,7 @@ TEST_F(ProgramsWindowTest, UnderAVirtualDisplayTheWindowShowsThePictureTakesAKey
 	    RunTool({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^VandrelDev$"},
 	            Virtual.GetName());
 	ASSERT_TRUE(Found.has_value() && !Found->empty()) << "xdotool found no window";
+	EXPECT_EQ(Opened, Found) << "one window, found as it opened and after its frames";
 	const Window Target = static_cast<Window>(std::stoul(*Found));
 
 	Display* X = XOpenDisplay(Virtual.GetName().c_str());

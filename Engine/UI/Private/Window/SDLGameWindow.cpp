@@ -316,6 +316,11 @@ bool OpenDesktopWindowIfPossible(const FString& Title)
 		SDL_Quit();
 		return false;
 	}
+	// SDL makes the window's surface on first use and may put a new X window in
+	// place of the first to do so (one it can accelerate). Made here, the window
+	// announced below is the one that takes the keys and shows the frames, so a
+	// tool that finds the window by its name after this line finds no other.
+	SDL_GetWindowSurface(Window);
 	FSlateApplication::Get().SetPlatformWindow(std::make_unique<FSDLGameWindow>(Window));
 	UE_LOG(LogSlate, Display, TEXT("window: %s opened, %d x %d, on %hs (%hs)"), *Title,
 	       static_cast<int32>(Size.X), static_cast<int32>(Size.Y),

@@ -1,0 +1,277 @@
+#pragma once
+
+// The whole road on one machine, for tests that run the programs as whole
+// processes: the local back-end on a new database made from its seed, a zone
+// (VandrelServer on Dezazar) configured against it with its service addresses
+// and the token files it wrote, and the development client (VandrelDev) in a
+// window under a virtual display, configured with the player-side addresses
+// and aimed at the zone, brought in through the sign-in card and PLAY by typed
+// keys and a click, as a player would.
+//
+//     FRoad Road("ThePlayerJoins");
+//     ASSERT_TRUE(Road.StartBackend()) << Road.Why();
+//     ASSERT_TRUE(Road.StartZone()) << Road.Why();
+//     ASSERT_TRUE(Road.StartClient()) << Road.Why();
+//     ASSERT_TRUE(Road.SignIn()) << Road.Why();     // the seeded account
+//     ASSERT_TRUE(Road.PressPlay()) << Road.Why();
+//     EXPECT_TRUE(Road.Zone().WaitForLog("... is playing Ysolde"));
+//
+// The parts stand alone: a test with a client of its own starts only the
+// back-end and the zone and joins 127.0.0.1:ZonePort(). Extra switches and
+// configuration go in before each start (the Start* arguments, ConfigureZone,
+// ConfigureClient). Everything lives in one folder,
+// /tmp/vandrel-road-<name>-<pid>: backend/ (the database, tokens/ and the
+// program's output, VandrelLocalBackend.out), zone/ and client/ (project
+// folders: Config/, Content/, Saved/Logs/<Program>.log and <Program>.out). The
+// programs are stopped (client, zone, back-end) and the folder removed when
+// the road goes, unless the test failed: then it is kept to be read.
+//
+// A test target that includes it defines VANDREL_PROJECT_DIR, VANDREL_FIXTURE_DIR
+// and the three programs' VANDREL_*_EXE paths (as VandrelProgramsTests does),
+// and links X11 when it drives the client's window.
+
+#include "ProgramCardDriver.h"
+#include "ProgramTestSupport.h"
+
+#include <memory>
+#include <optional>
+
+namespace VandrelProgramTests
+{
+class FRoad
+{
+public:
+	// The seeded account (backend/seed/seed.json) and its one character.
+	static constexpr const char* SeededEmail = "reedsinger@vandrel.test";
+	static constexpr const char* SeededPassword = "local-dev-password";
+	static constexpr const char* SeededCharacter = "Ysolde";
+	static constexpr const char* SeededCharacterId = "c0ffee00-0000-4000-8000-000000000001";
+
+	explicit FRoad(const std::string& Name)
+	    : Root(fs::temp_directory_path() / ("vandrel-road-" + Name + "-" + std::to_string(::getpid())))
+	{
+		fs::remove_all(Root);
+		fs::create_directories(Root / "backend");
+		MakeProjectAt(Root / "zone");
+		MakeProjectAt(Root / "client");
+	}
+	~FRoad()
+	{
+		// The client first, so the zone sees it leave; the back-end last, so the
+		// zone can still record what it does on the way out.
+		for (std::unique_ptr<FProgram>* Each : {&ClientProgram, &ZoneProgram, &BackendProgram})
+		{
+			if (*Each != nullptr && (*Each)->Started() && !(*Each)->Ended())
+			{
+				(*Each)->Signal(SIGTERM);
+				(*Each)->WaitForExit();
+			}
+			Each->reset();
+		}
+		Desktop.reset();
+		if (!::testing::Test::HasFailure())
+		{
+			fs::remove_all(Root);
+		}
+	}
+	FRoad(const FRoad&) = delete;
+	FRoad& operator=(const FRoad&) = delete;
+
+	const fs::path& Folder() const { return Root; }
+	// Why the last step failed, with what the program concerned said.
+	const std::string& Why() const { return Reason; }
+
+	// The local back-end on a new database from the checkout's seed and content.
+	bool StartBackend(const std::vector<std::string>& Extra = {})
+	{
+		const fs::path Backend = fs::path(VANDREL_PROJECT_DIR) / "backend";
+		std::vector<std::string> Arguments = {"--db",        (Root / "backend" / "local.db").string(),
+		                                      "--port",      "0",
+		                                      "--content",   (Backend / "content").string(),
+		                                      "--seed-file", (Backend / "seed" / "seed.json").string(),
+		                                      "--tokens",    TokenFolder().string()};
+		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
+		BackendProgram = std::make_unique<FProgram>("VandrelLocalBackend", VANDREL_BACKEND_EXE,
+		                                            Root / "backend", Arguments);
+		if (!BackendProgram->Started())
+		{
+			return Fail("the local back-end did not start");
+		}
+		const std::string Mark = "VandrelLocalBackend ready: ";
+		for (const auto Until = std::chrono::steady_clock::now() + Deadline;
+		     std::chrono::steady_clock::now() < Until;)
+		{
+			const std::string Output = BackendProgram->Output();
+			const size_t At = Output.find(Mark);
+			if (At != std::string::npos && Output.find('\n', At) != std::string::npos)
+			{
+				const size_t Start = At + Mark.size();
+				Services = Output.substr(Start, Output.find(' ', Start) - Start);
+				return true;
+			}
+			if (BackendProgram->WaitForExitWithin(20ms))
+			{
+				return Fail("the local back-end ended at start:\n" + Output);
+			}
+		}
+		return Fail("the local back-end was not ready in time:\n" + BackendProgram->Output());
+	}
+
+	// The zone on Dezazar on a free port, against the back-end: its service
+	// addresses and the token files the back-end wrote.
+	bool StartZone(const std::vector<std::string>& Extra = {})
+	{
+		if (Services.empty())
+		{
+			return Fail("the zone needs the back-end started first");
+		}
+		const std::string Api = Services + "/api";
+		const std::string Tokens = TokenFolder().string();
+		ConfigureZone("[/Script/VandrelNet.VandrelAdmissionClient]\nBaseUrl=\"" + Api +
+		              "/character\"\n"
+		              "[/Script/VandrelNet.VandrelSheetClient]\nServiceTokenPath=\"" +
+		              Tokens +
+		              "/character-service.token\"\n"
+		              "[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" +
+		              Api +
+		              "/content\"\n"
+		              "[/Script/VandrelNet.VandrelSettlementClient]\nBaseUrl=\"" +
+		              Api + "/economy\"\nServiceTokenPath=\"" + Tokens +
+		              "/economy-service.token\"\n"
+		              "[/Script/VandrelNet.VandrelEncounterClient]\nBaseUrl=\"" +
+		              Api + "/ecosystem\"\nServiceTokenPath=\"" + Tokens +
+		              "/ecosystem-service.token\"\n"
+		              "[/Script/VandrelNet.VandrelSocialClient]\nBaseUrl=\"" +
+		              Api + "/social\"\nServiceTokenPath=\"" + Tokens +
+		              "/social-service.token\"\n"
+		              "[/Script/VandrelNet.VandrelTelemetryClient]\nBaseUrl=\"" +
+		              Api + "/telemetry\"\nServiceTokenPath=\"" + Tokens + "/telemetry-service.token\"\n");
+		std::vector<std::string> Arguments = {"Dezazar?zone=dezazar", "-Port=0", "-unattended"};
+		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
+		ZoneProgram =
+		    std::make_unique<FProgram>("VandrelServer", VANDREL_SERVER_EXE, Root / "zone", Arguments);
+		if (!ZoneProgram->Started())
+		{
+			return Fail("the zone did not start");
+		}
+		if (!ZoneProgram->WaitForLog("VandrelServer ready: "))
+		{
+			return Fail("the zone was not ready:\n" + ZoneProgram->Log() + ZoneProgram->Output());
+		}
+		Port = ReadyPort(ZoneProgram->Log());
+		return Port > 0 ? true : Fail("the zone's ready line names no port:\n" + ZoneProgram->Log());
+	}
+
+	// The development client on the menu map in a window under a virtual
+	// display of its own, with the back-end's player-side addresses, aimed at
+	// the zone when one runs (-VandrelZone=, which a development client trusts).
+	bool StartClient(const std::vector<std::string>& Extra = {})
+	{
+		if (Services.empty())
+		{
+			return Fail("the client needs the back-end started first");
+		}
+		const std::string Api = Services + "/api";
+		ConfigureClient("[/Script/VandrelNet.VandrelAuthClient]\nBaseUrl=\"" + Api +
+		                "/auth\"\n"
+		                "[/Script/VandrelNet.VandrelCharacterClient]\nBaseUrl=\"" +
+		                Api +
+		                "/character\"\n"
+		                "[/Script/VandrelUI.VandrelCharacterCreateWidget]\nBaseUrl=\"" +
+		                Api +
+		                "/character\"\n"
+		                "[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" +
+		                Api +
+		                "/content\"\n"
+		                "[/Script/VandrelNet.VandrelBugReportClient]\nBaseUrl=\"" +
+		                Api + "/social\"\n");
+		Desktop = std::make_unique<VandrelProgramDesktop::FVirtualDisplay>();
+		if (!Desktop->Ready())
+		{
+			return Fail("Xvfb (package xvfb) did not start");
+		}
+		std::vector<std::string> Arguments = {"-LogCmds=LogVandrelUI Verbose, LogSlate Verbose"};
+		if (Port > 0)
+		{
+			Arguments.push_back("-VandrelZone=" + ZoneAddress());
+		}
+		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
+		ClientProgram = std::make_unique<FProgram>(
+		    "VandrelDev", VANDREL_DEV_EXE, Root / "client", Arguments,
+		    std::vector<std::string>{"DISPLAY=" + Desktop->GetName(),
+		                             VandrelProgramDesktop::SanitizerOptionsWithoutLeakChecks()});
+		if (!ClientProgram->Started())
+		{
+			return Fail("the client did not start");
+		}
+		CardDriver = std::make_unique<VandrelProgramDesktop::FCardDriver>(
+		    Desktop->GetName(), ClientProgram->LogFile(), [this] { return !ClientProgram->Ended(); });
+		return true;
+	}
+
+	// Keys typed into the card; done when the play screen shows a character.
+	bool SignIn(const std::string& Email = SeededEmail, const std::string& Password = SeededPassword)
+	{
+		if (CardDriver == nullptr)
+		{
+			return Fail("no client to sign in");
+		}
+		return CardDriver->SignIn(Email, Password) ? true
+		                                           : Fail(CardDriver->Why() + "\n" + ClientProgram->Log());
+	}
+
+	// A click on PLAY; done when the client says it travels.
+	bool PressPlay()
+	{
+		if (CardDriver == nullptr)
+		{
+			return Fail("no client to press PLAY on");
+		}
+		return CardDriver->PressPlay() ? true : Fail(CardDriver->Why() + "\n" + ClientProgram->Log());
+	}
+
+	// Appended to the zone's or the client's game configuration (before its start).
+	void ConfigureZone(const std::string& Ini) const { Configure(Root / "zone", Ini); }
+	void ConfigureClient(const std::string& Ini) const { Configure(Root / "client", Ini); }
+
+	FProgram& Backend() const { return *BackendProgram; }
+	FProgram& Zone() const { return *ZoneProgram; }
+	FProgram& Client() const { return *ClientProgram; }
+	// The client's window: waits on its log, reads and clicks it (once the client started).
+	VandrelProgramDesktop::FCardDriver& Card() const { return *CardDriver; }
+	// "http://127.0.0.1:<port>": each service under /api/<service>.
+	const std::string& ServicesUrl() const { return Services; }
+	fs::path TokenFolder() const { return Root / "backend" / "tokens"; }
+	int ZonePort() const { return Port; }
+	std::string ZoneAddress() const { return "127.0.0.1:" + std::to_string(Port); }
+	// The client's virtual display (":<n>"), once the client started.
+	std::string DisplayName() const { return Desktop != nullptr ? Desktop->GetName() : std::string(); }
+
+private:
+	static void MakeProjectAt(const fs::path& Project)
+	{
+		fs::create_directories(Project / "Saved" / "Logs");
+		fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", Project / "Config", fs::copy_options::recursive);
+		fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
+	}
+	static void Configure(const fs::path& Project, const std::string& Ini)
+	{
+		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << Ini;
+	}
+	bool Fail(const std::string& Text)
+	{
+		Reason = Text;
+		return false;
+	}
+
+	fs::path Root;
+	std::string Reason;
+	std::string Services;
+	int Port = 0;
+	std::unique_ptr<FProgram> BackendProgram;
+	std::unique_ptr<FProgram> ZoneProgram;
+	std::unique_ptr<VandrelProgramDesktop::FVirtualDisplay> Desktop;
+	std::unique_ptr<FProgram> ClientProgram;
+	std::unique_ptr<VandrelProgramDesktop::FCardDriver> CardDriver;
+};
+} // namespace VandrelProgramTests
