@@ -6,6 +6,8 @@
 #include "Components/Button.h"
 #include "Engine/GameInstance.h"
 #include "Input/Events.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 #include "VandrelBagWidget.h"
 #include "VandrelBugReportWidget.h"
 #include "VandrelCharacterWidget.h"
@@ -13,6 +15,7 @@
 #include "VandrelCraftingWidget.h"
 #include "VandrelHudWidget.h"
 #include "VandrelMapTabs.h"
+#include "VandrelMapWidget.h"
 #include "VandrelPane.h"
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
@@ -32,10 +35,9 @@ UVandrelCraftingPresenter* PresenterOf(const UUserWidget& Hud)
 	return UGameInstance::GetSubsystem<UVandrelCraftingPresenter>(Hud.GetGameInstance());
 }
 
-// The windows this display hosts but does not make yet: the loot window, the
-// counter and the map with its journal tab join here with their own open
-// operations; until then each opens nothing, so the request ends in the
-// could-not-be-opened line.
+// The windows this display hosts but does not make yet: the loot window and
+// the counter join here with their own open operations; until then each
+// opens nothing, so the request ends in the could-not-be-opened line.
 UUserWidget* OpenHostedWindow(const UUserWidget& Hud, EVandrelPanel Panel)
 {
 	UE_LOG(LogVandrelUI, Warning, TEXT("%s: the %s window is not in this build yet; nothing opens"),
@@ -169,11 +171,14 @@ EVandrelPanelToggleOutcome UVandrelHudWidget::TogglePanel(EVandrelPanel Panel, b
 	// them keeps the window.
 	if (VandrelPanels::IsMapJournalPair(GetOpenPanel(), Panel))
 	{
-		// The map window's tab switch joins here with the map window; until
-		// it is hosted no map is ever recorded open.
 		UE_LOG(LogVandrelUI, Log,
 		       TEXT("%s: %s asked for with the log frame open -> the tab switched in place"), *GetName(),
 		       *VandrelPanels::PanelName(Panel));
+		if (UVandrelMapWidget* Map = Cast<UVandrelMapWidget>(GetOpenPanelWidget()))
+		{
+			Map->ShowTab(Panel == EVandrelPanel::Journal ? EVandrelMapTab::Journal
+			                                             : EVandrelMapTab::WorldMap);
+		}
 		OpenPanelKind = Panel;
 		return EVandrelPanelToggleOutcome::OpenRequested;
 	}
@@ -316,7 +321,9 @@ bool UVandrelHudWidget::OpenPanel(EVandrelPanel Panel)
 	}
 	case EVandrelPanel::Journal:
 	case EVandrelPanel::Map:
-		Opened = OpenHostedWindow(*this, Panel);
+		Opened = UVandrelMapWidget::OpenMap(Controller, bPreview, this,
+		                                    Panel == EVandrelPanel::Journal ? EVandrelMapTab::Journal
+		                                                                    : EVandrelMapTab::WorldMap);
 		break;
 	default:
 		// Weave, Character and Guild have no window here.
@@ -374,9 +381,17 @@ bool UVandrelHudWidget::CloseOpenPanel(EVandrelPanel Panel)
 			bClosed = true;
 		}
 		break;
+	case EVandrelPanel::Journal:
+	case EVandrelPanel::Map:
+		if (UVandrelMapWidget* Map = Cast<UVandrelMapWidget>(Widget))
+		{
+			Map->CloseMap();
+			bClosed = true;
+		}
+		break;
 	default:
-		// The loot window, the counter and the map close here once they are
-		// hosted; None, Weave, Character and Guild have nothing to close.
+		// The loot window and the counter close here once they are hosted;
+		// None, Weave, Character and Guild have nothing to close.
 		break;
 	}
 	if (bClosed)
@@ -385,6 +400,29 @@ bool UVandrelHudWidget::CloseOpenPanel(EVandrelPanel Panel)
 		OpenPanelKind = EVandrelPanel::None;
 	}
 	return bClosed;
+}
+
+void UVandrelHudWidget::OpenPreviewPanel()
+{
+	FString Value;
+	if (!FParse::Value(FCommandLine::Get(), TEXT("-VandrelHudPanel="), Value) || Value.IsEmpty())
+	{
+		return;
+	}
+	if (Value.Equals(TEXT("Map"), ESearchCase::IgnoreCase))
+	{
+		TogglePanel(EVandrelPanel::Map, false);
+	}
+	else if (Value.Equals(TEXT("Journal"), ESearchCase::IgnoreCase))
+	{
+		TogglePanel(EVandrelPanel::Journal, false);
+	}
+	else
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: -VandrelHudPanel=%s names no panel the preview opens. Try Map or Journal."),
+		       *GetName(), *Value);
+	}
 }
 
 EVandrelPanelToggleOutcome UVandrelHudWidget::OpenVendor(FName VendorId)
