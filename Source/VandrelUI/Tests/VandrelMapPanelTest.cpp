@@ -28,6 +28,7 @@
 #include "VandrelPlayerState.h"
 #include "VandrelQuestLogState.h"
 #include "VandrelQuestRowWidget.h"
+#include "VandrelRewardTiles.h"
 #include "VandrelTickMark.h"
 
 #include <gtest/gtest.h>
@@ -569,6 +570,20 @@ TEST(VandrelMapPanel, TheJournalListsDetailsAndTracksFiveQuests)
 	EXPECT_EQ(Figure, (std::vector<std::string>{"Experience", "1,500"}));
 	EXPECT_FALSE(IsCollapsed(Panel, TEXT("DetailRewardsPanel")));
 	EXPECT_EQ(Shown(Panel, TEXT("DetailTrackButtonLabel")), "UNTRACK");
+	// Its reward tile's card opens once the pointer has rested 0.25 s on it.
+	UVandrelRewardTiles* Tiles = Panel->GetRewardTiles();
+	ASSERT_EQ(Tiles->GetTiles().Num(), 1);
+	Map.Game.Frame();
+	const FGeometry& Tile = Tiles->GetTiles()[0]->GetCachedGeometry();
+	const FVector2D OnTile = Tile.GetAbsolutePosition() + Tile.GetAbsoluteSize() * 0.5;
+	Map.Game.App().SetCursorPos(OnTile);
+	Map.Game.App().ProcessMouseMoveEvent(Map.Game.App().MakePointerEvent(OnTile));
+	const double Rested = FPlatformTime::Seconds();
+	ASSERT_EQ(Tiles->GetPendingIndex(), 0);
+	Map.Game.Driver.StepUntil([Tiles] { return Tiles->GetShownIndex() == 0; }, 600);
+	EXPECT_EQ(Tiles->GetShownIndex(), 0);
+	EXPECT_GE(FPlatformTime::Seconds() - Rested, 0.25 - 1e-9);
+	EXPECT_LT(FPlatformTime::Seconds() - Rested, 0.5);
 
 	// In progress: a grey "?"; paying nothing collapses the rewards.
 	Panel->SelectQuest(FName(TEXT("q_dezazar_wolves")));

@@ -34,6 +34,7 @@
 #include "VandrelQuestLogState.h"
 #include "VandrelQuestRowWidget.h"
 #include "VandrelRegionBandText.h"
+#include "VandrelRewardTiles.h"
 #include "VandrelTickMark.h"
 #include "VandrelUILog.h"
 
@@ -109,6 +110,7 @@ IMPLEMENT_VANDREL_CLASS(UVandrelMapWidget, VandrelUI)
 	    .Property(TEXT("DetailTrackButtonLabel"), &ThisClass::DetailTrackButtonLabel, CPF_None)
 	    .Property(TEXT("CloseButton"), &ThisClass::CloseButton, CPF_None)
 	    .Property(TEXT("RowPool"), &ThisClass::RowPool, CPF_Transient)
+	    .Property(TEXT("RewardTiles"), &ThisClass::RewardTiles, CPF_Transient)
 	    .Function(TEXT("CloseMap"), &ThisClass::CloseMap)
 	    .Function(TEXT("HandleActiveListClicked"), &ThisClass::HandleActiveListClicked)
 	    .Function(TEXT("HandleCompletedListClicked"), &ThisClass::HandleCompletedListClicked)
@@ -284,6 +286,18 @@ void UVandrelMapWidget::NativeConstruct()
 		CloseButton->OnClicked.AddUniqueDynamic(this, &UVandrelMapWidget::HandleCloseClicked);
 	}
 
+	RewardTiles = NewObject<UVandrelRewardTiles>(this);
+	FVandrelRewardTemplates Templates;
+	Templates.Tile = RewardTileTemplate;
+	Templates.TileSize = RewardTileTemplateSize;
+	Templates.Icon = RewardIconTemplate;
+	Templates.IconFrame = RewardIconTemplateFrame;
+	Templates.IconGround = RewardIconTemplateGround;
+	Templates.IconImage = RewardIconTemplateImage;
+	Templates.Initial = RewardInitialTemplate;
+	Templates.Name = RewardNameTemplate;
+	RewardTiles->Setup(this, Templates);
+
 	AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState());
 	if (bPreview)
 	{
@@ -358,7 +372,10 @@ void UVandrelMapWidget::NativeDestruct()
 		Log->OnQuestLogChanged.Remove(QuestLogChangedHandle);
 	}
 	QuestLogChangedHandle.Reset();
-	// The reward tiles' card closes here with the tiles.
+	if (RewardTiles != nullptr)
+	{
+		RewardTiles->CloseTooltip();
+	}
 	HoverCard.Remove();
 	if (bJournalBound)
 	{
@@ -385,7 +402,10 @@ void UVandrelMapWidget::NativeDestruct()
 void UVandrelMapWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
-	// The reward tiles' hover opens its card here with the tiles.
+	if (RewardTiles != nullptr)
+	{
+		RewardTiles->Tick();
+	}
 	HoverCard.Update(GetOwningPlayer(), FPlatformTime::Seconds());
 	const UVandrelContentClient* Client = Content();
 	const int32 Version = Client != nullptr ? Client->GetContentVersion() : 0;

@@ -36,6 +36,7 @@ class UTextBlock;
 class UVandrelContentClient;
 class UVandrelHudWidget;
 class UVandrelQuestRowWidget;
+class UVandrelRewardTiles;
 class UVandrelTickMark;
 class UVerticalBox;
 class UWidget;
@@ -110,6 +111,7 @@ public:
 	int32 GetPreviewLevel() const { return PreviewLevel; }
 	const TArray<UVandrelQuestRowWidget*>& GetRowPool() const { return RowPool; }
 	FVandrelMapHoverCard& GetHoverCard() { return HoverCard; }
+	UVandrelRewardTiles* GetRewardTiles() const { return RewardTiles; }
 
 	// Bound by name to the buttons and events.
 	void HandleActiveListClicked();
@@ -205,6 +207,7 @@ protected:
 	UButton* CloseButton = nullptr;
 
 	TArray<UVandrelQuestRowWidget*> RowPool;
+	UVandrelRewardTiles* RewardTiles = nullptr;
 
 private:
 	// Construction's steps (VandrelMapWidget.cpp).

@@ -26,6 +26,7 @@
 #include "VandrelQuestMarks.h"
 #include "VandrelQuestPerson.h"
 #include "VandrelQuestRowWidget.h"
+#include "VandrelRewardTiles.h"
 #include "VandrelTickMark.h"
 #include "VandrelUILog.h"
 #include "VandrelUIText.h"
@@ -465,11 +466,7 @@ void UVandrelMapWidget::AddRewardFigure(const FText& Label, const FText& Value)
 
 int32 UVandrelMapWidget::ShowRewardItems(const TArray<FName>& ItemIds)
 {
-	// The reward tiles (their icons, names and cards) fill DetailRewardItems
-	// here once they are in this build; until then no tile shows.
-	(void)ItemIds;
-	SetShown(DetailRewardItems, false);
-	return 0;
+	return RewardTiles != nullptr ? RewardTiles->Fill(DetailRewardItems, ItemIds) : 0;
 }
 
 // ---- TRACK/UNTRACK and following the world ---------------------------------------------------
