@@ -38,6 +38,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
+#include "VandrelHudWidget.h"
 
 #include <cmath>
 
@@ -789,6 +790,10 @@ bool UVandrelMainMenuWidget::ShowPreview(EVandrelMenuScreen Screen)
 	case EVandrelMenuScreen::Vendor:
 		Preview = UVandrelVendorWidget::OpenVendor(Owner, FName(TEXT("vend_dezazar_harbour")), true,
 		                                           static_cast<EVandrelVendorPreviewState>(State));
+		break;
+	case EVandrelMenuScreen::Hud:
+		// A staged display: its panel switch opens the map or the journal on it.
+		Preview = UVandrelHudWidget::OpenHud(Owner, HudWidgetClass.Get(), true);
 		break;
 	default:
 		break;
