@@ -550,6 +550,11 @@ TEST(VandrelMapPanel, TheJournalListsDetailsAndTracksFiveQuests)
 	EXPECT_TRUE(IsCollapsed(Panel, TEXT("DetailScroll")));
 	EXPECT_TRUE(IsCollapsed(Panel, TEXT("DetailTrackButton")));
 
+	// A row's click through the viewport selects its quest.
+	Map.Click(Panel->GetRowPool()[1]->RowButton);
+	EXPECT_EQ(Panel->GetSelectedRowQuestId(), FName(TEXT("q_dezazar_wolves")));
+	EXPECT_EQ(Panel->GetRowPool()[1]->RowSelected->GetVisibility(), ESlateVisibility::HitTestInvisible);
+
 	// A ready quest: a gold "?", its "where" line (nobody in sight in a zone
 	// without a map), 1,500 experience and no money.
 	Panel->SelectQuest(FName(TEXT("q_dezazar_arrival")));

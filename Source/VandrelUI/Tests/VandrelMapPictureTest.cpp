@@ -193,3 +193,25 @@ TEST(VandrelMapPicture, TheJournalStageOpensOnTheCompletedListInTheJournalsHolde
 	ASSERT_EQ(Map->GetQuestRows().Num(), 1);
 	EXPECT_EQ(Map->GetQuestRows()[0].Quest.Name.ToUtf8(), "What the Tide Left");
 }
+
+TEST(VandrelMapPicture, TheSoonStageJudgesThePeopleAtLevelThreeAfterTheArrival)
+{
+	VandrelFrontEndTest::FCommandLineScope Line(
+	    TEXT("-VandrelScreen=Hud -VandrelHudPanel=Map -VandrelMapMarks=soon"));
+	FVandrelUILog Log;
+	FVandrelUITestGame Game(FIntPoint(1920, 1080));
+	UVandrelMapWidget* Map = StageMap(Game);
+	ASSERT_NE(Map, nullptr) << Log.Dump();
+	EXPECT_EQ(Log.Count(Map->GetName() +
+	                    TEXT(": -VandrelMapMarks=soon stubs a level-3 character holding 1 quest(s)")),
+	          1);
+	// The harbourmaster, her quest handed in, is a plain dot; the tracker
+	// still offers the letter, which wants no earlier quest.
+	ASSERT_EQ(Map->GetPeople().Num(), 2);
+	ASSERT_EQ(Map->GetMarks().Num(), 4);
+	EXPECT_EQ(Map->GetPeople()[0].NpcId, FName(TEXT("npc_harbourmaster")));
+	EXPECT_EQ(Map->GetMarks()[0].Kind, EVandrelMapMarkKind::Person);
+	EXPECT_EQ(Map->GetMarks()[1].Kind, EVandrelMapMarkKind::QuestAvailable);
+	EXPECT_EQ(Map->GetMarks()[2].Kind, EVandrelMapMarkKind::OtherPlayer);
+	EXPECT_EQ(Map->GetMarks()[3].Kind, EVandrelMapMarkKind::Player);
+}
