@@ -14,16 +14,19 @@
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/TargetPoint.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
 #include "Misc/FileHelper.h"
 #include "Rendering/DrawElements.h"
+#include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
 #include "VandrelHudTestGame.h"
 #include "VandrelHudWidget.h"
 #include "VandrelMapPreview.h"
 #include "VandrelMapWidget.h"
+#include "VandrelNpc.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestLogState.h"
@@ -535,6 +538,64 @@ TEST(VandrelMapPanel, AZoneWithoutMapFactsShowsItsSentenceAndDrawsNothingOverThe
 		EXPECT_EQ(Shown(Staged, TEXT("RegionBand")), Band);
 		Staged->CloseMap();
 	}
+}
+
+TEST(VandrelMapPanel, AZoneWithMapFactsMarksThePawnAndThePeopleItJudgesEveryFrame)
+{
+	FMapGame Map;
+	Map.State->SetJournal(FiveQuests());
+	ATargetPoint* Facts = Map.Game.World->SpawnActor<ATargetPoint>();
+	Facts->Tags = {FName(TEXT("north_yaw:90")), FName(TEXT("map_extent_uu:24000")),
+	               FName(TEXT("map_centre_uu:0,0")),
+	               FName(TEXT("minimap:/Game/UI/Art/T_People_savfolk.T_People_savfolk"))};
+	const auto Person = [&Map](const TCHAR* Id, const FVector& Where)
+	{
+		FVandrelNpcDefinition Row;
+		EXPECT_TRUE(Map.Game.Content->FindNpc(FName(Id), Row));
+		AVandrelNpc* Npc = Map.Game.World->SpawnActor<AVandrelNpc>(AVandrelNpc::StaticClass());
+		Npc->InitialiseFromContent(Row);
+		Npc->SetActorLocation(Where);
+		return Npc;
+	};
+	Person(TEXT("npc_harbourmaster"), FVector(6100.0, 2560.0, 0.0));
+	// Far past the picture's edge: known to the detail, never marked.
+	Person(TEXT("npc_tracker"), FVector(60000.0, 0.0, 0.0));
+	Map.Game.Pawn->SetActorLocation(FVector(-500.0, 0.0, Map.Game.Pawn->GetActorLocation().Z));
+	Map.Game.Controller->SetControlRotation(FRotator(0.0, 30.0, 0.0));
+
+	UVandrelMapWidget* Panel = Map.Open(false, EVandrelMapTab::WorldMap);
+	ASSERT_NE(Panel, nullptr);
+	EXPECT_TRUE(Panel->AreFactsRead());
+	const UImage* Picture = Child<UImage>(Panel, TEXT("MapPicture"));
+	EXPECT_EQ(Picture->GetVisibility(), ESlateVisibility::Visible);
+	EXPECT_NE(Picture->GetBrush().GetResourceObject(), nullptr);
+	EXPECT_EQ(Shown(Panel, TEXT("MapEmptyText")), "<collapsed>");
+	EXPECT_NEAR(Panel->GetPlayerHeading(), -60.0f, 0.001f);
+	ASSERT_EQ(Panel->GetPeople().Num(), 2);
+	const TArray<FVandrelMapMark>& Marks = Panel->GetMarks();
+	ASSERT_EQ(Marks.Num(), 2);
+	EXPECT_EQ(Marks[0].Kind, EKind::QuestTurnIn);
+	EXPECT_TRUE(Marks[0].Uv.Equals(FVector2D(0.5 - 6100.0 / 24000.0, 0.5 - 2560.0 / 24000.0), 0.0001));
+	EXPECT_EQ(Marks[1].Kind, EKind::Player);
+	EXPECT_TRUE(Marks[1].Uv.Equals(FVector2D(598.958 / 1150.0, 0.5), 0.0001));
+	EXPECT_EQ(
+	    Map.Game.CountUILines(Map.Line(
+	        Panel, "map marks judged on content version 89 at level 8 -- 2 person(s), 1 quest mark(s)")),
+	    1);
+
+	// The pawn walks: the next frame's marks follow it.
+	Map.Game.Pawn->SetActorLocation(FVector(0.0, 0.0, Map.Game.Pawn->GetActorLocation().Z));
+	Map.Game.Frame();
+	EXPECT_TRUE(Panel->GetMarks().Last().Uv.Equals(FVector2D(0.5, 0.5), 0.0001));
+	// The arrival's turn-in person is gathered and ringed; the tracker, off
+	// the picture, is still known by name.
+	Panel->SelectQuest(FName(TEXT("q_dezazar_arrival")));
+	EXPECT_TRUE(Panel->GetMarks()[0].bHighlight);
+	EXPECT_EQ(Shown(Panel, TEXT("DetailWhere")), "Handed in to Halla Tideward, marked on the map.");
+	Panel->SelectQuest(FName(TEXT("q_dezazar_wolves")));
+	EXPECT_FALSE(Panel->GetMarks()[0].bHighlight);
+	EXPECT_EQ(Shown(Panel, TEXT("DetailWhere")), "Handed in to Vessa, marked on the map.");
+	Panel->CloseMap();
 }
 
 TEST(VandrelMapPanel, TheJournalListsDetailsAndTracksFiveQuests)
