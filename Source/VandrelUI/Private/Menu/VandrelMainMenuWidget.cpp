@@ -29,6 +29,7 @@
 #include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelCraftingWidget.h"
+#include "VandrelHudWidget.h"
 #include "VandrelLocalPlayer.h"
 #include "VandrelLootWidget.h"
 #include "VandrelMenuRules.h"
@@ -38,7 +39,6 @@
 #include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
-#include "VandrelHudWidget.h"
 
 #include <cmath>
 
