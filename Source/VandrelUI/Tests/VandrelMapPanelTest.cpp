@@ -711,6 +711,17 @@ TEST(VandrelMapPanel, TheJournalListsDetailsAndTracksFiveQuests)
 	EXPECT_TRUE(IsCollapsed(Again, TEXT("DetailScroll")));
 	EXPECT_EQ(RowNames(Again), (std::vector<std::string>{"What the Tide Left"}));
 
+	// Without a display the unlit tab switches at once, the lit one not at all.
+	Again->HandleJournalTabClicked();
+	EXPECT_EQ(Again->GetTab(), EVandrelMapTab::Journal);
+	Again->HandleMapTabClicked();
+	EXPECT_EQ(Again->GetTab(), EVandrelMapTab::WorldMap);
+	EXPECT_EQ(Child<USizeBox>(Again, TEXT("MapListHolder"))->GetContent(),
+	          Again->WidgetTree->FindWidget(FName(TEXT("QuestListBlock"))));
+	EXPECT_EQ(Child<USizeBox>(Again, TEXT("MapDetailHolder"))->GetContent(),
+	          Again->WidgetTree->FindWidget(FName(TEXT("DetailColumn"))));
+	EXPECT_TRUE(IsCollapsed(Again, TEXT("JournalBody")));
+
 	// Empty lists say their sentences.
 	Map.State->SetJournal(FVandrelJournalSnapshot());
 	EXPECT_EQ(Shown(Again, TEXT("QuestEmptyText")), "No quests held. Walk up to somebody.");
