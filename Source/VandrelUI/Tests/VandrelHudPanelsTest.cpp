@@ -36,8 +36,8 @@ using EPanel = EVandrelPanel;
 using EOutcome = EVandrelPanelToggleOutcome;
 
 // The panels whose windows this build makes.
-const EPanel Openable[] = {EPanel::Bag,      EPanel::Crafting, EPanel::Pause,
-                           EPanel::Settings, EPanel::Bug,      EPanel::WhatsNew};
+const EPanel Openable[] = {EPanel::Bag, EPanel::Crafting, EPanel::Pause,   EPanel::Settings,
+                           EPanel::Bug, EPanel::WhatsNew, EPanel::Journal, EPanel::Map};
 
 bool IsOpenable(EPanel Panel)
 {
@@ -182,8 +182,8 @@ TEST(VandrelHudPanels, TheToggleDecidesActsAndLogsOverEveryOpenRequestedAndEscap
 					}
 					else
 					{
-						// The loot window, the counter and the map are not hosted
-						// here yet: the request says so and leaves nothing open.
+						// The loot window and the counter are not hosted here
+						// yet: the request says so and leaves nothing open.
 						EXPECT_EQ(Hud->GetOpenPanel(), EPanel::None) << Case;
 						const std::vector<std::string> Said = RedSaid(Game, Hud);
 						ASSERT_EQ(Said.size(), RedBefore + 1) << Case;

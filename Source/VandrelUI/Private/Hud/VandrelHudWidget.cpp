@@ -381,6 +381,10 @@ void UVandrelHudWidget::NativeConstruct()
 		RedrawChatLog();
 	}
 	// A preview's staging comes with the capture preview.
+	if (bPreview)
+	{
+		OpenPreviewPanel();
+	}
 }
 
 void UVandrelHudWidget::WarnTimedKeysReadZero() const

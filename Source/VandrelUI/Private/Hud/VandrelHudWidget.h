@@ -327,6 +327,8 @@ public:
 	bool IsPanelAvailable(EVandrelPanel Panel) const;
 	// Opens one panel and records it (crafting is its presenter's to track).
 	bool OpenPanel(EVandrelPanel Panel);
+	// A preview's -VandrelHudPanel=: Map or Journal toggles that panel.
+	void OpenPreviewPanel();
 	// The counter of VendorId; a None id opens nothing.
 	EVandrelPanelToggleOutcome OpenVendor(FName VendorId);
 	// The loot window for a zone's accepted open.

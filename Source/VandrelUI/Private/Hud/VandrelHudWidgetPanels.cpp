@@ -6,6 +6,8 @@
 #include "Components/Button.h"
 #include "Engine/GameInstance.h"
 #include "Input/Events.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 #include "VandrelBagWidget.h"
 #include "VandrelBugReportWidget.h"
 #include "VandrelCharacterWidget.h"
@@ -14,6 +16,7 @@
 #include "VandrelHudWidget.h"
 #include "VandrelLootWidget.h"
 #include "VandrelMapTabs.h"
+#include "VandrelMapWidget.h"
 #include "VandrelPane.h"
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
@@ -34,15 +37,6 @@ UVandrelCraftingPresenter* PresenterOf(const UUserWidget& Hud)
 	return UGameInstance::GetSubsystem<UVandrelCraftingPresenter>(Hud.GetGameInstance());
 }
 
-// The window this display hosts but does not make yet: the map with its
-// journal tab joins here with its own open operation; until then it opens
-// nothing, so the request ends in the could-not-be-opened line.
-UUserWidget* OpenHostedWindow(const UUserWidget& Hud, EVandrelPanel Panel)
-{
-	UE_LOG(LogVandrelUI, Warning, TEXT("%s: the %s window is not in this build yet; nothing opens"),
-	       *Hud.GetName(), *VandrelPanels::PanelName(Panel));
-	return nullptr;
-}
 } // namespace
 
 void UVandrelHudWidget::ConstructToolbar()
@@ -171,11 +165,14 @@ EVandrelPanelToggleOutcome UVandrelHudWidget::TogglePanel(EVandrelPanel Panel, b
 	// them keeps the window.
 	if (VandrelPanels::IsMapJournalPair(GetOpenPanel(), Panel))
 	{
-		// The map window's tab switch joins here with the map window; until
-		// it is hosted no map is ever recorded open.
 		UE_LOG(LogVandrelUI, Log,
 		       TEXT("%s: %s asked for with the log frame open -> the tab switched in place"), *GetName(),
 		       *VandrelPanels::PanelName(Panel));
+		if (UVandrelMapWidget* Map = Cast<UVandrelMapWidget>(GetOpenPanelWidget()))
+		{
+			Map->ShowTab(Panel == EVandrelPanel::Journal ? EVandrelMapTab::Journal
+			                                             : EVandrelMapTab::WorldMap);
+		}
 		OpenPanelKind = Panel;
 		return EVandrelPanelToggleOutcome::OpenRequested;
 	}
@@ -320,7 +317,9 @@ bool UVandrelHudWidget::OpenPanel(EVandrelPanel Panel)
 	}
 	case EVandrelPanel::Journal:
 	case EVandrelPanel::Map:
-		Opened = OpenHostedWindow(*this, Panel);
+		Opened = UVandrelMapWidget::OpenMap(Controller, bPreview, this,
+		                                    Panel == EVandrelPanel::Journal ? EVandrelMapTab::Journal
+		                                                                    : EVandrelMapTab::WorldMap);
 		break;
 	default:
 		// Weave, Character and Guild have no window here.
@@ -392,9 +391,16 @@ bool UVandrelHudWidget::CloseOpenPanel(EVandrelPanel Panel)
 			bClosed = true;
 		}
 		break;
+	case EVandrelPanel::Journal:
+	case EVandrelPanel::Map:
+		if (UVandrelMapWidget* Map = Cast<UVandrelMapWidget>(Widget))
+		{
+			Map->CloseMap();
+			bClosed = true;
+		}
+		break;
 	default:
-		// The map closes here once it is hosted; None, Weave, Character and
-		// Guild have nothing to close.
+		// None, Weave, Character and Guild have nothing to close.
 		break;
 	}
 	if (bClosed)
@@ -403,6 +409,29 @@ bool UVandrelHudWidget::CloseOpenPanel(EVandrelPanel Panel)
 		OpenPanelKind = EVandrelPanel::None;
 	}
 	return bClosed;
+}
+
+void UVandrelHudWidget::OpenPreviewPanel()
+{
+	FString Value;
+	if (!FParse::Value(FCommandLine::Get(), TEXT("-VandrelHudPanel="), Value) || Value.IsEmpty())
+	{
+		return;
+	}
+	if (Value.Equals(TEXT("Map"), ESearchCase::IgnoreCase))
+	{
+		TogglePanel(EVandrelPanel::Map, false);
+	}
+	else if (Value.Equals(TEXT("Journal"), ESearchCase::IgnoreCase))
+	{
+		TogglePanel(EVandrelPanel::Journal, false);
+	}
+	else
+	{
+		UE_LOG(LogVandrelUI, Warning,
+		       TEXT("%s: -VandrelHudPanel=%s names no panel the preview opens. Try Map or Journal."),
+		       *GetName(), *Value);
+	}
 }
 
 EVandrelPanelToggleOutcome UVandrelHudWidget::OpenVendor(FName VendorId)

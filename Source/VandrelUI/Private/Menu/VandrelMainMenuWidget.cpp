@@ -29,6 +29,7 @@
 #include "VandrelCharacterSelectWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelCraftingWidget.h"
+#include "VandrelHudWidget.h"
 #include "VandrelLocalPlayer.h"
 #include "VandrelLootWidget.h"
 #include "VandrelMenuRules.h"
@@ -789,6 +790,10 @@ bool UVandrelMainMenuWidget::ShowPreview(EVandrelMenuScreen Screen)
 	case EVandrelMenuScreen::Vendor:
 		Preview = UVandrelVendorWidget::OpenVendor(Owner, FName(TEXT("vend_dezazar_harbour")), true,
 		                                           static_cast<EVandrelVendorPreviewState>(State));
+		break;
+	case EVandrelMenuScreen::Hud:
+		// A staged display: its panel switch opens the map or the journal on it.
+		Preview = UVandrelHudWidget::OpenHud(Owner, HudWidgetClass.Get(), true);
 		break;
 	default:
 		break;

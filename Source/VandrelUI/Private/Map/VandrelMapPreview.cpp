@@ -1,0 +1,112 @@
+#include "VandrelMapPreview.h"
+
+#include "VandrelTalkPreview.h"
+
+namespace
+{
+FVandrelJournalStep Step(int32 No, const TCHAR* Kind, const TCHAR* Text, const TCHAR* Target, int32 Current,
+                         int32 Required, bool bSatisfied)
+{
+	FVandrelJournalStep Made;
+	Made.StepNo = No;
+	Made.Kind = FName(Kind);
+	Made.Text = Text;
+	Made.TargetRef = FName(Target);
+	Made.Current = Current;
+	Made.RequiredCount = Required;
+	Made.bSatisfied = bSatisfied;
+	return Made;
+}
+} // namespace
+
+namespace VandrelMapPreview
+{
+FVandrelJournalSnapshot StubJournal()
+{
+	FVandrelJournalSnapshot Journal = VandrelTalkPreview::JournalReady();
+	FVandrelJournalQuest Deer;
+	Deer.CharacterQuestId = TEXT("preview-0000-4000-8000-000000000002");
+	Deer.QuestId = FName(TEXT("q_dezazar_wolves"));
+	Deer.Name = TEXT("Too Many Deer");
+	Deer.State = FName(TEXT("active"));
+	Deer.MinLevel = 8;
+	Deer.Steps = {
+	    Step(1, TEXT("explore"), TEXT("Walk the northern grazing line."), TEXT("dezazar"), 1, 1, true),
+	    Step(2, TEXT("kill"), TEXT("Thin the herd where it has stripped the reed."), TEXT("sumphjort"), 1, 6,
+	         false),
+	    Step(3, TEXT("talk"), TEXT("Report what the ground told you."), TEXT("npc_tracker"), 0, 1, false)};
+	Journal.Quests.Add(Deer);
+	Journal.Version = 2;
+	return Journal;
+}
+
+bool PersonPoint(FName Marker, FVector2D& OutPoint)
+{
+	static const struct
+	{
+		const TCHAR* Marker;
+		double X;
+		double Y;
+	} Points[] = {{TEXT("dezazar_harbour"), 6100.0, 2560.0},
+	              {TEXT("dezazar_herbalist"), 5500.0, 3250.0},
+	              {TEXT("dezazar_smith"), 7150.0, 3050.0},
+	              {TEXT("dezazar_north_line"), 6350.0, 3700.0},
+	              {TEXT("dezazar_ferry"), -2500.0, 0.0}};
+	for (const auto& Point : Points)
+	{
+		if (Marker == FName(Point.Marker))
+		{
+			OutPoint = FVector2D(Point.X, Point.Y);
+			return true;
+		}
+	}
+	return false;
+}
+
+FVandrelZoneFacts StubFacts()
+{
+	FVandrelZoneFacts Facts;
+	Facts.NorthYaw = 90.0f;
+	Facts.ExtentUu = 24000.0f;
+	Facts.CentreUu = FVector2D(0.0, 0.0);
+	return Facts;
+}
+
+void StageQuestLog(const FString& Mode, FVandrelJournalSnapshot& Journal)
+{
+	if (Mode.Equals(TEXT("completed"), ESearchCase::IgnoreCase))
+	{
+		for (FVandrelJournalQuest& Quest : Journal.Quests)
+		{
+			if (Quest.QuestId != FName(TEXT("q_dezazar_arrival")))
+			{
+				continue;
+			}
+			Quest.State = FName(TEXT("completed"));
+			for (FVandrelJournalStep& One : Quest.Steps)
+			{
+				One.Current = One.RequiredCount;
+				One.bSatisfied = true;
+			}
+		}
+	}
+	else if (Mode.Equals(TEXT("long"), ESearchCase::IgnoreCase))
+	{
+		for (int32 Number = 1; Number <= 14; ++Number)
+		{
+			FVandrelJournalQuest Quest;
+			Quest.QuestId = FName(*FString::Printf(TEXT("q_preview_%d"), Number));
+			Quest.Name = FString::Printf(TEXT("Preview quest %d"), Number);
+			Quest.State = FName(TEXT("active"));
+			Quest.MinLevel = Number;
+			Quest.Steps.Add(Step(1, TEXT("explore"), TEXT("A stubbed step."), TEXT(""), 0, 1, false));
+			Journal.Quests.Add(Quest);
+		}
+	}
+	else
+	{
+		return;
+	}
+	++Journal.Version;
+}
+} // namespace VandrelMapPreview

@@ -1,0 +1,33 @@
+#pragma once
+
+// What a staged map panel stands on instead of a zone: the two-quest journal,
+// the people's fixed points by their marker, the facts of the staged picture
+// and the quest-log stubs of -VandrelQuestLogPreview=. Pure; game thread only.
+
+#include "Containers/UnrealString.h"
+#include "CoreTypes.h"
+#include "Math/Vector2D.h"
+#include "UObject/NameTypes.h"
+#include "VandrelJournalSnapshot.h"
+#include "VandrelZoneFacts.h"
+
+namespace VandrelMapPreview
+{
+// The arrival quest ready to hand in (its deliver step to the harbourmaster
+// next), then "Too Many Deer" at level 8 in progress; version 2.
+FVandrelJournalSnapshot StubJournal();
+
+// The stub point of a person's marker (the bundle's Marker): the
+// harbourmaster's dezazar_harbour (6100, 2560), dezazar_herbalist
+// (5500, 3250), dezazar_smith (7150, 3050), the tracker's dezazar_north_line
+// (6350, 3700) and dezazar_ferry (-2500, 0); false for any other marker.
+bool PersonPoint(FName Marker, FVector2D& OutPoint);
+
+// North at yaw 90, 24000 world units across, centred on (0, 0), no picture.
+FVandrelZoneFacts StubFacts();
+
+// "completed" completes the arrival quest with every step done; "long"
+// appends fourteen one-step quests; either raises the version by one. Any
+// other mode changes nothing. Compared ignoring case.
+void StageQuestLog(const FString& Mode, FVandrelJournalSnapshot& Journal);
+} // namespace VandrelMapPreview
