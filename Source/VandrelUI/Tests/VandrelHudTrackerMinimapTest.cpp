@@ -172,6 +172,9 @@ TEST(VandrelHudTracker, RowsFollowTheJournalAndClicksSelectOrUntrackForThisChara
 	EXPECT_EQ(Game.CountUILines("Log: " + Str(Hud->GetName()) + ": the tracker opened q_tide on the map"), 1);
 	EXPECT_EQ(
 	    Game.CountUILines("Log: " + Str(Hud->GetName()) + ": map asked for with none open -> outcome 3"), 1);
+	// The map opened over the display; the rest looks at the tracker itself.
+	EXPECT_EQ(Hud->GetOpenPanel(), EVandrelPanel::Map);
+	EXPECT_TRUE(Hud->CloseOpenPanel(EVandrelPanel::Map));
 	EXPECT_FALSE(Shown(Tide.Step));
 	EXPECT_FALSE(Shown(Tide.Mark));
 	ASSERT_TRUE(Shown(Tide.Steps));
