@@ -239,6 +239,17 @@ TEST(VandrelTalkPreviewCapture, TheTurnInPictureShowsItsButtonsAndTheTileInItsRa
 	ASSERT_NE(Name, nullptr);
 	EXPECT_EQ(Name->GetText().ToString(), Item.DisplayName.ToString());
 	EXPECT_TRUE(Name->GetColorAndOpacity().GetSpecifiedColor().Equals(Rarity.Colour, 1e-3f));
+	const FSlateRect Box = RectOf(Tile);
+	const FColor Want = Rarity.Colour.ToFColor(true);
+	int32 Framed = 0;
+	for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
+	{
+		for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
+		{
+			Framed += Near(Picture.At(X, Y), Want, 12) ? 1 : 0;
+		}
+	}
+	EXPECT_GT(Framed, 100) << "the tile's frame and name are drawn in the rarity's colour";
 }
 
 TEST(VandrelTalkPreviewCapture, TheWaresRowOpensTheCounterBesideTheFrameAndGoodbyeClosesBoth)
