@@ -329,12 +329,12 @@ TEST(VandrelPanelKeys, EachControllerInAZoneClientGetsItsOwnHudAndTheAnswers)
 	Talk.Name = TEXT("Ferrywoman Ilse");
 	Talk.Line = TEXT("Mind the reeds.");
 	// Only the newest controller's answers reach the display's talk card,
-	// which (with no conversation frame in this build) puts the line in red.
-	const FString Said = SecondHud->GetName() + TEXT(": errors frame (red): Mind the reeds.");
+	// which opens the conversation frame for its own player.
 	First->OnTalkAnswered.Broadcast(Talk);
-	EXPECT_EQ(Log.Count(Said), 0);
+	EXPECT_EQ(SecondHud->GetOpenTalk(), nullptr);
 	Second->OnTalkAnswered.Broadcast(Talk);
-	EXPECT_EQ(Log.Count(Said), 1) << Log.Dump();
+	ASSERT_NE(SecondHud->GetOpenTalk(), nullptr) << Log.Dump();
+	EXPECT_EQ(SecondHud->GetOpenTalk()->GetOwningPlayer(), Second);
 	EXPECT_EQ(Log.Warnings(TEXT("panel keys: Ferrywoman Ilse answered a press with no HUD up, so there is no "
 	                            "frame to say it on: Mind the reeds.")),
 	          0);

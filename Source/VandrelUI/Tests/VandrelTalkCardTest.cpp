@@ -1,5 +1,6 @@
 // The talk card: what a conversation opens on, the talk refusals' words, and a
-// person's answers handed by the panel-key listener to the shipped HUD.
+// person's answers handed by the panel-key listener to the shipped HUD, which
+// opens the conversation frame for them.
 
 #include "VandrelHudTestGame.h"
 
@@ -12,6 +13,7 @@
 #include "VandrelTalkAnswer.h"
 #include "VandrelTalkFrameRows.h"
 #include "VandrelTalkLines.h"
+#include "VandrelTalkWidget.h"
 #include "VandrelVendorWidget.h"
 
 #include <gtest/gtest.h>
@@ -196,11 +198,21 @@ TEST(VandrelTalkCard, AnswersReachTheErrorsFrameTheBandOrTheCounter)
 	EXPECT_EQ(Hud->GetOpenVendor(), Counter);
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "vendor asked for with none open -> outcome 3")), 1);
 
-	// One quest and a counter open the list, which needs the conversation
-	// frame: without it the person's line is read in red.
+	// One quest and a counter open the conversation frame on its list, which
+	// is handed the answer; no counter opens and nothing is read in red.
 	FVandrelTalkAnswer Both = Merchant;
 	Both.Entries.Add(Quest(TEXT("q_dezazar_arrival")));
 	Listener->HandleTalkAnswered(Both);
-	EXPECT_EQ(Red("The tide brings what it brings."), 1);
+	const UVandrelTalkWidget* Frame = Cast<UVandrelTalkWidget>(Hud->GetOpenTalk());
+	ASSERT_NE(Frame, nullptr);
+	EXPECT_EQ(Frame->GetView(), 1);
+	EXPECT_EQ(Frame->GetRows().Num(), 3);
+	EXPECT_EQ(Frame->GetShownAnswer().NpcId, Both.NpcId);
+	EXPECT_EQ(Red("The tide brings what it brings."), 0);
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "vendor asked for with none open -> outcome 3")), 1);
+
+	// A refusal while it is up goes to its refusal line as well as the errors frame.
+	Listener->HandleTalkAnswered(Far);
+	EXPECT_EQ(Red("You are too far away to talk to them."), 2);
+	EXPECT_EQ(Frame->GetRows().Num(), 3);
 }

@@ -21,6 +21,7 @@
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelSettingsWidget.h"
+#include "VandrelTalkWidget.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
 #include "VandrelWhatsNewWidget.h"
@@ -152,10 +153,9 @@ EVandrelPanelToggleOutcome UVandrelHudWidget::TogglePanel(EVandrelPanel Panel, b
 	// Escape closes the conversation frame before anything else.
 	if (bFromEscape)
 	{
-		if (UUserWidget* Frame = GetOpenTalk())
+		if (UVandrelTalkWidget* Frame = Cast<UVandrelTalkWidget>(GetOpenTalk()))
 		{
-			// The talk window's own close joins here with the talk window.
-			Frame->RemoveFromParent();
+			Frame->CloseConversation();
 			TalkFrame.Reset();
 			UE_LOG(LogVandrelUI, Log, TEXT("%s: Escape closed the conversation frame"), *GetName());
 			return EVandrelPanelToggleOutcome::CloseOpen;

@@ -1,14 +1,17 @@
 // The HUD's talk card: what the player sees of a person's answer. A refusal
-// is a red line; an acted answer with no conversation frame up is a band
-// line; a person who only trades opens the counter at once; anything else
-// goes to the conversation frame, which the talk window brings.
+// is a red line (and the open frame's refusal line); an acted answer with no
+// conversation frame up is a band line; a person who only trades opens the
+// counter at once; anything else opens the conversation frame, which is
+// handed every answer while it is up.
 
 #include "VandrelHudWidget.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelTalkAnswer.h"
 #include "VandrelTalkFarewell.h"
 #include "VandrelTalkFrameRows.h"
+#include "VandrelTalkWidget.h"
 #include "VandrelUILog.h"
+#include "VandrelVendorWidget.h"
 
 namespace
 {
@@ -21,12 +24,14 @@ FText AcceptedLine(const FVandrelTalkAnswer& Answer)
 
 void UVandrelHudWidget::ShowTalkAnswer(const FVandrelTalkAnswer& Answer)
 {
-	UUserWidget* Frame = GetOpenTalk();
+	UVandrelTalkWidget* Frame = Cast<UVandrelTalkWidget>(GetOpenTalk());
 	if (!Answer.Reason.IsNone())
 	{
-		// An open frame also shows the refusal on its page once the talk
-		// window hands it the answer here.
 		AddErrorLine(false, VandrelRefusalWords::Talk(Answer.Reason, Answer.Detail).Text);
+		if (Frame != nullptr)
+		{
+			Frame->ShowAnswer(Answer);
+		}
 		return;
 	}
 	if (Frame == nullptr)
@@ -45,28 +50,30 @@ void UVandrelHudWidget::ShowTalkAnswer(const FVandrelTalkAnswer& Answer)
 			       *Answer.Name, *Answer.VendorId.ToString());
 			// The counter already showing that vendor is not opened twice; it
 			// answers here once it is hosted.
-			if (GetOpenVendor() != nullptr)
+			if (const UVandrelVendorWidget* Open = GetOpenVendor();
+			    Open != nullptr && Open->GetVendorId() == Answer.VendorId)
 			{
 				return;
 			}
 			OpenVendor(Answer.VendorId);
 			return;
 		}
-		// The talk window's OpenTalk makes the frame here; until it does, the
-		// person's line is all the player reads.
-		UE_LOG(LogVandrelUI, Warning,
-		       TEXT("%s: %s answered and this build has no conversation frame; the line goes to the errors "
-		            "frame"),
-		       *GetName(), *Answer.Name);
-		AddErrorLine(false, FText::FromString(Answer.Line));
-		return;
+		FVandrelTalkPreviewFlags Flags;
+		Flags.bPreview = IsPreview();
+		Frame = UVandrelTalkWidget::OpenTalk(GetOwningPlayer(), this, Flags);
+		if (Frame == nullptr)
+		{
+			AddErrorLine(false, FText::FromString(Answer.Line));
+			return;
+		}
+		TalkFrame = Frame;
 	}
-	// The frame is handed the answer here by the talk window's ShowAnswer.
+	Frame->ShowAnswer(Answer);
 	if (Answer.bActed && Answer.Offer == EVandrelTalkOffer::None && VandrelTalk::IsPlainProgressLine(Answer))
 	{
 		// The zone's answer to an accept: said on the band, and the frame closes.
 		Announce(false, AcceptedLine(Answer));
-		Frame->RemoveFromParent();
+		Frame->CloseConversation();
 		TalkFrame.Reset();
 	}
 }

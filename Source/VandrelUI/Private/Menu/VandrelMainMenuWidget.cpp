@@ -37,6 +37,7 @@
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayWidget.h"
 #include "VandrelPlayerController.h"
+#include "VandrelTalkWidget.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
 
@@ -314,6 +315,26 @@ int32 ReadPreviewState(const FPreviewStates& States)
 	}
 	UE_LOG(LogVandrelUI, Error, States.Unknown, *Value);
 	return States.Default;
+}
+
+// The conversation frame's staging for the journal screen's state: talk,
+// progress, turnin, completed, or the choice before a pick ("choice") or after
+// option N ("choice<N>"); none (-1) is the empty preview.
+FVandrelTalkPreviewFlags JournalPreviewFlags(int32 State)
+{
+	FVandrelTalkPreviewFlags Flags;
+	Flags.bPreview = true;
+	Flags.bTalk = State == 0;
+	Flags.bProgress = State == 1;
+	Flags.bTurnIn = State == 2;
+	Flags.bCompleted = State == 3;
+	if (State == 4)
+	{
+		FString Value;
+		FParse::Value(FCommandLine::Get(), TEXT("-VandrelJournalPreview="), Value);
+		Flags.Option = Value.Len() > 6 ? FCString::Atoi(*Value.Mid(6)) : 0;
+	}
+	return Flags;
 }
 
 FString Lowered(const FString& Id)
@@ -786,6 +807,9 @@ bool UVandrelMainMenuWidget::ShowPreview(EVandrelMenuScreen Screen)
 	case EVandrelMenuScreen::Loot:
 		Preview = UVandrelLootWidget::OpenLoot(Owner, FVandrelLootAnswer(), true,
 		                                       static_cast<EVandrelLootPreviewState>(State));
+		break;
+	case EVandrelMenuScreen::Journal:
+		Preview = UVandrelTalkWidget::OpenTalk(Owner, nullptr, JournalPreviewFlags(State));
 		break;
 	case EVandrelMenuScreen::Vendor:
 		Preview = UVandrelVendorWidget::OpenVendor(Owner, FName(TEXT("vend_dezazar_harbour")), true,
