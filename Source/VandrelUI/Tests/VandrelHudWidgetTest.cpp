@@ -79,12 +79,6 @@ FVandrelChatLine ZoneLine(const TCHAR* Sender, const TCHAR* Text)
 	return Line;
 }
 
-// Until the cooldown swipe's material is made, the shipped tiles warn of it.
-const std::string SwipeWarning =
-    "12 of 12 tiles carry no swipe material, so their cooldowns are not drawn; the "
-    "asset is behind make_widget_blueprints (HudSlot<N>Swipe's brush should be "
-    "M_VN_CooldownSwipe)";
-
 FVandrelAttackResult Refused(const TCHAR* Reason)
 {
 	FVandrelAttackResult Result;
@@ -167,15 +161,14 @@ TEST(VandrelHudOpen, TheShippedConfigurationGivesEveryTimingAndNoWarning)
 	EXPECT_EQ(Hud->ErrorsFrameFadePower, 3.0f);
 	EXPECT_EQ(Hud->CastBarFlashSeconds, 0.25f);
 	EXPECT_EQ(Hud->ZoneTitleHoldSeconds, 4.0f);
-	// The shipped Blueprint's swipes carry no material until the cooldown swipe
-	// asset is made: that one warning, and no other.
-	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", SwipeWarning)), 1);
+	// Every tile of the shipped Blueprint carries the cooldown swipe's material.
+	for (int32 Slot = 0; Slot < 12; ++Slot)
+	{
+		EXPECT_NE(Hud->GetTile(Slot).SwipeMaterial, nullptr) << Slot;
+	}
 	for (const std::string& Line : Game.UILines())
 	{
-		if (Line != HudLine(Hud, "Warning", SwipeWarning))
-		{
-			EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
-		}
+		EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
 	}
 }
 
@@ -221,8 +214,7 @@ TEST(VandrelHudOpen, ChatLinesShownAndTheBarRowAreCheckedAtConstruction)
 		int32 Warnings = 0;
 		for (const std::string& Line : Game.UILines())
 		{
-			Warnings +=
-			    Line.rfind("Warning: ", 0) == 0 && Line != HudLine(Hud, "Warning", SwipeWarning) ? 1 : 0;
+			Warnings += Line.rfind("Warning: ", 0) == 0 ? 1 : 0;
 		}
 		EXPECT_EQ(Warnings, (Case.LinesWarning ? 1 : 0) + (Case.SlotsWarning ? 1 : 0)) << Case.Lines;
 		if (Case.LinesWarning != nullptr)
