@@ -270,10 +270,12 @@ TEST(VandrelHudZone, AClickThroughTheViewportCastsOnceAtTheSelectionAndTheZonesA
 	App.ProcessMouseMoveEvent(App.MakePointerEvent(Tile1));
 	Zone.Net->Frames.StepFrames(1);
 	EXPECT_EQ(Hud->HudSlot1Hover->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	EXPECT_NEAR(Hud->HudSlot1Hover->GetColorAndOpacity().A * 255.0f, 46.0f, 0.01f);
+	EXPECT_EQ(Hud->HudSlot1Hover->GetColorAndOpacity().ToFColorSRGB(), FColor(0xE8, 0xE6, 0xE1, 46))
+	    << "bone";
 	App.ProcessMouseButtonDownEvent(App.MakePointerEvent(Tile1, EKeys::LeftMouseButton));
 	Zone.Net->Frames.StepFrames(1);
-	EXPECT_NEAR(Hud->HudSlot1Hover->GetColorAndOpacity().A * 255.0f, 110.0f, 0.01f);
+	EXPECT_EQ(Hud->HudSlot1Hover->GetColorAndOpacity().ToFColorSRGB(), FColor(0x0A, 0x0E, 0x17, 110))
+	    << "night";
 	const FVector2D Away = Tile1 + FVector2D(0.0, -300.0);
 	App.SetCursorPos(Away);
 	App.ProcessMouseMoveEvent(App.MakePointerEvent(Away));
