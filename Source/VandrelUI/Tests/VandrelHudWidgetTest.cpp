@@ -24,6 +24,7 @@
 #include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelChatRecords.h"
+#include "VandrelContentClient.h"
 #include "VandrelCraftResult.h"
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherNode.h"
@@ -941,7 +942,7 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	    1);
 
 	// Pressing: a slot outside the bar warns, an empty one logs, a filled one
-	// reaches the controller's cast request (here answered by the missing host).
+	// reaches the controller's cast request (here refused by the test's zone).
 	Hud->PressSlot(12);
 	EXPECT_EQ(
 	    Game.CountUILines(HudLine(Hud, "Warning", "slot 12 pressed and the bar has 12; nothing to press")),
@@ -954,6 +955,8 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	ASSERT_NE(Hud->GetTile(0).Button, nullptr);
 	Hud->GetTile(0).Button->OnClicked.Broadcast();
 	EXPECT_EQ(LinesContaining(Game, "slot 0 (key 1) pressed"), 1);
+	EXPECT_EQ(Game.Mode->CastRequests, (std::vector<std::string>{"0 none"}))
+	    << "one request, nothing selected";
 	EXPECT_EQ(LinesContaining(Game, "cast refused"), 1);
 
 	// Slot 1 started with a 12 s cooldown and a 1.5 s global one.
@@ -989,6 +992,43 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	EXPECT_GE(Hud->GetTile(1).FlashStartedAt, 0.0);
 	EXPECT_LT(Game.World->GetTimeSeconds() - Hud->GetTile(1).FlashStartedAt, 0.2);
 	EXPECT_LT(Hud->GetTile(0).FlashStartedAt, 0.0); // the global cooldown's end never flashes
+}
+
+TEST(VandrelHudBarRow, ContentArrivingLaterBringsTheIconsOnTheNextTickAndARowWithoutOneDrawsItsInitials)
+{
+	FVandrelHudTestGame Game(Timed); // no bundle yet
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	FVandrelBar Bar;
+	Bar.BarSlots = 12;
+	Bar.Version = 1;
+	Bar.Slots = {BarSlot(0, TEXT("vaktare_calm"), TEXT("Calming Word")),
+	             BarSlot(1, TEXT("vaktare_stand"), TEXT("Stand Fast"))};
+	Game.Controller->GetPlayerState<AVandrelPlayerState>()->SetBar(Bar);
+	EXPECT_EQ(TextOf(Hud->HudSlot0Initial), "CW");
+	EXPECT_EQ(TextOf(Hud->HudSlot1Initial), "SF");
+	EXPECT_EQ(LinesContaining(Game, "is on the bar and not in content version"), 0)
+	    << "no bundle to miss it from";
+
+	// The bundle arrives: one row names a picture the game has, the other none.
+	std::string Bundle = HudBundle({});
+	const auto Replace = [&Bundle](const std::string& From, const std::string& To)
+	{
+		const size_t At = Bundle.find(From);
+		ASSERT_NE(At, std::string::npos) << From;
+		Bundle.replace(At, From.size(), To);
+	};
+	Replace("\"/Game/UI/Icons/Abilities/vaktare_calm\"", "\"/Game/UI/Art/T_Calling_vaktare\"");
+	Replace("\"/Game/UI/Icons/Abilities/vaktare_stand\"", "\"\"");
+	VandrelContent::ParseBundle(*Game.Content, FString(std::string_view(Bundle)));
+	Game.Frame();
+	EXPECT_TRUE(Shown(Hud->HudSlot0Icon));
+	EXPECT_EQ(TextOf(Hud->HudSlot0Initial), "");
+	EXPECT_FALSE(Shown(Hud->HudSlot1Icon));
+	EXPECT_EQ(TextOf(Hud->HudSlot1Initial), "SF");
+	EXPECT_EQ(LinesContaining(Game, "names the icon"), 0)
+	    << "a row without an icon draws its initials silently";
+	EXPECT_EQ(LinesContaining(Game, "drawn against content version 89: 1 icon(s), 1 initial(s)"), 1);
 }
 
 TEST(VandrelHudBottom, TheResourceBarReadsThePawnsPoolAndTintsTilesThatCannotPay)
