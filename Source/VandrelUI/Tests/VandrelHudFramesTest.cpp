@@ -21,6 +21,7 @@
 #include "VandrelCreature.h"
 #include "VandrelExperience.h"
 #include "VandrelGameState.h"
+#include "VandrelHudTarget.h"
 #include "VandrelHudWidget.h"
 #include "VandrelKeyBindingRow.h"
 #include "VandrelNpc.h"
@@ -446,4 +447,46 @@ TEST(VandrelHudTarget, TheFrameMirrorsTheSelectionAndTheKeysTurnRedBeyondEachSlo
 	Game.Controller->SelectPawn(Stranger, EVandrelSelectSource::Click);
 	Game.Frame();
 	EXPECT_EQ(Hud->GetTintMask(), 0);
+}
+
+TEST(VandrelHudTarget, FriendsArePlayersOfOnePeopleOrOfPeoplesOnOneSide)
+{
+	FVandrelHudTestGame Game(Timed);
+	Game.Content->ParseCreationCatalogue(
+	    TEXT(R"({"version":1,"peoples":[{"id":"savfolk","name":"Reedfolk","faction_id":"rivarna"},)"
+	         R"({"id":"rotfolk","name":"Rootfolk","faction_id":"RIVARNA"},)"
+	         R"({"id":"askatna","name":"Ashborn","faction_id":"vavarna"},)"
+	         R"({"id":"vandrare","name":"Wanderers","faction_id":""},)"
+	         R"({"id":"askborna","name":"Ashkin","faction_id":""}],)"
+	         R"("callings":[{"id":"vaktare","name":"Warden","resource":"stamina"}]})"));
+	const auto Played = [&](const TCHAR* People)
+	{ return SpawnPlayer(Game, FVector(0.0, 0.0, 100.0), People); };
+	AVandrelCharacter* Unplayed = Game.World->SpawnActor<AVandrelCharacter>(
+	    FVector(0.0, 0.0, 100.0), FRotator::ZeroRotator, FActorSpawnParameters());
+	struct FCase
+	{
+		const char* What;
+		APawn* Own;
+		APawn* Other;
+		bool bWithContent;
+		bool bFriend;
+	};
+	const FCase Cases[] = {
+	    {"one people, no catalogue needed", Played(TEXT("askatna")), Played(TEXT("askatna")), false, true},
+	    {"one side, the faction's case aside", Played(TEXT("savfolk")), Played(TEXT("rotfolk")), true, true},
+	    {"one side without a catalogue", Played(TEXT("savfolk")), Played(TEXT("rotfolk")), false, false},
+	    {"the other side", Played(TEXT("savfolk")), Played(TEXT("askatna")), true, false},
+	    {"two peoples without a side", Played(TEXT("vandrare")), Played(TEXT("askborna")), true, false},
+	    {"a people the catalogue lacks", Played(TEXT("savfolk")), Played(TEXT("strandfolk")), true, false},
+	    {"no people of one's own", Played(TEXT("")), Played(TEXT("")), true, false},
+	    {"a pawn no player plays", Played(TEXT("savfolk")), Unplayed, true, false},
+	    {"nobody", Played(TEXT("savfolk")), nullptr, true, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(
+		    VandrelHudTarget::IsFriendOf(Case.Own, Case.Other, Case.bWithContent ? Game.Content : nullptr),
+		    Case.bFriend)
+		    << Case.What;
+	}
 }
