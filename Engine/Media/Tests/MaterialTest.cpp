@@ -62,6 +62,12 @@ TEST_F(FMaterialTest, ParametersReadThroughTheParentChain)
 	Dynamic->ClearParameterValues();
 	EXPECT_FLOAT_EQ(Dynamic->K2_GetScalarParameterValue(FName("Tone")), 0.25f);
 	EXPECT_EQ(Dynamic->K2_GetTextureParameterValue(FName("Mask")), nullptr);
+	// A base material's texture default is the one at its parameter's place.
+	Skin->TextureParameterDefaults = {Scar};
+	EXPECT_EQ(Dynamic->K2_GetTextureParameterValue(FName("Mask")), Scar);
+	UTexture* Own = nullptr;
+	EXPECT_FALSE(Dynamic->GetTextureParameterValue(FName("Mask"), Own, true))
+	    << "a default is no value of its own";
 }
 
 TEST_F(FMaterialTest, AChainWithoutABaseMaterialReadsNothing)

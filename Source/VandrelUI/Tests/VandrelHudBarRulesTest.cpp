@@ -11,6 +11,7 @@
 #include "VandrelHudCastBar.h"
 #include "VandrelHudFrames.h"
 #include "VandrelHudTarget.h"
+#include "VandrelJournalSnapshot.h"
 #include "VandrelPoolShortfall.h"
 #include "VandrelPools.h"
 #include "VandrelRegionBandText.h"
@@ -539,4 +540,75 @@ TEST(VandrelHudTarget, LevelWordsAndRangeJudgement)
 		          Case.bOut)
 		    << Case.What;
 	}
+}
+
+TEST(VandrelHudFrames, PreviewExperienceAndTheQuestLogsPreviewJournals)
+{
+	struct FCase
+	{
+		const char* What;
+		int32 Level;
+		double Share;
+		bool bCurve;
+		double Exponent;
+		int32 Cap;
+		int32 Version;
+		int64 Total;
+		const char* Caption;
+	};
+	const FCase Cases[] = {
+	    {"a quarter on a square curve", 8, 0.25, true, 2.0, 40, 1, 5275, "375 / 1,500 XP"},
+	    {"the bundle's curve", 8, 0.25, true, 1.62, 40, 1, 2480, "141 / 565 XP"},
+	    {"no curve", 8, 0.25, false, 2.0, 40, 0, 0, ""},
+	    {"no exponent", 8, 0.25, true, 0.0, 40, 0, 0, ""},
+	    {"no cap", 8, 0.25, true, 2.0, 0, 0, 0, ""},
+	    {"at the cap", 40, 0.25, true, 2.0, 40, 1, -1, "Level cap"},
+	    {"a share below nothing", 8, -1.0, true, 2.0, 40, 1, 4900, "0 / 1,500 XP"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FVandrelExperience Experience =
+		    VandrelHudFrames::PreviewExperience(Case.Level, Case.Share, Case.bCurve, Case.Exponent, Case.Cap);
+		EXPECT_EQ(Experience.Version, Case.Version) << Case.What;
+		if (Case.Total >= 0)
+		{
+			EXPECT_EQ(Experience.Total, Case.Total) << Case.What;
+		}
+		EXPECT_EQ(Str(VandrelHudFrames::ExperienceCaption(Experience)), Case.Caption) << Case.What;
+	}
+	EXPECT_FLOAT_EQ(
+	    VandrelHudFrames::ExperienceFraction(VandrelHudFrames::PreviewExperience(8, 0.25, true, 2.0, 40)),
+	    0.25f);
+
+	// The quest log's picture modes change the journal and its version; others nothing.
+	FVandrelJournalSnapshot Journal;
+	FVandrelJournalQuest& Arrival = Journal.Quests.AddDefaulted_GetRef();
+	Arrival.QuestId = FName(TEXT("q_dezazar_arrival"));
+	Arrival.State = FName(TEXT("active"));
+	FVandrelJournalStep& Step = Arrival.Steps.AddDefaulted_GetRef();
+	Step.RequiredCount = 5;
+	Step.Current = 2;
+	FVandrelJournalQuest& Other = Journal.Quests.AddDefaulted_GetRef();
+	Other.QuestId = FName(TEXT("q_other"));
+	Other.State = FName(TEXT("active"));
+	Journal.Version = 3;
+	VandrelHudFrames::StageQuestLogPreviewJournal(TEXT("tracker"), Journal);
+	EXPECT_EQ(Journal.Version, 3);
+	EXPECT_EQ(Journal.Quests[0].State, FName(TEXT("active")));
+	VandrelHudFrames::StageQuestLogPreviewJournal(TEXT("completed"), Journal);
+	EXPECT_EQ(Journal.Version, 4);
+	EXPECT_EQ(Journal.Quests[0].State, FName(TEXT("completed")));
+	EXPECT_EQ(Journal.Quests[0].Steps[0].Current, 5);
+	EXPECT_TRUE(Journal.Quests[0].Steps[0].bSatisfied);
+	EXPECT_EQ(Journal.Quests[1].State, FName(TEXT("active")));
+	VandrelHudFrames::StageQuestLogPreviewJournal(TEXT("long"), Journal);
+	EXPECT_EQ(Journal.Version, 5);
+	ASSERT_EQ(Journal.Quests.Num(), 16);
+	EXPECT_EQ(Journal.Quests[2].QuestId, FName(TEXT("q_preview_1")));
+	EXPECT_EQ(Str(Journal.Quests[15].Name), "Preview quest 14");
+	EXPECT_EQ(Journal.Quests[15].MinLevel, 14);
+	ASSERT_EQ(Journal.Quests[15].Steps.Num(), 1);
+	EXPECT_EQ(Str(Journal.Quests[15].Steps[0].Text), "A stubbed step.");
+	EXPECT_EQ(Journal.Quests[15].Steps[0].Kind, FName(TEXT("explore")));
+	EXPECT_FALSE(Journal.Quests[15].Steps[0].bSatisfied);
 }

@@ -12,6 +12,7 @@
 #include "VandrelChatRecords.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreature.h"
+#include "VandrelGameState.h"
 #include "VandrelGatherNode.h"
 #include "VandrelHudWidget.h"
 #include "VandrelPlayerController.h"
@@ -32,7 +33,8 @@ IMPLEMENT_VANDREL_CLASS(AVandrelHudTestMode, VandrelUITests)
 	    .Implements<IVandrelGatherHost>()
 	    .Implements<IVandrelEquipHost>()
 	    .Implements<IVandrelCraftHost>()
-	    .Implements<IVandrelLootHost>();
+	    .Implements<IVandrelLootHost>()
+	    .Implements<IVandrelCombatHost>();
 }
 
 AVandrelHudTestMode::AVandrelHudTestMode()
@@ -40,6 +42,23 @@ AVandrelHudTestMode::AVandrelHudTestMode()
 	PlayerControllerClass = AVandrelPlayerController::StaticClass();
 	PlayerStateClass = AVandrelPlayerState::StaticClass();
 	DefaultPawnClass = AVandrelCharacter::StaticClass();
+	GameStateClass = AVandrelGameState::StaticClass();
+	CastAnswer = FVandrelCastAnswer::Refusal(0, 0, NAME_None, FString(), FName(TEXT("no_combat_host")),
+	                                         TEXT("this test's zone answers no cast"), 0);
+}
+
+void AVandrelHudTestMode::RequestCast(APlayerController* Requester, int32 SlotNo,
+                                      const FVandrelTargetChoice& Target)
+{
+	const AActor* Picked = Target.Pawn;
+	CastRequests.push_back(std::to_string(SlotNo) + " " +
+	                       (Picked != nullptr ? Str(Picked->GetName()) : "none"));
+	if (AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(Requester))
+	{
+		FVandrelCastAnswer Answer = CastAnswer;
+		Answer.SlotNo = SlotNo;
+		Controller->ClientCastAnswered(Answer);
+	}
 }
 
 void AVandrelHudTestMode::RequestChat(APlayerController* Requester, const FVandrelChatRequest& Request)

@@ -14,7 +14,9 @@
 #include "GameFramework/GameModeBase.h"
 #include "Math/IntPoint.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "VandrelCastAnswer.h"
 #include "VandrelChatHost.h"
+#include "VandrelCombatHost.h"
 #include "VandrelCraftHost.h"
 #include "VandrelEquipHost.h"
 #include "VandrelGatherAnswer.h"
@@ -38,7 +40,8 @@ class AVandrelHudTestMode : public AGameModeBase,
                             public IVandrelGatherHost,
                             public IVandrelEquipHost,
                             public IVandrelCraftHost,
-                            public IVandrelLootHost
+                            public IVandrelLootHost,
+                            public IVandrelCombatHost
 {
 	DECLARE_VANDREL_CLASS(AVandrelHudTestMode, AGameModeBase)
 
@@ -66,6 +69,16 @@ public:
 	int32 CancelRequests = 0;
 	std::vector<std::string> LootRequests;
 	FVandrelGatherAnswer GatherAnswer;
+	// Casts recorded as "<slot> <selected pawn or none>" and answered with
+	// CastAnswer for that slot (a refusal until a test sets another); swings
+	// are not answered.
+	void RequestAttack(APlayerController* Requester, const FVandrelTargetChoice& Target) override {}
+	void NoteCreatureDamaged(AVandrelCreature* Creature, AController* Instigator, float Damage) override {}
+	void NoteCreatureKilled(AVandrelCreature* Creature, AController* Killer) override {}
+	void NoteCreatureDisengaged(AVandrelCreature* Creature) override {}
+	void RequestCast(APlayerController* Requester, int32 SlotNo, const FVandrelTargetChoice& Target) override;
+	std::vector<std::string> CastRequests;
+	FVandrelCastAnswer CastAnswer;
 };
 
 struct FVandrelHudTestGame

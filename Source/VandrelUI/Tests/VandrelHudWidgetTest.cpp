@@ -24,6 +24,7 @@
 #include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelChatRecords.h"
+#include "VandrelContentClient.h"
 #include "VandrelCraftResult.h"
 #include "VandrelGatherAnswer.h"
 #include "VandrelGatherNode.h"
@@ -79,11 +80,7 @@ FVandrelChatLine ZoneLine(const TCHAR* Sender, const TCHAR* Text)
 	return Line;
 }
 
-// Until the cooldown swipe's material is made, the shipped tiles warn of it.
-const std::string SwipeWarning =
-    "12 of 12 tiles carry no swipe material, so their cooldowns are not drawn; the "
-    "asset is behind make_widget_blueprints (HudSlot<N>Swipe's brush should be "
-    "M_VN_CooldownSwipe)";
+// Until the minimap's material is made, the shipped disc warns of it.
 const std::string MinimapWarning =
     "the minimap's disc carries no material, so the map is not drawn; the asset is behind "
     "make_widget_blueprints (HudMinimapDisc's brush should be M_VN_Minimap)";
@@ -170,14 +167,16 @@ TEST(VandrelHudOpen, TheShippedConfigurationGivesEveryTimingAndNoWarning)
 	EXPECT_EQ(Hud->ErrorsFrameFadePower, 3.0f);
 	EXPECT_EQ(Hud->CastBarFlashSeconds, 0.25f);
 	EXPECT_EQ(Hud->ZoneTitleHoldSeconds, 4.0f);
-	// The shipped Blueprint's swipes and minimap disc carry no material until
-	// the cooldown swipe and minimap assets are made: those two warnings, and
-	// no other.
-	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", SwipeWarning)), 1);
+	// Every tile of the shipped Blueprint carries the cooldown swipe's material.
+	for (int32 Slot = 0; Slot < 12; ++Slot)
+	{
+		EXPECT_NE(Hud->GetTile(Slot).SwipeMaterial, nullptr) << Slot;
+	}
+	// The minimap's disc carries none until its asset is made: that warning, and no other.
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", MinimapWarning)), 1);
 	for (const std::string& Line : Game.UILines())
 	{
-		if (Line != HudLine(Hud, "Warning", SwipeWarning) && Line != HudLine(Hud, "Warning", MinimapWarning))
+		if (Line != HudLine(Hud, "Warning", MinimapWarning))
 		{
 			EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
 		}
@@ -226,10 +225,8 @@ TEST(VandrelHudOpen, ChatLinesShownAndTheBarRowAreCheckedAtConstruction)
 		int32 Warnings = 0;
 		for (const std::string& Line : Game.UILines())
 		{
-			Warnings += Line.rfind("Warning: ", 0) == 0 && Line != HudLine(Hud, "Warning", SwipeWarning) &&
-			                    Line != HudLine(Hud, "Warning", MinimapWarning)
-			                ? 1
-			                : 0;
+			Warnings +=
+			    Line.rfind("Warning: ", 0) == 0 && Line != HudLine(Hud, "Warning", MinimapWarning) ? 1 : 0;
 		}
 		EXPECT_EQ(Warnings, (Case.LinesWarning ? 1 : 0) + (Case.SlotsWarning ? 1 : 0)) << Case.Lines;
 		if (Case.LinesWarning != nullptr)
@@ -956,7 +953,7 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	    1);
 
 	// Pressing: a slot outside the bar warns, an empty one logs, a filled one
-	// reaches the controller's cast request (here answered by the missing host).
+	// reaches the controller's cast request (here refused by the test's zone).
 	Hud->PressSlot(12);
 	EXPECT_EQ(
 	    Game.CountUILines(HudLine(Hud, "Warning", "slot 12 pressed and the bar has 12; nothing to press")),
@@ -969,6 +966,8 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	ASSERT_NE(Hud->GetTile(0).Button, nullptr);
 	Hud->GetTile(0).Button->OnClicked.Broadcast();
 	EXPECT_EQ(LinesContaining(Game, "slot 0 (key 1) pressed"), 1);
+	EXPECT_EQ(Game.Mode->CastRequests, (std::vector<std::string>{"0 none"}))
+	    << "one request, nothing selected";
 	EXPECT_EQ(LinesContaining(Game, "cast refused"), 1);
 
 	// Slot 1 started with a 12 s cooldown and a 1.5 s global one.
@@ -1004,6 +1003,43 @@ TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 	EXPECT_GE(Hud->GetTile(1).FlashStartedAt, 0.0);
 	EXPECT_LT(Game.World->GetTimeSeconds() - Hud->GetTile(1).FlashStartedAt, 0.2);
 	EXPECT_LT(Hud->GetTile(0).FlashStartedAt, 0.0); // the global cooldown's end never flashes
+}
+
+TEST(VandrelHudBarRow, ContentArrivingLaterBringsTheIconsOnTheNextTickAndARowWithoutOneDrawsItsInitials)
+{
+	FVandrelHudTestGame Game(Timed); // no bundle yet
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	FVandrelBar Bar;
+	Bar.BarSlots = 12;
+	Bar.Version = 1;
+	Bar.Slots = {BarSlot(0, TEXT("vaktare_calm"), TEXT("Calming Word")),
+	             BarSlot(1, TEXT("vaktare_stand"), TEXT("Stand Fast"))};
+	Game.Controller->GetPlayerState<AVandrelPlayerState>()->SetBar(Bar);
+	EXPECT_EQ(TextOf(Hud->HudSlot0Initial), "CW");
+	EXPECT_EQ(TextOf(Hud->HudSlot1Initial), "SF");
+	EXPECT_EQ(LinesContaining(Game, "is on the bar and not in content version"), 0)
+	    << "no bundle to miss it from";
+
+	// The bundle arrives: one row names a picture the game has, the other none.
+	std::string Bundle = HudBundle({});
+	const auto Replace = [&Bundle](const std::string& From, const std::string& To)
+	{
+		const size_t At = Bundle.find(From);
+		ASSERT_NE(At, std::string::npos) << From;
+		Bundle.replace(At, From.size(), To);
+	};
+	Replace("\"/Game/UI/Icons/Abilities/vaktare_calm\"", "\"/Game/UI/Art/T_Calling_vaktare\"");
+	Replace("\"/Game/UI/Icons/Abilities/vaktare_stand\"", "\"\"");
+	VandrelContent::ParseBundle(*Game.Content, FString(std::string_view(Bundle)));
+	Game.Frame();
+	EXPECT_TRUE(Shown(Hud->HudSlot0Icon));
+	EXPECT_EQ(TextOf(Hud->HudSlot0Initial), "");
+	EXPECT_FALSE(Shown(Hud->HudSlot1Icon));
+	EXPECT_EQ(TextOf(Hud->HudSlot1Initial), "SF");
+	EXPECT_EQ(LinesContaining(Game, "names the icon"), 0)
+	    << "a row without an icon draws its initials silently";
+	EXPECT_EQ(LinesContaining(Game, "drawn against content version 89: 1 icon(s), 1 initial(s)"), 1);
 }
 
 TEST(VandrelHudBottom, TheResourceBarReadsThePawnsPoolAndTintsTilesThatCannotPay)

@@ -1,5 +1,6 @@
 #include "Materials/Material.h"
 
+#include "Engine/Texture.h"
 #include "Materials/MaterialInstanceConstant.h"
 #include "UObject/ClassBuilder.h"
 
@@ -12,7 +13,8 @@ IMPLEMENT_VANDREL_CLASS(UMaterial, Engine)
 {
 	Class.Property(TEXT("ScalarParameterNames"), &UMaterial::ScalarParameterNames, CPF_None)
 	    .Property(TEXT("VectorParameterNames"), &UMaterial::VectorParameterNames, CPF_None)
-	    .Property(TEXT("TextureParameterNames"), &UMaterial::TextureParameterNames, CPF_None);
+	    .Property(TEXT("TextureParameterNames"), &UMaterial::TextureParameterNames, CPF_None)
+	    .Property(TEXT("TextureParameterDefaults"), &UMaterial::TextureParameterDefaults, CPF_None);
 }
 
 // A base material holds no values of its own: an "overridden only" read finds nothing.
@@ -41,10 +43,11 @@ bool UMaterial::GetVectorParameterValue(const FHashedMaterialParameterInfo& Para
 bool UMaterial::GetTextureParameterValue(const FHashedMaterialParameterInfo& ParameterInfo,
                                          UTexture*& OutValue, bool bOveriddenOnly) const
 {
-	if (bOveriddenOnly || !TextureParameterNames.Contains(ParameterInfo.Name))
+	const int32 Index = bOveriddenOnly ? INDEX_NONE : TextureParameterNames.Find(ParameterInfo.Name);
+	if (Index == INDEX_NONE)
 	{
 		return false;
 	}
-	OutValue = nullptr;
+	OutValue = TextureParameterDefaults.IsValidIndex(Index) ? TextureParameterDefaults[Index] : nullptr;
 	return true;
 }

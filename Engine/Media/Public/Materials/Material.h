@@ -4,8 +4,10 @@
 #include "Materials/MaterialInterface.h"
 
 // A base material: the parameters it declares, each with its default (scalars
-// 0, vectors transparent black, textures none). Asset files list the names as
-// ScalarParameterNames, VectorParameterNames and TextureParameterNames.
+// 0, vectors transparent black, textures the one at the same place in
+// TextureParameterDefaults, else none). Asset files list the names as
+// ScalarParameterNames, VectorParameterNames and TextureParameterNames, and
+// the textures' defaults as object paths in TextureParameterDefaults.
 class UMaterial : public UMaterialInterface
 {
 	DECLARE_VANDREL_CLASS(UMaterial, UMaterialInterface)
@@ -16,6 +18,7 @@ public:
 	TArray<FName> ScalarParameterNames;
 	TArray<FName> VectorParameterNames;
 	TArray<FName> TextureParameterNames;
+	TArray<UTexture*> TextureParameterDefaults;
 
 	using UMaterialInterface::GetMaterial;
 	UMaterial* GetMaterial() override { return this; }

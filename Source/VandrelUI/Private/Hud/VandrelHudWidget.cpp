@@ -187,6 +187,29 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Property(TEXT("HudTracker"), &ThisClass::HudTracker, CPF_None)
 	    .Property(TEXT("HudTrackerTickTemplate"), &ThisClass::HudTrackerTickTemplate, CPF_None)
 	    .Property(TEXT("HudMinimapDisc"), &ThisClass::HudMinimapDisc, CPF_None)
+	    .Property(TEXT("HudPlate"), &ThisClass::HudPlate, CPF_None)
+	    .Property(TEXT("HudPortrait"), &ThisClass::HudPortrait, CPF_None)
+	    .Property(TEXT("HudName"), &ThisClass::HudName, CPF_None)
+	    .Property(TEXT("HudLevel"), &ThisClass::HudLevel, CPF_None)
+	    .Property(TEXT("HudXpStack"), &ThisClass::HudXpStack, CPF_None)
+	    .Property(TEXT("HudXpBar"), &ThisClass::HudXpBar, CPF_None)
+	    .Property(TEXT("HudXpFigures"), &ThisClass::HudXpFigures, CPF_None)
+	    .Property(TEXT("HudZoneTitle"), &ThisClass::HudZoneTitle, CPF_None)
+	    .Property(TEXT("HudZoneTitleName"), &ThisClass::HudZoneTitleName, CPF_None)
+	    .Property(TEXT("HudZoneTitleBand"), &ThisClass::HudZoneTitleBand, CPF_None)
+	    .Property(TEXT("ToolbarBagKey"), &ThisClass::ToolbarBagKey, CPF_None)
+	    .Property(TEXT("ToolbarCraftingKey"), &ThisClass::ToolbarCraftingKey, CPF_None)
+	    .Property(TEXT("ToolbarWeaveKey"), &ThisClass::ToolbarWeaveKey, CPF_None)
+	    .Property(TEXT("ToolbarJournalKey"), &ThisClass::ToolbarJournalKey, CPF_None)
+	    .Property(TEXT("ToolbarCharacterKey"), &ThisClass::ToolbarCharacterKey, CPF_None)
+	    .Property(TEXT("ToolbarMapKey"), &ThisClass::ToolbarMapKey, CPF_None)
+	    .Property(TEXT("ToolbarGuildKey"), &ThisClass::ToolbarGuildKey, CPF_None)
+	    .Property(TEXT("ToolbarSettingsKey"), &ThisClass::ToolbarSettingsKey, CPF_None)
+	    .Property(TEXT("ToolbarMenuKey"), &ThisClass::ToolbarMenuKey, CPF_None)
+	    .Property(TEXT("HudTargetPlate"), &ThisClass::HudTargetPlate, CPF_None)
+	    .Property(TEXT("HudTargetName"), &ThisClass::HudTargetName, CPF_None)
+	    .Property(TEXT("HudTargetLevel"), &ThisClass::HudTargetLevel, CPF_None)
+	    .Property(TEXT("HudTargetHealthBar"), &ThisClass::HudTargetHealthBar, CPF_None)
 	    .Property(TEXT("SwipeMaterials"), &ThisClass::SwipeMaterials, CPF_Transient)
 	    .Function(TEXT("Announce"), &ThisClass::Announce)
 	    .Function(TEXT("CloseHud"), &ThisClass::CloseHud)
@@ -231,14 +254,13 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Function(TEXT("HandleEquipAnswered"), &ThisClass::HandleEquipAnswered)
 	    .Function(TEXT("HandleBarChanged"), &ThisClass::HandleBarChanged)
 	    .Function(TEXT("HandleJournalChanged"), &ThisClass::HandleJournalChanged)
+	    .Function(TEXT("HandleExperienceChanged"), &ThisClass::HandleExperienceChanged)
 	    .Function(TEXT("HandleChatCommitted"), &ThisClass::HandleChatCommitted)
 	    .Function(TEXT("HandleChatTextChanged"), &ThisClass::HandleChatTextChanged);
 }
 
 namespace
 {
-const TCHAR* HudSection = TEXT("[/Script/VandrelUI.VandrelHudWidget]");
-
 // The keys of Names whose value reads zero or less, joined by ", ".
 FString ZeroKeys(std::initializer_list<std::pair<const TCHAR*, float>> Keys)
 {
@@ -374,10 +396,12 @@ void UVandrelHudWidget::NativeConstruct()
 	ConstructFrames();
 	if (!bPreview)
 	{
-		// The player plate and portrait, the cooldowns and the cast bar come
-		// with their parts.
 		SetUpMinimap();
 		RefreshMinimapMarks();
+		RefreshPlayerPlate();
+		RefreshPortrait();
+		UpdateCooldowns();
+		RedrawCastBar();
 		RedrawChatLog();
 	}
 	// A preview's staging comes with the capture preview.
@@ -401,27 +425,6 @@ void UVandrelHudWidget::WarnTimedKeysReadZero() const
 	}
 }
 
-void UVandrelHudWidget::ConstructFrames()
-{
-	ConstructTracker();
-	// The tracker, experience bar, zone title, target frame and key captions
-	// come with the frames; the zone title's keys are checked now.
-	const FString Title = ZeroKeys({{TEXT("ZoneTitleFadeInSeconds"), ZoneTitleFadeInSeconds},
-	                                {TEXT("ZoneTitleHoldSeconds"), ZoneTitleHoldSeconds},
-	                                {TEXT("ZoneTitleFadeOutSeconds"), ZoneTitleFadeOutSeconds}});
-	if (!Title.IsEmpty())
-	{
-		UE_LOG(LogVandrelUI, Warning,
-		       TEXT("%s: %s read zero from %s in Game.ini; the zone title uses zero for each"), *GetName(),
-		       *Title, HudSection);
-	}
-	if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState()))
-	{
-		State->OnJournalChanged.AddUniqueDynamic(this, &UVandrelHudWidget::HandleJournalChanged);
-		bJournalAndExperienceBound = true;
-	}
-}
-
 void UVandrelHudWidget::NativeDestruct()
 {
 	if (UWorld* World = GetWorld())
@@ -432,14 +435,7 @@ void UVandrelHudWidget::NativeDestruct()
 	CloseOwnWindows();
 	TeardownTracker();
 	UnbindAnswerSeams();
-	if (bJournalAndExperienceBound)
-	{
-		if (AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState()))
-		{
-			State->OnJournalChanged.RemoveDynamic(this, &UVandrelHudWidget::HandleJournalChanged);
-		}
-		bJournalAndExperienceBound = false;
-	}
+	TeardownFrames();
 	if (UVandrelPanelKeyListener* Listener = UVandrelPanelKeyListener::Get(GetOwningLocalPlayer()))
 	{
 		if (Listener->GetHud() == this)
@@ -453,22 +449,29 @@ void UVandrelHudWidget::NativeDestruct()
 void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
-	// The player plate and portrait come with their parts.
 	if (!bPreview)
 	{
+		RefreshPlayerPlate();
+		RefreshPortrait();
 		UpdateCooldowns();
 		RefreshMinimapMarks();
 	}
 	CollectDamageNumbers();
 	FramesClock += InDeltaTime;
-	// The zone title, target frame, range tint and key captions come with the frames.
+	// The target capture preview comes with the capture preview.
+	TickZoneTitle();
+	TickTargetFrame();
+	TickRangeTint();
+	if (!bKeyCaptionsCurrent || KeyCaptionsPawn.Get() != GetOwningPlayerPawn())
+	{
+		RebuildKeyCaptions();
+	}
 	RefreshFallenLine();
 	RefreshGatherPrompt();
 	AdvanceErrorsFrame(InDeltaTime);
-	// The bar row comes with its part.
 	TickBarRow();
-	UVandrelWhatsNewWidget::DecideOffer(this);
 	TickBottom();
+	UVandrelWhatsNewWidget::DecideOffer(this);
 	TickCharacterPane();
 }
 

@@ -20,16 +20,19 @@
 #include "Containers/Array.h"
 #include "Containers/ArrayView.h"
 #include "Containers/Map.h"
+#include "Delegates/DelegateHandle.h"
 #include "Fonts/SlateFontInfo.h"
 #include "Internationalization/Text.h"
 #include "Math/Color.h"
 #include "Math/Vector2D.h"
 #include "Templates/Function.h"
+#include "Styling/SlateColor.h"
 #include "TimerManager.h"
 #include "Types/SlateEnums.h"
 #include "UObject/Enum.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelErrorsFrame.h"
+#include "VandrelExperience.h"
 #include "VandrelHudBar.h"
 #include "VandrelHudCastBar.h"
 #include "VandrelJournalSnapshot.h"
@@ -65,6 +68,9 @@ struct FVandrelCraftResult;
 struct FVandrelEquipResult;
 struct FVandrelGatherAnswer;
 struct FVandrelTalkAnswer;
+class AActor;
+class APawn;
+class UTexture2D;
 class UVandrelHudWidget;
 
 namespace VandrelGatherPreview
@@ -299,6 +305,30 @@ public:
 	UVerticalBox* HudTracker = nullptr;
 	UVandrelTickMark* HudTrackerTickTemplate = nullptr;
 	UImage* HudMinimapDisc = nullptr;
+	// The frames and the target frame.
+	UBorder* HudPlate = nullptr;
+	UImage* HudPortrait = nullptr;
+	UTextBlock* HudName = nullptr;
+	UTextBlock* HudLevel = nullptr;
+	UOverlay* HudXpStack = nullptr;
+	UProgressBar* HudXpBar = nullptr;
+	UTextBlock* HudXpFigures = nullptr;
+	UBorder* HudZoneTitle = nullptr;
+	UTextBlock* HudZoneTitleName = nullptr;
+	UTextBlock* HudZoneTitleBand = nullptr;
+	UTextBlock* ToolbarBagKey = nullptr;
+	UTextBlock* ToolbarCraftingKey = nullptr;
+	UTextBlock* ToolbarWeaveKey = nullptr;
+	UTextBlock* ToolbarJournalKey = nullptr;
+	UTextBlock* ToolbarCharacterKey = nullptr;
+	UTextBlock* ToolbarMapKey = nullptr;
+	UTextBlock* ToolbarGuildKey = nullptr;
+	UTextBlock* ToolbarSettingsKey = nullptr;
+	UTextBlock* ToolbarMenuKey = nullptr;
+	UBorder* HudTargetPlate = nullptr;
+	UTextBlock* HudTargetName = nullptr;
+	UTextBlock* HudTargetLevel = nullptr;
+	UProgressBar* HudTargetHealthBar = nullptr;
 
 	// ---- Opening and closing --------------------------------------------------
 
@@ -423,6 +453,34 @@ public:
 	// The overlap rule, every tick.
 	void TickCharacterPane();
 
+	// ---- The frames (VandrelHudWidgetFrames.cpp) and the target (...Target.cpp) -------
+
+	// The player's plate and portrait, every tick outside a preview.
+	void RefreshPlayerPlate();
+	void RefreshPortrait();
+	// The texture into HudPortrait, sized to its width; nothing collapses it.
+	void ShowPortrait(UTexture2D* Texture);
+	// Stores the snapshot and draws the bar and its caption.
+	void RedrawExperienceBar(const FVandrelExperience& Experience);
+	// The stack at the cap and the caption while the bar is hovered (or forced).
+	void UpdateExperienceFigures();
+	void HandleExperienceChanged(const FVandrelExperience& Experience);
+	// "<caption> | level <n> | <percent>%", and " | at the cap, hidden".
+	FString DescribeExperienceBar() const;
+	void TickZoneTitle();
+	void ShowZoneTitle(const FString& Name, const FString& Band);
+	void RebuildKeyCaptions();
+	const FVandrelExperience& GetExperienceDrawn() const { return ExperienceDrawn; }
+	double GetFramesClock() const { return FramesClock; }
+	// The frame of what is selected; nothing collapses it.
+	void ShowTarget(AActor* Target);
+	void TickTargetFrame();
+	// "<name> | <level words> | <percent>%"; empty while the frame is collapsed.
+	FString DescribeTargetFrame() const;
+	void TickRangeTint();
+	// Bit N set while slot N's key is red.
+	uint16 GetTintMask() const { return TintMask; }
+
 	// ---- The band ------------------------------------------------------------------
 
 	void ShowBand(EVandrelBandKind Kind, const FText& Text);
@@ -443,7 +501,8 @@ public:
 	// ---- The cast bar and the cooldown clocks (VandrelHudWidgetCast.cpp) ----------
 
 	// The bottom column's work of one frame, in its order: the resource bar
-	// (and the tiles' shortfall tint), the cast bar and the column's fit.
+	// (and the tiles' shortfall tint), the experience bar's words, the cast bar
+	// and the column's fit.
 	void TickBottom();
 	void UpdateResourceBar();
 	void FitBottomColumn();
@@ -668,6 +727,39 @@ private:
 	// The disc's layer of the paint.
 	int32 PaintMinimap(const FGeometry& AllottedGeometry, FSlateWindowElementList& OutDrawElements,
 	                   int32 Layer) const;
+	// The frames: what the plate, portrait, experience bar, zone title and
+	// key captions last drew (texts compared without regard to case).
+	void TeardownFrames();
+	FString PlateNameDrawn;
+	FString PlateLevelDrawn;
+	FString PlateFiguresDrawn;
+	int32 PlateHealthPercentDrawn = -1;
+	bool bPortraitChosen = false;
+	FName PortraitPeopleId;
+	FName PortraitCallingId;
+	FString PortraitPeopleName;
+	FString PortraitCallingName;
+	FVandrelExperience ExperienceDrawn;
+	bool bExperienceFiguresShown = false;
+	bool bExperienceFiguresForced = false;
+	double ZoneTitleStartedAt = -1.0;
+	FName LastAnnouncedRegion;
+	bool bZoneTitleHeld = false;
+	UTextBlock* ToolbarKeyBlocks[9] = {nullptr, nullptr, nullptr, nullptr, nullptr,
+	                                   nullptr, nullptr, nullptr, nullptr};
+	bool bKeyCaptionsCurrent = false;
+	TWeakObjectPtr<APawn> KeyCaptionsPawn;
+	FDelegateHandle SettingsChangedHandle;
+	// The target frame's last drawing (-1: no bar), the selection seen last
+	// tick, and the range tint's red keys with the colours they had before.
+	FString TargetNameDrawn;
+	FString TargetLevelDrawn;
+	int32 TargetPercentDrawn = -1;
+	bool bTargetCleared = true;
+	TWeakObjectPtr<AActor> TargetSeen;
+	uint16 TintMask = 0;
+	uint16 SavedKeyColourMask = 0;
+	FSlateColor SavedKeyColours[12];
 
 	// The fallen line.
 	bool bFallenShown = false;

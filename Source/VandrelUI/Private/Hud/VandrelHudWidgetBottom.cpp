@@ -53,6 +53,11 @@ void UVandrelHudWidget::ResetBottom()
 	PoolDrawn = NAME_None;
 	PoolFiguresDrawn.Reset();
 	PoolPercentDrawn = -1;
+	if (HudXpFigures != nullptr)
+	{
+		HudXpFigures->SetVisibility(ESlateVisibility::Collapsed);
+	}
+	bExperienceFiguresShown = false;
 	if (HudCentre != nullptr)
 	{
 		HudCentre->SetRenderTransformPivot(FVector2D(0.5, 1.0));
@@ -65,9 +70,9 @@ void UVandrelHudWidget::ResetBottom()
 
 void UVandrelHudWidget::TickBottom()
 {
-	// The bottom capture state and the experience bar's words come with their
-	// parts, in this order around the resource bar and the cast bar.
+	// The bottom capture state comes with the capture preview, before the rest.
 	UpdateResourceBar();
+	UpdateExperienceFigures();
 	RedrawCastBar();
 	FitBottomColumn();
 }

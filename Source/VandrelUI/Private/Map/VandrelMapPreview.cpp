@@ -71,42 +71,4 @@ FVandrelZoneFacts StubFacts()
 	Facts.CentreUu = FVector2D(0.0, 0.0);
 	return Facts;
 }
-
-void StageQuestLog(const FString& Mode, FVandrelJournalSnapshot& Journal)
-{
-	if (Mode.Equals(TEXT("completed"), ESearchCase::IgnoreCase))
-	{
-		for (FVandrelJournalQuest& Quest : Journal.Quests)
-		{
-			if (Quest.QuestId != FName(TEXT("q_dezazar_arrival")))
-			{
-				continue;
-			}
-			Quest.State = FName(TEXT("completed"));
-			for (FVandrelJournalStep& One : Quest.Steps)
-			{
-				One.Current = One.RequiredCount;
-				One.bSatisfied = true;
-			}
-		}
-	}
-	else if (Mode.Equals(TEXT("long"), ESearchCase::IgnoreCase))
-	{
-		for (int32 Number = 1; Number <= 14; ++Number)
-		{
-			FVandrelJournalQuest Quest;
-			Quest.QuestId = FName(*FString::Printf(TEXT("q_preview_%d"), Number));
-			Quest.Name = FString::Printf(TEXT("Preview quest %d"), Number);
-			Quest.State = FName(TEXT("active"));
-			Quest.MinLevel = Number;
-			Quest.Steps.Add(Step(1, TEXT("explore"), TEXT("A stubbed step."), TEXT(""), 0, 1, false));
-			Journal.Quests.Add(Quest);
-		}
-	}
-	else
-	{
-		return;
-	}
-	++Journal.Version;
-}
 } // namespace VandrelMapPreview

@@ -25,9 +25,4 @@ bool PersonPoint(FName Marker, FVector2D& OutPoint);
 
 // North at yaw 90, 24000 world units across, centred on (0, 0), no picture.
 FVandrelZoneFacts StubFacts();
-
-// "completed" completes the arrival quest with every step done; "long"
-// appends fourteen one-step quests; either raises the version by one. Any
-// other mode changes nothing. Compared ignoring case.
-void StageQuestLog(const FString& Mode, FVandrelJournalSnapshot& Journal);
 } // namespace VandrelMapPreview

@@ -28,6 +28,7 @@
 #include "VandrelGameState.h"
 #include "VandrelHudWidget.h"
 #include "VandrelJournal.h"
+#include "VandrelHudFrames.h"
 #include "VandrelMapPreview.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
@@ -533,7 +534,7 @@ void UVandrelMapWidget::StagePreview()
 	if (FParse::Value(FCommandLine::Get(), TEXT("-VandrelQuestLogPreview="), QuestLogMode) &&
 	    !QuestLogMode.IsEmpty())
 	{
-		VandrelMapPreview::StageQuestLog(QuestLogMode, Journal);
+		VandrelHudFrames::StageQuestLogPreviewJournal(QuestLogMode, Journal);
 		if (QuestLogMode.Equals(TEXT("completed"), ESearchCase::IgnoreCase))
 		{
 			bShowCompleted = true;

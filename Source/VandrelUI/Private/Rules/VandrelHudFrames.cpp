@@ -2,6 +2,7 @@
 
 #include "Math/UnrealMathUtility.h"
 #include "VandrelExperience.h"
+#include "VandrelJournalSnapshot.h"
 #include "VandrelUIText.h"
 
 #include <cmath>
@@ -78,5 +79,63 @@ float ZoneTitleOpacity(double Seconds, double FadeIn, double Hold, double FadeOu
 bool ShouldAnnounceRegion(FName LastAnnounced, FName Entered, const FString& EnteredName)
 {
 	return !Entered.IsNone() && !EnteredName.IsEmpty() && Entered != LastAnnounced;
+}
+
+FVandrelExperience PreviewExperience(int32 Level, double Share, bool bHasCurve, double Exponent, int32 Cap)
+{
+	if (!bHasCurve || !(Exponent > 0.0) || Cap <= 0 || Level <= 0)
+	{
+		return FVandrelExperience();
+	}
+	const int64 Floor = VandrelExperience::LevelFloor(Level, Exponent);
+	const int64 Next = VandrelExperience::LevelFloor(Level + 1, Exponent);
+	const double Part = FMath::Clamp(Share, 0.0, 1.0) * static_cast<double>(Next - Floor);
+	FVandrelExperience Experience =
+	    FVandrelExperience::FromTotal(Floor + static_cast<int64>(Part), Level, true, Exponent, Cap);
+	Experience.Version = 1;
+	return Experience;
+}
+
+void StageQuestLogPreviewJournal(const FString& Mode, FVandrelJournalSnapshot& Journal)
+{
+	if (Mode == TEXT("completed"))
+	{
+		for (FVandrelJournalQuest& Quest : Journal.Quests)
+		{
+			if (Quest.QuestId != FName(TEXT("q_dezazar_arrival")))
+			{
+				continue;
+			}
+			Quest.State = FName(TEXT("completed"));
+			for (FVandrelJournalStep& Step : Quest.Steps)
+			{
+				Step.Current = Step.RequiredCount;
+				Step.bSatisfied = true;
+			}
+		}
+	}
+	else if (Mode == TEXT("long"))
+	{
+		for (int32 Number = 1; Number <= 14; ++Number)
+		{
+			FVandrelJournalQuest& Quest = Journal.Quests.AddDefaulted_GetRef();
+			Quest.QuestId = FName(*FString::Printf(TEXT("q_preview_%d"), Number));
+			Quest.Name = FString::Printf(TEXT("Preview quest %d"), Number);
+			Quest.State = FName(TEXT("active"));
+			Quest.MinLevel = Number;
+			FVandrelJournalStep& Step = Quest.Steps.AddDefaulted_GetRef();
+			Step.StepNo = 1;
+			Step.Kind = FName(TEXT("explore"));
+			Step.Text = TEXT("A stubbed step.");
+			Step.RequiredCount = 1;
+			Step.Current = 0;
+			Step.bSatisfied = false;
+		}
+	}
+	else
+	{
+		return;
+	}
+	++Journal.Version;
 }
 } // namespace VandrelHudFrames

@@ -1,14 +1,16 @@
 #pragma once
 
 // The HUD frames' rules: the experience bar's fill and caption, the zone
-// title's opacity over its fade-in, hold and fade-out, and whether an entered
-// region is announced. Pure.
+// title's opacity over its fade-in, hold and fade-out, whether an entered
+// region is announced, and the stub experience and journals that pictures of
+// the frames and of the quest log stand on. Pure.
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "UObject/NameTypes.h"
 
 struct FVandrelExperience;
+struct FVandrelJournalSnapshot;
 
 namespace VandrelHudFrames
 {
@@ -24,4 +26,12 @@ float ExperienceFraction(const FVandrelExperience& Experience);
 float ZoneTitleOpacity(double Seconds, double FadeIn, double Hold, double FadeOut);
 // A named region other than the one last announced.
 bool ShouldAnnounceRegion(FName LastAnnounced, FName Entered, const FString& EnteredName);
+// The snapshot of a character Share of the way through Level on the curve
+// (version 1); all zero with version 0 without a curve, a positive exponent and
+// cap, or a level.
+FVandrelExperience PreviewExperience(int32 Level, double Share, bool bHasCurve, double Exponent, int32 Cap);
+// The quest log's picture modes: "completed" finishes q_dezazar_arrival,
+// "long" adds fourteen stub quests; either raises the version by one. Any
+// other mode changes nothing.
+void StageQuestLogPreviewJournal(const FString& Mode, FVandrelJournalSnapshot& Journal);
 } // namespace VandrelHudFrames

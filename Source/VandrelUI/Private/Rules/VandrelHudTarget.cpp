@@ -1,5 +1,9 @@
 #include "VandrelHudTarget.h"
 
+#include "GameFramework/Pawn.h"
+#include "VandrelContentClient.h"
+#include "VandrelPlayerState.h"
+
 namespace VandrelHudTarget
 {
 FString PlateLevelWords(int32 Level)
@@ -25,5 +29,45 @@ bool IsSlotOutOfRange(FName TargetKind, bool bHasSelection, bool bKindAllows, do
 		return true;
 	}
 	return DistanceCm > static_cast<double>(RangeM) * 100.0;
+}
+
+namespace
+{
+// The faction of a people in the catalogue; empty when it has none.
+FString FactionOf(const UVandrelContentClient& Content, FName PeopleId)
+{
+	const FString Id = PeopleId.ToString();
+	for (const FVandrelCatalogueEntry& People : Content.GetPeoples())
+	{
+		if (People.Id.Equals(Id, ESearchCase::IgnoreCase))
+		{
+			return People.FactionId;
+		}
+	}
+	return FString();
+}
+} // namespace
+
+bool IsFriendOf(const APawn* Own, const APawn* Other, const UVandrelContentClient* Content)
+{
+	const AVandrelPlayerState* Mine =
+	    Own != nullptr ? Cast<AVandrelPlayerState>(Own->GetPlayerState()) : nullptr;
+	const AVandrelPlayerState* Theirs =
+	    Other != nullptr ? Cast<AVandrelPlayerState>(Other->GetPlayerState()) : nullptr;
+	if (Mine == nullptr || Theirs == nullptr || Mine->GetPeopleId().IsNone())
+	{
+		return false;
+	}
+	if (Mine->GetPeopleId() == Theirs->GetPeopleId())
+	{
+		return true;
+	}
+	if (Content == nullptr)
+	{
+		return false;
+	}
+	const FString Side = FactionOf(*Content, Mine->GetPeopleId());
+	return !Side.IsEmpty() &&
+	       Side.Equals(FactionOf(*Content, Theirs->GetPeopleId()), ESearchCase::IgnoreCase);
 }
 } // namespace VandrelHudTarget

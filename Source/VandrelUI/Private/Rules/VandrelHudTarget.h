@@ -1,11 +1,16 @@
 #pragma once
 
-// The target frame's words and the range tint's judgement of one slot. Pure:
-// the HUD says beforehand, with the zone's own reach, what the zone will answer.
+// The target frame's words and the range tint's judgement of one slot. Pure
+// but for IsFriendOf, which reads two pawns' player states and the people
+// catalogue: the HUD says beforehand, with the zone's own reach, what the zone
+// will answer.
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "UObject/NameTypes.h"
+
+class APawn;
+class UVandrelContentClient;
 
 namespace VandrelHudTarget
 {
@@ -19,4 +24,7 @@ FString TargetLevelWords(bool bDead, int32 Level);
 // centimetres, the ranges in metres.
 bool IsSlotOutOfRange(FName TargetKind, bool bHasSelection, bool bKindAllows, double DistanceCm,
                       float MinRangeM, float RangeM);
+// Both pawns played by game player states of one people, or of peoples the
+// catalogue puts on one side (faction ids equal as text, the own not empty).
+bool IsFriendOf(const APawn* Own, const APawn* Other, const UVandrelContentClient* Content);
 } // namespace VandrelHudTarget
