@@ -24,6 +24,7 @@
 #include "VandrelPane.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
+#include "VandrelTalkWidget.h"
 #include "VandrelVendorWidget.h"
 
 #include <gtest/gtest.h>
@@ -656,7 +657,11 @@ TEST(VandrelHudPanels, EscapeInTheDisplaysOwnWindowsClosesThePaneWithThemAndThei
 	UUserWidget* Bag = Hud->GetOpenPanelWidget();
 	UVandrelCharacterWidget* Pane = Hud->GetCharacterPane();
 	ASSERT_NE(Pane, nullptr);
+	UVandrelTalkWidget* Talk = UVandrelTalkWidget::OpenTalk(Game.Controller, Hud, FVandrelTalkPreviewFlags());
+	ASSERT_NE(Talk, nullptr);
+	Hud->SetTalkFrame(Talk);
 	Hud->CloseHud();
 	EXPECT_FALSE(Bag->IsInViewport());
 	EXPECT_FALSE(Pane->IsInViewport());
+	EXPECT_FALSE(Talk->IsInViewport());
 }

@@ -211,8 +211,13 @@ TEST(VandrelTalkCard, AnswersReachTheErrorsFrameTheBandOrTheCounter)
 	EXPECT_EQ(Red("The tide brings what it brings."), 0);
 	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Log", "vendor asked for with none open -> outcome 3")), 1);
 
-	// A refusal while it is up goes to its refusal line as well as the errors frame.
+	// A refusal while it is up goes to the errors frame again, where the same
+	// words still on top are lit again.
 	Listener->HandleTalkAnswered(Far);
-	EXPECT_EQ(Red("You are too far away to talk to them."), 2);
+	EXPECT_EQ(
+	    Red("You are too far away to talk to them.") +
+	        Game.CountUILines(HudLine(
+	            Hud, "Log", "errors frame (red), a repeat re-lit: You are too far away to talk to them.")),
+	    2);
 	EXPECT_EQ(Frame->GetRows().Num(), 3);
 }

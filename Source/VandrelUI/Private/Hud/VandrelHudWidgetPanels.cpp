@@ -497,7 +497,13 @@ void UVandrelHudWidget::CloseOwnWindows()
 {
 	// Windows stand in the viewport beside the display, not inside it: without
 	// this they would outlive it, holding the input mode they took. The
-	// crafting window is its presenter's and stays.
+	// crafting window is its presenter's and stays. A conversation closes
+	// quietly: the display saying its farewell is going too.
+	if (UVandrelTalkWidget* Frame = Cast<UVandrelTalkWidget>(TalkFrame.Get()))
+	{
+		Frame->CloseConversation(true);
+	}
+	TalkFrame.Reset();
 	CloseCharacterPane();
 	if (GetOpenPanelWidget() != nullptr)
 	{
