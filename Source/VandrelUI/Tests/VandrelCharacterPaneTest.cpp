@@ -452,6 +452,12 @@ TEST(VandrelCharacterPane, CardsOpenAfterAQuarterSecondsRestBesideWhatWasHovered
 	EXPECT_TRUE(Card->IsInViewport());
 	EXPECT_EQ(Card->GetViewportZOrder(), 950);
 	EXPECT_EQ(Card->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	ASSERT_NE(Block(Card, TEXT("TooltipCallingsText")), nullptr);
+	ASSERT_NE(Block(Card, TEXT("TooltipCallingsWrongText")), nullptr);
+	EXPECT_EQ(Words(Block(Card, TEXT("TooltipCallingsText"))->GetText()) +
+	              Words(Block(Card, TEXT("TooltipCallingsWrongText"))->GetText()),
+	          "Callings: Warden")
+	    << "the catalogue's words, not the ids'";
 	Game.Frame();
 	const float Scale = UWidgetLayoutLibrary::GetViewportScale(Window);
 	const FGeometry& CellBox = Chest->GetCachedGeometry();

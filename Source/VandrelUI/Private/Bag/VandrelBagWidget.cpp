@@ -443,6 +443,7 @@ void UVandrelBagWidget::OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointe
 	Copy.SellPrice = Facts.Price;
 	Copy.bBound = Stack->bBoundToMe;
 	Copy.Calling = State != nullptr ? State->GetCallingId() : NAME_None;
+	Copy.CallingsText = VandrelItemText::CallingsLine(Content, Item.Callings);
 	Tooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr,
 	                  State != nullptr ? State->GetCharacterLevel() : 0, &Copy);
 	Tooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
