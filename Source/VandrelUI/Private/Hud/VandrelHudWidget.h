@@ -28,6 +28,7 @@
 #include "VandrelErrorsFrame.h"
 #include "VandrelHudBar.h"
 #include "VandrelHudCastBar.h"
+#include "VandrelHudPanePreview.h"
 #include "VandrelJournalSnapshot.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelPanelKeyListener.h"
@@ -538,6 +539,7 @@ private:
 	FName PendingVendorId;
 	TWeakObjectPtr<UUserWidget> TalkFrame;
 	TWeakObjectPtr<UVandrelCharacterWidget> CharacterPane;
+	FVandrelHudPanePreview PanePreview;
 	// Binds the nine toolbar buttons.
 	void ConstructToolbar();
 	// The words of a refused request.
