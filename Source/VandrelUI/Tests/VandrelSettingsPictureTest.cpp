@@ -1,7 +1,8 @@
 // The settings screen's capture as the main menu hosts it on the menu map at
 // 1920 x 1080 with -VandrelSettingsPreview=: the Controls page's picture with
 // every caption and key drawn inside its laid-out box and the Controls button
-// lit, and the Interface page by its switch.
+// lit, the colour-vision setting recolouring it, and the Interface page by its
+// switch.
 
 #include "Blueprint/WidgetBlueprintLibrary.h"
 #include "Components/Button.h"
@@ -13,6 +14,7 @@
 #include "Components/WidgetSwitcher.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
+#include "Rendering/SlateRenderer.h"
 #include "UObject/CoreUObjectDelegates.h"
 #include "UnrealClient.h"
 #include "VandrelFrontEndTestSupport.h"
@@ -22,6 +24,7 @@
 #include "VandrelSettingsTestSupport.h"
 #include "VandrelSettingsWidget.h"
 #include "VandrelUITestGame.h"
+#include "VandrelUserSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,34 @@ TEST(VandrelSettingsPicture, TheControlsCaptureDrawsEachCaptionAndKeyInItsBoxWit
 	    P.At(static_cast<int32>(Graphics.Left + 3), static_cast<int32>(Graphics.Top + 3));
 	EXPECT_FALSE(Near(AtControls, AtGraphics, 4)) << "the Controls button is lit, Graphics is not";
 	EXPECT_GT(AtControls.G, AtControls.R) << "the teal of its tint";
+
+	// The colour-vision setting reaches the picture: a deuteranope's
+	// correction at full strength recolours the same pixels, Off gives them back.
+	UVandrelUserSettings* Settings = UVandrelUserSettings::Get();
+	ASSERT_NE(Settings, nullptr);
+	const auto PictureWith = [&](EVandrelColourBlindMode Mode)
+	{
+		Settings->SetColourBlindMode(Mode);
+		Settings->SetColourBlindStrength(1.0f);
+		Settings->ApplyGameSettings();
+		Game.Frame(2);
+		return TakePicture(Game);
+	};
+	const FPicture Plain = PictureWith(EVandrelColourBlindMode::Off);
+	const FSlateRect Lit = RectOf(Screen->NavControlsButton);
+	const FIntPoint Probe(static_cast<int32>(Lit.Left + 3), static_cast<int32>(Lit.Top + 3));
+	const FColor Teal = Plain.At(Probe.X, Probe.Y);
+	const FPicture Filtered = PictureWith(EVandrelColourBlindMode::Deuteranope);
+	const FColor Want =
+	    FSlateRenderer::FilterColourVision(Teal, EColorVisionDeficiency::Deuteranope, 10, true, false);
+	EXPECT_FALSE(Near(Want, Teal, 4)) << "the teal is recoloured";
+	EXPECT_TRUE(Near(Filtered.At(Probe.X, Probe.Y), Want, 2));
+	EXPECT_TRUE(Near(Filtered.At(4, 4),
+	                 FSlateRenderer::FilterColourVision(Plain.At(4, 4), EColorVisionDeficiency::Deuteranope,
+	                                                    10, true, false),
+	                 2));
+	const FPicture Back = PictureWith(EVandrelColourBlindMode::Off);
+	EXPECT_TRUE(Near(Back.At(Probe.X, Probe.Y), Teal, 1));
 }
 
 TEST(VandrelSettingsPicture, TheInterfaceSwitchOpensTheInterfacePage)
