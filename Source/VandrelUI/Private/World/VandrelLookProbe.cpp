@@ -110,6 +110,16 @@ void UVandrelLookProbe::Deinitialize()
 	UGameInstanceSubsystem::Deinitialize();
 }
 
+AVandrelCreatorStage* UVandrelLookProbe::GetStage() const
+{
+	return Stage.Get();
+}
+
+AVandrelCharacter* UVandrelLookProbe::GetProbePawn() const
+{
+	return ProbePawn.Get();
+}
+
 UWorld* UVandrelLookProbe::GetTickableGameObjectWorld() const
 {
 	const UGameInstance* GameInstance = GetGameInstance();

@@ -74,8 +74,8 @@ public:
 	const FVandrelLook& GetLook() const { return Look; }
 	FName GetPeople() const { return People; }
 	bool IsPawnSide() const { return bPawn; }
-	AVandrelCreatorStage* GetStage() const { return Stage.Get(); }
-	AVandrelCharacter* GetProbePawn() const { return ProbePawn.Get(); }
+	AVandrelCreatorStage* GetStage() const;
+	AVandrelCharacter* GetProbePawn() const;
 	const FString& GetFingerprint() const { return Fingerprint; }
 
 private:
