@@ -177,6 +177,29 @@ TEST(VandrelLookProbe, APawnOverAVoidFindsNoGroundForTheStage)
 	EXPECT_EQ(Probe->GetStage(), nullptr);
 }
 
+TEST(VandrelLookProbe, ACatalogueThatNeverComesFailsTheDressingAfterAMinute)
+{
+	FLookFiles Files;
+	FCommandLineFor Switch("-VandrelLookProbe=" + Files.Write("look.json", LookText) +
+	                       " -VandrelLookProbeSide=stage");
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	LayFloor(Game);
+	UVandrelLookProbe* Probe = Game.GameInstance->GetSubsystem<UVandrelLookProbe>();
+	ASSERT_NE(Probe, nullptr);
+	ASSERT_TRUE(
+	    Game.Driver.StepUntil([&] { return Probe->GetState() != EVandrelLookProbeState::Waiting; }, 600));
+	ASSERT_EQ(Probe->GetState(), EVandrelLookProbeState::Dressing) << Dump(Game);
+	ASSERT_NE(Probe->GetStage(), nullptr);
+	Game.Driver.StepSeconds(59.5, 0.25f);
+	EXPECT_EQ(Probe->GetState(), EVandrelLookProbeState::Dressing) << "a minute for the catalogue";
+	ASSERT_TRUE(Game.Driver.StepUntil([&] { return Probe->GetState() == EVandrelLookProbeState::Failed; }, 20,
+	                                  0.25f));
+	EXPECT_EQ(Game.CountUILines("Error: look probe: FAILED -- the creation catalogue never arrived"), 1)
+	    << Dump(Game);
+	EXPECT_NE(Probe->GetStage(), nullptr) << "what it stood stays";
+	EXPECT_FALSE(Game.World->IsPaused());
+}
+
 struct FProbeRun
 {
 	std::string Ready;
