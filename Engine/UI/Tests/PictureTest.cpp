@@ -24,6 +24,7 @@
 #include "Misc/OutputDeviceRedirector.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "Rendering/SlateRenderer.h"
 #include "UObject/UObjectGlobals.h"
 #include "UnrealClient.h"
 
@@ -179,6 +180,70 @@ TEST(Pictures, ATestScreenIsDrawnWithItsTextsAndBoxesWhereTheLayoutPutThem)
 	FSlateImage WorldOnly;
 	ASSERT_TRUE(Game.App().DrawGameWindow(WorldOnly, false));
 	EXPECT_EQ(CountNear(WorldOnly, SwatchInner, FColor(255, 0, 0), 40), 0);
+	Screen->RemoveFromParent();
+}
+
+// The colour-vision filter: a pure colour through each deficiency and
+// severity, and the red swatch of a picture drawn through it.
+TEST(Pictures, TheColourVisionFilterSimulatesOrCorrectsByItsSeverity)
+{
+	using EVision = EColorVisionDeficiency;
+	const FColor Red(255, 0, 0);
+	for (const EVision Type : {EVision::Protanope, EVision::Deuteranope, EVision::Tritanope})
+	{
+		// No severity, or normal vision, changes nothing; greys stay grey.
+		EXPECT_EQ(FSlateRenderer::FilterColourVision(Red, Type, 0, true, false), Red);
+		EXPECT_EQ(FSlateRenderer::FilterColourVision(Red, EVision::NormalVision, 10, true, false), Red);
+		for (const uint8 Grey : {uint8(0), uint8(128), uint8(255)})
+		{
+			const FColor Got =
+			    FSlateRenderer::FilterColourVision(FColor(Grey, Grey, Grey), Type, 10, false, false);
+			EXPECT_TRUE(Near(Got, FColor(Grey, Grey, Grey), 3)) << Describe(Got);
+		}
+		// A stronger deficiency moves the colour further, and the alpha stays.
+		const FColor Half = FSlateRenderer::FilterColourVision(FColor(255, 0, 0, 77), Type, 5, false, false);
+		const FColor Full = FSlateRenderer::FilterColourVision(FColor(255, 0, 0, 77), Type, 10, false, false);
+		EXPECT_EQ(Half.A, 77);
+		const auto Distance = [&Red](const FColor& C)
+		{ return std::abs(C.R - Red.R) + std::abs(C.G - Red.G) + std::abs(C.B - Red.B); };
+		EXPECT_GT(Distance(Half), 0) << Describe(Half);
+		EXPECT_GT(Distance(Full), Distance(Half)) << Describe(Full);
+	}
+	// A deuteranope sees red as a dark olive; the correction pushes the lost
+	// red into blue, and shows that through the deficiency when asked.
+	const FColor Seen = FSlateRenderer::FilterColourVision(Red, EVision::Deuteranope, 10, false, false);
+	EXPECT_LT(Seen.R, 200);
+	EXPECT_GT(Seen.G, 100);
+	const FColor Corrected = FSlateRenderer::FilterColourVision(Red, EVision::Deuteranope, 10, true, false);
+	EXPECT_EQ(Corrected.R, 255);
+	EXPECT_GT(Corrected.B, 100) << Describe(Corrected);
+	const FColor Shown = FSlateRenderer::FilterColourVision(Red, EVision::Deuteranope, 10, true, true);
+	EXPECT_FALSE(Near(Shown, Seen, 10)) << Describe(Shown);
+
+	FUITestGame Game(FIntPoint(1280, 720));
+	UClass* Class = StaticLoadClass(UUserWidget::StaticClass(), nullptr,
+	                                TEXT("/Game/UI/WBP_TestScreen.WBP_TestScreen_C"));
+	UUserWidget* Screen = CreateWidget<UUserWidget>(Game.PC, Class);
+	ASSERT_NE(Screen, nullptr);
+	Screen->AddToViewport();
+	Game.Frame(2);
+	const FSlateRect Swatch = RectOf(Screen->WidgetTree->FindWidget(FName(TEXT("SwatchFill"))));
+	const int32 X = static_cast<int32>((Swatch.Left + Swatch.Right) * 0.5);
+	const int32 Y = static_cast<int32>((Swatch.Top + Swatch.Bottom) * 0.5);
+	FSlateRenderer& Renderer = *Game.App().GetRenderer();
+	const auto SwatchAt = [&](EVision Type, int32 Severity, bool bCorrect)
+	{
+		Renderer.SetColorVisionDeficiencyType(Type, Severity, bCorrect, false);
+		FSlateImage Picture;
+		EXPECT_TRUE(Game.App().DrawGameWindow(Picture, true));
+		return Picture.GetPixel(X, Y);
+	};
+	EXPECT_TRUE(Near(SwatchAt(EVision::NormalVision, 0, false), Red, 1));
+	EXPECT_TRUE(Near(SwatchAt(EVision::Deuteranope, 10, false), Seen, 1))
+	    << Describe(SwatchAt(EVision::Deuteranope, 10, false));
+	EXPECT_TRUE(Near(SwatchAt(EVision::Deuteranope, 10, true), Corrected, 1));
+	EXPECT_TRUE(Near(SwatchAt(EVision::Deuteranope, 0, true), Red, 1));
+	Renderer.SetColorVisionDeficiencyType(EVision::NormalVision, 0, false, false);
 	Screen->RemoveFromParent();
 }
 

@@ -5,6 +5,7 @@
 #include "VandrelAbilityVfx.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
+#include "Misc/CommandLine.h"
 #include "Misc/EngineFlavour.h"
 #include "Niagara/NiagaraComponent.h"
 #include "Niagara/NiagaraSystem.h"
@@ -15,6 +16,7 @@
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
 #include "VandrelHudTestGame.h"
+#include "VandrelPlayerController.h"
 
 #include <gtest/gtest.h>
 
@@ -336,5 +338,114 @@ TEST(VandrelAbilityVfx, AMissingSetReadsLoadingThenMissingAndIsWarnedOnce)
 	                            Str(Pawn->GetName()) +
 	                            " other=none -> cast, impact on actor, drawn: nothing (missing)"),
 	          2);
+}
+// The command line for one test, then put back.
+class FCommandLineFor
+{
+public:
+	explicit FCommandLineFor(const TCHAR* Line) : Previous(FCommandLine::Get()) { FCommandLine::Set(Line); }
+	~FCommandLineFor() { FCommandLine::Set(*Previous); }
+
+private:
+	FString Previous;
+};
+
+int32 LinesStarting(const FVandrelHudTestGame& Game, const std::string& Prefix)
+{
+	int32 Count = 0;
+	for (const std::string& Line : Game.UILines())
+	{
+		Count += Line.rfind(Prefix, 0) == 0 ? 1 : 0;
+	}
+	return Count;
+}
+
+std::string Dump(const FVandrelHudTestGame& Game)
+{
+	std::string All;
+	for (const std::string& Line : Game.UILines())
+	{
+		All += Line + "\n";
+	}
+	return All;
+}
+
+TEST(VandrelAbilityVfxPreview, TheCastIsCuedAtAStandingWolfAndSettlesPausedAFifthOfASecondLater)
+{
+	struct FCase
+	{
+		const TCHAR* Switch;
+		float Delta;
+		bool bDrawn; // the bundle's volley resolves to the weave set
+	};
+	const FCase Cases[] = {{TEXT("-VandrelAbilityVfxPreview=fixture_volley"), 1.0f / 60.0f, true},
+	                       {TEXT("-VandrelAbilityVfxPreview=fixture_volley"), 1.0f / 25.0f, true},
+	                       {TEXT("-VandrelAbilityVfxPreview=no_such_ability"), 1.0f / 60.0f, false}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Str(FString(Case.Switch)) + " at " + std::to_string(1.0f / Case.Delta));
+		FCommandLineFor Switch(Case.Switch);
+		FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+		ASSERT_NE(Game.Pawn, nullptr);
+		UVandrelAbilityVfx* Vfx = Game.GameInstance->GetSubsystem<UVandrelAbilityVfx>();
+		ASSERT_NE(Vfx, nullptr);
+		// The bundle arrives after start, as a client's does.
+		VandrelContent::ParseBundle(*Game.Content, FString(std::string_view(HudBundle({}))));
+		const std::string Id = Str(Vfx->GetPreviewAbility().ToString());
+		EXPECT_EQ(Game.CountUILines("Warning: ability vfx: -VandrelAbilityVfxPreview=" + Id +
+		                            " is a capture switch and not what a player would see; a mire wolf will "
+		                            "stand in front of the camera and the local pawn will cast at it through "
+		                            "the action cue"),
+		          1);
+		const FRotator Before = Game.Controller->GetControlRotation();
+		for (int32 Guard = 0; !Vfx->IsPreviewSettled() && Guard < 2000; ++Guard)
+		{
+			Game.Driver.StepFrames(1, Case.Delta);
+		}
+		ASSERT_TRUE(Vfx->IsPreviewSettled()) << Dump(Game);
+		AVandrelCreature* Wolf = Vfx->GetPreviewCreature();
+		ASSERT_NE(Wolf, nullptr);
+		EXPECT_EQ(Str(Wolf->GetDisplayName()), "Mire Wolf");
+		EXPECT_EQ(Wolf->GetCreatureLevel(), 7);
+		EXPECT_NEAR(FRotator::NormalizeAxis(Game.Controller->GetControlRotation().Yaw - Before.Yaw - 180.0),
+		            0.0, 1e-3)
+		    << "turned about";
+		EXPECT_EQ(LinesStarting(Game, "Log: ability vfx: preview '" + Id + "' stood " + Str(Wolf->GetName()) +
+		                                  " at X="),
+		          1)
+		    << Dump(Game);
+		const std::string Row =
+		    Case.bDrawn ? "/Game/VFX/Abilities/DA_FX_Weave.DA_FX_Weave, set resolved" : "(none), set no row";
+		EXPECT_EQ(LinesStarting(Game, "Log: ability vfx: preview '" + Id + "' cued at 0.5"), 1) << Dump(Game);
+		int32 Cued = 0;
+		for (const std::string& Line : Game.UILines())
+		{
+			Cued += Line.find("' cued at ") != std::string::npos && Line.size() > Row.size() &&
+			                Line.compare(Line.size() - Row.size(), Row.size(), Row) == 0
+			            ? 1
+			            : 0;
+		}
+		EXPECT_EQ(Cued, 1) << Dump(Game);
+		const std::string Drawn = Case.bDrawn ? "NS_FX_Weave_Cast on " + Str(Game.Pawn->GetName()) +
+		                                            "; NS_FX_Weave_Impact on " + Str(Wolf->GetName())
+		                                      : std::string("nothing");
+		EXPECT_EQ(Str(Vfx->GetPreviewDrawn()), Case.bDrawn ? Drawn : "");
+		EXPECT_EQ(Game.CountUILines("Log: ability vfx: ability vfx preview settled -- ability=" + Id +
+		                            " at 0.30 s after the cue, 0 linger(s) standing, drawn: " + Drawn +
+		                            "; the world is paused for the photograph"),
+		          1)
+		    << Dump(Game);
+		EXPECT_TRUE(Game.World->IsPaused());
+		if (Case.bDrawn)
+		{
+			EXPECT_EQ(Effects(Game.Pawn, "NS_FX_Weave_Cast", false), 1);
+			EXPECT_EQ(Effects(Wolf, "NS_FX_Weave_Impact", false), 1);
+		}
+		// Paused, the clock stands and nothing settles twice.
+		const double Frozen = Vfx->GetClock();
+		Game.Driver.StepFrames(10, Case.Delta);
+		EXPECT_DOUBLE_EQ(Vfx->GetClock(), Frozen);
+		EXPECT_EQ(LinesStarting(Game, "Log: ability vfx: ability vfx preview settled"), 1);
+	}
 }
 } // namespace

@@ -290,3 +290,38 @@ TEST(VandrelBagView, ACopysQualityFactsComeFromTheContent)
 		EXPECT_FALSE(Facts.bHasStats) << Row.Quality;
 	}
 }
+
+// The callings line the bag's and the pane's cards hand the item card: the
+// creation catalogue's names, the id's words where it has none.
+TEST(VandrelBagView, TheCallingsLineNamesEachCallingFromTheCatalogue)
+{
+	FVandrelItemCardGame Cards;
+	ASSERT_NE(Cards.Content, nullptr);
+	Cards.Content->ParseCreationCatalogue(
+	    FString(TEXT(R"({"version":2,"peoples":[{"id":"savfolk","name":"Reedfolk"}],"callings":[)"
+	                 R"({"id":"vaktare","name":"Warden"},{"id":"stigfinnare","name":"Pathfinder"},)"
+	                 R"({"id":"tyst_vaktare","name":""}]})")));
+	struct FRow
+	{
+		bool bContent;
+		std::vector<const TCHAR*> Ids;
+		std::string Line;
+	};
+	const FRow Table[] = {
+	    {true, {TEXT("vaktare")}, "Warden"},
+	    {true, {TEXT("stigfinnare"), TEXT("vaktare")}, "Pathfinder, Warden"},
+	    {true, {TEXT("ember_bearer"), TEXT("vaktare")}, "Ember bearer, Warden"},
+	    {true, {TEXT("tyst_vaktare")}, "Tyst vaktare"},
+	    {false, {TEXT("vaktare")}, "Vaktare"},
+	    {true, {}, ""},
+	};
+	for (const FRow& Row : Table)
+	{
+		TArray<FName> Ids;
+		for (const TCHAR* Id : Row.Ids)
+		{
+			Ids.Add(FName(Id));
+		}
+		EXPECT_EQ(Str(VandrelItemText::CallingsLine(Row.bContent ? Cards.Content : nullptr, Ids)), Row.Line);
+	}
+}

@@ -326,6 +326,9 @@ TEST(VandrelBagWindow, ARestingPointerOpensTheCardAndARightClickWears)
 	ASSERT_GE(Bind, 0);
 	Bundle = Bundle.Left(Bind) + TEXT("\"binding\": \"none\"") + Bundle.Mid(Bind + BindsWhenWorn.Len());
 	VandrelContent::ParseBundle(*Game.Content, Bundle);
+	Game.Content->ParseCreationCatalogue(
+	    TEXT(R"({"version":3,"peoples":[{"id":"savfolk","name":"Reedfolk"}],"callings":[)"
+	         R"({"id":"vaktare","name":"Warden"}]})"));
 	UVandrelBagWidget* Bag =
 	    UVandrelBagWidget::OpenBag(Game.Controller, false, EVandrelBagPreviewState::Unread);
 	ASSERT_NE(Bag, nullptr);
@@ -382,6 +385,14 @@ TEST(VandrelBagWindow, ARestingPointerOpensTheCardAndARightClickWears)
 	EXPECT_EQ(Opened("Log: " + Name(Bag) + ": tooltip open for slot 3 (deep_chest, uncommon)"), 0);
 	Game.Driver.StepFrames(1, 0.0625f);
 	EXPECT_EQ(Opened("Log: " + Name(Bag) + ": tooltip open for slot 3 (deep_chest, uncommon)"), 1);
+	// Its callings in the catalogue's words, not the ids'.
+	const auto CardText = [&](const TCHAR* Part)
+	{
+		const UTextBlock* Text = Bag->GetTooltip()->WidgetTree->FindWidget<UTextBlock>(FName(Part));
+		return Text != nullptr ? Str(Text->GetText().ToString()) : std::string("(none)");
+	};
+	EXPECT_EQ(CardText(TEXT("TooltipCallingsText")) + CardText(TEXT("TooltipCallingsWrongText")),
+	          "Callings: Warden");
 
 	// An unbound copy of an item that binds when worn asks first: CANCEL,
 	// Escape and a new bag version send nothing, only OKAY sends.

@@ -19,6 +19,7 @@
 #include "Components/VerticalBox.h"
 #include "Framework/Application/SlateApplication.h"
 #include "ImageUtils.h"
+#include "Misc/CommandLine.h"
 #include "Rendering/SlateImage.h"
 #include "UnrealClient.h"
 #include "VandrelCharacter.h"
@@ -27,6 +28,7 @@
 #include "VandrelEquipResult.h"
 #include "VandrelEquipmentSnapshot.h"
 #include "VandrelHudTestGame.h"
+#include "VandrelHudWidget.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelPaneHandle.h"
 #include "VandrelPlayerController.h"
@@ -452,6 +454,12 @@ TEST(VandrelCharacterPane, CardsOpenAfterAQuarterSecondsRestBesideWhatWasHovered
 	EXPECT_TRUE(Card->IsInViewport());
 	EXPECT_EQ(Card->GetViewportZOrder(), 950);
 	EXPECT_EQ(Card->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	ASSERT_NE(Block(Card, TEXT("TooltipCallingsText")), nullptr);
+	ASSERT_NE(Block(Card, TEXT("TooltipCallingsWrongText")), nullptr);
+	EXPECT_EQ(Words(Block(Card, TEXT("TooltipCallingsText"))->GetText()) +
+	              Words(Block(Card, TEXT("TooltipCallingsWrongText"))->GetText()),
+	          "Callings: Warden")
+	    << "the catalogue's words, not the ids'";
 	Game.Frame();
 	const float Scale = UWidgetLayoutLibrary::GetViewportScale(Window);
 	const FGeometry& CellBox = Chest->GetCachedGeometry();
@@ -682,11 +690,64 @@ FSlateRect RectOf(const UWidget* Widget)
 {
 	return Widget->GetCachedGeometry().GetLayoutBoundingRect();
 }
+
+// A picture through the toolkit's screenshot of the game window.
+FSlateImage TakePicture(FVandrelHudTestGame& Game)
+{
+	const fs::path Folder =
+	    fs::temp_directory_path() / ("vandrel-pane-picture-" + std::to_string(::getpid()));
+	fs::create_directories(Folder);
+	const FString File((Folder / "pane.png").string().c_str());
+	FScreenshotRequest::RequestScreenshot(File, true, false);
+	Game.Frame();
+	FSlateImage Picture;
+	const bool bLoaded = FImageUtils::LoadImageFile(File, Picture);
+	fs::remove_all(Folder);
+	EXPECT_TRUE(bLoaded);
+	return Picture;
+}
+
+// The Warden30 pane with its chest card (cell 4) pinned, as a picture shows
+// it: "36" in the item level's box, the chest's "III" at its cell's top left
+// and the card's name in the uncommon ink beside the cell.
+void ExpectPinnedChestPicture(FVandrelHudTestGame& Game, UVandrelCharacterWidget* Window)
+{
+	const FSlateImage Picture = TakePicture(Game);
+	ASSERT_GT(Picture.Width, 0);
+	const FColor Gold(0xFF, 0xB3, 0x00);
+	FVandrelRarity Uncommon;
+	ASSERT_TRUE(Game.Content->FindRarity(FName("uncommon"), Uncommon));
+	const FColor UncommonInk = Uncommon.Colour.ToFColor(true);
+	const FSlateRect Figure = RectOf(Block(Window, TEXT("ItemLevelFigure")));
+	EXPECT_GT(CountNear(Picture, Figure, Gold, 20), 20) << "36 in the item level's box";
+	EXPECT_EQ(Words(Block(Window, TEXT("ItemLevelFigure"))->GetText()), "36");
+	const FSlateRect Cell = RectOf(Window->GetSlotCells()[4]);
+	const double Half = (Cell.Right - Cell.Left) * 0.5;
+	EXPECT_GT(
+	    CountNear(Picture, FSlateRect(Cell.Left, Cell.Top, Cell.Left + Half, Cell.Top + Half), Gold, 20), 5)
+	    << "III at the chest cell's top left";
+	EXPECT_EQ(
+	    CountNear(Picture, FSlateRect(Cell.Left + Half, Cell.Top + Half, Cell.Right, Cell.Bottom), Gold, 20),
+	    0);
+	ASSERT_NE(Window->GetItemTooltip(), nullptr);
+	const FSlateRect Name = RectOf(Block(Window->GetItemTooltip(), TEXT("TooltipNameText")));
+	EXPECT_GE(Name.Left, Cell.Right) << "the card stands beside the cell";
+	EXPECT_GT(CountNear(Picture, Name, UncommonInk, 20), 20) << "the card's name in the uncommon ink";
+	EXPECT_EQ(Shown(Window->GetItemTooltip(), TEXT("TooltipNameText")), "Deepwater cuirass");
+}
+
+// The command line for one test, then put back.
+class FCommandLineFor
+{
+public:
+	explicit FCommandLineFor(const TCHAR* Line) : Previous(FCommandLine::Get()) { FCommandLine::Set(Line); }
+	~FCommandLineFor() { FCommandLine::Set(*Previous); }
+
+private:
+	FString Previous;
+};
 } // namespace
 
-// The Warden30 stage with its chest card pinned, as a capture draws it: the
-// item level's figure in its box, the chest's numeral at the cell's top left
-// and the card's name in the uncommon ink beside the cell.
 TEST(VandrelCharacterPane, APinnedPreviewIsDrawnWithItsFigureNumeralAndCard)
 {
 	FPaneGame Pane;
@@ -698,35 +759,60 @@ TEST(VandrelCharacterPane, APinnedPreviewIsDrawnWithItsFigureNumeralAndCard)
 	Window->PinItemCard(4);
 	ASSERT_NE(Window->GetItemTooltip(), nullptr);
 	Game.Frame(2);
-
-	const fs::path Folder =
-	    fs::temp_directory_path() / ("vandrel-pane-picture-" + std::to_string(::getpid()));
-	fs::create_directories(Folder);
-	const FString File((Folder / "pane.png").string().c_str());
-	FScreenshotRequest::RequestScreenshot(File, true, false);
-	Game.Frame();
-	FSlateImage Picture;
-	const bool bLoaded = FImageUtils::LoadImageFile(File, Picture);
-	fs::remove_all(Folder);
-	ASSERT_TRUE(bLoaded);
-
-	const FColor Gold(0xFF, 0xB3, 0x00);
-	FVandrelRarity Uncommon;
-	ASSERT_TRUE(Game.Content->FindRarity(FName("uncommon"), Uncommon));
-	const FColor UncommonInk = Uncommon.Colour.ToFColor(true);
-	const FSlateRect Figure = RectOf(Block(Window, TEXT("ItemLevelFigure")));
-	EXPECT_GT(CountNear(Picture, Figure, Gold, 20), 20) << "36 in the item level's box";
-	const FSlateRect Cell = RectOf(Window->GetSlotCells()[4]);
-	const double Half = (Cell.Right - Cell.Left) * 0.5;
-	EXPECT_GT(
-	    CountNear(Picture, FSlateRect(Cell.Left, Cell.Top, Cell.Left + Half, Cell.Top + Half), Gold, 20), 5)
-	    << "III at the chest cell's top left";
-	EXPECT_EQ(
-	    CountNear(Picture, FSlateRect(Cell.Left + Half, Cell.Top + Half, Cell.Right, Cell.Bottom), Gold, 20),
-	    0);
-	const FSlateRect Name = RectOf(Block(Window->GetItemTooltip(), TEXT("TooltipNameText")));
-	EXPECT_GE(Name.Left, Cell.Right) << "the card stands beside the cell";
-	EXPECT_GT(CountNear(Picture, Name, UncommonInk, 20), 20) << "the card's name in the uncommon ink";
-	EXPECT_EQ(Shown(Window->GetItemTooltip(), TEXT("TooltipNameText")), "Deepwater cuirass");
+	ExpectPinnedChestPicture(Game, Window);
 	Window->ClosePane(true);
+}
+
+// A preview display with -VandrelHudPane=warden30:tooltip opens the Warden30
+// pane through its character button once the catalogue, the slot rows, 60
+// frames and 5 s are there, pins the chest's card 12 frames later and says it
+// is ready 60 frames after that; the picture is the pane's own.
+TEST(VandrelCharacterPane, TheDisplaysPaneCaptureOpensItsStageAndPinsTheChestCard)
+{
+	FCommandLineFor Switch(TEXT("-VandrelHudPane=Warden30:tooltip"));
+	FPaneGame Pane;
+	FVandrelHudTestGame& Game = Pane.Game;
+	UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr,
+	                                   TEXT("/Game/UI/WBP_VandrelHud.WBP_VandrelHud_C"));
+	ASSERT_NE(HudClass, nullptr);
+	UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Game.Controller, HudClass, true);
+	ASSERT_NE(Hud, nullptr);
+	const auto Lines = [&](const std::string& Start)
+	{
+		int32 Count = 0;
+		for (const std::string& Line : Game.UILines())
+		{
+			Count += Line.rfind(Start, 0) == 0 ? 1 : 0;
+		}
+		return Count;
+	};
+	Game.Driver.StepSeconds(4.5);
+	EXPECT_FALSE(Hud->IsCharacterPaneOpen()) << "five seconds first";
+	ASSERT_TRUE(Game.Driver.StepUntil([&] { return Hud->IsCharacterPaneOpen(); }, 120));
+	UVandrelCharacterWidget* Window = Hud->GetCharacterPane();
+	EXPECT_TRUE(Window->IsPreview());
+	EXPECT_EQ(
+	    Lines("Warning: character pane preview: stage 4 stubbed 8 worn object(s) and 6 stat(s); this is "
+	          "a capture switch and not what a player would see"),
+	    1);
+	ASSERT_TRUE(
+	    Game.Driver.StepUntil([&] { return Lines("Log: character pane preview ready after ") == 1; }, 200));
+	EXPECT_EQ(Lines("Log: character pane preview: staged Warden30:tooltip at frame "), 1);
+	EXPECT_EQ(Lines("Log: character pane preview ready after "), 1);
+	int32 Ready = 0;
+	for (const std::string& Line : Game.UILines())
+	{
+		Ready += Line.find("0 texture(s) preparing: -VandrelHudPane=Warden30:tooltip, content version ") !=
+		                     std::string::npos &&
+		                 Line.find(" slot row(s), 18 cell(s) placed, pane open") != std::string::npos
+		             ? 1
+		             : 0;
+	}
+	EXPECT_EQ(Ready, 1);
+	EXPECT_TRUE(Window->IsCardPinned());
+	EXPECT_EQ(Window->GetPlacement()[4].SlotId, FName("chest"));
+	ExpectPinnedChestPicture(Game, Window);
+	Game.Frame(70);
+	EXPECT_EQ(Lines("Log: character pane preview ready after "), 1) << "once";
+	Hud->CloseCharacterPane();
 }

@@ -12,6 +12,7 @@
 #include "Rendering/SlateImage.h"
 #include "VandrelAbilityVfx.h"
 #include "VandrelCharacter.h"
+#include "VandrelContentClient.h"
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
 #include "VandrelCreaturePlateWidget.h"
@@ -19,6 +20,7 @@
 #include "VandrelNpc.h"
 #include "VandrelNpcDefinition.h"
 #include "VandrelPlayerController.h"
+#include "VandrelPlayerState.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,169 @@ TEST(VandrelCreaturePlates, APlateIsDrawnAboveItsCreaturesAnchorWithItsBarAtTheF
 	ASSERT_TRUE(FSlateApplication::Get().DrawGameWindow(After, true));
 	EXPECT_EQ(CountNear(After, Filled, Fill), 0);
 }
+// The HUD's bundle with the harbourmaster as the one person and the arrival
+// quest, hers to give, as the one quest; its version is Version.
+std::string HarbourBundle(int32 Version)
+{
+	std::string Text = HudBundle({});
+	const auto Replace = [&Text](const std::string& Field, const std::string& Rows)
+	{
+		const std::string Mark = "\"" + Field + "\": [";
+		const size_t Start = Text.find(Mark);
+		size_t Depth = 0;
+		size_t End = Start + Mark.size() - 1;
+		for (; End < Text.size(); ++End)
+		{
+			Depth += Text[End] == '[' ? 1 : 0;
+			if (Text[End] == ']' && --Depth == 0)
+			{
+				break;
+			}
+		}
+		Text.replace(Start, End + 1 - Start, Mark + Rows + "]");
+	};
+	Replace("npcs", R"({"id": "npc_harbourmaster", "name": "Halla Tideward", "region_id": "dezazar",
+	    "people_id": "savfolk", "marker": "dezazar_harbour", "summary": "Keeps the harbour book.", "lines": []})");
+	Replace("quests", R"({"id": "q_dezazar_arrival", "name": "What the Tide Left", "region_id": "dezazar",
+	    "giver_npc_id": "npc_harbourmaster", "summary": "Cut reed for the harbour.", "min_level": 1,
+	    "prerequisites": {"quests": []}, "rewards": {"experience": 600, "copper": 500, "items": []},
+	    "is_repeatable": false, "steps": [
+	    {"step_no": 1, "kind": "talk", "text": "Speak with the harbourmaster.", "target_ref": "npc_harbourmaster",
+	     "required_count": 1},
+	    {"step_no": 2, "kind": "gather", "text": "Gather reed fibre.", "target_ref": "mat_reed_fibre",
+	     "required_count": 5}]})");
+	const std::string VersionMark = "\"version\": 89";
+	Text.replace(Text.find(VersionMark), VersionMark.size(), "\"version\": " + std::to_string(Version));
+	return Text;
+}
+
+int32 CountLinesStarting(const FVandrelHudTestGame& Game, const std::string& Prefix)
+{
+	int32 Count = 0;
+	for (const std::string& Line : Game.UILines())
+	{
+		Count += Line.rfind(Prefix, 0) == 0 ? 1 : 0;
+	}
+	return Count;
+}
+
+TEST(VandrelCreaturePlates, TheHarbourmastersGoldOfferIsDrawnOverHerAndJudgedAgainOnlyWhenItChanges)
+{
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	VandrelContent::ParseBundle(*Game.Content, FString(std::string_view(HarbourBundle(90))));
+	ASSERT_EQ(Game.Content->GetContentVersion(), 90);
+	UVandrelCreaturePlates* Plates = Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>();
+	const FVector Here = Game.Pawn->GetActorLocation();
+	AVandrelCreature* Wolf = SpawnWolf(Game.World, Here + FVector(700, -260, 0));
+	AVandrelNpc* Halla = SpawnPerson(Game.World, Here + FVector(700, 260, 0));
+	Game.Frame(3);
+	UVandrelCreaturePlateWidget* WolfPlate = PlateOf(Plates->Plates, Wolf);
+	UVandrelCreaturePlateWidget* HallaPlate =
+	    Cast<UVandrelCreaturePlateWidget>(Plates->PersonPlates.FindRef(Halla)->GetUserWidgetObject());
+	ASSERT_NE(WolfPlate, nullptr);
+	ASSERT_NE(HallaPlate, nullptr);
+	Wolf->OnConditionChanged.Broadcast(0.5f, EVandrelCreatureState::Alive);
+	Game.Frame(2);
+
+	// Her offer: gold "!", and no other mark shown.
+	const std::string Wears = "Log: " + Str(HallaPlate->GetName()) + ": npc_harbourmaster now wears ";
+	EXPECT_EQ(CountLinesStarting(Game, Wears), 1);
+	EXPECT_EQ(
+	    CountLinesStarting(Game, Wears + "available for q_dezazar_arrival (journal 0, level 1, content 90)"),
+	    1);
+	EXPECT_EQ(Str(HallaPlate->PlateName->GetText().ToString()), "Halla Tideward");
+	EXPECT_EQ(Str(WolfPlate->PlateName->GetText().ToString()), "Mire Wolf 7");
+	ASSERT_EQ(HallaPlate->PlateMarkGold->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(Str(HallaPlate->PlateMarkGold->GetText().ToString()), "!");
+	for (const UTextBlock* Other :
+	     {HallaPlate->PlateMarkGrey, HallaPlate->PlateMarkSilver, HallaPlate->PlateMarkBlue,
+	      WolfPlate->PlateMarkGold, WolfPlate->PlateMarkGrey, WolfPlate->PlateMarkSilver,
+	      WolfPlate->PlateMarkBlue})
+	{
+		EXPECT_EQ(Other->GetVisibility(), ESlateVisibility::Collapsed) << Str(Other->GetName());
+	}
+
+	// The picture: each plate above its own anchor, the gold over her, the
+	// name inks in their boxes, and neither between the two plates.
+	const auto Rect = [](const UWidget* Widget)
+	{ return Widget->GetCachedGeometry().GetLayoutBoundingRect(); };
+	const FSlateRect Mark = Rect(HallaPlate->PlateMarkGold);
+	const FSlateRect HallaName = Rect(HallaPlate->PlateName);
+	const FSlateRect WolfName = Rect(WolfPlate->PlateName);
+	const FSlateRect Bar = Rect(WolfPlate->PlateBar);
+	for (const auto& [Actor, Box] : {std::pair<AActor*, FSlateRect>{Wolf, Bar}, {Halla, HallaName}})
+	{
+		FVector2D Anchor;
+		const UWidgetComponent* Component =
+		    Actor == Wolf ? Plates->Plates.FindRef(Wolf).Get() : Plates->PersonPlates.FindRef(Halla).Get();
+		ASSERT_TRUE(Game.Controller->ProjectWorldLocationToScreen(Component->GetComponentLocation(), Anchor));
+		EXPECT_NEAR((Box.Left + Box.Right) / 2.0, Anchor.X, 1.5) << Str(Actor->GetName());
+		EXPECT_NEAR(Box.Bottom, Anchor.Y, 1.5) << Str(Actor->GetName());
+	}
+	ASSERT_LT(WolfName.Right, HallaName.Left);
+	EXPECT_LT(Mark.Bottom, HallaName.Top + 1.0) << "the mark stands above her name";
+
+	FSlateImage Picture;
+	ASSERT_TRUE(FSlateApplication::Get().DrawGameWindow(Picture, true));
+	const FColor Gold(0xF2, 0xC2, 0x30);
+	const FColor Name(0xE8, 0xE6, 0xE1);
+	const FColor Fill(0xB0, 0x1A, 0x1A);
+	EXPECT_GT(CountNear(Picture, Mark, Gold), 8);
+	EXPECT_GT(CountNear(Picture, HallaName, Name), 20);
+	EXPECT_GT(CountNear(Picture, WolfName, Name), 8);
+	EXPECT_GT(
+	    CountNear(Picture, FSlateRect(Bar.Left, Bar.Top, (Bar.Left + Bar.Right) / 2.0, Bar.Bottom), Fill),
+	    20);
+	EXPECT_EQ(CountNear(Picture, FSlateRect(Bar.Left - 20, Bar.Top - 60, Bar.Right + 20, Bar.Top - 2), Gold),
+	          0)
+	    << "no mark over the wolf";
+	const FSlateRect Between(WolfName.Right + 6, Mark.Top - 10, HallaName.Left - 6, Bar.Bottom + 10);
+	ASSERT_GT(Between.Right - Between.Left, 40.0);
+	EXPECT_EQ(CountNear(Picture, Between, Gold), 0);
+	EXPECT_EQ(CountNear(Picture, Between, Name), 0);
+	EXPECT_EQ(CountNear(Picture, Between, Fill), 0);
+
+	// A journal version that changes nothing about her judges again silently;
+	// taking her quest turns the mark into the grey "?" with one line.
+	AVandrelPlayerState* State = Game.Controller->GetPlayerState<AVandrelPlayerState>();
+	ASSERT_NE(State, nullptr);
+	FVandrelJournalSnapshot Journal;
+	Journal.Version = 1;
+	State->SetJournal(Journal);
+	Game.Frame(2);
+	EXPECT_EQ(CountLinesStarting(Game, Wears), 1);
+	EXPECT_EQ(HallaPlate->GetShownMark().Mark, EVandrelQuestMark::Available);
+	FVandrelJournalQuest Taken;
+	Taken.QuestId = FName(TEXT("q_dezazar_arrival"));
+	Taken.Name = TEXT("What the Tide Left");
+	Taken.State = FName(TEXT("active"));
+	FVandrelJournalStep Talk;
+	Talk.StepNo = 1;
+	Talk.Kind = FName(TEXT("talk"));
+	Talk.TargetRef = FName(TEXT("npc_harbourmaster"));
+	FVandrelJournalStep Gather;
+	Gather.StepNo = 2;
+	Gather.Kind = FName(TEXT("gather"));
+	Gather.TargetRef = FName(TEXT("mat_reed_fibre"));
+	Gather.RequiredCount = 5;
+	Taken.Steps = {Talk, Gather};
+	Journal.Quests.Add(Taken);
+	Journal.Version = 2;
+	State->SetJournal(Journal);
+	Game.Frame(2);
+	EXPECT_EQ(CountLinesStarting(Game, Wears), 2);
+	EXPECT_EQ(CountLinesStarting(
+	              Game, Wears + "in_progress for q_dezazar_arrival (journal 2, level 1, content 90)"),
+	          1);
+	EXPECT_EQ(HallaPlate->PlateMarkGold->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(HallaPlate->PlateMarkGrey->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(Str(HallaPlate->PlateMarkGrey->GetText().ToString()), "?");
+	Journal.Version = 3;
+	State->SetJournal(Journal);
+	Game.Frame(2);
+	EXPECT_EQ(CountLinesStarting(Game, Wears), 2) << "the same mark again says nothing";
+}
+
 TEST(VandrelCreaturePlates, ADedicatedServerHasNeitherPlatesNorAbilityEffects)
 {
 	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};

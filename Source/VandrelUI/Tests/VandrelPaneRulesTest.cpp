@@ -5,6 +5,7 @@
 // geometry and keys.
 
 #include "VandrelCatalogueEntry.h"
+#include "VandrelHudPanePreview.h"
 #include "VandrelItemSlot.h"
 #include "VandrelPane.h"
 
@@ -298,4 +299,35 @@ TEST(VandrelPaneRules, TheDockedPaneStandsBesideNarrowCardsAndItsKeys)
 	{
 		EXPECT_EQ(VandrelPane::KeyOutcome(bOpen, Panel, bEscape, bOther), Want) << Name;
 	}
+}
+
+// The display's pane capture: which stage its character button opens, and the
+// step after the colon.
+TEST(VandrelPaneRules, ThePaneCaptureSwitchNamesAStageBeforeItsColonAndAStepAfter)
+{
+	struct FCase
+	{
+		bool bPreview;
+		const TCHAR* Switch;
+		EVandrelPanePreview Stage;
+		const char* Step;
+	};
+	const FCase Cases[] = {
+	    {true, TEXT("warden30:tooltip"), EVandrelPanePreview::Warden30, "tooltip"},
+	    {true, TEXT("PATHFINDER8"), EVandrelPanePreview::Pathfinder8, ""},
+	    {true, TEXT("Unread:map"), EVandrelPanePreview::Unread, "map"},
+	    {true, TEXT("warden1:bind:long"), EVandrelPanePreview::Warden1, "bind:long"},
+	    {true, TEXT("warden9:tooltip"), EVandrelPanePreview::Warden1, "tooltip"},
+	    {true, TEXT(""), EVandrelPanePreview::Warden1, ""},
+	    {true, TEXT(":card"), EVandrelPanePreview::Warden1, "card"},
+	    {false, TEXT("warden30:tooltip"), EVandrelPanePreview::None, "tooltip"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Switch(Case.Switch);
+		EXPECT_EQ(VandrelHudPanePreview::StageFor(Case.bPreview, Switch), Case.Stage) << Switch.ToUtf8();
+		EXPECT_EQ(VandrelHudPanePreview::StepOf(Switch).ToUtf8(), Case.Step) << Switch.ToUtf8();
+	}
+	EXPECT_EQ(VandrelHudPanePreview::PanePreviewStage(TEXT("warden9")), EVandrelPanePreview::None);
+	EXPECT_EQ(VandrelHudPanePreview::PanePreviewStage(TEXT("Warden30")), EVandrelPanePreview::Warden30);
 }

@@ -352,6 +352,18 @@ TEST(VandrelSettingsScreen, RebindingThroughTheKeyboardWithTheCharacterPossessed
 	EXPECT_EQ(Game.Settings->GetKeyOverrides().Num(), 1);
 	EXPECT_GE(RowOn(Screen, Game.Character, EKeys::Q), 0);
 
+	// A mouse axis is no binding: moving the pointer leaves the row armed, and
+	// the axis itself is refused.
+	Arm(EKeys::Q);
+	const FVector2D Over = FSettingsGame::Centre(Screen->StatusText);
+	Game.App().ProcessMouseMoveEvent(Game.App().MakePointerEvent(Over + FVector2D(40.0, 3.0)));
+	Game.Game.Frame();
+	EXPECT_EQ(TextOf(Screen->StatusText), "Press a key to bind it, or Escape to cancel.");
+	Game.Tap(EKeys::MouseX);
+	EXPECT_EQ(TextOf(Screen->StatusText), "That input cannot be used as a binding.");
+	EXPECT_EQ(Game.Settings->GetKeyOverrides().Num(), 1);
+	EXPECT_GE(RowOn(Screen, Game.Character, EKeys::Q), 0) << "still on Q";
+
 	Arm(EKeys::Q);
 	Game.Tap(EKeys::Escape);
 	EXPECT_EQ(TextOf(Screen->StatusText), "Rebinding cancelled.");

@@ -15,6 +15,7 @@
 #include "InputCoreTypes.h"
 #include "Layout/WidgetPath.h"
 #include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
@@ -363,6 +364,12 @@ TEST(VandrelWorldClick, ShortLeftClicksSelectClearOrKeepAndDragsHoldsAndTheInter
 {
 	FClickGame Play;
 	ASSERT_NE(Play.Click, nullptr);
+	// The click limit is the Game file's.
+	float Shipped = 0.0f;
+	ASSERT_TRUE(GConfig->GetFloat(TEXT("/Script/VandrelUI.VandrelWorldClick"), TEXT("RightClickMaxSeconds"),
+	                              Shipped, GGameIni));
+	EXPECT_FLOAT_EQ(Shipped, 0.5f);
+	EXPECT_FLOAT_EQ(Play.Click->RightClickMaxSeconds, Shipped);
 	UWorld* World = Play.Game.World;
 	AVandrelCreature* Wolf = SpawnWolf(World, Play.Spot(600, 0));
 	AVandrelGatherNode* Reeds = SpawnReedBed(World, Play.Spot(600, -250));

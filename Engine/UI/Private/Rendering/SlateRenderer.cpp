@@ -582,6 +582,102 @@ void FSlateRenderer::DrawElements(const FSlateWindowElementList& Elements, const
 		std::memcpy(static_cast<void*>(OutImage.Pixels.GetData() + static_cast<ptrdiff_t>(Y) * Size.X),
 		            Data + static_cast<ptrdiff_t>(Y) * Stride, static_cast<size_t>(Size.X) * sizeof(FColor));
 	}
+	if (VisionType != EColorVisionDeficiency::NormalVision && VisionSeverity > 0)
+	{
+		// Pictures hold few distinct colours: each is filtered once.
+		std::unordered_map<uint32_t, FColor> Filtered;
+		for (FColor& Pixel : OutImage.Pixels)
+		{
+			uint32_t Key = 0;
+			std::memcpy(&Key, &Pixel, sizeof(Key));
+			auto Found = Filtered.find(Key);
+			if (Found == Filtered.end())
+			{
+				Found = Filtered
+				            .emplace(Key, FilterColourVision(Pixel, VisionType, VisionSeverity,
+				                                             bVisionCorrect, bVisionShowCorrection))
+				            .first;
+			}
+			Pixel = Found->second;
+		}
+	}
+}
+
+namespace
+{
+// Full-severity simulations in linear RGB, rows giving R, G and B.
+constexpr float Protanope[3][3] = {{0.152286f, 1.052583f, -0.204868f},
+                                   {0.114503f, 0.786281f, 0.099216f},
+                                   {-0.003882f, -0.048116f, 1.051998f}};
+constexpr float Deuteranope[3][3] = {{0.367322f, 0.860646f, -0.227968f},
+                                     {0.280085f, 0.672501f, 0.047413f},
+                                     {-0.011820f, 0.042940f, 0.968881f}};
+constexpr float Tritanope[3][3] = {{1.255528f, -0.076749f, -0.178779f},
+                                   {-0.078411f, 0.930809f, 0.147602f},
+                                   {0.004733f, 0.691367f, 0.303900f}};
+
+float ToLinear(uint8 Value)
+{
+	const float V = Value / 255.0f;
+	return V <= 0.04045f ? V / 12.92f : std::pow((V + 0.055f) / 1.055f, 2.4f);
+}
+
+uint8 ToStored(float Linear)
+{
+	const float V = std::clamp(Linear, 0.0f, 1.0f);
+	const float Encoded = V <= 0.0031308f ? V * 12.92f : 1.055f * std::pow(V, 1.0f / 2.4f) - 0.055f;
+	return static_cast<uint8>(std::lround(std::clamp(Encoded, 0.0f, 1.0f) * 255.0f));
+}
+
+void Simulate(const float (&Matrix)[3][3], float Blend, const float (&In)[3], float (&Out)[3])
+{
+	for (int Row = 0; Row < 3; ++Row)
+	{
+		float Sum = 0.0f;
+		for (int Column = 0; Column < 3; ++Column)
+		{
+			const float Identity = Row == Column ? 1.0f : 0.0f;
+			Sum += (Identity + (Matrix[Row][Column] - Identity) * Blend) * In[Column];
+		}
+		Out[Row] = Sum;
+	}
+}
+} // namespace
+
+FColor FSlateRenderer::FilterColourVision(const FColor& Colour, EColorVisionDeficiency Type, int32 Severity,
+                                          bool bCorrect, bool bShowCorrection)
+{
+	const float(*Matrix)[3][3] = Type == EColorVisionDeficiency::Protanope     ? &Protanope
+	                             : Type == EColorVisionDeficiency::Deuteranope ? &Deuteranope
+	                             : Type == EColorVisionDeficiency::Tritanope   ? &Tritanope
+	                                                                           : nullptr;
+	if (Matrix == nullptr || Severity <= 0)
+	{
+		return Colour;
+	}
+	const float Blend = static_cast<float>(std::min(Severity, 10)) / 10.0f;
+	const float In[3] = {ToLinear(Colour.R), ToLinear(Colour.G), ToLinear(Colour.B)};
+	float Seen[3];
+	Simulate(*Matrix, Blend, In, Seen);
+	float Out[3] = {Seen[0], Seen[1], Seen[2]};
+	if (bCorrect)
+	{
+		// What the eye misses is moved onto green and blue, which it still tells apart.
+		const float Error[3] = {In[0] - Seen[0], In[1] - Seen[1], In[2] - Seen[2]};
+		const float Corrected[3] = {In[0], In[1] + 0.7f * Error[0] + Error[1],
+		                            In[2] + 0.7f * Error[0] + Error[2]};
+		if (bShowCorrection)
+		{
+			Simulate(*Matrix, Blend, Corrected, Out);
+		}
+		else
+		{
+			Out[0] = Corrected[0];
+			Out[1] = Corrected[1];
+			Out[2] = Corrected[2];
+		}
+	}
+	return FColor(ToStored(Out[0]), ToStored(Out[1]), ToStored(Out[2]), Colour.A);
 }
 
 void FSlateRenderer::SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity,

@@ -36,10 +36,18 @@ public:
 	void DrawElements(const FSlateWindowElementList& Elements, const FIntPoint& Size, bool bShowUI,
 	                  FSlateImage& OutImage) const;
 
-	// The colour-vision filter, its severity in steps of 0 … 10. Kept and
-	// reported; the drawing does not filter its colours yet.
+	// The colour-vision filter, its severity in steps of 0 … 10, applied to
+	// every picture drawn after it is set (see FilterColourVision).
 	void SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency,
 	                                  bool bShowCorrectionWithDeficiency);
+	// One colour through the filter, in linear light: the deficiency's
+	// simulation (Machado, Oliveira and Fernandes, 2009, at full severity)
+	// blended with no change by Severity / 10; with bCorrect, the colour plus
+	// the error the simulation makes shifted onto the channels that are still
+	// seen, and that shown through the simulation with bShowCorrection. Normal
+	// vision or a severity of 0 returns the colour as it was.
+	static FColor FilterColourVision(const FColor& Colour, EColorVisionDeficiency Type, int32 Severity,
+	                                 bool bCorrect, bool bShowCorrection);
 	EColorVisionDeficiency GetColorVisionDeficiency() const { return VisionType; }
 	int32 GetColorVisionDeficiencySeverity() const { return VisionSeverity; }
 	bool GetColorVisionCorrection() const { return bVisionCorrect; }

@@ -20,6 +20,8 @@
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
 #include "InputCoreTypes.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelBagHandle.h"
 #include "VandrelBagSnapshot.h"
@@ -84,6 +86,7 @@ constexpr int32 BagZOrder = 900;
 constexpr float DefaultCellSize = 72.0f;
 constexpr float DefaultCellGap = 8.0f;
 constexpr double HoverDelaySeconds = 0.25;
+constexpr int32 PreviewSettleFrames = 31;
 constexpr int32 TooltipZOrder = 950;
 const TCHAR* const TooltipPath = TEXT("/Game/UI/WBP_VandrelItemTooltip");
 
@@ -134,8 +137,15 @@ UVandrelBagWidget* UVandrelBagWidget::OpenBag(APlayerController* Controller, boo
 	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
 	Bag->bControllerWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
 	// Set before the widget comes on screen: its construction draws with them.
-	// The capture stubs come with the preview screen; a preview draws unread.
 	Bag->bPreview = bInPreview;
+	if (bInPreview)
+	{
+		Bag->StagePreview(State);
+		if (FParse::Param(FCommandLine::Get(), TEXT("VandrelBagQualityPreview")))
+		{
+			Bag->StageQualityPreview();
+		}
+	}
 	Bag->bOpenedByOpenBag = true;
 	Bag->AddToViewport(BagZOrder);
 	FInputModeGameAndUI Mode;
@@ -146,7 +156,6 @@ UVandrelBagWidget* UVandrelBagWidget::OpenBag(APlayerController* Controller, boo
 	Controller->bShowMouseCursor = true;
 	UE_LOG(LogVandrelUI, Log, TEXT("bag panel opened for %s%s"), *Controller->GetName(),
 	       bInPreview ? TEXT(" (preview: a stubbed bag)") : TEXT(""));
-	(void)State;
 	return Bag;
 }
 
@@ -277,6 +286,156 @@ void UVandrelBagWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 		}
 		OpenItemTooltip(HoveredSlot, Pointer);
 	}
+	// A preview settles its list for the picture: scrolled to the end of
+	// forty slots on the second tick, said to be still on the 31st.
+	if (bPreview && StackScroll != nullptr && SettleFrames < PreviewSettleFrames)
+	{
+		++SettleFrames;
+		if (SettleFrames == 2 && PreviewState == EVandrelBagPreviewState::Forty)
+		{
+			StackScroll->ScrollToEnd();
+		}
+		if (SettleFrames == PreviewSettleFrames)
+		{
+			UE_LOG(
+			    LogVandrelUI, Log,
+			    TEXT("%s: bag preview settled after %d frame(s): scale %.3f, %d row(s), list offset %.1f of "
+			         "%.1f"),
+			    *GetName(), SettleFrames, UWidgetLayoutLibrary::GetViewportScale(this), RowHandles.Num(),
+			    StackScroll->GetScrollOffset(), StackScroll->GetScrollOffsetOfEnd());
+		}
+	}
+}
+
+void UVandrelBagWidget::StagePreview(EVandrelBagPreviewState State)
+{
+	PreviewState = State;
+	PreviewBag = FVandrelBagSnapshot();
+	const auto Add = [this](int32 Slot, const TCHAR* Item, int32 Quantity, bool bBound)
+	{
+		FVandrelBagStack Stack;
+		Stack.InstanceId = FString::Printf(TEXT("preview-%d"), Slot);
+		Stack.ItemId = FName(Item);
+		Stack.Quantity = Quantity;
+		Stack.SlotIndex = Slot;
+		Stack.bBoundToMe = bBound;
+		PreviewBag.Stacks.Add(Stack);
+	};
+	switch (State)
+	{
+	case EVandrelBagPreviewState::Empty:
+		PreviewBag.Slots = 40;
+		PreviewBag.Version = 1;
+		break;
+	case EVandrelBagPreviewState::OneBow:
+		PreviewBag.Slots = 40;
+		PreviewBag.Version = 1;
+		PreviewBag.Copper = 500;
+		PreviewBag.bCopperKnown = true;
+		Add(0, TEXT("wpn_reed_bow"), 1, false);
+		break;
+	case EVandrelBagPreviewState::Forty:
+	{
+		PreviewBag.Slots = 40;
+		PreviewBag.Version = 3;
+		struct FStub
+		{
+			const TCHAR* Item;
+			int32 Quantity;
+			bool bBound;
+		};
+		static const FStub Forty[] = {
+		    {TEXT("wpn_reed_bow"), 1, false},      {TEXT("ash_chest"), 1, false},
+		    {TEXT("deep_chest"), 1, false},        {TEXT("wpn_binder_rod"), 1, true},
+		    {TEXT("wpn_reed_spear"), 1, false},    {TEXT("mat_weave_thread"), 100, false},
+		    {TEXT("mat_hollow_stone"), 50, false}, {TEXT("reed_chest"), 1, true},
+		    {TEXT("ash_head"), 1, false},          {TEXT("deep_head"), 1, false},
+		    {TEXT("con_marsh_broth"), 20, false},  {TEXT("con_weave_salve"), 20, false},
+		    {TEXT("wpn_deep_maul"), 1, false},     {TEXT("reed_head"), 1, false},
+		    {TEXT("wpn_ash_cleaver"), 1, false},   {TEXT("mat_bog_iron"), 100, false},
+		    {TEXT("mat_ember_ore"), 100, false},   {TEXT("wpn_cinder_blade"), 1, false},
+		    {TEXT("reed_legs"), 1, false},         {TEXT("ash_legs"), 1, false},
+		    {TEXT("deep_legs"), 1, false},         {TEXT("mat_marsh_hide"), 100, false},
+		    {TEXT("mat_cinder_salt"), 200, false}, {TEXT("con_travellers_bread"), 20, false},
+		    {TEXT("reed_hands"), 1, false},        {TEXT("ash_hands"), 1, false},
+		    {TEXT("bp_ash_blade"), 1, false},      {TEXT("mat_ash_bark"), 200, false},
+		    {TEXT("wpn_ash_bow"), 1, false},       {TEXT("reed_feet"), 1, false},
+		    {TEXT("ash_feet"), 1, false},          {TEXT("mat_deep_lichen"), 200, false},
+		    {TEXT("wpn_marsh_blade"), 1, false},   {TEXT("reed_shoulders"), 1, false},
+		    {TEXT("reed_waist"), 1, false},        {TEXT("mat_reed_fibre"), 200, false},
+		    {TEXT("bp_reed_armour"), 1, false},    {TEXT("wpn_ember_focus"), 1, true},
+		    {TEXT("bp_deep_maul"), 1, false},      {TEXT("itm_not_in_this_bundle"), 1, false},
+		};
+		for (int32 Slot = 0; Slot < 40; ++Slot)
+		{
+			Add(Slot, Forty[Slot].Item, Forty[Slot].Quantity, Forty[Slot].bBound);
+		}
+		break;
+	}
+	case EVandrelBagPreviewState::Mixed:
+		PreviewBag.Slots = 40;
+		PreviewBag.Version = 4;
+		PreviewBag.Copper = 212;
+		PreviewBag.bCopperKnown = true;
+		Add(0, TEXT("wpn_reed_bow"), 1, false);
+		Add(1, TEXT("mat_reed_fibre"), 37, false);
+		Add(2, TEXT("mat_marsh_hide"), 5, false);
+		Add(3, TEXT("mat_weave_thread"), 2, false);
+		Add(5, TEXT("bp_reed_armour"), 1, false);
+		Add(7, TEXT("mat_hollow_stone"), 4, false);
+		Add(8, TEXT("bp_deep_maul"), 1, false);
+		Add(9, TEXT("mat_ember_ore"), 8, false);
+		Add(10, TEXT("con_marsh_broth"), 3, false);
+		Add(11, TEXT("reed_chest"), 1, false);
+		Add(14, TEXT("mat_bog_iron"), 100, false);
+		Add(20, TEXT("itm_not_in_this_bundle"), 1, false);
+		break;
+	default:
+		break;
+	}
+	UE_LOG(LogVandrelUI, Warning,
+	       TEXT("bag preview: -VandrelBagPreview state %d stubbed a bag of version %d, %d stack(s) in %d "
+	            "slot(s); "
+	            "this is a capture switch and not what a player would see"),
+	       static_cast<int32>(State), PreviewBag.Version, PreviewBag.Stacks.Num(), PreviewBag.Slots);
+}
+
+void UVandrelBagWidget::StageQualityPreview()
+{
+	PreviewBag = FVandrelBagSnapshot();
+	PreviewBag.Slots = 40;
+	PreviewBag.Version = 5;
+	PreviewBag.Copper = 212;
+	PreviewBag.bCopperKnown = true;
+	struct FStub
+	{
+		int32 Slot;
+		const TCHAR* Item;
+		int32 Quantity;
+		int32 Quality;
+	};
+	static const FStub Ranked[] = {
+	    {0, TEXT("wpn_reed_bow"), 1, 1},    {1, TEXT("wpn_reed_bow"), 1, 2},
+	    {2, TEXT("wpn_marsh_blade"), 1, 3}, {3, TEXT("deep_chest"), 1, 4},
+	    {4, TEXT("wpn_reed_stave"), 1, 2},  {5, TEXT("reed_chest"), 1, 4},
+	    {7, TEXT("wpn_binder_rod"), 1, 3},  {8, TEXT("mat_reed_fibre"), 37, 1},
+	    {9, TEXT("con_marsh_broth"), 3, 1},
+	};
+	for (const FStub& Stub : Ranked)
+	{
+		FVandrelBagStack Stack;
+		Stack.InstanceId = FString::Printf(TEXT("preview-quality-%d"), Stub.Slot);
+		Stack.ItemId = FName(Stub.Item);
+		Stack.Quantity = Stub.Quantity;
+		Stack.SlotIndex = Stub.Slot;
+		Stack.Quality = Stub.Quality;
+		PreviewBag.Stacks.Add(Stack);
+	}
+	UE_LOG(
+	    LogVandrelUI, Warning,
+	    TEXT("bag preview: -VandrelBagQualityPreview stubbed %d stack(s) at ranks I to IV; this is a capture "
+	         "switch and not what a player would see"),
+	    PreviewBag.Stacks.Num());
 }
 
 bool UVandrelBagWidget::NativeSupportsKeyboardFocus() const
@@ -449,6 +608,7 @@ void UVandrelBagWidget::OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointe
 	Copy.SellPrice = Facts.Price;
 	Copy.bBound = Stack->bBoundToMe;
 	Copy.Calling = State != nullptr ? State->GetCallingId() : NAME_None;
+	Copy.CallingsText = VandrelItemText::CallingsLine(Content, Item.Callings);
 	Tooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr,
 	                  State != nullptr ? State->GetCharacterLevel() : 0, &Copy);
 	Tooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
@@ -487,6 +647,10 @@ void UVandrelBagWidget::HandleContentReady(int32 ContentVersion)
 
 FVandrelBagSnapshot UVandrelBagWidget::CurrentBag() const
 {
+	if (bPreview)
+	{
+		return PreviewBag;
+	}
 	const APlayerController* Controller = GetOwningPlayer();
 	if (const AVandrelPlayerState* State =
 	        Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr)

@@ -44,8 +44,15 @@ public:
 	                                  EVandrelBagPreviewState State);
 
 	void CloseBag();
-	// The snapshot drawn: the player state's bag, or an empty one (unread).
+	// The snapshot drawn: a preview's stub, the player state's bag, or an empty one (unread).
 	FVandrelBagSnapshot CurrentBag() const;
+	// A capture's stub bag for State (Unread: version 0), with its Warning.
+	void StagePreview(EVandrelBagPreviewState State);
+	// The stub of nine copies at ranks I to IV over whatever was staged, with its Warning.
+	void StageQualityPreview();
+	bool IsPreview() const { return bPreview; }
+	EVandrelBagPreviewState GetPreviewState() const { return PreviewState; }
+	int32 GetSettleFrames() const { return SettleFrames; }
 	// The cell handles of the last redraw, one per drawn stack.
 	const TArray<UVandrelBagHandle*>& GetRowHandles() const { return RowHandles; }
 
@@ -121,6 +128,10 @@ protected:
 	bool bControllerWasInCursorMode = false;
 	bool bOpenedByOpenBag = false;
 	bool bPreview = false;
+	EVandrelBagPreviewState PreviewState = EVandrelBagPreviewState::Unread;
+	FVandrelBagSnapshot PreviewBag;
+	// A preview's ticks up to its settled line (31).
+	int32 SettleFrames = 0;
 	TWeakObjectPtr<AVandrelPlayerState> BoundPlayerState;
 	TWeakObjectPtr<UVandrelContentClient> BoundContentClient;
 

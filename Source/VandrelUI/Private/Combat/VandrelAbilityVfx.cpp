@@ -9,7 +9,9 @@
 #include "Engine/StreamableManager.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "Misc/CommandLine.h"
 #include "Misc/EngineFlavour.h"
+#include "Misc/Parse.h"
 #include "Niagara/NiagaraComponent.h"
 #include "Niagara/NiagaraFunctionLibrary.h"
 #include "Niagara/NiagaraSystem.h"
@@ -184,6 +186,17 @@ void UVandrelAbilityVfx::Initialize(FSubsystemCollectionBase& Collection)
 		                                                  Tick(DeltaTime);
 		                                                  return true;
 	                                                  });
+	FString Preview;
+	if (FParse::Value(FCommandLine::Get(), TEXT("-VandrelAbilityVfxPreview="), Preview) && !Preview.IsEmpty())
+	{
+		PreviewAbility = FName(*Preview);
+		UE_LOG(
+		    LogVandrelUI, Warning,
+		    TEXT("ability vfx: -VandrelAbilityVfxPreview=%s is a capture switch and not what a player would "
+		         "see; a mire wolf will stand in front of the camera and the local pawn will cast at it "
+		         "through the action cue"),
+		    *Preview);
+	}
 	bArmed = true;
 	RequestSets();
 	UE_LOG(LogVandrelUI, Log, TEXT("ability vfx: armed on this client -- %d set path(s) requested so far"),
@@ -394,10 +407,15 @@ void UVandrelAbilityVfx::OnActionCue(AActor* Actor, const FVandrelActionCue& Cue
 			                          *NameOf(Target), Plan.LingerSeconds));
 		}
 	}
+	const FString DrawnText = Drawn.IsEmpty() ? FString(TEXT("nothing")) : FString::Join(Drawn, TEXT("; "));
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("ability vfx: kind=%s ability=%s school=%s by %s other=%s -> %s, drawn: %s"), *Kind,
 	       *Cue.Tag.ToString(), *Set->School.ToString(), *Actor->GetName(), *NameOf(Cue.Other), *Line,
-	       Drawn.IsEmpty() ? TEXT("nothing") : *FString::Join(Drawn, TEXT("; ")));
+	       *DrawnText);
+	if (!PreviewAbility.IsNone() && PreviewAbility == Cue.Tag)
+	{
+		PreviewDrawn = PreviewDrawn.IsEmpty() ? DrawnText : PreviewDrawn + TEXT("; ") + DrawnText;
+	}
 }
 
 void UVandrelAbilityVfx::Tick(float DeltaSeconds)
@@ -413,6 +431,11 @@ void UVandrelAbilityVfx::Tick(float DeltaSeconds)
 		return;
 	}
 	Clock += DeltaSeconds;
+	if (bPreviewCued && !bPreviewSettled)
+	{
+		// The picture is taken exactly 0.3 s after the cue, whatever the frame rate.
+		Clock = FMath::Min(Clock, PreviewCueTime + 0.8);
+	}
 	for (int32 Index = Lingers.Num() - 1; Index >= 0; --Index)
 	{
 		FVandrelAbilityLinger& Linger = Lingers[Index];
@@ -436,5 +459,9 @@ void UVandrelAbilityVfx::Tick(float DeltaSeconds)
 			PendingLoads.RemoveAt(Index);
 			SetsArrived(Paths);
 		}
+	}
+	if (!PreviewAbility.IsNone() && !bPreviewSettled)
+	{
+		StepPreview();
 	}
 }

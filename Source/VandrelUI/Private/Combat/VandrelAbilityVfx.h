@@ -8,6 +8,10 @@
 // effect's duration is over, or replaced by the same ability's next cast on
 // the same actor. Nothing of it exists on a dedicated server.
 //
+// The capture switch -VandrelAbilityVfxPreview=<ability id> stands a mire wolf
+// before the camera, has the local pawn cast that ability at it through the
+// action cue and pauses the world 0.3 s after the cue for a picture.
+//
 // Game thread only.
 
 #include "Containers/Array.h"
@@ -27,6 +31,7 @@
 class AActor;
 class UNiagaraComponent;
 class UNiagaraSystem;
+class AVandrelCreature;
 class UObject;
 class UVandrelAbilityVfxSet;
 struct FStreamableHandle;
@@ -113,6 +118,8 @@ public:
 	// The system attached to the actor's root, pooled or not; null for no
 	// system or an actor without a root.
 	UNiagaraComponent* SpawnOn(UNiagaraSystem* System, AActor* Actor, float Scale, bool bPooled);
+	// One step of the capture staging: turn, stand the wolf, cue, settle.
+	void StepPreview();
 
 	// ---- Read by tests ----------------------------------------------------------
 	const TSet<FSoftObjectPath>& GetRequested() const { return Requested; }
@@ -121,6 +128,11 @@ public:
 	int32 NumPendingLoads() const { return PendingLoads.Num(); }
 	double GetClock() const { return Clock; }
 	bool IsArmed() const { return bArmed; }
+	FName GetPreviewAbility() const { return PreviewAbility; }
+	AVandrelCreature* GetPreviewCreature() const;
+	bool IsPreviewCued() const { return bPreviewCued; }
+	bool IsPreviewSettled() const { return bPreviewSettled; }
+	const FString& GetPreviewDrawn() const { return PreviewDrawn; }
 
 private:
 	TSet<FSoftObjectPath> Requested;
@@ -132,4 +144,16 @@ private:
 	FTSTicker::FDelegateHandle TickHandle;
 	double Clock = 0.0;
 	bool bArmed = false;
+
+	// The capture staging.
+	FName PreviewAbility;
+	TWeakObjectPtr<AVandrelCreature> PreviewCreature;
+	// The clock when the wolf stood; after the cue, the cue's clock less 0.5 s.
+	double PreviewCueTime = -1.0;
+	double PreviewStoodAt = -1.0;
+	bool bPreviewFaced = false;
+	bool bPreviewStood = false;
+	bool bPreviewCued = false;
+	bool bPreviewSettled = false;
+	FString PreviewDrawn;
 };

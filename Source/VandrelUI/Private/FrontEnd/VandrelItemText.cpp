@@ -1,12 +1,14 @@
 #include "VandrelItemText.h"
 
 #include "Internationalization/Internationalization.h"
+#include "VandrelCatalogueRows.h"
 #include "VandrelContentClient.h"
 #include "VandrelCraftingQuality.h"
 #include "VandrelItem.h"
 #include "VandrelQuality.h"
 #include "VandrelRankWords.h"
 #include "VandrelTooltip.h"
+#include "VandrelUIText.h"
 
 #include <cmath>
 
@@ -86,5 +88,19 @@ FVandrelQualityFacts QualityFacts(const UVandrelContentClient* Content, const FV
 		}
 	}
 	return Facts;
+}
+FText CallingsLine(const UVandrelContentClient* Content, const TArray<FName>& Callings)
+{
+	TArray<FString> Words;
+	for (const FName& Calling : Callings)
+	{
+		FString Name;
+		if (Content != nullptr)
+		{
+			Name = VandrelContent::FindEntryName(Content->GetCallings(), Calling.ToString());
+		}
+		Words.Add(Name.IsEmpty() ? VandrelUIText::SlugToWords(Calling).ToString() : Name);
+	}
+	return FText::FromString(FString::Join(Words, TEXT(", ")));
 }
 } // namespace VandrelItemText

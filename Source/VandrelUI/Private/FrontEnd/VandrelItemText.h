@@ -10,6 +10,7 @@
 #include "Internationalization/Text.h"
 #include "UObject/NameTypes.h"
 
+#include "Containers/Array.h"
 #include "Containers/Map.h"
 
 class UVandrelContentClient;
@@ -47,4 +48,9 @@ FText SecondaryStatLine(FName Key, float Value);
 // catalogue's item: no stats and no price of its own.
 FVandrelQualityFacts QualityFacts(const UVandrelContentClient* Content, const FVandrelItem& Item,
                                   int32 Quality);
+
+// The callings in words, joined with ", ": each id's name in the creation
+// catalogue's callings, else (no name there, or no client) the id's words.
+// Empty for no ids.
+FText CallingsLine(const UVandrelContentClient* Content, const TArray<FName>& Callings);
 } // namespace VandrelItemText

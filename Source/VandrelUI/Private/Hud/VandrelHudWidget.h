@@ -35,6 +35,7 @@
 #include "VandrelExperience.h"
 #include "VandrelHudBar.h"
 #include "VandrelHudCastBar.h"
+#include "VandrelHudPanePreview.h"
 #include "VandrelJournalSnapshot.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelPanelKeyListener.h"
@@ -689,6 +690,7 @@ private:
 	FName PendingVendorId;
 	TWeakObjectPtr<UUserWidget> TalkFrame;
 	TWeakObjectPtr<UVandrelCharacterWidget> CharacterPane;
+	FVandrelHudPanePreview PanePreview;
 	// Binds the nine toolbar buttons.
 	void ConstructToolbar();
 	// The destruct's share: the recorded panel and the pane close with the

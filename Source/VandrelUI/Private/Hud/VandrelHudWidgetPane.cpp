@@ -4,6 +4,7 @@
 
 #include "VandrelCharacterWidget.h"
 #include "VandrelEquipResult.h"
+#include "VandrelHudPanePreview.h"
 #include "VandrelHudWidget.h"
 #include "VandrelPane.h"
 #include "VandrelRefusalWords.h"
@@ -46,9 +47,9 @@ void UVandrelHudWidget::HandleCharacterClicked()
 	{
 		CloseOpenPanel(Open);
 	}
-	// A preview HUD's pane stages come with the capture preview; until then
-	// every HUD opens the player's own pane.
-	CharacterPane = UVandrelCharacterWidget::OpenPane(Controller, EVandrelPanePreview::None);
+	// A preview display opens the stage its capture switch names.
+	CharacterPane = UVandrelCharacterWidget::OpenPane(
+	    Controller, VandrelHudPanePreview::StageFor(IsPreview(), VandrelHudPanePreview::SwitchValue()));
 	if (!CharacterPane.IsValid())
 	{
 		AddErrorLine(false, NSLOCTEXT("Vandrel", "PaneDidNotOpen",
@@ -58,17 +59,15 @@ void UVandrelHudWidget::HandleCharacterClicked()
 
 void UVandrelHudWidget::TickCharacterPane()
 {
-	if (!IsCharacterPaneOpen())
-	{
-		return;
-	}
-	if (const EVandrelPanel Open = GetOpenPanel(); VandrelPane::PanelClosesPane(Open))
+	if (const EVandrelPanel Open = GetOpenPanel();
+	    IsCharacterPaneOpen() && VandrelPane::PanelClosesPane(Open))
 	{
 		UE_LOG(LogVandrelUI, Log,
 		       TEXT("%s: the %s panel's card would overlap the character pane, which closes"), *GetName(),
 		       *VandrelPanels::PanelName(Open));
 		CloseCharacterPane();
 	}
+	VandrelHudPanePreview::Tick(*this, PanePreview);
 }
 
 void UVandrelHudWidget::HandleEquipAnswered(const FVandrelEquipResult& Result)

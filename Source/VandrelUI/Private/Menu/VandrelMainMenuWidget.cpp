@@ -23,6 +23,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "VandrelAuthClient.h"
+#include "VandrelBagWidget.h"
 #include "VandrelBugReportWidget.h"
 #include "VandrelCharacterClient.h"
 #include "VandrelCharacterCreateWidget.h"
@@ -803,6 +804,9 @@ bool UVandrelMainMenuWidget::ShowPreview(EVandrelMenuScreen Screen)
 		Preview = UVandrelBugReportWidget::OpenBugReport(
 		    Owner, true,
 		    State < 0 ? EVandrelBugPreviewState::Idle : static_cast<EVandrelBugPreviewState>(State + 1));
+		break;
+	case EVandrelMenuScreen::Bag:
+		Preview = UVandrelBagWidget::OpenBag(Owner, true, static_cast<EVandrelBagPreviewState>(State));
 		break;
 	case EVandrelMenuScreen::Loot:
 		Preview = UVandrelLootWidget::OpenLoot(Owner, FVandrelLootAnswer(), true,

@@ -1100,6 +1100,7 @@ void UVandrelCharacterWidget::ShowItemTooltip(int32 Cell)
 	Copy.DurabilityMax = Worn->DurabilityMax;
 	Copy.DurabilityFloor = VandrelTooltip::DurabilityStatFloor(Client);
 	Copy.Calling = IsPreview() ? PreviewCallingId : (State != nullptr ? State->GetCallingId() : NAME_None);
+	Copy.CallingsText = VandrelItemText::CallingsLine(Client, Item.Callings);
 	const int32 Level = IsPreview() ? PreviewLevel : (State != nullptr ? State->GetCharacterLevel() : 0);
 	if (!ItemTooltip->IsInViewport())
 	{
