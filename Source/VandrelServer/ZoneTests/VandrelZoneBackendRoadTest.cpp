@@ -16,6 +16,7 @@
 #include "VandrelZoneBackendSupport.h"
 
 #include <cstdlib>
+#include <regex>
 #include <set>
 
 // Keeps every answer the client's controller broadcast.
@@ -265,8 +266,30 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 	EXPECT_EQ(Entries(Client, Ysolde, "craft_attempt"), std::vector<long long>{-Crafted.AttemptCostCopper});
 	ASSERT_TRUE(Client.FramesUntil([&] { return State->GetBag().Version > BagBeforeCraft; })) << Zone->Log();
 
-	// A purchase and a sale at the harbour counter, 234 units away.
+	// The harbourmaster, 234 units away, keeps the counter and puts her choice
+	// (the journal holds none yet); option A is recorded, pressed again it is
+	// the same key and the card says chosen.
+	const FName Harbourmaster(TEXT("npc_harbourmaster"));
 	const FName Counter(TEXT("vend_dezazar_harbour"));
+	Controller->ServerRequestTalk(Harbourmaster);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Talks.size() == 1; })) << Zone->Log();
+	EXPECT_TRUE(Heard->Talks[0].Reason.IsNone()) << Heard->Talks[0].Detail.ToUtf8();
+	EXPECT_EQ(Heard->Talks[0].VendorId, Counter);
+	EXPECT_EQ(Heard->Talks[0].Choice.ChoiceId, FName(TEXT("choice_fixture")));
+	EXPECT_EQ(Heard->Talks[0].Choice.Options.Num(), 2);
+	for (int32 Press = 0; Press < 2; ++Press)
+	{
+		Controller->ServerRequestTalkChoice(Harbourmaster, FName(TEXT("choice_fixture")),
+		                                    FName(TEXT("opt_first")));
+		ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Talks.size() == 2u + Press; })) << Zone->Log();
+		const FVandrelTalkAnswer& Chosen = Heard->Talks.back();
+		EXPECT_TRUE(Chosen.Reason.IsNone())
+		    << Chosen.Reason.ToString().ToUtf8() << " " << Chosen.Detail.ToUtf8();
+		EXPECT_EQ(Chosen.Choice.Outcome, EVandrelChoiceOutcome::Chosen) << Press;
+		EXPECT_EQ(Chosen.Choice.RecordedOptionId, FName(TEXT("opt_first"))) << Press;
+	}
+
+	// A purchase and a sale at the harbour counter.
 	Controller->ServerRequestVendorPurchase(Counter, Reed, 2);
 	ASSERT_TRUE(Client.FramesUntil([&] { return !Heard->Trades.empty(); })) << Zone->Log();
 	const FVandrelVendorAnswer Bought = Heard->Trades[0];
@@ -302,6 +325,19 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 	}
 	EXPECT_EQ(BackendLines("POST /api/economy/characters/" + Ysolde + "/settlements -> 201"), 3u)
 	    << Backend->Output();
+	// The keys the back-end recorded: the gather's and the equipment's of the
+	// zone's run, the choice's derived from character, choice and option (both
+	// presses under it, the second a replay), the rest new GUIDs.
+	const std::string Keys = Records(Client, "idempotency");
+	for (const char* Pattern :
+	     {"\"key\":\"gather-dezazar-[0-9a-f]{32}-1\"", "\"key\":\"equip-dezazar-[0-9a-f]{32}-1\"",
+	      "\"key\":\"unequip-dezazar-[0-9a-f]{32}-2\"", "\"key\":\"choice-[0-9a-f]{40}\""})
+	{
+		EXPECT_TRUE(std::regex_search(Keys, std::regex(Pattern))) << Pattern << "\n" << Keys;
+	}
+	EXPECT_EQ(BackendLines("POST " + Character + "/choices -> 200"), 2u) << Backend->Output();
+	const std::string Counts = Call(Client, "GET", "/test/records").Body;
+	EXPECT_NE(Counts.find("\"choices\":1"), std::string::npos) << Counts;
 	Stop(*Zone);
 }
 
