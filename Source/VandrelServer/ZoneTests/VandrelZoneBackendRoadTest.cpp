@@ -195,6 +195,17 @@ TEST_F(VandrelZoneBackendRoad, ATalkAnAcceptAndATurnInAreRecordedAndTheRewardIsS
 	EXPECT_EQ(BackendLines("POST " + Quests + "/q_marsh_hides/complete -> 200"), 1u) << Backend->Output();
 	EXPECT_EQ(BackendLines("POST /api/economy/characters/" + Maren + "/settlements -> 201"), 1u)
 	    << Backend->Output();
+	// The accept, the mark, the completion, the settlement and the refused
+	// second mark each went under a new key of its own.
+	const std::string Keys = Records(Client, "idempotency");
+	std::set<std::string> Distinct;
+	const std::regex Guid("\"key\":\"([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})\"");
+	for (std::sregex_iterator It(Keys.begin(), Keys.end(), Guid), End; It != End; ++It)
+	{
+		Distinct.insert((*It)[1].str());
+	}
+	EXPECT_EQ(Distinct.size(), 5u) << Keys;
+	EXPECT_EQ(CountOf(Keys, "\"key\":"), 5u) << Keys;
 	Stop(*Zone);
 }
 
