@@ -16,6 +16,7 @@
 #include "VandrelZoneBackendSupport.h"
 
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -301,18 +302,32 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 	}
 
 	// A purchase and a sale at the harbour counter.
+	// Three presses in one frame: the first goes out; a hide, which the counter
+	// does not stock, is refused for that before anything else; another reed
+	// while the first is on the wire is settling. Each has its own attempt.
 	Controller->ServerRequestVendorPurchase(Counter, Reed, 2);
-	ASSERT_TRUE(Client.FramesUntil([&] { return !Heard->Trades.empty(); })) << Zone->Log();
-	const FVandrelVendorAnswer Bought = Heard->Trades[0];
+	Controller->ServerRequestVendorPurchase(Counter, FName(TEXT("mat_marsh_hide")), 1);
+	Controller->ServerRequestVendorPurchase(Counter, Reed, 1);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Trades.size() == 3; })) << Zone->Log();
+	std::map<int32, FVandrelVendorAnswer> ByAttempt;
+	for (const FVandrelVendorAnswer& Answer : Heard->Trades)
+	{
+		ByAttempt[Answer.Attempt] = Answer;
+	}
+	ASSERT_EQ(ByAttempt.size(), 3u);
+	const FVandrelVendorAnswer Bought = ByAttempt[1];
 	EXPECT_TRUE(Bought.Reason.IsNone()) << Bought.Reason.ToString().ToUtf8() << " " << Bought.Detail.ToUtf8();
 	EXPECT_LT(Bought.SettleCopper, 0);
+	EXPECT_EQ(ByAttempt[2].Reason, FName(TEXT("not_in_stock"))) << ByAttempt[2].Detail.ToUtf8();
+	EXPECT_EQ(ByAttempt[3].Reason, FName(TEXT("settling"))) << ByAttempt[3].Detail.ToUtf8();
 	ASSERT_TRUE(Client.FramesUntil([&] { return !Entries(Client, Ysolde, "vendor_purchase").empty(); }))
 	    << Zone->Log();
-	// The next trade waits for the purchase's settlement (a press meanwhile is settling).
+	// The next trade waits for the purchase's settlement and its bag read.
 	ASSERT_TRUE(Client.FramesUntil([&] { return State->GetBag().Copper == Copper(Client, Ysolde); }));
 	Controller->ServerRequestVendorSale(Counter, TEXT("00000000-0000-4000-8000-000000000104"), 1);
-	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Trades.size() == 2; })) << Zone->Log();
-	const FVandrelVendorAnswer Sold = Heard->Trades[1];
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Trades.size() == 4; })) << Zone->Log();
+	const FVandrelVendorAnswer Sold = Heard->Trades[3];
+	EXPECT_EQ(Sold.Attempt, 4);
 	EXPECT_TRUE(Sold.Reason.IsNone()) << Sold.Reason.ToString().ToUtf8() << " " << Sold.Detail.ToUtf8();
 	EXPECT_GT(Sold.SettleCopper, 0);
 	ASSERT_TRUE(Client.FramesUntil([&] { return !Entries(Client, Ysolde, "vendor_sale").empty(); }))

@@ -196,6 +196,8 @@ protected:
 		Request->SetVerb(FString(std::string_view(Method)));
 		Request->SetURL(FString(std::string_view(Address + Path)));
 		Request->SetTimeout(20.0f);
+		// No connection of the test's is left open for the back-end's stop to wait out.
+		Request->SetHeader(TEXT("Connection"), TEXT("close"));
 		if (!Body.empty())
 		{
 			Request->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
