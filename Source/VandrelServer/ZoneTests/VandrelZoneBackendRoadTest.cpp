@@ -19,6 +19,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 // Keeps every answer the client's controller broadcast.
 class UVandrelZoneTestBackendListener : public UObject
@@ -446,8 +447,6 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 	const FName Harbourmaster(TEXT("npc_harbourmaster"));
 	const FName Counter(TEXT("vend_dezazar_harbour"));
 	const FString Ring(TEXT("00000000-0000-4000-8000-000000000105"));
-	// Each act waits for its answer (the zone answers every act once, whatever
-	// the service did), then the next.
 	// A page written after every trade the client heard, with nothing queued.
 	const auto Owed = [&]
 	{
@@ -455,9 +454,21 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 		           static_cast<long long>(Heard->Trades.size()) ||
 		       Metric("vandrel_zone_settlements_pending{region=\"dezazar\"}") != 0;
 	};
-	// A trade waits for its claim to leave the queue, else the next is refused settling.
+	// A traded act waits for the back-end to settle its claim (at once, or at
+	// a later pump when the faults met it), else the next is refused settling.
 	const auto AwaitSettled = [&]
-	{ EXPECT_TRUE(Client.FramesUntil([&] { return !Owed(); })) << Zone->Log(); };
+	{
+		const FVandrelVendorAnswer& Answer = Heard->Trades.back();
+		if (Answer.Reason.IsNone() && Answer.MutationId > 0)
+		{
+			const std::string Mark = "\"mutation_id\":" + std::to_string(Answer.MutationId) + "}";
+			EXPECT_TRUE(
+			    Client.FramesUntil([&] { return Records(Client, "ledger").find(Mark) != std::string::npos; }))
+			    << Zone->Log();
+		}
+	};
+	// Each act waits for its answer (the zone answers every act once, whatever
+	// the service did), then the next.
 	const auto Await = [&](auto& Answers, size_t Before, const char* What) {
 		EXPECT_TRUE(Client.FramesUntil([&] { return Answers.size() > Before; })) << What << "\n"
 		                                                                         << Zone->Log();
@@ -517,9 +528,31 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 	EXPECT_EQ(CountOf(Log, "zone dezazar: stopping. "), 1u) << Log;
 	const size_t Stopping = Log.find("zone dezazar: stopping. ");
 	EXPECT_NE(Log.find("0 not sent", Stopping), std::string::npos) << Log.substr(Stopping, 400);
-	// The session's events reached telemetry, the shutdown's among them, once the faults stopped.
+	// The session's events reached telemetry, the shutdown's among them, once
+	// the faults stopped. Batches carry no key: one whose answer was lost after
+	// it was recorded arrives again, which the back-end's log names; nothing
+	// else shows twice.
 	const std::string Events = Records(Client, "telemetry_events");
 	EXPECT_GE(CountOf(Events, "\"shutdown\""), 1u) << Events;
+	size_t LostAfterRecording = 0;
+	std::istringstream Lines(Backend->Output());
+	for (std::string Line; std::getline(Lines, Line);)
+	{
+		LostAfterRecording += Line.find("(telemetry.events, fault ") != std::string::npos &&
+		                              Line.find("carried out, answer lost") != std::string::npos
+		                          ? 1
+		                          : 0;
+	}
+	std::map<std::string, size_t> Arrivals;
+	for (const std::string& Event : RecordTexts(Events))
+	{
+		++Arrivals[Event];
+	}
+	EXPECT_FALSE(Arrivals.empty()) << Events;
+	for (const auto& [Event, Times] : Arrivals)
+	{
+		EXPECT_LE(Times, 1 + LostAfterRecording) << Event;
+	}
 
 	// Every traded act's claim settled exactly once, and nothing else.
 	const std::string Ledger = Records(Client, "ledger");
