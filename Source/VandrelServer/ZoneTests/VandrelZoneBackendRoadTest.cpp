@@ -368,6 +368,52 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 	Stop(*Zone);
 }
 
+// Ysolde, her arrival quest's talk with the tracker done, stands 1263 units
+// south of the north line's explore point (reach 600) and walks north: once
+// within reach the zone reports the step once under its explore key, the
+// back-end advances it, and her journal is read again; standing there until
+// the zone stops sends nothing more.
+TEST_F(VandrelZoneBackendRoad, AWalkIntoTheNorthLinesReachMarksTheExploreStepOnce)
+{
+	ASSERT_TRUE(
+	    StartBackend({{R"("x": 350.0, "y": -420.0, "z": 92.0,)", R"("x": 3000.0, "y": 737.0, "z": 92.0,)"},
+	                  {R"("steps": {"1": 0, "2": 0})", R"("steps": {"1": 1, "2": 0})"}}))
+	    << (Backend != nullptr ? Backend->Output() : std::string());
+	ASSERT_TRUE(StartBackendZone()) << (Zone != nullptr ? Zone->Log() : std::string());
+	ASSERT_TRUE(Zone->WaitForLog("zone dezazar: explore point dezazar_north_line at ")) << Zone->Log();
+	FOwnClient Client(FString(VANDREL_PROJECT_DIR "/Content"));
+	AVandrelPlayerController* Controller =
+	    JoinAs(Client, "reedsinger@vandrel.test", "local-dev-password", Ysolde);
+	ASSERT_NE(Controller, nullptr) << Zone->Log();
+	const AVandrelPlayerState* State = Client.FindState(FString(std::string_view{Ysolde}));
+	APawn* Pawn = Controller->GetPawn();
+	const FVector Point(3000.0, 2000.0, 0.0);
+	const auto Away = [&] { return FVector::Dist2D(Pawn->GetActorLocation(), Point); };
+	EXPECT_GT(Away(), 1200.0);
+	const std::string Marks =
+	    "POST /api/character/characters/" + Ysolde + "/quests/q_dezazar_arrival/marks -> ";
+	EXPECT_EQ(BackendLines(Marks), 0u) << "nothing is reported from afar";
+
+	const int32 JournalBefore = State->GetJournal().Version;
+	ASSERT_TRUE(Client.FramesUntil(
+	    [&]
+	    {
+		    if (Away() > 150.0)
+		    {
+			    Pawn->AddMovementInput(FVector(0.0, 1.0, 0.0), 1.0f);
+		    }
+		    return BackendLines(Marks) > 0 && State->GetJournal().Version > JournalBefore;
+	    }))
+	    << Zone->Log();
+	EXPECT_EQ(BackendLines(Marks + "200"), 1u) << Backend->Output();
+	// The step advanced once, from the one report.
+	EXPECT_EQ(CountOf(Records(Client, "mutations"), "\"operation\":\"quest_mark\""), 1u);
+	const std::string Keys = Records(Client, "idempotency");
+	EXPECT_TRUE(std::regex_search(Keys, std::regex("\"key\":\"explore:[^\":]+:2\""))) << Keys;
+	Stop(*Zone);
+	EXPECT_EQ(BackendLines(Marks), 1u) << Backend->Output();
+}
+
 class VandrelZoneBackendChaos : public VandrelZoneBackendRoad
 {
 protected:
