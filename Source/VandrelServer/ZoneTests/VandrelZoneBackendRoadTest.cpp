@@ -370,8 +370,8 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 
 // Ysolde, her arrival quest's talk with the tracker done, stands 1263 units
 // south of the north line's explore point (reach 600) and walks north: once
-// within reach the zone reports the step once under its explore key, the
-// back-end advances it, and her journal is read again; standing there until
+// within reach the zone reports the step under its explore key (again after
+// a 503), the back-end advances it once, and her journal is read again; standing there until
 // the zone stops sends nothing more.
 TEST_F(VandrelZoneBackendRoad, AWalkIntoTheNorthLinesReachMarksTheExploreStepOnce)
 {
@@ -394,6 +394,10 @@ TEST_F(VandrelZoneBackendRoad, AWalkIntoTheNorthLinesReachMarksTheExploreStepOnc
 	    "POST /api/character/characters/" + Ysolde + "/quests/q_dezazar_arrival/marks -> ";
 	EXPECT_EQ(BackendLines(Marks), 0u) << "nothing is reported from afar";
 
+	// The first report meets a 503: it is sent again later, and recorded then.
+	const FBackendReply Fault = Call(Client, "POST", "/test/faults",
+	                                 R"({"route":"character.quest_mark","action":"fail","status":503})");
+	ASSERT_EQ(Fault.Status, 201) << Fault.Body;
 	const int32 JournalBefore = State->GetJournal().Version;
 	ASSERT_TRUE(Client.FramesUntil(
 	    [&]
@@ -402,16 +406,17 @@ TEST_F(VandrelZoneBackendRoad, AWalkIntoTheNorthLinesReachMarksTheExploreStepOnc
 		    {
 			    Pawn->AddMovementInput(FVector(0.0, 1.0, 0.0), 1.0f);
 		    }
-		    return BackendLines(Marks) > 0 && State->GetJournal().Version > JournalBefore;
+		    return BackendLines(Marks + "200") > 0 && State->GetJournal().Version > JournalBefore;
 	    }))
 	    << Zone->Log();
+	EXPECT_EQ(BackendLines(Marks + "503"), 1u) << Backend->Output();
 	EXPECT_EQ(BackendLines(Marks + "200"), 1u) << Backend->Output();
 	// The step advanced once, from the one report.
 	EXPECT_EQ(CountOf(Records(Client, "mutations"), "\"operation\":\"quest_mark\""), 1u);
 	const std::string Keys = Records(Client, "idempotency");
 	EXPECT_TRUE(std::regex_search(Keys, std::regex("\"key\":\"explore:[^\":]+:2\""))) << Keys;
 	Stop(*Zone);
-	EXPECT_EQ(BackendLines(Marks), 1u) << Backend->Output();
+	EXPECT_EQ(BackendLines(Marks), 2u) << Backend->Output();
 }
 
 class VandrelZoneBackendChaos : public VandrelZoneBackendRoad
