@@ -247,10 +247,13 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 
 	// The wear of the loose ring: the zone chooses position 1, position 0 being worn.
 	const FString Ring(TEXT("00000000-0000-4000-8000-000000000105"));
+	// Pressed twice in one frame: the second is refused while the first is pending.
 	Controller->ServerRequestEquip(Ring, -1);
-	ASSERT_TRUE(Client.FramesUntil([&] { return !Heard->Equips.empty(); })) << Zone->Log();
-	EXPECT_TRUE(Heard->Equips[0].Reason.IsNone()) << Heard->Equips[0].Reason.ToString().ToUtf8();
-	EXPECT_EQ(Heard->Equips[0].SlotPosition, 1);
+	Controller->ServerRequestEquip(Ring, -1);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Equips.size() == 2; })) << Zone->Log();
+	EXPECT_EQ(Heard->Equips[0].Reason, FName(TEXT("already_pending")));
+	EXPECT_TRUE(Heard->Equips[1].Reason.IsNone()) << Heard->Equips[1].Reason.ToString().ToUtf8();
+	EXPECT_EQ(Heard->Equips[1].SlotPosition, 1);
 	const auto Worn = [&]
 	{
 		return State->GetEquipment().Worn.ContainsByPredicate([&](const FVandrelWornItem& Item)
@@ -260,8 +263,8 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 	const std::string Equipment = ZoneRead(Client, "character", "/characters/" + Ysolde + "/equipment").Body;
 	EXPECT_NE(Equipment.find("00000000-0000-4000-8000-000000000105"), std::string::npos) << Equipment;
 	Controller->ServerRequestUnequip(Ring, -1, -1);
-	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Equips.size() == 2 && !Worn(); })) << Zone->Log();
-	EXPECT_TRUE(Heard->Equips[1].Reason.IsNone()) << Heard->Equips[1].Reason.ToString().ToUtf8();
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Equips.size() == 3 && !Worn(); })) << Zone->Log();
+	EXPECT_TRUE(Heard->Equips[2].Reason.IsNone()) << Heard->Equips[2].Reason.ToString().ToUtf8();
 
 	// The craft at the forge, 269 units from her: started at once, sent when its
 	// three seconds have run, its attempt's cost settled.
