@@ -328,7 +328,12 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 	    << Zone->Log();
 	// The next trade waits for the purchase's settlement and its bag read.
 	ASSERT_TRUE(Client.FramesUntil([&] { return State->GetBag().Copper == Copper(Client, Ysolde); }));
-	Controller->ServerRequestVendorSale(Counter, TEXT("00000000-0000-4000-8000-000000000104"), 1);
+	// The sale is of the bow the craft made, its id spelled in capitals: the
+	// zone finds the stack and sends the id as the bag stores it.
+	ASSERT_EQ(Crafted.Produced.Num(), 1) << "the seeded roll succeeds";
+	const FString BowId = Crafted.Produced[0].InstanceId;
+	ASSERT_FALSE(BowId.Equals(BowId.ToUpper(), ESearchCase::CaseSensitive)) << "an id with letters in it";
+	Controller->ServerRequestVendorSale(Counter, BowId.ToUpper(), 1);
 	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Trades.size() == 4; })) << Zone->Log();
 	const FVandrelVendorAnswer Sold = Heard->Trades[3];
 	EXPECT_EQ(Sold.Attempt, 4);
@@ -345,6 +350,9 @@ TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCop
 	    Client.FramesUntil([&] { return State->GetBag().bCopperKnown && State->GetBag().Copper == Purse; }))
 	    << Zone->Log();
 	EXPECT_EQ(Units(*State, Reed), Units(Client, Ysolde, "mat_reed_fibre"));
+	EXPECT_EQ(ZoneRead(Client, "character", "/characters/" + Ysolde + "/inventory").Body.find(BowId.ToUtf8()),
+	          std::string::npos)
+	    << "the bow is sold";
 	const std::string Character = "/api/character/characters/" + Ysolde;
 	for (const std::string& Line :
 	     {"POST " + Character + "/gather -> 201", "POST " + Character + "/equip -> 200",
