@@ -168,6 +168,11 @@ FAnswer ReadRecords(FCall& Call)
 		Sql = "SELECT json_object('id', id, 'character_id', character_id, 'operation', operation, "
 		      "'delta_copper', "
 		      "delta_copper) FROM mutations ORDER BY id";
+	else if (Kind == "idempotency")
+		// The mutation a recorded answer names, so a test sees that no act was applied under two keys.
+		Sql = "SELECT json_object('service', service, 'key', key, 'status', status, 'mutation_id', "
+		      "CASE WHEN json_valid(body) THEN json_extract(body, '$.mutation_id') END) FROM idempotency "
+		      "ORDER BY created_at, key";
 	else if (Kind == "encounters")
 		Sql = "SELECT json_object('id', id, 'region', region, 'creature', creature, 'resolution', "
 		      "resolution) FROM "

@@ -23,13 +23,14 @@
 
 namespace VandrelZoneTests
 {
-// This process as a game client on the test maps, with the game's network version.
+// This process as a game client on the test maps (or the content under
+// ContentRoot: the game's own, say), with the game's network version.
 class FOwnClient
 {
 public:
-	FOwnClient()
+	explicit FOwnClient(const FString& ContentRoot = FString(VANDREL_FIXTURE_DIR "/Content"))
 	{
-		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString(VANDREL_FIXTURE_DIR "/Content"));
+		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), ContentRoot);
 		FURL::UrlConfig.Reset();
 		FNetworkTravelHooks::Reset();
 		UE::Net::InstallNetworkTravelHooks();

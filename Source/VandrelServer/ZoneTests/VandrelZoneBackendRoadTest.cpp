@@ -1,0 +1,672 @@
+// The zone's world acts on the whole road against the local back-end, in
+// three processes: the back-end program on its seeded database, the zone
+// server program on Dezazar configured against it, and this process as the
+// development client that signed a seeded account in and joined with its
+// ticket. What the client hears is checked against what the back-end keeps:
+// each act recorded once, each claim settled once, and the bag, purse and
+// journal the zone shows are the back-end's.
+
+#include "UObject/ClassBuilder.h"
+#include "VandrelCraftResult.h"
+#include "VandrelEquipResult.h"
+#include "VandrelGatherAnswer.h"
+#include "VandrelGatherNode.h"
+#include "VandrelTalkAnswer.h"
+#include "VandrelVendorAnswer.h"
+#include "VandrelZoneBackendSupport.h"
+
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+// Keeps every answer the client's controller broadcast.
+class UVandrelZoneTestBackendListener : public UObject
+{
+	DECLARE_VANDREL_CLASS(UVandrelZoneTestBackendListener, UObject)
+
+public:
+	std::vector<FVandrelTalkAnswer> Talks;
+	std::vector<FVandrelGatherAnswer> Gathers;
+	std::vector<FVandrelEquipResult> Equips;
+	std::vector<FVandrelCraftResult> Crafts;
+	std::vector<std::pair<FName, int32>> CraftsStarted;
+	std::vector<FVandrelVendorAnswer> Trades;
+	void HandleTalk(const FVandrelTalkAnswer& Answer) { Talks.push_back(Answer); }
+	void HandleGather(const FVandrelGatherAnswer& Answer) { Gathers.push_back(Answer); }
+	void HandleEquip(const FVandrelEquipResult& Result) { Equips.push_back(Result); }
+	void HandleCraft(const FVandrelCraftResult& Result) { Crafts.push_back(Result); }
+	void HandleCraftStarted(FName RecipeId, int32 CraftTimeMs)
+	{
+		CraftsStarted.emplace_back(RecipeId, CraftTimeMs);
+	}
+	void HandleVendor(const FVandrelVendorAnswer& Answer) { Trades.push_back(Answer); }
+};
+
+IMPLEMENT_VANDREL_CLASS(UVandrelZoneTestBackendListener, VandrelServerZoneTests)
+{
+	Class.Function(TEXT("HandleTalk"), &UVandrelZoneTestBackendListener::HandleTalk);
+	Class.Function(TEXT("HandleGather"), &UVandrelZoneTestBackendListener::HandleGather);
+	Class.Function(TEXT("HandleEquip"), &UVandrelZoneTestBackendListener::HandleEquip);
+	Class.Function(TEXT("HandleCraft"), &UVandrelZoneTestBackendListener::HandleCraft);
+	Class.Function(TEXT("HandleCraftStarted"), &UVandrelZoneTestBackendListener::HandleCraftStarted);
+	Class.Function(TEXT("HandleVendor"), &UVandrelZoneTestBackendListener::HandleVendor);
+}
+
+namespace
+{
+using namespace VandrelZoneTests;
+
+class VandrelZoneBackendRoad : public FZoneBackendTest
+{
+protected:
+	UVandrelZoneTestBackendListener* Listen(AVandrelPlayerController* Controller)
+	{
+		auto* Listener = NewObject<UVandrelZoneTestBackendListener>();
+		Controller->OnTalkAnswered.AddDynamic(Listener, &UVandrelZoneTestBackendListener::HandleTalk);
+		Controller->OnGatherAnswered.AddDynamic(Listener, &UVandrelZoneTestBackendListener::HandleGather);
+		Controller->OnEquipAnswered.AddDynamic(Listener, &UVandrelZoneTestBackendListener::HandleEquip);
+		Controller->OnCraftAnswered.AddDynamic(Listener, &UVandrelZoneTestBackendListener::HandleCraft);
+		Controller->OnCraftStarted.AddDynamic(Listener, &UVandrelZoneTestBackendListener::HandleCraftStarted);
+		Controller->OnVendorAnswered.AddDynamic(Listener, &UVandrelZoneTestBackendListener::HandleVendor);
+		return Listener;
+	}
+	// The ledger's entries for Character with Reason, as their delta_copper values.
+	std::vector<long long> Entries(FOwnClient& Client, const std::string& Character,
+	                               const std::string& Reason)
+	{
+		const std::string Ledger = Records(Client, "ledger");
+		std::vector<long long> Found;
+		for (size_t At = Ledger.find("\"entry_id\""); At != std::string::npos;
+		     At = Ledger.find("\"entry_id\"", At + 1))
+		{
+			const size_t Next = Ledger.find("\"entry_id\"", At + 1);
+			const std::string Entry =
+			    Ledger.substr(At, Next == std::string::npos ? std::string::npos : Next - At);
+			if (Entry.find("\"" + Character + "\"") != std::string::npos &&
+			    Entry.find("\"reason\":\"" + Reason + "\"") != std::string::npos)
+			{
+				Found.push_back(JsonNumber(Entry, "delta_copper"));
+			}
+		}
+		return Found;
+	}
+	// The purse the back-end holds for Character.
+	long long Copper(FOwnClient& Client, const std::string& Character)
+	{
+		return JsonNumber(ZoneRead(Client, "character", "/characters/" + Character + "/inventory").Body,
+		                  "copper");
+	}
+	// Units of Item in the bag the back-end holds for Character.
+	long long Units(FOwnClient& Client, const std::string& Character, const std::string& Item)
+	{
+		const std::string Bag = ZoneRead(Client, "character", "/characters/" + Character + "/inventory").Body;
+		long long Total = 0;
+		const std::string Mark = "\"item_id\":\"" + Item + "\"";
+		for (size_t At = Bag.find(Mark); At != std::string::npos; At = Bag.find(Mark, At + 1))
+		{
+			const size_t Open = Bag.rfind('{', At);
+			Total += JsonNumber(Bag, "quantity", Open, 0);
+		}
+		return Total;
+	}
+	static long long Units(const AVandrelPlayerState& State, FName Item)
+	{
+		long long Total = 0;
+		for (const FVandrelBagStack& Stack : State.GetBag().Stacks)
+		{
+			Total += Stack.ItemId == Item ? Stack.Quantity : 0;
+		}
+		return Total;
+	}
+};
+
+// Maren stands by the tracker: a press answers the card from a fresh journal
+// read, an accept and a turn-in are recorded, the completion's copper is
+// settled with economy once, and a second turn-in is the service's refusal.
+TEST_F(VandrelZoneBackendRoad, ATalkAnAcceptAndATurnInAreRecordedAndTheRewardIsSettledOnce)
+{
+	ASSERT_TRUE(StartBackend({{R"("copper": 40, "bag_slots": 5, "arrival_marker": "dezazar_harbour",)",
+	                           R"("copper": 40, "bag_slots": 5, "arrival_marker": "dezazar_harbour",)"
+	                           R"( "position": {"region": "dezazar", "x": 2250.0, "y": 800.0, "z": 92.0,)"
+	                           R"( "recorded_at": "2026-09-01T10:30:00.000Z"},)"}}))
+	    << (Backend != nullptr ? Backend->Output() : std::string());
+	ASSERT_TRUE(StartBackendZone()) << (Zone != nullptr ? Zone->Log() : std::string());
+	ASSERT_TRUE(Zone->WaitForLog("people reconciled against content version 7: 2 standing")) << Zone->Log();
+
+	FOwnClient Client(FString(VANDREL_PROJECT_DIR "/Content"));
+	AVandrelPlayerController* Controller =
+	    JoinAs(Client, "tracker@vandrel.test", "local-dev-password-2", Maren);
+	ASSERT_NE(Controller, nullptr) << Zone->Log();
+	const AVandrelPlayerState* State = Client.FindState(FString(std::string_view{Maren}));
+	UVandrelZoneTestBackendListener* Heard = Listen(Controller);
+	const FName Tracker(TEXT("npc_tracker"));
+	const FName Hides(TEXT("q_marsh_hides"));
+
+	const int32 JournalBefore = State->GetJournal().Version;
+	Controller->ServerRequestTalk(Tracker);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Talks.size() == 1; })) << Zone->Log();
+	const FVandrelTalkAnswer& Card = Heard->Talks[0];
+	EXPECT_TRUE(Card.Reason.IsNone()) << Card.Reason.ToString().ToUtf8() << " " << Card.Detail.ToUtf8();
+	EXPECT_EQ(Card.Attempt, 1);
+	EXPECT_EQ(Card.Offer, EVandrelTalkOffer::Accept);
+	EXPECT_TRUE(Card.QuestId == Hides || Card.QuestId == FName(TEXT("q_tide_letter")))
+	    << Card.QuestId.ToString().ToUtf8();
+	EXPECT_TRUE(Card.VendorId.IsNone()) << "the tracker keeps no counter";
+	ASSERT_TRUE(Client.FramesUntil([&] { return State->GetJournal().Version == JournalBefore + 1; }));
+
+	Controller->ServerRequestTalkAct(Tracker, Hides, EVandrelTalkAct::Accept);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Talks.size() == 2; })) << Zone->Log();
+	EXPECT_TRUE(Heard->Talks[1].bActed) << Heard->Talks[1].Detail.ToUtf8();
+	EXPECT_EQ(Heard->Talks[1].Attempt, 2);
+	const std::string Journal = ZoneRead(Client, "character", "/characters/" + Maren + "/quests").Body;
+	EXPECT_NE(Journal.find("\"q_marsh_hides\""), std::string::npos) << Journal;
+
+	// Its one step is a talk with the tracker: the mark, then the completion.
+	Controller->ServerRequestTalkAct(Tracker, Hides, EVandrelTalkAct::TurnIn);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Talks.size() == 3; })) << Zone->Log();
+	const FVandrelTalkAnswer& TurnedIn = Heard->Talks[2];
+	EXPECT_TRUE(TurnedIn.bActed) << TurnedIn.Reason.ToString().ToUtf8() << " " << TurnedIn.Detail.ToUtf8();
+	EXPECT_EQ(TurnedIn.Attempt, 3);
+	EXPECT_EQ(TurnedIn.Experience, 1400 + 300) << "her experience after the award";
+	EXPECT_EQ(TurnedIn.CopperOwed, 120);
+	ASSERT_TRUE(Client.FramesUntil([&] { return !Entries(Client, Maren, "quest_reward").empty(); }))
+	    << Zone->Log();
+	// The settlement's bag read shows the purse the back-end holds.
+	ASSERT_TRUE(
+	    Client.FramesUntil([&] { return State->GetBag().bCopperKnown && State->GetBag().Copper == 160; }))
+	    << Zone->Log();
+
+	// Pressed again: the quest is no longer active, and the service says so.
+	Controller->ServerRequestTalkAct(Tracker, Hides, EVandrelTalkAct::TurnIn);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Talks.size() == 4; })) << Zone->Log();
+	EXPECT_FALSE(Heard->Talks[3].bActed);
+	EXPECT_EQ(Heard->Talks[3].Reason.ToString().ToUtf8(), "not_active") << Heard->Talks[3].Detail.ToUtf8();
+	EXPECT_EQ(Heard->Talks[3].Attempt, 4);
+
+	EXPECT_EQ(Entries(Client, Maren, "quest_reward"), std::vector<long long>{120});
+	EXPECT_EQ(Copper(Client, Maren), 160);
+	const std::string Quests = "/api/character/characters/" + Maren + "/quests";
+	EXPECT_EQ(BackendLines("POST " + Quests + " -> 201") + BackendLines("POST " + Quests + " -> 200"), 1u)
+	    << Backend->Output();
+	// The second turn-in's mark is refused (the quest is no longer active), so no completion follows it.
+	EXPECT_EQ(BackendLines("POST " + Quests + "/q_marsh_hides/marks -> 200"), 1u) << Backend->Output();
+	EXPECT_EQ(BackendLines("POST " + Quests + "/q_marsh_hides/marks -> 409"), 1u) << Backend->Output();
+	EXPECT_EQ(BackendLines("POST " + Quests + "/q_marsh_hides/complete -> "), 1u) << Backend->Output();
+	EXPECT_EQ(BackendLines("POST " + Quests + "/q_marsh_hides/complete -> 200"), 1u) << Backend->Output();
+	EXPECT_EQ(BackendLines("POST /api/economy/characters/" + Maren + "/settlements -> 201"), 1u)
+	    << Backend->Output();
+	// The accept, the mark, the completion, the settlement and the refused
+	// second mark each went under a new key of its own.
+	const std::string Keys = Records(Client, "idempotency");
+	std::set<std::string> Distinct;
+	const std::regex Guid("\"key\":\"([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})\"");
+	for (std::sregex_iterator It(Keys.begin(), Keys.end(), Guid), End; It != End; ++It)
+	{
+		Distinct.insert((*It)[1].str());
+	}
+	EXPECT_EQ(Distinct.size(), 5u) << Keys;
+	EXPECT_EQ(CountOf(Keys, "\"key\":"), 5u) << Keys;
+	Stop(*Zone);
+}
+
+// Ysolde at the harbour: a gather, a wear and a take-off, a craft at the
+// forge and a purchase and a sale at the harbour counter, each recorded once
+// and each claim settled once, the bag and purse the zone shows the back-end's.
+TEST_F(VandrelZoneBackendRoad, GatherWearCraftAndTradeAreRecordedOnceAndTheirCopperSettledOnce)
+{
+	ASSERT_TRUE(StartBackend()) << (Backend != nullptr ? Backend->Output() : std::string());
+	ASSERT_TRUE(StartBackendZone()) << (Zone != nullptr ? Zone->Log() : std::string());
+
+	FOwnClient Client(FString(VANDREL_PROJECT_DIR "/Content"));
+	AVandrelPlayerController* Controller =
+	    JoinAs(Client, "reedsinger@vandrel.test", "local-dev-password", Ysolde);
+	ASSERT_NE(Controller, nullptr) << Zone->Log();
+	const AVandrelPlayerState* State = Client.FindState(FString(std::string_view{Ysolde}));
+	UVandrelZoneTestBackendListener* Heard = Listen(Controller);
+	const FName Reed(TEXT("mat_reed_fibre"));
+
+	// The gather: the bed by her saved place on the quay (the map's dezazar_reed_bed_1).
+	AVandrelGatherNode* Bed = nullptr;
+	for (TActorIterator<AVandrelGatherNode> It(Client.Context->World()); It; ++It)
+	{
+		Bed = It->GetActorLocation().Equals(FVector(300.0, -200.0, 0.0)) ? *It : Bed;
+	}
+	ASSERT_NE(Bed, nullptr);
+	const int32 BagBefore = State->GetBag().Version;
+	Controller->ServerRequestGather(Bed);
+	ASSERT_TRUE(Client.FramesUntil([&] { return !Heard->Gathers.empty() && Bed->IsSpent(); })) << Zone->Log();
+	const FVandrelGatherAnswer& Gathered = Heard->Gathers[0];
+	EXPECT_TRUE(Gathered.Reason.IsNone())
+	    << Gathered.Reason.ToString().ToUtf8() << " " << Gathered.Detail.ToUtf8();
+	EXPECT_GT(Gathered.Quantity, 0);
+	ASSERT_TRUE(Client.FramesUntil([&] { return State->GetBag().Version > BagBefore; })) << Zone->Log();
+	EXPECT_EQ(Units(Client, Ysolde, "mat_reed_fibre"), 8 + Gathered.Quantity);
+	EXPECT_EQ(Units(*State, Reed), 8 + Gathered.Quantity);
+
+	// The wear of the loose ring: the zone chooses position 1, position 0 being worn.
+	const FString Ring(TEXT("00000000-0000-4000-8000-000000000105"));
+	// Pressed twice in one frame: the second is refused while the first is pending.
+	Controller->ServerRequestEquip(Ring, -1);
+	Controller->ServerRequestEquip(Ring, -1);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Equips.size() == 2; })) << Zone->Log();
+	EXPECT_EQ(Heard->Equips[0].Reason, FName(TEXT("already_pending")));
+	EXPECT_TRUE(Heard->Equips[1].Reason.IsNone()) << Heard->Equips[1].Reason.ToString().ToUtf8();
+	EXPECT_EQ(Heard->Equips[1].SlotPosition, 1);
+	const auto Worn = [&]
+	{
+		return State->GetEquipment().Worn.ContainsByPredicate([&](const FVandrelWornItem& Item)
+		                                                      { return Item.InstanceId == Ring; });
+	};
+	ASSERT_TRUE(Client.FramesUntil(Worn)) << Zone->Log();
+	const std::string Equipment = ZoneRead(Client, "character", "/characters/" + Ysolde + "/equipment").Body;
+	EXPECT_NE(Equipment.find("00000000-0000-4000-8000-000000000105"), std::string::npos) << Equipment;
+	Controller->ServerRequestUnequip(Ring, -1, -1);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Equips.size() == 3 && !Worn(); })) << Zone->Log();
+	EXPECT_TRUE(Heard->Equips[2].Reason.IsNone()) << Heard->Equips[2].Reason.ToString().ToUtf8();
+
+	// The craft at the forge, 269 units from her: started at once, sent when its
+	// three seconds have run, its attempt's cost settled.
+	const int32 BagBeforeCraft = State->GetBag().Version;
+	Controller->ServerRequestCraft(FName(TEXT("rcp_wpn_reed_bow")));
+	ASSERT_TRUE(Client.FramesUntil([&] { return !Heard->CraftsStarted.empty(); })) << Zone->Log();
+	EXPECT_EQ(Heard->CraftsStarted[0].second, 3000);
+	ASSERT_TRUE(Client.FramesUntil([&] { return !Heard->Crafts.empty(); })) << Zone->Log();
+	const FVandrelCraftResult& Crafted = Heard->Crafts[0];
+	EXPECT_NE(Crafted.Verdict, EVandrelCraftVerdict::Refused)
+	    << Crafted.Reason.ToString().ToUtf8() << " " << Crafted.Detail.ToUtf8();
+	EXPECT_GT(Crafted.AttemptCostCopper, 0);
+	ASSERT_TRUE(Client.FramesUntil([&] { return !Entries(Client, Ysolde, "craft_attempt").empty(); }))
+	    << Zone->Log();
+	EXPECT_EQ(Entries(Client, Ysolde, "craft_attempt"), std::vector<long long>{-Crafted.AttemptCostCopper});
+	ASSERT_TRUE(Client.FramesUntil([&] { return State->GetBag().Version > BagBeforeCraft; })) << Zone->Log();
+
+	// The harbourmaster, 234 units away, keeps the counter and puts her choice
+	// (the journal holds none yet); option A is recorded, pressed again it is
+	// the same key and the card says chosen.
+	const FName Harbourmaster(TEXT("npc_harbourmaster"));
+	const FName Counter(TEXT("vend_dezazar_harbour"));
+	Controller->ServerRequestTalk(Harbourmaster);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Talks.size() == 1; })) << Zone->Log();
+	EXPECT_TRUE(Heard->Talks[0].Reason.IsNone()) << Heard->Talks[0].Detail.ToUtf8();
+	EXPECT_EQ(Heard->Talks[0].VendorId, Counter);
+	EXPECT_EQ(Heard->Talks[0].Choice.ChoiceId, FName(TEXT("choice_fixture")));
+	EXPECT_EQ(Heard->Talks[0].Choice.Options.Num(), 2);
+	for (int32 Press = 0; Press < 2; ++Press)
+	{
+		Controller->ServerRequestTalkChoice(Harbourmaster, FName(TEXT("choice_fixture")),
+		                                    FName(TEXT("opt_first")));
+		ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Talks.size() == 2u + Press; })) << Zone->Log();
+		const FVandrelTalkAnswer& Chosen = Heard->Talks.back();
+		EXPECT_TRUE(Chosen.Reason.IsNone())
+		    << Chosen.Reason.ToString().ToUtf8() << " " << Chosen.Detail.ToUtf8();
+		EXPECT_EQ(Chosen.Choice.Outcome, EVandrelChoiceOutcome::Chosen) << Press;
+		EXPECT_EQ(Chosen.Choice.RecordedOptionId, FName(TEXT("opt_first"))) << Press;
+	}
+
+	// A purchase and a sale at the harbour counter.
+	// Three presses in one frame: the first goes out; a hide, which the counter
+	// does not stock, is refused for that before anything else; another reed
+	// while the first is on the wire is settling. Each has its own attempt.
+	Controller->ServerRequestVendorPurchase(Counter, Reed, 2);
+	Controller->ServerRequestVendorPurchase(Counter, FName(TEXT("mat_marsh_hide")), 1);
+	Controller->ServerRequestVendorPurchase(Counter, Reed, 1);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Trades.size() == 3; })) << Zone->Log();
+	std::map<int32, FVandrelVendorAnswer> ByAttempt;
+	for (const FVandrelVendorAnswer& Answer : Heard->Trades)
+	{
+		ByAttempt[Answer.Attempt] = Answer;
+	}
+	ASSERT_EQ(ByAttempt.size(), 3u);
+	const FVandrelVendorAnswer Bought = ByAttempt[1];
+	EXPECT_TRUE(Bought.Reason.IsNone()) << Bought.Reason.ToString().ToUtf8() << " " << Bought.Detail.ToUtf8();
+	EXPECT_LT(Bought.SettleCopper, 0);
+	EXPECT_EQ(ByAttempt[2].Reason, FName(TEXT("not_in_stock"))) << ByAttempt[2].Detail.ToUtf8();
+	EXPECT_EQ(ByAttempt[3].Reason, FName(TEXT("settling"))) << ByAttempt[3].Detail.ToUtf8();
+	ASSERT_TRUE(Client.FramesUntil([&] { return !Entries(Client, Ysolde, "vendor_purchase").empty(); }))
+	    << Zone->Log();
+	// The next trade waits for the purchase's settlement and its bag read.
+	ASSERT_TRUE(Client.FramesUntil([&] { return State->GetBag().Copper == Copper(Client, Ysolde); }));
+	// The sale is of the bow the craft made, its id spelled in capitals: the
+	// zone finds the stack and sends the id as the bag stores it.
+	ASSERT_EQ(Crafted.Produced.Num(), 1) << "the seeded roll succeeds";
+	const FString BowId = Crafted.Produced[0].InstanceId;
+	ASSERT_FALSE(BowId.Equals(BowId.ToUpper(), ESearchCase::CaseSensitive)) << "an id with letters in it";
+	Controller->ServerRequestVendorSale(Counter, BowId.ToUpper(), 1);
+	ASSERT_TRUE(Client.FramesUntil([&] { return Heard->Trades.size() == 4; })) << Zone->Log();
+	const FVandrelVendorAnswer Sold = Heard->Trades[3];
+	EXPECT_EQ(Sold.Attempt, 4);
+	EXPECT_TRUE(Sold.Reason.IsNone()) << Sold.Reason.ToString().ToUtf8() << " " << Sold.Detail.ToUtf8();
+	EXPECT_GT(Sold.SettleCopper, 0);
+	ASSERT_TRUE(Client.FramesUntil([&] { return !Entries(Client, Ysolde, "vendor_sale").empty(); }))
+	    << Zone->Log();
+
+	EXPECT_EQ(Entries(Client, Ysolde, "vendor_purchase"), std::vector<long long>{Bought.SettleCopper});
+	EXPECT_EQ(Entries(Client, Ysolde, "vendor_sale"), std::vector<long long>{Sold.SettleCopper});
+	const long long Purse = 250 - Crafted.AttemptCostCopper + Bought.SettleCopper + Sold.SettleCopper;
+	EXPECT_EQ(Copper(Client, Ysolde), Purse);
+	ASSERT_TRUE(
+	    Client.FramesUntil([&] { return State->GetBag().bCopperKnown && State->GetBag().Copper == Purse; }))
+	    << Zone->Log();
+	EXPECT_EQ(Units(*State, Reed), Units(Client, Ysolde, "mat_reed_fibre"));
+	EXPECT_EQ(ZoneRead(Client, "character", "/characters/" + Ysolde + "/inventory").Body.find(BowId.ToUtf8()),
+	          std::string::npos)
+	    << "the bow is sold";
+	const std::string Character = "/api/character/characters/" + Ysolde;
+	for (const std::string& Line :
+	     {"POST " + Character + "/gather -> 201", "POST " + Character + "/equip -> 200",
+	      "POST " + Character + "/unequip -> 200", "POST " + Character + "/craft -> 200",
+	      "POST " + Character + "/vendor-purchases -> 200", "POST " + Character + "/vendor-sales -> 200"})
+	{
+		EXPECT_EQ(BackendLines(Line), 1u) << Line << "\n" << Backend->Output();
+	}
+	EXPECT_EQ(BackendLines("POST /api/economy/characters/" + Ysolde + "/settlements -> 201"), 3u)
+	    << Backend->Output();
+	// The keys the back-end recorded: the gather's and the equipment's of the
+	// zone's run, the choice's derived from character, choice and option (both
+	// presses under it, the second a replay), the rest new GUIDs.
+	const std::string Keys = Records(Client, "idempotency");
+	for (const char* Pattern :
+	     {"\"key\":\"gather-dezazar-[0-9a-f]{32}-1\"", "\"key\":\"equip-dezazar-[0-9a-f]{32}-1\"",
+	      "\"key\":\"unequip-dezazar-[0-9a-f]{32}-2\"", "\"key\":\"choice-[0-9a-f]{40}\""})
+	{
+		EXPECT_TRUE(std::regex_search(Keys, std::regex(Pattern))) << Pattern << "\n" << Keys;
+	}
+	EXPECT_EQ(BackendLines("POST " + Character + "/choices -> 200"), 2u) << Backend->Output();
+	const std::string Counts = Call(Client, "GET", "/test/records").Body;
+	EXPECT_NE(Counts.find("\"choices\":1"), std::string::npos) << Counts;
+	Stop(*Zone);
+}
+
+// Ysolde, her arrival quest's talk with the tracker done, stands 1263 units
+// south of the north line's explore point (reach 600) and walks north: once
+// within reach the zone reports the step under its explore key (again after
+// a 503), the back-end advances it once, and her journal is read again; standing there until
+// the zone stops sends nothing more.
+TEST_F(VandrelZoneBackendRoad, AWalkIntoTheNorthLinesReachMarksTheExploreStepOnce)
+{
+	ASSERT_TRUE(
+	    StartBackend({{R"("x": 350.0, "y": -420.0, "z": 92.0,)", R"("x": 3000.0, "y": 737.0, "z": 92.0,)"},
+	                  {R"("steps": {"1": 0, "2": 0})", R"("steps": {"1": 1, "2": 0})"}}))
+	    << (Backend != nullptr ? Backend->Output() : std::string());
+	ASSERT_TRUE(StartBackendZone()) << (Zone != nullptr ? Zone->Log() : std::string());
+	ASSERT_TRUE(Zone->WaitForLog("zone dezazar: explore point dezazar_north_line at ")) << Zone->Log();
+	FOwnClient Client(FString(VANDREL_PROJECT_DIR "/Content"));
+	AVandrelPlayerController* Controller =
+	    JoinAs(Client, "reedsinger@vandrel.test", "local-dev-password", Ysolde);
+	ASSERT_NE(Controller, nullptr) << Zone->Log();
+	const AVandrelPlayerState* State = Client.FindState(FString(std::string_view{Ysolde}));
+	APawn* Pawn = Controller->GetPawn();
+	const FVector Point(3000.0, 2000.0, 0.0);
+	const auto Away = [&] { return FVector::Dist2D(Pawn->GetActorLocation(), Point); };
+	EXPECT_GT(Away(), 1200.0);
+	const std::string Marks =
+	    "POST /api/character/characters/" + Ysolde + "/quests/q_dezazar_arrival/marks -> ";
+	EXPECT_EQ(BackendLines(Marks), 0u) << "nothing is reported from afar";
+
+	// The first report meets a 503: it is sent again later, and recorded then.
+	const FBackendReply Fault = Call(Client, "POST", "/test/faults",
+	                                 R"({"route":"character.quest_mark","action":"fail","status":503})");
+	ASSERT_EQ(Fault.Status, 201) << Fault.Body;
+	const int32 JournalBefore = State->GetJournal().Version;
+	ASSERT_TRUE(Client.FramesUntil(
+	    [&]
+	    {
+		    if (Away() > 150.0)
+		    {
+			    Pawn->AddMovementInput(FVector(0.0, 1.0, 0.0), 1.0f);
+		    }
+		    return BackendLines(Marks + "200") > 0 && State->GetJournal().Version > JournalBefore;
+	    }))
+	    << Zone->Log();
+	EXPECT_EQ(BackendLines(Marks + "503"), 1u) << Backend->Output();
+	EXPECT_EQ(BackendLines(Marks + "200"), 1u) << Backend->Output();
+	// The step advanced once, from the one report.
+	EXPECT_EQ(CountOf(Records(Client, "mutations"), "\"operation\":\"quest_mark\""), 1u);
+	const std::string Keys = Records(Client, "idempotency");
+	EXPECT_TRUE(std::regex_search(Keys, std::regex("\"key\":\"explore:[^\":]+:2\""))) << Keys;
+	Stop(*Zone);
+	EXPECT_EQ(BackendLines(Marks), 2u) << Backend->Output();
+}
+
+class VandrelZoneBackendChaos : public VandrelZoneBackendRoad
+{
+protected:
+	static uint64_t ChaosSeed()
+	{
+		const char* Given = std::getenv("VANDREL_CHAOS_SEED");
+		return Given != nullptr && *Given != '\0' ? std::strtoull(Given, nullptr, 10) : 20261228ULL;
+	}
+	long long Traded(const std::string& Operation) const
+	{
+		return Metric("vandrel_zone_vendor_requests_total{region=\"dezazar\",operation=\"" + Operation +
+		              "\",result=\"traded\"}");
+	}
+	long long TradesUnanswered() const
+	{
+		long long Total = 0;
+		for (const char* Operation : {"buy", "sell"})
+		{
+			Total +=
+			    Metric(std::string("vandrel_zone_vendor_requests_total{region=\"dezazar\",operation=\"") +
+			           Operation + "\",result=\"unanswered\"}");
+		}
+		return Total;
+	}
+};
+
+// The real programs under chaos: the zone server and this process's client
+// against the back-end while its test mode drops, holds, cuts and fails
+// requests at random from a seed (VANDREL_CHAOS_SEED, else a fixed one; the
+// test prints it). Then the faults stop, the zone's pump runs until nothing is
+// owed, and the zone shuts down cleanly; what the back-end keeps is checked
+// against what the zone's metrics page counted. A run takes tens of seconds
+// (every held answer holds for three), so the test command leaves it to
+// tools/chaos.sh, which runs it with a fresh seed each time; the short run of
+// the test command is the in-process one.
+TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesWhatIsOwedOnceTheFaultsStop)
+{
+	const uint64_t Seed = ChaosSeed();
+	std::printf("chaos seed %llu (set VANDREL_CHAOS_SEED to replay another)\n",
+	            static_cast<unsigned long long>(Seed));
+	// Maren stands by the forge with room in her bag.
+	ASSERT_TRUE(StartBackend({{R"("copper": 40, "bag_slots": 5, "arrival_marker": "dezazar_harbour",)",
+	                           R"("copper": 40, "bag_slots": 8, "arrival_marker": "dezazar_harbour",)"
+	                           R"( "position": {"region": "dezazar", "x": 200.0, "y": -500.0, "z": 92.0,)"
+	                           R"( "recorded_at": "2026-09-01T10:30:00.000Z"},)"}}))
+	    << (Backend != nullptr ? Backend->Output() : std::string());
+	// Answers are given up after 2 s, and a held answer is held for 3.
+	ASSERT_TRUE(StartBackendZone("2")) << (Zone != nullptr ? Zone->Log() : std::string());
+	FOwnClient Client(FString(VANDREL_PROJECT_DIR "/Content"));
+	AVandrelPlayerController* Controller =
+	    JoinAs(Client, "reedsinger@vandrel.test", "local-dev-password", Ysolde);
+	ASSERT_NE(Controller, nullptr) << Zone->Log();
+	UVandrelZoneTestBackendListener* Heard = Listen(Controller);
+	AVandrelGatherNode* Bed = nullptr;
+	for (TActorIterator<AVandrelGatherNode> It(Client.Context->World()); It; ++It)
+	{
+		Bed = It->GetActorLocation().Equals(FVector(300.0, -200.0, 0.0)) ? *It : Bed;
+	}
+	ASSERT_NE(Bed, nullptr);
+
+	// A development client of its own process plays Maren: it crafts the bow at
+	// the forge a few seconds after it joins, under the faults, and leaves.
+	const fs::path MarenProject = MakeScratch("maren");
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", MarenProject / "Config", fs::copy_options::recursive);
+	fs::create_directory_symlink(fs::path(VANDREL_PROJECT_DIR) / "Content", MarenProject / "Content");
+	const std::string MarenTicket = Ticket(Client, "tracker@vandrel.test", "local-dev-password-2", Maren);
+	ASSERT_FALSE(MarenTicket.empty());
+	FProgram MarensClient("VandrelDev", VANDREL_DEV_EXE, MarenProject,
+	                      {"127.0.0.1:" + std::to_string(ZonePort) + "?Name=Maren?ZoneTicket=" + MarenTicket,
+	                       "-unattended", "-VandrelAutoCraft=rcp_wpn_reed_bow@2"});
+	ASSERT_EQ(JoinOutcome(MarensClient, ZonePort), "") << MarensClient.Log();
+	ASSERT_TRUE(Zone->WaitForLog(" is playing Maren (character " + Maren + ")")) << Zone->Log();
+
+	const FBackendReply On = Call(Client, "POST", "/test/chaos",
+	                              "{\"seed\":" + std::to_string(Seed) + ",\"rate\":0.3,\"hang_seconds\":3}");
+	ASSERT_EQ(On.Status, 200) << On.Body;
+	const FName Harbourmaster(TEXT("npc_harbourmaster"));
+	const FName Counter(TEXT("vend_dezazar_harbour"));
+	const FString Ring(TEXT("00000000-0000-4000-8000-000000000105"));
+	// A page written after every trade the client heard, with nothing queued.
+	const auto Owed = [&]
+	{
+		return MetricSum("vandrel_zone_vendor_requests_total") !=
+		           static_cast<long long>(Heard->Trades.size()) ||
+		       Metric("vandrel_zone_settlements_pending{region=\"dezazar\"}") != 0;
+	};
+	// A traded act waits for the back-end to settle its claim (at once, or at
+	// a later pump when the faults met it), else the next is refused settling.
+	const auto AwaitSettled = [&]
+	{
+		const FVandrelVendorAnswer& Answer = Heard->Trades.back();
+		if (Answer.Reason.IsNone() && Answer.MutationId > 0)
+		{
+			const std::string Mark = "\"mutation_id\":" + std::to_string(Answer.MutationId) + "}";
+			EXPECT_TRUE(
+			    Client.FramesUntil([&] { return Records(Client, "ledger").find(Mark) != std::string::npos; }))
+			    << Zone->Log();
+		}
+	};
+	// Each act waits for its answer (the zone answers every act once, whatever
+	// the service did), then the next.
+	const auto Await = [&](auto& Answers, size_t Before, const char* What) {
+		EXPECT_TRUE(Client.FramesUntil([&] { return Answers.size() > Before; })) << What << "\n"
+		                                                                         << Zone->Log();
+	};
+	Controller->ServerRequestGather(Bed);
+	Await(Heard->Gathers, 0, "gather");
+	Controller->ServerRequestCraft(FName(TEXT("rcp_wpn_reed_bow")));
+	Await(Heard->Crafts, 0, "craft");
+	for (int32 Round = 0; Round < 3 && !HasFatalFailure(); ++Round)
+	{
+		size_t Before = Heard->Trades.size();
+		Controller->ServerRequestVendorPurchase(Counter, FName(TEXT("mat_reed_fibre")), 1);
+		Await(Heard->Trades, Before, "purchase");
+		AwaitSettled();
+		Before = Heard->Trades.size();
+		Controller->ServerRequestVendorSale(Counter, TEXT("00000000-0000-4000-8000-000000000101"), 1);
+		Await(Heard->Trades, Before, "sale");
+		AwaitSettled();
+		Before = Heard->Talks.size();
+		Controller->ServerRequestTalk(Harbourmaster);
+		Await(Heard->Talks, Before, "talk");
+		Before = Heard->Talks.size();
+		Controller->ServerRequestTalkChoice(Harbourmaster, FName(TEXT("choice_fixture")),
+		                                    FName(TEXT("opt_first")));
+		Await(Heard->Talks, Before, "choice");
+		Before = Heard->Equips.size();
+		Controller->ServerRequestEquip(Ring, -1);
+		Await(Heard->Equips, Before, "wear");
+		Before = Heard->Equips.size();
+		Controller->ServerRequestUnequip(Ring, -1, -1);
+		Await(Heard->Equips, Before, "take-off");
+	}
+	EXPECT_TRUE(MarensClient.WaitForLog(": craft of rcp_wpn_reed_bow attempt 1 ")) << MarensClient.Log();
+	Stop(MarensClient);
+	const FBackendReply Served = Call(Client, "GET", "/test/chaos");
+	const long long Faults = JsonNumber(Served.Body, "served", 0, 0);
+	EXPECT_GT(Faults, 0) << Served.Body;
+	ASSERT_EQ(Call(Client, "DELETE", "/test/chaos").Status, 200);
+	// The choice once more with nothing failing: recorded, or a replay when an earlier press landed unheard.
+	const size_t Talks = Heard->Talks.size();
+	Controller->ServerRequestTalk(Harbourmaster);
+	Await(Heard->Talks, Talks, "talk");
+	Controller->ServerRequestTalkChoice(Harbourmaster, FName(TEXT("choice_fixture")),
+	                                    FName(TEXT("opt_first")));
+	Await(Heard->Talks, Talks + 1, "choice");
+
+	// Nothing owed: the queue is empty on a page that counts every trade.
+	ASSERT_TRUE(Client.FramesUntil([&] { return !Owed(); })) << Zone->Log();
+	const long long Bought = Traded("buy");
+	const long long Sold = Traded("sell");
+	const long long Unanswered = TradesUnanswered();
+	const long long Crafted = Metric("vandrel_zone_crafts_total{region=\"dezazar\",result=\"recorded\"}");
+	const long long CraftsUnanswered =
+	    Metric("vandrel_zone_crafts_total{region=\"dezazar\",result=\"unanswered\"}");
+	Stop(*Zone);
+	const std::string Log = Zone->Log();
+	EXPECT_EQ(CountOf(Log, "zone dezazar: stopping. "), 1u) << Log;
+	const size_t Stopping = Log.find("zone dezazar: stopping. ");
+	EXPECT_NE(Log.find("0 not sent", Stopping), std::string::npos) << Log.substr(Stopping, 400);
+	// The session's events reached telemetry, the shutdown's among them, once
+	// the faults stopped. Batches carry no key: one whose answer was lost after
+	// it was recorded arrives again, which the back-end's log names; nothing
+	// else shows twice.
+	const std::string Events = Records(Client, "telemetry_events");
+	EXPECT_GE(CountOf(Events, "\"shutdown\""), 1u) << Events;
+	size_t LostAfterRecording = 0;
+	std::istringstream Lines(Backend->Output());
+	for (std::string Line; std::getline(Lines, Line);)
+	{
+		LostAfterRecording += Line.find("(telemetry.events, fault ") != std::string::npos &&
+		                              Line.find("carried out, answer lost") != std::string::npos
+		                          ? 1
+		                          : 0;
+	}
+	std::map<std::string, size_t> Arrivals;
+	for (const std::string& Event : RecordTexts(Events))
+	{
+		++Arrivals[Event];
+	}
+	EXPECT_FALSE(Arrivals.empty()) << Events;
+	for (const auto& [Event, Times] : Arrivals)
+	{
+		EXPECT_LE(Times, 1 + LostAfterRecording) << Event;
+	}
+
+	// Every traded act's claim settled exactly once, and nothing else.
+	const std::string Ledger = Records(Client, "ledger");
+	EXPECT_EQ(static_cast<long long>(CountOf(Ledger, "\"reason\":\"vendor_purchase\"")), Bought) << Ledger;
+	EXPECT_EQ(static_cast<long long>(CountOf(Ledger, "\"reason\":\"vendor_sale\"")), Sold) << Ledger;
+	// Every trade counted traded was recorded once; one left unanswered may have landed.
+	const std::string Mutations = Records(Client, "mutations");
+	const long long Recorded = static_cast<long long>(CountOf(Mutations, "\"operation\":\"vendor_"));
+	EXPECT_GE(Recorded, Bought + Sold) << Mutations;
+	EXPECT_LE(Recorded, Bought + Sold + Unanswered) << Mutations;
+	// Likewise each craft, Ysolde's and Maren's.
+	const long long Crafts = static_cast<long long>(CountOf(Mutations, "\"operation\":\"craft_attempt\""));
+	EXPECT_GE(Crafts, Crafted) << Mutations;
+	EXPECT_LE(Crafts, Crafted + CraftsUnanswered) << Mutations;
+	// No act applied under two keys, nor a key applied twice: each mutation a
+	// recorded answer names is named once, and each ledger entry settles a
+	// mutation of its own.
+	const std::string Keys = Records(Client, "idempotency");
+	std::set<long long> Named;
+	for (size_t At = Keys.find("\"mutation_id\":"); At != std::string::npos;
+	     At = Keys.find("\"mutation_id\":", At + 1))
+	{
+		const long long Mutation = JsonNumber(Keys, "mutation_id", At, 0);
+		if (Mutation > 0)
+		{
+			EXPECT_TRUE(Named.insert(Mutation).second) << "mutation " << Mutation << " under two keys\n"
+			                                           << Keys;
+		}
+	}
+	std::set<long long> Settled;
+	for (size_t At = Ledger.find("\"mutation_id\":"); At != std::string::npos;
+	     At = Ledger.find("\"mutation_id\":", At + 1))
+	{
+		EXPECT_TRUE(Settled.insert(JsonNumber(Ledger, "mutation_id", At, 0)).second) << Ledger;
+	}
+	// Each purse is the seed's moved by the ledger alone.
+	for (const auto& [Character, Seeded] : {std::pair{Ysolde, 250LL}, std::pair{Maren, 40LL}})
+	{
+		long long Moved = 0;
+		for (const char* Reason : {"craft_attempt", "vendor_purchase", "vendor_sale", "quest_reward"})
+		{
+			for (const long long Delta : Entries(Client, Character, Reason))
+			{
+				Moved += Delta;
+			}
+		}
+		EXPECT_EQ(Copper(Client, Character), Seeded + Moved) << Character << "\n" << Ledger;
+	}
+	// The choice is recorded once however often it was pressed.
+	const std::string Counts = Call(Client, "GET", "/test/records").Body;
+	EXPECT_NE(Counts.find("\"choices\":1"), std::string::npos) << Counts;
+	std::printf("chaos seed %llu: %lld fault(s) served; %lld bought, %lld sold, %lld unanswered\n",
+	            static_cast<unsigned long long>(Seed), Faults, Bought, Sold, Unanswered);
+}
+} // namespace
