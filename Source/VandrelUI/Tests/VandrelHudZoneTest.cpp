@@ -32,6 +32,7 @@
 #include "VandrelPlayerState.h"
 #include "VandrelTargetChoice.h"
 #include "VandrelUITestGame.h"
+#include "VandrelUIZoneTestSupport.h"
 #include "Widgets/SViewport.h"
 
 #include <gtest/gtest.h>
@@ -96,89 +97,29 @@ std::string ReadFixture()
 // A loopback zone of the test mode, and a player's game (its game instance
 // with the interface and its content, its local player) joined to it over
 // 127.0.0.1 as the game client joins.
-struct FHudZone
+struct FHudZone : FVandrelUIZone
 {
-	FVandrelUILog Log;
-	std::unique_ptr<FNetLoopback> Net;
-	UGameInstance* GameInstance = nullptr;
-	UGameViewportClient* Viewport = nullptr;
-	FWorldContext* ClientContext = nullptr;
-	ULocalPlayer* Player = nullptr;
-	AVandrelPlayerController* Controller = nullptr;
-	AVandrelPlayerController* OnZone = nullptr;
 	AVandrelHudTestZoneMode* Mode = nullptr;
-	float ApplicationScaleBefore = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
 
-	FHudZone()
+	FHudZone() : FVandrelUIZone(FIntPoint(1920, 1080))
 	{
-		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"), VandrelUIContentDir());
-		Net = std::make_unique<FNetLoopback>();
-		FSlateApplication::Create();
-		GameInstance = NewObject<UGameInstance>();
-		Viewport = UGameViewportClient::CreateGameViewport(GEngine, GameInstance);
-		Viewport->SetViewportSize(1920, 1080);
-		UE::UI::GetOrCreateViewportWidget(Viewport);
-		GameInstance->Init();
-		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-		if (UVandrelContentClient* Content = GameInstance->GetSubsystem<UVandrelContentClient>())
+		if (UVandrelContentClient* Content = this->Content())
 		{
 			VandrelContent::ParseBundle(*Content, FString(std::string_view(ReadFixture())));
 			Content->ParseCreationCatalogue(
 			    TEXT(R"({"version":1,"peoples":[{"id":"savfolk","name":"Reedfolk"}],)"
 			         R"("callings":[{"id":"vaktare","name":"Warden","resource":"stamina"}]})"));
 		}
-		if (!Net->IsListening())
+		if (!IsListening())
 		{
 			return;
 		}
-		Mode = VandrelNetTest::ReplaceGameMode<AVandrelHudTestZoneMode>(*Net);
-		VandrelNetTest::SeatGameClasses(*Net, *Mode, AVandrelCharacter::StaticClass());
-		FString Error;
-		Player = GameInstance->CreateLocalPlayer(-1, Error, false);
-		ClientContext = &GEngine->CreateNewWorldContext(EWorldType::Game);
-		ClientContext->OwningGameInstance = GameInstance;
-		const int32 Index = Net->Zone->ClientConnections.Num();
-		GEngine->Browse(
-		    *ClientContext,
-		    FURL(nullptr, *FString::Printf(TEXT("127.0.0.1:%d"), Net->Zone->GetLocalPort()), TRAVEL_Absolute),
-		    Error);
-		Net->StepUntil(
-		    [&]
-		    {
-			    OnZone = Net->Zone->ClientConnections.Num() == Index + 1
-			                 ? Cast<AVandrelPlayerController>(
-			                       Net->Zone->ClientConnections[Index]->PlayerController)
-			                 : nullptr;
-			    Controller = Player->GetPlayerController<AVandrelPlayerController>();
-			    return OnZone != nullptr && Controller != nullptr && Controller->GetPawn() != nullptr &&
-			           Controller->GetPlayerState<AVandrelPlayerState>() != nullptr;
-		    });
-	}
-	~FHudZone()
-	{
-		Viewport->GetGameViewportWidget()->RemoveAllViewportWidgets();
-		FScreenshotRequest::Reset();
-		if (ClientContext != nullptr)
-		{
-			GEngine->DestroyWorldContext(*ClientContext);
-		}
-		GameInstance->Shutdown();
-		FSlateApplication::Shutdown();
-		GameInstance->ConditionalBeginDestroy();
-		if (GEngine->GameViewport == Viewport)
-		{
-			GEngine->GameViewport = nullptr;
-		}
-		Viewport->ConditionalBeginDestroy();
-		FWidgetBlueprintLoader::ForgetTrees();
-		Net.reset();
-		FAssetRegistry::Get().ResetContentDirs();
-		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = ApplicationScaleBefore;
+		Mode = UseMode<AVandrelHudTestZoneMode>();
+		Join([&] { return Controller->GetPlayerState<AVandrelPlayerState>() != nullptr; });
 	}
 
 	AVandrelPlayerState* ZoneState() const { return OnZone->GetPlayerState<AVandrelPlayerState>(); }
 	AVandrelPlayerState* ClientState() const { return Controller->GetPlayerState<AVandrelPlayerState>(); }
-	bool StepUntil(const std::function<bool()>& Condition) { return Net->StepUntil(Condition, 60 * 20); }
 };
 
 // The middle of a widget as drawn (the bottom column may be scaled and moved).

@@ -36,6 +36,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelUITestGame.h"
+#include "VandrelUIZoneTestSupport.h"
 #include "VandrelVendorHost.h"
 #include "VandrelVendorWidget.h"
 #include "Widgets/SViewport.h"
@@ -116,101 +117,23 @@ FVandrelLootRow Row(int64 RollId, const TCHAR* Item, int32 Quantity)
 }
 
 // A loopback zone of the test mode and a player's game joined to it.
-struct FTradeZone
+struct FTradeZone : FVandrelUIZone
 {
-	FVandrelUILog Log;
-	std::unique_ptr<FNetLoopback> Net;
-	UGameInstance* GameInstance = nullptr;
-	UGameViewportClient* Viewport = nullptr;
-	FWorldContext* ClientContext = nullptr;
-	ULocalPlayer* Player = nullptr;
-	AVandrelPlayerController* Controller = nullptr;
-	AVandrelPlayerController* OnZone = nullptr;
 	AVandrelLootTestZoneMode* Mode = nullptr;
-	UVandrelPanelKeyListener* Listener = nullptr;
-	float ApplicationScaleBefore = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
 
-	FTradeZone()
+	FTradeZone() : FVandrelUIZone(FIntPoint(1920, 1080))
 	{
-		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"), VandrelUIContentDir());
-		Net = std::make_unique<FNetLoopback>();
-		FSlateApplication::Create();
-		GameInstance = NewObject<UGameInstance>();
-		Viewport = UGameViewportClient::CreateGameViewport(GEngine, GameInstance);
-		Viewport->SetViewportSize(1920, 1080);
-		UE::UI::GetOrCreateViewportWidget(Viewport);
-		GameInstance->Init();
-		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-		if (!Net->IsListening())
+		if (!IsListening())
 		{
 			return;
 		}
-		if (UVandrelContentClient* Content = GameInstance->GetSubsystem<UVandrelContentClient>())
+		if (UVandrelContentClient* Content = this->Content())
 		{
 			VandrelContent::ParseBundle(*Content, FString(std::string_view(HudBundle({}))));
 		}
-		Mode = VandrelNetTest::ReplaceGameMode<AVandrelLootTestZoneMode>(*Net);
-		VandrelNetTest::SeatGameClasses(*Net, *Mode, AVandrelCharacter::StaticClass());
+		Mode = UseMode<AVandrelLootTestZoneMode>();
 		Mode->Rows = {Row(11, TEXT("mat_marsh_hide"), 3), Row(12, TEXT("mat_reed_fibre"), 2)};
-		FString Error;
-		Player = GameInstance->CreateLocalPlayer(-1, Error, false);
-		Listener = UVandrelPanelKeyListener::Get(Player);
-		ClientContext = &GEngine->CreateNewWorldContext(EWorldType::Game);
-		ClientContext->OwningGameInstance = GameInstance;
-		const int32 Index = Net->Zone->ClientConnections.Num();
-		GEngine->Browse(
-		    *ClientContext,
-		    FURL(nullptr, *FString::Printf(TEXT("127.0.0.1:%d"), Net->Zone->GetLocalPort()), TRAVEL_Absolute),
-		    Error);
-		Net->StepUntil(
-		    [&]
-		    {
-			    OnZone = Net->Zone->ClientConnections.Num() == Index + 1
-			                 ? Cast<AVandrelPlayerController>(
-			                       Net->Zone->ClientConnections[Index]->PlayerController)
-			                 : nullptr;
-			    Controller = Player->GetPlayerController<AVandrelPlayerController>();
-			    return OnZone != nullptr && Controller != nullptr && Controller->GetPawn() != nullptr &&
-			           Listener->GetHud() != nullptr;
-		    });
-	}
-	~FTradeZone()
-	{
-		Viewport->GetGameViewportWidget()->RemoveAllViewportWidgets();
-		FScreenshotRequest::Reset();
-		if (ClientContext != nullptr)
-		{
-			GEngine->DestroyWorldContext(*ClientContext);
-		}
-		GameInstance->Shutdown();
-		FSlateApplication::Shutdown();
-		GameInstance->ConditionalBeginDestroy();
-		if (GEngine->GameViewport == Viewport)
-		{
-			GEngine->GameViewport = nullptr;
-		}
-		Viewport->ConditionalBeginDestroy();
-		FWidgetBlueprintLoader::ForgetTrees();
-		Net.reset();
-		FAssetRegistry::Get().ResetContentDirs();
-		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = ApplicationScaleBefore;
-	}
-
-	bool StepUntil(const std::function<bool()>& Condition) { return Net->StepUntil(Condition, 60 * 10); }
-	void Click(const FVector2D& At)
-	{
-		FSlateApplication& App = FSlateApplication::Get();
-		App.SetCursorPos(At);
-		App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
-		App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
-		App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
-	}
-	void Press(const FKey& Key)
-	{
-		FSlateApplication& App = FSlateApplication::Get();
-		App.ProcessKeyDownEvent(App.MakeKeyEvent(Key, false, 0));
-		Net->Frames.StepFrames(1);
-		App.ProcessKeyUpEvent(App.MakeKeyEvent(Key));
+		Join([&] { return Listener->GetHud() != nullptr; });
 	}
 };
 

@@ -32,6 +32,7 @@
 #include "VandrelTalkLines.h"
 #include "VandrelTalkWidget.h"
 #include "VandrelUITestGame.h"
+#include "VandrelUIZoneTestSupport.h"
 #include "Widgets/SViewport.h"
 
 #include <gtest/gtest.h>
@@ -108,101 +109,23 @@ namespace
 {
 // A loopback zone of the talk mode and a player's game joined to it, the
 // interface up (as the loot and counter zone test joins its own).
-struct FTalkZone
+struct FTalkZone : FVandrelUIZone
 {
-	FVandrelUILog Log;
-	std::unique_ptr<FNetLoopback> Net;
-	UGameInstance* GameInstance = nullptr;
-	UGameViewportClient* Viewport = nullptr;
-	FWorldContext* ClientContext = nullptr;
-	ULocalPlayer* Player = nullptr;
-	AVandrelPlayerController* Controller = nullptr;
-	AVandrelPlayerController* OnZone = nullptr;
 	AVandrelTalkTestZoneMode* Mode = nullptr;
-	UVandrelPanelKeyListener* Listener = nullptr;
-	float ApplicationScaleBefore = GetDefault<UUserInterfaceSettings>()->ApplicationScale;
 
-	FTalkZone()
+	FTalkZone() : FVandrelUIZone(FIntPoint(1920, 1080))
 	{
-		FAssetRegistry::Get().SetContentDir(TEXT("/Game/"), VandrelUIContentDir());
-		Net = std::make_unique<FNetLoopback>();
-		FSlateApplication::Create();
-		GameInstance = NewObject<UGameInstance>();
-		Viewport = UGameViewportClient::CreateGameViewport(GEngine, GameInstance);
-		Viewport->SetViewportSize(1920, 1080);
-		UE::UI::GetOrCreateViewportWidget(Viewport);
-		GameInstance->Init();
-		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = 1.0f;
-		if (!Net->IsListening())
+		if (!IsListening())
 		{
 			return;
 		}
-		if (UVandrelContentClient* Content = GameInstance->GetSubsystem<UVandrelContentClient>())
+		if (UVandrelContentClient* Content = this->Content())
 		{
 			VandrelContent::ParseBundle(*Content,
 			                            FString(std::string_view(HudBundle({{"npc_talk_reach_uu", "500"}}))));
 		}
-		Mode = VandrelNetTest::ReplaceGameMode<AVandrelTalkTestZoneMode>(*Net);
-		VandrelNetTest::SeatGameClasses(*Net, *Mode, AVandrelCharacter::StaticClass());
-		FString Error;
-		Player = GameInstance->CreateLocalPlayer(-1, Error, false);
-		Listener = UVandrelPanelKeyListener::Get(Player);
-		ClientContext = &GEngine->CreateNewWorldContext(EWorldType::Game);
-		ClientContext->OwningGameInstance = GameInstance;
-		const int32 Index = Net->Zone->ClientConnections.Num();
-		GEngine->Browse(
-		    *ClientContext,
-		    FURL(nullptr, *FString::Printf(TEXT("127.0.0.1:%d"), Net->Zone->GetLocalPort()), TRAVEL_Absolute),
-		    Error);
-		Net->StepUntil(
-		    [&]
-		    {
-			    OnZone = Net->Zone->ClientConnections.Num() == Index + 1
-			                 ? Cast<AVandrelPlayerController>(
-			                       Net->Zone->ClientConnections[Index]->PlayerController)
-			                 : nullptr;
-			    Controller = Player->GetPlayerController<AVandrelPlayerController>();
-			    return OnZone != nullptr && Controller != nullptr && Controller->GetPawn() != nullptr &&
-			           Listener->GetHud() != nullptr;
-		    });
-	}
-	~FTalkZone()
-	{
-		Viewport->GetGameViewportWidget()->RemoveAllViewportWidgets();
-		FScreenshotRequest::Reset();
-		if (ClientContext != nullptr)
-		{
-			GEngine->DestroyWorldContext(*ClientContext);
-		}
-		GameInstance->Shutdown();
-		FSlateApplication::Shutdown();
-		GameInstance->ConditionalBeginDestroy();
-		if (GEngine->GameViewport == Viewport)
-		{
-			GEngine->GameViewport = nullptr;
-		}
-		Viewport->ConditionalBeginDestroy();
-		FWidgetBlueprintLoader::ForgetTrees();
-		Net.reset();
-		FAssetRegistry::Get().ResetContentDirs();
-		GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = ApplicationScaleBefore;
-	}
-
-	bool StepUntil(const std::function<bool()>& Condition) { return Net->StepUntil(Condition, 60 * 10); }
-	void Click(const FVector2D& At)
-	{
-		FSlateApplication& App = FSlateApplication::Get();
-		App.SetCursorPos(At);
-		App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
-		App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
-		App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
-	}
-	void Press(const FKey& Key)
-	{
-		FSlateApplication& App = FSlateApplication::Get();
-		App.ProcessKeyDownEvent(App.MakeKeyEvent(Key, false, 0));
-		Net->Frames.StepFrames(1);
-		App.ProcessKeyUpEvent(App.MakeKeyEvent(Key));
+		Mode = UseMode<AVandrelTalkTestZoneMode>();
+		Join([&] { return Listener->GetHud() != nullptr; });
 	}
 };
 
