@@ -20,6 +20,7 @@
 #include "VandrelHudTestGame.h"
 #include "VandrelMainMenuWidget.h"
 #include "VandrelMenuShell.h"
+#include "VandrelPictureTestSupport.h"
 #include "VandrelUITestGame.h"
 
 #include <gtest/gtest.h>
@@ -30,38 +31,7 @@
 
 namespace
 {
-struct FPicture
-{
-	int32 Width = 0;
-	int32 Height = 0;
-	TArray<FColor> Pixels;
-	FColor At(int32 X, int32 Y) const
-	{
-		return X >= 0 && Y >= 0 && X < Width && Y < Height ? Pixels[Y * Width + X] : FColor(0, 0, 0, 0);
-	}
-};
-
-FPicture TakePicture(FVandrelUITestGame& Game)
-{
-	FPicture Picture;
-	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
-	    [&](int32 Width, int32 Height, const TArray<FColor>& Colors)
-	    {
-		    Picture.Width = Width;
-		    Picture.Height = Height;
-		    Picture.Pixels = Colors;
-	    });
-	FScreenshotRequest::RequestScreenshot(true);
-	Game.Frame();
-	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
-	return Picture;
-}
-
-bool Near(const FColor& Got, const FColor& Want, int32 Tolerance)
-{
-	return std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
-	       std::abs(Got.B - Want.B) <= Tolerance;
-}
+using namespace VandrelPictureTest;
 
 // Pixels in Box near the colour Ink.
 int32 InkOf(const FPicture& Picture, const FSlateRect& Box, const FColor& Ink)
@@ -75,11 +45,6 @@ int32 InkOf(const FPicture& Picture, const FSlateRect& Box, const FColor& Ink)
 		}
 	}
 	return Count;
-}
-
-FSlateRect RectOf(const UWidget* Widget)
-{
-	return Widget->GetCachedGeometry().GetLayoutBoundingRect();
 }
 
 UVandrelBagWidget* ShowBagCapture(FVandrelUITestGame& Game)

@@ -20,6 +20,7 @@
 #include "VandrelMapPreview.h"
 #include "VandrelMapWidget.h"
 #include "VandrelMenuShell.h"
+#include "VandrelPictureTestSupport.h"
 #include "VandrelUITestGame.h"
 
 #include <gtest/gtest.h>
@@ -29,38 +30,7 @@
 
 namespace
 {
-struct FPicture
-{
-	int32 Width = 0;
-	int32 Height = 0;
-	TArray<FColor> Pixels;
-	FColor At(int32 X, int32 Y) const
-	{
-		return X >= 0 && Y >= 0 && X < Width && Y < Height ? Pixels[Y * Width + X] : FColor(0, 0, 0, 0);
-	}
-};
-
-FPicture TakePicture(FVandrelUITestGame& Game)
-{
-	FPicture Picture;
-	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
-	    [&](int32 Width, int32 Height, const TArray<FColor>& Colors)
-	    {
-		    Picture.Width = Width;
-		    Picture.Height = Height;
-		    Picture.Pixels = Colors;
-	    });
-	FScreenshotRequest::RequestScreenshot(true);
-	Game.Frame();
-	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
-	return Picture;
-}
-
-bool Near(const FColor& Got, const FColor& Want, int32 Tolerance)
-{
-	return std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
-	       std::abs(Got.B - Want.B) <= Tolerance;
-}
+using namespace VandrelPictureTest;
 
 // Pixels of Want's colour in the box around Centre of the given half size.
 int32 CountNear(const FPicture& Picture, const FVector2D& Centre, int32 Half, const FColor& Want,
