@@ -43,6 +43,7 @@
 #include "VandrelTooltip.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorText.h"
+#include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelBagWidget, VandrelUI)
 {
@@ -169,23 +170,7 @@ void UVandrelBagWidget::CloseBag()
 	RemoveFromParent();
 	if (Controller != nullptr)
 	{
-		AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-		if (bControllerWasInCursorMode && Game != nullptr)
-		{
-			Game->EnterCursorMode();
-		}
-		else if (bCursorWasShown)
-		{
-			FInputModeUIOnly Mode;
-			Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-			Controller->SetInputMode(Mode);
-			Controller->bShowMouseCursor = true;
-		}
-		else
-		{
-			Controller->SetInputMode(FInputModeGameOnly());
-			Controller->bShowMouseCursor = false;
-		}
+		VandrelWindowInput::GiveBack(Controller, bControllerWasInCursorMode, bCursorWasShown);
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: bag panel closed"), *GetName());
 }

@@ -33,6 +33,7 @@
 #include "VandrelPlayerState.h"
 #include "VandrelRecipe.h"
 #include "VandrelUILog.h"
+#include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelCraftingWidget, VandrelUI)
 {
@@ -275,23 +276,7 @@ void UVandrelCraftingWidget::CloseCrafting()
 	RemoveFromParent();
 	if (Controller != nullptr)
 	{
-		AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-		if (bWasCursorMode && Game != nullptr)
-		{
-			Game->EnterCursorMode();
-		}
-		else if (bCursorWasShown)
-		{
-			FInputModeUIOnly Mode;
-			Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-			Controller->SetInputMode(Mode);
-			Controller->bShowMouseCursor = true;
-		}
-		else
-		{
-			Controller->SetInputMode(FInputModeGameOnly());
-			Controller->bShowMouseCursor = false;
-		}
+		VandrelWindowInput::GiveBack(Controller, bWasCursorMode, bCursorWasShown);
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("crafting panel closed%s"),
 	       bCrafting

@@ -39,6 +39,7 @@
 #include "VandrelRarity.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
+#include "VandrelWindowInput.h"
 #include "VandrelWorldClick.h"
 
 #include <algorithm>
@@ -146,27 +147,6 @@ void Show(UTextBlock* Block, const FText& Text, ESlateVisibility Shown)
 	Block->SetVisibility(Text.IsEmpty() ? ESlateVisibility::Collapsed : Shown);
 }
 
-// Gives the controller back the input it had when the window opened.
-void RestoreInput(APlayerController* Controller, bool bWasInCursorMode, bool bCursorWasShown)
-{
-	AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	if (bWasInCursorMode && Game != nullptr)
-	{
-		Game->EnterCursorMode();
-	}
-	else if (bCursorWasShown)
-	{
-		FInputModeUIOnly Mode;
-		Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-		Controller->SetInputMode(Mode);
-		Controller->bShowMouseCursor = true;
-	}
-	else
-	{
-		Controller->SetInputMode(FInputModeGameOnly());
-		Controller->bShowMouseCursor = false;
-	}
-}
 } // namespace
 
 UVandrelLootWidget::UVandrelLootWidget() : TooltipClass(VandrelItemTooltipClass::Get()) {}
@@ -344,7 +324,7 @@ void UVandrelLootWidget::CloseLoot()
 	RemoveFromParent();
 	if (Controller != nullptr && bRevealed)
 	{
-		RestoreInput(Controller, bWasInCursorMode, bCursorWasShown);
+		VandrelWindowInput::GiveBack(Controller, bWasInCursorMode, bCursorWasShown);
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: loot window closed on %s%s, %d take(s) unanswered"), *GetName(),
 	       *CreatureId.ToString(), bRevealed ? TEXT("") : TEXT(" before it was ever shown"),

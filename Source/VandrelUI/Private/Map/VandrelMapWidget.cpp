@@ -38,6 +38,7 @@
 #include "VandrelRewardTiles.h"
 #include "VandrelTickMark.h"
 #include "VandrelUILog.h"
+#include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelMapWidget, VandrelUI)
 {
@@ -215,23 +216,7 @@ void UVandrelMapWidget::CloseMap()
 	RemoveFromParent();
 	if (Controller != nullptr)
 	{
-		AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-		if (bRestoreCursorMode && Game != nullptr)
-		{
-			Game->EnterCursorMode();
-		}
-		else if (bRestoreCursor)
-		{
-			FInputModeUIOnly Mode;
-			Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-			Controller->SetInputMode(Mode);
-			Controller->bShowMouseCursor = true;
-		}
-		else
-		{
-			Controller->SetInputMode(FInputModeGameOnly());
-			Controller->bShowMouseCursor = false;
-		}
+		VandrelWindowInput::GiveBack(Controller, bRestoreCursorMode, bRestoreCursor);
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: map closed"), *GetName());
 }

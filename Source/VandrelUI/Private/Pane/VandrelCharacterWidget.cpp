@@ -44,6 +44,7 @@
 #include "VandrelUIArt.h"
 #include "VandrelUILog.h"
 #include "VandrelUIText.h"
+#include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelCharacterWidget, VandrelUI)
 {
@@ -207,23 +208,7 @@ void UVandrelCharacterWidget::ClosePane(bool bGiveInputBack)
 	RemoveFromParent();
 	if (Controller != nullptr && bGiveInputBack)
 	{
-		AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-		if (bReturnToCursorMode && Game != nullptr)
-		{
-			Game->EnterCursorMode();
-		}
-		else if (bCursorShownAtOpen)
-		{
-			FInputModeUIOnly Mode;
-			Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-			Controller->SetInputMode(Mode);
-			Controller->bShowMouseCursor = true;
-		}
-		else
-		{
-			Controller->SetInputMode(FInputModeGameOnly());
-			Controller->bShowMouseCursor = false;
-		}
+		VandrelWindowInput::GiveBack(Controller, bReturnToCursorMode, bCursorShownAtOpen);
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: character pane closed"), *GetName());
 }

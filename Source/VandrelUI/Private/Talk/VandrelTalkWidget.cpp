@@ -35,6 +35,7 @@
 #include "VandrelTalkPreview.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
+#include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelTalkRowHandle, VandrelUI)
 {
@@ -101,31 +102,6 @@ void ShowButton(UButton* Button, bool bShown)
 	if (USizeBox* Box = Cast<USizeBox>(Button->GetParent()))
 	{
 		Box->SetVisibility(Visibility);
-	}
-}
-
-void RestoreInput(APlayerController* Controller, bool bWasInCursorMode, bool bCursorWasShown)
-{
-	if (Controller == nullptr)
-	{
-		return;
-	}
-	AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	if (bWasInCursorMode && Game != nullptr)
-	{
-		Game->EnterCursorMode();
-	}
-	else if (bCursorWasShown)
-	{
-		FInputModeUIOnly Mode;
-		Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-		Controller->SetInputMode(Mode);
-		Controller->bShowMouseCursor = true;
-	}
-	else
-	{
-		Controller->SetInputMode(FInputModeGameOnly());
-		Controller->bShowMouseCursor = false;
 	}
 }
 
@@ -1061,7 +1037,7 @@ void UVandrelTalkWidget::CloseConversation(bool bQuiet)
 		RewardTiles->CloseTooltip();
 	}
 	RemoveFromParent();
-	RestoreInput(GetOwningPlayer(), bWasInCursorMode, bCursorWasShown);
+	VandrelWindowInput::GiveBack(GetOwningPlayer(), bWasInCursorMode, bCursorWasShown);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: conversation with %s closed%s%s"), *GetName(),
 	       *ShownAnswer.NpcId.ToString(), Farewell.IsEmpty() ? TEXT("") : TEXT("; the band says: "),
 	       *Farewell);

@@ -32,6 +32,7 @@
 #include "VandrelUILog.h"
 #include "VandrelVendorHandle.h"
 #include "VandrelVendorPrice.h"
+#include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelVendorWidget, VandrelUI)
 {
@@ -200,23 +201,7 @@ void UVandrelVendorWidget::CloseVendor()
 	RemoveFromParent();
 	if (Controller != nullptr)
 	{
-		AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-		if (bCursorModeAtOpen && Game != nullptr)
-		{
-			Game->EnterCursorMode();
-		}
-		else if (bCursorShownAtOpen)
-		{
-			FInputModeUIOnly Mode;
-			Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-			Controller->SetInputMode(Mode);
-			Controller->bShowMouseCursor = true;
-		}
-		else
-		{
-			Controller->SetInputMode(FInputModeGameOnly());
-			Controller->bShowMouseCursor = false;
-		}
+		VandrelWindowInput::GiveBack(Controller, bCursorModeAtOpen, bCursorShownAtOpen);
 	}
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: vendor panel closed (%s)"), *GetName(), *VendorId.ToString());
 }
