@@ -32,6 +32,7 @@
 #include "VandrelQuestLogState.h"
 #include "VandrelQuestRowWidget.h"
 #include "VandrelRewardTiles.h"
+#include "VandrelTalkPreview.h"
 #include "VandrelTickMark.h"
 
 #include <gtest/gtest.h>
@@ -56,20 +57,6 @@ struct FCommandLineFor
 	FString Previous;
 };
 
-FVandrelJournalStep Step(int32 No, const TCHAR* Kind, const TCHAR* Text, const TCHAR* Target, int32 Current,
-                         int32 Required, bool bSatisfied)
-{
-	FVandrelJournalStep Made;
-	Made.StepNo = No;
-	Made.Kind = FName(Kind);
-	Made.Text = Text;
-	Made.TargetRef = FName(Target);
-	Made.Current = Current;
-	Made.RequiredCount = Required;
-	Made.bSatisfied = bSatisfied;
-	return Made;
-}
-
 FVandrelJournalQuest Quest(const TCHAR* Id, const TCHAR* Name, const TCHAR* State,
                            TArray<FVandrelJournalStep> Steps)
 {
@@ -89,24 +76,29 @@ FVandrelJournalSnapshot FiveQuests(int32 Version = 1)
 	FVandrelJournalSnapshot Journal;
 	Journal.Quests = {
 	    Quest(TEXT("q_done_long_ago"), TEXT("Done Long Ago"), TEXT("completed"),
-	          {Step(1, TEXT("talk"), TEXT("Say hello."), TEXT("npc_harbourmaster"), 0, 1, false)}),
+	          {VandrelTalkPreview::JournalStep(1, TEXT("talk"), TEXT("Say hello."), TEXT("npc_harbourmaster"),
+	                                           0, 1, false)}),
 	    Quest(TEXT("q_dezazar_arrival"), TEXT("What the Tide Left"), TEXT("active"),
-	          {Step(1, TEXT("talk"), TEXT("Speak with the harbourmaster."), TEXT("npc_harbourmaster"), 1, 1,
-	                true),
-	           Step(2, TEXT("gather"), TEXT("Cut five lengths of reed fibre."), TEXT("mat_reed_fibre"), 5, 5,
-	                true),
-	           Step(3, TEXT("deliver"), TEXT("Bring the fibre back."), TEXT("npc_harbourmaster"), 0, 1,
-	                false)}),
+	          {VandrelTalkPreview::JournalStep(1, TEXT("talk"), TEXT("Speak with the harbourmaster."),
+	                                           TEXT("npc_harbourmaster"), 1, 1, true),
+	           VandrelTalkPreview::JournalStep(2, TEXT("gather"), TEXT("Cut five lengths of reed fibre."),
+	                                           TEXT("mat_reed_fibre"), 5, 5, true),
+	           VandrelTalkPreview::JournalStep(3, TEXT("deliver"), TEXT("Bring the fibre back."),
+	                                           TEXT("npc_harbourmaster"), 0, 1, false)}),
 	    Quest(TEXT("q_left_behind"), TEXT("Left Behind"), TEXT("abandoned"),
-	          {Step(1, TEXT("talk"), TEXT("Say hello."), TEXT("npc_tracker"), 0, 1, false)}),
+	          {VandrelTalkPreview::JournalStep(1, TEXT("talk"), TEXT("Say hello."), TEXT("npc_tracker"), 0, 1,
+	                                           false)}),
 	    Quest(TEXT("q_dezazar_wolves"), TEXT("Too Many Deer"), TEXT("active"),
-	          {Step(1, TEXT("explore"), TEXT("Walk the northern grazing line."), TEXT("dezazar"), 1, 1, true),
-	           Step(2, TEXT("kill"), TEXT("Thin the herd where it has stripped the reed."), TEXT("sumphjort"),
-	                1, 6, false),
-	           Step(3, TEXT("talk"), TEXT("Report what the ground told you."), TEXT("npc_tracker"), 0, 1,
-	                false)}),
+	          {VandrelTalkPreview::JournalStep(1, TEXT("explore"), TEXT("Walk the northern grazing line."),
+	                                           TEXT("dezazar"), 1, 1, true),
+	           VandrelTalkPreview::JournalStep(2, TEXT("kill"),
+	                                           TEXT("Thin the herd where it has stripped the reed."),
+	                                           TEXT("sumphjort"), 1, 6, false),
+	           VandrelTalkPreview::JournalStep(3, TEXT("talk"), TEXT("Report what the ground told you."),
+	                                           TEXT("npc_tracker"), 0, 1, false)}),
 	    Quest(TEXT("q_nameless"), TEXT(""), TEXT("active"),
-	          {Step(1, TEXT("talk"), TEXT("Nobody."), TEXT("npc_tracker"), 0, 1, false)})};
+	          {VandrelTalkPreview::JournalStep(1, TEXT("talk"), TEXT("Nobody."), TEXT("npc_tracker"), 0, 1,
+	                                           false)})};
 	Journal.Version = Version;
 	return Journal;
 }
@@ -734,12 +726,14 @@ TEST(VandrelMapPanel, ARepeatableQuestReadyToHandInWearsTheBlueSign)
 {
 	FMapGame Map;
 	FVandrelJournalSnapshot Journal;
-	Journal.Quests = {
-	    Quest(TEXT("q_marsh_hides"), TEXT("Hides for the racks"), TEXT("active"),
-	          {Step(1, TEXT("gather"), TEXT("Bring marsh hides."), TEXT("mat_marsh_hide"), 3, 3, true),
-	           Step(2, TEXT("deliver"), TEXT("Hand them over."), TEXT("npc_harbourmaster"), 0, 1, false)}),
-	    Quest(TEXT("q_marsh_hides_again"), TEXT("Hides again"), TEXT("active"),
-	          {Step(1, TEXT("gather"), TEXT("Bring marsh hides."), TEXT("mat_marsh_hide"), 1, 3, false)})};
+	Journal.Quests = {Quest(TEXT("q_marsh_hides"), TEXT("Hides for the racks"), TEXT("active"),
+	                        {VandrelTalkPreview::JournalStep(1, TEXT("gather"), TEXT("Bring marsh hides."),
+	                                                         TEXT("mat_marsh_hide"), 3, 3, true),
+	                         VandrelTalkPreview::JournalStep(2, TEXT("deliver"), TEXT("Hand them over."),
+	                                                         TEXT("npc_harbourmaster"), 0, 1, false)}),
+	                  Quest(TEXT("q_marsh_hides_again"), TEXT("Hides again"), TEXT("active"),
+	                        {VandrelTalkPreview::JournalStep(1, TEXT("gather"), TEXT("Bring marsh hides."),
+	                                                         TEXT("mat_marsh_hide"), 1, 3, false)})};
 	Journal.Version = 1;
 	Map.State->SetJournal(Journal);
 	UVandrelMapWidget* Panel = Map.Open(false, EVandrelMapTab::Journal);

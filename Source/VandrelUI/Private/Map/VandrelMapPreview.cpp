@@ -2,23 +2,6 @@
 
 #include "VandrelTalkPreview.h"
 
-namespace
-{
-FVandrelJournalStep Step(int32 No, const TCHAR* Kind, const TCHAR* Text, const TCHAR* Target, int32 Current,
-                         int32 Required, bool bSatisfied)
-{
-	FVandrelJournalStep Made;
-	Made.StepNo = No;
-	Made.Kind = FName(Kind);
-	Made.Text = Text;
-	Made.TargetRef = FName(Target);
-	Made.Current = Current;
-	Made.RequiredCount = Required;
-	Made.bSatisfied = bSatisfied;
-	return Made;
-}
-} // namespace
-
 namespace VandrelMapPreview
 {
 FVandrelJournalSnapshot StubJournal()
@@ -30,11 +13,13 @@ FVandrelJournalSnapshot StubJournal()
 	Deer.Name = TEXT("Too Many Deer");
 	Deer.State = FName(TEXT("active"));
 	Deer.MinLevel = 8;
-	Deer.Steps = {
-	    Step(1, TEXT("explore"), TEXT("Walk the northern grazing line."), TEXT("dezazar"), 1, 1, true),
-	    Step(2, TEXT("kill"), TEXT("Thin the herd where it has stripped the reed."), TEXT("sumphjort"), 1, 6,
-	         false),
-	    Step(3, TEXT("talk"), TEXT("Report what the ground told you."), TEXT("npc_tracker"), 0, 1, false)};
+	Deer.Steps = {VandrelTalkPreview::JournalStep(1, TEXT("explore"), TEXT("Walk the northern grazing line."),
+	                                              TEXT("dezazar"), 1, 1, true),
+	              VandrelTalkPreview::JournalStep(2, TEXT("kill"),
+	                                              TEXT("Thin the herd where it has stripped the reed."),
+	                                              TEXT("sumphjort"), 1, 6, false),
+	              VandrelTalkPreview::JournalStep(3, TEXT("talk"), TEXT("Report what the ground told you."),
+	                                              TEXT("npc_tracker"), 0, 1, false)};
 	Journal.Quests.Add(Deer);
 	Journal.Version = 2;
 	return Journal;

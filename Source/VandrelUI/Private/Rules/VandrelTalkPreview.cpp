@@ -35,20 +35,6 @@ FVandrelTalkAnswer Harbour(const TCHAR* Prefix, const FString& Line, EVandrelTal
 	return Answer;
 }
 
-FVandrelJournalStep Step(int32 No, const TCHAR* Kind, const TCHAR* Text, const TCHAR* Target, int32 Current,
-                         int32 Required, bool bSatisfied)
-{
-	FVandrelJournalStep Made;
-	Made.StepNo = No;
-	Made.Kind = FName(Kind);
-	Made.Text = Text;
-	Made.TargetRef = FName(Target);
-	Made.Current = Current;
-	Made.RequiredCount = Required;
-	Made.bSatisfied = bSatisfied;
-	return Made;
-}
-
 FVandrelQuestStep DefinitionStep(int32 No, const TCHAR* Kind, const TCHAR* Text, const TCHAR* Target,
                                  int32 Required)
 {
@@ -86,6 +72,20 @@ bool ByOrderThenId(int32 OrderA, FName IdA, int32 OrderB, FName IdB)
 
 namespace VandrelTalkPreview
 {
+FVandrelJournalStep JournalStep(int32 No, const TCHAR* Kind, const TCHAR* Text, const TCHAR* Target,
+                                int32 Current, int32 Required, bool bSatisfied)
+{
+	FVandrelJournalStep Made;
+	Made.StepNo = No;
+	Made.Kind = FName(Kind);
+	Made.Text = Text;
+	Made.TargetRef = FName(Target);
+	Made.Current = Current;
+	Made.RequiredCount = Required;
+	Made.bSatisfied = bSatisfied;
+	return Made;
+}
+
 const TCHAR* const HarbourmasterName = TEXT("Halla Tideward");
 
 FVandrelTalkAnswer OfferAnswer()
@@ -136,10 +136,10 @@ FVandrelJournalSnapshot JournalInProgress()
 	Quest.Name = QuestName;
 	Quest.State = FName(TEXT("active"));
 	Quest.MinLevel = 1;
-	Quest.Steps = {
-	    Step(1, TEXT("talk"), TEXT("Speak with the harbourmaster."), NpcId, 1, 1, true),
-	    Step(2, TEXT("gather"), TEXT("Cut five lengths of reed fibre."), TEXT("mat_reed_fibre"), 2, 5, false),
-	    Step(3, TEXT("deliver"), TEXT("Bring the fibre back."), NpcId, 0, 1, false)};
+	Quest.Steps = {JournalStep(1, TEXT("talk"), TEXT("Speak with the harbourmaster."), NpcId, 1, 1, true),
+	               JournalStep(2, TEXT("gather"), TEXT("Cut five lengths of reed fibre."),
+	                           TEXT("mat_reed_fibre"), 2, 5, false),
+	               JournalStep(3, TEXT("deliver"), TEXT("Bring the fibre back."), NpcId, 0, 1, false)};
 	FVandrelJournalSnapshot Journal;
 	Journal.Quests.Add(Quest);
 	Journal.Version = 1;

@@ -19,6 +19,9 @@
 
 namespace VandrelTalkPreview
 {
+// One step of a stubbed journal.
+FVandrelJournalStep JournalStep(int32 No, const TCHAR* Kind, const TCHAR* Text, const TCHAR* Target,
+                                int32 Current, int32 Required, bool bSatisfied);
 // The harbourmaster's name when the bundle does not carry her.
 extern const TCHAR* const HarbourmasterName;
 
