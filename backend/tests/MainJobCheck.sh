@@ -7,6 +7,15 @@
 # writes goes to a folder it removes.
 #   MainJobCheck.sh CHECKOUT BUILD_DIR
 set -euo pipefail
+# Under the address sanitizer the development client's desktop window loads
+# libdbus through SDL, which keeps a kilobyte of its own state at exit that a
+# leak checker can neither free nor name (the programs' window tests turn the
+# check off for that program alone). The main job starts all three programs
+# itself, so here the check is off for the run; the zone and the back-end are
+# checked for leaks by their own whole-process tests.
+if [[ "${ASAN_OPTIONS:-}" == *detect_leaks=1* ]]; then
+	export ASAN_OPTIONS="${ASAN_OPTIONS//detect_leaks=1/detect_leaks=0}"
+fi
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 bash "$1/tools/main.sh" --no-build --build-dir "$2" --run-dir "$run" --zone-port 0 --for 2 >"$run/main.out" 2>&1 &&
