@@ -16,6 +16,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelFrontEndTestSupport.h"
 #include "VandrelHudWidget.h"
+#include "VandrelMainMenuWidget.h"
 #include "VandrelPictureTestSupport.h"
 #include "VandrelPlayerController.h"
 #include "VandrelQuestDefinition.h"
@@ -27,12 +28,15 @@
 
 namespace
 {
-UVandrelHudWidget* OpenPreviewHud(FVandrelUITestGame& Game)
+UVandrelHudWidget* OpenPreviewHud(FVandrelUITestGame& Game, bool bBundle = true)
 {
-	FString Bundle;
-	EXPECT_TRUE(
-	    FFileHelper::LoadFileToString(Bundle, *FString(VANDREL_PROJECT_DIR "/backend/content/bundle.json")));
-	VandrelContent::ParseBundle(*Game.GameInstance->GetSubsystem<UVandrelContentClient>(), Bundle);
+	if (bBundle)
+	{
+		FString Bundle;
+		EXPECT_TRUE(FFileHelper::LoadFileToString(
+		    Bundle, *FString(VANDREL_PROJECT_DIR "/backend/content/bundle.json")));
+		VandrelContent::ParseBundle(*Game.GameInstance->GetSubsystem<UVandrelContentClient>(), Bundle);
+	}
 	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Game.World);
 	TArray<UUserWidget*> Found;
 	UWidgetBlueprintLibrary::GetAllWidgetsOfClass(Game.World, Found, UVandrelHudWidget::StaticClass(), false);
@@ -264,6 +268,12 @@ TEST(VandrelHudPreview, TheErrorsStateHoldsItsThreeLinesUnfadedAndReportsTheTwel
 	                   "capture switch and not what a player would see")),
 	    1)
 	    << Log.Dump();
+	TArray<UUserWidget*> Menus;
+	UWidgetBlueprintLibrary::GetAllWidgetsOfClass(Game.World, Menus, UVandrelMainMenuWidget::StaticClass(),
+	                                              false);
+	ASSERT_EQ(Menus.Num(), 1);
+	EXPECT_EQ(Menus[0]->GetVisibility(), ESlateVisibility::Collapsed) << "the menu under the display";
+	EXPECT_TRUE(Hud->IsInViewport());
 	EXPECT_EQ(Hud->GetTile(1).Highlight, 2);
 	EXPECT_EQ(Hud->GetTile(2).Highlight, 1);
 
@@ -320,4 +330,26 @@ TEST(VandrelHudPreview, TheTrackerStubShowsTheDeerQuestFinishedAndTheZoneTitleIs
 	const FColor Corner = Picture.At(static_cast<int32>(Title.Left), static_cast<int32>(Title.Top));
 	const int32 Area = static_cast<int32>((Title.Right - Title.Left) * (Title.Bottom - Title.Top));
 	EXPECT_GT(Area - CountNear(Picture, Title, Corner, 40), 20) << "the title's ink";
+}
+
+TEST(VandrelHudPreview, WithoutABundleTheErrorsStateStagesAfterThirtySecondsWithItsWarning)
+{
+	VandrelFrontEndTest::FCommandLineScope Line(TEXT("-VandrelScreen=Hud -VandrelHudPreview=errors"));
+	FVandrelUILog Log;
+	FVandrelUITestGame Game(FIntPoint(1280, 720));
+	UVandrelHudWidget* Hud = OpenPreviewHud(Game, false);
+	ASSERT_NE(Hud, nullptr) << Log.Dump();
+	const FString Warning =
+	    Hud->GetName() + TEXT(": errors preview -- no bundle after 30 s; staged without it, so "
+	                          "the tiles draw initials and the item is named by its step");
+	// Half a minute of real time is not yet enough.
+	Game.Driver.StepSeconds(29.5, 0.25f);
+	EXPECT_EQ(Log.Warnings(Warning), 0);
+	EXPECT_TRUE(Hud->GetErrorLines().IsEmpty());
+	Game.Driver.StepSeconds(1.0, 0.25f);
+	EXPECT_EQ(Log.Warnings(Warning), 1) << Log.Dump();
+	const TArray<FVandrelErrorLine>& Lines = Hud->GetErrorLines();
+	ASSERT_EQ(Lines.Num(), 3);
+	EXPECT_EQ(Lines[1].Text.ToUtf8(), "You have no target.");
+	EXPECT_EQ(Lines[2].Text.ToUtf8(), "Quest accepted: What the Tide Left");
 }

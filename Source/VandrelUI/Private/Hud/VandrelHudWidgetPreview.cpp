@@ -3,6 +3,7 @@
 // minimap and eight stub chat lines, then the one state the capture switch
 // names. Nothing here runs on a zone's display.
 
+#include "Blueprint/WidgetBlueprintLibrary.h"
 #include "Components/Border.h"
 #include "Components/EditableTextBox.h"
 #include "Components/Image.h"
@@ -26,6 +27,7 @@
 #include "VandrelHudPreview.h"
 #include "VandrelHudWidget.h"
 #include "VandrelJournalSnapshot.h"
+#include "VandrelMainMenuWidget.h"
 #include "VandrelMath.h"
 #include "VandrelPlayerController.h"
 #include "VandrelQuestDefinition.h"
@@ -411,6 +413,14 @@ void UVandrelHudWidget::TickErrorsPreview()
 void UVandrelHudWidget::StageErrorsPreview()
 {
 	bErrorsStaged = true;
+	// The picture is the display's alone: the menu under it goes.
+	TArray<UUserWidget*> Menus;
+	UWidgetBlueprintLibrary::GetAllWidgetsOfClass(GetWorld(), Menus, UVandrelMainMenuWidget::StaticClass(),
+	                                              false);
+	for (UUserWidget* Menu : Menus)
+	{
+		Menu->SetVisibility(ESlateVisibility::Collapsed);
+	}
 	RedrawBar(PreviewBar);
 	FString QuestName = TEXT("What the Tide Left");
 	if (const UVandrelContentClient* Content =
