@@ -214,6 +214,8 @@ IMPLEMENT_VANDREL_CLASS(UVandrelHudWidget, VandrelUI)
 	    .Function(TEXT("Announce"), &ThisClass::Announce)
 	    .Function(TEXT("CloseHud"), &ThisClass::CloseHud)
 	    .Function(TEXT("FocusChatBox"), &ThisClass::FocusChatBox)
+	    .Function(TEXT("HandleFramesContentReady"), &ThisClass::HandleFramesContentReady)
+	    .Function(TEXT("HandleFramesCatalogueChanged"), &ThisClass::HandleFramesCatalogueChanged)
 	    .Function(TEXT("GetOpenPanel"), &ThisClass::GetOpenPanel)
 	    .Function(TEXT("TogglePanel"), &ThisClass::TogglePanel)
 	    .Function(TEXT("IsPanelAvailable"), &ThisClass::IsPanelAvailable)
@@ -404,9 +406,9 @@ void UVandrelHudWidget::NativeConstruct()
 		RedrawCastBar();
 		RedrawChatLog();
 	}
-	// A preview's staging comes with the capture preview.
 	if (bPreview)
 	{
+		StagePreview();
 		OpenPreviewPanel();
 	}
 }
@@ -430,6 +432,7 @@ void UVandrelHudWidget::NativeDestruct()
 	if (UWorld* World = GetWorld())
 	{
 		World->GetTimerManager().ClearTimer(BandTimer);
+		World->GetTimerManager().ClearTimer(ChatPreviewTimer);
 	}
 	BandTimer.Invalidate();
 	CloseOwnWindows();

@@ -31,11 +31,15 @@
 #include "Types/SlateEnums.h"
 #include "UObject/Enum.h"
 #include "UObject/WeakObjectPtr.h"
+#include "VandrelBar.h"
+#include "VandrelChatRecords.h"
+#include "VandrelContentClient.h"
 #include "VandrelErrorsFrame.h"
 #include "VandrelExperience.h"
 #include "VandrelHudBar.h"
 #include "VandrelHudCastBar.h"
 #include "VandrelHudPanePreview.h"
+#include "VandrelHudPreview.h"
 #include "VandrelJournalSnapshot.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelPanelKeyListener.h"
@@ -436,6 +440,32 @@ public:
 	}
 	float GetMinimapUuPerDiscUnit() const { return MinimapUuPerDiscUnit; }
 
+	// ---- The capture preview (VandrelHudWidgetPreview.cpp) --------------------------
+
+	// A preview's staging, once at construction: the plate, bar and chat
+	// stubs, then the one state -VandrelHudPreview= names.
+	void StagePreview();
+	// One line of a preview's own chat history (kept to its last 200 lines).
+	void AddStubChatLine(FName Channel, const FString& Sender, const FString& Recipient, const FString& Text,
+	                     bool bHistory, bool bOutgoing);
+	const FVandrelHudPreviewChoice& GetPreviewChoice() const { return PreviewChoice; }
+	bool IsErrorsCapture() const { return bErrorsCapture; }
+	bool IsBottomCapture() const { return bBottomCapture; }
+	bool IsTargetPreview() const { return bTargetPreview; }
+	// The "errors" state, every frame of the bar row's tick: waits for the
+	// bundle (30 s at most), stages the frame's three lines and holds the
+	// cooldowns, then writes its ready line once.
+	void TickErrorsPreview();
+	// The frames' stubs: a one-quest journal on the tracker (the deer quest
+	// finished with -VandrelQuestLogPreview=tracker), then the experience bar
+	// and the held zone title, staged again on each content notice.
+	void StageFramesPreviewJournal();
+	void StageFramesPreview();
+	void HandleFramesContentReady(int32 ContentVersion);
+	void HandleFramesCatalogueChanged(EVandrelServiceState State);
+	// "<quest> | [? ]<step>" of a shown tracker row; empty for a collapsed one.
+	FString DescribeTrackerRow(int32 Row) const;
+
 	// ---- The talk card (VandrelHudWidgetTalk.cpp) ----------------------------------
 
 	// A person's answer from the zone: a red line, a band line, the counter
@@ -762,6 +792,25 @@ private:
 	uint16 TintMask = 0;
 	uint16 SavedKeyColourMask = 0;
 	FSlateColor SavedKeyColours[12];
+
+	// The capture preview: the state staged, the flags the features read and
+	// the stub bar a preview draws instead of a player state's.
+	FVandrelHudPreviewChoice PreviewChoice;
+	bool bErrorsCapture = false;
+	bool bBottomCapture = false;
+	bool bTargetPreview = false;
+	FVandrelBar PreviewBar;
+	TArray<FVandrelChatLine> PreviewChatHistory;
+	FTimerHandle ChatPreviewTimer;
+	TWeakObjectPtr<UVandrelContentClient> FramesContent;
+	bool bErrorsStaged = false;
+	bool bErrorsReadyLogged = false;
+	double ErrorsFirstLook = -1.0;
+	uint64 ErrorsStagedFrame = 0;
+	void StageErrorsPreview();
+	void StageChatOpen();
+	// The minimap's stub facts and three stub marks; a warning without the disc's material.
+	void StageMinimapPreview();
 
 	// The fallen line.
 	bool bFallenShown = false;

@@ -121,6 +121,11 @@ void UVandrelHudWidget::ConstructBar()
 
 bool UVandrelHudWidget::GetBar(FVandrelBar& OutBar) const
 {
+	if (bPreview)
+	{
+		OutBar = PreviewBar;
+		return true;
+	}
 	const AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState());
 	if (State == nullptr)
 	{
@@ -317,13 +322,20 @@ void UVandrelHudWidget::TickBarRow()
 			RedrawBar(Bar);
 		}
 	}
-	for (FVandrelHudSlotTile& Tile : Tiles)
+	// The errors capture draws tile 1 pushed and tile 2 hovered whatever the pointer does.
+	const bool bErrorsHighlights = bErrorsCapture && bErrorsStaged;
+	for (int32 Index = 0; Index < 12; ++Index)
 	{
+		FVandrelHudSlotTile& Tile = Tiles[Index];
 		if (Tile.Button == nullptr || Tile.Hover == nullptr)
 		{
 			continue;
 		}
-		const uint8 State = Tile.Button->IsPressed() ? 2 : Tile.Button->IsHovered() ? 1 : 0;
+		const uint8 State = bErrorsHighlights && Index == 1   ? 2
+		                    : bErrorsHighlights && Index == 2 ? 1
+		                    : Tile.Button->IsPressed()        ? 2
+		                    : Tile.Button->IsHovered()        ? 1
+		                                                      : 0;
 		if (State == Tile.Highlight)
 		{
 			continue;
@@ -337,5 +349,8 @@ void UVandrelHudWidget::TickBarRow()
 		Tile.Hover->SetColorAndOpacity(State == 2 ? PushedInk : HoverInk);
 		Tile.Hover->SetVisibility(ESlateVisibility::HitTestInvisible);
 	}
-	// The errors capture state comes with the capture preview.
+	if (bErrorsCapture)
+	{
+		TickErrorsPreview();
+	}
 }

@@ -85,12 +85,14 @@ void UVandrelHudWidget::HandleChatLine(const FVandrelChatLine& Line)
 
 void UVandrelHudWidget::RedrawChatLog()
 {
+	// A preview keeps its stub lines itself: it may stand on a front end
+	// whose controller keeps no chat.
 	const AVandrelPlayerController* Controller = GetVandrelController();
-	if (Controller == nullptr)
+	if (Controller == nullptr && !bPreview)
 	{
 		return;
 	}
-	const TArray<FVandrelChatLine>& History = Controller->ChatHistory;
+	const TArray<FVandrelChatLine>& History = bPreview ? PreviewChatHistory : Controller->ChatHistory;
 	const int32 Shown = std::clamp(ChatLinesShown, 1, 8);
 	for (int32 Block = 0; Block < 8; ++Block)
 	{

@@ -132,7 +132,10 @@ void UVandrelHudWidget::ConstructFrames()
 		SettingsChangedHandle =
 		    Settings->OnSettingsChanged.AddWeakLambda(this, [this] { bKeyCaptionsCurrent = false; });
 	}
-	// A preview's journal and frames are staged with the capture preview.
+	if (bPreview)
+	{
+		StageFramesPreviewJournal();
+	}
 	RebuildKeyCaptions();
 }
 
@@ -147,6 +150,12 @@ void UVandrelHudWidget::TeardownFrames()
 		}
 		bJournalAndExperienceBound = false;
 	}
+	if (UVandrelContentClient* Content = FramesContent.Get())
+	{
+		Content->OnContentReady.RemoveDynamic(this, &UVandrelHudWidget::HandleFramesContentReady);
+		Content->OnCatalogueChanged.RemoveDynamic(this, &UVandrelHudWidget::HandleFramesCatalogueChanged);
+	}
+	FramesContent.Reset();
 	if (SettingsChangedHandle.IsValid())
 	{
 		if (UVandrelUserSettings* Settings = UVandrelUserSettings::Get())
