@@ -14,10 +14,12 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/TargetPoint.h"
+#include "Engine/Texture2D.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/GameStateBase.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
+#include "UObject/Package.h"
 #include "UnrealClient.h"
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
@@ -383,21 +385,26 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	ASSERT_NE(Hud, nullptr);
 	ASSERT_NE(Hud->HudMinimapDisc, nullptr);
 	EXPECT_EQ(Hud->HudMinimapDisc->GetBrush().ImageSize, FVector2D(200.0, 200.0));
-	// No minimap material ships yet: the disc wears one made here, with the
-	// shipped parameters and a window of a tenth of the map.
-	UMaterial* Disc = NewObject<UMaterial>();
-	Disc->ScalarParameterNames.Add(FName(TEXT("WindowScale")));
-	Disc->VectorParameterNames.Add(FName(TEXT("MapCentre")));
-	Disc->TextureParameterNames.Add(FName(TEXT("Map")));
-	Hud->HudMinimapDisc->SetBrushFromMaterial(Disc);
-	UMaterialInstanceDynamic* Instance = Hud->HudMinimapDisc->GetDynamicMaterial();
+	// The shipped disc wears the minimap's material, whose window is a tenth
+	// of the map.
+	const UMaterialInstanceDynamic* Instance = Hud->HudMinimapDisc->GetDynamicMaterial();
 	ASSERT_NE(Instance, nullptr);
-	Instance->SetScalarParameterValue(FName(TEXT("WindowScale")), 0.1f);
-	// The test zone's facts: north 0, extent 24000, centred on the origin.
+	ASSERT_NE(Instance->GetMaterial(), nullptr);
+	EXPECT_EQ(Str(Instance->GetMaterial()->GetPathName()), "/Game/UI/Art/M_VN_Minimap.M_VN_Minimap");
+	EXPECT_FLOAT_EQ(Instance->K2_GetScalarParameterValue(FName(TEXT("WindowScale"))), 0.1f);
+	// The test zone's facts: north 0, extent 24000, centred on the origin, and
+	// a map of one deep green, so the disc's picture is known everywhere.
+	const FColor MapGreen(0x2F, 0x4F, 0x3A);
+	UTexture2D* MapPicture =
+	    NewObject<UTexture2D>(CreatePackage(TEXT("/Game/Test/T_Map_HudMinimap")), UTexture2D::StaticClass(),
+	                          FName(TEXT("T_Map_HudMinimap")));
+	TArray<FColor> Green;
+	Green.Init(MapGreen, 64 * 64);
+	MapPicture->SetPixels(64, 64, Green);
 	ATargetPoint* Facts = Game.World->SpawnActor<ATargetPoint>(ATargetPoint::StaticClass());
 	ASSERT_NE(Facts, nullptr);
 	for (const TCHAR* Tag : {TEXT("north_yaw:0"), TEXT("map_extent_uu:24000"), TEXT("map_centre_uu:0,0"),
-	                         TEXT("minimap:/Game/UI/Art/T_People_savfolk.T_People_savfolk")})
+	                         TEXT("minimap:/Game/Test/T_Map_HudMinimap.T_Map_HudMinimap")})
 	{
 		Facts->Tags.Add(FName(Tag));
 	}
@@ -513,6 +520,16 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	EXPECT_GE(GoldNear, 5) << "the glyph's ink below the centre";
 	EXPECT_FALSE(Near(At(-40.0, -40.0), Ash));
 	EXPECT_FALSE(Near(At(-40.0, -40.0), Bone));
+	// Between the marks the disc shows the map; its square's corners, outside
+	// the disc, do not.
+	for (const FVector2D& Inside : {FVector2D(-40.0, -40.0), FVector2D(60.0, 30.0), FVector2D(0.0, 90.0)})
+	{
+		EXPECT_TRUE(Near(At(Inside.X, Inside.Y), MapGreen)) << Str(Inside.ToString());
+	}
+	for (const FVector2D& Corner : {FVector2D(-92.0, -92.0), FVector2D(92.0, 92.0)})
+	{
+		EXPECT_FALSE(Near(At(Corner.X, Corner.Y), MapGreen)) << Str(Corner.ToString());
+	}
 
 	// Turned 90 degrees past north the chevron points right.
 	Game.Controller->SetControlRotation(FRotator(0.0, 90.0, 0.0));
