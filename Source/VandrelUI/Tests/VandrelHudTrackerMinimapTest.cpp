@@ -5,6 +5,7 @@
 
 #include "VandrelHudTestGame.h"
 
+#include "AssetRegistry/AssetRegistry.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/Button.h"
 #include "Components/HorizontalBox.h"
@@ -13,6 +14,7 @@
 #include "Components/VerticalBox.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/MapLoader.h"
 #include "Engine/TargetPoint.h"
 #include "Engine/Texture2D.h"
 #include "Framework/Application/SlateApplication.h"
@@ -24,6 +26,7 @@
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
 #include "VandrelHudWidget.h"
+#include "VandrelMapWidget.h"
 #include "VandrelNpc.h"
 #include "VandrelNpcDefinition.h"
 #include "VandrelPlayerController.h"
@@ -34,7 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -553,4 +560,92 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 		EXPECT_EQ(Game.CountUILines(MapLine), Button == EKeys::LeftMouseButton ? 1 : 0)
 		    << Str(Button.ToString());
 	}
+}
+
+TEST(VandrelHudMinimap, OnTheZoneMapTheDiscAndTheWorldMapReadTheZonesFactsAndDrawItsPicture)
+{
+	FVandrelHudTestGame Game;
+	// The shipped zone map's actors, read through an overlay that leaves out
+	// its game mode: the zone's own lives in the server, which the client's
+	// interface does not link.
+	const std::filesystem::path Overlay =
+	    std::filesystem::temp_directory_path() / ("vandrel-hud-zone-map-" + std::to_string(::getpid()));
+	std::ifstream In(VANDREL_PROJECT_DIR "/Content/Maps/Dezazar.json");
+	std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+	const size_t Mode = Text.find("\"GameMode\"");
+	ASSERT_NE(Mode, std::string::npos);
+	Text.erase(Mode, Text.find('\n', Mode) + 1 - Mode);
+	std::filesystem::create_directories(Overlay / "Maps");
+	std::ofstream(Overlay / "Maps" / "Dezazar.json") << Text;
+	FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString(Overlay.string().c_str()));
+	FMapData Data;
+	FString Error;
+	const bool bRead = FMapLoader::LoadMapData(TEXT("/Game/Maps/Dezazar"), Data, Error);
+	FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
+	std::filesystem::remove_all(Overlay);
+	ASSERT_TRUE(bRead) << Str(Error);
+	ASSERT_TRUE(FMapLoader::SpawnActors(Game.World, Data, Error)) << Str(Error);
+	// Well away from the landing's features and between the picture's lines:
+	// the disc's points sampled below land on plain ground.
+	Game.Pawn->SetActorLocation(FVector(-5500.0, -5500.0, 100.0));
+	Game.Controller->SetControlRotation(FRotator(0.0, 0.0, 0.0));
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	EXPECT_EQ(Game.CountUILines("Log: " + Str(Hud->GetName()) +
+	                            ": minimap facts -- north_yaw 0, extent 24000 uu centred on (0, 0), map "
+	                            "/Game/UI/Art/Maps/T_Map_Dezazar.T_Map_Dezazar; 12 uu a disc unit"),
+	          1);
+	EXPECT_EQ(Hud->GetMinimapUuPerDiscUnit(), 12.0f);
+	for (const FCapturedLogLine& Entry : Game.Capture.GetEntries())
+	{
+		EXPECT_EQ(Str(Entry.Line).find("zone facts:"), std::string::npos) << Str(Entry.Line);
+	}
+
+	// The disc shows the zone's ground around the player, and nothing beyond its edge.
+	int32 Width = 0;
+	TArray<FColor> Pixels;
+	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
+	    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
+	    {
+		    Width = InWidth;
+		    Pixels = Colors;
+	    });
+	FScreenshotRequest::RequestScreenshot(true);
+	Game.Frame();
+	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
+	ASSERT_GT(Width, 0);
+	const FGeometry& Geometry = Hud->HudMinimapDisc->GetCachedGeometry();
+	const FVector2D Centre = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
+	const double Scale = Geometry.GetAccumulatedLayoutScale();
+	const auto At = [&](double X, double Y)
+	{
+		return Pixels[static_cast<int32>(Centre.Y + Y * Scale) * Width +
+		              static_cast<int32>(Centre.X + X * Scale)];
+	};
+	const auto Near = [](const FColor& Got, const FColor& Want)
+	{
+		return std::abs(Got.R - Want.R) <= 12 && std::abs(Got.G - Want.G) <= 12 &&
+		       std::abs(Got.B - Want.B) <= 12;
+	};
+	const FColor Ground(0x5E, 0x6B, 0x45);
+	EXPECT_TRUE(Near(At(25.0, -25.0), Ground)) << Str(At(25.0, -25.0).ToString());
+	EXPECT_TRUE(Near(At(-25.0, 25.0), Ground)) << Str(At(-25.0, 25.0).ToString());
+	EXPECT_FALSE(Near(At(-92.0, -92.0), Ground)) << Str(At(-92.0, -92.0).ToString());
+
+	// The world map finds the same facts and shows the picture, not its sentence.
+	UVandrelMapWidget* Map =
+	    UVandrelMapWidget::OpenMap(Game.Controller, false, nullptr, EVandrelMapTab::WorldMap);
+	ASSERT_NE(Map, nullptr);
+	Game.Frame(2);
+	EXPECT_TRUE(Map->AreFactsRead());
+	const UImage* Picture = Cast<UImage>(Map->WidgetTree->FindWidget(FName(TEXT("MapPicture"))));
+	ASSERT_NE(Picture, nullptr);
+	EXPECT_EQ(Picture->GetBrush().GetResourceObject(),
+	          LoadObject<UTexture2D>(nullptr, TEXT("/Game/UI/Art/Maps/T_Map_Dezazar.T_Map_Dezazar")));
+	EXPECT_EQ(Picture->GetVisibility(), ESlateVisibility::Visible);
+	for (const std::string& Line : Game.UILines())
+	{
+		EXPECT_EQ(Line.find("carries no VN_ZoneFacts"), std::string::npos) << Line;
+	}
+	Map->CloseMap();
 }
