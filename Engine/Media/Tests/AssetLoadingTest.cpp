@@ -65,7 +65,8 @@ TEST_F(FAssetLoadingTest, ABodyAndItsClipsLoadFromDataAndPlay)
 		"BoneNames": ["root", "head_end"], "BoneLocations": [[0, 0, 0], [0, 0, 170]]}})");
 	Write("Rigged/Other/SK_Other", R"({"Class": "/Script/Engine.Skeleton", "Properties": {}})");
 	Write("Rigged/M_Skin", R"({"Class": "/Script/Engine.Material", "Properties": {
-		"ScalarParameterNames": ["Tone", "Weathering"], "VectorParameterNames": ["HairTint"]}})");
+		"ScalarParameterNames": ["Tone", "Weathering"], "ScalarParameterDefaults": [0, 0.35],
+		"VectorParameterNames": ["HairTint"]}})");
 	Write("Rigged/MI_Skin", R"({"Class": "/Script/Engine.MaterialInstanceConstant", "Properties": {
 		"Parent": "/Game/Rigged/M_Skin.M_Skin"}})");
 	Write("Rigged/Reedfolk/savfolk_rigged", R"({"Class": "/Script/Engine.SkeletalMesh", "Properties": {
@@ -117,6 +118,8 @@ TEST_F(FAssetLoadingTest, ABodyAndItsClipsLoadFromDataAndPlay)
 	const UMaterialInstanceDynamic* Worn = Cast<UMaterialInstanceDynamic>(Mesh->GetMaterial(0));
 	ASSERT_NE(Worn, nullptr);
 	EXPECT_FLOAT_EQ(Worn->K2_GetScalarParameterValue(FName("Tone")), 0.4f);
+	EXPECT_FLOAT_EQ(Worn->K2_GetScalarParameterValue(FName("Weathering")), 0.35f)
+	    << "the base material's default from its data";
 	EXPECT_EQ(Worn->GetMaterial(), Skin->Parent);
 }
 

@@ -68,6 +68,17 @@ TEST_F(FMaterialTest, ParametersReadThroughTheParentChain)
 	UTexture* Own = nullptr;
 	EXPECT_FALSE(Dynamic->GetTextureParameterValue(FName("Mask"), Own, true))
 	    << "a default is no value of its own";
+	// So is a scalar's; a parameter past the defaults' end keeps 0, and an
+	// instance's value still stands over the default.
+	Skin->ScalarParameterDefaults = {0.9f};
+	EXPECT_FLOAT_EQ(Dynamic->K2_GetScalarParameterValue(FName("Tone")), 0.25f);
+	EXPECT_FLOAT_EQ(
+	    UMaterialInstanceDynamic::Create(Skin, nullptr)->K2_GetScalarParameterValue(FName("Tone")), 0.9f);
+	EXPECT_FLOAT_EQ(Dynamic->K2_GetScalarParameterValue(FName("Weathering")), 0.0f);
+	Skin->ScalarParameterDefaults = {0.9f, 0.1f};
+	EXPECT_FLOAT_EQ(Dynamic->K2_GetScalarParameterValue(FName("Weathering")), 0.1f);
+	EXPECT_FALSE(Dynamic->GetScalarParameterValue(FName("Weathering"), Scalar, true))
+	    << "a default is no value of its own";
 }
 
 TEST_F(FMaterialTest, AChainWithoutABaseMaterialReadsNothing)

@@ -69,6 +69,12 @@ TEST(ProgramsRoadTest, SignedInOnTheCardThePlayersCharacterIsAdmittedByItsTicket
 	          std::string::npos)
 	    << ZoneLog;
 	EXPECT_TRUE(Road.Client().WaitForLog("LogNet: net: joined " + Road.ZoneAddress())) << Road.Client().Log();
+	// The display opened in the zone reads Dezazar's map facts for its minimap.
+	EXPECT_TRUE(
+	    Road.Client().WaitForLog(": minimap facts -- north_yaw 0, extent 24000 uu centred on (0, 0), map "
+	                             "/Game/UI/Art/Maps/T_Map_Dezazar.T_Map_Dezazar; 12 uu a disc unit\n"))
+	    << Road.Client().Log();
+	EXPECT_EQ(Road.Client().Log().find("zone facts: "), std::string::npos) << Road.Client().Log();
 
 	// One ask, one ticket, redeemed once.
 	const std::string Requests = Road.Backend().Output();

@@ -5,6 +5,7 @@
 
 #include "VandrelHudTestGame.h"
 
+#include "AssetRegistry/AssetRegistry.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/Button.h"
 #include "Components/HorizontalBox.h"
@@ -13,15 +14,19 @@
 #include "Components/VerticalBox.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/MapLoader.h"
 #include "Engine/TargetPoint.h"
+#include "Engine/Texture2D.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/GameStateBase.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
+#include "UObject/Package.h"
 #include "UnrealClient.h"
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
 #include "VandrelHudWidget.h"
+#include "VandrelMapWidget.h"
 #include "VandrelNpc.h"
 #include "VandrelNpcDefinition.h"
 #include "VandrelPlayerController.h"
@@ -32,7 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -383,21 +392,26 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	ASSERT_NE(Hud, nullptr);
 	ASSERT_NE(Hud->HudMinimapDisc, nullptr);
 	EXPECT_EQ(Hud->HudMinimapDisc->GetBrush().ImageSize, FVector2D(200.0, 200.0));
-	// No minimap material ships yet: the disc wears one made here, with the
-	// shipped parameters and a window of a tenth of the map.
-	UMaterial* Disc = NewObject<UMaterial>();
-	Disc->ScalarParameterNames.Add(FName(TEXT("WindowScale")));
-	Disc->VectorParameterNames.Add(FName(TEXT("MapCentre")));
-	Disc->TextureParameterNames.Add(FName(TEXT("Map")));
-	Hud->HudMinimapDisc->SetBrushFromMaterial(Disc);
-	UMaterialInstanceDynamic* Instance = Hud->HudMinimapDisc->GetDynamicMaterial();
+	// The shipped disc wears the minimap's material, whose window is a tenth
+	// of the map.
+	const UMaterialInstanceDynamic* Instance = Hud->HudMinimapDisc->GetDynamicMaterial();
 	ASSERT_NE(Instance, nullptr);
-	Instance->SetScalarParameterValue(FName(TEXT("WindowScale")), 0.1f);
-	// The test zone's facts: north 0, extent 24000, centred on the origin.
+	ASSERT_NE(Instance->GetMaterial(), nullptr);
+	EXPECT_EQ(Str(Instance->GetMaterial()->GetPathName()), "/Game/UI/Art/M_VN_Minimap.M_VN_Minimap");
+	EXPECT_FLOAT_EQ(Instance->K2_GetScalarParameterValue(FName(TEXT("WindowScale"))), 0.1f);
+	// The test zone's facts: north 0, extent 24000, centred on the origin, and
+	// a map of one deep green, so the disc's picture is known everywhere.
+	const FColor MapGreen(0x2F, 0x4F, 0x3A);
+	UTexture2D* MapPicture =
+	    NewObject<UTexture2D>(CreatePackage(TEXT("/Game/Test/T_Map_HudMinimap")), UTexture2D::StaticClass(),
+	                          FName(TEXT("T_Map_HudMinimap")));
+	TArray<FColor> Green;
+	Green.Init(MapGreen, 64 * 64);
+	MapPicture->SetPixels(64, 64, Green);
 	ATargetPoint* Facts = Game.World->SpawnActor<ATargetPoint>(ATargetPoint::StaticClass());
 	ASSERT_NE(Facts, nullptr);
 	for (const TCHAR* Tag : {TEXT("north_yaw:0"), TEXT("map_extent_uu:24000"), TEXT("map_centre_uu:0,0"),
-	                         TEXT("minimap:/Game/UI/Art/T_People_savfolk.T_People_savfolk")})
+	                         TEXT("minimap:/Game/Test/T_Map_HudMinimap.T_Map_HudMinimap")})
 	{
 		Facts->Tags.Add(FName(Tag));
 	}
@@ -513,6 +527,16 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	EXPECT_GE(GoldNear, 5) << "the glyph's ink below the centre";
 	EXPECT_FALSE(Near(At(-40.0, -40.0), Ash));
 	EXPECT_FALSE(Near(At(-40.0, -40.0), Bone));
+	// Between the marks the disc shows the map; its square's corners, outside
+	// the disc, do not.
+	for (const FVector2D& Inside : {FVector2D(-40.0, -40.0), FVector2D(60.0, 30.0), FVector2D(0.0, 90.0)})
+	{
+		EXPECT_TRUE(Near(At(Inside.X, Inside.Y), MapGreen)) << Str(Inside.ToString());
+	}
+	for (const FVector2D& Corner : {FVector2D(-92.0, -92.0), FVector2D(92.0, 92.0)})
+	{
+		EXPECT_FALSE(Near(At(Corner.X, Corner.Y), MapGreen)) << Str(Corner.ToString());
+	}
 
 	// Turned 90 degrees past north the chevron points right.
 	Game.Controller->SetControlRotation(FRotator(0.0, 90.0, 0.0));
@@ -536,4 +560,92 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 		EXPECT_EQ(Game.CountUILines(MapLine), Button == EKeys::LeftMouseButton ? 1 : 0)
 		    << Str(Button.ToString());
 	}
+}
+
+TEST(VandrelHudMinimap, OnTheZoneMapTheDiscAndTheWorldMapReadTheZonesFactsAndDrawItsPicture)
+{
+	FVandrelHudTestGame Game;
+	// The shipped zone map's actors, read through an overlay that leaves out
+	// its game mode: the zone's own lives in the server, which the client's
+	// interface does not link.
+	const std::filesystem::path Overlay =
+	    std::filesystem::temp_directory_path() / ("vandrel-hud-zone-map-" + std::to_string(::getpid()));
+	std::ifstream In(VANDREL_PROJECT_DIR "/Content/Maps/Dezazar.json");
+	std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+	const size_t Mode = Text.find("\"GameMode\"");
+	ASSERT_NE(Mode, std::string::npos);
+	Text.erase(Mode, Text.find('\n', Mode) + 1 - Mode);
+	std::filesystem::create_directories(Overlay / "Maps");
+	std::ofstream(Overlay / "Maps" / "Dezazar.json") << Text;
+	FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString(Overlay.string().c_str()));
+	FMapData Data;
+	FString Error;
+	const bool bRead = FMapLoader::LoadMapData(TEXT("/Game/Maps/Dezazar"), Data, Error);
+	FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
+	std::filesystem::remove_all(Overlay);
+	ASSERT_TRUE(bRead) << Str(Error);
+	ASSERT_TRUE(FMapLoader::SpawnActors(Game.World, Data, Error)) << Str(Error);
+	// Well away from the landing's features and between the picture's lines:
+	// the disc's points sampled below land on plain ground.
+	Game.Pawn->SetActorLocation(FVector(-5500.0, -5500.0, 100.0));
+	Game.Controller->SetControlRotation(FRotator(0.0, 0.0, 0.0));
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	EXPECT_EQ(Game.CountUILines("Log: " + Str(Hud->GetName()) +
+	                            ": minimap facts -- north_yaw 0, extent 24000 uu centred on (0, 0), map "
+	                            "/Game/UI/Art/Maps/T_Map_Dezazar.T_Map_Dezazar; 12 uu a disc unit"),
+	          1);
+	EXPECT_EQ(Hud->GetMinimapUuPerDiscUnit(), 12.0f);
+	for (const FCapturedLogLine& Entry : Game.Capture.GetEntries())
+	{
+		EXPECT_EQ(Str(Entry.Line).find("zone facts:"), std::string::npos) << Str(Entry.Line);
+	}
+
+	// The disc shows the zone's ground around the player, and nothing beyond its edge.
+	int32 Width = 0;
+	TArray<FColor> Pixels;
+	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
+	    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
+	    {
+		    Width = InWidth;
+		    Pixels = Colors;
+	    });
+	FScreenshotRequest::RequestScreenshot(true);
+	Game.Frame();
+	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
+	ASSERT_GT(Width, 0);
+	const FGeometry& Geometry = Hud->HudMinimapDisc->GetCachedGeometry();
+	const FVector2D Centre = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
+	const double Scale = Geometry.GetAccumulatedLayoutScale();
+	const auto At = [&](double X, double Y)
+	{
+		return Pixels[static_cast<int32>(Centre.Y + Y * Scale) * Width +
+		              static_cast<int32>(Centre.X + X * Scale)];
+	};
+	const auto Near = [](const FColor& Got, const FColor& Want)
+	{
+		return std::abs(Got.R - Want.R) <= 12 && std::abs(Got.G - Want.G) <= 12 &&
+		       std::abs(Got.B - Want.B) <= 12;
+	};
+	const FColor Ground(0x5E, 0x6B, 0x45);
+	EXPECT_TRUE(Near(At(25.0, -25.0), Ground)) << Str(At(25.0, -25.0).ToString());
+	EXPECT_TRUE(Near(At(-25.0, 25.0), Ground)) << Str(At(-25.0, 25.0).ToString());
+	EXPECT_FALSE(Near(At(-92.0, -92.0), Ground)) << Str(At(-92.0, -92.0).ToString());
+
+	// The world map finds the same facts and shows the picture, not its sentence.
+	UVandrelMapWidget* Map =
+	    UVandrelMapWidget::OpenMap(Game.Controller, false, nullptr, EVandrelMapTab::WorldMap);
+	ASSERT_NE(Map, nullptr);
+	Game.Frame(2);
+	EXPECT_TRUE(Map->AreFactsRead());
+	const UImage* Picture = Cast<UImage>(Map->WidgetTree->FindWidget(FName(TEXT("MapPicture"))));
+	ASSERT_NE(Picture, nullptr);
+	EXPECT_EQ(Picture->GetBrush().GetResourceObject(),
+	          LoadObject<UTexture2D>(nullptr, TEXT("/Game/UI/Art/Maps/T_Map_Dezazar.T_Map_Dezazar")));
+	EXPECT_EQ(Picture->GetVisibility(), ESlateVisibility::Visible);
+	for (const std::string& Line : Game.UILines())
+	{
+		EXPECT_EQ(Line.find("carries no VN_ZoneFacts"), std::string::npos) << Line;
+	}
+	Map->CloseMap();
 }

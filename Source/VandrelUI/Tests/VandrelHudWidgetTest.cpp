@@ -80,11 +80,6 @@ FVandrelChatLine ZoneLine(const TCHAR* Sender, const TCHAR* Text)
 	return Line;
 }
 
-// Until the minimap's material is made, the shipped disc warns of it.
-const std::string MinimapWarning =
-    "the minimap's disc carries no material, so the map is not drawn; the asset is behind "
-    "make_widget_blueprints (HudMinimapDisc's brush should be M_VN_Minimap)";
-
 FVandrelAttackResult Refused(const TCHAR* Reason)
 {
 	FVandrelAttackResult Result;
@@ -172,14 +167,11 @@ TEST(VandrelHudOpen, TheShippedConfigurationGivesEveryTimingAndNoWarning)
 	{
 		EXPECT_NE(Hud->GetTile(Slot).SwipeMaterial, nullptr) << Slot;
 	}
-	// The minimap's disc carries none until its asset is made: that warning, and no other.
-	EXPECT_EQ(Game.CountUILines(HudLine(Hud, "Warning", MinimapWarning)), 1);
+	// So does the minimap's disc, its own material: no warning at all.
+	EXPECT_NE(Hud->HudMinimapDisc->GetDynamicMaterial(), nullptr);
 	for (const std::string& Line : Game.UILines())
 	{
-		if (Line != HudLine(Hud, "Warning", MinimapWarning))
-		{
-			EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
-		}
+		EXPECT_NE(Line.rfind("Warning: ", 0), 0u) << Line;
 	}
 }
 
@@ -225,8 +217,7 @@ TEST(VandrelHudOpen, ChatLinesShownAndTheBarRowAreCheckedAtConstruction)
 		int32 Warnings = 0;
 		for (const std::string& Line : Game.UILines())
 		{
-			Warnings +=
-			    Line.rfind("Warning: ", 0) == 0 && Line != HudLine(Hud, "Warning", MinimapWarning) ? 1 : 0;
+			Warnings += Line.rfind("Warning: ", 0) == 0 ? 1 : 0;
 		}
 		EXPECT_EQ(Warnings, (Case.LinesWarning ? 1 : 0) + (Case.SlotsWarning ? 1 : 0)) << Case.Lines;
 		if (Case.LinesWarning != nullptr)

@@ -14,6 +14,7 @@ IMPLEMENT_VANDREL_CLASS(UMaterial, Engine)
 	Class.Property(TEXT("ScalarParameterNames"), &UMaterial::ScalarParameterNames, CPF_None)
 	    .Property(TEXT("VectorParameterNames"), &UMaterial::VectorParameterNames, CPF_None)
 	    .Property(TEXT("TextureParameterNames"), &UMaterial::TextureParameterNames, CPF_None)
+	    .Property(TEXT("ScalarParameterDefaults"), &UMaterial::ScalarParameterDefaults, CPF_None)
 	    .Property(TEXT("TextureParameterDefaults"), &UMaterial::TextureParameterDefaults, CPF_None);
 }
 
@@ -21,11 +22,12 @@ IMPLEMENT_VANDREL_CLASS(UMaterial, Engine)
 bool UMaterial::GetScalarParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, float& OutValue,
                                         bool bOveriddenOnly) const
 {
-	if (bOveriddenOnly || !ScalarParameterNames.Contains(ParameterInfo.Name))
+	const int32 Index = bOveriddenOnly ? INDEX_NONE : ScalarParameterNames.Find(ParameterInfo.Name);
+	if (Index == INDEX_NONE)
 	{
 		return false;
 	}
-	OutValue = 0.0f;
+	OutValue = ScalarParameterDefaults.IsValidIndex(Index) ? ScalarParameterDefaults[Index] : 0.0f;
 	return true;
 }
 

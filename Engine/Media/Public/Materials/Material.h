@@ -4,10 +4,12 @@
 #include "Materials/MaterialInterface.h"
 
 // A base material: the parameters it declares, each with its default (scalars
-// 0, vectors transparent black, textures the one at the same place in
+// the number at the same place in ScalarParameterDefaults, else 0; vectors
+// transparent black; textures the one at the same place in
 // TextureParameterDefaults, else none). Asset files list the names as
-// ScalarParameterNames, VectorParameterNames and TextureParameterNames, and
-// the textures' defaults as object paths in TextureParameterDefaults.
+// ScalarParameterNames, VectorParameterNames and TextureParameterNames, the
+// scalars' defaults as numbers in ScalarParameterDefaults and the textures'
+// defaults as object paths in TextureParameterDefaults.
 class UMaterial : public UMaterialInterface
 {
 	DECLARE_VANDREL_CLASS(UMaterial, UMaterialInterface)
@@ -18,6 +20,7 @@ public:
 	TArray<FName> ScalarParameterNames;
 	TArray<FName> VectorParameterNames;
 	TArray<FName> TextureParameterNames;
+	TArray<float> ScalarParameterDefaults;
 	TArray<UTexture*> TextureParameterDefaults;
 
 	using UMaterialInterface::GetMaterial;
