@@ -66,14 +66,6 @@ IMPLEMENT_VANDREL_CLASS(AVandrelPaneTestZoneMode, VandrelUITests)
 
 namespace
 {
-std::string ReadFixture()
-{
-	std::ifstream Stream(VANDREL_PROJECT_DIR "/Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
-	std::stringstream Buffer;
-	Buffer << Stream.rdbuf();
-	return Buffer.str();
-}
-
 // A loopback zone of the test mode, and a player's game (its game instance
 // with the interface and its content, its local player) joined to it over
 // 127.0.0.1 as the game client joins.
@@ -83,14 +75,7 @@ struct FPaneZone : FVandrelUIZone
 
 	FPaneZone() : FVandrelUIZone(FIntPoint(1600, 900))
 	{
-		if (UVandrelContentClient* Content = this->Content())
-		{
-			VandrelContent::ParseBundle(*Content, FString(std::string_view(ReadFixture())));
-			// Held before the pane opens, so it never asks the service for one.
-			Content->ParseCreationCatalogue(
-			    TEXT(R"({"version":1,"peoples":[{"id":"savfolk","name":"Reedfolk"}],)"
-			         R"("callings":[{"id":"vaktare","name":"Warden","resource":"stamina"}]})"));
-		}
+		HoldFixtureContent();
 		if (!IsListening())
 		{
 			return;

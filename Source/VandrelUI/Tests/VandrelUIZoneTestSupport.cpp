@@ -12,6 +12,11 @@
 #include "VandrelPlayerState.h"
 #include "Widgets/SViewport.h"
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
 FVandrelUIZone::FVandrelUIZone(FIntPoint ViewportSize)
     : ApplicationScaleBefore(GetDefault<UUserInterfaceSettings>()->ApplicationScale)
 {
@@ -51,6 +56,23 @@ FVandrelUIZone::~FVandrelUIZone()
 UVandrelContentClient* FVandrelUIZone::Content() const
 {
 	return GameInstance->GetSubsystem<UVandrelContentClient>();
+}
+
+void FVandrelUIZone::HoldFixtureContent()
+{
+	UVandrelContentClient* Client = Content();
+	if (Client == nullptr)
+	{
+		ADD_FAILURE() << "the game instance has no content client";
+		return;
+	}
+	std::ifstream Stream(VANDREL_PROJECT_DIR "/Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
+	std::stringstream Buffer;
+	Buffer << Stream.rdbuf();
+	VandrelContent::ParseBundle(*Client, FString(std::string_view(Buffer.str())));
+	Client->ParseCreationCatalogue(
+	    TEXT(R"({"version":1,"peoples":[{"id":"savfolk","name":"Reedfolk"}],)"
+	         R"("callings":[{"id":"vaktare","name":"Warden","resource":"stamina"}]})"));
 }
 
 bool FVandrelUIZone::Join(const std::function<bool()>& Ready)

@@ -33,6 +33,9 @@ public:
 
 	bool IsListening() const { return Net->IsListening(); }
 	UVandrelContentClient* Content() const;
+	// The content client holds the test bundle and a catalogue of the Reedfolk
+	// and the Warden, so nothing asks the content service for them.
+	void HoldFixtureContent();
 	// The zone's game mode becomes a ModeT that seats the game's own classes.
 	template <typename ModeT> ModeT* UseMode()
 	{
