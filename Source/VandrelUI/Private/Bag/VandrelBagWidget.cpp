@@ -43,6 +43,7 @@
 #include "VandrelTooltip.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorText.h"
+#include "VandrelWindowClass.h"
 #include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelBagWidget, VandrelUI)
@@ -119,19 +120,10 @@ UVandrelBagWidget* UVandrelBagWidget::OpenBag(APlayerController* Controller, boo
 		UE_LOG(LogVandrelUI, Error, TEXT("OpenBag called with no player controller; nothing shown"));
 		return nullptr;
 	}
-	UClass* Class = StaticLoadClass(UVandrelBagWidget::StaticClass(), nullptr, BagClassPath);
-	if (Class == nullptr || !Class->IsChildOf(UVandrelBagWidget::StaticClass()))
-	{
-		UE_LOG(LogVandrelUI, Error,
-		       TEXT("no bag panel at %s -- run game/Scripts/make-widget-blueprints.bat, and check the cook "
-		            "carried /Game/UI if this is a packaged build"),
-		       BagClassPath);
-		return nullptr;
-	}
-	UVandrelBagWidget* Bag = CreateWidget<UVandrelBagWidget>(Controller, Class);
+	UVandrelBagWidget* Bag =
+	    VandrelWindowClass::Make<UVandrelBagWidget>(Controller, BagClassPath, TEXT("bag panel"));
 	if (Bag == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the bag panel"));
 		return nullptr;
 	}
 	Bag->bCursorWasShown = Controller->bShowMouseCursor;

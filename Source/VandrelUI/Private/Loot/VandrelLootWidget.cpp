@@ -39,6 +39,7 @@
 #include "VandrelRarity.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
+#include "VandrelWindowClass.h"
 #include "VandrelWindowInput.h"
 #include "VandrelWorldClick.h"
 
@@ -220,19 +221,10 @@ UVandrelLootWidget* UVandrelLootWidget::OpenLoot(APlayerController* Controller,
 		UE_LOG(LogVandrelUI, Error, TEXT("OpenLoot called with no player controller; nothing shown"));
 		return nullptr;
 	}
-	UClass* Class = StaticLoadClass(UVandrelLootWidget::StaticClass(), nullptr, LootClassPath);
-	if (Class == nullptr || !Class->IsChildOf(UVandrelLootWidget::StaticClass()))
-	{
-		UE_LOG(LogVandrelUI, Error,
-		       TEXT("no loot window at %s -- run game/Scripts/make-widget-blueprints.bat, and check the cook "
-		            "carried /Game/UI if this is a packaged build"),
-		       LootClassPath);
-		return nullptr;
-	}
-	UVandrelLootWidget* Window = CreateWidget<UVandrelLootWidget>(Controller, Class);
+	UVandrelLootWidget* Window =
+	    VandrelWindowClass::Make<UVandrelLootWidget>(Controller, LootClassPath, TEXT("loot window"));
 	if (Window == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the loot window"));
 		return nullptr;
 	}
 	Window->bCursorWasShown = Controller->bShowMouseCursor;

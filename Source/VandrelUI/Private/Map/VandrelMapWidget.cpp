@@ -38,6 +38,7 @@
 #include "VandrelRewardTiles.h"
 #include "VandrelTickMark.h"
 #include "VandrelUILog.h"
+#include "VandrelWindowClass.h"
 #include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelMapWidget, VandrelUI)
@@ -163,19 +164,10 @@ UVandrelMapWidget* UVandrelMapWidget::OpenMap(APlayerController* Controller, boo
 		UE_LOG(LogVandrelUI, Error, TEXT("OpenMap called with no player controller; nothing shown"));
 		return nullptr;
 	}
-	UClass* Class = StaticLoadClass(UVandrelMapWidget::StaticClass(), nullptr, MapClassPath);
-	if (Class == nullptr || !Class->IsChildOf(UVandrelMapWidget::StaticClass()))
-	{
-		UE_LOG(LogVandrelUI, Error,
-		       TEXT("no map panel at %s -- run game/Scripts/make-widget-blueprints.bat, and check the cook "
-		            "carried /Game/UI if this is a packaged build"),
-		       MapClassPath);
-		return nullptr;
-	}
-	UVandrelMapWidget* Map = CreateWidget<UVandrelMapWidget>(Controller, Class);
+	UVandrelMapWidget* Map =
+	    VandrelWindowClass::Make<UVandrelMapWidget>(Controller, MapClassPath, TEXT("map panel"));
 	if (Map == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the map panel"));
 		return nullptr;
 	}
 	Map->bRestoreCursor = Controller->bShowMouseCursor;

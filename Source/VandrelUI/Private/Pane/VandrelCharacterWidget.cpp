@@ -44,6 +44,7 @@
 #include "VandrelUIArt.h"
 #include "VandrelUILog.h"
 #include "VandrelUIText.h"
+#include "VandrelWindowClass.h"
 #include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelCharacterWidget, VandrelUI)
@@ -170,20 +171,10 @@ UVandrelCharacterWidget* UVandrelCharacterWidget::OpenPane(APlayerController* Co
 		UE_LOG(LogVandrelUI, Error, TEXT("OpenPane called with no player controller; nothing shown"));
 		return nullptr;
 	}
-	UClass* Class = StaticLoadClass(UVandrelCharacterWidget::StaticClass(), nullptr, PaneClassPath);
-	if (Class == nullptr || !Class->IsChildOf(UVandrelCharacterWidget::StaticClass()))
-	{
-		UE_LOG(
-		    LogVandrelUI, Error,
-		    TEXT("no character pane at %s -- run game/Scripts/make-widget-blueprints.bat, and check the cook "
-		         "carried /Game/UI if this is a packaged build"),
-		    PaneClassPath);
-		return nullptr;
-	}
-	UVandrelCharacterWidget* Pane = CreateWidget<UVandrelCharacterWidget>(Controller, Class);
+	UVandrelCharacterWidget* Pane =
+	    VandrelWindowClass::Make<UVandrelCharacterWidget>(Controller, PaneClassPath, TEXT("character pane"));
 	if (Pane == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the character pane"));
 		return nullptr;
 	}
 	Pane->bCursorShownAtOpen = Controller->bShowMouseCursor;

@@ -32,6 +32,7 @@
 #include "VandrelUILog.h"
 #include "VandrelVendorHandle.h"
 #include "VandrelVendorPrice.h"
+#include "VandrelWindowClass.h"
 #include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelVendorWidget, VandrelUI)
@@ -141,20 +142,10 @@ UVandrelVendorWidget* UVandrelVendorWidget::OpenVendor(APlayerController* Contro
 		UE_LOG(LogVandrelUI, Error, TEXT("OpenVendor called with no counter named; nothing shown"));
 		return nullptr;
 	}
-	UClass* Class = StaticLoadClass(UVandrelVendorWidget::StaticClass(), nullptr, VendorClassPath);
-	if (Class == nullptr || !Class->IsChildOf(UVandrelVendorWidget::StaticClass()))
-	{
-		UE_LOG(
-		    LogVandrelUI, Error,
-		    TEXT("no vendor panel at %s -- run game/Scripts/make-widget-blueprints.bat, and check the cook "
-		         "carried /Game/UI if this is a packaged build"),
-		    VendorClassPath);
-		return nullptr;
-	}
-	UVandrelVendorWidget* Counter = CreateWidget<UVandrelVendorWidget>(Controller, Class);
+	UVandrelVendorWidget* Counter =
+	    VandrelWindowClass::Make<UVandrelVendorWidget>(Controller, VendorClassPath, TEXT("vendor panel"));
 	if (Counter == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the vendor panel"));
 		return nullptr;
 	}
 	Counter->VendorId = VendorId;
