@@ -282,6 +282,10 @@ public:
 	                              int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
 	                              const TMap<FName, FVandrelQuestDefinition>& Quests, int32 TrivialGap,
 	                              FName VendorId);
+	// The same with the trivial gap and the person's counter from Content's rows.
+	static void ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
+	                              int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
+	                              const UVandrelContentClient& Content);
 	// Sends the completion of QuestId at NpcId for the controller, when it is
 	// still here; called by a turn-in and by its step mark's answer.
 	void TurnInQuest(const FVandrelPlayerKey& WeakController, FName NpcId, FName QuestId, int32 Attempt);

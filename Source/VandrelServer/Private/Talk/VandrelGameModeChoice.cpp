@@ -30,7 +30,6 @@ const FName AlreadyMade(TEXT("choice_already_made"));
 const FName NotSentWord(TEXT("not_sent"));
 const FName UnansweredWord(TEXT("unanswered"));
 const FName UnknownWord(TEXT("unknown_to_this_build"));
-const FName TrivialGapRow(TEXT("quest_trivial_level_gap"));
 
 FString NameOf(const UObject* Object)
 {
@@ -378,13 +377,7 @@ bool AVandrelGameMode::ComposeCardForChoice(FVandrelTalkAnswer& Card, const FVan
 	{
 		return false;
 	}
-	double GapRow = 0.0;
-	const int32 Gap = Content->FindBalanceNumber(TrivialGapRow, GapRow)
-	                      ? std::max(0, static_cast<int32>(std::floor(GapRow + 0.5)))
-	                      : 0;
-	FVandrelVendorDefinition Vendor;
-	const FName VendorId = Content->FindVendorForNpc(Person.Id, Vendor) ? Vendor.Id : NAME_None;
-	ComposeTalkAnswer(Card, Person, Attempt, Level, Journal, Content->GetQuests(), Gap, VendorId);
+	ComposeTalkAnswer(Card, Person, Attempt, Level, Journal, *Content);
 	return true;
 }
 

@@ -267,14 +267,8 @@ void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakCo
 		RefuseTalk(Controller, Person.Id, Attempt, NoSuchPersonWord, TEXT("this zone holds no content"));
 		return;
 	}
-	double GapRow = 0.0;
-	const int32 Gap = Content->FindBalanceNumber(TrivialGapRow, GapRow)
-	                      ? std::max(0, static_cast<int32>(std::floor(GapRow + 0.5)))
-	                      : 0;
-	FVandrelVendorDefinition Vendor;
-	const FName VendorId = Content->FindVendorForNpc(Person.Id, Vendor) ? Vendor.Id : NAME_None;
 	FVandrelTalkAnswer Answer;
-	ComposeTalkAnswer(Answer, Person, Attempt, Level, Read.Journal, Content->GetQuests(), Gap, VendorId);
+	ComposeTalkAnswer(Answer, Person, Attempt, Level, Read.Journal, *Content);
 	++TalkActs[0];
 	UE_LOG(
 	    LogVandrelServer, Log,
@@ -288,6 +282,19 @@ void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakCo
 	    Answer.Farewell.IsEmpty() ? TEXT(", no farewell") : TEXT(", a farewell for the close"));
 	ReadJournalChoices(Controller, Answer, Person, Read.Choices, Content);
 	Controller->ClientTalkAnswered(Answer);
+}
+
+void AVandrelGameMode::ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
+                                         int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
+                                         const UVandrelContentClient& Content)
+{
+	double GapRow = 0.0;
+	const int32 Gap = Content.FindBalanceNumber(TrivialGapRow, GapRow)
+	                      ? std::max(0, static_cast<int32>(std::floor(GapRow + 0.5)))
+	                      : 0;
+	FVandrelVendorDefinition Vendor;
+	const FName VendorId = Content.FindVendorForNpc(Person.Id, Vendor) ? Vendor.Id : NAME_None;
+	ComposeTalkAnswer(Answer, Person, Attempt, Level, Journal, Content.GetQuests(), Gap, VendorId);
 }
 
 void AVandrelGameMode::ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
