@@ -10,6 +10,6 @@ jobs=${JOBS:-$(nproc)}
 # uninstrumented system libraries, whose own memory calls are not watched and
 # which tools/tsan.supp names with its reasons.
 "$root/tools/setup.sh" build-tsan -DVANDREL_WERROR=ON -DVANDREL_SANITIZE_THREAD=ON \
-	-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_HEADER_CHECK=OFF -DVANDREL_LINE_TABLES=ON
+	-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_HEADER_CHECK=OFF -DVANDREL_LINE_TABLES=ON -DVANDREL_PCH=ON
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/tsan.supp" \
 	ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 900
