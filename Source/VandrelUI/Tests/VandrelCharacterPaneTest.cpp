@@ -8,6 +8,7 @@
 // was hovered, the stat rows follow the pawn's stats and colour a change for
 // two seconds, and a preview stage binds and sends nothing.
 
+#include "Blueprint/WidgetBlueprintLibrary.h"
 #include "Blueprint/WidgetLayoutLibrary.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/Border.h"
@@ -24,6 +25,7 @@
 #include "UnrealClient.h"
 #include "VandrelCharacter.h"
 #include "VandrelCharacterWidget.h"
+#include "VandrelConfirmWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelEquipResult.h"
 #include "VandrelEquipmentSnapshot.h"
@@ -815,4 +817,96 @@ TEST(VandrelCharacterPane, TheDisplaysPaneCaptureOpensItsStageAndPinsTheChestCar
 	Game.Frame(70);
 	EXPECT_EQ(Lines("Log: character pane preview ready after "), 1) << "once";
 	Hud->CloseCharacterPane();
+}
+
+TEST(VandrelCharacterPane, EachStepOfTheDisplaysPaneCaptureIsStagedAndSaysItIsReady)
+{
+	struct FCase
+	{
+		const TCHAR* Step;
+		bool bPaneOpen;
+	};
+	const FCase Cases[] = {{TEXT("tooltip"), true}, {TEXT("bags"), true}, {TEXT("card"), true},
+	                       {TEXT("map"), false},    {TEXT("bind"), true}, {TEXT("bindlong"), true},
+	                       {TEXT("refusal"), true}};
+	UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr,
+	                                   TEXT("/Game/UI/WBP_VandrelHud.WBP_VandrelHud_C"));
+	ASSERT_NE(HudClass, nullptr);
+	for (const FCase& Case : Cases)
+	{
+		const FString Step = Case.Step;
+		SCOPED_TRACE(Step.ToUtf8());
+		const FString Value = TEXT("warden1:") + Step;
+		FCommandLineFor Switch(*(TEXT("-VandrelHudPane=") + Value));
+		FPaneGame Pane;
+		FVandrelHudTestGame& Game = Pane.Game;
+		UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Game.Controller, HudClass, true);
+		ASSERT_NE(Hud, nullptr);
+		const auto Lines = [&](const std::string& Start)
+		{
+			int32 Count = 0;
+			for (const std::string& Line : Game.UILines())
+			{
+				Count += Line.rfind(Start, 0) == 0 ? 1 : 0;
+			}
+			return Count;
+		};
+		const std::string Ready = "Log: character pane preview ready after ";
+		ASSERT_TRUE(Game.Driver.StepUntil([&] { return Lines(Ready) == 1; }, 400, 0.1f));
+		EXPECT_EQ(Lines("Log: character pane preview: staged " + Value.ToUtf8() + " at frame "), 1);
+		int32 Said = 0;
+		for (const std::string& Line : Game.UILines())
+		{
+			Said += Line.rfind(Ready, 0) == 0 &&
+			                Line.find("0 texture(s) preparing: -VandrelHudPane=" + Value.ToUtf8() +
+			                          ", content version ") != std::string::npos &&
+			                Line.find(Case.bPaneOpen ? ", pane open" : ", pane closed") != std::string::npos
+			            ? 1
+			            : 0;
+		}
+		EXPECT_EQ(Said, 1);
+		EXPECT_EQ(Hud->IsCharacterPaneOpen(), Case.bPaneOpen);
+		if (Step == TEXT("map"))
+		{
+			EXPECT_EQ(Lines("Log: " + Str(Hud->GetName()) +
+			                ": the map panel's card would overlap the character pane, which closes"),
+			          1);
+		}
+		if (Step == TEXT("bags"))
+		{
+			EXPECT_EQ(Hud->GetOpenPanel(), EVandrelPanel::Bag) << "the bag beside the pane";
+		}
+		if (Step == TEXT("refusal"))
+		{
+			// Held: long past the frame's hold and fade the refusal still stands.
+			Game.Driver.StepSeconds(20.0, 0.25f);
+			ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
+			EXPECT_EQ(Hud->GetErrorLines()[0].Ink, EVandrelErrorInk::Red);
+			EXPECT_NE(Hud->GetErrorLines()[0].Text.Find(TEXT("18")), INDEX_NONE)
+			    << Hud->GetErrorLines()[0].Text.ToUtf8();
+		}
+		if (Step.StartsWith(TEXT("bind")))
+		{
+			EXPECT_EQ(Lines("Warning: character pane preview: the bind dialog names a stub of 49 characters; "
+			                "this is a capture switch"),
+			          Step == TEXT("bindlong") ? 1 : 0);
+			TArray<UUserWidget*> Found;
+			UWidgetBlueprintLibrary::GetAllWidgetsOfClass(Game.World, Found,
+			                                              UVandrelConfirmWidget::StaticClass(), false);
+			ASSERT_EQ(Found.Num(), 1);
+			const UButton* Okay = Found[0]->WidgetTree->FindWidget<UButton>(FName(TEXT("ConfirmOkayButton")));
+			ASSERT_NE(Okay, nullptr);
+			Game.Frame(2);
+			FSlateApplication& App = Game.App();
+			const FVector2D At = Middle(Okay);
+			App.SetCursorPos(At);
+			App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
+			App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
+			App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
+			Game.Frame(2);
+			EXPECT_EQ(Lines("Log: character pane preview: OKAY on the bind dialog sends nothing"), 1);
+			EXPECT_TRUE(Game.Mode->WearRequests.empty());
+		}
+		Hud->CloseCharacterPane();
+	}
 }

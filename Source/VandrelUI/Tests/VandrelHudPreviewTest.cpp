@@ -11,36 +11,87 @@
 #include "Components/Overlay.h"
 #include "Components/ProgressBar.h"
 #include "Components/TextBlock.h"
+#include "Engine/World.h"
+#include "Materials/Material.h"
 #include "Misc/FileHelper.h"
 #include "UObject/CoreUObjectDelegates.h"
+#include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
+#include "VandrelCreature.h"
+#include "VandrelCreatureDefinition.h"
 #include "VandrelFrontEndTestSupport.h"
+#include "VandrelHudCastBar.h"
+#include "VandrelHudTestGame.h"
 #include "VandrelHudWidget.h"
 #include "VandrelMainMenuWidget.h"
 #include "VandrelPictureTestSupport.h"
 #include "VandrelPlayerController.h"
 #include "VandrelQuestDefinition.h"
+#include "VandrelTalkPreview.h"
+#include "VandrelTalkWidget.h"
+#include "VandrelUILog.h"
 #include "VandrelUITestGame.h"
+#include "VandrelVendorWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
-UVandrelHudWidget* OpenPreviewHud(FVandrelUITestGame& Game, bool bBundle = true)
+// The bundle the local back-end serves.
+FString BackendBundle()
 {
-	if (bBundle)
+	FString Bundle;
+	EXPECT_TRUE(
+	    FFileHelper::LoadFileToString(Bundle, *FString(VANDREL_PROJECT_DIR "/backend/content/bundle.json")));
+	return Bundle;
+}
+
+// The main menu's Hud screen on the menu map over Bundle (none when empty).
+UVandrelHudWidget* OpenPreviewHudOver(FVandrelUITestGame& Game, const FString& Bundle)
+{
+	if (!Bundle.IsEmpty())
 	{
-		FString Bundle;
-		EXPECT_TRUE(FFileHelper::LoadFileToString(
-		    Bundle, *FString(VANDREL_PROJECT_DIR "/backend/content/bundle.json")));
 		VandrelContent::ParseBundle(*Game.GameInstance->GetSubsystem<UVandrelContentClient>(), Bundle);
 	}
 	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Game.World);
 	TArray<UUserWidget*> Found;
 	UWidgetBlueprintLibrary::GetAllWidgetsOfClass(Game.World, Found, UVandrelHudWidget::StaticClass(), false);
 	return Found.Num() == 1 ? Cast<UVandrelHudWidget>(Found[0]) : nullptr;
+}
+
+UVandrelHudWidget* OpenPreviewHud(FVandrelUITestGame& Game, bool bBundle = true)
+{
+	return OpenPreviewHudOver(Game, bBundle ? BackendBundle() : FString());
+}
+
+// The messages of LogVandrelUI that begin with Start, at any verbosity.
+TArray<FString> LinesFrom(const FVandrelUILog& Log, const FString& Start)
+{
+	TArray<FString> Found;
+	for (const FCapturedLogLine& Line : Log.Capture.GetEntries())
+	{
+		if (Line.Category == LogVandrelUI.GetCategoryName() && Line.Message.StartsWith(Start))
+		{
+			Found.Add(Line.Message);
+		}
+	}
+	return Found;
+}
+
+// Bundle with every From written To: a row taken out or a number changed.
+FString Edited(FString Bundle, const TCHAR* From, const TCHAR* To)
+{
+	EXPECT_GT(Bundle.ReplaceInline(From, To), 0) << FString(From).ToUtf8();
+	return Bundle;
+}
+
+bool IsShown(const UWidget* Widget)
+{
+	return Widget != nullptr && Widget->GetVisibility() != ESlateVisibility::Collapsed &&
+	       Widget->GetVisibility() != ESlateVisibility::Hidden;
 }
 
 std::string Text(const UTextBlock* Block)
@@ -352,4 +403,449 @@ TEST(VandrelHudPreview, WithoutABundleTheErrorsStateStagesAfterThirtySecondsWith
 	ASSERT_EQ(Lines.Num(), 3);
 	EXPECT_EQ(Lines[1].Text.ToUtf8(), "You have no target.");
 	EXPECT_EQ(Lines[2].Text.ToUtf8(), "Quest accepted: What the Tide Left");
+}
+
+TEST(VandrelHudPreview, EveryStagingWaitsForItsBundleFramesAndTimeAndSaysWhetherItAgrees)
+{
+	using EWait = EVandrelHudPreviewWait;
+	struct FCase
+	{
+		bool bColumn;
+		bool bBundle;
+		bool bPawn;
+		uint64 Frames;
+		double Seconds;
+		EWait Want;
+	};
+	const FCase Cases[] = {
+	    // A conversation: the bundle, 60 frames and 5 s (0.5 s without a pawn).
+	    {false, true, true, 60, 5.0, EWait::Stage},
+	    {false, true, true, 59, 6.0, EWait::Wait},
+	    {false, true, true, 300, 4.9, EWait::Wait},
+	    {false, true, false, 60, 0.5, EWait::Stage},
+	    {false, true, false, 60, 0.4, EWait::Wait},
+	    {false, false, false, 5000, 89.9, EWait::Wait},
+	    {false, false, false, 5000, 90.0, EWait::GiveUp},
+	    // The column's states: the bundle alone, or bare after more than 30 s.
+	    {true, true, true, 0, 0.0, EWait::Stage},
+	    {true, false, true, 5000, 30.0, EWait::Wait},
+	    {true, false, false, 1, 30.1, EWait::StageBare},
+	    {true, false, false, 1, 500.0, EWait::StageBare},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FVandrelHudPreviewWaitRules Rules =
+		    Case.bColumn ? VandrelHudPreview::ColumnWait() : VandrelHudPreview::ConversationWait();
+		EXPECT_EQ(VandrelHudPreview::JudgeWait(Rules, Case.bBundle, Case.bPawn, Case.Frames, Case.Seconds),
+		          Case.Want)
+		    << (Case.bColumn ? "column " : "conversation ") << Case.bBundle << Case.bPawn << " "
+		    << Case.Frames << " frames " << Case.Seconds << " s";
+	}
+	EXPECT_EQ(VandrelHudPreview::Verdict({}).ToUtf8(), "agrees with its state");
+	EXPECT_EQ(
+	    VandrelHudPreview::Verdict({TEXT("slot 2 drew no flash"), TEXT("the ring drew 0 marks")}).ToUtf8(),
+	    "MISMATCH -- slot 2 drew no flash; the ring drew 0 marks");
+}
+
+TEST(VandrelHudPreview, EachTalkStageShowsWhatItAsksForAndItsReadyLineAgrees)
+{
+	struct FCase
+	{
+		const TCHAR* Stage;
+		const TCHAR* Person;
+		const TCHAR* Rows;
+		int32 View;
+		bool bCounter;
+		const TCHAR* Stub;
+	};
+	// The back-end's harbourmaster offers the arrival quest and keeps the
+	// harbour counter; she also asks the bundle's one choice. A quest page
+	// lists no rows of its own.
+	const FCase Cases[] = {
+	    {TEXT("list"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,wares,goodbye"), 1, false,
+	     TEXT("")},
+	    {TEXT("page"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT(""), 2, false, TEXT("")},
+	    {TEXT("wares"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,wares,goodbye"), 1, true,
+	     TEXT("")},
+	    {TEXT("choice"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("choice,choice,goodbye"), 1,
+	     false, TEXT("")},
+	    {TEXT("completed"), TEXT("Halla Tideward (npc_harbourmaster)"), TEXT("goodbye"), 3, false, TEXT("")},
+	    {TEXT("two"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,wares,goodbye"), 1, false,
+	     TEXT(", and the harbourmaster is given the deer quest too, a STUB: no bundle has a person with two "
+	          "quests")},
+	    {TEXT("taker"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,wares,goodbye"), 1, false,
+	     TEXT(", and the deer quest is sent back to the harbourmaster, a STUB: no seeded quest is handed in "
+	          "to anybody but its giver")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(FString(Case.Stage).ToUtf8());
+		VandrelFrontEndTest::FCommandLineScope Line(
+		    *(FString(TEXT("-VandrelScreen=Hud -VandrelHudPreview=talk:")) + Case.Stage));
+		FVandrelUILog Log;
+		FVandrelUITestGame Game(FIntPoint(1920, 1080));
+		UVandrelHudWidget* Hud = OpenPreviewHud(Game);
+		ASSERT_NE(Hud, nullptr) << Log.Dump();
+		EXPECT_EQ(
+		    Log.Warnings(Hud->GetName() + TEXT(": -VandrelHudPreview=talk:") + Case.Stage +
+		                 TEXT(" is a capture switch and not what a player would see; the answer is "
+		                      "composed from the bundle by the zone's own function, not sent by a zone") +
+		                 Case.Stub),
+		    1)
+		    << Log.Dump();
+		const FString Ready = Hud->GetName() + TEXT(": talk screen ready after ");
+		// Not before sixty frames are drawn.
+		Game.Frame(50);
+		EXPECT_TRUE(LinesFrom(Log, Ready).IsEmpty());
+		ASSERT_TRUE(Game.Driver.StepUntil([&] { return !LinesFrom(Log, Ready).IsEmpty(); }, 600))
+		    << Log.Dump();
+		Game.Frame(30);
+		const TArray<FString> Lines = LinesFrom(Log, Ready);
+		ASSERT_EQ(Lines.Num(), 1) << Log.Dump();
+		const FString& Said = Lines[0];
+		EXPECT_TRUE(Said.EndsWith(TEXT(" -- agrees with its state"))) << Said.ToUtf8();
+		EXPECT_TRUE(
+		    Said.Contains(FString(TEXT(", stage ")) + Case.Stage + TEXT(", ") + Case.Person + TEXT(", ")))
+		    << Said.ToUtf8();
+		EXPECT_TRUE(Said.Contains(FString(TEXT("rows [")) + Case.Rows + TEXT("]"))) << Said.ToUtf8();
+		EXPECT_TRUE(
+		    Said.Contains(Case.bCounter ? TEXT("counter beside it open") : TEXT("counter beside it closed")))
+		    << Said.ToUtf8();
+		const UVandrelTalkWidget* Frame = Cast<UVandrelTalkWidget>(Hud->GetOpenTalk());
+		ASSERT_NE(Frame, nullptr);
+		EXPECT_EQ(Frame->GetView(), Case.View);
+		EXPECT_TRUE(Frame->IsPreview());
+		if (Case.View == 2)
+		{
+			EXPECT_FALSE(Said.Contains(TEXT("page none"))) << Said.ToUtf8();
+		}
+		EXPECT_EQ(Hud->GetOpenVendor() != nullptr, Case.bCounter);
+		TArray<UUserWidget*> Menus;
+		UWidgetBlueprintLibrary::GetAllWidgetsOfClass(Game.World, Menus,
+		                                              UVandrelMainMenuWidget::StaticClass(), false);
+		ASSERT_EQ(Menus.Num(), 1);
+		EXPECT_EQ(Menus[0]->GetVisibility(), ESlateVisibility::Collapsed) << "the menu under the display";
+	}
+}
+
+TEST(VandrelHudPreview, WithoutABundleTheTalkPreviewGivesUpAfterNinetySecondsWithNoReadyLine)
+{
+	VandrelFrontEndTest::FCommandLineScope Line(TEXT("-VandrelScreen=Hud -VandrelHudPreview=talk:page"));
+	FVandrelUILog Log;
+	FVandrelUITestGame Game(FIntPoint(1280, 720));
+	UVandrelHudWidget* Hud = OpenPreviewHud(Game, false);
+	ASSERT_NE(Hud, nullptr) << Log.Dump();
+	const FString GaveUp =
+	    Hud->GetName() + TEXT(": the talk preview waited 90 s and no bundle arrived; nothing is "
+	                          "staged and no ready line is written");
+	Game.Driver.StepSeconds(89.0, 0.5f);
+	EXPECT_EQ(Log.Errors(GaveUp), 0);
+	EXPECT_FALSE(Hud->IsTalkPreviewDone());
+	Game.Driver.StepSeconds(2.0, 0.5f);
+	EXPECT_EQ(Log.Errors(GaveUp), 1) << Log.Dump();
+	Game.Driver.StepSeconds(5.0, 0.5f);
+	EXPECT_EQ(Log.Errors(GaveUp), 1) << "once";
+	EXPECT_TRUE(LinesFrom(Log, Hud->GetName() + TEXT(": talk screen ready")).IsEmpty()) << Log.Dump();
+	EXPECT_EQ(Hud->GetOpenTalk(), nullptr);
+}
+
+TEST(VandrelHudPreview, AFarewellIsSaidOnTheBandACardStaysOpenAndAStrangerIsARedLine)
+{
+	struct FCase
+	{
+		const TCHAR* Value;
+		bool bFrameOpen;
+		const TCHAR* Ready; // after the HUD's name
+		const TCHAR* Red;
+	};
+	// "%s" is the map's word: the test world gives its player a pawn, as a
+	// zone map does.
+	const FCase Cases[] = {
+	    {TEXT("farewell"), false,
+	     TEXT(
+	         "Harbourmaster Edda (npc_harbourmaster) on the %s, card closed, farewell 'Mind the tide.', band "
+	         "reads 'Harbourmaster Edda: Mind the tide.'"),
+	     nullptr},
+	    {TEXT("farewell-card:npc_tracker"), true,
+	     TEXT("Tracker Oskel (npc_tracker) on the %s, card open, farewell '', band reads ''"), nullptr},
+	    {TEXT("farewell:npc_nobody"), false, TEXT(""),
+	     TEXT("This bundle carries no person npc_nobody, so nobody says goodbye.")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(FString(Case.Value).ToUtf8());
+		VandrelFrontEndTest::FCommandLineScope Line(
+		    *(FString(TEXT("-VandrelScreen=Hud -VandrelHudPreview=")) + Case.Value));
+		FVandrelUILog Log;
+		FVandrelUITestGame Game(FIntPoint(1280, 720));
+		UVandrelHudWidget* Hud = OpenPreviewHud(Game);
+		ASSERT_NE(Hud, nullptr) << Log.Dump();
+		const FString Ready = Hud->GetName() + TEXT(": hud farewell preview ready");
+		ASSERT_TRUE(Game.Driver.StepUntil([&] { return !LinesFrom(Log, Ready).IsEmpty(); }, 600))
+		    << Log.Dump();
+		// Well past the band's own eight seconds.
+		Game.Driver.StepSeconds(10.0, 0.25f);
+		const TArray<FString> Lines = LinesFrom(Log, Ready);
+		ASSERT_EQ(Lines.Num(), 1) << Log.Dump();
+		EXPECT_EQ(Hud->GetOpenTalk() != nullptr, Case.bFrameOpen);
+		if (Case.Red == nullptr)
+		{
+			const FString Where =
+			    FString(Case.Ready)
+			        .Replace(TEXT("%s"),
+			                 Game.PC->GetPawn() != nullptr ? TEXT("zone map") : TEXT("front-end map"));
+			EXPECT_TRUE(Lines[0].EndsWith(Where)) << Lines[0].ToUtf8();
+			if (!Case.bFrameOpen)
+			{
+				EXPECT_EQ(Text(Hud->HudStatusText), "Harbourmaster Edda: Mind the tide.");
+				EXPECT_TRUE(IsShown(Hud->HudStatusText));
+			}
+			continue;
+		}
+		ASSERT_FALSE(Hud->GetErrorLines().IsEmpty());
+		EXPECT_EQ(Hud->GetErrorLines()[0].Text.ToUtf8(), FString(Case.Red).ToUtf8());
+		EXPECT_EQ(Hud->GetErrorLines()[0].Ink, EVandrelErrorInk::Red);
+		EXPECT_TRUE(Lines[0].EndsWith(FString(TEXT(", ")) + Case.Red)) << Lines[0].ToUtf8();
+	}
+}
+
+namespace
+{
+// The shipped disc shows a tenth of the map, 12 units of the world to a unit
+// of the disc, so every point the staging places (the harbourmaster 2,880
+// units out) falls past its rim. For as long as it lives, the disc's material
+// shows a third of the map instead, where they fall inside.
+struct FWideMinimapWindow
+{
+	FWideMinimapWindow()
+	{
+		Material = LoadObject<UMaterial>(nullptr, TEXT("/Game/UI/Art/M_VN_Minimap.M_VN_Minimap"));
+		EXPECT_NE(Material, nullptr);
+		if (Material != nullptr && !Material->ScalarParameterDefaults.IsEmpty())
+		{
+			Was = Material->ScalarParameterDefaults[0];
+			Material->ScalarParameterDefaults[0] = 1.0f / 3.0f;
+		}
+	}
+	~FWideMinimapWindow()
+	{
+		if (Material != nullptr && !Material->ScalarParameterDefaults.IsEmpty())
+		{
+			Material->ScalarParameterDefaults[0] = Was;
+		}
+	}
+	UMaterial* Material = nullptr;
+	float Was = 0.0f;
+};
+
+// The back-end's bundle with a trivial gap wide enough that the arrival quest
+// still shows to a level-8 character (the shipped gap of 5 greys it out).
+FString WideGapBundle()
+{
+	return Edited(BackendBundle(), TEXT("{\"key\": \"quest_trivial_level_gap\", \"value\": 5}"),
+	              TEXT("{\"key\": \"quest_trivial_level_gap\", \"value\": 8}"));
+}
+} // namespace
+
+TEST(VandrelHudPreview, TheBottomCaptureDrawsTheInterruptedCastTheStubPoolAndOneGlyphForTwoPeople)
+{
+	VandrelFrontEndTest::FCommandLineScope Line(
+	    TEXT("-VandrelScreen=Hud -VandrelHudPreview=bottom:interrupted"));
+	const FWideMinimapWindow Window;
+	FVandrelUILog Log;
+	FVandrelUITestGame Game(FIntPoint(1920, 1080));
+	UVandrelHudWidget* Hud = OpenPreviewHudOver(Game, WideGapBundle());
+	ASSERT_NE(Hud, nullptr) << Log.Dump();
+	const FString Agrees = Hud->GetName() + TEXT(": hud bottom preview agrees with its state 'interrupted'");
+	ASSERT_TRUE(Game.Driver.StepUntil([&] { return Log.Count(Agrees) == 1; }, 400)) << Log.Dump();
+	const int32 Version = Game.GameInstance->GetSubsystem<UVandrelContentClient>()->GetContentVersion();
+	EXPECT_EQ(
+	    Log.Count(Hud->GetName() +
+	              TEXT(": bottom preview STAGED -- the Warden's two rows from content version ") +
+	              FString::FromInt(Version) +
+	              TEXT(", a stamina "
+	                   "pool STUBBED at 10 of 60, the experience's words held up (a capture never moves "
+	                   "the pointer), the cast answered through HandleCastAnswered, ending 'interrupted'")),
+	    1)
+	    << Log.Dump();
+	const TArray<FString> Ready =
+	    LinesFrom(Log, Hud->GetName() + TEXT(": hud bottom preview ready -- keys ["));
+	ASSERT_EQ(Ready.Num(), 1) << Log.Dump();
+	EXPECT_TRUE(Ready[0].Contains(TEXT("cast bar [Interrupted |  | fill "))) << Ready[0].ToUtf8();
+	EXPECT_TRUE(Ready[0].Contains(TEXT("ring quest marks 1 of 2 people"))) << Ready[0].ToUtf8();
+	EXPECT_EQ(Log.Count(Hud->GetName() +
+	                    TEXT(": bottom preview -- the harbourmaster wears ! (available) for level 8")),
+	          1)
+	    << Log.Dump();
+	// The stub pool: stamina 10 of 60, the other pools empty.
+	const TArray<float>& Pools = Hud->GetPoolValues();
+	ASSERT_EQ(Pools.Num(), 6);
+	EXPECT_FLOAT_EQ(Pools[0], 10.f);
+	EXPECT_FLOAT_EQ(Pools[3], 60.f);
+	EXPECT_FLOAT_EQ(Pools[2] + Pools[5], 0.f);
+	EXPECT_EQ(Hud->GetMinimapGlyphs().Num(), 1);
+	EXPECT_EQ(Hud->GetMinimapQuestPeople(), 2);
+	// Held: a second later it still reads the same, once.
+	Game.Frame(60);
+	EXPECT_EQ(Log.Count(Agrees), 1);
+	EXPECT_EQ(Text(Hud->HudCastText), "Interrupted");
+	EXPECT_EQ(Hud->GetCastBar().State, EVandrelHudCastBarState::Interrupted);
+	EXPECT_EQ(Hud->GetTile(1).FillPercent, 67) << "two thirds of Stand Fast's cooldown left";
+
+	using namespace VandrelPictureTest;
+	const FPicture Picture = TakePicture(Game);
+	ASSERT_EQ(Picture.Width, 1920);
+	ASSERT_NE(Hud->HudCastBarFill, nullptr);
+	const FColor Red = VandrelHudBottom::CastBarColour(EVandrelHudCastBarState::Interrupted).ToFColor(true);
+	EXPECT_GT(CountNear(Picture, Hud->HudCastBarFill, Red, 40), 50) << "the red bar";
+	// Above the column, a strip as tall as the bar holds none of its red.
+	const FSlateRect Bar = RectOf(Hud->HudCastBarFill);
+	const float Tall = Bar.Bottom - Bar.Top;
+	EXPECT_EQ(CountNear(Picture, FSlateRect(Bar.Left, Bar.Top - 6.f * Tall, Bar.Right, Bar.Top - 5.f * Tall),
+	                    Red, 40),
+	          0);
+}
+
+TEST(VandrelHudPreview, TheBottomFlashIsSeenOnALiveTickAndAMissingCastIsAMismatch)
+{
+	struct FCase
+	{
+		const TCHAR* Value;
+		bool bRenameCalm;
+		const TCHAR* Verdict; // after "<hud>: hud bottom preview "
+		bool bFlashLine;
+	};
+	const FCase Cases[] = {
+	    {TEXT("BOTTOM:flash"), false, TEXT("agrees with its state 'flash'"), true},
+	    {TEXT("bottom:interrupted"), true, TEXT("MISMATCH -- the cast bar drew ending -1 for the asked 2"),
+	     false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(FString(Case.Value).ToUtf8());
+		VandrelFrontEndTest::FCommandLineScope Line(
+		    *(FString(TEXT("-VandrelScreen=Hud -VandrelHudPreview=")) + Case.Value));
+		const FWideMinimapWindow Window;
+		FVandrelUILog Log;
+		FVandrelUITestGame Game(FIntPoint(1280, 720));
+		const FString Bundle = Case.bRenameCalm ? Edited(WideGapBundle(), TEXT("\"vaktare_calm\""),
+		                                                 TEXT("\"vaktare_calm_renamed\""))
+		                                        : WideGapBundle();
+		UVandrelHudWidget* Hud = OpenPreviewHudOver(Game, Bundle);
+		ASSERT_NE(Hud, nullptr) << Log.Dump();
+		const FString Said = Hud->GetName() + TEXT(": hud bottom preview ") + Case.Verdict;
+		const auto Count = [&] { return Log.Count(Said) + Log.Warnings(Said); };
+		ASSERT_TRUE(Game.Driver.StepUntil([&] { return Count() == 1; }, 600)) << Log.Dump();
+		EXPECT_EQ(LinesFrom(Log, Hud->GetName() +
+		                             TEXT(": bottom preview -- slot 2's own cooldown ran out on a live "
+		                                  "tick and its flash started at world "))
+		              .Num(),
+		          Case.bFlashLine ? 1 : 0)
+		    << Log.Dump();
+		if (Case.bFlashLine)
+		{
+			EXPECT_GT(Hud->GetTile(1).FlashDrawn, 0);
+		}
+		Game.Frame(30);
+		EXPECT_EQ(Count(), 1) << "once";
+	}
+}
+
+namespace
+{
+AVandrelCreature* SpawnWolf(UWorld* World, const FVector& Location)
+{
+	FActorSpawnParameters Parameters;
+	Parameters.bDeferConstruction = true;
+	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	AVandrelCreature* Creature =
+	    World->SpawnActor<AVandrelCreature>(Location, FRotator::ZeroRotator, Parameters);
+	FVandrelCreatureDefinition Definition;
+	Definition.Id = FName(TEXT("myrvarg"));
+	Definition.DisplayName = FText::FromString(TEXT("Mire Wolf"));
+	Definition.Stats.Add(FName(TEXT("health")), 120.0f);
+	Creature->InitialiseFromDefinition(Definition, 7);
+	Creature->FinishSpawning(FTransform(FRotator::ZeroRotator, Location));
+	return Creature;
+}
+} // namespace
+
+// On a standalone world with a pawn, as on the test zone map: the display a
+// preview opens over the game's own controller.
+TEST(VandrelHudPreview, TheTargetCaptureSelectsTheWolfAndWaitsForWhatItsOptionAsks)
+{
+	struct FCase
+	{
+		const TCHAR* Value;
+		const TCHAR* Warning; // after "-VandrelHudPreview="
+		bool bKill;
+		const TCHAR* Frame;
+	};
+	const FCase Cases[] = {
+	    {TEXT("target:far"),
+	     TEXT(
+	         "target:far is a capture switch and not what a player would see; the preview's wolf is selected "
+	         "and stood 30 m out, and with no pawn the range tint measures from the camera"),
+	     false, TEXT("Mire Wolf | Level 7 | 100%")},
+	    {TEXT("target:dead"),
+	     TEXT("target:dead is a capture switch and not what a player would see; the preview's wolf is "
+	          "selected, "
+	          "and with no pawn the range tint measures from the camera"),
+	     true, TEXT("Mire Wolf | Dead | 0%")},
+	};
+	UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr,
+	                                   TEXT("/Game/UI/WBP_VandrelHud.WBP_VandrelHud_C"));
+	ASSERT_NE(HudClass, nullptr);
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(FString(Case.Value).ToUtf8());
+		VandrelFrontEndTest::FCommandLineScope Line(*(FString(TEXT("-VandrelHudPreview=")) + Case.Value));
+		FVandrelHudTestGame Game;
+		AVandrelCreature* Wolf =
+		    SpawnWolf(Game.World, Game.Pawn->GetActorLocation() + FVector(500.0, 200.0, 0.0));
+		UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Game.Controller, HudClass, true);
+		ASSERT_NE(Hud, nullptr);
+		Game.Frame(5);
+		EXPECT_EQ(Game.CountUILines("Warning: " + Hud->GetName().ToUtf8() +
+		                            ": -VandrelHudPreview=" + FString(Case.Warning).ToUtf8()),
+		          1);
+		const std::string Ready = "Log: " + Hud->GetName().ToUtf8() + ": hud target preview ready -- frame '";
+		const auto ReadyLines = [&]
+		{
+			std::vector<std::string> Found;
+			for (const std::string& Each : Game.UILines())
+			{
+				if (Each.rfind(Ready, 0) == 0)
+				{
+					Found.push_back(Each);
+				}
+			}
+			return Found;
+		};
+		if (Case.bKill)
+		{
+			Game.Frame(30);
+			EXPECT_TRUE(ReadyLines().empty()) << "not while the wolf lives";
+			Wolf->SetState(EVandrelCreatureState::Dead);
+		}
+		ASSERT_TRUE(Game.Driver.StepUntil([&] { return Hud->IsTargetPreviewDone(); }, 60));
+		Game.Frame(5);
+		const std::vector<std::string> Lines = ReadyLines();
+		ASSERT_EQ(Lines.size(), 1u);
+		std::string Tint;
+		for (int32 Index = 0; Index < 12; ++Index)
+		{
+			Tint += (Hud->GetTintMask() & (1u << Index)) != 0 ? "R" : ".";
+		}
+		EXPECT_EQ(
+		    Lines[0].rfind(Ready + FString(Case.Frame).ToUtf8() + "', key tint '" + Tint + "', the wolf ", 0),
+		    0u)
+		    << Lines[0];
+		if (!Case.bKill)
+		{
+			EXPECT_NE(Lines[0].find("the wolf 30.0 m from the camera"), std::string::npos) << Lines[0];
+		}
+		EXPECT_EQ(Hud->DescribeTargetFrame().ToUtf8(), FString(Case.Frame).ToUtf8());
+		Hud->CloseHud();
+	}
 }

@@ -4,8 +4,17 @@
 // over a person from the held bundle and the player state.
 
 #include "VandrelQuestMarks.h"
+#include "Components/BoxComponent.h"
+#include "Engine/World.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Misc/FileHelper.h"
+#include "Rendering/SlateImage.h"
+#include "VandrelCharacter.h"
+#include "VandrelContentClient.h"
 #include "VandrelFrontEndTestSupport.h"
 #include "VandrelHudTestGame.h"
+#include "VandrelNpc.h"
+#include "VandrelNpcDefinition.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestDefinition.h"
@@ -14,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -326,4 +336,91 @@ TEST(VandrelQuestMarkPreview, AWordThatNamesNoStageIsOneErrorAndThePreviewNeverT
 		EXPECT_EQ(Line.find("quest mark preview: stage="), std::string::npos) << Line;
 		EXPECT_EQ(Line.find("capture switch"), std::string::npos) << Line;
 	}
+}
+
+namespace
+{
+// A person of the held bundle stood at Location, as the zone stands one.
+AVandrelNpc* StandPerson(FVandrelHudTestGame& Game, const TCHAR* NpcId, const FVector& Location)
+{
+	FVandrelNpcDefinition Row;
+	EXPECT_TRUE(Game.Content->FindNpc(FName(NpcId), Row)) << FString(NpcId).ToUtf8();
+	FActorSpawnParameters Parameters;
+	Parameters.bDeferConstruction = true;
+	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	AVandrelNpc* Person = Game.World->SpawnActor<AVandrelNpc>(Location, FRotator::ZeroRotator, Parameters);
+	EXPECT_TRUE(Person->InitialiseFromContent(Row));
+	Person->FinishSpawning(FTransform(FRotator::ZeroRotator, Location));
+	return Person;
+}
+} // namespace
+
+TEST(VandrelQuestMarkPreview, TheDeerStageSettlesWithTheTrackersBodyWhereTheCameraProjectsIt)
+{
+	const VandrelFrontEndTest::FCommandLineScope Switch(TEXT("-VandrelQuestMarkPreview=deer"));
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	FString Bundle;
+	ASSERT_TRUE(
+	    FFileHelper::LoadFileToString(Bundle, *FString(VANDREL_PROJECT_DIR "/backend/content/bundle.json")));
+	VandrelContent::ParseBundle(*Game.Content, Bundle);
+	// The ground the zone map gives, under the pawn and both people.
+	AActor* Floor = Game.World->SpawnActor<AActor>(FVector(0.0, 0.0, -20.0), FRotator::ZeroRotator);
+	UBoxComponent* Box = NewObject<UBoxComponent>(Floor, FName(TEXT("Floor")));
+	Box->SetBoxExtent(FVector(6000.0, 6000.0, 20.0));
+	Box->SetCollisionEnabled(ECollisionEnabled::QueryAndPhysics);
+	Box->SetCollisionResponseToAllChannels(ECR_Block);
+	Floor->SetRootComponent(Box);
+	Box->RegisterComponent();
+	Floor->SetActorLocation(FVector(0.0, 0.0, -20.0));
+	StandPerson(Game, TEXT("npc_harbourmaster"), FVector(600.0, -800.0, 100.0));
+	AVandrelNpc* Tracker = StandPerson(Game, TEXT("npc_tracker"), FVector(2400.0, 900.0, 100.0));
+
+	ASSERT_TRUE(Game.Driver.StepUntil(
+	    [&] { return Game.GameInstance->GetSubsystem<UVandrelQuestMarkPreview>()->HasSettled(); }, 400,
+	    0.05f));
+	int32 Settled = 0;
+	for (const std::string& Line : Game.UILines())
+	{
+		Settled += Line.rfind("Log: quest mark preview settled -- stage=deer: npc_tracker wears available ",
+		                      0) == 0 &&
+		                   Line.find("(glyph '!'); the world is paused") != std::string::npos
+		               ? 1
+		               : 0;
+	}
+	EXPECT_EQ(Settled, 1);
+	EXPECT_TRUE(Game.World->IsPaused());
+	const FVector Gap = Game.Pawn->GetActorLocation() - Tracker->GetActorLocation();
+	EXPECT_NEAR(FVector2D(Gap.X, Gap.Y).Size(), 900.0, 0.5);
+
+	// The picture: where the camera projects the tracker's middle the picture
+	// changes when his body is hidden; as far to either side it does not.
+	Game.Frame(2);
+	FSlateImage Shown;
+	ASSERT_TRUE(FSlateApplication::Get().DrawGameWindow(Shown, true));
+	FVector2D Middle;
+	ASSERT_TRUE(Game.Controller->ProjectWorldLocationToScreen(Tracker->GetActorLocation(), Middle));
+	Tracker->SetActorHiddenInGame(true);
+	Game.Frame(2);
+	FSlateImage Hidden;
+	ASSERT_TRUE(FSlateApplication::Get().DrawGameWindow(Hidden, true));
+	const int32 X = static_cast<int32>(Middle.X);
+	const int32 Y = static_cast<int32>(Middle.Y);
+	ASSERT_TRUE(X > 300 && X < Shown.Width - 300 && Y > 20 && Y < Shown.Height - 20) << X << "," << Y;
+	const auto Changed = [&](int32 CentreX)
+	{
+		int32 Count = 0;
+		for (int32 Row = Y - 10; Row < Y + 10; ++Row)
+		{
+			for (int32 Column = CentreX - 4; Column < CentreX + 4; ++Column)
+			{
+				const FColor A = Shown.GetPixel(Column, Row);
+				const FColor B = Hidden.GetPixel(Column, Row);
+				Count += std::abs(A.R - B.R) + std::abs(A.G - B.G) + std::abs(A.B - B.B) > 30 ? 1 : 0;
+			}
+		}
+		return Count;
+	};
+	EXPECT_GT(Changed(X), 80) << "the tracker's body at " << X << "," << Y;
+	EXPECT_EQ(Changed(X - 250), 0) << "left of him";
+	EXPECT_EQ(Changed(X + 250), 0) << "right of him";
 }

@@ -433,6 +433,8 @@ void UVandrelHudWidget::NativeDestruct()
 	{
 		World->GetTimerManager().ClearTimer(BandTimer);
 		World->GetTimerManager().ClearTimer(ChatPreviewTimer);
+		World->GetTimerManager().ClearTimer(TalkPreviewTimer);
+		World->GetTimerManager().ClearTimer(FarewellPreviewTimer);
 	}
 	BandTimer.Invalidate();
 	CloseOwnWindows();
@@ -461,8 +463,8 @@ void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 	}
 	CollectDamageNumbers();
 	FramesClock += InDeltaTime;
-	// The target capture preview comes with the capture preview.
 	TickZoneTitle();
+	TickTargetPreview();
 	TickTargetFrame();
 	TickRangeTint();
 	if (!bKeyCaptionsCurrent || KeyCaptionsPawn.Get() != GetOwningPlayerPawn())

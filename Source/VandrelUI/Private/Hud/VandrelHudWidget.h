@@ -465,6 +465,45 @@ public:
 	void HandleFramesCatalogueChanged(EVandrelServiceState State);
 	// "<quest> | [? ]<step>" of a shown tracker row; empty for a collapsed one.
 	FString DescribeTrackerRow(int32 Row) const;
+	// One look of a waiting staging, every staging's one wait: starts Wait's
+	// clock on its first look; once Rules hold (or give out) it is done, and a
+	// staging that goes ahead has the main menu collapsed under the display.
+	// A give-up is logged here as the What preview's error.
+	EVandrelHudPreviewWait WaitForStaging(FVandrelHudPreviewWait& Wait,
+	                                      const FVandrelHudPreviewWaitRules& Rules, const TCHAR* What);
+	// Starts Wait's clock now (the world's real time and the frame counter).
+	void StartPreviewWait(FVandrelHudPreviewWait& Wait) const;
+	// Collapses every main-menu widget: the picture is the display's alone.
+	void CollapseMainMenus() const;
+	// Stops the band's timer, so a line a staging lit stays in the picture.
+	void KeepBand();
+
+	// ---- The conversation previews (VandrelHudWidgetPreviewTalk.cpp) ---------------
+
+	// "talk:<stage>": the harbourmaster's answer composed from the bundle as the
+	// zone composes it (or the choice, or the turn-in and its completion), shown
+	// once the wait holds, then the row the stage asks for clicked.
+	void StageTalkPreview(const FString& Stage);
+	// "farewell[-card][:<person>]": the person's greeting shown, then for
+	// bClose the frame closed so the band says the farewell.
+	void StageFarewellPreview(FName Person, bool bClose);
+	void TickTalkPreview();
+	void TickFarewellPreview();
+	bool IsTalkPreviewDone() const { return TalkPreviewWait.bDone; }
+	bool IsFarewellPreviewDone() const { return FarewellPreviewWait.bDone; }
+
+	// ---- The bottom capture (VandrelHudWidgetPreviewBottom.cpp) -----------------------
+
+	// Every frame of a "bottom" capture: the Warden's two rows from the bundle,
+	// a stamina pool, a cast answered and held, slot 1's clock held (or its
+	// flash), the harbourmaster's glyph on the ring; then its ready line and
+	// whether what was drawn agrees with the state.
+	void StageBottomCapture();
+	// Every tick of a "target" capture: the world's first creature selected
+	// (stood 30 m before the camera for "far"), then its ready line once the
+	// frame shows it (and "| Dead |" for "dead").
+	void TickTargetPreview();
+	bool IsTargetPreviewDone() const { return bTargetPreviewDone; }
 
 	// ---- The talk card (VandrelHudWidgetTalk.cpp) ----------------------------------
 
@@ -528,6 +567,8 @@ public:
 	void BuildErrorsFrame();
 	void AdvanceErrorsFrame(float DeltaSeconds);
 	void AnnounceJournalNews(const FVandrelJournalSnapshot& Journal);
+	// Every line draws whole and none expires: a capture's frame stays as staged.
+	void HoldErrorsFrame() { bErrorsHeld = true; }
 
 	// ---- The cast bar and the cooldown clocks (VandrelHudWidgetCast.cpp) ----------
 
@@ -805,10 +846,39 @@ private:
 	TWeakObjectPtr<UVandrelContentClient> FramesContent;
 	bool bErrorsStaged = false;
 	bool bErrorsReadyLogged = false;
-	double ErrorsFirstLook = -1.0;
 	uint64 ErrorsStagedFrame = 0;
+	FVandrelHudPreviewWait ErrorsWait;
 	void StageErrorsPreview();
 	void StageChatOpen();
+	// The conversation previews.
+	FString TalkPreviewStage;
+	FVandrelHudPreviewWait TalkPreviewWait;
+	FTimerHandle TalkPreviewTimer;
+	FName FarewellPreviewPerson;
+	bool bFarewellPreviewCloses = false;
+	FVandrelHudPreviewWait FarewellPreviewWait;
+	FTimerHandle FarewellPreviewTimer;
+	void ComposeTalkPreview();
+	void ComposeFarewellPreview();
+	// The bottom capture: its wait, the abilities it found, the flash it saw.
+	FVandrelHudPreviewWait BottomWait;
+	// The Calling and the six pool values a capture draws instead of the player's.
+	FName CaptureCallingId;
+	TArray<float> CapturePoolValues;
+	bool bBottomStaged = false;
+	bool bBottomReadyLogged = false;
+	uint64 BottomStagedFrame = 0;
+	double BottomFlashSeenAt = -1.0;
+	uint64 BottomFlashFrame = 0;
+	double BottomStandCooldownSeconds = 0.0;
+	bool bBottomFoundCalm = false;
+	bool bBottomFoundStand = false;
+	void StageBottomColumn();
+	void HoldBottomColumn();
+	void ReportBottomReady();
+	// The target capture: picked its creature, then done.
+	bool bTargetPreviewPicked = false;
+	bool bTargetPreviewDone = false;
 	// The minimap's stub facts and three stub marks; a warning without the disc's material.
 	void StageMinimapPreview();
 

@@ -70,7 +70,10 @@ void UVandrelHudWidget::ResetBottom()
 
 void UVandrelHudWidget::TickBottom()
 {
-	// The bottom capture state comes with the capture preview, before the rest.
+	if (bBottomCapture)
+	{
+		StageBottomCapture();
+	}
 	UpdateResourceBar();
 	UpdateExperienceFigures();
 	RedrawCastBar();
@@ -82,13 +85,21 @@ void UVandrelHudWidget::UpdateResourceBar()
 	const UVandrelContentClient* Content =
 	    UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance());
 	const AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState());
-	const FName CallingId =
-	    State != nullptr && !State->GetCharacterId().IsEmpty() ? State->GetCallingId() : FName(NAME_None);
+	const FName CallingId = IsPreview()                                              ? CaptureCallingId
+	                        : State != nullptr && !State->GetCharacterId().IsEmpty() ? State->GetCallingId()
+	                                                                                 : FName(NAME_None);
 	const FName Word = CallingWord(Content, CallingId);
 
 	PoolValues.Reset();
 	PoolValues.SetNumZeroed(6);
-	if (const AVandrelCharacter* Pawn = Cast<AVandrelCharacter>(GetOwningPlayerPawn()))
+	if (IsPreview())
+	{
+		for (int32 Index = 0; Index < CapturePoolValues.Num() && Index < 6; ++Index)
+		{
+			PoolValues[Index] = CapturePoolValues[Index];
+		}
+	}
+	else if (const AVandrelCharacter* Pawn = Cast<AVandrelCharacter>(GetOwningPlayerPawn()))
 	{
 		for (const FName Pool : VandrelPools::SpendablePools())
 		{

@@ -168,13 +168,12 @@ void UVandrelHudWidget::StagePreview()
 		bTargetPreview = true;
 		break;
 	case EVandrelHudPreviewState::Talk:
+		StageTalkPreview(PreviewChoice.Option);
+		break;
 	case EVandrelHudPreviewState::Farewell:
 	case EVandrelHudPreviewState::FarewellCard:
-		UE_LOG(
-		    LogVandrelUI, Error,
-		    TEXT("%s: -VandrelHudPreview=%s is a capture switch and not what a player would see; this build "
-		         "does not stage the conversation previews yet, so only the base stubs are drawn"),
-		    *GetName(), *Value);
+		StageFarewellPreview(FName(*PreviewChoice.Option),
+		                     PreviewChoice.State == EVandrelHudPreviewState::Farewell);
 		break;
 	case EVandrelHudPreviewState::Unknown:
 		UE_LOG(
@@ -187,11 +186,7 @@ void UVandrelHudWidget::StagePreview()
 	}
 
 	// A band line lit by any stage stays lit for the picture.
-	if (UWorld* World = GetWorld())
-	{
-		World->GetTimerManager().ClearTimer(BandTimer);
-	}
-	BandTimer.Invalidate();
+	KeepBand();
 
 	FString Initials;
 	for (int32 Index = 0; Index < 12; ++Index)
@@ -311,6 +306,75 @@ void UVandrelHudWidget::StageChatOpen()
 	    0.25f, false);
 }
 
+// ---- The one wait of every staging ---------------------------------------------------
+
+void UVandrelHudWidget::StartPreviewWait(FVandrelHudPreviewWait& Wait) const
+{
+	const UWorld* World = GetWorld();
+	Wait.StartSeconds = World != nullptr ? World->GetRealTimeSeconds() : 0.0;
+	Wait.StartFrame = GFrameCounter;
+}
+
+EVandrelHudPreviewWait UVandrelHudWidget::WaitForStaging(FVandrelHudPreviewWait& Wait,
+                                                         const FVandrelHudPreviewWaitRules& Rules,
+                                                         const TCHAR* What)
+{
+	const UWorld* World = GetWorld();
+	if (Wait.bDone || World == nullptr)
+	{
+		return EVandrelHudPreviewWait::Wait;
+	}
+	if (Wait.StartSeconds < 0.0)
+	{
+		StartPreviewWait(Wait);
+	}
+	const UVandrelContentClient* Content =
+	    UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance());
+	const bool bBundle = Content != nullptr && Content->GetContentVersion() > 0;
+	const double Seconds = World->GetRealTimeSeconds() - Wait.StartSeconds;
+	const EVandrelHudPreviewWait Outcome = VandrelHudPreview::JudgeWait(
+	    Rules, bBundle, GetOwningPlayerPawn() != nullptr, GFrameCounter - Wait.StartFrame, Seconds);
+	switch (Outcome)
+	{
+	case EVandrelHudPreviewWait::Wait:
+		break;
+	case EVandrelHudPreviewWait::GiveUp:
+		Wait.bDone = true;
+		UE_LOG(
+		    LogVandrelUI, Error,
+		    TEXT("%s: the %s preview waited %.0f s and %s; nothing is staged and no ready line is written"),
+		    *GetName(), What, Seconds,
+		    Content == nullptr ? TEXT("this process has no content client") : TEXT("no bundle arrived"));
+		break;
+	case EVandrelHudPreviewWait::Stage:
+	case EVandrelHudPreviewWait::StageBare:
+		Wait.bDone = true;
+		CollapseMainMenus();
+		break;
+	}
+	return Outcome;
+}
+
+void UVandrelHudWidget::CollapseMainMenus() const
+{
+	TArray<UUserWidget*> Menus;
+	UWidgetBlueprintLibrary::GetAllWidgetsOfClass(GetWorld(), Menus, UVandrelMainMenuWidget::StaticClass(),
+	                                              false);
+	for (UUserWidget* Menu : Menus)
+	{
+		Menu->SetVisibility(ESlateVisibility::Collapsed);
+	}
+}
+
+void UVandrelHudWidget::KeepBand()
+{
+	if (UWorld* World = GetWorld())
+	{
+		World->GetTimerManager().ClearTimer(BandTimer);
+	}
+	BandTimer.Invalidate();
+}
+
 // ---- The "errors" state ------------------------------------------------------------
 
 namespace
@@ -353,19 +417,14 @@ void UVandrelHudWidget::TickErrorsPreview()
 	}
 	if (!bErrorsStaged)
 	{
-		const double Now = World->GetRealTimeSeconds();
-		if (ErrorsFirstLook < 0.0)
+		const EVandrelHudPreviewWait Outcome =
+		    WaitForStaging(ErrorsWait, VandrelHudPreview::ColumnWait(), TEXT("errors"));
+		if (Outcome == EVandrelHudPreviewWait::Wait)
 		{
-			ErrorsFirstLook = Now;
+			return;
 		}
-		const UVandrelContentClient* Content =
-		    UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance());
-		if (Content == nullptr || Content->GetContentVersion() < 1)
+		if (Outcome == EVandrelHudPreviewWait::StageBare)
 		{
-			if (Now - ErrorsFirstLook <= 30.0)
-			{
-				return;
-			}
 			UE_LOG(LogVandrelUI, Warning,
 			       TEXT("%s: errors preview -- no bundle after %.0f s; staged without it, so the tiles draw "
 			            "initials and the item is named by its step"),
@@ -413,14 +472,6 @@ void UVandrelHudWidget::TickErrorsPreview()
 void UVandrelHudWidget::StageErrorsPreview()
 {
 	bErrorsStaged = true;
-	// The picture is the display's alone: the menu under it goes.
-	TArray<UUserWidget*> Menus;
-	UWidgetBlueprintLibrary::GetAllWidgetsOfClass(GetWorld(), Menus, UVandrelMainMenuWidget::StaticClass(),
-	                                              false);
-	for (UUserWidget* Menu : Menus)
-	{
-		Menu->SetVisibility(ESlateVisibility::Collapsed);
-	}
 	RedrawBar(PreviewBar);
 	FString QuestName = TEXT("What the Tide Left");
 	if (const UVandrelContentClient* Content =

@@ -3,6 +3,7 @@
 // slots' key captions turn red while the selection is beyond a slot's own
 // reach, so the player sees beforehand what the zone would answer.
 
+#include "Camera/PlayerCameraManager.h"
 #include "Components/Border.h"
 #include "Components/ProgressBar.h"
 #include "Components/TextBlock.h"
@@ -145,14 +146,20 @@ void UVandrelHudWidget::TickRangeTint()
 	AVandrelPlayerController* Controller = GetVandrelController();
 	const APawn* Selection = Controller != nullptr ? Controller->GetSelectedPawn() : nullptr;
 	const APawn* Own = GetOwningPlayerPawn();
-	// Without a pawn the origin is the target preview's camera, which comes
-	// with the capture preview.
+	// Without a pawn the target preview measures from the camera.
+	FVector Origin = Own != nullptr ? Own->GetActorLocation() : FVector::ZeroVector;
+	bool bOrigin = Own != nullptr;
+	if (!bOrigin && bTargetPreview && Controller != nullptr && Controller->PlayerCameraManager != nullptr)
+	{
+		Origin = Controller->PlayerCameraManager->GetCameraLocation();
+		bOrigin = true;
+	}
 	const UVandrelContentClient* Content =
 	    UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance());
 	uint16 Mask = 0;
-	if (bHasBar && Selection != nullptr && Own != nullptr && Content != nullptr)
+	if (bHasBar && Selection != nullptr && bOrigin && Content != nullptr)
 	{
-		const FVector Gap = Selection->GetActorLocation() - Own->GetActorLocation();
+		const FVector Gap = Selection->GetActorLocation() - Origin;
 		const double DistanceCm = FVector2D(Gap.X, Gap.Y).Size();
 		const bool bHostile = Selection->IsA<AVandrelCreature>();
 		const bool bFriend = Selection != Own && Selection->IsA<AVandrelCharacter>() &&

@@ -232,6 +232,7 @@ void Tick(UVandrelHudWidget& Hud, FVandrelHudPanePreview& Preview)
 		{
 			Hud.HandleEquipAnswered(FVandrelEquipResult::Refusal(
 			    false, TEXT("preview"), FName(TEXT("wpn_ash_bow")), FName(TEXT("under_level")), 18));
+			Hud.HoldErrorsFrame();
 		}
 		Preview.StagedFrame = Preview.Frames;
 		Preview.Step = FVandrelHudPanePreview::EStep::Staged;

@@ -54,6 +54,49 @@ FVandrelHudPreviewChoice Parse(const FString& Value)
 	return Choice;
 }
 
+EVandrelHudPreviewWait JudgeWait(const FVandrelHudPreviewWaitRules& Rules, bool bBundle, bool bPawn,
+                                 uint64 Frames, double Seconds)
+{
+	if (bBundle && Frames >= Rules.Frames && Seconds >= (bPawn ? Rules.Seconds : Rules.SecondsWithoutPawn))
+	{
+		return EVandrelHudPreviewWait::Stage;
+	}
+	if (!bBundle && Rules.StageBareAfter > 0.0 && Seconds > Rules.StageBareAfter)
+	{
+		return EVandrelHudPreviewWait::StageBare;
+	}
+	if (Rules.GiveUpAfter > 0.0 && Seconds >= Rules.GiveUpAfter)
+	{
+		return EVandrelHudPreviewWait::GiveUp;
+	}
+	return EVandrelHudPreviewWait::Wait;
+}
+
+FVandrelHudPreviewWaitRules ConversationWait()
+{
+	return FVandrelHudPreviewWaitRules();
+}
+
+FVandrelHudPreviewWaitRules ColumnWait()
+{
+	FVandrelHudPreviewWaitRules Rules;
+	Rules.Frames = 0;
+	Rules.Seconds = 0.0;
+	Rules.SecondsWithoutPawn = 0.0;
+	Rules.StageBareAfter = 30.0;
+	Rules.GiveUpAfter = 0.0;
+	return Rules;
+}
+
+FString Verdict(const TArray<FString>& Mismatches)
+{
+	if (Mismatches.IsEmpty())
+	{
+		return TEXT("agrees with its state");
+	}
+	return TEXT("MISMATCH -- ") + FString::Join(Mismatches, TEXT("; "));
+}
+
 FString SwitchValue()
 {
 	FString Value;

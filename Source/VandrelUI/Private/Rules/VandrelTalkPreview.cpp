@@ -255,4 +255,78 @@ bool BuildChoiceAnswer(const TMap<FName, FVandrelChoiceDefinition>& Choices,
 	OutAnswer = Answer;
 	return true;
 }
+
+bool PersonAnswer(const FString& Stage, const TMap<FName, FVandrelNpcDefinition>& People,
+                  const TMap<FName, FVandrelQuestDefinition>& Quests, int32 TrivialGap, FName VendorId,
+                  FVandrelTalkAnswer& OutAnswer, FString& OutReason)
+{
+	OutAnswer = FVandrelTalkAnswer();
+	OutReason.Empty();
+	const FVandrelNpcDefinition* Npc = People.Find(FName(NpcId));
+	if (Npc == nullptr)
+	{
+		OutReason = TEXT("This bundle carries no harbourmaster, so nobody is spoken to.");
+		return false;
+	}
+	TMap<FName, FVandrelQuestDefinition> Copy = Quests;
+	FVandrelJournalSnapshot Journal;
+	int32 Level = 1;
+	const FName Deer(TEXT("q_dezazar_wolves"));
+	if (FVandrelQuestDefinition* Quest = Copy.Find(Deer))
+	{
+		if (Stage == TEXT("two"))
+		{
+			Quest->GiverNpcId = Npc->Id;
+			Quest->MinLevel = 1;
+			Quest->PrerequisiteQuestIds.Reset();
+		}
+		else if (Stage == TEXT("taker") && !Quest->Steps.IsEmpty())
+		{
+			FVandrelQuestStep& Last = Quest->Steps.Last();
+			Last.Kind = FName(TEXT("deliver"));
+			Last.TargetRef = Npc->Id;
+			FVandrelJournalQuest& Held = Journal.Quests.AddDefaulted_GetRef();
+			Held.CharacterQuestId = TEXT("preview-0000-4000-8000-000000000002");
+			Held.QuestId = Quest->Id;
+			Held.Name = Quest->Name;
+			Held.State = FName(TEXT("active"));
+			Held.MinLevel = Quest->MinLevel;
+			for (int32 Index = 0; Index < Quest->Steps.Num(); ++Index)
+			{
+				const FVandrelQuestStep& Step = Quest->Steps[Index];
+				const bool bLast = Index == Quest->Steps.Num() - 1;
+				FVandrelJournalStep& Made = Held.Steps.AddDefaulted_GetRef();
+				Made.StepNo = Step.StepNo;
+				Made.Kind = Step.Kind;
+				Made.Text = Step.Text;
+				Made.TargetRef = Step.TargetRef;
+				Made.RequiredCount = Step.RequiredCount;
+				Made.Current = bLast ? 0 : Step.RequiredCount;
+				Made.bSatisfied = !bLast;
+			}
+			Journal.Version = 1;
+			Level = Quest->MinLevel > 0 ? Quest->MinLevel : 1;
+		}
+	}
+	FVandrelTalkAnswer Answer = Greeting(*Npc);
+	Answer.Entries = VandrelTalk::BuildEntries(*Npc, Copy, Journal, Level, TrivialGap);
+	VandrelTalk::AdoptFirstEntry(Answer, *Npc);
+	Answer.Farewell = VandrelTalk::FarewellLine(*Npc);
+	Answer.VendorId = VendorId;
+	OutAnswer = Answer;
+	return true;
+}
+
+FString DescribeRows(const TArray<FVandrelTalkRow>& Rows)
+{
+	TArray<FString> Words;
+	for (const FVandrelTalkRow& Row : Rows)
+	{
+		Words.Add(Row.Kind == EVandrelTalkRowKind::Quest    ? TEXT("quest")
+		          : Row.Kind == EVandrelTalkRowKind::Wares  ? TEXT("wares")
+		          : Row.Kind == EVandrelTalkRowKind::Choice ? TEXT("choice")
+		                                                    : TEXT("goodbye"));
+	}
+	return FString::Join(Words, TEXT(","));
+}
 } // namespace VandrelTalkPreview

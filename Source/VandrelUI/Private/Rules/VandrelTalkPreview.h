@@ -16,6 +16,7 @@
 #include "VandrelNpcDefinition.h"
 #include "VandrelQuestDefinition.h"
 #include "VandrelTalkAnswer.h"
+#include "VandrelTalkFrameRows.h"
 
 namespace VandrelTalkPreview
 {
@@ -64,4 +65,18 @@ bool FarewellAnswer(const TMap<FName, FVandrelNpcDefinition>& People, FName NpcI
 bool BuildChoiceAnswer(const TMap<FName, FVandrelChoiceDefinition>& Choices,
                        const TMap<FName, FVandrelNpcDefinition>& People, int32 Option,
                        FVandrelTalkAnswer& OutAnswer, FString& OutReason);
+
+// The harbourmaster's answer as the zone composes one for a talk preview's
+// Stage: her greeting, the rows of the bundle's quests for an empty journal
+// at level 1 under TrivialGap, the head taken from the first row, her
+// farewell and VendorId. "two" first makes her the giver of the deer quest
+// (level 1, nothing before it); "taker" turns that quest's last step into a
+// delivery to her and puts it in the journal, in hand with every other step
+// done, at its own level. False with OutReason when the bundle lacks her.
+bool PersonAnswer(const FString& Stage, const TMap<FName, FVandrelNpcDefinition>& People,
+                  const TMap<FName, FVandrelQuestDefinition>& Quests, int32 TrivialGap, FName VendorId,
+                  FVandrelTalkAnswer& OutAnswer, FString& OutReason);
+
+// The rows' kinds, "quest", "wares", "choice" or "goodbye", joined by ",".
+FString DescribeRows(const TArray<FVandrelTalkRow>& Rows);
 } // namespace VandrelTalkPreview
