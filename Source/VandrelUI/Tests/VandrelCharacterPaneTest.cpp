@@ -816,3 +816,100 @@ TEST(VandrelCharacterPane, TheDisplaysPaneCaptureOpensItsStageAndPinsTheChestCar
 	EXPECT_EQ(Lines("Log: character pane preview ready after "), 1) << "once";
 	Hud->CloseCharacterPane();
 }
+
+// The capture's other steps, each in a preview display of its own carried
+// through to its ready line: the bind question naming the cleaver (the
+// fixture has no row for it, so its stub name) whose OKAY sends nothing, the
+// long stub with its warning, the wear refusal worded in red, the bag and the
+// settings card left standing beside the pane, and the map, which closes the
+// pane on the next tick by the overlap rule.
+TEST(VandrelCharacterPane, TheDisplaysPaneCaptureStagesEachOfItsOtherSteps)
+{
+	struct FCase
+	{
+		const char* Step;
+		EVandrelPanel OpenPanel;
+		bool bPaneOpen;
+		std::vector<std::string> Lines;
+	};
+	const std::string Bound = "Log: confirm: \"Equipping Ash cleaver will bind it to you.\" is up";
+	const std::string LongBound =
+	    "Log: confirm: \"Equipping Ash cleaver of the Last Watch over the Grey Water "
+	    "will bind it to you.\" is up";
+	const FCase Cases[] = {
+	    {"bind", EVandrelPanel::None, true, {Bound}},
+	    {"bindlong",
+	     EVandrelPanel::None,
+	     true,
+	     {LongBound, "Warning: character pane preview: the bind dialog names a stub of 49 characters; this "
+	                 "is a capture switch"}},
+	    {"refusal",
+	     EVandrelPanel::None,
+	     true,
+	     {"Log: {hud}: wear refused under_level",
+	      "Log: {hud}: errors frame (red): You must reach level 18 to use that item."}},
+	    {"bags", EVandrelPanel::Bag, true, {}},
+	    {"card", EVandrelPanel::Settings, true, {}},
+	    {"map",
+	     EVandrelPanel::Map,
+	     false,
+	     {"Log: {hud}: the map panel's card would overlap the character pane, which closes"}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Step);
+		const std::string Switch = std::string("warden30:") + Case.Step;
+		FCommandLineFor Line(*FString(std::string_view("-VandrelHudPane=" + Switch)));
+		FPaneGame Pane;
+		FVandrelHudTestGame& Game = Pane.Game;
+		UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr,
+		                                   TEXT("/Game/UI/WBP_VandrelHud.WBP_VandrelHud_C"));
+		ASSERT_NE(HudClass, nullptr);
+		UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Game.Controller, HudClass, true);
+		ASSERT_NE(Hud, nullptr);
+		const std::string Ready = "Log: character pane preview ready after ";
+		const auto Count = [&](const std::string& Start)
+		{
+			int32 Found = 0;
+			for (const std::string& Each : Game.UILines())
+			{
+				Found += Each.rfind(Start, 0) == 0 ? 1 : 0;
+			}
+			return Found;
+		};
+		ASSERT_TRUE(Game.Driver.StepUntil([&] { return Count(Ready) == 1; }, 600));
+		EXPECT_EQ(Count("Log: character pane preview: staged " + Switch + " at frame "), 1);
+		const std::string Name = Str(Hud->GetName());
+		for (std::string Expected : Case.Lines)
+		{
+			if (const size_t At = Expected.find("{hud}"); At != std::string::npos)
+			{
+				Expected.replace(At, 5, Name);
+			}
+			EXPECT_EQ(Count(Expected), 1) << Expected;
+		}
+		EXPECT_EQ(Count(Bound), Case.Step == std::string("bind") ? 1 : 0);
+		EXPECT_EQ(Count("Log: " + Name + ": wear refused "), Case.Step == std::string("refusal") ? 1 : 0);
+		EXPECT_EQ(Hud->IsCharacterPaneOpen(), Case.bPaneOpen);
+		EXPECT_EQ(Hud->GetOpenPanel(), Case.OpenPanel);
+		int32 Said = 0;
+		for (const std::string& Each : Game.UILines())
+		{
+			Said += Each.rfind(Ready, 0) == 0 &&
+			                Each.find(std::string(" pane ") + (Case.bPaneOpen ? "open" : "closed")) !=
+			                    std::string::npos
+			            ? 1
+			            : 0;
+		}
+		EXPECT_EQ(Said, 1);
+		if (Case.Lines.size() > 0 && Case.Lines[0] == Bound)
+		{
+			// OKAY (Enter on the card, which has the keyboard) sends nothing.
+			Game.Press(EKeys::Enter);
+			EXPECT_EQ(Count("Log: confirm: OKAY, the press is sent"), 1);
+			EXPECT_EQ(Count("Log: character pane preview: OKAY on the bind dialog sends nothing"), 1);
+		}
+		Hud->CloseCharacterPane();
+		Hud->CloseHud();
+	}
+}
