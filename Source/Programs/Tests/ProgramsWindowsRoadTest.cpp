@@ -496,9 +496,18 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Road.Card().WaitForLine(": craft answered ")) << Road.Card().Why() << Road.Client().Log();
 	EXPECT_NE(Road.Backend().Output().find("/craft -> 200 (character.craft)"), std::string::npos)
 	    << Road.Backend().Output();
+	// One attempt in ten fails by the bundle's crafting_failure_chance; the
+	// display's band words whichever the back-end's roll gave.
+	if (LastLineWith(Road.Client().Log(), ": craft answered ").find(": craft answered success, rolled ") !=
+	    std::string::npos)
 	{
-		const std::string Answer = LastLineWith(Road.Client().Log(), ": craft answered ");
-		EXPECT_NE(Answer.find(": craft answered success, rolled "), std::string::npos) << Answer;
+		EXPECT_TRUE(Road.Card().WaitForLine(": band (bone): 1 Reed bow is in your bag."))
+		    << Road.Card().Why() << Road.Client().Log();
+	}
+	else
+	{
+		EXPECT_TRUE(Road.Card().WaitForLine(": band (bone): The craft failed; 2 of 4 Reed fibre returned."))
+		    << Road.Card().Why() << Road.Client().Log();
 	}
 	// The firepit is out of reach: the zone refuses the herbalist's draught,
 	// and the refusal reaches the display's errors frame.
@@ -513,10 +522,32 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Zone().WaitForLog("craft of rcp_con_ember_draught for ")) << Road.Zone().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(": craft refused not_at_station ("))
 	    << Road.Card().Why() << Road.Client().Log();
-	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): "))
+	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): Requires Firepit"))
+	    << Road.Card().Why() << Road.Client().Log();
+	// Forward again to the bowyer, a second bow, and the window closed while
+	// the zone times it: the answer is the controller's to log, not drawn.
+	for (int Step = 0; Step < 4; ++Step)
+	{
+		ASSERT_TRUE(PressKey(Road, "e"));
+	}
+	ASSERT_TRUE(Road.Card().WaitForLine(": profession bowyer chosen", 2)) << Road.Card().Why();
+	ASSERT_TRUE(PressKey(Road, "f"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_wpn_reed_bow, a run of 1", 2))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": craft of rcp_wpn_reed_bow started, 3000 ms", 2))
 	    << Road.Card().Why() << Road.Client().Log();
 	ASSERT_TRUE(PressKey(Road, "Escape"));
-	ASSERT_TRUE(Road.Card().WaitForLine("crafting panel closed")) << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine("crafting panel closed with a craft still running on the zone; its "
+	                                    "answer will be logged and not drawn"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog("the craft of rcp_wpn_reed_bow for ", 2)) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": craft of rcp_wpn_reed_bow attempt 3 ")) << Road.Card().Why();
+	{
+		const std::string Log = Road.Client().Log();
+		EXPECT_EQ(CountOf(Log, ": craft answered "), 1u) << Log;
+		EXPECT_EQ(CountOf(Road.Zone().Log(), " asked to craft rcp_wpn_reed_bow (attempt "), 2u)
+		    << Road.Zone().Log();
+	}
 
 	// ---- The counter: the interact key beside the harbourmaster, her wares row ----
 	ASSERT_TRUE(PressKey(Road, "e"));
