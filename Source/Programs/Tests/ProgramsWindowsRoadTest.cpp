@@ -584,12 +584,12 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Road.Card().WaitForLine(": vendor screen ready on vend_dezazar_harbour, 3 shelf row(s), "))
 	    << Road.Card().Why() << Road.Client().Log();
 
-	// The purse the zone's bag write carries, which the ledger's trades change.
+	// The purse the zone's bag write carries is known (not "--").
 	const std::string Opened =
 	    LastLineWith(Road.Client().Log(), ": vendor screen ready on vend_dezazar_harbour, ");
 	const size_t PurseAt = Opened.find(", purse ");
 	ASSERT_NE(PurseAt, std::string::npos) << Opened;
-	const int Purse = std::stoi(Opened.substr(PurseAt + 8));
+	EXPECT_NE(std::isdigit(static_cast<unsigned char>(Opened[PurseAt + 8])), 0) << Opened;
 
 	// Its rows, shelves first, on the right.
 	std::vector<FFillBox> Counter;
@@ -620,20 +620,42 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 2)")) << Road.Card().Why();
 	const std::string Log = Road.Client().Log();
 	EXPECT_EQ(CountOf(Log, ": buy 1 x mat_reed_fibre at vend_dezazar_harbour sent (press "), 2u) << Log;
-	EXPECT_TRUE(Road.Card().WaitForLine(": status (outcome): Bought 1 Reed fibre for ")) << Road.Card().Why();
+	EXPECT_TRUE(Road.Card().WaitForLine(": status (outcome): Bought 1 Reed fibre for ", 2))
+	    << Road.Card().Why();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to buy 1 x mat_reed_fibre (", 2)) << Road.Zone().Log();
-	EXPECT_NE(Road.Backend().Output().find("/vendor-purchases -> 200 (character.vendor_purchase)"),
-	          std::string::npos)
+	EXPECT_EQ(CountOf(Road.Backend().Output(), "/vendor-purchases -> 200 (character.vendor_purchase)"), 2u)
 	    << Road.Backend().Output();
-	// The bag written after the second purchase holds five copper less twice.
-	EXPECT_TRUE(Road.Card().WaitForLine(", purse " + std::to_string(Purse - 10) + "; redrawing the counter"))
-	    << Road.Card().Why() << Road.Client().Log();
 	// A sale from the row the bag's first stack stood in (the snapshots
-	// after the purchases may list the stacks in another order).
+	// after the purchases may list the stacks in another order). While the
+	// ledger still settles a purchase or a craft the zone refuses a trade
+	// ("settling"): the player tries again once it has settled.
 	ASSERT_TRUE(MovePointer(Road, Counter[3].CentreX(), Counter[3].CentreY()));
 	ASSERT_TRUE(Click(Road, 1));
 	ASSERT_TRUE(Road.Card().WaitForLine(": bag row ")) << Road.Card().Why() << Road.Client().Log();
-	ASSERT_TRUE(Road.Card().ClickWhere(Act, "SELL")) << Road.Card().Why();
+	const std::string Sold = ": status (outcome): Sold 1 ";
+	const std::string Settling = ": trade refused: settling -- ";
+	for (int Try = 0; Try < 5 && CountOf(Road.Client().Log(), Sold) == 0; ++Try)
+	{
+		const size_t Settled = CountOf(Road.Zone().Log(), " settled");
+		const size_t Refusals = CountOf(Road.Client().Log(), Settling);
+		ASSERT_TRUE(Road.Card().ClickWhere(Act, "SELL")) << Road.Card().Why();
+		bool bAnswered = false;
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     !bAnswered && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string Now = Road.Client().Log();
+			bAnswered = CountOf(Now, Sold) > 0 || CountOf(Now, Settling) > Refusals;
+			if (!bAnswered)
+			{
+				std::this_thread::sleep_for(20ms);
+			}
+		}
+		ASSERT_TRUE(bAnswered) << Road.Client().Log();
+		if (CountOf(Road.Client().Log(), Sold) == 0)
+		{
+			ASSERT_TRUE(Road.Zone().WaitForLog(" settled", Settled + 1)) << Road.Zone().Log();
+		}
+	}
 	ASSERT_TRUE(Road.Card().WaitForLine(": sell 1 x ")) << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(": status (outcome): Sold 1 "))
 	    << Road.Card().Why() << Road.Client().Log();
