@@ -819,94 +819,111 @@ TEST(VandrelCharacterPane, TheDisplaysPaneCaptureOpensItsStageAndPinsTheChestCar
 	Hud->CloseCharacterPane();
 }
 
-TEST(VandrelCharacterPane, EachStepOfTheDisplaysPaneCaptureIsStagedAndSaysItIsReady)
+// Every step of the capture, each in a preview display of its own carried
+// through to its ready line: the pinned card, the bind question naming the
+// cleaver (the fixture has no row for it, so its stub name) whose OKAY sends
+// nothing, the long stub with its warning, the wear refusal worded in red and
+// held past the frame's fade, the bag and the settings card left standing
+// beside the pane, and the map, which closes the pane on the next tick by the
+// overlap rule.
+TEST(VandrelCharacterPane, TheDisplaysPaneCaptureStagesEachOfItsOtherSteps)
 {
 	struct FCase
 	{
-		const TCHAR* Step;
+		const char* Step;
+		EVandrelPanel OpenPanel;
 		bool bPaneOpen;
+		std::vector<std::string> Lines;
 	};
-	const FCase Cases[] = {{TEXT("tooltip"), true}, {TEXT("bags"), true}, {TEXT("card"), true},
-	                       {TEXT("map"), false},    {TEXT("bind"), true}, {TEXT("bindlong"), true},
-	                       {TEXT("refusal"), true}};
-	UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr,
-	                                   TEXT("/Game/UI/WBP_VandrelHud.WBP_VandrelHud_C"));
-	ASSERT_NE(HudClass, nullptr);
+	const std::string Bound = "Log: confirm: \"Equipping Ash cleaver will bind it to you.\" is up";
+	const std::string LongBound =
+	    "Log: confirm: \"Equipping Ash cleaver of the Last Watch over the Grey Water "
+	    "will bind it to you.\" is up";
+	const FCase Cases[] = {
+	    {"tooltip", EVandrelPanel::None, true, {}},
+	    {"bind", EVandrelPanel::None, true, {Bound}},
+	    {"bindlong",
+	     EVandrelPanel::None,
+	     true,
+	     {LongBound, "Warning: character pane preview: the bind dialog names a stub of 49 characters; this "
+	                 "is a capture switch"}},
+	    {"refusal",
+	     EVandrelPanel::None,
+	     true,
+	     {"Log: {hud}: wear refused under_level",
+	      "Log: {hud}: errors frame (red): You must reach level 18 to use that item."}},
+	    {"bags", EVandrelPanel::Bag, true, {}},
+	    {"card", EVandrelPanel::Settings, true, {}},
+	    {"map",
+	     EVandrelPanel::Map,
+	     false,
+	     {"Log: {hud}: the map panel's card would overlap the character pane, which closes"}},
+	};
 	for (const FCase& Case : Cases)
 	{
-		const FString Step = Case.Step;
-		SCOPED_TRACE(Step.ToUtf8());
-		const FString Value = TEXT("warden1:") + Step;
-		FCommandLineFor Switch(*(TEXT("-VandrelHudPane=") + Value));
+		SCOPED_TRACE(Case.Step);
+		const std::string Switch = std::string("warden30:") + Case.Step;
+		FCommandLineFor Line(*FString(std::string_view("-VandrelHudPane=" + Switch)));
 		FPaneGame Pane;
 		FVandrelHudTestGame& Game = Pane.Game;
+		UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr,
+		                                   TEXT("/Game/UI/WBP_VandrelHud.WBP_VandrelHud_C"));
+		ASSERT_NE(HudClass, nullptr);
 		UVandrelHudWidget* Hud = UVandrelHudWidget::OpenHud(Game.Controller, HudClass, true);
 		ASSERT_NE(Hud, nullptr);
-		const auto Lines = [&](const std::string& Start)
-		{
-			int32 Count = 0;
-			for (const std::string& Line : Game.UILines())
-			{
-				Count += Line.rfind(Start, 0) == 0 ? 1 : 0;
-			}
-			return Count;
-		};
 		const std::string Ready = "Log: character pane preview ready after ";
-		ASSERT_TRUE(Game.Driver.StepUntil([&] { return Lines(Ready) == 1; }, 400, 0.1f));
-		EXPECT_EQ(Lines("Log: character pane preview: staged " + Value.ToUtf8() + " at frame "), 1);
-		int32 Said = 0;
-		for (const std::string& Line : Game.UILines())
+		const auto Count = [&](const std::string& Start)
 		{
-			Said += Line.rfind(Ready, 0) == 0 &&
-			                Line.find("0 texture(s) preparing: -VandrelHudPane=" + Value.ToUtf8() +
-			                          ", content version ") != std::string::npos &&
-			                Line.find(Case.bPaneOpen ? ", pane open" : ", pane closed") != std::string::npos
+			int32 Found = 0;
+			for (const std::string& Each : Game.UILines())
+			{
+				Found += Each.rfind(Start, 0) == 0 ? 1 : 0;
+			}
+			return Found;
+		};
+		ASSERT_TRUE(Game.Driver.StepUntil([&] { return Count(Ready) == 1; }, 600));
+		EXPECT_EQ(Count("Log: character pane preview: staged " + Switch + " at frame "), 1);
+		const std::string Name = Str(Hud->GetName());
+		for (std::string Expected : Case.Lines)
+		{
+			if (const size_t At = Expected.find("{hud}"); At != std::string::npos)
+			{
+				Expected.replace(At, 5, Name);
+			}
+			EXPECT_EQ(Count(Expected), 1) << Expected;
+		}
+		EXPECT_EQ(Count(Bound), Case.Step == std::string("bind") ? 1 : 0);
+		EXPECT_EQ(Count("Log: " + Name + ": wear refused "), Case.Step == std::string("refusal") ? 1 : 0);
+		EXPECT_EQ(Hud->IsCharacterPaneOpen(), Case.bPaneOpen);
+		EXPECT_EQ(Hud->GetOpenPanel(), Case.OpenPanel);
+		int32 Said = 0;
+		for (const std::string& Each : Game.UILines())
+		{
+			Said += Each.rfind(Ready, 0) == 0 &&
+			                Each.find("0 texture(s) preparing: -VandrelHudPane=" + Switch + ", content version ") !=
+			                    std::string::npos &&
+			                Each.find(std::string(", pane ") + (Case.bPaneOpen ? "open" : "closed")) !=
+			                    std::string::npos
 			            ? 1
 			            : 0;
 		}
 		EXPECT_EQ(Said, 1);
-		EXPECT_EQ(Hud->IsCharacterPaneOpen(), Case.bPaneOpen);
-		if (Step == TEXT("map"))
+		if (Case.Lines.size() > 0 && Case.Lines[0] == Bound)
 		{
-			EXPECT_EQ(Lines("Log: " + Str(Hud->GetName()) +
-			                ": the map panel's card would overlap the character pane, which closes"),
-			          1);
+			// OKAY (Enter on the card, which has the keyboard) sends nothing.
+			Game.Press(EKeys::Enter);
+			EXPECT_EQ(Count("Log: confirm: OKAY, the press is sent"), 1);
+			EXPECT_EQ(Count("Log: character pane preview: OKAY on the bind dialog sends nothing"), 1);
+			EXPECT_TRUE(Game.Mode->WearRequests.empty());
 		}
-		if (Step == TEXT("bags"))
-		{
-			EXPECT_EQ(Hud->GetOpenPanel(), EVandrelPanel::Bag) << "the bag beside the pane";
-		}
-		if (Step == TEXT("refusal"))
+		if (Case.Step == std::string("refusal"))
 		{
 			// Held: long past the frame's hold and fade the refusal still stands.
 			Game.Driver.StepSeconds(20.0, 0.25f);
 			ASSERT_EQ(Hud->GetErrorLines().Num(), 1);
 			EXPECT_EQ(Hud->GetErrorLines()[0].Ink, EVandrelErrorInk::Red);
-			EXPECT_NE(Hud->GetErrorLines()[0].Text.Find(TEXT("18")), INDEX_NONE)
-			    << Hud->GetErrorLines()[0].Text.ToUtf8();
-		}
-		if (Step.StartsWith(TEXT("bind")))
-		{
-			EXPECT_EQ(Lines("Warning: character pane preview: the bind dialog names a stub of 49 characters; "
-			                "this is a capture switch"),
-			          Step == TEXT("bindlong") ? 1 : 0);
-			TArray<UUserWidget*> Found;
-			UWidgetBlueprintLibrary::GetAllWidgetsOfClass(Game.World, Found,
-			                                              UVandrelConfirmWidget::StaticClass(), false);
-			ASSERT_EQ(Found.Num(), 1);
-			const UButton* Okay = Found[0]->WidgetTree->FindWidget<UButton>(FName(TEXT("ConfirmOkayButton")));
-			ASSERT_NE(Okay, nullptr);
-			Game.Frame(2);
-			FSlateApplication& App = Game.App();
-			const FVector2D At = Middle(Okay);
-			App.SetCursorPos(At);
-			App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
-			App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
-			App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
-			Game.Frame(2);
-			EXPECT_EQ(Lines("Log: character pane preview: OKAY on the bind dialog sends nothing"), 1);
-			EXPECT_TRUE(Game.Mode->WearRequests.empty());
 		}
 		Hud->CloseCharacterPane();
+		Hud->CloseHud();
 	}
 }

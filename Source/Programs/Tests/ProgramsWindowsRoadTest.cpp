@@ -1,0 +1,665 @@
+// The player's windows on the live zone, every program a process of its own:
+// the local back-end on its seed, the zone server against it, and the
+// development client in a window under a virtual display, brought in on the
+// card and by PLAY. Keys typed into the window open the bag, the character
+// pane and the crafting window over the HUD; the pointer moved and clicked in
+// the window rests on the bag's cells, wears a ring and, after its question,
+// a bow from the bag and takes the chest's jerkin off in the pane; the
+// crafting keys make a bow at Dezazar's forge and are refused at the firepit;
+// the harbourmaster's wares row opens her counter, where a shelf row and BUY
+// buy and a bag row and SELL sell. What the zone and the back-end do with
+// each request is read from their logs, what the client draws from its log
+// and its window's pixels.
+//
+// One start of the three programs serves every window: each start costs
+// seconds in every run of the suite.
+
+#include "ProgramRoad.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace VandrelProgramTests;
+using VandrelProgramDesktop::FFillBox;
+using VandrelProgramDesktop::FWindowPicture;
+
+std::string TestName()
+{
+	return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+bool Tool(const FRoad& Road, std::vector<std::string> Arguments)
+{
+	Arguments.insert(Arguments.begin(), "/usr/bin/xdotool");
+	return VandrelProgramDesktop::RunTool(Arguments, Road.DisplayName()).has_value();
+}
+
+// A key typed into the window that has the keyboard (the client's, since the card).
+bool PressKey(const FRoad& Road, const std::string& Key)
+{
+	return Tool(Road, {"key", "--delay", "50", Key});
+}
+
+// The pointer moved to a place in the client's window.
+bool MovePointer(const FRoad& Road, int X, int Y)
+{
+	return Tool(Road, {"mousemove", "--window", std::to_string(Road.Card().GetWindow()), std::to_string(X),
+	                   std::to_string(Y)});
+}
+
+// A press and release of a mouse button (1 left, 3 right) where the pointer is.
+bool Click(const FRoad& Road, int Button)
+{
+	return Tool(Road, {"click", std::to_string(Button)});
+}
+
+bool ReadClientWindow(const FRoad& Road, FWindowPicture& Out)
+{
+	Display* X = XOpenDisplay(Road.DisplayName().c_str());
+	if (X == nullptr)
+	{
+		return false;
+	}
+	const bool bRead = VandrelProgramDesktop::ReadWindow(X, Road.Card().GetWindow(), Out);
+	XCloseDisplay(X);
+	return bRead;
+}
+
+// The picture kept beside the road's logs (a failed road keeps its folder).
+void KeepPicture(const FRoad& Road, const FWindowPicture& Shown, const std::string& Name)
+{
+	std::ofstream Out(Road.Folder() / (Name + ".ppm"), std::ios::binary);
+	Out << "P6\n" << Shown.Width << " " << Shown.Height << "\n255\n";
+	for (const uint32_t Pixel : Shown.Pixels)
+	{
+		const char Bytes[3] = {static_cast<char>(FWindowPicture::Red(Pixel)),
+		                       static_cast<char>(FWindowPicture::Green(Pixel)),
+		                       static_cast<char>(FWindowPicture::Blue(Pixel))};
+		Out.write(Bytes, 3);
+	}
+}
+
+// How large a patch may be, in pixels.
+struct FPatchSize
+{
+	int MinWide = 0;
+	int MaxWide = 0;
+	int MinHigh = 0;
+	int MaxHigh = 0;
+};
+
+// The boxes of every patch of one fill between the columns Left and Right:
+// pixels within Tolerance of Fill joined to their neighbours, each patch of
+// a size within Size; top to bottom, then left to right.
+std::vector<FFillBox> Patches(const FWindowPicture& Shown, uint32_t Fill, int Tolerance,
+                              const FPatchSize& Size, int Left, int Right)
+{
+	const auto Matches = [&](int X, int Y)
+	{
+		const uint32_t Pixel = Shown.At(X, Y);
+		return std::abs(FWindowPicture::Red(Pixel) - FWindowPicture::Red(Fill)) <= Tolerance &&
+		       std::abs(FWindowPicture::Green(Pixel) - FWindowPicture::Green(Fill)) <= Tolerance &&
+		       std::abs(FWindowPicture::Blue(Pixel) - FWindowPicture::Blue(Fill)) <= Tolerance;
+	};
+	std::vector<char> Seen(static_cast<size_t>(Shown.Width) * static_cast<size_t>(Shown.Height), 0);
+	std::vector<FFillBox> Found;
+	std::vector<std::pair<int, int>> Open;
+	for (int Y = 0; Y < Shown.Height; ++Y)
+	{
+		for (int X = std::max(Left, 0); X < std::min(Right, Shown.Width); ++X)
+		{
+			if (Seen[static_cast<size_t>(Y) * Shown.Width + X] != 0 || !Matches(X, Y))
+			{
+				continue;
+			}
+			FFillBox Box{X, Y, X, Y};
+			Open.assign(1, {X, Y});
+			Seen[static_cast<size_t>(Y) * Shown.Width + X] = 1;
+			while (!Open.empty())
+			{
+				const auto [AtX, AtY] = Open.back();
+				Open.pop_back();
+				Box.Left = std::min(Box.Left, AtX);
+				Box.Right = std::max(Box.Right, AtX);
+				Box.Top = std::min(Box.Top, AtY);
+				Box.Bottom = std::max(Box.Bottom, AtY);
+				const std::pair<int, int> Near[4] = {
+				    {AtX + 1, AtY}, {AtX - 1, AtY}, {AtX, AtY + 1}, {AtX, AtY - 1}};
+				for (const auto& [NearX, NearY] : Near)
+				{
+					if (NearX < std::max(Left, 0) || NearX >= std::min(Right, Shown.Width) || NearY < 0 ||
+					    NearY >= Shown.Height)
+					{
+						continue;
+					}
+					char& Mark = Seen[static_cast<size_t>(NearY) * Shown.Width + NearX];
+					if (Mark == 0 && Matches(NearX, NearY))
+					{
+						Mark = 1;
+						Open.push_back({NearX, NearY});
+					}
+				}
+			}
+			const int Wide = Box.Right - Box.Left + 1;
+			const int High = Box.Bottom - Box.Top + 1;
+			if (Wide >= Size.MinWide && Wide <= Size.MaxWide && High >= Size.MinHigh && High <= Size.MaxHigh)
+			{
+				Found.push_back(Box);
+			}
+		}
+	}
+	std::sort(Found.begin(), Found.end(),
+	          [](const FFillBox& A, const FFillBox& B)
+	          { return A.Top != B.Top ? A.Top < B.Top : A.Left < B.Left; });
+	return Found;
+}
+
+// The ground of an empty cell in the bag and the pane (linear 0.06, 0.065,
+// 0.08 at 0.85 over the windows' near-black cards), as the window shows it.
+constexpr uint32_t EmptyCellFill = 0x3D4148;
+
+// Reads the window until Wanted empty cells stand between the columns Left
+// and Right, by the deadline.
+std::vector<FFillBox> WaitForEmptyCells(const FRoad& Road, size_t Wanted, int Left, int Right,
+                                        FWindowPicture& Shown)
+{
+	std::vector<FFillBox> Cells;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (ReadClientWindow(Road, Shown))
+		{
+			Cells = Patches(Shown, EmptyCellFill, 8, {20, 80, 20, 80}, Left, Right);
+			if (Cells.size() == Wanted)
+			{
+				return Cells;
+			}
+		}
+		std::this_thread::sleep_for(50ms);
+	}
+	return Cells;
+}
+
+// The windows' near-black card (linear 0.003035, 0.004391, 0.008568 at 0.92
+// to 0.94) between its shades over the sky and over the ground, and a counter
+// row's ground (linear 0.02, 0.024, 0.03 at 0.9) on it, told from the rows'
+// softer edges where two rows meet.
+constexpr uint32_t CardFill = 0x0F131B;
+constexpr uint32_t CounterRowFill = 0x23282E;
+
+// The conversation frame's card: the widest card patch across the window's
+// middle row on its left half.
+std::optional<FFillBox> TalkCard(const FWindowPicture& Shown)
+{
+	std::optional<FFillBox> Card;
+	for (const FFillBox& Box : Patches(Shown, CardFill, 5, {150, 640, 100, 720}, 0, Shown.Width / 2))
+	{
+		if (Box.Top < Shown.Height / 2 && Box.Bottom > Shown.Height / 2 &&
+		    (!Card || Box.Right - Box.Left > Card->Right - Card->Left))
+		{
+			Card = Box;
+		}
+	}
+	return Card;
+}
+
+// The bands of rows that carry light ink (words) inside a card, top to
+// bottom, as (first row, last row); bands closer than three rows are one.
+std::vector<std::pair<int, int>> InkBands(const FWindowPicture& Shown, const FFillBox& Card)
+{
+	std::vector<std::pair<int, int>> Bands;
+	for (int Y = Card.Top + 4; Y <= Card.Bottom - 4; ++Y)
+	{
+		bool bInk = false;
+		for (int X = Card.Left + 8; X <= Card.Right - 8 && !bInk; ++X)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			bInk = std::max({FWindowPicture::Red(Pixel), FWindowPicture::Green(Pixel),
+			                 FWindowPicture::Blue(Pixel)}) > 110;
+		}
+		if (!bInk)
+		{
+			continue;
+		}
+		if (!Bands.empty() && Y - Bands.back().second <= 3)
+		{
+			Bands.back().second = Y;
+		}
+		else
+		{
+			Bands.push_back({Y, Y});
+		}
+	}
+	return Bands;
+}
+
+// The number before Text in Line ("... 2 quest row(s)" gives 2), or -1.
+int NumberBefore(const std::string& Line, const std::string& Text)
+{
+	const size_t At = Line.find(Text);
+	if (At == std::string::npos || At == 0)
+	{
+		return -1;
+	}
+	size_t Start = At;
+	while (Start > 0 && std::isdigit(static_cast<unsigned char>(Line[Start - 1])) != 0)
+	{
+		--Start;
+	}
+	return Start < At ? std::stoi(Line.substr(Start, At - Start)) : -1;
+}
+
+// The line of the client's log that holds Text, the last of them.
+std::string LastLineWith(const std::string& Log, const std::string& Text)
+{
+	const size_t At = Log.rfind(Text);
+	if (At == std::string::npos)
+	{
+		return std::string();
+	}
+	const size_t Start = Log.rfind('\n', At);
+	const size_t Begin = Start == std::string::npos ? 0 : Start + 1;
+	return Log.substr(Begin, Log.find('\n', At) - Begin);
+}
+
+// The seeded character, moved to stand between the harbour's forge (200
+// units off) and the harbourmaster, and out of reach of the reed beds and
+// the firepit.
+std::string SeedBesideTheForge(const FRoad& Road)
+{
+	const fs::path Seed = Road.Folder() / "seed.json";
+	const std::string SeedPlace = "\"x\": 350.0, \"y\": -420.0";
+	std::string Text = ReadFile(fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json");
+	const size_t Place = Text.find(SeedPlace);
+	if (Place == std::string::npos)
+	{
+		return std::string();
+	}
+	Text.replace(Place, SeedPlace.size(), "\"x\": 350.0, \"y\": -600.0");
+	std::ofstream(Seed, std::ios::trunc) << Text;
+	return Seed.string();
+}
+} // namespace
+
+// The bag, the pane, the crafting window and the counter on the zone, against
+// the bag, the equipment and the purse the zone reads from the back-end for
+// the seeded character.
+TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZonesBackEnd)
+{
+	FRoad Road(TestName());
+	const std::string Seed = SeedBesideTheForge(Road);
+	ASSERT_FALSE(Seed.empty()) << "the seeded character stands elsewhere";
+	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed})) << Road.Why();
+	ASSERT_TRUE(Road.StartZone()) << Road.Why();
+	ASSERT_TRUE(Road.StartClient()) << Road.Why();
+	ASSERT_TRUE(Road.SignIn()) << Road.Why();
+	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Ysolde")) << Road.Zone().Log() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": hud ready for ")) << Road.Card().Why() << Road.Client().Log();
+	// The bag and the equipment the zone read from character-service.
+	ASSERT_TRUE(Road.Zone().WaitForLog("'s bag is now version 1: 10 stack(s) in 16 slot(s)"))
+	    << Road.Zone().Log();
+	ASSERT_TRUE(Road.Zone().WaitForLog("'s equipment is now version 1: 2 worn")) << Road.Zone().Log();
+
+	// ---- The bag: the I key, the grid of the seeded bag ----
+	ASSERT_TRUE(PressKey(Road, "i"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": bag screen ready, version "))
+	    << Road.Card().Why() << Road.Client().Log();
+	// The zone's write may reach the client after the bag opened: the bag
+	// then says it is unread and draws the grid when the write arrives.
+	ASSERT_TRUE(Road.Card().WaitForLine(": bag drew a grid of 3 row(s) x 7 for 16 slot(s), version 1: "))
+	    << Road.Card().Why() << Road.Client().Log();
+	{
+		const std::string Log = Road.Client().Log();
+		const std::string Ready = LastLineWith(Log, ": bag screen ready, version ");
+		EXPECT_NE(Ready.find(", standalone"), std::string::npos) << Ready;
+		if (Ready.find(": bag screen ready, version 0, ") != std::string::npos)
+		{
+			EXPECT_EQ(CountOf(Log, ": bag unread (version 0, 0 slot(s)); no grid drawn over 0 stack(s)"), 1u)
+			    << Log;
+		}
+		else
+		{
+			EXPECT_NE(Ready.find(", 10 stack(s) in 16 slot(s), 10 row(s) drawn, scale "), std::string::npos)
+			    << Ready;
+		}
+		// Pictures for the eight items the pak pictures, initials for the
+		// draught and the pattern; the tier's frame on the four uncommon and
+		// rare copies; numerals on the rank-II and rank-V bows.
+		const std::string Grid = LastLineWith(Log, ": bag drew a grid of ");
+		EXPECT_NE(
+		    Grid.find(": 10 stack(s) -- 8 with a picture, 2 with initials, 4 framed in a tier's colour, 2 "
+		              "with a quality numeral -- and 6 empty cell(s)"),
+		    std::string::npos)
+		    << Grid;
+	}
+	// Slots 10 to 13 on the second row and 14 and 15 on the third are empty.
+	FWindowPicture Shown;
+	const std::vector<FFillBox> Empty = WaitForEmptyCells(Road, 6, 640, 1280, Shown);
+	KeepPicture(Road, Shown, "bag");
+	ASSERT_EQ(Empty.size(), 6u) << "the window showed no six empty cells on the right";
+	ASSERT_EQ(Empty[0].Top, Empty[3].Top);
+	ASSERT_EQ(Empty[4].Top, Empty[5].Top);
+	const int PitchX = Empty[1].Left - Empty[0].Left;
+	const int PitchY = Empty[4].Top - Empty[0].Top;
+	ASSERT_GT(PitchX, 20);
+	ASSERT_GT(PitchY, 20);
+	const int FirstX = Empty[0].CentreX() - 3 * PitchX;
+	EXPECT_NEAR(Empty[4].CentreX(), FirstX, 2) << "the third row starts under the first";
+	const auto CellX = [&](int Slot) { return FirstX + (Slot % 7) * PitchX; };
+	const auto CellY = [&](int Slot) { return Empty[0].CentreY() + (Slot / 7 - 1) * PitchY; };
+
+	// A resting pointer on the fine bow opens its card: the bundle's
+	// quality_stats for rank II and the price scaled by crafting_quality.
+	ASSERT_TRUE(MovePointer(Road, CellX(2), CellY(2)));
+	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 3 (wpn_reed_bow, uncommon) at ("))
+	    << Road.Card().Why() << Road.Client().Log();
+	{
+		const std::string Card = LastLineWith(Road.Client().Log(), ": tooltip for wpn_reed_bow: ");
+		EXPECT_NE(Card.find("| 10 damage |"), std::string::npos) << Card;
+		EXPECT_NE(Card.find("| Sell price 27c"), std::string::npos) << Card;
+	}
+	// The rank-V bow has no quality_stats row: its card shows the row's own.
+	ASSERT_TRUE(MovePointer(Road, CellX(9), CellY(9)));
+	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 10 (wpn_reed_bow, uncommon) at ("))
+	    << Road.Card().Why() << Road.Client().Log();
+	{
+		const std::string Card = LastLineWith(Road.Client().Log(), ": tooltip for wpn_reed_bow: ");
+		EXPECT_NE(Card.find("| 9 damage |"), std::string::npos) << Card;
+	}
+
+	// A right-click over an empty cell is not the bag's: it reaches the game.
+	const std::string RightToGame = "viewport: RightMouseButton pressed went to the game's input (";
+	const size_t ToGameBefore = CountOf(Road.Client().Log(), RightToGame);
+	ASSERT_TRUE(MovePointer(Road, CellX(12), CellY(12)));
+	ASSERT_TRUE(Road.Card().WaitForLine("tooltip closed (slot 10)"))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Click(Road, 3));
+	EXPECT_TRUE(Road.Card().WaitForLine(RightToGame, ToGameBefore + 1))
+	    << Road.Card().Why() << Road.Client().Log();
+
+	// A right-click on the unbound ring (it binds on nothing) wears it at once:
+	// the zone sends the wear to character-service, which records it.
+	ASSERT_TRUE(MovePointer(Road, CellX(4), CellY(4)));
+	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 5 (jwl_reed_ring, ")) << Road.Card().Why();
+	ASSERT_TRUE(Click(Road, 3));
+	const std::string Ring = "00000000-0000-4000-8000-000000000105";
+	EXPECT_TRUE(Road.Card().WaitForLine(": right-click wears " + Ring + " (jwl_reed_ring)"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" wears " + Ring + " (jwl_reed_ring)")) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" equipped jwl_reed_ring in ring[")) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": bag version ")) << Road.Card().Why();
+	EXPECT_TRUE(Road.Card().WaitForLine(", 9 stack(s) in 16 slot(s); redrawing"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_EQ(CountOf(Road.Client().Log(), RightToGame), ToGameBefore + 1)
+	    << "the ring's press was the bag's";
+	EXPECT_NE(Road.Backend().Output().find("/equip -> 200 (character.equip)"), std::string::npos)
+	    << Road.Backend().Output();
+
+	// Escape closes the bag.
+	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": bag panel closed")) << Road.Card().Why() << Road.Client().Log();
+
+	// ---- The pane: the C key, the worn jerkin and two rings ----
+	ASSERT_TRUE(PressKey(Road, "c"));
+	ASSERT_TRUE(Road.Card().WaitForLine("character pane opened for "))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(" worn of 3 in the snapshot (version "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(Road.Backend().Output().find("/equipment -> 200 (character.equipment)"), std::string::npos)
+	    << Road.Backend().Output();
+	{
+		const std::string Placed = LastLineWith(Road.Client().Log(), ": the pane placed ");
+		EXPECT_NE(Placed.find(": the pane placed 5 cell(s) from 4 slot row(s) and drew 3 worn of 3"),
+		          std::string::npos)
+		    << Placed;
+	}
+	// Head (cell 0) and main hand (cell 2) are empty; the chest is between.
+	const std::vector<FFillBox> Bare = WaitForEmptyCells(Road, 2, 0, 640, Shown);
+	KeepPicture(Road, Shown, "pane");
+	ASSERT_EQ(Bare.size(), 2u) << "the window showed no two empty cells on the left";
+	EXPECT_NEAR(Bare[0].CentreX(), Bare[1].CentreX(), 2);
+	const int ChestX = Bare[0].CentreX();
+	const int ChestY = (Bare[0].CentreY() + Bare[1].CentreY()) / 2;
+	ASSERT_TRUE(MovePointer(Road, ChestX, ChestY));
+	ASSERT_TRUE(Road.Card().WaitForLine(": the card over arm_marsh_jerkin (rank "))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Click(Road, 3));
+	const std::string Jerkin = "00000000-0000-4000-8000-000000000201";
+	EXPECT_TRUE(Road.Card().WaitForLine(": right-click takes off " + Jerkin + " (arm_marsh_jerkin)"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" takes off " + Jerkin + " (arm_marsh_jerkin)")) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" took off arm_marsh_jerkin in chest[")) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(" and drew 2 worn of 2 in the snapshot (version "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(Road.Backend().Output().find("/unequip -> 200 (character.unequip)"), std::string::npos)
+	    << Road.Backend().Output();
+	ASSERT_TRUE(PressKey(Road, "c"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": character pane closed"))
+	    << Road.Card().Why() << Road.Client().Log();
+
+	// ---- The bag again: the fine bow binds when worn, so it asks first ----
+	ASSERT_TRUE(PressKey(Road, "i"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": bag screen ready, version ", 2)) << Road.Card().Why();
+	const std::string Bow = "00000000-0000-4000-8000-000000000103";
+	const std::string Asked = "confirm: \"Equipping Reed bow will bind it to you.\" is up";
+	ASSERT_TRUE(MovePointer(Road, CellX(2), CellY(2)));
+	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 3 (wpn_reed_bow, uncommon) at (", 2))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Click(Road, 3));
+	ASSERT_TRUE(Road.Card().WaitForLine(Asked)) << Road.Card().Why() << Road.Client().Log();
+	// Escape on the question sends nothing and leaves the bag open.
+	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.Card().WaitForLine("confirm: closed without sending (Escape)")) << Road.Card().Why();
+	EXPECT_EQ(CountOf(Road.Client().Log(), ": bag panel closed"), 1u) << Road.Client().Log();
+	ASSERT_TRUE(MovePointer(Road, CellX(1), CellY(1)));
+	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 2 (mat_marsh_hide, ")) << Road.Card().Why();
+	ASSERT_TRUE(MovePointer(Road, CellX(2), CellY(2)));
+	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 3 (wpn_reed_bow, uncommon) at (", 3))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Click(Road, 3));
+	ASSERT_TRUE(Road.Card().WaitForLine(Asked, 2)) << Road.Card().Why() << Road.Client().Log();
+	// OKAY (Enter) sends the wear.
+	ASSERT_TRUE(PressKey(Road, "Return"));
+	EXPECT_TRUE(Road.Card().WaitForLine("confirm: OKAY, the press is sent")) << Road.Card().Why();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" equipped wpn_reed_bow in main_hand[")) << Road.Zone().Log();
+	EXPECT_EQ(CountOf(Road.Zone().Log(), " wears " + Bow + " (wpn_reed_bow)"), 1u) << Road.Zone().Log();
+	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": bag panel closed", 2)) << Road.Card().Why() << Road.Client().Log();
+
+	// ---- Crafting: the P key, the bowyer's tab and a bow at the forge ----
+	ASSERT_TRUE(PressKey(Road, "p"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": crafting screen ready, "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(LastLineWith(Road.Client().Log(), ": crafting screen ready, ").find(", standalone"),
+	          std::string::npos);
+	// Back from the smith: the leatherworker (no room on the bar), then the bowyer.
+	ASSERT_TRUE(PressKey(Road, "q"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": profession leatherworker chosen")) << Road.Card().Why();
+	ASSERT_TRUE(PressKey(Road, "q"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": profession bowyer chosen")) << Road.Card().Why();
+	ASSERT_TRUE(PressKey(Road, "f"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_wpn_reed_bow, a run of 1"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" asked to craft rcp_wpn_reed_bow (attempt 1)")) << Road.Zone().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": craft answered ")) << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(Road.Backend().Output().find("/craft -> 200 (character.craft)"), std::string::npos)
+	    << Road.Backend().Output();
+	// One attempt in ten fails by the bundle's crafting_failure_chance; the
+	// display's band words whichever the back-end's roll gave.
+	if (LastLineWith(Road.Client().Log(), ": craft answered ").find(": craft answered success, rolled ") !=
+	    std::string::npos)
+	{
+		EXPECT_TRUE(Road.Card().WaitForLine(": band (bone): 1 Reed bow is in your bag."))
+		    << Road.Card().Why() << Road.Client().Log();
+	}
+	else
+	{
+		EXPECT_TRUE(Road.Card().WaitForLine(": band (bone): The craft failed; 2 of 4 Reed fibre returned."))
+		    << Road.Card().Why() << Road.Client().Log();
+	}
+	// The firepit is out of reach: the zone refuses the herbalist's draught,
+	// and the refusal reaches the display's errors frame.
+	for (int Step = 0; Step < 4; ++Step)
+	{
+		ASSERT_TRUE(PressKey(Road, "q"));
+	}
+	ASSERT_TRUE(Road.Card().WaitForLine(": profession herbalist chosen")) << Road.Card().Why();
+	ASSERT_TRUE(PressKey(Road, "f"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_con_ember_draught, a run of 1"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog("craft of rcp_con_ember_draught for ")) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": craft refused not_at_station ("))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): Requires Firepit"))
+	    << Road.Card().Why() << Road.Client().Log();
+	// Forward again to the bowyer, a second bow, and the window closed while
+	// the zone times it: the answer is the controller's to log, not drawn.
+	for (int Step = 0; Step < 4; ++Step)
+	{
+		ASSERT_TRUE(PressKey(Road, "e"));
+	}
+	ASSERT_TRUE(Road.Card().WaitForLine(": profession bowyer chosen", 2)) << Road.Card().Why();
+	ASSERT_TRUE(PressKey(Road, "f"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_wpn_reed_bow, a run of 1", 2))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": craft of rcp_wpn_reed_bow started, 3000 ms", 2))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.Card().WaitForLine("crafting panel closed with a craft still running on the zone; its "
+	                                    "answer will be logged and not drawn"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog("the craft of rcp_wpn_reed_bow for ", 2)) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": craft of rcp_wpn_reed_bow attempt 3 ")) << Road.Card().Why();
+	{
+		const std::string Log = Road.Client().Log();
+		EXPECT_EQ(CountOf(Log, ": craft answered "), 1u) << Log;
+		EXPECT_EQ(CountOf(Road.Zone().Log(), " asked to craft rcp_wpn_reed_bow (attempt "), 2u)
+		    << Road.Zone().Log();
+	}
+
+	// ---- The counter: the interact key beside the harbourmaster, her wares row ----
+	ASSERT_TRUE(PressKey(Road, "e"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": npc_harbourmaster answers with "))
+	    << Road.Card().Why() << Road.Client().Log();
+	const std::string Answer = LastLineWith(Road.Client().Log(), ": npc_harbourmaster answers with ");
+	ASSERT_NE(Answer.find(", a counter"), std::string::npos) << Answer;
+	const int Quests = NumberBefore(Answer, " quest row(s)");
+	const int Rows = NumberBefore(Answer, " row(s) drawn");
+	ASSERT_GE(Quests, 0) << Answer;
+	ASSERT_GT(Rows, Quests) << Answer;
+	// The rows are the card's last lines of words: the quests, then the wares.
+	std::optional<FFillBox> Talk;
+	std::vector<std::pair<int, int>> Bands;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (ReadClientWindow(Road, Shown) && (Talk = TalkCard(Shown)).has_value() &&
+		    (Bands = InkBands(Shown, *Talk)).size() > static_cast<size_t>(Rows))
+		{
+			break;
+		}
+		std::this_thread::sleep_for(50ms);
+	}
+	KeepPicture(Road, Shown, "talk");
+	ASSERT_TRUE(Talk.has_value()) << "the window showed no conversation frame";
+	ASSERT_GT(Bands.size(), static_cast<size_t>(Rows)) << "the frame showed too few lines of words";
+	const std::pair<int, int> Wares = Bands[Bands.size() - static_cast<size_t>(Rows - Quests)];
+	ASSERT_TRUE(MovePointer(Road, Talk->CentreX(), (Wares.first + Wares.second) / 2));
+	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.Card().WaitForLine(
+	    ": Show me your wares. pressed for vend_dezazar_harbour at npc_harbourmaster"))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": vendor screen ready on vend_dezazar_harbour, 3 shelf row(s), "))
+	    << Road.Card().Why() << Road.Client().Log();
+
+	// The purse the zone's bag write carries is known (not "--").
+	const std::string Opened =
+	    LastLineWith(Road.Client().Log(), ": vendor screen ready on vend_dezazar_harbour, ");
+	const size_t PurseAt = Opened.find(", purse ");
+	ASSERT_NE(PurseAt, std::string::npos) << Opened;
+	EXPECT_NE(std::isdigit(static_cast<unsigned char>(Opened[PurseAt + 8])), 0) << Opened;
+
+	// Its rows, shelves first, on the right.
+	std::vector<FFillBox> Counter;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (ReadClientWindow(Road, Shown) &&
+		    (Counter = Patches(Shown, CounterRowFill, 2, {150, 640, 12, 45}, 640, 1280)).size() >= 4)
+		{
+			break;
+		}
+		std::this_thread::sleep_for(50ms);
+	}
+	KeepPicture(Road, Shown, "counter");
+	ASSERT_GE(Counter.size(), 4u) << "the window showed no counter rows";
+	ASSERT_TRUE(MovePointer(Road, Counter[0].CentreX(), Counter[0].CentreY()));
+	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.Card().WaitForLine(": shelf row 0 selected"))
+	    << Road.Card().Why() << Road.Client().Log();
+	const auto Act = [](const FWindowPicture& Picture) -> std::optional<FFillBox>
+	{
+		return VandrelProgramDesktop::FindFill(
+		    Picture, VandrelProgramDesktop::FCardDriver::Tint(0.16, 0.12, 0.05), 8, 40);
+	};
+	ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
+	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 1)")) << Road.Card().Why();
+	ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
+	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 2)")) << Road.Card().Why();
+	const std::string Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, ": buy 1 x mat_reed_fibre at vend_dezazar_harbour sent (press "), 2u) << Log;
+	EXPECT_TRUE(Road.Card().WaitForLine(": status (outcome): Bought 1 Reed fibre for ", 2))
+	    << Road.Card().Why();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to buy 1 x mat_reed_fibre (", 2)) << Road.Zone().Log();
+	EXPECT_EQ(CountOf(Road.Backend().Output(), "/vendor-purchases -> 200 (character.vendor_purchase)"), 2u)
+	    << Road.Backend().Output();
+	// A sale from the row the bag's first stack stood in (the snapshots
+	// after the purchases may list the stacks in another order). While the
+	// ledger still settles a purchase or a craft the zone refuses a trade
+	// ("settling"): the player tries again once it has settled.
+	ASSERT_TRUE(MovePointer(Road, Counter[3].CentreX(), Counter[3].CentreY()));
+	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.Card().WaitForLine(": bag row ")) << Road.Card().Why() << Road.Client().Log();
+	const std::string Sold = ": status (outcome): Sold 1 ";
+	const std::string Settling = ": trade refused: settling -- ";
+	for (int Try = 0; Try < 5 && CountOf(Road.Client().Log(), Sold) == 0; ++Try)
+	{
+		const size_t Settled = CountOf(Road.Zone().Log(), " settled");
+		const size_t Refusals = CountOf(Road.Client().Log(), Settling);
+		ASSERT_TRUE(Road.Card().ClickWhere(Act, "SELL")) << Road.Card().Why();
+		bool bAnswered = false;
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     !bAnswered && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string Now = Road.Client().Log();
+			bAnswered = CountOf(Now, Sold) > 0 || CountOf(Now, Settling) > Refusals;
+			if (!bAnswered)
+			{
+				std::this_thread::sleep_for(20ms);
+			}
+		}
+		ASSERT_TRUE(bAnswered) << Road.Client().Log();
+		if (CountOf(Road.Client().Log(), Sold) == 0)
+		{
+			ASSERT_TRUE(Road.Zone().WaitForLog(" settled", Settled + 1)) << Road.Zone().Log();
+		}
+	}
+	ASSERT_TRUE(Road.Card().WaitForLine(": sell 1 x ")) << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": status (outcome): Sold 1 "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to sell 1 x ")) << Road.Zone().Log();
+	EXPECT_NE(Road.Backend().Output().find("/vendor-sales -> 200 (character.vendor_sale)"), std::string::npos)
+	    << Road.Backend().Output();
+}
