@@ -503,9 +503,9 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 	{
 		const double Reach = Grid->GetCullDistanceSquared();
 		Grid->ForEachNear(ViewLocation,
-		                  [&](int32 Slot)
+		                  [&](int32 Slot, const FVector& Where)
 		                  {
-			                  if (FVector::DistSquared(Objects[Slot]->Location, ViewLocation) <= Reach)
+			                  if (FVector::DistSquared(Where, ViewLocation) <= Reach)
 			                  {
 				                  Touch(Slot);
 			                  }
@@ -709,7 +709,10 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 			Candidates.pop_back();
 			Connection->SendQueue.push_back({Channel->Slot, Channel->NetId});
 		}
-		Connection->QueueUntilFrame = ReplicationFrame + QueueFrames;
+		// Connections take their walks in turn (by their offsets), so that a
+		// crowd's walks are spread over the frames rather than all in one.
+		const uint64 Turn = (ReplicationFrame + Connection->ReplicationOffset) % QueueFrames;
+		Connection->QueueUntilFrame = ReplicationFrame + QueueFrames - Turn;
 	}
 }
 
