@@ -217,6 +217,12 @@ void UNetDriver::GatherActors()
 			{
 				Parent.AttachedFrame = ReplicationFrame;
 				Parent.AttachedSlots.clear();
+				const size_t ParentSlot = static_cast<size_t>(Info.AttachParentSlot);
+				if (AttachedFrameBySlot.size() <= ParentSlot)
+				{
+					AttachedFrameBySlot.resize(ParentSlot + 1, 0);
+				}
+				AttachedFrameBySlot[ParentSlot] = ReplicationFrame;
 			}
 			Parent.AttachedSlots.push_back(Slot);
 		}
@@ -454,11 +460,12 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 				Channel = &MakeChannel(Connection, Each);
 			}
 			Channel->LastRelevantTime = Now;
-			const FNetworkObjectInfo& Info = *Objects[Each];
-			if (Info.AttachedFrame != ReplicationFrame || Depth >= MaxOwnerDepth)
+			if (static_cast<size_t>(Each) >= AttachedFrameBySlot.size() ||
+			    AttachedFrameBySlot[Each] != ReplicationFrame || Depth >= MaxOwnerDepth)
 			{
 				return;
 			}
+			const FNetworkObjectInfo& Info = *Objects[Each];
 			for (const int32 Attached : Info.AttachedSlots)
 			{
 				Self(Self, Attached, Depth + 1);
