@@ -217,6 +217,12 @@ void UNetDriver::GatherActors()
 			{
 				Parent.AttachedFrame = ReplicationFrame;
 				Parent.AttachedSlots.clear();
+				const size_t ParentSlot = static_cast<size_t>(Info.AttachParentSlot);
+				if (AttachedFrameBySlot.size() <= ParentSlot)
+				{
+					AttachedFrameBySlot.resize(ParentSlot + 1, 0);
+				}
+				AttachedFrameBySlot[ParentSlot] = ReplicationFrame;
 			}
 			Parent.AttachedSlots.push_back(Slot);
 		}
@@ -454,11 +460,12 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 				Channel = &MakeChannel(Connection, Each);
 			}
 			Channel->LastRelevantTime = Now;
-			const FNetworkObjectInfo& Info = *Objects[Each];
-			if (Info.AttachedFrame != ReplicationFrame || Depth >= MaxOwnerDepth)
+			if (static_cast<size_t>(Each) >= AttachedFrameBySlot.size() ||
+			    AttachedFrameBySlot[Each] != ReplicationFrame || Depth >= MaxOwnerDepth)
 			{
 				return;
 			}
+			const FNetworkObjectInfo& Info = *Objects[Each];
 			for (const int32 Attached : Info.AttachedSlots)
 			{
 				Self(Self, Attached, Depth + 1);
@@ -503,9 +510,9 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 	{
 		const double Reach = Grid->GetCullDistanceSquared();
 		Grid->ForEachNear(ViewLocation,
-		                  [&](int32 Slot)
+		                  [&](int32 Slot, const FVector& Where)
 		                  {
-			                  if (FVector::DistSquared(Objects[Slot]->Location, ViewLocation) <= Reach)
+			                  if (FVector::DistSquared(Where, ViewLocation) <= Reach)
 			                  {
 				                  Touch(Slot);
 			                  }
@@ -709,7 +716,10 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 			Candidates.pop_back();
 			Connection->SendQueue.push_back({Channel->Slot, Channel->NetId});
 		}
-		Connection->QueueUntilFrame = ReplicationFrame + QueueFrames;
+		// Connections take their walks in turn (by their offsets), so that a
+		// crowd's walks are spread over the frames rather than all in one.
+		const uint64 Turn = (ReplicationFrame + Connection->ReplicationOffset) % QueueFrames;
+		Connection->QueueUntilFrame = ReplicationFrame + QueueFrames - Turn;
 	}
 }
 

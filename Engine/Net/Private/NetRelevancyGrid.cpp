@@ -35,13 +35,15 @@ void FNetRelevancyGrid::Place(int32 Slot, const FVector& Location)
 	FPlace& Here = Places[Slot];
 	if (Here.Index >= 0 && Here.Cell == Cell)
 	{
+		(*Here.Members)[Here.Index].Location = Location;
 		return;
 	}
 	Remove(Slot);
-	std::vector<int32>& Members = Cells[Cell];
+	std::vector<FMember>& Members = Cells[Cell];
 	Here.Cell = Cell;
 	Here.Index = static_cast<int32>(Members.size());
-	Members.push_back(Slot);
+	Here.Members = &Members;
+	Members.push_back({Slot, Location});
 }
 
 void FNetRelevancyGrid::Remove(int32 Slot)
@@ -52,12 +54,13 @@ void FNetRelevancyGrid::Remove(int32 Slot)
 	}
 	FPlace& Here = Places[Slot];
 	const auto Cell = Cells.find(Here.Cell);
-	std::vector<int32>& Members = Cell->second;
-	const int32 Last = Members.back();
+	std::vector<FMember>& Members = Cell->second;
+	const FMember Last = Members.back();
 	Members[Here.Index] = Last;
-	Places[Last].Index = Here.Index;
+	Places[Last.Slot].Index = Here.Index;
 	Members.pop_back();
 	Here.Index = -1;
+	Here.Members = nullptr;
 	if (Members.empty())
 	{
 		Cells.erase(Cell);

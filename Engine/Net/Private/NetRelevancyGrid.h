@@ -23,8 +23,9 @@ public:
 	void Place(int32 Slot, const FVector& Location);
 	void Remove(int32 Slot);
 
-	// Calls Visitor(Slot) for every actor in the cells around Location (some
-	// farther than the distance: the caller measures).
+	// Calls Visitor(Slot, Where) for every actor in the cells around Location,
+	// with the place it was last given (some farther than the distance: the
+	// caller measures, without looking the actor up).
 	template <typename FVisitor> void ForEachNear(const FVector& Location, FVisitor&& Visitor) const
 	{
 		const int64 X = CellCoordinate(Location.X);
@@ -38,19 +39,26 @@ public:
 				{
 					continue;
 				}
-				for (const int32 Slot : Cell->second)
+				for (const FMember& Member : Cell->second)
 				{
-					Visitor(Slot);
+					Visitor(Member.Slot, Member.Location);
 				}
 			}
 		}
 	}
 
 private:
+	struct FMember
+	{
+		int32 Slot = -1;
+		FVector Location;
+	};
 	struct FPlace
 	{
 		int64 Cell = 0;
 		int32 Index = -1;
+		// The cell's members (the map's nodes stay where they are).
+		std::vector<FMember>* Members = nullptr;
 	};
 
 	int64 CellCoordinate(double Value) const;
@@ -58,6 +66,6 @@ private:
 
 	double CullDistanceSquared;
 	double CellSize;
-	std::unordered_map<int64, std::vector<int32>> Cells;
+	std::unordered_map<int64, std::vector<FMember>> Cells;
 	std::vector<FPlace> Places;
 };

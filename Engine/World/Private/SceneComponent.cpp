@@ -301,10 +301,13 @@ void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, co
 	const FTransform ParentWorld = ParentWorldTransform(AttachParent, AttachSocketName);
 	const FVector RelativeTarget =
 	    AttachParent != nullptr ? ParentWorld.InverseTransformPosition(NewLocation) : NewLocation;
-	const FQuat RelativeQuat =
+	const FQuat TargetQuat =
 	    AttachParent != nullptr ? ParentWorld.GetRotation().Inverse() * NewRotation : NewRotation;
-	SetRelativeLocationAndRotation(RelativeTarget, RelativeQuat.Rotator(), bSweep, OutSweepHitResult,
-	                               Teleport);
+	// A move that keeps the rotation it has (a character's step) keeps its
+	// rotator, rather than one made again from the quaternion a rounding away.
+	const bool bSameRotation = bRelativeQuatValid && TargetQuat == RelativeQuat;
+	SetRelativeLocationAndRotation(RelativeTarget, bSameRotation ? RelativeRotation : TargetQuat.Rotator(),
+	                               bSweep, OutSweepHitResult, Teleport);
 }
 
 void USceneComponent::SetWorldScale3D(const FVector& NewScale)

@@ -1,23 +1,35 @@
 #include "TickTaskRunner.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace
+{
+std::atomic<uint64> NextRunnerSerial{1};
+} // namespace
+
+FTickTaskRunner::FTickTaskRunner() : Serial(NextRunnerSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 void FTickTaskRunner::Add(FTickFunction* Function)
 {
+	// A function given twice is found at its first place, as a search would.
+	if (Find(Function) == nullptr)
+	{
+		Function->RunnerSerial = Serial;
+		Function->RunnerIndex = Entries.size();
+	}
 	Entries.push_back({Function, Function->TickGroup, false, false});
 	bGroupsResolved = false;
 }
 
 FTickTaskRunner::FEntry* FTickTaskRunner::Find(const FTickFunction* Function)
 {
-	for (FEntry& Entry : Entries)
+	if (Function == nullptr || Function->RunnerSerial != Serial || Function->RunnerIndex >= Entries.size() ||
+	    Entries[Function->RunnerIndex].Function != Function)
 	{
-		if (Entry.Function == Function)
-		{
-			return &Entry;
-		}
+		return nullptr;
 	}
-	return nullptr;
+	return &Entries[Function->RunnerIndex];
 }
 
 ETickingGroup FTickTaskRunner::ResolveGroup(FEntry& Entry, int32 Depth)

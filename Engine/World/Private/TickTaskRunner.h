@@ -10,6 +10,8 @@
 class FTickTaskRunner
 {
 public:
+	FTickTaskRunner();
+
 	// Functions in the order they should run when nothing else decides.
 	void Add(FTickFunction* Function);
 	// Runs every function whose effective group lies in [First, Last].
@@ -29,5 +31,7 @@ private:
 	void RunEntry(FEntry& Entry, ETickingGroup Group, float DeltaSeconds, ELevelTick TickType, bool bPaused);
 
 	std::vector<FEntry> Entries;
+	// Unique to this runner among every runner of the process.
+	uint64 Serial = 0;
 	bool bGroupsResolved = false;
 };

@@ -91,6 +91,122 @@ FResponseOf ByObjectType(const FCollisionObjectQueryParams& ObjectQueryParams)
 	return [&ObjectQueryParams](const UPrimitiveComponent& Primitive)
 	{ return ObjectQueryParams.Contains(Primitive.GetCollisionObjectType()) ? ECR_Block : ECR_Ignore; };
 }
+
+// What a sweep may meet, with its bounds: shapes whose bounds do not meet
+// cannot overlap.
+struct FObstacle
+{
+	const UPrimitiveComponent* Primitive;
+	FShape Shape;
+	FVector Lower;
+	FVector Upper;
+};
+
+// Axes this near the vertical count as vertical: over the width of a map's
+// ground the difference stays far below the overlap tolerance.
+constexpr double LevelAxisTolerance = 1e-12;
+
+struct FLevelContact
+{
+	// How far along the move the shape may go without entering the obstacle,
+	// and which obstacle stops it; nothing stops it within the move when Free is
+	// the whole move's length and Index is none.
+	double Free = 0.0;
+	size_t Index = 0;
+	bool bStopped = false;
+};
+
+// A move straight up or down of an upright capsule or a sphere, among boxes
+// that stand level with the shape's centre over (or under) their top (bottom)
+// face, as a character's floor check over the ground is: the shape's lowest
+// (highest) point is the first to meet a face, so the distance to the first
+// contact is a subtraction, not a search. Nothing when the move, the shape or
+// any obstacle is of another kind.
+std::optional<FLevelContact> FindLevelContact(const FShape& Moving, const FVector& Start, const FVector& End,
+                                              const std::vector<FObstacle>& Obstacles)
+{
+	if (End.X != Start.X || End.Y != Start.Y || End.Z == Start.Z)
+	{
+		return std::nullopt;
+	}
+	double Reach = 0.0;
+	FVector Center;
+	if (const FCapsule* Capsule = std::get_if<FCapsule>(&Moving))
+	{
+		if (std::abs(Capsule->Axis.X) > LevelAxisTolerance || std::abs(Capsule->Axis.Y) > LevelAxisTolerance)
+		{
+			return std::nullopt;
+		}
+		Reach = Capsule->HalfHeight;
+		Center = Capsule->Center;
+	}
+	else if (const FSphere* Sphere = std::get_if<FSphere>(&Moving))
+	{
+		Reach = Sphere->Radius;
+		Center = Sphere->Center;
+	}
+	else
+	{
+		return std::nullopt;
+	}
+	const bool bDown = End.Z < Start.Z;
+	const double Length = std::abs(End.Z - Start.Z);
+	const double Low = Center.Z - Reach;
+	const double High = Center.Z + Reach;
+	FLevelContact Contact;
+	Contact.Free = Length;
+	for (size_t Index = 0; Index < Obstacles.size(); ++Index)
+	{
+		const FBox* Box = std::get_if<FBox>(&Obstacles[Index].Shape);
+		if (Box == nullptr || std::abs(Box->Axes[2].X) > LevelAxisTolerance ||
+		    std::abs(Box->Axes[2].Y) > LevelAxisTolerance)
+		{
+			return std::nullopt;
+		}
+		const FVector Offset = Center - Box->Center;
+		if (std::abs(Dot(Offset, Box->Axes[0])) > Box->HalfExtent.X ||
+		    std::abs(Dot(Offset, Box->Axes[1])) > Box->HalfExtent.Y)
+		{
+			return std::nullopt;
+		}
+		const double Top = Box->Center.Z + Box->HalfExtent.Z;
+		const double Bottom = Box->Center.Z - Box->HalfExtent.Z;
+		// The move enters the box once the shape is deeper in it than the
+		// overlap tolerance; a box on the far side of the shape is never met.
+		double Distance = 0.0;
+		if (bDown)
+		{
+			if (Bottom > High)
+			{
+				continue;
+			}
+			Distance = Low - (Top - OverlapTolerance);
+		}
+		else
+		{
+			if (Top < Low)
+			{
+				continue;
+			}
+			Distance = (Bottom + OverlapTolerance) - High;
+		}
+		if (Distance < 0.0)
+		{
+			// Inside it already: for the search to decide.
+			return std::nullopt;
+		}
+		if (Distance <= Contact.Free)
+		{
+			if (!Contact.bStopped || Distance < Contact.Free)
+			{
+				Contact.Index = Index;
+			}
+			Contact.Free = Distance;
+			Contact.bStopped = true;
+		}
+	}
+	return Contact;
+}
 } // namespace
 
 void UWorld::UpdateCollisionIndex(const UPrimitiveComponent* Primitive)
@@ -435,14 +551,6 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	const FVector SweptLower = LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent);
 	const FVector SweptUpper = UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent);
 	GatherQueryablePrimitives(SweptLower, SweptUpper, FCollisionQueryParams::DefaultQueryParam, Owner, Found);
-	struct FObstacle
-	{
-		const UPrimitiveComponent* Primitive;
-		FShape Shape;
-		// Its bounds: shapes whose bounds do not meet cannot overlap.
-		FVector Lower;
-		FVector Upper;
-	};
 	// Kept from sweep to sweep (sweeps do not nest; the game thread alone runs them).
 	thread_local std::vector<FObstacle> Obstacles;
 	Obstacles.clear();
@@ -516,12 +624,37 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	{
 		return false;
 	}
-	FShape StartShape;
-	Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), StartShape);
-	FVector Center;
-	FVector Extent;
-	GetBounds(StartShape, Center, Extent);
-	const double Step = std::max(1.0, 0.5 * std::min({Extent.X, Extent.Y, Extent.Z}));
+	auto Stopped = [&](double Free, const UPrimitiveComponent* By)
+	{
+		InOutEnd = Start + (End - Start) * Free;
+		if (OutHit != nullptr)
+		{
+			*OutHit = FHitResult(Start, End);
+			OutHit->bBlockingHit = true;
+			OutHit->Time = static_cast<float>(Free);
+			OutHit->Distance = static_cast<float>((End - Start).Size() * Free);
+			OutHit->Location = InOutEnd;
+			OutHit->ImpactPoint = InOutEnd;
+			OutHit->Component = const_cast<UPrimitiveComponent*>(By);
+		}
+		return true;
+	};
+	if (const std::optional<FLevelContact> Level = FindLevelContact(Ends[0], Start, End, Obstacles))
+	{
+		if (!Level->bStopped)
+		{
+			return false;
+		}
+		// Short of the contact by a tenth of the search's precision below,
+		// and found free there (else the search decides).
+		const double Length = (End - Start).Size();
+		const double Free = std::max(0.0, Level->Free - 1e-5) / Length;
+		if (!BlockedAt(Start + (End - Start) * Free))
+		{
+			return Stopped(Free, Obstacles[Level->Index].Primitive);
+		}
+	}
+	const double Step = std::max(1.0, 0.5 * std::min({StartExtent.X, StartExtent.Y, StartExtent.Z}));
 	const int32 Steps = std::clamp(static_cast<int32>(std::ceil((End - Start).Size() / Step)), 1, 1024);
 
 	double Free = 0.0;
@@ -556,16 +689,5 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		}
 	}
 	BlockedAt(Start + (End - Start) * Hit);
-	InOutEnd = Start + (End - Start) * Free;
-	if (OutHit != nullptr)
-	{
-		*OutHit = FHitResult(Start, End);
-		OutHit->bBlockingHit = true;
-		OutHit->Time = static_cast<float>(Free);
-		OutHit->Distance = static_cast<float>((End - Start).Size() * Free);
-		OutHit->Location = InOutEnd;
-		OutHit->ImpactPoint = InOutEnd;
-		OutHit->Component = const_cast<UPrimitiveComponent*>(Blocker);
-	}
-	return true;
+	return Stopped(Free, Blocker);
 }

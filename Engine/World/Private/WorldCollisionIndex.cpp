@@ -109,6 +109,8 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = true;
 	FEntry& Entry = Found->second;
 	Entry.Shape = Shape;
+	Entry.Lower = Center - Extent;
+	Entry.Upper = Center + Extent;
 	if (!bNew)
 	{
 		if (Entry.bWide == bWide &&
@@ -194,11 +196,18 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max,
 	}
 	const uint64 Stamp = ++QueryCount;
 	Found.clear();
+	// What lies clear of the query's bounds (the ground under a walk, a wall
+	// across a cell) is not handed on: no shape within them can meet it.
 	auto Take = [&](const FEntry* Entry)
 	{
 		if (Entry->Seen != Stamp)
 		{
 			Entry->Seen = Stamp;
+			if (Entry->Upper.X < Min.X || Entry->Upper.Y < Min.Y || Entry->Upper.Z < Min.Z ||
+			    Entry->Lower.X > Max.X || Entry->Lower.Y > Max.Y || Entry->Lower.Z > Max.Z)
+			{
+				return;
+			}
 			Found.push_back(Entry);
 		}
 	};

@@ -28,9 +28,9 @@ public:
 	void Update(const UPrimitiveComponent* Primitive);
 	void Remove(const UPrimitiveComponent* Primitive);
 
-	// The primitives whose bounds may meet [Min, Max], with their shapes as
-	// they are now, in the world's order; false when the query is too wide for
-	// the cells (the caller walks the world).
+	// The primitives whose bounds meet [Min, Max] (touching counts), with their
+	// shapes as they are now, in the world's order; false when the query is too
+	// wide for the cells (the caller walks the world).
 	bool Query(const FVector& Min, const FVector& Max, std::vector<UWorld::FCollisionCandidate>& Out) const;
 
 	int32 Num() const { return static_cast<int32>(Entries.size()); }
@@ -48,8 +48,11 @@ private:
 	struct FEntry
 	{
 		const UPrimitiveComponent* Primitive = nullptr;
-		// Its shape in the world, as of its last move or change.
+		// Its shape in the world, as of its last move or change, and that
+		// shape's bounds.
 		Vandrel::Collision::FShape Shape;
+		FVector Lower;
+		FVector Upper;
 		// Its actor's place in the world's order.
 		uint64 OwnerOrder = 0;
 		int64 MinX = 0;

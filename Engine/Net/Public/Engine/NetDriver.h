@@ -333,6 +333,9 @@ private:
 	uint64 ReplicationFrame = 0;
 	uint32 NextReplicationOffset = 0;
 	std::vector<int32> DeadSlots;
+	// By slot, the frame in which something was last found attached to the
+	// slot's actor: a relevancy look asks here before it visits the actor.
+	std::vector<uint64> AttachedFrameBySlot;
 	std::vector<std::unique_ptr<FNetRelevancyGrid>> Grids;
 	std::vector<int32> AlwaysRelevantSlots;
 	// Counts the changes of AlwaysRelevantSlots (from 1), so that a connection

@@ -61,6 +61,10 @@ private:
 	friend class FTickTaskRunner;
 
 	std::vector<FPrerequisite> Prerequisites;
+	// Its place among the entries of the runner (named by its serial) that
+	// last took it, so that a prerequisite is found without a search.
+	uint64 RunnerSerial = 0;
+	size_t RunnerIndex = 0;
 	float TimeSinceLastTick = 0.0f;
 	bool bEnabled = true;
 	bool bRegistered = false;

@@ -1,0 +1,155 @@
+// A sweep straight down or up (a character's floor check, its rise onto a
+// step) stops where the moving shape first meets a face: the top of the
+// highest floor under it, the bottom of a ceiling over it, a yawed floor like
+// a square one; the rounded foot on a floor's edge and a tilted floor, found by
+// the search along the move, agree with the geometry too. What it stops on is
+// named, and nothing on the far side of the shape or out of the move's reach
+// stops it.
+
+#include "Components/SphereComponent.h"
+#include "Engine/World.h"
+#include "VandrelTestDriver.h"
+#include "WorldTestActors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct FBoxPlace
+{
+	FVector Center;
+	FVector Extent;
+	FRotator Rotation = FRotator::ZeroRotator;
+};
+
+constexpr double Pi = 3.14159265358979323846;
+// The body's capsule: radius 42, half height 96 (its foot's sphere is 54 below
+// its centre).
+constexpr double Radius = 42.0;
+constexpr double HalfHeight = 96.0;
+// Within the overlap tolerance and the search's precision of the contact.
+constexpr double Exact = 2e-4;
+} // namespace
+
+TEST(VerticalSweep, StopsWhereTheShapeFirstMeetsAFaceAndNamesIt)
+{
+	struct FCase
+	{
+		std::string Name;
+		std::vector<FBoxPlace> Boxes;
+		bool bSphere = false;
+		FVector Start;
+		double EndZ = 0.0;
+		// Where the shape's centre stops and the box that stops it; nothing
+		// when the whole move is free.
+		std::optional<double> StopZ;
+		int32 Blocker = -1;
+		double Tolerance = Exact;
+	};
+	const double EdgeRise = std::sqrt(Radius * Radius - 20.0 * 20.0);
+	const double Tilt = 10.0 * Pi / 180.0;
+	const FBoxPlace Floor{{0, 0, -50}, {1000, 1000, 50}};
+	const FCase Cases[] = {
+	    {"a capsule down onto a level floor", {Floor}, false, {100, -200, 300}, -100, HalfHeight, 0},
+	    {"a capsule down onto a yawed floor",
+	     {{{0, 0, -50}, {1000, 1000, 50}, FRotator(0, 30, 0)}},
+	     false,
+	     {100, -200, 300},
+	     -100,
+	     HalfHeight,
+	     0},
+	    {"a capsule up under a ceiling",
+	     {{{0, 0, 400}, {500, 500, 10}}},
+	     false,
+	     {0, 0, 100},
+	     500,
+	     390 - HalfHeight,
+	     0},
+	    {"the higher of two floors",
+	     {Floor, {{0, 0, 20}, {100, 100, 20}}},
+	     false,
+	     {0, 0, 300},
+	     0,
+	     40 + HalfHeight,
+	     1},
+	    {"a floor out of the move's reach", {Floor}, false, {0, 0, 300}, 200, std::nullopt},
+	    {"a ceiling over a capsule moving down",
+	     {{{0, 0, 600}, {500, 500, 10}}, Floor},
+	     false,
+	     {0, 0, 300},
+	     0,
+	     HalfHeight,
+	     1},
+	    {"a sphere down onto a level floor", {Floor}, true, {0, 0, 300}, -100, 30, 0},
+	    {"the rounded foot on a floor's edge",
+	     {Floor},
+	     false,
+	     {1020, 0, 300},
+	     0,
+	     EdgeRise + HalfHeight - Radius,
+	     0,
+	     1e-3},
+	    {"a tilted floor",
+	     {{{0, 0, -50}, {1000, 1000, 50}, FRotator(10, 0, 0)}},
+	     false,
+	     {0, 0, 300},
+	     0,
+	     (50 + Radius) / std::cos(Tilt) - 50 + HalfHeight - Radius,
+	     0,
+	     1e-3},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FVandrelTestDriver Driver;
+		UWorld* World = Driver.CreateWorld();
+		std::vector<ATestWall*> Walls;
+		for (const FBoxPlace& Box : Case.Boxes)
+		{
+			Walls.push_back(ATestWall::Place(World, Box.Center, Box.Extent, Box.Rotation));
+		}
+		const UPrimitiveComponent* Moving = nullptr;
+		if (Case.bSphere)
+		{
+			AActor* Ball = World->SpawnActor<AActor>(Case.Start, FRotator::ZeroRotator);
+			USphereComponent* Sphere = NewObject<USphereComponent>(Ball, FName("Ball"));
+			Sphere->InitSphereRadius(30.0f);
+			Sphere->SetCollisionProfileName(FName("BlockAllDynamic"));
+			Ball->SetRootComponent(Sphere);
+			Sphere->RegisterComponent();
+			Sphere->SetWorldLocation(Case.Start);
+			Moving = Sphere;
+		}
+		else
+		{
+			Moving = World->SpawnActor<ATestBody>(Case.Start, FRotator::ZeroRotator)->Capsule;
+		}
+		FVector End(Case.Start.X, Case.Start.Y, Case.EndZ);
+		FHitResult Hit;
+		const bool bStopped = World->SweepComponent(*Moving, Case.Start, End, FQuat::Identity, &Hit);
+		ASSERT_EQ(bStopped, Case.StopZ.has_value());
+		if (!Case.StopZ)
+		{
+			EXPECT_EQ(End.Z, Case.EndZ) << "the end is left as asked";
+			continue;
+		}
+		EXPECT_NEAR(End.Z, *Case.StopZ, Case.Tolerance);
+		EXPECT_EQ(End.X, Case.Start.X);
+		EXPECT_EQ(End.Y, Case.Start.Y);
+		EXPECT_TRUE(Hit.bBlockingHit);
+		EXPECT_EQ(Hit.GetComponent(), Walls[static_cast<size_t>(Case.Blocker)]->Box);
+		EXPECT_NEAR(Hit.Time, (End.Z - Case.Start.Z) / (Case.EndZ - Case.Start.Z), 1e-5);
+		EXPECT_EQ(Hit.Location, End);
+		// Free where it stopped, and inside the face a little further on.
+		const AActor* Owner = Moving->GetOwner();
+		const double Onward = Case.EndZ < Case.Start.Z ? -2.0 * Case.Tolerance : 2.0 * Case.Tolerance;
+		EXPECT_FALSE(World->EncroachingBlockingGeometry(Owner, End, FRotator::ZeroRotator));
+		EXPECT_TRUE(
+		    World->EncroachingBlockingGeometry(Owner, End + FVector(0, 0, Onward), FRotator::ZeroRotator));
+	}
+}
