@@ -82,7 +82,11 @@ private:
 
 	std::atomic<int64> Live{CreatorHold};
 	int64 Allocated = 0;
-	std::vector<std::unique_ptr<std::byte[]>> Blocks;
+	struct FFreeBlock
+	{
+		void operator()(std::byte* Block) const { std::free(Block); }
+	};
+	std::vector<std::unique_ptr<std::byte[], FFreeBlock>> Blocks;
 	std::byte* Current = nullptr;
 	size_t Used = 0;
 	size_t Capacity = 0;

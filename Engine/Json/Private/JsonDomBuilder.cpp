@@ -76,14 +76,14 @@ public:
 			++Frame.ObjectAt;
 			if (IsContainer(Member.value))
 			{
-				Frame.Key = JsonUtf8::ToFString(Member.key);
+				Frame.Key = Member.key;
 				if (!Open(Member.value))
 				{
 					return false;
 				}
 				continue;
 			}
-			AddMember(*Frame.Object, JsonUtf8::ToFString(Member.key), MakeScalar(Member.value));
+			AddMember(Frame, Member.key, MakeScalar(Member.value));
 		}
 		return true;
 	}
@@ -99,8 +99,39 @@ private:
 		std::shared_ptr<FJsonObject> Object;
 		TArray<TSharedPtr<FJsonValue>> Array;
 		// The member name the container being read belongs to.
-		FString Key;
+		std::string_view Key;
+		// Where this object's names begin in Names, when it is small enough
+		// to check its names there (see AddMember).
+		size_t NamesBegin = 0;
+		bool bSmall = false;
 	};
+
+	// Few members are told apart by comparing their UTF-8 names (ASCII letters
+	// folded, as the DOM's names compare); more go through the map's index.
+	static constexpr size_t SmallObject = 8;
+
+	static bool SameName(std::string_view A, std::string_view B)
+	{
+		if (A.size() != B.size())
+		{
+			return false;
+		}
+		for (size_t Index = 0; Index < A.size(); ++Index)
+		{
+			unsigned char X = static_cast<unsigned char>(A[Index]);
+			unsigned char Y = static_cast<unsigned char>(B[Index]);
+			if (X != Y)
+			{
+				X = X >= 'A' && X <= 'Z' ? static_cast<unsigned char>(X + 32) : X;
+				Y = Y >= 'A' && Y <= 'Z' ? static_cast<unsigned char>(Y + 32) : Y;
+				if (X != Y)
+				{
+					return false;
+				}
+			}
+		}
+		return true;
+	}
 
 	static bool IsContainer(const FTapeElement& Element)
 	{
@@ -128,17 +159,56 @@ private:
 		case FTapeType::DOUBLE:
 			return Make<FJsonValueNumber>(Element.get_double().value_unsafe());
 		case FTapeType::BOOL:
-			return Make<FJsonValueBoolean>(Element.get_bool().value_unsafe());
+			return Element.get_bool().value_unsafe() ? Shared(True()) : Shared(False());
 		default:
-			return Make<FJsonValueNull>();
+			return Shared(Null());
 		}
 	}
 
-	static void AddMember(FJsonObject& Object, FString&& Key, TSharedPtr<FJsonValue>&& Value)
+	// Null, true and false cannot change once made, so every document shares
+	// one of each, made once and never freed: a pointer to one owns nothing
+	// and costs no memory and no count.
+	static TSharedPtr<FJsonValue> Shared(FJsonValue& Value)
 	{
-		// A member named again (in any case) replaces the earlier one's name
-		// and value in the earlier one's place.
-		Object.Values.Add(std::move(Key), std::move(Value));
+		return TSharedPtr<FJsonValue>(std::shared_ptr<FJsonValue>(std::shared_ptr<FJsonValue>(), &Value));
+	}
+	static FJsonValue& Null()
+	{
+		static FJsonValueNull* const Value = new FJsonValueNull();
+		return *Value;
+	}
+	static FJsonValue& True()
+	{
+		static FJsonValueBoolean* const Value = new FJsonValueBoolean(true);
+		return *Value;
+	}
+	static FJsonValue& False()
+	{
+		static FJsonValueBoolean* const Value = new FJsonValueBoolean(false);
+		return *Value;
+	}
+
+	// A member named again (in any case) replaces the earlier one's name and
+	// value in the earlier one's place (the map's Add does that); a name not
+	// seen before in the object is appended without a search.
+	void AddMember(FFrame& Frame, std::string_view Name, TSharedPtr<FJsonValue>&& Value)
+	{
+		const FString& Key = MemberName(Name);
+		if (Frame.bSmall)
+		{
+			for (size_t Index = Frame.NamesBegin; Index < Names.size(); ++Index)
+			{
+				if (SameName(Names[Index], Name))
+				{
+					Frame.Object->Values.Add(Key, std::move(Value));
+					return;
+				}
+			}
+			Names.push_back(Name);
+			Frame.Object->Values.EmplaceNew(Key, std::move(Value));
+			return;
+		}
+		Frame.Object->Values.Add(Key, std::move(Value));
 	}
 
 	bool Open(const FTapeElement& Element)
@@ -161,7 +231,10 @@ private:
 		Frame.ObjectAt = Object.begin();
 		Frame.ObjectEnd = Object.end();
 		Frame.Object = std::allocate_shared<FJsonObject>(TJsonArenaAllocator<FJsonObject>(Arena));
-		Frame.Object->Values.Reserve(static_cast<int32>(Object.size()));
+		const size_t Size = Object.size();
+		Frame.Object->Values.Reserve(static_cast<int32>(Size));
+		Frame.bSmall = Size <= SmallObject;
+		Frame.NamesBegin = Names.size();
 		return true;
 	}
 
@@ -172,6 +245,10 @@ private:
 		TSharedPtr<FJsonValue> Value =
 		    Frame.bArray ? Make<FJsonValueArray>(std::move(Frame.Array))
 		                 : Make<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Frame.Object)));
+		if (!Frame.bArray)
+		{
+			Names.resize(Frame.NamesBegin);
+		}
 		Frames.pop_back();
 		if (Frames.empty())
 		{
@@ -185,14 +262,51 @@ private:
 		}
 		else
 		{
-			AddMember(*Parent.Object, std::move(Parent.Key), std::move(Value));
-			Parent.Key = FString();
+			AddMember(Parent, Parent.Key, std::move(Value));
 		}
 	}
+
+	// A document names the same few members over and over: each short name
+	// is decoded once into a small table and copied from there.
+	const FString& MemberName(std::string_view Name)
+	{
+		if (Name.size() > MaxCachedName)
+		{
+			LongName = JsonUtf8::ToFString(Name);
+			return LongName;
+		}
+		uint32 Hash = 2166136261u ^ static_cast<uint32>(Name.size());
+		for (const char Byte : Name)
+		{
+			Hash = (Hash ^ static_cast<unsigned char>(Byte)) * 16777619u;
+		}
+		FCachedName& Entry = NameCache[(Hash ^ (Hash >> 16)) % CachedNames];
+		if (Entry.Utf8.size() != Name.size() ||
+		    std::memcmp(Entry.Utf8.data(), Name.data(), Name.size()) != 0 || !Entry.bUsed)
+		{
+			Entry.Utf8.assign(Name);
+			Entry.Name = JsonUtf8::ToFString(Name);
+			Entry.bUsed = true;
+		}
+		return Entry.Name;
+	}
+
+	static constexpr size_t MaxCachedName = 48;
+	static constexpr size_t CachedNames = 256;
+	struct FCachedName
+	{
+		std::string Utf8;
+		FString Name;
+		bool bUsed = false;
+	};
+	std::vector<FCachedName> NameCache = std::vector<FCachedName>(CachedNames);
+	FString LongName;
 
 	FJsonArena* Arena;
 	int32 MaxDepth;
 	std::vector<FFrame> Frames;
+	// The names of the small objects being read, innermost last.
+	std::vector<std::string_view> Names;
 };
 
 // One parser per thread: its buffers, sized by the largest document the

@@ -70,6 +70,14 @@ public:
 		return Store.SlotElement(Slot).Value;
 	}
 
+	// Appends a pair whose key the caller knows matches none present: no
+	// search is made (a reader that has checked its keys itself uses this).
+	template <typename K, typename V> ValueType& EmplaceNew(K&& Key, V&& Value)
+	{
+		const int32 Slot = Store.AppendNew(std::forward<K>(Key), std::forward<V>(Value));
+		return Store.SlotElement(Slot).Value;
+	}
+
 	template <typename KeyArg> ValueType* Find(const KeyArg& Key)
 	{
 		const int32 Slot = Store.FindSlot(Key);
