@@ -82,11 +82,7 @@ private:
 
 	std::atomic<int64> Live{CreatorHold};
 	int64 Allocated = 0;
-	struct FFreeBlock
-	{
-		void operator()(std::byte* Block) const { std::free(Block); }
-	};
-	std::vector<std::unique_ptr<std::byte[], FFreeBlock>> Blocks;
+	std::vector<std::unique_ptr<std::byte[]>> Blocks;
 	std::byte* Current = nullptr;
 	size_t Used = 0;
 	size_t Capacity = 0;

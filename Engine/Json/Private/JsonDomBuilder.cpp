@@ -44,9 +44,9 @@ public:
 		{
 			return false;
 		}
-		while (!Frames.empty())
+		while (Depth > 0)
 		{
-			FFrame& Frame = Frames.back();
+			FFrame& Frame = Frames[Depth - 1];
 			if (Frame.bArray)
 			{
 				if (Frame.ArrayAt == Frame.ArrayEnd)
@@ -213,11 +213,17 @@ private:
 
 	bool Open(const FTapeElement& Element)
 	{
-		if (static_cast<int32>(Frames.size()) >= MaxDepth)
+		if (static_cast<int32>(Depth) >= MaxDepth)
 		{
 			return false;
 		}
-		FFrame& Frame = Frames.emplace_back();
+		// Frames are made once per level and reused by every container read
+		// at that level.
+		if (Depth == Frames.size())
+		{
+			Frames.emplace_back();
+		}
+		FFrame& Frame = Frames[Depth++];
 		if (Element.type() == FTapeType::ARRAY)
 		{
 			const simdjson::dom::array Array = Element.get_array().value_unsafe();
@@ -228,6 +234,7 @@ private:
 			return true;
 		}
 		const simdjson::dom::object Object = Element.get_object().value_unsafe();
+		Frame.bArray = false;
 		Frame.ObjectAt = Object.begin();
 		Frame.ObjectEnd = Object.end();
 		Frame.Object = std::allocate_shared<FJsonObject>(TJsonArenaAllocator<FJsonObject>(Arena));
@@ -241,7 +248,7 @@ private:
 	// The innermost container is complete: it becomes a value of its parent.
 	void Close(TSharedPtr<FJsonValue>& OutRoot)
 	{
-		FFrame& Frame = Frames.back();
+		FFrame& Frame = Frames[Depth - 1];
 		TSharedPtr<FJsonValue> Value =
 		    Frame.bArray ? Make<FJsonValueArray>(std::move(Frame.Array))
 		                 : Make<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Frame.Object)));
@@ -249,13 +256,13 @@ private:
 		{
 			Names.resize(Frame.NamesBegin);
 		}
-		Frames.pop_back();
-		if (Frames.empty())
+		--Depth;
+		if (Depth == 0)
 		{
 			OutRoot = std::move(Value);
 			return;
 		}
-		FFrame& Parent = Frames.back();
+		FFrame& Parent = Frames[Depth - 1];
 		if (Parent.bArray)
 		{
 			Parent.Array.Add(std::move(Value));
@@ -275,12 +282,25 @@ private:
 			LongName = JsonUtf8::ToFString(Name);
 			return LongName;
 		}
-		uint32 Hash = 2166136261u ^ static_cast<uint32>(Name.size());
-		for (const char Byte : Name)
+		// The table's place comes from the length and the first and last
+		// eight bytes; the whole name is compared before an entry is used.
+		uint64 Head = 0;
+		uint64 Tail = 0;
+		if (Name.size() >= sizeof(uint64))
 		{
-			Hash = (Hash ^ static_cast<unsigned char>(Byte)) * 16777619u;
+			std::memcpy(&Head, Name.data(), sizeof(uint64));
+			std::memcpy(&Tail, Name.data() + Name.size() - sizeof(uint64), sizeof(uint64));
 		}
-		FCachedName& Entry = NameCache[(Hash ^ (Hash >> 16)) % CachedNames];
+		else
+		{
+			for (const char Byte : Name)
+			{
+				Head = (Head << 8) | static_cast<unsigned char>(Byte);
+			}
+		}
+		const uint64 Hash =
+		    (Head * 0x9E3779B97F4A7C15ull) ^ (Tail * 0xC2B2AE3D27D4EB4Full) ^ (Name.size() << 3);
+		FCachedName& Entry = NameCache[(Hash >> 56) % CachedNames];
 		if (Entry.Utf8.size() != Name.size() ||
 		    std::memcmp(Entry.Utf8.data(), Name.data(), Name.size()) != 0 || !Entry.bUsed)
 		{
@@ -304,7 +324,9 @@ private:
 
 	FJsonArena* Arena;
 	int32 MaxDepth;
+	// The containers being read, outermost first: the first Depth frames.
 	std::vector<FFrame> Frames;
+	size_t Depth = 0;
 	// The names of the small objects being read, innermost last.
 	std::vector<std::string_view> Names;
 };
@@ -352,24 +374,8 @@ FString ParseError(std::string_view Utf8, size_t Skipped, simdjson::error_code C
 	    std::string_view("invalid JSON at byte " + std::to_string(Offset + Skipped) + ": " + Message));
 }
 
-TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
+TSharedPtr<FJsonValue> ParseText(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
 {
-	if (static_cast<int64>(Utf8.size()) > Limits.MaxBytes)
-	{
-		OutError = FString(std::string_view("the document is " + std::to_string(Utf8.size()) +
-		                                    " bytes, more than the " + std::to_string(Limits.MaxBytes) +
-		                                    " a reader accepts"));
-		return nullptr;
-	}
-	// No JSON text holds a NUL byte.
-	const void* Nul = std::memchr(Utf8.data(), 0, Utf8.size());
-	if (Nul != nullptr)
-	{
-		OutError = FString(std::string_view("invalid JSON at byte " +
-		                                    std::to_string(static_cast<const char*>(Nul) - Utf8.data()) +
-		                                    ": a NUL byte"));
-		return nullptr;
-	}
 	const int32 MaxDepth = Limits.MaxDepth < 1 ? 1 : Limits.MaxDepth;
 	try
 	{
@@ -453,6 +459,32 @@ TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& L
 		OutError = TEXT("the document is too large to hold in memory");
 	}
 	return nullptr;
+}
+
+TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
+{
+	if (static_cast<int64>(Utf8.size()) > Limits.MaxBytes)
+	{
+		OutError = FString(std::string_view("the document is " + std::to_string(Utf8.size()) +
+		                                    " bytes, more than the " + std::to_string(Limits.MaxBytes) +
+		                                    " a reader accepts"));
+		return nullptr;
+	}
+	TSharedPtr<FJsonValue> Value = ParseText(Utf8, Limits, OutError);
+	if (!Value.IsValid())
+	{
+		// No JSON text holds a NUL byte, so the parser refuses every text
+		// with one; such a text is refused for its first NUL byte, whatever
+		// else is wrong with it.
+		const void* Nul = std::memchr(Utf8.data(), 0, Utf8.size());
+		if (Nul != nullptr)
+		{
+			OutError = FString(std::string_view("invalid JSON at byte " +
+			                                    std::to_string(static_cast<const char*>(Nul) - Utf8.data()) +
+			                                    ": a NUL byte"));
+		}
+	}
+	return Value;
 }
 
 void SetError(FString* OutError, const FString& Error)

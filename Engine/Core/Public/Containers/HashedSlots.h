@@ -10,8 +10,10 @@
 // Small stores (at most LinearLimit elements, which most maps and every
 // ordinary JSON object are) keep no index at all: a lookup compares the keys
 // in slot order, which is cheaper than hashing the key, and adding an element
-// allocates nothing beyond the slot. The index is built the moment the store
-// grows past that size and dropped when it empties.
+// allocates nothing beyond the slot; the index itself is held by pointer, so
+// a small store is the slot vector, a pointer and a count. The index is built
+// the moment the store grows past that size and dropped when it empties. A
+// store moved from is empty.
 
 #include "Containers/Array.h"
 

@@ -3,8 +3,9 @@
 // TMap: a hashed map from keys to values that iterates in insertion order,
 // also after removals (see HashedSlots.h). Add with a key already present
 // replaces that pair in place. Pointers returned by Find and references from
-// FindOrAdd stay valid until the next Add, Emplace, FindOrAdd of a new key,
-// Compact, Sort or Empty. Range-for yields TPair elements with .Key/.Value.
+// FindOrAdd stay valid until the next Add, Emplace, EmplaceNew, FindOrAdd of a
+// new key, Compact, Sort or Empty. Range-for yields TPair elements with
+// .Key/.Value.
 
 #include "Containers/HashedSlots.h"
 #include "Containers/KeyFuncs.h"
