@@ -273,8 +273,10 @@ private:
 		}
 	}
 
-	// A document names the same few members over and over: each short name
-	// is decoded once into a small table and copied from there.
+	// Documents name the same few members over and over: each short name is
+	// decoded once into a small table that the thread keeps from document to
+	// document (at most CachedNames names of MaxCachedName bytes), and copied
+	// from there.
 	const FString& MemberName(std::string_view Name)
 	{
 		if (Name.size() > MaxCachedName)
@@ -301,25 +303,29 @@ private:
 		const uint64 Hash =
 		    (Head * 0x9E3779B97F4A7C15ull) ^ (Tail * 0xC2B2AE3D27D4EB4Full) ^ (Name.size() << 3);
 		FCachedName& Entry = NameCache[(Hash >> 56) % CachedNames];
-		if (Entry.Utf8.size() != Name.size() ||
-		    std::memcmp(Entry.Utf8.data(), Name.data(), Name.size()) != 0 || !Entry.bUsed)
+		if (Entry.Utf8.size() != Name.size() || std::memcmp(Entry.Utf8.data(), Name.data(), Name.size()) != 0)
 		{
 			Entry.Utf8.assign(Name);
 			Entry.Name = JsonUtf8::ToFString(Name);
-			Entry.bUsed = true;
 		}
 		return Entry.Name;
 	}
 
 	static constexpr size_t MaxCachedName = 48;
 	static constexpr size_t CachedNames = 256;
+	// An entry is its name's bytes and their text (both empty at first, which
+	// is the empty name's entry).
 	struct FCachedName
 	{
 		std::string Utf8;
 		FString Name;
-		bool bUsed = false;
 	};
-	std::vector<FCachedName> NameCache = std::vector<FCachedName>(CachedNames);
+	static std::vector<FCachedName>& ThreadNameCache()
+	{
+		thread_local std::vector<FCachedName> Cache(CachedNames);
+		return Cache;
+	}
+	std::vector<FCachedName>& NameCache = ThreadNameCache();
 	FString LongName;
 
 	FJsonArena* Arena;
