@@ -303,8 +303,15 @@ private:
 		const uint64 Hash =
 		    (Head * 0x9E3779B97F4A7C15ull) ^ (Tail * 0xC2B2AE3D27D4EB4Full) ^ (Name.size() << 3);
 		FCachedName& Entry = NameCache[(Hash >> 56) % CachedNames];
-		if (Entry.Utf8.size() != Name.size() || std::memcmp(Entry.Utf8.data(), Name.data(), Name.size()) != 0)
+		// A name of at most sixteen bytes is all in its head and tail words.
+		const bool bSame = Entry.Size == Name.size() && Entry.Head == Head && Entry.Tail == Tail &&
+		                   (Name.size() <= 2 * sizeof(uint64) ||
+		                    std::memcmp(Entry.Utf8.data(), Name.data(), Name.size()) == 0);
+		if (!bSame)
 		{
+			Entry.Size = Name.size();
+			Entry.Head = Head;
+			Entry.Tail = Tail;
 			Entry.Utf8.assign(Name);
 			Entry.Name = JsonUtf8::ToFString(Name);
 		}
@@ -313,10 +320,14 @@ private:
 
 	static constexpr size_t MaxCachedName = 48;
 	static constexpr size_t CachedNames = 256;
-	// An entry is its name's bytes and their text (both empty at first, which
-	// is the empty name's entry).
+	// An entry is its name's bytes (their length and first and last words
+	// too, compared first) and their text; all empty at first, which is the
+	// empty name's entry.
 	struct FCachedName
 	{
+		size_t Size = 0;
+		uint64 Head = 0;
+		uint64 Tail = 0;
 		std::string Utf8;
 		FString Name;
 	};
