@@ -84,6 +84,51 @@ TEST(Map, FindFindRefFindOrAdd)
 	EXPECT_EQ(Const[u"APPLES"], 9);
 }
 
+TEST(Map, CopiesAndMovesKeepTheirLookupsOnEitherSideOfTheIndex)
+{
+	// Small maps search their keys in order, larger ones through an index:
+	// a copy must find its own keys and a map moved from must be empty and
+	// usable, at either size.
+	for (const int32 Count : {3, 8, 9, 40})
+	{
+		TMap<FString, int32> Map;
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Map.Add(FString::Printf(TEXT("key%d"), Index), Index);
+		}
+		TMap<FString, int32> Copy = Map;
+		Copy.Add(TEXT("KEY0"), -1);
+		Map.Remove(TEXT("key1"));
+		ASSERT_EQ(Copy.Num(), Count) << Count;
+		EXPECT_EQ(Copy.FindRef(TEXT("key0")), -1) << Count;
+		EXPECT_EQ(Copy.FindRef(TEXT("KEY1"), -9), 1) << Count;
+		EXPECT_EQ(Map.FindRef(TEXT("key0")), 0) << Count;
+		EXPECT_FALSE(Map.Contains(TEXT("key1"))) << Count;
+
+		TMap<FString, int32> Moved = std::move(Copy);
+		EXPECT_EQ(Moved.Num(), Count) << Count;
+		EXPECT_EQ(Moved.FindRef(TEXT("key2"), -9), 2) << Count;
+		EXPECT_EQ(Copy.Num(), 0) << Count;
+		EXPECT_FALSE(Copy.Contains(TEXT("key2"))) << Count;
+		Copy.Add(TEXT("again"), 7);
+		EXPECT_EQ(Copy.FindRef(TEXT("AGAIN")), 7) << Count;
+
+		TMap<FString, int32> Assigned;
+		Assigned.Add(TEXT("old"), 1);
+		Assigned = Moved;
+		EXPECT_FALSE(Assigned.Contains(TEXT("old"))) << Count;
+		EXPECT_EQ(Assigned.FindRef(TEXT("Key2"), -9), 2) << Count;
+		Assigned = std::move(Moved);
+		EXPECT_EQ(Assigned.Num(), Count) << Count;
+		EXPECT_EQ(Moved.Num(), 0) << Count;
+
+		// A key appended without a search is found like any other.
+		Assigned.EmplaceNew(FString(TEXT("fresh")), 5);
+		EXPECT_EQ(Assigned.FindRef(TEXT("FRESH")), 5) << Count;
+		EXPECT_EQ(Assigned.Num(), Count + 1) << Count;
+	}
+}
+
 TEST(Map, CaseSensitiveStringKeysByKeyFuncs)
 {
 	TMap<FString, int32, FDefaultSetAllocator, TStringCaseSensitiveMapKeyFuncs<int32>> Map;

@@ -14,8 +14,9 @@ class FJsonValueDocumentString final : public FJsonValue
 {
 public:
 	// The bytes must be valid UTF-8 and outlive the value.
+	// A parsed document is under 4 GiB, so its texts' lengths fit 32 bits.
 	explicit FJsonValueDocumentString(std::string_view InUtf8)
-	    : FJsonValue(EJson::String), Utf8(InUtf8.data()), Size(InUtf8.size())
+	    : FJsonValue(EJson::String), Size(static_cast<uint32>(InUtf8.size())), Utf8(InUtf8.data())
 	{
 	}
 
@@ -31,6 +32,7 @@ public:
 private:
 	FString Text() const;
 
+	// The length first, where it shares the base's last word.
+	uint32 Size;
 	const char* Utf8;
-	size_t Size;
 };

@@ -44,9 +44,9 @@ public:
 		{
 			return false;
 		}
-		while (!Frames.empty())
+		while (Depth > 0)
 		{
-			FFrame& Frame = Frames.back();
+			FFrame& Frame = Frames[Depth - 1];
 			if (Frame.bArray)
 			{
 				if (Frame.ArrayAt == Frame.ArrayEnd)
@@ -76,14 +76,14 @@ public:
 			++Frame.ObjectAt;
 			if (IsContainer(Member.value))
 			{
-				Frame.Key = JsonUtf8::ToFString(Member.key);
+				Frame.Key = Member.key;
 				if (!Open(Member.value))
 				{
 					return false;
 				}
 				continue;
 			}
-			AddMember(*Frame.Object, JsonUtf8::ToFString(Member.key), MakeScalar(Member.value));
+			AddMember(Frame, Member.key, MakeScalar(Member.value));
 		}
 		return true;
 	}
@@ -99,8 +99,39 @@ private:
 		std::shared_ptr<FJsonObject> Object;
 		TArray<TSharedPtr<FJsonValue>> Array;
 		// The member name the container being read belongs to.
-		FString Key;
+		std::string_view Key;
+		// Where this object's names begin in Names, when it is small enough
+		// to check its names there (see AddMember).
+		size_t NamesBegin = 0;
+		bool bSmall = false;
 	};
+
+	// Few members are told apart by comparing their UTF-8 names (ASCII letters
+	// folded, as the DOM's names compare); more go through the map's index.
+	static constexpr size_t SmallObject = 8;
+
+	static bool SameName(std::string_view A, std::string_view B)
+	{
+		if (A.size() != B.size())
+		{
+			return false;
+		}
+		for (size_t Index = 0; Index < A.size(); ++Index)
+		{
+			unsigned char X = static_cast<unsigned char>(A[Index]);
+			unsigned char Y = static_cast<unsigned char>(B[Index]);
+			if (X != Y)
+			{
+				X = X >= 'A' && X <= 'Z' ? static_cast<unsigned char>(X + 32) : X;
+				Y = Y >= 'A' && Y <= 'Z' ? static_cast<unsigned char>(Y + 32) : Y;
+				if (X != Y)
+				{
+					return false;
+				}
+			}
+		}
+		return true;
+	}
 
 	static bool IsContainer(const FTapeElement& Element)
 	{
@@ -128,26 +159,71 @@ private:
 		case FTapeType::DOUBLE:
 			return Make<FJsonValueNumber>(Element.get_double().value_unsafe());
 		case FTapeType::BOOL:
-			return Make<FJsonValueBoolean>(Element.get_bool().value_unsafe());
+			return Element.get_bool().value_unsafe() ? Shared(True()) : Shared(False());
 		default:
-			return Make<FJsonValueNull>();
+			return Shared(Null());
 		}
 	}
 
-	static void AddMember(FJsonObject& Object, FString&& Key, TSharedPtr<FJsonValue>&& Value)
+	// Null, true and false cannot change once made, so every document shares
+	// one of each, made once and never freed: a pointer to one owns nothing
+	// and costs no memory and no count.
+	static TSharedPtr<FJsonValue> Shared(FJsonValue& Value)
 	{
-		// A member named again (in any case) replaces the earlier one's name
-		// and value in the earlier one's place.
-		Object.Values.Add(std::move(Key), std::move(Value));
+		return TSharedPtr<FJsonValue>(std::shared_ptr<FJsonValue>(std::shared_ptr<FJsonValue>(), &Value));
+	}
+	static FJsonValue& Null()
+	{
+		static FJsonValueNull* const Value = new FJsonValueNull();
+		return *Value;
+	}
+	static FJsonValue& True()
+	{
+		static FJsonValueBoolean* const Value = new FJsonValueBoolean(true);
+		return *Value;
+	}
+	static FJsonValue& False()
+	{
+		static FJsonValueBoolean* const Value = new FJsonValueBoolean(false);
+		return *Value;
+	}
+
+	// A member named again (in any case) replaces the earlier one's name and
+	// value in the earlier one's place (the map's Add does that); a name not
+	// seen before in the object is appended without a search.
+	void AddMember(FFrame& Frame, std::string_view Name, TSharedPtr<FJsonValue>&& Value)
+	{
+		const FString& Key = MemberName(Name);
+		if (Frame.bSmall)
+		{
+			for (size_t Index = Frame.NamesBegin; Index < Names.size(); ++Index)
+			{
+				if (SameName(Names[Index], Name))
+				{
+					Frame.Object->Values.Add(Key, std::move(Value));
+					return;
+				}
+			}
+			Names.push_back(Name);
+			Frame.Object->Values.EmplaceNew(Key, std::move(Value));
+			return;
+		}
+		Frame.Object->Values.Add(Key, std::move(Value));
 	}
 
 	bool Open(const FTapeElement& Element)
 	{
-		if (static_cast<int32>(Frames.size()) >= MaxDepth)
+		if (static_cast<int32>(Depth) >= MaxDepth)
 		{
 			return false;
 		}
-		FFrame& Frame = Frames.emplace_back();
+		// Frames are made once per level and reused by every container read
+		// at that level.
+		if (Depth == Frames.size())
+		{
+			Frames.emplace_back();
+		}
+		FFrame& Frame = Frames[Depth++];
 		if (Element.type() == FTapeType::ARRAY)
 		{
 			const simdjson::dom::array Array = Element.get_array().value_unsafe();
@@ -158,41 +234,118 @@ private:
 			return true;
 		}
 		const simdjson::dom::object Object = Element.get_object().value_unsafe();
+		Frame.bArray = false;
 		Frame.ObjectAt = Object.begin();
 		Frame.ObjectEnd = Object.end();
 		Frame.Object = std::allocate_shared<FJsonObject>(TJsonArenaAllocator<FJsonObject>(Arena));
-		Frame.Object->Values.Reserve(static_cast<int32>(Object.size()));
+		const size_t Size = Object.size();
+		Frame.Object->Values.Reserve(static_cast<int32>(Size));
+		Frame.bSmall = Size <= SmallObject;
+		Frame.NamesBegin = Names.size();
 		return true;
 	}
 
 	// The innermost container is complete: it becomes a value of its parent.
 	void Close(TSharedPtr<FJsonValue>& OutRoot)
 	{
-		FFrame& Frame = Frames.back();
+		FFrame& Frame = Frames[Depth - 1];
 		TSharedPtr<FJsonValue> Value =
 		    Frame.bArray ? Make<FJsonValueArray>(std::move(Frame.Array))
 		                 : Make<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Frame.Object)));
-		Frames.pop_back();
-		if (Frames.empty())
+		if (!Frame.bArray)
+		{
+			Names.resize(Frame.NamesBegin);
+		}
+		--Depth;
+		if (Depth == 0)
 		{
 			OutRoot = std::move(Value);
 			return;
 		}
-		FFrame& Parent = Frames.back();
+		FFrame& Parent = Frames[Depth - 1];
 		if (Parent.bArray)
 		{
 			Parent.Array.Add(std::move(Value));
 		}
 		else
 		{
-			AddMember(*Parent.Object, std::move(Parent.Key), std::move(Value));
-			Parent.Key = FString();
+			AddMember(Parent, Parent.Key, std::move(Value));
 		}
 	}
 
+	// Documents name the same few members over and over: each short name is
+	// decoded once into a small table that the thread keeps from document to
+	// document (at most CachedNames names of MaxCachedName bytes), and copied
+	// from there.
+	const FString& MemberName(std::string_view Name)
+	{
+		if (Name.size() > MaxCachedName)
+		{
+			LongName = JsonUtf8::ToFString(Name);
+			return LongName;
+		}
+		// The table's place comes from the length and the first and last
+		// eight bytes; the whole name is compared before an entry is used.
+		uint64 Head = 0;
+		uint64 Tail = 0;
+		if (Name.size() >= sizeof(uint64))
+		{
+			std::memcpy(&Head, Name.data(), sizeof(uint64));
+			std::memcpy(&Tail, Name.data() + Name.size() - sizeof(uint64), sizeof(uint64));
+		}
+		else
+		{
+			for (const char Byte : Name)
+			{
+				Head = (Head << 8) | static_cast<unsigned char>(Byte);
+			}
+		}
+		const uint64 Hash =
+		    (Head * 0x9E3779B97F4A7C15ull) ^ (Tail * 0xC2B2AE3D27D4EB4Full) ^ (Name.size() << 3);
+		FCachedName& Entry = NameCache[(Hash >> 56) % CachedNames];
+		// A name of at most sixteen bytes is all in its head and tail words.
+		const bool bSame = Entry.Size == Name.size() && Entry.Head == Head && Entry.Tail == Tail &&
+		                   (Name.size() <= 2 * sizeof(uint64) ||
+		                    std::memcmp(Entry.Utf8.data(), Name.data(), Name.size()) == 0);
+		if (!bSame)
+		{
+			Entry.Size = Name.size();
+			Entry.Head = Head;
+			Entry.Tail = Tail;
+			Entry.Utf8.assign(Name);
+			Entry.Name = JsonUtf8::ToFString(Name);
+		}
+		return Entry.Name;
+	}
+
+	static constexpr size_t MaxCachedName = 48;
+	static constexpr size_t CachedNames = 256;
+	// An entry is its name's bytes (their length and first and last words
+	// too, compared first) and their text; all empty at first, which is the
+	// empty name's entry.
+	struct FCachedName
+	{
+		size_t Size = 0;
+		uint64 Head = 0;
+		uint64 Tail = 0;
+		std::string Utf8;
+		FString Name;
+	};
+	static std::vector<FCachedName>& ThreadNameCache()
+	{
+		thread_local std::vector<FCachedName> Cache(CachedNames);
+		return Cache;
+	}
+	std::vector<FCachedName>& NameCache = ThreadNameCache();
+	FString LongName;
+
 	FJsonArena* Arena;
 	int32 MaxDepth;
+	// The containers being read, outermost first: the first Depth frames.
 	std::vector<FFrame> Frames;
+	size_t Depth = 0;
+	// The names of the small objects being read, innermost last.
+	std::vector<std::string_view> Names;
 };
 
 // One parser per thread: its buffers, sized by the largest document the
@@ -238,24 +391,8 @@ FString ParseError(std::string_view Utf8, size_t Skipped, simdjson::error_code C
 	    std::string_view("invalid JSON at byte " + std::to_string(Offset + Skipped) + ": " + Message));
 }
 
-TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
+TSharedPtr<FJsonValue> ParseText(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
 {
-	if (static_cast<int64>(Utf8.size()) > Limits.MaxBytes)
-	{
-		OutError = FString(std::string_view("the document is " + std::to_string(Utf8.size()) +
-		                                    " bytes, more than the " + std::to_string(Limits.MaxBytes) +
-		                                    " a reader accepts"));
-		return nullptr;
-	}
-	// No JSON text holds a NUL byte.
-	const void* Nul = std::memchr(Utf8.data(), 0, Utf8.size());
-	if (Nul != nullptr)
-	{
-		OutError = FString(std::string_view("invalid JSON at byte " +
-		                                    std::to_string(static_cast<const char*>(Nul) - Utf8.data()) +
-		                                    ": a NUL byte"));
-		return nullptr;
-	}
 	const int32 MaxDepth = Limits.MaxDepth < 1 ? 1 : Limits.MaxDepth;
 	try
 	{
@@ -339,6 +476,32 @@ TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& L
 		OutError = TEXT("the document is too large to hold in memory");
 	}
 	return nullptr;
+}
+
+TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
+{
+	if (static_cast<int64>(Utf8.size()) > Limits.MaxBytes)
+	{
+		OutError = FString(std::string_view("the document is " + std::to_string(Utf8.size()) +
+		                                    " bytes, more than the " + std::to_string(Limits.MaxBytes) +
+		                                    " a reader accepts"));
+		return nullptr;
+	}
+	TSharedPtr<FJsonValue> Value = ParseText(Utf8, Limits, OutError);
+	if (!Value.IsValid())
+	{
+		// No JSON text holds a NUL byte, so the parser refuses every text
+		// with one; such a text is refused for its first NUL byte, whatever
+		// else is wrong with it.
+		const void* Nul = std::memchr(Utf8.data(), 0, Utf8.size());
+		if (Nul != nullptr)
+		{
+			OutError = FString(std::string_view("invalid JSON at byte " +
+			                                    std::to_string(static_cast<const char*>(Nul) - Utf8.data()) +
+			                                    ": a NUL byte"));
+		}
+	}
+	return Value;
 }
 
 void SetError(FString* OutError, const FString& Error)

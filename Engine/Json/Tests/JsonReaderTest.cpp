@@ -66,6 +66,45 @@ TEST(JsonReader, FindsMembersIgnoringCaseAndKeepsTheLaterOfTwoInTheEarlierPlace)
 	EXPECT_EQ(WriteCondensed(Row.ToSharedRef()), R"({"Appearance":"later","next":2})");
 }
 
+TEST(JsonReader, KeepsOneMemberPerNameInObjectsOfEverySize)
+{
+	// Small and large objects are read by different paths; each must keep one
+	// member per name (ASCII letters folded, nothing else), also when the
+	// repeat comes after a nested container. Names that share their length,
+	// first and last bytes stay apart, and a name is read the same when it
+	// comes again.
+	struct FCase
+	{
+		std::string Text;
+		std::string Written;
+		int32 Members;
+	};
+	const FCase Cases[] = {
+	    {R"({"a":1,"o":{"k":1},"A":2})", R"({"A":2,"o":{"k":1}})", 2},
+	    {R"({"a":1,"o":{"p":{"a":1},"q":[{"a":2}]},"A":3})", R"({"A":3,"o":{"p":{"a":1},"q":[{"a":2}]}})", 2},
+	    {R"({"x":1,"o":{"x":2,"X":3},"y":4})", R"({"x":1,"o":{"X":3},"y":4})", 3},
+	    {"{\"Dez\u00e1zar\":1,\"DEZ\u00e1ZAR\":2}", "{\"DEZ\u00e1ZAR\":2}", 1},
+	    {"{\"\u00e1\":1,\"\u00c1\":2}", "{\"\u00e1\":1,\"\u00c1\":2}", 2},
+	    {R"({"ab":1,"aB":2,"Ab":3,"AB":4})", R"({"AB":4})", 1},
+	    {R"({"KEY":1,"other":0,"kEy":2})", R"({"kEy":2,"other":0})", 2},
+	    {R"({"abcdefgh_A_stuvwxyz":1,"abcdefgh_B_stuvwxyz":2,"o":{"abcdefgh_A_stuvwxyz":3}})",
+	     R"({"abcdefgh_A_stuvwxyz":1,"abcdefgh_B_stuvwxyz":2,"o":{"abcdefgh_A_stuvwxyz":3}})", 3},
+	    {R"({"name_one_x":1,"name_one_y":2,"nameXonexx":3,"a":[{"name_one_x":4},{"name_one_y":5}]})",
+	     R"({"name_one_x":1,"name_one_y":2,"nameXonexx":3,"a":[{"name_one_x":4},{"name_one_y":5}]})", 4},
+	    {R"({"m1":1,"m2":2,"m3":3,"m4":4,"m5":5,"m6":6,"m7":7,"m8":8,"M1":9})",
+	     R"({"M1":9,"m2":2,"m3":3,"m4":4,"m5":5,"m6":6,"m7":7,"m8":8})", 8},
+	    {R"({"m1":1,"m2":2,"m3":3,"m4":4,"m5":5,"m6":6,"m7":7,"m8":8,"m9":9,"m10":10,"M9":{"v":0},"m2":[]})",
+	     R"({"m1":1,"m2":[],"m3":3,"m4":4,"m5":5,"m6":6,"m7":7,"m8":8,"M9":{"v":0},"m10":10})", 10},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const TSharedPtr<FJsonObject> Object = ReadObject(Case.Text);
+		ASSERT_TRUE(Object.IsValid()) << Case.Text;
+		EXPECT_EQ(Object->Values.Num(), Case.Members) << Case.Text;
+		EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), Case.Written) << Case.Text;
+	}
+}
+
 TEST(JsonReader, KeepsInt64BeyondTwoToThe53Exactly)
 {
 	const TSharedPtr<FJsonObject> Object =

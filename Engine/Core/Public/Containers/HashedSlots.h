@@ -10,11 +10,14 @@
 // Small stores (at most LinearLimit elements, which most maps and every
 // ordinary JSON object are) keep no index at all: a lookup compares the keys
 // in slot order, which is cheaper than hashing the key, and adding an element
-// allocates nothing beyond the slot. The index is built the moment the store
-// grows past that size and dropped when it empties.
+// allocates nothing beyond the slot; the index itself is held by pointer, so
+// a small store is the slot vector, a pointer and a count. The index is built
+// the moment the store grows past that size and dropped when it empties. A
+// store moved from is empty.
 
 #include "Containers/Array.h"
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -25,6 +28,39 @@ template <typename ElementType, typename KeyFuncs> class THashedSlots
 {
 public:
 	using KeyInitType = typename KeyFuncs::KeyInitType;
+
+	THashedSlots() = default;
+	THashedSlots(const THashedSlots& Other)
+	    : Slots(Other.Slots), Index(Other.Index ? std::make_unique<FIndex>(*Other.Index) : nullptr),
+	      Count(Other.Count)
+	{
+	}
+	THashedSlots(THashedSlots&& Other) noexcept
+	    : Slots(std::move(Other.Slots)), Index(std::move(Other.Index)), Count(Other.Count)
+	{
+		Other.Slots.clear();
+		Other.Count = 0;
+	}
+	THashedSlots& operator=(const THashedSlots& Other)
+	{
+		if (this != &Other)
+		{
+			*this = THashedSlots(Other);
+		}
+		return *this;
+	}
+	THashedSlots& operator=(THashedSlots&& Other) noexcept
+	{
+		if (this != &Other)
+		{
+			Slots = std::move(Other.Slots);
+			Index = std::move(Other.Index);
+			Count = Other.Count;
+			Other.Slots.clear();
+			Other.Count = 0;
+		}
+		return *this;
+	}
 
 	int32 Num() const { return Count; }
 	int32 NumSlots() const { return static_cast<int32>(Slots.size()); }
@@ -38,12 +74,12 @@ public:
 		{
 			return INDEX_NONE;
 		}
-		if (!bIndexed)
+		if (!Index)
 		{
 			return FindSlotLinear(Key);
 		}
 		const uint32 Hash = KeyFuncs::GetKeyHash(Key);
-		auto [First, Last] = Index.equal_range(Hash);
+		auto [First, Last] = Index->equal_range(Hash);
 		for (auto It = First; It != Last; ++It)
 		{
 			if (KeyFuncs::Matches(KeyFuncs::GetSetKey(*Slots[It->second]), Key))
@@ -87,15 +123,15 @@ public:
 
 	void RemoveSlot(int32 Slot)
 	{
-		if (bIndexed)
+		if (Index)
 		{
 			const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot]));
-			auto [First, Last] = Index.equal_range(Hash);
+			auto [First, Last] = Index->equal_range(Hash);
 			for (auto It = First; It != Last; ++It)
 			{
 				if (It->second == Slot)
 				{
-					Index.erase(It);
+					Index->erase(It);
 					break;
 				}
 			}
@@ -105,8 +141,7 @@ public:
 		if (Count == 0)
 		{
 			Slots.clear();
-			Index.clear();
-			bIndexed = false;
+			Index.reset();
 		}
 	}
 
@@ -147,16 +182,14 @@ public:
 	void Empty(int32 Slack)
 	{
 		std::vector<std::optional<ElementType>>().swap(Slots);
-		std::unordered_multimap<uint32, int32>().swap(Index);
-		bIndexed = false;
+		Index.reset();
 		Count = 0;
 		Reserve(Slack);
 	}
 	void Reset()
 	{
 		Slots.clear();
-		Index.clear();
-		bIndexed = false;
+		Index.reset();
 		Count = 0;
 	}
 	void Reserve(int32 Number)
@@ -164,9 +197,9 @@ public:
 		if (Number > 0)
 		{
 			Slots.reserve(static_cast<SIZE_T>(Number));
-			if (bIndexed)
+			if (Index)
 			{
-				Index.reserve(static_cast<SIZE_T>(Number));
+				Index->reserve(static_cast<SIZE_T>(Number));
 			}
 		}
 	}
@@ -206,9 +239,10 @@ private:
 	static constexpr int32 LinearLimit = 8;
 
 	std::vector<std::optional<ElementType>> Slots;
-	// From key hash to slot; kept only while bIndexed.
-	std::unordered_multimap<uint32, int32> Index;
-	bool bIndexed = false;
+	// From key hash to slot; made only for a store past LinearLimit, so a
+	// small one costs a pointer for it.
+	using FIndex = std::unordered_multimap<uint32, int32>;
+	std::unique_ptr<FIndex> Index;
 	int32 Count = 0;
 
 	template <typename KeyArg> int32 FindSlotLinear(const KeyArg& Key) const
@@ -233,9 +267,9 @@ private:
 		const int32 Slot = static_cast<int32>(Slots.size());
 		Slots.emplace_back(std::in_place, std::forward<ArgTypes>(Args)...);
 		++Count;
-		if (bIndexed)
+		if (Index)
 		{
-			Index.emplace(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot])), Slot);
+			Index->emplace(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot])), Slot);
 		}
 		else if (Count > LinearLimit)
 		{
@@ -247,18 +281,25 @@ private:
 	// Builds the index for a store past LinearLimit, drops it for a smaller one.
 	void Rehash()
 	{
-		Index.clear();
-		bIndexed = Count > LinearLimit;
-		if (!bIndexed)
+		if (Count <= LinearLimit)
 		{
+			Index.reset();
 			return;
 		}
-		Index.reserve(static_cast<SIZE_T>(Slots.size()));
+		if (Index)
+		{
+			Index->clear();
+		}
+		else
+		{
+			Index = std::make_unique<FIndex>();
+		}
+		Index->reserve(static_cast<SIZE_T>(Slots.size()));
 		for (int32 Slot = 0; Slot < static_cast<int32>(Slots.size()); ++Slot)
 		{
 			if (Slots[Slot])
 			{
-				Index.emplace(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot])), Slot);
+				Index->emplace(KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(*Slots[Slot])), Slot);
 			}
 		}
 	}

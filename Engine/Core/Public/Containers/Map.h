@@ -3,8 +3,9 @@
 // TMap: a hashed map from keys to values that iterates in insertion order,
 // also after removals (see HashedSlots.h). Add with a key already present
 // replaces that pair in place. Pointers returned by Find and references from
-// FindOrAdd stay valid until the next Add, Emplace, FindOrAdd of a new key,
-// Compact, Sort or Empty. Range-for yields TPair elements with .Key/.Value.
+// FindOrAdd stay valid until the next Add, Emplace, EmplaceNew, FindOrAdd of a
+// new key, Compact, Sort or Empty. Range-for yields TPair elements with
+// .Key/.Value.
 
 #include "Containers/HashedSlots.h"
 #include "Containers/KeyFuncs.h"
@@ -67,6 +68,14 @@ public:
 	{
 		const int32 Slot = Store.AddOrReplace(
 		    ElementType(KeyType(std::forward<K>(Key)), ValueType(std::forward<V>(Value)...)));
+		return Store.SlotElement(Slot).Value;
+	}
+
+	// Appends a pair whose key the caller knows matches none present: no
+	// search is made (a reader that has checked its keys itself uses this).
+	template <typename K, typename V> ValueType& EmplaceNew(K&& Key, V&& Value)
+	{
+		const int32 Slot = Store.AppendNew(std::forward<K>(Key), std::forward<V>(Value));
 		return Store.SlotElement(Slot).Value;
 	}
 

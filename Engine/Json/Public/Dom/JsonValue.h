@@ -170,8 +170,9 @@ public:
 	int64 GetExactInteger() const { return Exact; }
 
 private:
-	double Value;
+	// The flag first, where it shares the base's last word.
 	bool bExact = false;
+	double Value;
 	int64 Exact = 0;
 };
 
