@@ -7,6 +7,15 @@
 # header-alone check that each header does).
 option(VANDREL_PCH "Precompile each target's most shared headers" OFF)
 
+# Under a precompiled header the standard library's headers lose their mark as
+# system headers for the warnings the optimiser raises late (out-of-bounds and
+# overlapping copies inside std::string, which GCC 12 reports falsely there).
+# The ordinary build compiles plainly at the same optimisation, so these
+# warnings still fail the project's own code there.
+if(VANDREL_PCH AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND VANDREL_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+endif()
+
 # A header goes into a target's set when at least this share of the target's
 # sources (in percent) include it, and the target has at least
 # VANDREL_PCH_MIN_SOURCES sources: below that the precompile costs more than it
