@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -119,13 +120,14 @@ protected:
 		    }));
 		return Nearest;
 	}
-	// Walks the client's pawn up to Target, facing it as it goes.
-	static bool WalkTo(FOwnClient& Client, APawn* Pawn, const AActor* Target, double Within)
+	// Walks the client's pawn until it is Within of where Target says, facing
+	// that way as it goes; says where it stopped when it never got there.
+	static bool WalkTo(FOwnClient& Client, APawn* Pawn, const std::function<FVector()>& Target, double Within)
 	{
-		return Client.FramesUntil(
+		const bool bThere = Client.FramesUntil(
 		    [&]
 		    {
-			    const FVector Way = Target->GetActorLocation() - Pawn->GetActorLocation();
+			    const FVector Way = Target() - Pawn->GetActorLocation();
 			    if (Way.Size2D() <= Within)
 			    {
 				    return true;
@@ -133,20 +135,23 @@ protected:
 			    Pawn->AddMovementInput(FVector(Way.X, Way.Y, 0.0).GetSafeNormal(), 1.0f);
 			    return false;
 		    });
+		EXPECT_TRUE(bThere) << "the walk stopped at " << Pawn->GetActorLocation().ToString().ToUtf8()
+		                    << " for " << Target().ToString().ToUtf8();
+		return bThere;
 	}
 	// Walks up to Creature and swings at it until it lies dead on the client:
 	// each press after the answer to the last, and after a landed swing only
 	// once the interval that answer names has passed, as a player presses.
-	static bool SwingUntilItFalls(FOwnClient& Client, AVandrelPlayerController* Controller,
-	                              UVandrelZoneTestBackendListener* Heard, AVandrelCreature* Creature)
+	bool SwingUntilItFalls(FOwnClient& Client, AVandrelPlayerController* Controller,
+	                       UVandrelZoneTestBackendListener* Heard, AVandrelCreature* Creature)
 	{
-		if (!WalkTo(Client, Controller->GetPawn(), Creature, 180.0))
+		if (!WalkTo(
+		        Client, Controller->GetPawn(), [Creature] { return Creature->GetActorLocation(); }, 180.0))
 		{
 			return false;
 		}
 		size_t Answered = Heard->Attacks.size();
 		bool bAsked = false;
-		auto NextPress = std::chrono::steady_clock::now();
 		return Client.FramesUntil(
 		    [&]
 		    {
@@ -158,11 +163,9 @@ protected:
 			    {
 				    bAsked = false;
 				    const FVandrelAttackResult& Last = Heard->Attacks.back();
-				    if (Last.Landed())
-				    {
-					    NextPress =
-					        std::chrono::steady_clock::now() + std::chrono::milliseconds(Last.IntervalMs);
-				    }
+				    // A refused press (too soon, say) is pressed again a little later.
+				    NextPress = std::chrono::steady_clock::now() +
+				                std::chrono::milliseconds(Last.Landed() ? Last.IntervalMs : 100);
 			    }
 			    if (!bAsked && std::chrono::steady_clock::now() >= NextPress)
 			    {
@@ -176,35 +179,50 @@ protected:
 			    return false;
 		    });
 	}
-	// Opens Corpse until no row is still rolling; the last answer's rows.
-	static TArray<FVandrelLootRow> OpenedRows(FOwnClient& Client, AVandrelPlayerController* Controller,
-	                                          UVandrelZoneTestBackendListener* Heard,
-	                                          AVandrelCreature* Corpse)
+	// The encounter of the Index-th corpse the zone logged (from 0); empty before it.
+	std::string CorpseEncounter(size_t Index) const
 	{
-		size_t Answered = Heard->Loots.size();
-		Controller->ServerRequestLoot(Corpse);
-		const auto Settled = [&]
+		const std::string Mark = "zone dezazar: creature sumphjort left a corpse (encounter ";
+		const std::string Log = Zone->Log();
+		size_t At = Log.find(Mark);
+		for (size_t Skip = 0; Skip < Index && At != std::string::npos; ++Skip)
 		{
-			if (Heard->Loots.size() <= Answered)
-			{
-				return false;
-			}
-			const FVandrelLootAnswer& Last = Heard->Loots.back();
-			return Last.Reason.IsNone() &&
-			       !Last.Rows.ContainsByPredicate([](const FVandrelLootRow& Row)
-			                                      { return Row.State == EVandrelLootRowState::Rolling; });
-		};
+			At = Log.find(Mark, At + 1);
+		}
+		return At == std::string::npos ? std::string() : Log.substr(At + Mark.size(), 36);
+	}
+	// Opens Corpse once the zone has the answers to the draws of its two rows
+	// (the marsh table's two rolls), again while a row still rolls; the last
+	// answer's rows.
+	TArray<FVandrelLootRow> OpenedRows(FOwnClient& Client, AVandrelPlayerController* Controller,
+	                                   UVandrelZoneTestBackendListener* Heard, AVandrelCreature* Corpse,
+	                                   const std::string& Encounter)
+	{
 		EXPECT_TRUE(Client.FramesUntil(
 		    [&]
 		    {
-			    if (Heard->Loots.size() > Answered && !Settled())
-			    {
-				    Answered = Heard->Loots.size();
-				    Controller->ServerRequestLoot(Corpse);
-			    }
-			    return Settled();
-		    }));
-		return Heard->Loots.empty() ? TArray<FVandrelLootRow>() : Heard->Loots.back().Rows;
+			    const std::string Log = Zone->Log();
+			    return CountOf(Log, "(encounter " + Encounter + ") is roll ") +
+			               CountOf(Log, "(encounter " + Encounter + ") is given up") ==
+			           2;
+		    }))
+		    << Zone->Log();
+		for (int32 Open = 0; Open < 3; ++Open)
+		{
+			const size_t Answered = Heard->Loots.size();
+			Controller->ServerRequestLoot(Corpse);
+			EXPECT_TRUE(Client.FramesUntil([&] { return Heard->Loots.size() > Answered; })) << Zone->Log();
+			const FVandrelLootAnswer& Last = Heard->Loots.back();
+			if (!Last.Rows.ContainsByPredicate([](const FVandrelLootRow& Row)
+			                                   { return Row.State == EVandrelLootRowState::Rolling; }))
+			{
+				EXPECT_TRUE(Last.Reason.IsNone())
+				    << Last.Reason.ToString().ToUtf8() << " " << Last.Detail.ToUtf8();
+				return Last.Rows;
+			}
+		}
+		ADD_FAILURE() << "a row still rolls after its draw was answered\n" << Zone->Log();
+		return TArray<FVandrelLootRow>();
 	}
 	// Whether the back-end holds the fight Encounter resolved as a kill.
 	bool KilledAtTheBackend(FOwnClient& Client, const std::string& Encounter)
@@ -218,6 +236,8 @@ protected:
 		}
 		return false;
 	}
+	// The next press of a swing: after the interval the last landed one named.
+	std::chrono::steady_clock::time_point NextPress = std::chrono::steady_clock::now();
 	// The current count of Quest's first step in the client's journal; -1 when it holds none.
 	static int32 StepCount(const AVandrelPlayerState& State, FName Quest)
 	{
@@ -765,7 +785,7 @@ TEST_F(VandrelZoneBackendRoad, AKillIsCreditedToTheQuestStepAndItsLootIsTakenInt
 	          320 + Award);
 
 	// The body's rows, drawn with economy; one with an item is taken into the bag.
-	const TArray<FVandrelLootRow> Rows = OpenedRows(Client, Controller, Heard, Deer);
+	const TArray<FVandrelLootRow> Rows = OpenedRows(Client, Controller, Heard, Deer, CorpseEncounter(0));
 	const FVandrelLootRow* Row =
 	    Rows.FindByPredicate([](const FVandrelLootRow& Each) { return !Each.ItemId.IsNone(); });
 	ASSERT_NE(Row, nullptr) << "the seeded draw gives the deer's body an item\n" << Zone->Log();
@@ -931,22 +951,19 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 	// Both deer of the wallow, fought under the faults. A fight whose resolution
 	// the back-end recorded has its body's rows drawn in the end; each row with
 	// an item is taken.
-	const std::string Corpse = "zone dezazar: creature sumphjort left a corpse (encounter ";
 	for (int32 Fight = 0; Fight < 2 && !HasFatalFailure(); ++Fight)
 	{
 		AVandrelCreature* Deer = NearestCreature(Client, Controller->GetPawn(), FName(TEXT("sumphjort")));
 		ASSERT_NE(Deer, nullptr) << Zone->Log();
 		ASSERT_TRUE(SwingUntilItFalls(Client, Controller, Heard, Deer)) << Zone->Log();
-		ASSERT_TRUE(
-		    Client.FramesUntil([&] { return CountOf(Zone->Log(), Corpse) > static_cast<size_t>(Fight); }))
+		std::string Encounter;
+		ASSERT_TRUE(Client.FramesUntil(
+		    [&]
+		    {
+			    Encounter = CorpseEncounter(static_cast<size_t>(Fight));
+			    return !Encounter.empty();
+		    }))
 		    << Zone->Log();
-		const std::string Log = Zone->Log();
-		size_t At = Log.find(Corpse);
-		for (int32 Skip = 0; Skip < Fight; ++Skip)
-		{
-			At = Log.find(Corpse, At + 1);
-		}
-		const std::string Encounter = Log.substr(At + Corpse.size(), 36);
 		// The resolution's answer, or its loss, comes within the client's timeout.
 		ASSERT_TRUE(Client.FramesUntil(
 		    [&]
@@ -960,7 +977,7 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 		{
 			continue;
 		}
-		for (const FVandrelLootRow& Row : OpenedRows(Client, Controller, Heard, Deer))
+		for (const FVandrelLootRow& Row : OpenedRows(Client, Controller, Heard, Deer, Encounter))
 		{
 			if (Row.State == EVandrelLootRowState::Ready && !Row.ItemId.IsNone())
 			{
@@ -970,21 +987,12 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 			}
 		}
 	}
-	// Then to the harbour, for the rest.
-	const FVector Harbour(350.0, -420.0, 92.0);
-	ASSERT_TRUE(Client.FramesUntil(
-	    [&]
-	    {
-		    APawn* Pawn = Controller->GetPawn();
-		    const FVector Way = Harbour - Pawn->GetActorLocation();
-		    if (Way.Size2D() <= 60.0)
-		    {
-			    return true;
-		    }
-		    Pawn->AddMovementInput(FVector(Way.X, Way.Y, 0.0).GetSafeNormal(), 1.0f);
-		    return false;
-	    }))
-	    << Zone->Log();
+	// Then to the harbour for the rest, round Maren at the forge (she stands
+	// on the straight way).
+	ASSERT_TRUE(WalkTo(
+	    Client, Controller->GetPawn(), [] { return FVector(400.0, -1000.0, 92.0); }, 60.0));
+	ASSERT_TRUE(WalkTo(
+	    Client, Controller->GetPawn(), [] { return FVector(350.0, -420.0, 92.0); }, 60.0));
 
 	Controller->ServerRequestGather(Bed);
 	Await(Heard->Gathers, 0, "gather");
