@@ -1147,14 +1147,23 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 		Credited = JsonNumber(Journal, "current", DeerQuest);
 	}
 	EXPECT_EQ(Credited, static_cast<long long>(Levels.size())) << Journal;
-	// Her experience is the seed's and each kill award recorded, once each
-	// (an award's key is its fight's).
+	// Her experience is the seed's and each kill award recorded, once each (an
+	// award's key is its fight's; the zone pays a kill it saw whether or not
+	// ecosystem heard of the fight, at the amount its log names).
+	std::map<std::string, long long> Sent;
+	const std::regex Paid("kill experience sent: ([0-9]+) to character " + Ysolde +
+	                      " for encounter ([0-9A-Fa-f-]{36})");
+	for (std::sregex_iterator It(Log.begin(), Log.end(), Paid), End; It != End; ++It)
+	{
+		Sent[(*It)[2].str()] = std::atoll((*It)[1].str().c_str());
+	}
+	EXPECT_EQ(Sent.size(), 2u) << "both deer paid for";
 	long long Awarded = 0;
 	const std::regex Award("\"key\":\"killxp-([0-9A-Fa-f-]{36})-" + Ysolde + "\",\"status\":200");
 	for (std::sregex_iterator It(Keys.begin(), Keys.end(), Award), End; It != End; ++It)
 	{
-		ASSERT_EQ(Levels.count((*It)[1].str()), 1u) << "an award for a kill the back-end holds\n" << Keys;
-		Awarded += 45 + 5 * Levels[(*It)[1].str()];
+		ASSERT_EQ(Sent.count((*It)[1].str()), 1u) << "an award for a kill the zone paid for\n" << Keys;
+		Awarded += Sent[(*It)[1].str()];
 	}
 	EXPECT_EQ(JsonNumber(ZoneRead(Client, "character", "/characters/" + Ysolde).Body, "experience"),
 	          320 + Awarded);
