@@ -895,12 +895,6 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 	    JoinAs(Client, "reedsinger@vandrel.test", "local-dev-password", Ysolde);
 	ASSERT_NE(Controller, nullptr) << Zone->Log();
 	UVandrelZoneTestBackendListener* Heard = Listen(Controller);
-	AVandrelGatherNode* Bed = nullptr;
-	for (TActorIterator<AVandrelGatherNode> It(Client.Context->World()); It; ++It)
-	{
-		Bed = It->GetActorLocation().Equals(FVector(300.0, -200.0, 0.0)) ? *It : Bed;
-	}
-	ASSERT_NE(Bed, nullptr);
 
 	// A development client of its own process plays Maren: it crafts the bow at
 	// the forge a few seconds after it joins, under the faults, and leaves.
@@ -993,6 +987,18 @@ TEST_F(VandrelZoneBackendChaos, DISABLED_TheRealZoneAppliesNoActTwiceAndSettlesW
 	    Client, Controller->GetPawn(), [] { return FVector(400.0, -1000.0, 92.0); }, 60.0));
 	ASSERT_TRUE(WalkTo(
 	    Client, Controller->GetPawn(), [] { return FVector(350.0, -420.0, 92.0); }, 60.0));
+	// The reed bed by the quay, once the client holds it near (far off at the
+	// wallow it need not).
+	AVandrelGatherNode* Bed = nullptr;
+	ASSERT_TRUE(Client.FramesUntil(
+	    [&]
+	    {
+		    for (TActorIterator<AVandrelGatherNode> It(Client.Context->World()); It; ++It)
+		    {
+			    Bed = It->GetActorLocation().Equals(FVector(300.0, -200.0, 0.0)) ? *It : Bed;
+		    }
+		    return Bed != nullptr;
+	    }));
 
 	Controller->ServerRequestGather(Bed);
 	Await(Heard->Gathers, 0, "gather");
