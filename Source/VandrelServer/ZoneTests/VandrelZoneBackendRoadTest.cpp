@@ -18,9 +18,11 @@
 #include "VandrelVendorAnswer.h"
 #include "VandrelZoneBackendSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 #include <set>
@@ -121,18 +123,38 @@ protected:
 		return Nearest;
 	}
 	// Walks the client's pawn until it is Within of where Target says, facing
-	// that way as it goes; says where it stopped when it never got there.
+	// that way as it goes; a pawn that gets no nearer for a while (a body lies
+	// in the way) steps aside for a while. Says where it stopped when it never
+	// got there.
 	static bool WalkTo(FOwnClient& Client, APawn* Pawn, const std::function<FVector()>& Target, double Within)
 	{
+		double Nearest = std::numeric_limits<double>::max();
+		int32 FramesWithout = 0;
+		int32 FramesAside = 0;
 		const bool bThere = Client.FramesUntil(
 		    [&]
 		    {
 			    const FVector Way = Target() - Pawn->GetActorLocation();
-			    if (Way.Size2D() <= Within)
+			    const double Left = Way.Size2D();
+			    if (Left <= Within)
 			    {
 				    return true;
 			    }
-			    Pawn->AddMovementInput(FVector(Way.X, Way.Y, 0.0).GetSafeNormal(), 1.0f);
+			    FramesWithout = Left < Nearest - 1.0 ? 0 : FramesWithout + 1;
+			    Nearest = std::min(Nearest, Left);
+			    if (FramesWithout > 60 && FramesAside == 0)
+			    {
+				    FramesAside = 60;
+			    }
+			    const FVector Ahead = FVector(Way.X, Way.Y, 0.0).GetSafeNormal();
+			    const FVector Aside(-Ahead.Y, Ahead.X, 0.0);
+			    Pawn->AddMovementInput(FramesAside > 0 ? (Ahead * 0.3 + Aside).GetSafeNormal() : Ahead, 1.0f);
+			    FramesAside = std::max(0, FramesAside - 1);
+			    if (FramesAside == 0 && FramesWithout > 60)
+			    {
+				    FramesWithout = 0;
+				    Nearest = Left;
+			    }
 			    return false;
 		    });
 		EXPECT_TRUE(bThere) << "the walk stopped at " << Pawn->GetActorLocation().ToString().ToUtf8()
