@@ -419,7 +419,10 @@ void FBackend::Dispatch(const std::string& Service, const std::string& SubPath, 
 	if (Fault && Fault->Action == EFaultAction::Fail)
 	{
 		FAnswer Failed =
-		    FAnswer::Sentence(Fault->Status, "the local back-end was told to fail " + Route->Name);
+		    !Fault->Body.is_null() ? FAnswer::Json(Fault->Status, Fault->Body)
+		    : Fault->Reason.empty()
+		        ? FAnswer::Sentence(Fault->Status, "the local back-end was told to fail " + Route->Name)
+		        : FAnswer::Refusal(Fault->Status, Fault->Reason);
 		if (Fault->RetryAfter >= 0)
 		{
 			Failed.WithHeader("Retry-After", std::to_string(Fault->RetryAfter));

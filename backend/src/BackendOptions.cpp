@@ -24,7 +24,7 @@ const char* FBackendOptions::Usage()
 	return "usage: VandrelLocalBackend --db FILE [--seed N] [--port N] [--seed-file FILE] [--content DIR]\n"
 	       "           [--tokens DIR] [--clock 2026-09-26T08:00:00Z] [--access-seconds N] [--test-mode]\n"
 	       "           [--fault "
-	       "ROUTE=ACTION[,times=N][,apply=0][,ms=N][,seconds=N][,status=N][,retry_after=N]]\n"
+	       "ROUTE=ACTION[,times=N][,apply=0][,ms=N][,seconds=N][,status=N][,retry_after=N][,reason=WORD]]\n"
 	       "           [--chaos SEED[,rate=R][,hang=S]]\n"
 	       "           [--tls-cert FILE --tls-key FILE]\n";
 }

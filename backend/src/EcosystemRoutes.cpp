@@ -4,6 +4,9 @@
 
 #include "Backend.h"
 
+#include <algorithm>
+#include <strings.h>
+
 namespace VandrelBackend
 {
 namespace
@@ -66,6 +69,69 @@ FAnswer OpenEncounter(FCall& Call)
 	                                {"replayed", false}});
 }
 
+// character-service advances kill steps from what ecosystem records: a
+// killed encounter credits every participant who dealt damage with one kill
+// on each active quest's kill step that names the creature, once its earlier
+// steps are done and while it is short of its count. A resolution is recorded
+// once, so a kill is credited once however often its resolution is sent.
+void CreditKillSteps(FCall& Call, const std::string& Creature, const FJson& Participants)
+{
+	for (const FJson& Entry : Participants)
+	{
+		if (Entry["damage_dealt"].get<long long>() < 1)
+		{
+			continue;
+		}
+		std::vector<std::pair<std::string, std::string>> Active;
+		FStatement Quests = Call.Database.Query(
+		    "SELECT character_id, quest_id FROM quests WHERE character_id = ? COLLATE NOCASE AND state = "
+		    "'active' ORDER BY quest_id",
+		    Entry["character_id"].get<std::string>());
+		while (Quests.Step())
+		{
+			Active.emplace_back(Quests.Text(0), Quests.Text(1));
+		}
+		for (const auto& [CharacterId, QuestId] : Active)
+		{
+			const FJson* Quest = Call.Backend.GetContent().FindQuest(QuestId);
+			if (Quest == nullptr)
+			{
+				continue;
+			}
+			const FJson Rows = Quest->value("steps", FJson::array());
+			std::vector<FJson> Steps(Rows.begin(), Rows.end());
+			std::stable_sort(Steps.begin(), Steps.end(),
+			                 [](const FJson& A, const FJson& B)
+			                 { return IntegerOr(A, "step_no", 0) < IntegerOr(B, "step_no", 0); });
+			for (const FJson& Step : Steps)
+			{
+				const long long StepNo = IntegerOr(Step, "step_no", 0);
+				const long long Required = std::max(1LL, IntegerOr(Step, "required_count", 1));
+				const long long Current =
+				    Call.Database
+				        .ScalarInt(
+				            "SELECT current FROM quest_steps WHERE character_id = ? AND quest_id = ? AND "
+				            "step_no = ?",
+				            CharacterId, QuestId, StepNo)
+				        .value_or(0);
+				const bool bNamesIt = StringOr(Step, "kind") == "kill" &&
+				                      strcasecmp(StringOr(Step, "target_ref").c_str(), Creature.c_str()) == 0;
+				if (bNamesIt && Current < Required)
+				{
+					Call.Database.Run(
+					    "UPDATE quest_steps SET current = current + 1 WHERE character_id = ? AND "
+					    "quest_id = ? AND step_no = ?",
+					    CharacterId, QuestId, StepNo);
+				}
+				if (Current < Required)
+				{
+					break;
+				}
+			}
+		}
+	}
+}
+
 FAnswer ResolveEncounter(FCall& Call)
 {
 	FBodyReader Body(BodyOf(Call));
@@ -113,12 +179,14 @@ FAnswer ResolveEncounter(FCall& Call)
 		return Body.Answer();
 	}
 	FStatement Held = Call.Database.Query(
-	    "SELECT id, resolution, resolution_body FROM encounters WHERE id = ? COLLATE NOCASE", Call.Params[0]);
+	    "SELECT id, resolution, resolution_body, creature FROM encounters WHERE id = ? COLLATE NOCASE",
+	    Call.Params[0]);
 	if (!Held.Step())
 	{
 		return FAnswer::Refusal(404, "no_such_encounter");
 	}
 	const std::string Id = Held.Text(0);
+	const std::string Creature = Held.Text(3);
 	if (const std::optional<std::string> Earlier = Held.OptionalText(1))
 	{
 		if (Held.Text(2) != WriteJson(Call.Body))
@@ -138,6 +206,10 @@ FAnswer ResolveEncounter(FCall& Call)
 		    Id, Entry["character_id"].get<std::string>(), Entry["calling_id"].get<std::string>(),
 		    Entry["died"].get<bool>(), Entry["damage_dealt"].get<long long>(),
 		    Entry["is_loot_eligible"].get<bool>());
+	}
+	if (Resolution == "killed")
+	{
+		CreditKillSteps(Call, Creature, Participants);
 	}
 	return FAnswer::Json(200, FJson{{"id", Id}, {"resolution", Resolution}, {"replayed", false}});
 }

@@ -43,7 +43,8 @@ FJson FFault::Describe() const
 {
 	return FJson{{"id", Id},           {"route", Route},   {"action", ActionWord(Action)},
 	             {"times", Times},     {"apply", bApply},  {"ms", Ms},
-	             {"seconds", Seconds}, {"status", Status}, {"retry_after", RetryAfter}};
+	             {"seconds", Seconds}, {"status", Status}, {"retry_after", RetryAfter},
+	             {"reason", Reason},   {"body", Body}};
 }
 
 std::optional<FFault> FFault::FromJson(const FJson& Object, std::string& Error)
@@ -68,6 +69,21 @@ std::optional<FFault> FFault::FromJson(const FJson& Object, std::string& Error)
 	Fault.Seconds = NumberOr(Object, "seconds", 0.0);
 	Fault.Status = static_cast<int>(IntegerOr(Object, "status", 503));
 	Fault.RetryAfter = static_cast<int>(IntegerOr(Object, "retry_after", -1));
+	Fault.Reason = StringOr(Object, "reason");
+	if (Object.contains("body"))
+	{
+		if (!Object["body"].is_object() || !Fault.Reason.empty())
+		{
+			Error = "a fault's body is a JSON object, and a fault has a reason or a body, not both";
+			return std::nullopt;
+		}
+		Fault.Body = Object["body"];
+	}
+	if (Fault.Reason.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+	{
+		Error = "a fault's reason is a word of lower-case letters, digits and underscores";
+		return std::nullopt;
+	}
 	if (Fault.Times < 0 || Fault.Ms < 0 || Fault.Seconds < 0.0 || Fault.Status < 100 || Fault.Status > 599)
 	{
 		Error = "a fault's times, ms and seconds are not negative and its status is one of HTTP's";
@@ -102,6 +118,10 @@ std::optional<FFault> FFault::FromSwitch(const std::string& Text, std::string& E
 		else if (Name == "apply")
 		{
 			Object["apply"] = Value != "0" && Value != "false";
+		}
+		else if (Name == "reason")
+		{
+			Object["reason"] = Value;
 		}
 		else if (Name == "seconds")
 		{

@@ -55,11 +55,18 @@ struct FFault
 	double Seconds = 0.0;
 	int Status = 503;
 	int RetryAfter = -1;
+	// A fail's refusal word: answered as {"detail":{"reason":Reason}} in place
+	// of the sentence, so a client's handling of a word the service may send
+	// can be shown; empty for the sentence.
+	std::string Reason;
+	// A fail's whole answer instead: this JSON body under Status (a stale read,
+	// say); null for none.
+	FJson Body;
 
 	FJson Describe() const;
-	// {"route","action","times"?,"apply"?,"ms"?,"seconds"?,"status"?,"retry_after"?}
+	// {"route","action","times"?,"apply"?,"ms"?,"seconds"?,"status"?,"retry_after"?,"reason"?,"body"?}
 	static std::optional<FFault> FromJson(const FJson& Object, std::string& Error);
-	// "route=action[,times=N][,apply=0|1][,ms=N][,seconds=N][,status=N][,retry_after=N]"
+	// "route=action[,times=N][,apply=0|1][,ms=N][,seconds=N][,status=N][,retry_after=N][,reason=WORD]"
 	static std::optional<FFault> FromSwitch(const std::string& Text, std::string& Error);
 };
 

@@ -174,9 +174,12 @@ FAnswer ReadRecords(FCall& Call)
 		      "CASE WHEN json_valid(body) THEN json_extract(body, '$.mutation_id') END) FROM idempotency "
 		      "ORDER BY created_at, key";
 	else if (Kind == "encounters")
-		Sql = "SELECT json_object('id', id, 'region', region, 'creature', creature, 'resolution', "
-		      "resolution) FROM "
-		      "encounters ORDER BY opened_at, id";
+		Sql = "SELECT json_object('id', id, 'region', region, 'creature', creature, 'creature_level', "
+		      "creature_level, 'resolution', resolution) FROM encounters ORDER BY opened_at, id";
+	else if (Kind == "loot_rolls")
+		Sql = "SELECT json_object('roll_id', roll_id, 'encounter_id', encounter_id, 'character_id', "
+		      "character_id, 'item_id', item_id, 'quantity', quantity, 'granted_mutation_id', "
+		      "granted_mutation_id, 'forfeited', forfeited_at IS NOT NULL) FROM loot_rolls ORDER BY roll_id";
 	if (Sql == nullptr)
 	{
 		return FAnswer::Sentence(404, "no records of that kind");

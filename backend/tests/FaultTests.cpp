@@ -102,6 +102,34 @@ TEST(Faults, ANamedRouteIsDelayedSilencedCutOrFailedAsSet)
 	}
 	EXPECT_EQ(Gather(Backend).Status, 201);
 
+	// A fail with a word answers the contract's refusal shape with it, one with
+	// a body answers that body; neither carries anything out.
+	struct FAnswerCase
+	{
+		FJson Fault;
+		int Status;
+		FJson Answer;
+	};
+	const FAnswerCase Answers[] = {
+	    {FJson{{"status", 409}, {"reason", "node_cursed"}}, 409,
+	     FJson{{"detail", FJson{{"reason", "node_cursed"}}}}},
+	    {FJson{{"status", 200}, {"body", FJson{{"stats_version", 1}}}}, 200, FJson{{"stats_version", 1}}},
+	};
+	for (const FAnswerCase& Case : Answers)
+	{
+		SCOPED_TRACE(Case.Fault.dump());
+		FJson Fault = Case.Fault;
+		Fault["route"] = "character.gather";
+		Fault["action"] = "fail";
+		Backend.SetFault(Fault);
+		const long long Before = Mutations(Backend);
+		const FReply Answered = Gather(Backend);
+		EXPECT_EQ(Answered.Status, Case.Status);
+		EXPECT_EQ(Answered.Json, Case.Answer) << Answered.Body;
+		EXPECT_EQ(Mutations(Backend), Before);
+		EXPECT_EQ(Gather(Backend).Status, 201);
+	}
+
 	Backend.SetFault(FJson{{"route", "character.gather"}, {"action", "fail"}, {"times", 0}});
 	EXPECT_EQ(Backend.Get("/test/faults").Json["faults"].size(), 1u);
 	EXPECT_EQ(Gather(Backend).Status, 503);
@@ -113,6 +141,16 @@ TEST(Faults, ANamedRouteIsDelayedSilencedCutOrFailedAsSet)
 	          422);
 	EXPECT_EQ(
 	    Backend.Post("/test/faults", FJson{{"route", "character.gather"}, {"action", "explode"}}).Status,
+	    422);
+	EXPECT_EQ(Backend
+	              .Post("/test/faults",
+	                    FJson{{"route", "character.gather"}, {"action", "fail"}, {"reason", "Not A Word"}})
+	              .Status,
+	          422);
+	EXPECT_EQ(
+	    Backend
+	        .Post("/test/faults", FJson{{"route", "character.gather"}, {"action", "fail"}, {"body", "text"}})
+	        .Status,
 	    422);
 	EXPECT_EQ(Backend.Stop(), 0);
 }

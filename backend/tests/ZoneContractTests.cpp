@@ -445,6 +445,101 @@ TEST(ZoneContract, LootIsDrawnByEconomyTakenByCharacterServiceAndLinkedOnce)
 	EXPECT_EQ(Backend.Stop(), 0);
 }
 
+// character-service advances a kill step from the resolutions ecosystem
+// records: once per killed encounter, for a participant who dealt damage, on an
+// active quest whose open kill step names the creature, up to the step's count.
+TEST(ZoneContract, AKilledCreatureCreditsTheKillStepOfItsHittersOnce)
+{
+	FScratch Scratch;
+	FBackendProcess Backend(Scratch.Path());
+	ASSERT_TRUE(Backend.Start()) << Backend.Output();
+	const auto Fight = [](const char* Resolution, long long MarensDamage)
+	{
+		return FJson{{"resolution", Resolution},
+		             {"heads", 1},
+		             {"scorch", 0.0},
+		             {"ability_id", nullptr},
+		             {"participants", FJson::array({FJson{{"character_id", Maren},
+		                                                  {"calling_id", "pathfinder"},
+		                                                  {"died", false},
+		                                                  {"damage_dealt", MarensDamage},
+		                                                  {"is_loot_eligible", true}},
+		                                            FJson{{"character_id", Ysolde},
+		                                                  {"calling_id", "vaktare"},
+		                                                  {"died", false},
+		                                                  {"damage_dealt", 30},
+		                                                  {"is_loot_eligible", true}}})}};
+	};
+	const auto Step = [&]
+	{
+		const FReply Journal = Backend.Zone("GET", "character", M + "/quests", FJson());
+		for (const FJson& Quest : Journal.Json["quests"])
+		{
+			if (Quest["quest_id"] == "q_marsh_deer")
+			{
+				return Quest["steps"][0]["current"].get<long long>();
+			}
+		}
+		return -1LL;
+	};
+	const auto Resolve = [&](const std::string& Id, const char* Creature, const char* Resolution,
+	                         long long MarensDamage, int Status)
+	{
+		SCOPED_TRACE(Id);
+		const FJson Opened{{"id", Id}, {"region", "dezazar"}, {"creature", Creature}, {"creature_level", 2}};
+		EXPECT_LT(Backend.Zone("POST", "ecosystem", "/ecosystem/encounters", Opened).Status, 300);
+		EXPECT_EQ(Backend
+		              .Zone("POST", "ecosystem", "/ecosystem/encounters/" + Id + "/resolution",
+		                    Fight(Resolution, MarensDamage))
+		              .Status,
+		          Status);
+	};
+	// Maren hands in the hides, which opens the deer.
+	FScript Script(Backend);
+	Script.Run({
+	    {"POST", "character", M + "/quests", FJson{{"quest_id", "q_marsh_deer"}, {"npc_id", "npc_tracker"}},
+	     409, "prerequisite_missing"},
+	    {"POST", "character", M + "/quests", FJson{{"quest_id", "q_marsh_hides"}, {"npc_id", "npc_tracker"}},
+	     200, ""},
+	    {"POST", "character", M + "/quests/q_marsh_hides/marks",
+	     FJson{{"step_no", 1}, {"npc_id", "npc_tracker"}}, 200, ""},
+	    {"POST", "character", M + "/quests/q_marsh_hides/complete", FJson{{"npc_id", "npc_tracker"}}, 200,
+	     ""},
+	    {"POST", "character", M + "/quests", FJson{{"quest_id", "q_marsh_deer"}, {"npc_id", "npc_tracker"}},
+	     200, ""},
+	});
+	EXPECT_EQ(Step(), 0);
+	struct FCase
+	{
+		const char* Id;
+		const char* Creature;
+		const char* Resolution;
+		long long MarensDamage;
+		long long Then;
+	};
+	const FCase Cases[] = {
+	    {"deer-unhurt", "sumphjort", "killed", 0, 0},    // she dealt nothing
+	    {"deer-fled", "sumphjort", "disengaged", 25, 0}, // no kill
+	    {"wolf", "myrvarg", "killed", 25, 0},            // no quest names it
+	    {"deer-1", "SUMPHJORT", "killed", 1, 1},         // the creature's id in any case
+	    {"deer-1", "SUMPHJORT", "killed", 1, 1},         // sent again: recorded once, credited once
+	    {"deer-2", "sumphjort", "killed", 12, 2},
+	    {"deer-3", "sumphjort", "killed", 12, 3},
+	    {"deer-4", "sumphjort", "killed", 12, 3}, // the step holds its count
+	};
+	for (const FCase& Case : Cases)
+	{
+		Resolve(Case.Id, Case.Creature, Case.Resolution, Case.MarensDamage, 200);
+		EXPECT_EQ(Step(), Case.Then) << Case.Id;
+	}
+	// Ysolde, who has no deer quest, is credited nothing; Maren's is done and hands in.
+	const FReply Ysoldes = Backend.Zone("GET", "character", Y + "/quests", FJson());
+	EXPECT_EQ(Ysoldes.Body.find("q_marsh_deer"), std::string::npos) << Ysoldes.Body;
+	Script.Run({{"POST", "character", M + "/quests/q_marsh_deer/complete", FJson{{"npc_id", "npc_tracker"}},
+	             200, "", FJson{{"quest_id", "q_marsh_deer"}, {"copper_owed", 30}}}});
+	EXPECT_EQ(Backend.Stop(), 0);
+}
+
 TEST(ZoneContract, EconomySettlesEachClaimOnceAgainstThePurse)
 {
 	FScratch Scratch;
