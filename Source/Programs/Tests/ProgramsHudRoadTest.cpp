@@ -380,8 +380,8 @@ std::vector<FTextLine> TextLines(const FWindowPicture& Shown, int Left, int Righ
 	return Lines;
 }
 
-// The frame's drawn rows, top to bottom: the last Count lines of the row
-// numbers ("1.", "2.", ...) in their grey (#8A8780), about 40 units in from the
+// The frame's drawn rows, top to bottom: the Count lines of the row numbers
+// ("1.", "2.", ...) in their grey (#8A8780), about 40 units in from the
 // card's edge (its padding, the row's and the button's), where the person's
 // name and line start in bone and the question in gold.
 std::vector<FFillBox> TalkRows(const FWindowPicture& Shown, const FFillBox& Card, size_t Count)
@@ -396,11 +396,9 @@ std::vector<FFillBox> TalkRows(const FWindowPicture& Shown, const FFillBox& Card
 			Rows.push_back(Line.Box);
 		}
 	}
-	if (Rows.size() < Count)
-	{
-		return {};
-	}
-	return std::vector<FFillBox>(Rows.end() - static_cast<std::ptrdiff_t>(Count), Rows.end());
+	// Exactly Count: a picture of the frame before it drew its last answer
+	// holds the rows of the one before.
+	return Rows.size() == Count ? Rows : std::vector<FFillBox>();
 }
 
 // The number of rows the frame said it drew in its last answer's line.
@@ -471,6 +469,34 @@ FInk TrackerNames(const FWindowPicture& Shown)
 		}
 	}
 	return Found;
+}
+
+// The world map's picture in the panel's card (1820 by 1000 units in the
+// window's middle): 860 units square, 320 in from the card's left and 64
+// down, its middle a point (Left, Top).
+FFillBox MapPictureMiddle(const FWindowPicture& Shown)
+{
+	const int X = Shown.Width / 2 - Scaled(Shown, 910 - 320 - 430);
+	const int Y = Shown.Height / 2 - Scaled(Shown, 500 - 16 - 34 - 14 - 430);
+	return FFillBox{X, Y, X, Y};
+}
+// The picture shows Dezazar's plain ground (#162215) towards its corners.
+bool MapPictureShown(const FWindowPicture& Shown)
+{
+	const FFillBox Middle = MapPictureMiddle(Shown);
+	for (const int Across : {-1, 1})
+	{
+		for (const int Down : {-1, 1})
+		{
+			if (!Near(Shown.At(Middle.Left + Across * Scaled(Shown, 300),
+			                   Middle.Top + Down * Scaled(Shown, 300)),
+			          0x162215, 10))
+			{
+				return false;
+			}
+		}
+	}
+	return true;
 }
 
 // The minimap's disc at the window's top right, found by the olive ground of
@@ -785,6 +811,19 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	ASSERT_TRUE(ClickAt(Road, RowX, Rows[Wares].CentreY()));
 	ASSERT_TRUE(Client.WaitForLine(": vendor panel opened on vend_dezazar_harbour for ", 2))
 	    << Client.Why() << Road.Client().Log();
+	// The lit row may take more lines: Goodbye is looked for again.
+	FWindowPicture Lit;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    const std::vector<FFillBox> Each = Now ? TalkRows(Shown, *Now, Again) : std::vector<FFillBox>();
+		    return CounterCard(Shown) && !Each.empty() && RowLit(Shown, *Now, Each[Wares]);
+	    },
+	    Lit))
+	    << "the window never showed the counter's row lit again";
+	Rows = TalkRows(Lit, *TalkCard(Lit), Again);
 	ASSERT_TRUE(ClickAt(Road, RowX, Rows.back().CentreY()));
 	ASSERT_TRUE(Client.WaitForLine(": Goodbye pressed at npc_harbourmaster"))
 	    << Client.Why() << Road.Client().Log();
@@ -816,17 +855,19 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	EXPECT_NE(Opened.find(" on the WORLD MAP tab -- 1 quest row(s), "), std::string::npos) << Opened;
 	EXPECT_NE(Opened.find("the zone's map facts read"), std::string::npos) << Opened;
 	// The player's chevron in light ink near the picture's middle (the zone's
-	// map is centred on the landing), the picture 860 units square at 320 in
-	// from the card's left and 64 down.
+	// map is centred on the landing).
 	ASSERT_TRUE(PointerAway(Road, Closed));
 	FWindowPicture Mapped;
 	const auto Chevron = [](const FWindowPicture& Shown)
 	{
-		const int MiddleX = Shown.Width / 2 - Scaled(Shown, 910 - 320 - 430);
-		const int MiddleY = Shown.Height / 2 - Scaled(Shown, 500 - 16 - 34 - 14 - 430);
+		if (!MapPictureShown(Shown))
+		{
+			return FInk();
+		}
+		const FFillBox Middle = MapPictureMiddle(Shown);
 		return InkIn(Shown, 0xE8E6E1, 30,
-		             FFillBox{MiddleX - Scaled(Shown, 60), MiddleY - Scaled(Shown, 60),
-		                      MiddleX + Scaled(Shown, 60), MiddleY + Scaled(Shown, 60)});
+		             FFillBox{Middle.Left - Scaled(Shown, 60), Middle.Top - Scaled(Shown, 60),
+		                      Middle.Left + Scaled(Shown, 60), Middle.Top + Scaled(Shown, 60)});
 	};
 	ASSERT_TRUE(WaitForPicture(
 	    Road, [&](const FWindowPicture& Shown) { return Chevron(Shown).Count >= 8; }, Mapped))
@@ -839,12 +880,16 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	    << Client.Why() << Road.Client().Log();
 	EXPECT_EQ(CountOf(Road.Client().Log(), ": map screen ready for "), 1u);
 	const uint32_t TrackFace = FCardDriver::Tint(0.16, 0.12, 0.05);
+	// The detail moved into the journal's holder, left of the card's middle
+	// (on the map's tab it stands in the right column).
+	const auto UntrackInTheJournal = [&](const FWindowPicture& Shown)
+	{
+		const std::optional<FFillBox> Face =
+		    VandrelProgramDesktop::FindFill(Shown, TrackFace, 5, Scaled(Shown, 100));
+		return Face && Face->Right < Shown.Width / 2;
+	};
 	FWindowPicture Journal;
-	ASSERT_TRUE(WaitForPicture(
-	    Road,
-	    [&](const FWindowPicture& Shown)
-	    { return VandrelProgramDesktop::FindFill(Shown, TrackFace, 5, Scaled(Shown, 100)).has_value(); },
-	    Journal))
+	ASSERT_TRUE(WaitForPicture(Road, UntrackInTheJournal, Journal))
 	    << "the journal showed no UNTRACK for the selected quest";
 	const FFillBox Untrack = *VandrelProgramDesktop::FindFill(Journal, TrackFace, 5, Scaled(Journal, 100));
 	ASSERT_TRUE(ClickAt(Road, Untrack.CentreX(), Untrack.CentreY()));
@@ -857,7 +902,7 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	ASSERT_TRUE(WaitForPicture(
 	    Road,
 	    [](const FWindowPicture& Shown)
-	    { return TrackerNames(Shown).Count == 0 && HealthBar(Shown).has_value(); },
+	    { return TrackerNames(Shown).Count == 0 && HealthBar(Shown).has_value() && !MapPictureShown(Shown); },
 	    Untracked))
 	    << "the tracker still names the untracked quest";
 	Log = Road.Client().Log();
