@@ -612,7 +612,8 @@ bool WaitForRows(const FRoad& Road, size_t Count, FWindowPicture& Shown, std::ve
 // farewell on the band. A click on the tracker's quest opens the world map on
 // it, the player's chevron in the zone's picture; the journal key turns it to
 // the journal with the quest read from the back-end, UNTRACK drops the quest
-// from the tracker, and Escape closes it.
+// from the tracker, a click on the lit tab does nothing and one on the other
+// turns the panel back, and Escape closes it.
 // The seeded character was last on the landing nearer a reed bed than
 // anybody, where the key gathers, and holds the harbourmaster's quest, so the
 // back-end's seed has her last stood beside the harbourmaster, the quest not
@@ -896,6 +897,21 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	ASSERT_TRUE(
 	    Client.WaitForLine("quest log: q_dezazar_arrival untracked; 1 quest(s) untracked on this desk"))
 	    << Client.Why() << Road.Client().Log();
+	// A click on the lit JOURNAL tab does nothing; one on WORLD MAP goes
+	// through the display's toggle, which turns the panel back in place. The
+	// tabs' words stand 30 units down the card, at 94 and 251 units across.
+	const int CardLeft = Journal.Width / 2 - Scaled(Journal, 910);
+	const int TabsY = Journal.Height / 2 - Scaled(Journal, 500 - 30);
+	ASSERT_TRUE(ClickAt(Road, CardLeft + Scaled(Journal, 251), TabsY));
+	ASSERT_TRUE(ClickAt(Road, CardLeft + Scaled(Journal, 94), TabsY));
+	ASSERT_TRUE(Client.WaitForLine(": the WORLD MAP tab, 1 quest row(s) on the ACTIVE list"))
+	    << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, ": map asked for with the log frame open -> the tab switched in place"), 1u)
+	    << Log;
+	EXPECT_EQ(CountOf(Log, ": journal asked for with the log frame open -> the tab switched in place"), 1u)
+	    << Log;
+	EXPECT_EQ(CountOf(Log, ": the JOURNAL tab, "), 1u) << Log;
 	ASSERT_TRUE(PressKey(Road, "Escape"));
 	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
 	FWindowPicture Untracked;
