@@ -690,7 +690,8 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster answers with "))
 	    << Client.Why() << Road.Client().Log();
 	std::string Log = Road.Client().Log();
-	EXPECT_NE(LastAnswer(Log).find(" 0 quest row(s), a counter, a question -- "), std::string::npos)
+	EXPECT_NE(LastAnswer(Log).find(" 0 quest row(s), a counter, a question -- the list, 4 row(s) drawn"),
+	          std::string::npos)
 	    << LastAnswer(Log);
 	EXPECT_NE(Road.Backend().Output().find("/quests -> 200 (character.journal)"), std::string::npos)
 	    << Road.Backend().Output();

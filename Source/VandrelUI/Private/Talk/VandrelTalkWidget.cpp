@@ -449,10 +449,8 @@ void UVandrelTalkWidget::ShowAnswer(const FVandrelTalkAnswer& Answer)
 	}
 	else
 	{
-		ViewWord =
-		    Answer.Entries.Num() == 0 && !Answer.VendorId.IsNone() && Answer.Offer == EVandrelTalkOffer::None
-		        ? TEXT("merchant")
-		        : TEXT("list");
+		// A counter beside a question is still the list.
+		ViewWord = VandrelTalkFrame::OpeningWord(VandrelTalkFrame::Opening(Answer));
 		ShowList();
 	}
 
