@@ -4,8 +4,10 @@
 // panel-key listener opens the HUD when the zone's controller arrives, and keys
 // typed into the window reach it as a player's would: Escape opens the pause
 // panel over the HUD, Enter gives the chat box the keyboard and Escape there
-// gives it back without a pause panel, and the interact key beside a person
-// opens the conversation frame on the zone's answer.
+// gives it back without a pause panel; beside the harbourmaster, clicks on
+// the conversation frame's rows and buttons, the tracker and the journal take
+// her counter and her quest and find it on the map, each checked by the
+// client's log lines, the zone's, the back-end's and the window's pixels.
 
 #include "ProgramRoad.h"
 
@@ -13,6 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -214,13 +219,406 @@ TEST(ProgramsHudRoadTest, KeysTypedIntoTheWindowReachTheHudTheListenerOpenedOnTh
 	EXPECT_EQ(CountOf(ZoneLog, "said a zone line ("), 1u) << ZoneLog;
 }
 
-// The interact key near the harbourmaster asks the zone about her, the
-// nearest person; the zone reads the character's journal from the back-end
-// and answers, and the HUD opens the conversation frame on her rows; Escape
-// closes it. The seeded character was last on the landing nearer a reed bed
-// than anybody, where the key gathers, so the back-end's seed has her last
-// stood beside the harbourmaster instead.
-TEST(ProgramsHudRoadTest, TheInteractKeyBesideTheHarbourmasterOpensTheConversationOnHerRows)
+namespace
+{
+// The player's interface scale, as the client's settings line says it ("UI scale 0.70").
+double& UiScale()
+{
+	static double Scale = 1.0;
+	return Scale;
+}
+bool ReadUiScale(const std::string& Log)
+{
+	const std::string Mark = "settings applied: master volume ";
+	const size_t Line = Log.find(Mark);
+	const size_t At = Line == std::string::npos ? Line : Log.find(", UI scale ", Line);
+	if (At == std::string::npos)
+	{
+		return false;
+	}
+	UiScale() = std::stod(Log.substr(At + 11));
+	return UiScale() > 0.0;
+}
+
+// The interface lays out at the window's shorter side over 1080 times the
+// player's scale (units to pixels).
+int Scaled(const FWindowPicture& Shown, double Units)
+{
+	return static_cast<int>(std::lround(Units * UiScale() * std::min(Shown.Width, Shown.Height) / 1080.0));
+}
+
+bool Near(uint32_t Pixel, uint32_t Colour, int Tolerance)
+{
+	return std::abs(FWindowPicture::Red(Pixel) - FWindowPicture::Red(Colour)) <= Tolerance &&
+	       std::abs(FWindowPicture::Green(Pixel) - FWindowPicture::Green(Colour)) <= Tolerance &&
+	       std::abs(FWindowPicture::Blue(Pixel) - FWindowPicture::Blue(Colour)) <= Tolerance;
+}
+
+// The pixels near Colour in a box of the window (clipped to it), and the box they fill.
+struct FInk
+{
+	int Count = 0;
+	FFillBox Box{1 << 30, 1 << 30, -1, -1};
+};
+FInk InkIn(const FWindowPicture& Shown, uint32_t Colour, int Tolerance, const FFillBox& Where)
+{
+	FInk Found;
+	for (int Y = std::max(Where.Top, 0); Y <= std::min(Where.Bottom, Shown.Height - 1); ++Y)
+	{
+		for (int X = std::max(Where.Left, 0); X <= std::min(Where.Right, Shown.Width - 1); ++X)
+		{
+			if (Near(Shown.At(X, Y), Colour, Tolerance))
+			{
+				++Found.Count;
+				Found.Box.Left = std::min(Found.Box.Left, X);
+				Found.Box.Right = std::max(Found.Box.Right, X);
+				Found.Box.Top = std::min(Found.Box.Top, Y);
+				Found.Box.Bottom = std::max(Found.Box.Bottom, Y);
+			}
+		}
+	}
+	return Found;
+}
+
+// The near-black fill of the interface's cards (linear 0.003, 0.0044, 0.0086),
+// as it shows over the world at 0.92 to 0.94.
+const uint32_t CardFill = FCardDriver::Tint(0.003035, 0.004391, 0.008568);
+
+// A card standing in the columns Left to Right about row Middle: the rows
+// around it where the card's fill covers two fifths of those columns and more
+// (the rest its words), Tallest units of them at least. A lit row or a
+// button's face (up to 120 units) interrupts the fill within a card.
+std::optional<FFillBox> CardAbout(const FWindowPicture& Shown, int Left, int Right, int Middle,
+                                  double Tallest)
+{
+	if (Left < 0 || Right >= Shown.Width || Middle < 0 || Middle >= Shown.Height)
+	{
+		return std::nullopt;
+	}
+	const auto Covered = [&](int Y)
+	{
+		int Count = 0;
+		for (int X = Left; X <= Right; ++X)
+		{
+			Count += Near(Shown.At(X, Y), CardFill, 12) ? 1 : 0;
+		}
+		return Count * 10 > (Right - Left + 1) * 4;
+	};
+	const int Gap = Scaled(Shown, 120);
+	FFillBox Box{Left, Shown.Height, Right, -1};
+	for (int Y = Middle; Y >= 0 && Y >= std::min(Box.Top, Middle) - Gap; --Y)
+	{
+		if (Covered(Y))
+		{
+			Box.Top = Y;
+			Box.Bottom = std::max(Box.Bottom, Y);
+		}
+	}
+	for (int Y = Middle; Y < Shown.Height && Y <= std::max(Box.Bottom, Middle) + Gap; ++Y)
+	{
+		if (Covered(Y))
+		{
+			Box.Top = std::min(Box.Top, Y);
+			Box.Bottom = Y;
+		}
+	}
+	return Box.Bottom - Box.Top > Scaled(Shown, Tallest) ? std::optional<FFillBox>(Box) : std::nullopt;
+}
+
+// The conversation frame's card: 480 units wide, 96 in from the window's left
+// edge, centred on its height.
+std::optional<FFillBox> TalkCard(const FWindowPicture& Shown)
+{
+	return CardAbout(Shown, Scaled(Shown, 96) + 2, Scaled(Shown, 96 + 480) - 3, Shown.Height / 2, 100);
+}
+
+// The vendor counter as the frame stands it: 560 units wide, 64 in from the
+// window's right edge, 32 down from its top; its header's plain fill runs 60
+// units and more down to the shelves.
+std::optional<FFillBox> CounterCard(const FWindowPicture& Shown)
+{
+	return CardAbout(Shown, Shown.Width - Scaled(Shown, 64 + 560) + 2, Shown.Width - Scaled(Shown, 64) - 3,
+	                 Scaled(Shown, 32 + 20), 60);
+}
+
+// The text lines in a column of the window between Top and Bottom, top to
+// bottom: runs of rows where some pixel stands well above a card's fill (a
+// thin glyph's gaps of up to four rows inside one line), with the brightest
+// channel each line reaches.
+struct FTextLine
+{
+	FFillBox Box;
+	int Brightest = 0;
+};
+std::vector<FTextLine> TextLines(const FWindowPicture& Shown, int Left, int Right, int Top, int Bottom)
+{
+	std::vector<FTextLine> Lines;
+	for (int Y = Top; Y <= Bottom; ++Y)
+	{
+		int Brightest = 0;
+		for (int X = Left; X <= Right; ++X)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			Brightest = std::max({Brightest, FWindowPicture::Red(Pixel), FWindowPicture::Green(Pixel),
+			                      FWindowPicture::Blue(Pixel)});
+		}
+		if (Brightest <= 80)
+		{
+			continue;
+		}
+		if (!Lines.empty() && Y - Lines.back().Box.Bottom <= 5)
+		{
+			Lines.back().Box.Bottom = Y;
+			Lines.back().Brightest = std::max(Lines.back().Brightest, Brightest);
+		}
+		else
+		{
+			Lines.push_back(FTextLine{FFillBox{Left, Y, Right, Y}, Brightest});
+		}
+	}
+	std::erase_if(Lines, [](const FTextLine& Line) { return Line.Box.Bottom - Line.Box.Top < 2; });
+	return Lines;
+}
+
+// The frame's drawn rows, top to bottom: the Count lines of the row numbers
+// ("1.", "2.", ...) in their grey (#8A8780), about 40 units in from the
+// card's edge (its padding, the row's and the button's), where the person's
+// name and line start in bone and the question in gold.
+std::vector<FFillBox> TalkRows(const FWindowPicture& Shown, const FFillBox& Card, size_t Count)
+{
+	std::vector<FFillBox> Rows;
+	for (const FTextLine& Line :
+	     TextLines(Shown, Card.Left + Scaled(Shown, 34), Card.Left + Scaled(Shown, 58),
+	               Card.Top + Scaled(Shown, 14), Card.Bottom - Scaled(Shown, 8)))
+	{
+		if (Line.Brightest <= 160)
+		{
+			Rows.push_back(Line.Box);
+		}
+	}
+	// Exactly Count: a picture of the frame before it drew its last answer
+	// holds the rows of the one before.
+	return Rows.size() == Count ? Rows : std::vector<FFillBox>();
+}
+
+// The number of rows the frame said it drew in its last answer's line.
+size_t RowsDrawn(const std::string& Log)
+{
+	const size_t Line = Log.rfind(": npc_harbourmaster answers with ");
+	const size_t At = Line == std::string::npos ? Line : Log.find(" row(s) drawn", Line);
+	if (At == std::string::npos)
+	{
+		return 0;
+	}
+	const size_t Start = Log.rfind(' ', At - 1) + 1;
+	return static_cast<size_t>(std::stoul(Log.substr(Start, At - Start)));
+}
+
+// The frame's last answer line.
+std::string LastAnswer(const std::string& Log)
+{
+	const size_t At = Log.rfind(": npc_harbourmaster answers with ");
+	return At == std::string::npos ? std::string() : Log.substr(At, Log.find('\n', At) - At);
+}
+
+// A left click at a place in the client's window.
+bool ClickAt(const FRoad& Road, int X, int Y)
+{
+	return VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "mousemove", "--window",
+	                                       std::to_string(Road.Card().GetWindow()), std::to_string(X),
+	                                       std::to_string(Y), "click", "1"},
+	                                      Road.DisplayName())
+	    .has_value();
+}
+
+bool WaitForOutput(const FProgram& Program, const std::string& Text)
+{
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (Program.Output().find(Text) != std::string::npos)
+		{
+			return true;
+		}
+		std::this_thread::sleep_for(50ms);
+	}
+	return false;
+}
+
+// The quest tracker's rows at the window's top right: its amber quest names
+// (#FFB300, drawn dimmer in their small size) in the 256 units left of the
+// right edge's 24, from 270 down.
+FInk TrackerNames(const FWindowPicture& Shown)
+{
+	FInk Found;
+	for (int Y = Scaled(Shown, 270); Y <= std::min(Scaled(Shown, 270 + 360), Shown.Height - 1); ++Y)
+	{
+		for (int X = Shown.Width - Scaled(Shown, 24 + 256); X <= Shown.Width - Scaled(Shown, 24); ++X)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			const int Red = FWindowPicture::Red(Pixel);
+			const int Green = FWindowPicture::Green(Pixel);
+			if (Red >= 140 && Green >= 90 && Red - Green >= 25 && FWindowPicture::Blue(Pixel) <= 60)
+			{
+				++Found.Count;
+				Found.Box.Left = std::min(Found.Box.Left, X);
+				Found.Box.Right = std::max(Found.Box.Right, X);
+				Found.Box.Top = std::min(Found.Box.Top, Y);
+				Found.Box.Bottom = std::max(Found.Box.Bottom, Y);
+			}
+		}
+	}
+	return Found;
+}
+
+// The world map's picture in the panel's card (1820 by 1000 units in the
+// window's middle): 860 units square, 320 in from the card's left and 64
+// down, its middle a point (Left, Top).
+FFillBox MapPictureMiddle(const FWindowPicture& Shown)
+{
+	const int X = Shown.Width / 2 - Scaled(Shown, 910 - 320 - 430);
+	const int Y = Shown.Height / 2 - Scaled(Shown, 500 - 16 - 34 - 14 - 430);
+	return FFillBox{X, Y, X, Y};
+}
+// The picture shows Dezazar's plain ground (#162215) towards its corners.
+bool MapPictureShown(const FWindowPicture& Shown)
+{
+	const FFillBox Middle = MapPictureMiddle(Shown);
+	for (const int Across : {-1, 1})
+	{
+		for (const int Down : {-1, 1})
+		{
+			if (!Near(Shown.At(Middle.Left + Across * Scaled(Shown, 300),
+			                   Middle.Top + Down * Scaled(Shown, 300)),
+			          0x162215, 10))
+			{
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+// The minimap's disc at the window's top right, found by the olive ground of
+// Dezazar's map picture (#5E6B45) in the HUD's 216-unit corner box; and the
+// gold "!" (#FFD100) of a person on it.
+std::optional<FFillBox> MinimapDisc(const FWindowPicture& Shown)
+{
+	const FInk Ground = InkIn(Shown, 0x5E6B45, 12,
+	                          FFillBox{Shown.Width - Scaled(Shown, 24 + 216), Scaled(Shown, 24),
+	                                   Shown.Width - Scaled(Shown, 24), Scaled(Shown, 24 + 216)});
+	return Ground.Count > Scaled(Shown, 40) * Scaled(Shown, 40) ? std::optional<FFillBox>(Ground.Box)
+	                                                            : std::nullopt;
+}
+FInk MinimapGold(const FWindowPicture& Shown)
+{
+	const std::optional<FFillBox> Disc = MinimapDisc(Shown);
+	return Disc ? InkIn(Shown, 0xFFD100, 30, *Disc) : FInk();
+}
+
+// A person's plate in the middle three fifths of the window (away from the
+// HUD's corners): its gold quest mark (#F2C230).
+std::optional<FFillBox> GoldPlateMark(const FWindowPicture& Shown)
+{
+	const FInk Gold =
+	    InkIn(Shown, 0xF2C230, 28, FFillBox{Shown.Width / 5, 0, Shown.Width * 4 / 5, Shown.Height * 3 / 4});
+	return Gold.Count >= 5 ? std::optional<FFillBox>(Gold.Box) : std::nullopt;
+}
+} // namespace
+
+namespace
+{
+// A fill's box inside another box of the window (a button's face on a card).
+std::optional<FFillBox> FillIn(const FWindowPicture& Shown, const FFillBox& Where, uint32_t Fill,
+                               int Tolerance, int RowRun)
+{
+	FWindowPicture Part;
+	Part.Width = Where.Right - Where.Left + 1;
+	Part.Height = Where.Bottom - Where.Top + 1;
+	for (int Y = Where.Top; Y <= Where.Bottom; ++Y)
+	{
+		for (int X = Where.Left; X <= Where.Right; ++X)
+		{
+			Part.Pixels.push_back(Shown.At(X, Y));
+		}
+	}
+	std::optional<FFillBox> Box = VandrelProgramDesktop::FindFill(Part, Fill, Tolerance, RowRun);
+	if (Box)
+	{
+		Box->Left += Where.Left;
+		Box->Right += Where.Left;
+		Box->Top += Where.Top;
+		Box->Bottom += Where.Top;
+	}
+	return Box;
+}
+
+// A row of the frame lit as the counter's: the lit ground (linear 0.05, 0.16,
+// 0.14 at 0.9) across most of the card's width on the row's lines.
+bool RowLit(const FWindowPicture& Shown, const FFillBox& Card, const FFillBox& Row)
+{
+	const FInk Lit = InkIn(Shown, FCardDriver::Tint(0.05, 0.15, 0.13), 16,
+	                       FFillBox{Card.Left, Row.CentreY(), Card.Right, Row.CentreY()});
+	return Lit.Count * 2 > Card.Right - Card.Left;
+}
+
+// "answers with N quest row(s)" of the frame's last answer line.
+size_t QuestRowsAnswered(const std::string& Log)
+{
+	const std::string Mark = ": npc_harbourmaster answers with ";
+	const size_t At = Log.rfind(Mark);
+	return At == std::string::npos ? 0 : static_cast<size_t>(std::stoul(Log.substr(At + Mark.size())));
+}
+
+// Puts the pointer over the sky at the window's top middle, off every window, so
+// that no button shows its hovered face in the next picture.
+bool PointerAway(const FRoad& Road, const FWindowPicture& Shown)
+{
+	return VandrelProgramDesktop::RunTool(
+	           {"/usr/bin/xdotool", "mousemove", "--window", std::to_string(Road.Card().GetWindow()),
+	            std::to_string(Shown.Width / 2), std::to_string(Scaled(Shown, 12))},
+	           Road.DisplayName())
+	    .has_value();
+}
+// Reads the window until the conversation frame's card shows Count rows;
+// the picture, and the rows.
+bool WaitForRows(const FRoad& Road, size_t Count, FWindowPicture& Shown, std::vector<FFillBox>& Rows)
+{
+	const bool bShown = WaitForPicture(
+	    Road,
+	    [Count](const FWindowPicture& Each)
+	    {
+		    const std::optional<FFillBox> Card = TalkCard(Each);
+		    return Card && TalkRows(Each, *Card, Count).size() == Count;
+	    },
+	    Shown);
+	Rows = bShown ? TalkRows(Shown, *TalkCard(Shown), Count) : std::vector<FFillBox>();
+	return bShown;
+}
+} // namespace
+
+// Beside the harbourmaster, everything she offers is reached through the
+// window as a player reaches it, the zone reading and writing the character's
+// journal at the back-end: her plate wears her name under the gold mark of
+// her quest, which the minimap shows at her place; the interact key opens the
+// conversation frame on her rows (her counter, her question's two options,
+// Goodbye: no quest stands beside a question); a click on the counter's row
+// stands her counter at the window's right and lights the row; an option's
+// row sends the choice, and her next answer offers the quest, whose row opens
+// its page with ACCEPT and DECLINE; ACCEPT takes the quest, which the zone
+// records at the back-end, the band says so and the frame closes with the
+// counter. The tracker then names the quest and the gold marks are gone;
+// talking to her again, Goodbye closes the frame and the counter with her
+// farewell on the band. A click on the tracker's quest opens the world map on
+// it, the player's chevron in the zone's picture; the journal key turns it to
+// the journal with the quest read from the back-end, UNTRACK drops the quest
+// from the tracker, a click on the lit tab does nothing and one on the other
+// turns the panel back, and Escape closes it.
+// The seeded character was last on the landing nearer a reed bed than
+// anybody, where the key gathers, and holds the harbourmaster's quest, so the
+// back-end's seed has her last stood beside the harbourmaster, the quest not
+// yet taken.
+TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournalAnswerKeysAndClicks)
 {
 	FRoad Road(TestName());
 	const fs::path Seed = Road.Folder() / "seed.json";
@@ -229,29 +627,301 @@ TEST(ProgramsHudRoadTest, TheInteractKeyBesideTheHarbourmasterOpensTheConversati
 	const size_t Place = Text.find(SeedPlace);
 	ASSERT_NE(Place, std::string::npos) << "the seeded character stands elsewhere";
 	Text.replace(Place, SeedPlace.size(), "\"x\": 650.0, \"y\": -700.0");
+	// And she has not taken the harbourmaster's quest yet.
+	const std::string Held = "\"quests\": [{\"quest_id\": \"q_dezazar_arrival\", \"state\": \"active\", "
+	                         "\"steps\": {\"1\": 0, \"2\": 0}}]";
+	const size_t Quest = Text.find(Held, Place);
+	ASSERT_NE(Quest, std::string::npos) << "the seeded character holds other quests";
+	Text.replace(Quest, Held.size(), "\"quests\": []");
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	JoinWithTheHud(Road, {"--seed-file", Seed.string()});
 	if (::testing::Test::HasFatalFailure())
 	{
 		return;
 	}
+	FCardDriver& Client = Road.Card();
+	ASSERT_TRUE(ReadUiScale(Road.Client().Log())) << Road.Client().Log();
+
+	// Her plate: the bundle's name under the gold "!" of the quest she offers.
+	ASSERT_TRUE(Client.WaitForLine(" (Harbourmaster Edda), ")) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster now wears available for q_dezazar_arrival"))
+	    << Client.Why() << Road.Client().Log();
+	FWindowPicture Plated;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [](const FWindowPicture& Shown)
+	    { return GoldPlateMark(Shown).has_value() && MinimapGold(Shown).Count >= 6; },
+	    Plated))
+	    << "the window never showed her plate's gold mark";
+	const FFillBox Mark = *GoldPlateMark(Plated);
+	EXPECT_LT(Mark.Right - Mark.Left, Scaled(Plated, 30)) << "more gold than one mark";
+	const FInk Name = InkIn(Plated, 0xE8E6E1, 70,
+	                        FFillBox{Mark.CentreX() - Scaled(Plated, 90), Mark.Bottom + 1,
+	                                 Mark.CentreX() + Scaled(Plated, 90), Mark.Bottom + Scaled(Plated, 34)});
+	EXPECT_GE(Name.Count, 10) << "no name under the mark";
+	// On the minimap, her gold "!" stands at her distance from the chevron in
+	// the middle: she is 150 uu west and 100 north of the seeded place, and
+	// the disc's 200 units span the drawn disc.
+	const std::string Facts = Road.Client().Log();
+	const size_t FactsAt = Facts.find(": minimap facts -- north_yaw 0, extent 24000 uu centred on (0, 0), ");
+	ASSERT_NE(FactsAt, std::string::npos) << Facts;
+	const size_t UnitAt = Facts.find("; ", FactsAt);
+	const double UuPerUnit = std::stod(Facts.substr(UnitAt + 2));
+	ASSERT_GT(UuPerUnit, 0.0) << Facts.substr(FactsAt, 200);
+	const FFillBox Disc = *MinimapDisc(Plated);
+	const FInk DiscGold = MinimapGold(Plated);
+	const double Apart =
+	    std::hypot(DiscGold.Box.CentreX() - Disc.CentreX(), DiscGold.Box.CentreY() - Disc.CentreY());
+	const double PixelsPerUnit = (Disc.Right - Disc.Left + 1) / 200.0;
+	EXPECT_NEAR(Apart, std::hypot(150.0, 100.0) / UuPerUnit * PixelsPerUnit, 3.0);
+	EXPECT_GE(InkIn(Plated, 0xE8E6E1, 70,
+	                FFillBox{Disc.CentreX() - Scaled(Plated, 10), Disc.CentreY() - Scaled(Plated, 10),
+	                         Disc.CentreX() + Scaled(Plated, 10), Disc.CentreY() + Scaled(Plated, 10)})
+	              .Count,
+	          4)
+	    << "no chevron in the minimap's middle";
+
+	// The interact key: the zone reads her answer from the journal the back-end
+	// keeps. She asks her question first, and no quest stands beside it.
 	ASSERT_TRUE(PressKey(Road, "e"));
-	EXPECT_TRUE(Road.Card().WaitForLine("talk key pressed, asking about npc_harbourmaster"))
-	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Client.WaitForLine("talk key pressed, asking about npc_harbourmaster"))
+	    << Client.Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" talks to npc_harbourmaster (")) << Road.Zone().Log();
-	// Her answer, read from the journal the back-end keeps: her counter and
-	// her question among the frame's rows.
-	ASSERT_TRUE(Road.Card().WaitForLine(": npc_harbourmaster answers with "))
-	    << Road.Card().Why() << Road.Client().Log();
-	const std::string Log = Road.Client().Log();
-	const size_t At = Log.find(": npc_harbourmaster answers with ");
-	const std::string Answer = Log.substr(At, Log.find('\n', At) - At);
-	EXPECT_NE(Answer.find(", a counter, a question -- the "), std::string::npos) << Answer;
-	EXPECT_NE(Answer.find(" row(s) drawn"), std::string::npos) << Answer;
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster answers with "))
+	    << Client.Why() << Road.Client().Log();
+	std::string Log = Road.Client().Log();
+	EXPECT_NE(LastAnswer(Log).find(" 0 quest row(s), a counter, a question -- the list, 4 row(s) drawn"),
+	          std::string::npos)
+	    << LastAnswer(Log);
 	EXPECT_NE(Road.Backend().Output().find("/quests -> 200 (character.journal)"), std::string::npos)
 	    << Road.Backend().Output();
+	// Her counter, the question's two options and Goodbye.
+	ASSERT_EQ(RowsDrawn(Log), 4u) << LastAnswer(Log);
+	FWindowPicture Talking;
+	std::vector<FFillBox> Rows;
+	ASSERT_TRUE(WaitForRows(Road, 4, Talking, Rows))
+	    << "the window never showed the frame's card with its rows";
+	const FFillBox Card = *TalkCard(Talking);
+	const int RowX = Card.Left + Scaled(Talking, 200);
+	EXPECT_FALSE(CounterCard(Talking).has_value());
+
+	// Row 1, her counter: it stands at the window's right beside the frame, and its row lights.
+	ASSERT_TRUE(ClickAt(Road, RowX, Rows[0].CentreY()));
+	ASSERT_TRUE(
+	    Client.WaitForLine(": Show me your wares. pressed for vend_dezazar_harbour at npc_harbourmaster"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": vendor panel opened on vend_dezazar_harbour for "))
+	    << Client.Why() << Road.Client().Log();
+	FWindowPicture Trading;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    { return CounterCard(Shown).has_value() && TalkCard(Shown) && RowLit(Shown, Card, Rows[0]); },
+	    Trading))
+	    << "the window never showed the counter beside the frame with the counter's row lit";
+	EXPECT_FALSE(RowLit(Trading, Card, Rows[1]));
+	EXPECT_FALSE(RowLit(Trading, Card, Rows[3]));
+	EXPECT_LT(TalkCard(Trading)->Right, CounterCard(Trading)->Left);
+
+	// Row 2, the first option: the zone records the choice, and her next
+	// answer offers her quest beside the counter.
+	ASSERT_TRUE(ClickAt(Road, RowX, Rows[1].CentreY()));
+	ASSERT_TRUE(Client.WaitForLine(": option opt_first of choice_fixture sent at npc_harbourmaster"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster answers with ", 2))
+	    << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	EXPECT_NE(LastAnswer(Log).find(" 1 quest row(s), a counter -- the list, 3 row(s) drawn"),
+	          std::string::npos)
+	    << LastAnswer(Log);
+	FWindowPicture Offered;
+	ASSERT_TRUE(WaitForRows(Road, 3, Offered, Rows)) << "the window never showed the rows after the choice";
+
+	// Row 1, her quest: its page with ACCEPT and DECLINE side by side in their boxes.
+	ASSERT_TRUE(ClickAt(Road, RowX, Rows[0].CentreY()));
+	ASSERT_TRUE(Client.WaitForLine(": the detail page of q_dezazar_arrival, from the list"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(PointerAway(Road, Talking));
+	const uint32_t AcceptFace = FCardDriver::Tint(0.05, 0.16, 0.14);
+	const uint32_t DeclineFace = FCardDriver::Tint(0.03, 0.035, 0.045);
+	FWindowPicture Page;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    return Now && FillIn(Shown, *Now, AcceptFace, 5, Scaled(Shown, 150)) &&
+		           FillIn(Shown, *Now, DeclineFace, 5, Scaled(Shown, 110));
+	    },
+	    Page))
+	    << "the window never showed the page's buttons";
+	const FFillBox PageCard = *TalkCard(Page);
+	const FFillBox Accept = *FillIn(Page, PageCard, AcceptFace, 5, Scaled(Page, 150));
+	const FFillBox Decline = *FillIn(Page, PageCard, DeclineFace, 5, Scaled(Page, 110));
+	EXPECT_NEAR(Accept.Right - Accept.Left, Scaled(Page, 190), Scaled(Page, 6));
+	EXPECT_NEAR(Decline.Right - Decline.Left, Scaled(Page, 140), Scaled(Page, 6));
+	EXPECT_NEAR(Decline.Top, Accept.Top, 2);
+	EXPECT_GT(Decline.Left, Accept.Right);
+	// The labels are drawn on the faces.
+	EXPECT_GE(InkIn(Page, 0xE8E6E1, 70, Accept).Count, 10);
+	EXPECT_GE(InkIn(Page, 0xE8E6E1, 70, Decline).Count, 10);
+	EXPECT_TRUE(CounterCard(Page).has_value()) << "the page closed the counter";
+
+	// ACCEPT: the zone takes the quest at the back-end, the band says so, and
+	// the frame closes with the counter it opened, saying no farewell.
+	ASSERT_TRUE(ClickAt(Road, Accept.CentreX(), Accept.CentreY()));
+	ASSERT_TRUE(Client.WaitForLine(": accept sent for q_dezazar_arrival at npc_harbourmaster"))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" accepted q_dezazar_arrival from npc_harbourmaster (attempt "))
+	    << Road.Zone().Log();
+	EXPECT_TRUE(WaitForOutput(Road.Backend(), "(character.quest_accept)")) << Road.Backend().Output();
+	ASSERT_TRUE(Client.WaitForLine(": band (bone): Quest accepted: Arrival at Dezazar"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": conversation with npc_harbourmaster closed"))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_TRUE(Client.WaitForLine(": vendor panel closed (vend_dezazar_harbour)"))
+	    << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, "conversation with npc_harbourmaster closed; the band says: "), 0u) << Log;
+
+	// The journal the zone read back: the tracker names the quest, and her
+	// plate and her minimap mark drop the offer's gold.
+	FWindowPicture Tracked;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [](const FWindowPicture& Shown)
+	    {
+		    return TrackerNames(Shown).Count >= 20 && !TalkCard(Shown) && !CounterCard(Shown) &&
+		           !GoldPlateMark(Shown) && MinimapGold(Shown).Count == 0;
+	    },
+	    Tracked))
+	    << "the window never showed the tracker without the frame, the counter and the gold marks";
+	EXPECT_TRUE(Client.WaitForLine(": npc_harbourmaster now wears in_progress for q_dezazar_arrival"))
+	    << Client.Why() << Road.Client().Log();
+
+	// Talking again: her counter from its row, then Goodbye closes the frame
+	// and the counter with her farewell on the band.
+	ASSERT_TRUE(PressKey(Road, "e"));
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster answers with ", 3))
+	    << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	const size_t Again = RowsDrawn(Log);
+	const size_t Wares = QuestRowsAnswered(Log);
+	ASSERT_EQ(Again, Wares + 2) << LastAnswer(Log);
+	FWindowPicture Second;
+	ASSERT_TRUE(WaitForRows(Road, Again, Second, Rows)) << "the window never showed the frame again";
+	ASSERT_TRUE(ClickAt(Road, RowX, Rows[Wares].CentreY()));
+	ASSERT_TRUE(Client.WaitForLine(": vendor panel opened on vend_dezazar_harbour for ", 2))
+	    << Client.Why() << Road.Client().Log();
+	// The lit row may take more lines: Goodbye is looked for again.
+	FWindowPicture Lit;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    const std::vector<FFillBox> Each = Now ? TalkRows(Shown, *Now, Again) : std::vector<FFillBox>();
+		    return CounterCard(Shown) && !Each.empty() && RowLit(Shown, *Now, Each[Wares]);
+	    },
+	    Lit))
+	    << "the window never showed the counter's row lit again";
+	Rows = TalkRows(Lit, *TalkCard(Lit), Again);
+	ASSERT_TRUE(ClickAt(Road, RowX, Rows.back().CentreY()));
+	ASSERT_TRUE(Client.WaitForLine(": Goodbye pressed at npc_harbourmaster"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": band (bone): Harbourmaster Edda: Mind the tide."))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_TRUE(Client.WaitForLine(": vendor panel closed (vend_dezazar_harbour)", 2))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_TRUE(Client.WaitForLine(
+	    ": conversation with npc_harbourmaster closed; the band says: Harbourmaster Edda: Mind the tide."))
+	    << Client.Why() << Road.Client().Log();
+
+	// A click on the tracker's quest opens the world map on it.
+	FWindowPicture Closed;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [](const FWindowPicture& Shown)
+	    { return TrackerNames(Shown).Count >= 20 && !TalkCard(Shown) && !CounterCard(Shown); },
+	    Closed))
+	    << "the frame or the counter stayed up after Goodbye";
+	const FInk Names = TrackerNames(Closed);
+	ASSERT_TRUE(ClickAt(Road, Names.Box.Left + Scaled(Closed, 24), Names.Box.Top + Scaled(Closed, 8)));
+	ASSERT_TRUE(Client.WaitForLine(": the tracker opened q_dezazar_arrival on the map"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": map screen ready for ")) << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	EXPECT_NE(Log.find("quest log: q_dezazar_arrival selected"), std::string::npos) << Log;
+	const size_t Ready = Log.find(": map screen ready for ");
+	const std::string Opened = Log.substr(Ready, Log.find('\n', Ready) - Ready);
+	EXPECT_NE(Opened.find(" on the WORLD MAP tab -- 1 quest row(s), "), std::string::npos) << Opened;
+	EXPECT_NE(Opened.find("the zone's map facts read"), std::string::npos) << Opened;
+	// The player's chevron in light ink near the picture's middle (the zone's
+	// map is centred on the landing).
+	ASSERT_TRUE(PointerAway(Road, Closed));
+	FWindowPicture Mapped;
+	const auto Chevron = [](const FWindowPicture& Shown)
+	{
+		if (!MapPictureShown(Shown))
+		{
+			return FInk();
+		}
+		const FFillBox Middle = MapPictureMiddle(Shown);
+		return InkIn(Shown, 0xE8E6E1, 30,
+		             FFillBox{Middle.Left - Scaled(Shown, 60), Middle.Top - Scaled(Shown, 60),
+		                      Middle.Left + Scaled(Shown, 60), Middle.Top + Scaled(Shown, 60)});
+	};
+	ASSERT_TRUE(WaitForPicture(
+	    Road, [&](const FWindowPicture& Shown) { return Chevron(Shown).Count >= 8; }, Mapped))
+	    << "the map showed no chevron about its picture's middle";
+
+	// The journal key turns the panel to the journal in place; UNTRACK drops
+	// the quest from the tracker; Escape closes the panel.
+	ASSERT_TRUE(PressKey(Road, "j"));
+	ASSERT_TRUE(Client.WaitForLine(": the JOURNAL tab, 1 quest row(s) on the ACTIVE list"))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_EQ(CountOf(Road.Client().Log(), ": map screen ready for "), 1u);
+	const uint32_t TrackFace = FCardDriver::Tint(0.16, 0.12, 0.05);
+	// The detail moved into the journal's holder, left of the card's middle
+	// (on the map's tab it stands in the right column).
+	const auto UntrackInTheJournal = [&](const FWindowPicture& Shown)
+	{
+		const std::optional<FFillBox> Face =
+		    VandrelProgramDesktop::FindFill(Shown, TrackFace, 5, Scaled(Shown, 100));
+		return Face && Face->Right < Shown.Width / 2;
+	};
+	FWindowPicture Journal;
+	ASSERT_TRUE(WaitForPicture(Road, UntrackInTheJournal, Journal))
+	    << "the journal showed no UNTRACK for the selected quest";
+	const FFillBox Untrack = *VandrelProgramDesktop::FindFill(Journal, TrackFace, 5, Scaled(Journal, 100));
+	ASSERT_TRUE(ClickAt(Road, Untrack.CentreX(), Untrack.CentreY()));
+	ASSERT_TRUE(
+	    Client.WaitForLine("quest log: q_dezazar_arrival untracked; 1 quest(s) untracked on this desk"))
+	    << Client.Why() << Road.Client().Log();
+	// A click on the lit JOURNAL tab does nothing; one on WORLD MAP goes
+	// through the display's toggle, which turns the panel back in place. The
+	// tabs' words stand 30 units down the card, at 94 and 251 units across.
+	const int CardLeft = Journal.Width / 2 - Scaled(Journal, 910);
+	const int TabsY = Journal.Height / 2 - Scaled(Journal, 500 - 30);
+	ASSERT_TRUE(ClickAt(Road, CardLeft + Scaled(Journal, 251), TabsY));
+	ASSERT_TRUE(ClickAt(Road, CardLeft + Scaled(Journal, 94), TabsY));
+	ASSERT_TRUE(Client.WaitForLine(": the WORLD MAP tab, 1 quest row(s) on the ACTIVE list"))
+	    << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, ": map asked for with the log frame open -> the tab switched in place"), 1u)
+	    << Log;
+	EXPECT_EQ(CountOf(Log, ": journal asked for with the log frame open -> the tab switched in place"), 1u)
+	    << Log;
+	EXPECT_EQ(CountOf(Log, ": the JOURNAL tab, "), 1u) << Log;
 	ASSERT_TRUE(PressKey(Road, "Escape"));
-	EXPECT_TRUE(Road.Card().WaitForLine("conversation with npc_harbourmaster closed"))
-	    << Road.Card().Why() << Road.Client().Log();
-	EXPECT_EQ(CountOf(Road.Client().Log(), ": pause panel ready for "), 0u) << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
+	FWindowPicture Untracked;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [](const FWindowPicture& Shown)
+	    { return TrackerNames(Shown).Count == 0 && HealthBar(Shown).has_value() && !MapPictureShown(Shown); },
+	    Untracked))
+	    << "the tracker still names the untracked quest";
+	Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, ": pause panel ready for "), 0u) << Log;
 }

@@ -649,3 +649,40 @@ TEST(VandrelHudMinimap, OnTheZoneMapTheDiscAndTheWorldMapReadTheZonesFactsAndDra
 	}
 	Map->CloseMap();
 }
+
+// On a zone the display opens when the controller arrives, and the player
+// state replicates after it: the first tick that finds it follows its journal
+// and draws what it already holds.
+TEST(VandrelHudTracker, APlayerStateArrivingAfterTheDisplayIsFollowedFromItsFirstTick)
+{
+	FVandrelHudTestGame Game;
+	APlayerState* Arriving = Game.Controller->PlayerState;
+	AVandrelPlayerState* State = Cast<AVandrelPlayerState>(Arriving);
+	ASSERT_NE(State, nullptr);
+	FVandrelJournalSnapshot Journal;
+	Journal.Version = 2;
+	Journal.Quests.Add(Quest("q_reed", "Reeds for the Roof", "active",
+	                         {Step("Gather reed fibre from the flats.", 5, 2, false)}));
+	State->SetJournal(Journal);
+	Game.Controller->PlayerState = nullptr;
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	Game.Frame(2);
+	EXPECT_FALSE(Shown(Hud->HudTracker));
+	EXPECT_EQ(Game.CountUILines("Log: " + Str(Hud->GetName()) +
+	                            ": the player state has not arrived yet; its bar, journal and experience are "
+	                            "followed once it does"),
+	          1);
+
+	Game.Controller->PlayerState = Arriving;
+	Game.Frame(2);
+	EXPECT_EQ(Names(Hud), (std::vector<std::string>{"Reeds for the Roof"}));
+	Journal.Version = 3;
+	Journal.Quests.Add(Quest("q_deer", "Marsh Deer", "active", {Step("Hunt deer.", 3, 1, false, "kill")}));
+	State->SetJournal(Journal);
+	Game.Frame(2);
+	EXPECT_EQ(Names(Hud), (std::vector<std::string>{"Reeds for the Roof", "Marsh Deer"}));
+	EXPECT_EQ(Game.CountUILines("Log: " + Str(Hud->GetName()) +
+	                            ": the player state arrived; its bar, journal and experience are followed"),
+	          1);
+}

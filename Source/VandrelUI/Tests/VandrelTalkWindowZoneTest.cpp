@@ -205,6 +205,12 @@ TEST(VandrelTalkWindowZone, TheInteractKeyAtThePersonOpensTheFrameAndAnAcceptCro
 	Zone.Net->Frames.StepFrames(2);
 	EXPECT_TRUE(Frame->IsOpen()) << "the person stands within the reach";
 
+	// Row 2 opens her counter beside the frame.
+	Zone.Click(Middle(Frame->WidgetTree->FindWidget<UWidget>(FName(TEXT("TalkRow1")))));
+	ASSERT_NE(Hud->GetOpenVendor(), nullptr) << Zone.Log.Dump();
+	Zone.Net->Frames.StepFrames(2);
+	EXPECT_TRUE(Frame->IsCounterRowLit());
+
 	// Row 1 opens the detail page; ACCEPT sends the act across the connection.
 	Zone.Click(Middle(Frame->WidgetTree->FindWidget<UWidget>(FName(TEXT("TalkRow0")))));
 	EXPECT_EQ(Frame->GetPageKind(), EVandrelQuestFramePage::Detail);
@@ -214,6 +220,8 @@ TEST(VandrelTalkWindowZone, TheInteractKeyAtThePersonOpensTheFrameAndAnAcceptCro
 	ASSERT_TRUE(Zone.StepUntil([&] { return !Frame->IsOpen(); })) << Zone.Log.Dump();
 	EXPECT_EQ(Zone.Mode->Requests.back(), "act npc_harbourmaster q_dezazar_arrival Accept");
 	EXPECT_EQ(Hud->HudStatusText->GetText().ToString().ToUtf8(), "Quest accepted: What the Tide Left");
+	// The act's answer names no counter; the counter the frame opened closes with it.
+	EXPECT_EQ(Hud->GetOpenVendor(), nullptr);
 	EXPECT_FALSE(Zone.Controller->bShowMouseCursor);
 
 	// Again, then Escape: the frame closes and the input is as it was.

@@ -456,6 +456,7 @@ void UVandrelHudWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
 	if (!bPreview)
 	{
+		BindArrivedPlayerState();
 		RefreshPlayerPlate();
 		RefreshPortrait();
 		UpdateCooldowns();
@@ -597,6 +598,14 @@ void UVandrelHudWidget::BindAnswerSeams()
 	{
 		State->OnBarChanged.AddUniqueDynamic(this, &UVandrelHudWidget::HandleBarChanged);
 		BoundPlayerState = State;
+		return;
+	}
+	if (BoundController.IsValid())
+	{
+		UE_LOG(LogVandrelUI, Log,
+		       TEXT("%s: the player state has not arrived yet; its bar, journal and experience are followed "
+		            "once it does"),
+		       *GetName());
 		return;
 	}
 	UE_LOG(LogVandrelUI, Warning,

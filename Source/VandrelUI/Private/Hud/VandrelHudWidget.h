@@ -685,6 +685,9 @@ private:
 	void RedrawErrorsFrame();
 	// The frames' share of construction: the journal's subscription.
 	void ConstructFrames();
+	// The player state's seams (journal, experience, bar) once it has
+	// arrived, which on a zone is after the controller the display opened on.
+	void BindArrivedPlayerState();
 	// The gather capture preview, read on the first prompt pass.
 	void ParseGatherPreview();
 	// One judgement of the prompt, written when it changed.

@@ -139,6 +139,38 @@ void UVandrelHudWidget::ConstructFrames()
 	RebuildKeyCaptions();
 }
 
+void UVandrelHudWidget::BindArrivedPlayerState()
+{
+	if (bPreview || (bJournalAndExperienceBound && BoundPlayerState.IsValid()))
+	{
+		return;
+	}
+	AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState());
+	if (State == nullptr)
+	{
+		return;
+	}
+	if (!bJournalAndExperienceBound)
+	{
+		State->OnJournalChanged.AddUniqueDynamic(this, &UVandrelHudWidget::HandleJournalChanged);
+		State->OnExperienceChanged.AddUniqueDynamic(this, &UVandrelHudWidget::HandleExperienceChanged);
+		bJournalAndExperienceBound = true;
+		RedrawExperienceBar(State->GetExperience());
+		RefreshTracker(State->GetJournal());
+	}
+	if (!BoundPlayerState.IsValid())
+	{
+		State->OnBarChanged.AddUniqueDynamic(this, &UVandrelHudWidget::HandleBarChanged);
+		BoundPlayerState = State;
+		if (State->GetBar().Version > 0)
+		{
+			RedrawBar(State->GetBar());
+		}
+	}
+	UE_LOG(LogVandrelUI, Log,
+	       TEXT("%s: the player state arrived; its bar, journal and experience are followed"), *GetName());
+}
+
 void UVandrelHudWidget::TeardownFrames()
 {
 	if (bJournalAndExperienceBound)

@@ -449,10 +449,8 @@ void UVandrelTalkWidget::ShowAnswer(const FVandrelTalkAnswer& Answer)
 	}
 	else
 	{
-		ViewWord =
-		    Answer.Entries.Num() == 0 && !Answer.VendorId.IsNone() && Answer.Offer == EVandrelTalkOffer::None
-		        ? TEXT("merchant")
-		        : TEXT("list");
+		// A counter beside a question is still the list.
+		ViewWord = VandrelTalkFrame::OpeningWord(VandrelTalkFrame::Opening(Answer));
 		ShowList();
 	}
 
@@ -658,12 +656,12 @@ void UVandrelTalkWidget::SendChoice(int32 OptionIndex)
 
 // ---- The counter ----------------------------------------------------------------------
 
-UVandrelVendorWidget* UVandrelTalkWidget::OpenCounterWidget() const
+UVandrelVendorWidget* UVandrelTalkWidget::OpenCounterWidget(FName VendorId) const
 {
 	if (const UVandrelHudWidget* Display = Hud.Get())
 	{
 		UVandrelVendorWidget* Open = Display->GetOpenVendor();
-		return Open != nullptr && Open->GetVendorId() == ShownAnswer.VendorId ? Open : nullptr;
+		return Open != nullptr && Open->GetVendorId() == VendorId ? Open : nullptr;
 	}
 	UVandrelVendorWidget* Own = PreviewCounter.Get();
 	return Own != nullptr && Own->IsInViewport() ? Own : nullptr;
@@ -682,7 +680,7 @@ void UVandrelTalkWidget::OpenCounter()
 	UVandrelVendorWidget* Counter = nullptr;
 	if (UVandrelHudWidget* Display = Hud.Get())
 	{
-		if (OpenCounterWidget() == nullptr)
+		if (OpenCounterWidget(ShownAnswer.VendorId) == nullptr)
 		{
 			Display->OpenVendor(ShownAnswer.VendorId);
 		}
@@ -690,7 +688,7 @@ void UVandrelTalkWidget::OpenCounter()
 	}
 	else if (Flags.bPreview)
 	{
-		Counter = OpenCounterWidget();
+		Counter = OpenCounterWidget(ShownAnswer.VendorId);
 		if (Counter == nullptr)
 		{
 			Counter = UVandrelVendorWidget::OpenVendor(GetOwningPlayer(), ShownAnswer.VendorId, true,
@@ -706,6 +704,7 @@ void UVandrelTalkWidget::OpenCounter()
 	}
 	PlaceCounter(Counter);
 	bCounterRequested = true;
+	CounterVendorId = ShownAnswer.VendorId;
 	TakeFocus();
 }
 
@@ -732,7 +731,7 @@ void UVandrelTalkWidget::TickCounterLight()
 	bool bLit = false;
 	if (bCounterRequested)
 	{
-		bLit = OpenCounterWidget() != nullptr;
+		bLit = OpenCounterWidget(CounterVendorId) != nullptr;
 		if (!bLit)
 		{
 			bCounterRequested = false;
@@ -1020,8 +1019,7 @@ void UVandrelTalkWidget::CloseConversation(bool bQuiet)
 	{
 		if (UVandrelHudWidget* Display = Hud.Get())
 		{
-			if (const UVandrelVendorWidget* Open = Display->GetOpenVendor();
-			    Open != nullptr && Open->GetVendorId() == ShownAnswer.VendorId)
+			if (OpenCounterWidget(CounterVendorId) != nullptr)
 			{
 				Display->TogglePanel(EVandrelPanel::Vendor, false);
 			}

@@ -151,7 +151,8 @@ protected:
 	void TakeFocus();
 	void ShowActAnswer();
 	void TickCounterLight();
-	UVandrelVendorWidget* OpenCounterWidget() const;
+	// The display's (or the preview's own) counter open on VendorId, or null.
+	UVandrelVendorWidget* OpenCounterWidget(FName VendorId) const;
 	void PlaceCounter(UVandrelVendorWidget* Counter);
 	bool WaitForBundle(bool bQuest);
 	const UVandrelContentClient* Content() const;
@@ -235,4 +236,7 @@ private:
 	TWeakObjectPtr<UVandrelContentClient> PreviewContent;
 	// The counter a preview opened by itself (no display to host it).
 	TWeakObjectPtr<UVandrelVendorWidget> PreviewCounter;
+	// The vendor of the counter this frame opened: a later answer (an act's
+	// answer names no counter) leaves it the frame's to light and to close.
+	FName CounterVendorId;
 };
