@@ -66,7 +66,8 @@ TEST_F(FAssetLoadingTest, ABodyAndItsClipsLoadFromDataAndPlay)
 	Write("Rigged/Other/SK_Other", R"({"Class": "/Script/Engine.Skeleton", "Properties": {}})");
 	Write("Rigged/M_Skin", R"({"Class": "/Script/Engine.Material", "Properties": {
 		"ScalarParameterNames": ["Tone", "Weathering"], "ScalarParameterDefaults": [0, 0.35],
-		"VectorParameterNames": ["HairTint"]}})");
+		"VectorParameterNames": ["HairTint", "Sheen", "Glow"],
+		"VectorParameterDefaults": [[0.2, 0.1, 0.05], [0.5, 0.5, 0.5, 0.25]]}})");
 	Write("Rigged/MI_Skin", R"({"Class": "/Script/Engine.MaterialInstanceConstant", "Properties": {
 		"Parent": "/Game/Rigged/M_Skin.M_Skin"}})");
 	Write("Rigged/Reedfolk/savfolk_rigged", R"({"Class": "/Script/Engine.SkeletalMesh", "Properties": {
@@ -120,6 +121,11 @@ TEST_F(FAssetLoadingTest, ABodyAndItsClipsLoadFromDataAndPlay)
 	EXPECT_FLOAT_EQ(Worn->K2_GetScalarParameterValue(FName("Tone")), 0.4f);
 	EXPECT_FLOAT_EQ(Worn->K2_GetScalarParameterValue(FName("Weathering")), 0.35f)
 	    << "the base material's default from its data";
+	// Colours: three numbers are opaque, a fourth is the alpha, one past the
+	// defaults' end is transparent black.
+	EXPECT_EQ(Worn->K2_GetVectorParameterValue(FName("HairTint")), FLinearColor(0.2f, 0.1f, 0.05f, 1.0f));
+	EXPECT_EQ(Worn->K2_GetVectorParameterValue(FName("Sheen")), FLinearColor(0.5f, 0.5f, 0.5f, 0.25f));
+	EXPECT_EQ(Worn->K2_GetVectorParameterValue(FName("Glow")), FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_EQ(Worn->GetMaterial(), Skin->Parent);
 }
 

@@ -58,6 +58,7 @@ TEST_F(AssetLoadTest, FileFillsEveryKindOfPropertyAndReferencesLoadInTurn)
 		"Health": 70, "Speed": 312.5, "bHostile": true, "Title": "Reed deer", "PeopleId": "Sumph",
 		"Mood": "Eager", "Offset": [1, -2.5, 3], "Facing": {"Pitch": 0, "Yaw": 90, "Roll": 0},
 		"Labels": ["flee", "herd"], "Points": [[0, 0, 0], "X=1 Y=2 Z=3"],
+		"Tints": [[0.5, 0.25, 0], [1, 1, 1, 0.5], "R=0 G=0.5 B=1 A=1"],
 		"Next": "/Game/Creatures/DA_Fawn.DA_Fawn", "Friends": ["/Game/Creatures/DA_Fawn", null],
 		"Icon": "/Game/UI/Icons/T_Deer"}})");
 	Write("Creatures/DA_Fawn", R"({"Class": "/Script/ObjectTests.TestAsset", "Properties": {"Health": 20}})");
@@ -77,6 +78,11 @@ TEST_F(AssetLoadTest, FileFillsEveryKindOfPropertyAndReferencesLoadInTurn)
 	EXPECT_EQ(Deer->Labels[1], FName(TEXT("herd")));
 	ASSERT_EQ(Deer->Points.Num(), 2);
 	EXPECT_EQ(Deer->Points[1], FVector(1.0, 2.0, 3.0));
+	// Colours are linear: three numbers are opaque, a fourth is the alpha.
+	ASSERT_EQ(Deer->Tints.Num(), 3);
+	EXPECT_EQ(Deer->Tints[0], FLinearColor(0.5f, 0.25f, 0.0f, 1.0f));
+	EXPECT_EQ(Deer->Tints[1], FLinearColor(1.0f, 1.0f, 1.0f, 0.5f));
+	EXPECT_EQ(Deer->Tints[2], FLinearColor(0.0f, 0.5f, 1.0f, 1.0f));
 	EXPECT_EQ(Deer->Icon.ToString(), TEXT("/Game/UI/Icons/T_Deer.T_Deer"));
 
 	UTestAsset* Fawn = FindObject<UTestAsset>(nullptr, TEXT("/Game/Creatures/DA_Fawn.DA_Fawn"));
@@ -173,13 +179,14 @@ TEST_F(AssetLoadTest, WhatDoesNotLoadIsNullWithOneWarningUnlessQuiet)
 TEST_F(AssetLoadTest, ValuesThatDoNotReadAreReportedAndTheRestApply)
 {
 	Write("Odd/DA_Odd", R"({"Class": "/Script/ObjectTests.TestAsset", "Properties": {
-		"Health": "lots", "Speed": 4, "Offset": [1, 2], "Mood": "Furious", "NoSuchKey": 1,
+		"Health": "lots", "Speed": 4, "Offset": [1, 2], "Mood": "Furious", "NoSuchKey": 1, "Tints": [[1, 0]],
 		"Next": "/Game/Odd/DA_Gone.DA_Gone", "Friends": "/Game/Odd/DA_Odd", "Title": "kept"}})");
 	FOutputDeviceCapture Capture;
 	UTestAsset* Odd = LoadObject<UTestAsset>(nullptr, TEXT("/Game/Odd/DA_Odd.DA_Odd"));
 	ASSERT_NE(Odd, nullptr) << "a bad value is a content fault, not a missing asset";
 	EXPECT_EQ(Odd->Health, 1);
 	EXPECT_EQ(Odd->Offset, FVector::ZeroVector);
+	EXPECT_TRUE(Odd->Tints.IsEmpty());
 	EXPECT_EQ(Odd->Mood, ETestMood::Calm);
 	EXPECT_EQ(Odd->Next, nullptr);
 	EXPECT_TRUE(Odd->Friends.IsEmpty());
@@ -188,7 +195,8 @@ TEST_F(AssetLoadTest, ValuesThatDoNotReadAreReportedAndTheRestApply)
 	for (const TCHAR* Name :
 	     {TEXT("property Health"), TEXT("property Offset"), TEXT("property Mood"),
 	      TEXT("TestAsset has no property NoSuchKey"), TEXT("DA_Gone.DA_Gone does not load"),
-	      TEXT("property Friends: expected an array")})
+	      TEXT("property Friends: expected an array"),
+	      TEXT("property Tints: expected its numbers, as [R, G, B] or [R, G, B, A]")})
 	{
 		EXPECT_EQ(Capture.CountContaining(Name), 1) << TCHAR_TO_UTF8(Name);
 	}

@@ -3,6 +3,7 @@
 // Classes the asset tests load from data files.
 
 #include "Engine/DataAsset.h"
+#include "Math/Color.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
 #include "ObjectTestClasses.h"
@@ -23,6 +24,7 @@ public:
 	ETestMood Mood = ETestMood::Calm;
 	FVector Offset = FVector::ZeroVector;
 	FRotator Facing = FRotator::ZeroRotator;
+	TArray<FLinearColor> Tints;
 	TArray<FName> Labels;
 	TArray<FVector> Points;
 	UTestAsset* Next = nullptr;

@@ -321,13 +321,14 @@ TEST_F(ProgramsTest, TheCombatPreviewStandsAWolfOnTheZoneMapAndSettlesPausedAfte
 	{
 		EXPECT_EQ(CountOf(Log, Blow), 1u) << Blow << "\n" << Log;
 	}
-	// The tree's creatures wear a static blockout, so no skeletal mesh falls.
+	// The wolf's rigged body has fallen all the way over by the settle.
 	const size_t At = Log.find(Settled);
 	const std::string Line = Log.substr(At, Log.find('\n', At) - At);
-	EXPECT_EQ(Line,
-	          Settled +
-	              "2 number(s) up, flashing=no, down=no (0.00 of the way over); the clock is frozen here for "
-	              "the photograph, and the world is paused, so no timer takes the body");
+	EXPECT_EQ(
+	    Line,
+	    Settled +
+	        "2 number(s) up, flashing=no, down=yes (1.00 of the way over); the clock is frozen here for "
+	        "the photograph, and the world is paused, so no timer takes the body");
 	if (!HasFailure())
 	{
 		fs::remove_all(Game);

@@ -8,6 +8,7 @@
 #include "Components/CapsuleComponent.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Components/StaticMeshComponent.h"
+#include "Engine/SkeletalMesh.h"
 #include "Engine/StaticMesh.h"
 #include "HAL/PlatformTime.h"
 #include "Kismet/GameplayStatics.h"
@@ -164,7 +165,18 @@ TEST(VandrelCreature, IsBuiltAsTheZoneSpawnsIt)
 	EXPECT_TRUE(Movement->bRunPhysicsWithNoController);
 	EXPECT_EQ(Movement->NetworkSmoothingMode, ENetworkSmoothingMode::Exponential);
 
-	// The blockout wears the generated deer and never collides or ticks.
+	// The rigged body stands on the character's mesh, which never collides;
+	// the blockout under it keeps the generated deer, hidden, and never
+	// collides or ticks.
+	const USkeletalMeshComponent* Rigged = Creature->GetMesh();
+	ASSERT_NE(Rigged, nullptr);
+	ASSERT_NE(Rigged->GetSkeletalMeshAsset(), nullptr);
+	EXPECT_EQ(Rigged->GetSkeletalMeshAsset()->GetPathName(), FString(AVandrelCreature::RiggedBodyPath));
+	EXPECT_EQ(Rigged->GetAttachParent(), Creature->GetRootComponent());
+	EXPECT_EQ(Rigged->GetRelativeLocation(), FVector(0.0, 0.0, -96.0));
+	EXPECT_EQ(Rigged->GetRelativeRotation(), FRotator(0.0, -90.0, 0.0));
+	EXPECT_EQ(Rigged->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
+	EXPECT_TRUE(Rigged->IsVisible());
 	UStaticMeshComponent* Body = Creature->GetBlockoutBody();
 	ASSERT_NE(Body, nullptr);
 	EXPECT_EQ(Body->GetFName(), FName(TEXT("BlockoutBody")));
@@ -176,6 +188,7 @@ TEST(VandrelCreature, IsBuiltAsTheZoneSpawnsIt)
 	EXPECT_EQ(Body->GetStaticMesh()->GetPathName(),
 	          FString(TEXT("/Game/Generated/Dezazar/SM_VN_Dezazar_Deer.SM_VN_Dezazar_Deer")));
 	EXPECT_EQ(Body->GetRelativeLocation(), FVector(0.0, 0.0, -96.0));
+	EXPECT_FALSE(Body->IsVisible());
 	ASSERT_NE(Creature->GetActionCue(), nullptr);
 	EXPECT_EQ(Creature->GetActionCue()->GetFName(), FName(TEXT("ActionCue")));
 

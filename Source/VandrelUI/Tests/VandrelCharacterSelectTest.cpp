@@ -317,6 +317,16 @@ TEST_F(VandrelCharacterSelect, RowsNameTheCallingOnceTheCatalogueLandsAndNeverIt
 		ASSERT_NE(Screen->RowLabel(Row), nullptr) << Row;
 		EXPECT_EQ(Collapsed(Screen->RowButton(Row)), Row >= 3) << Row;
 	}
+	// Rows are found by number in their order, and nothing lies past the eight.
+	EXPECT_EQ(Screen->RowButton(0), Screen->Row0);
+	EXPECT_EQ(Screen->RowButton(7), Screen->Row7);
+	EXPECT_EQ(Screen->RowLabel(7), Screen->Row7Label);
+	EXPECT_NE(Screen->RowButton(6), Screen->RowButton(7));
+	for (const int32 Past : {8, -1})
+	{
+		EXPECT_EQ(Screen->RowButton(Past), nullptr) << Past;
+		EXPECT_EQ(Screen->RowLabel(Past), nullptr) << Past;
+	}
 	EXPECT_EQ(Text(Screen->RosterText), TEXT("3 of 8 characters"));
 	EXPECT_EQ(Text(Screen->StatusText), TEXT("Choose who you are playing."));
 	EXPECT_TRUE(Screen->NewCharacterButton->GetIsEnabled());

@@ -1,8 +1,9 @@
 // Combat feedback in a standalone game with the shipped configuration and the
 // shipped HUD: blows dealt through the engine's damage entry raise the pawns'
 // own cues, and the feedback flashes, staggers, lays down, floats numbers the
-// HUD paints and plays impacts. Creatures wear a rigged test body, so the
-// feedback moves a skeletal mesh as it would a creature's rigged body.
+// HUD paints and plays impacts. The previews' wolves wear the creatures'
+// shipped rigged body; the wolves dealt blows by hand wear a test body of two
+// material slots, so that every slot is seen to flash and come back.
 
 #include "VandrelCombatFeedback.h"
 #include "Audio/AudioDevice.h"
@@ -11,6 +12,7 @@
 #include "GameFramework/DamageType.h"
 #include "Kismet/GameplayStatics.h"
 #include "Materials/MaterialInstanceDynamic.h"
+#include "Math/Quat.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/EngineFlavour.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -95,9 +98,13 @@ void RunClockTo(FVandrelHudTestGame& Game, const UVandrelCombatFeedback& Feedbac
 	}
 }
 
+// How far over a mesh lies, in degrees about its parent's forward axis:
+// +90 on its right, -90 on its left, whatever way it faces at rest (the
+// creatures' body rests turned a quarter, yaw -90).
 double Roll(const USceneComponent& Mesh)
 {
-	return Mesh.GetRelativeRotation().Roll;
+	const double Side = std::clamp(Mesh.GetRelativeRotation().Quaternion().GetUpVector().Y, -1.0, 1.0);
+	return std::asin(Side) * 180.0 / 3.14159265358979323846;
 }
 } // namespace
 
@@ -478,10 +485,6 @@ TEST(VandrelCombatPreview, DeathLandsItsBlowsOnTheirClockAtAnyFrameRateAndSettle
 		              "not what a player would see; a mire wolf will stand in front of the camera and "
 		              "be hit for real"),
 		          1);
-		// The wolf the preview stands up wears the rigged test body.
-		const FDelegateHandle Dress = AVandrelCreature::OnCreatureBeginPlay.AddLambda(
-		    [](AVandrelCreature* Creature)
-		    { Creature->GetMesh()->SetSkeletalMeshAsset(LoadObject<USkeletalMesh>(nullptr, CreatureBody)); });
 		std::vector<double> Blows;
 		const FDelegateHandle Listen = UVandrelActionCueComponent::OnCueReceived.AddLambda(
 		    [&](AActor* Actor, const FVandrelActionCue& Cue)
@@ -495,7 +498,6 @@ TEST(VandrelCombatPreview, DeathLandsItsBlowsOnTheirClockAtAnyFrameRateAndSettle
 		{
 			Game.Driver.StepFrames(1, Delta);
 		}
-		AVandrelCreature::OnCreatureBeginPlay.Remove(Dress);
 		UVandrelActionCueComponent::OnCueReceived.Remove(Listen);
 		ASSERT_TRUE(Feedback->IsPreviewFrozen()) << Dump(Game);
 		ASSERT_EQ(Blows.size(), 3u) << Dump(Game);
@@ -514,6 +516,11 @@ TEST(VandrelCombatPreview, DeathLandsItsBlowsOnTheirClockAtAnyFrameRateAndSettle
 		EXPECT_TRUE(Wolf->IsDead());
 		EXPECT_EQ(Str(Wolf->GetDisplayName()), "Mire Wolf");
 		EXPECT_EQ(Wolf->GetCreatureLevel(), 7);
+		// It lies in its own rigged body, turned a quarter over about its forward axis.
+		const USkeletalMeshComponent* Body = VandrelCombatFeedback::FindFeedbackMesh(Wolf);
+		ASSERT_EQ(Body, Wolf->GetMesh());
+		EXPECT_EQ(Body->GetSkeletalMeshAsset()->GetPathName(), FString(AVandrelCreature::RiggedBodyPath));
+		EXPECT_NEAR(std::abs(Roll(*Body)), 90.0, 0.01);
 		// The first number has gone; the killing one still stands whole in the picture.
 		const FVandrelDamageNumber& Killing = Feedback->GetNumbers().Last();
 		EXPECT_EQ(Str(Killing.Text), "100");
@@ -576,14 +583,10 @@ TEST(VandrelCombatPreview, EachStageSettlesWithWhatItsPictureShows)
 		ASSERT_NE(Hud, nullptr);
 		UVandrelCombatFeedback* Feedback = Game.GameInstance->GetSubsystem<UVandrelCombatFeedback>();
 		ASSERT_NE(Feedback, nullptr);
-		const FDelegateHandle Dress = AVandrelCreature::OnCreatureBeginPlay.AddLambda(
-		    [](AVandrelCreature* Creature)
-		    { Creature->GetMesh()->SetSkeletalMeshAsset(LoadObject<USkeletalMesh>(nullptr, CreatureBody)); });
 		for (int32 Guard = 0; !Feedback->IsPreviewFrozen() && Guard < 5000; ++Guard)
 		{
 			Game.Frame();
 		}
-		AVandrelCreature::OnCreatureBeginPlay.Remove(Dress);
 		ASSERT_TRUE(Feedback->IsPreviewFrozen()) << Dump(Game);
 		EXPECT_EQ(
 		    CountLines(Game, std::string("Log: combat feedback: combat preview settled -- ") + Case.Settled +

@@ -15,6 +15,7 @@ IMPLEMENT_VANDREL_CLASS(UMaterial, Engine)
 	    .Property(TEXT("VectorParameterNames"), &UMaterial::VectorParameterNames, CPF_None)
 	    .Property(TEXT("TextureParameterNames"), &UMaterial::TextureParameterNames, CPF_None)
 	    .Property(TEXT("ScalarParameterDefaults"), &UMaterial::ScalarParameterDefaults, CPF_None)
+	    .Property(TEXT("VectorParameterDefaults"), &UMaterial::VectorParameterDefaults, CPF_None)
 	    .Property(TEXT("TextureParameterDefaults"), &UMaterial::TextureParameterDefaults, CPF_None);
 }
 
@@ -34,11 +35,13 @@ bool UMaterial::GetScalarParameterValue(const FHashedMaterialParameterInfo& Para
 bool UMaterial::GetVectorParameterValue(const FHashedMaterialParameterInfo& ParameterInfo,
                                         FLinearColor& OutValue, bool bOveriddenOnly) const
 {
-	if (bOveriddenOnly || !VectorParameterNames.Contains(ParameterInfo.Name))
+	const int32 Index = bOveriddenOnly ? INDEX_NONE : VectorParameterNames.Find(ParameterInfo.Name);
+	if (Index == INDEX_NONE)
 	{
 		return false;
 	}
-	OutValue = FLinearColor(0.0f, 0.0f, 0.0f, 0.0f);
+	OutValue = VectorParameterDefaults.IsValidIndex(Index) ? VectorParameterDefaults[Index]
+	                                                       : FLinearColor(0.0f, 0.0f, 0.0f, 0.0f);
 	return true;
 }
 

@@ -5,11 +5,13 @@
 
 // A base material: the parameters it declares, each with its default (scalars
 // the number at the same place in ScalarParameterDefaults, else 0; vectors
-// transparent black; textures the one at the same place in
-// TextureParameterDefaults, else none). Asset files list the names as
-// ScalarParameterNames, VectorParameterNames and TextureParameterNames, the
-// scalars' defaults as numbers in ScalarParameterDefaults and the textures'
-// defaults as object paths in TextureParameterDefaults.
+// the colour at the same place in VectorParameterDefaults, else transparent
+// black; textures the one at the same place in TextureParameterDefaults, else
+// none). Asset files list the names as ScalarParameterNames,
+// VectorParameterNames and TextureParameterNames, the scalars' defaults as
+// numbers in ScalarParameterDefaults, the vectors' as linear colours ([R, G,
+// B] or [R, G, B, A]) in VectorParameterDefaults and the textures' as object
+// paths in TextureParameterDefaults.
 class UMaterial : public UMaterialInterface
 {
 	DECLARE_VANDREL_CLASS(UMaterial, UMaterialInterface)
@@ -21,6 +23,7 @@ public:
 	TArray<FName> VectorParameterNames;
 	TArray<FName> TextureParameterNames;
 	TArray<float> ScalarParameterDefaults;
+	TArray<FLinearColor> VectorParameterDefaults;
 	TArray<UTexture*> TextureParameterDefaults;
 
 	using UMaterialInterface::GetMaterial;

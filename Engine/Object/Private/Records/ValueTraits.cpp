@@ -225,6 +225,7 @@ void AppendNamed(FString& Out, const TCHAR* const* Names, const double* Values, 
 
 const TCHAR* const VectorNames[] = {TEXT("X"), TEXT("Y"), TEXT("Z")};
 const TCHAR* const RotatorNames[] = {TEXT("P"), TEXT("Y"), TEXT("R")};
+const TCHAR* const ColourNames[] = {TEXT("R"), TEXT("G"), TEXT("B"), TEXT("A")};
 } // namespace
 
 void TValueTraits<FVector>::ExportText(FString& Out, const FVector& Value)
@@ -275,6 +276,24 @@ bool TValueTraits<FRotator>::ImportText(const FString& Text, FRotator& Value)
 		return false;
 	}
 	Value = FRotator(Values[0], Values[1], Values[2]);
+	return true;
+}
+
+void TValueTraits<FLinearColor>::ExportText(FString& Out, const FLinearColor& Value)
+{
+	const double Values[] = {Value.R, Value.G, Value.B, Value.A};
+	AppendNamed(Out, ColourNames, Values, 4);
+}
+
+bool TValueTraits<FLinearColor>::ImportText(const FString& Text, FLinearColor& Value)
+{
+	double Values[4] = {};
+	if (!Private::ParseNamedNumbers(Text, ColourNames, Values, 4))
+	{
+		return false;
+	}
+	Value = FLinearColor(static_cast<float>(Values[0]), static_cast<float>(Values[1]),
+	                     static_cast<float>(Values[2]), static_cast<float>(Values[3]));
 	return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
+#include "Math/Color.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"
@@ -32,7 +33,7 @@ void AppendNumber(FString& Out, double Value)
 bool NamedNumbers(const FJsonValue& Value, const TCHAR* const* Names, const TCHAR* const* LongNames,
                   const TCHAR* const* TextNames, int32 Count, FString& Out)
 {
-	double Numbers[3] = {0.0, 0.0, 0.0};
+	double Numbers[4] = {0.0, 0.0, 0.0, 0.0};
 	const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
 	const TSharedPtr<FJsonObject>* Object = nullptr;
 	if (Value.TryGetArray(Array))
@@ -93,6 +94,7 @@ bool ToTextItem(const FJsonValue& Value, const std::type_info& Type, FString& Ou
 	static const TCHAR* const Xyz[] = {TEXT("X"), TEXT("Y"), TEXT("Z")};
 	static const TCHAR* const Pyr[] = {TEXT("P"), TEXT("Y"), TEXT("R")};
 	static const TCHAR* const PitchYawRoll[] = {TEXT("Pitch"), TEXT("Yaw"), TEXT("Roll")};
+	static const TCHAR* const Rgba[] = {TEXT("R"), TEXT("G"), TEXT("B"), TEXT("A")};
 	switch (Value.Type)
 	{
 	case EJson::String:
@@ -117,6 +119,21 @@ bool ToTextItem(const FJsonValue& Value, const std::type_info& Type, FString& Ou
 		if (Type == typeid(FRotator) && NamedNumbers(Value, PitchYawRoll, Pyr, Pyr, 3, Out))
 		{
 			return true;
+		}
+		// A colour is linear [R, G, B, A], or [R, G, B] and opaque.
+		if (Type == typeid(FLinearColor) && NamedNumbers(Value, Rgba, nullptr, Rgba, 4, Out))
+		{
+			return true;
+		}
+		if (Type == typeid(FLinearColor) && NamedNumbers(Value, Rgba, nullptr, Rgba, 3, Out))
+		{
+			Out += TEXT(" A=1");
+			return true;
+		}
+		if (Type == typeid(FLinearColor))
+		{
+			OutError = TEXT("expected its numbers, as [R, G, B] or [R, G, B, A]");
+			return false;
 		}
 		OutError = Type == typeid(FVector) || Type == typeid(FVector2D) || Type == typeid(FRotator)
 		               ? TEXT("expected its numbers, as [X, Y, Z] or {\"X\": .., ...}")

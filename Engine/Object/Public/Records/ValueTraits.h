@@ -16,7 +16,8 @@
 //
 // Supported: bool, the integer types, float, double, registered enumerations
 // (see Enum.h; a read of a value that is not an enumerator fails),
-// FString, FName, FText (its display string), FVector, FVector2D, FRotator, FGuid, FDateTime, TArray<T>,
+// FString, FName, FText (its display string), FVector, FVector2D, FRotator, FLinearColor, FGuid, FDateTime,
+// TArray<T>,
 // TMap<K, V>, TOptional<T>, records (VANDREL_RECORD), UObject pointers (as
 // references; see FArchive), TObjectPtr<T> and TWeakObjectPtr<T>.
 
@@ -25,6 +26,7 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Internationalization/Text.h"
+#include "Math/Color.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"
@@ -316,6 +318,24 @@ template <> struct TValueTraits<FRotator>
 	// "P=1 Y=2 R=3".
 	static void ExportText(FString& Out, const FRotator& Value);
 	static bool ImportText(const FString& Text, FRotator& Value);
+};
+
+template <> struct TValueTraits<FLinearColor>
+{
+	static constexpr bool bSupported = true;
+	static constexpr int32 MinWireBytes = 16;
+	static void Serialize(FArchive& Ar, FLinearColor& Value)
+	{
+		Ar << Value.R << Value.G << Value.B << Value.A;
+	}
+	static bool Equals(const FLinearColor& A, const FLinearColor& B)
+	{
+		return A.R == B.R && A.G == B.G && A.B == B.B && A.A == B.A;
+	}
+	static void AppendDebugString(FString& Out, const FLinearColor& Value) { ExportText(Out, Value); }
+	// "R=1 G=0.5 B=0 A=1".
+	static void ExportText(FString& Out, const FLinearColor& Value);
+	static bool ImportText(const FString& Text, FLinearColor& Value);
 };
 
 template <> struct TValueTraits<FGuid>

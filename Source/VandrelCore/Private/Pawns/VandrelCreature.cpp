@@ -3,6 +3,7 @@
 #include "Components/CapsuleComponent.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Components/StaticMeshComponent.h"
+#include "Engine/SkeletalMesh.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/World.h"
 #include "GameFramework/Controller.h"
@@ -87,7 +88,42 @@ void DressBlockout(UStaticMeshComponent* Body)
 		Body->SetRelativeLocation(FVector(0.0, 0.0, -41.0));
 	}
 }
+
+// The rigged body every creature wears over its blockout, so that what the
+// client moves and repaints (a flash, a stagger, a fall) is a skeletal mesh
+// like a player's. Looked up once per process; without it the blockout shows.
+bool WearRiggedBody(USkeletalMeshComponent* Mesh)
+{
+	static ConstructorHelpers::FObjectFinder<USkeletalMesh> Rigged(AVandrelCreature::RiggedBodyPath,
+	                                                               LOAD_NoWarn);
+	if (Mesh == nullptr)
+	{
+		return false;
+	}
+	Mesh->SetRelativeLocation(FVector(0.0, 0.0, -96.0));
+	Mesh->SetRelativeRotation(FRotator(0.0, -90.0, 0.0));
+	Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	Mesh->SetGenerateOverlapEvents(false);
+	if (!Rigged.Succeeded())
+	{
+		static bool bReported = false;
+		if (!bReported)
+		{
+			bReported = true;
+			UE_LOG(LogVandrel, Error,
+			       TEXT("%s did not load: creatures wear only their blockout, and a client has no body of "
+			            "theirs to flash, stagger or lay down"),
+			       AVandrelCreature::RiggedBodyPath);
+		}
+		return false;
+	}
+	Mesh->SetSkeletalMeshAsset(Rigged.Object);
+	return true;
+}
 } // namespace
+
+const TCHAR* const AVandrelCreature::RiggedBodyPath =
+    TEXT("/Game/Characters/Rigged/Beasts/beast_rigged.beast_rigged");
 
 AVandrelCreature::AVandrelCreature()
 {
@@ -104,6 +140,11 @@ AVandrelCreature::AVandrelCreature()
 	BlockoutBody->SetGenerateOverlapEvents(false);
 	BlockoutBody->PrimaryComponentTick.bCanEverTick = false;
 	DressBlockout(BlockoutBody);
+	if (WearRiggedBody(GetMesh()))
+	{
+		// The blockout keeps its mesh, hidden: the rigged body stands in its place.
+		BlockoutBody->SetHiddenInGame(true);
+	}
 
 	ActionCue = CreateDefaultSubobject<UVandrelActionCueComponent>(TEXT("ActionCue"));
 

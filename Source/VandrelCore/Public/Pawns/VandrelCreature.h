@@ -111,6 +111,9 @@ public:
 	EVandrelCreatureState GetState() const { return State; }
 	bool IsDead() const { return State == EVandrelCreatureState::Dead; }
 
+	// The rigged body on the character's mesh (its blockout hidden), when it loaded.
+	static const TCHAR* const RiggedBodyPath;
+
 	UStaticMeshComponent* GetBlockoutBody() const { return BlockoutBody; }
 	UVandrelActionCueComponent* GetActionCue() const { return ActionCue; }
 

@@ -3,6 +3,7 @@
 // five times a second of real time; and the zone's gather answers, the loot
 // line on the band or the refusal in red.
 
+#include "Blueprint/WidgetBlueprintLibrary.h"
 #include "CollisionQueryParams.h"
 #include "Components/TextBlock.h"
 #include "Engine/FrameCounter.h"
@@ -20,6 +21,7 @@
 #include "VandrelGatherOutcome.h"
 #include "VandrelHudWidget.h"
 #include "VandrelKeyCaptions.h"
+#include "VandrelMainMenuWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
@@ -169,7 +171,14 @@ void UVandrelHudWidget::StageGatherPreview()
 			}
 			return;
 		}
-		// The main menu's widgets are collapsed here once the front end has them.
+		// The main menu over a listen host's world would hide the scene.
+		TArray<UUserWidget*> Menus;
+		UWidgetBlueprintLibrary::GetAllWidgetsOfClass(World, Menus, UVandrelMainMenuWidget::StaticClass(),
+		                                              false);
+		for (UUserWidget* Menu : Menus)
+		{
+			Menu->SetVisibility(ESlateVisibility::Collapsed);
+		}
 		AVandrelGatherNode* Bed = nullptr;
 		for (TActorIterator<AVandrelGatherNode> It(World); It; ++It)
 		{

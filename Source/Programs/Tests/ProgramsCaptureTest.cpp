@@ -1,0 +1,643 @@
+// The development program alone on the zone map with the shipped
+// configuration, once per capture stage, all at once. Each combat stage
+// stands the mire wolf before the camera, lands its blows, settles paused,
+// and is then pictured by the toolkit's picture switch: the wolf in its own
+// hide, then painted in the flash, the three numbers in their lanes over it,
+// the wolf on its side, and the player's taken numbers in orange. Against a
+// local back-end's bundle, the wake stage settles once the game's own respawn
+// has woken the bitten player, and the gather preview is pictured with its
+// prompt and loot line where the HUD's layout puts them.
+
+#include "ProgramTestSupport.h"
+
+#include "ImageUtils.h"
+#include "Math/Color.h"
+#include "Rendering/SlateImage.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace VandrelProgramTests;
+
+// The creatures' hide (their material's "Color") and the flash material's,
+// both linear; the number inks as drawn (sRGB).
+const FLinearColor Hide(0.305f, 0.155f, 0.061f);
+const FLinearColor Flash = FLinearColor::FromSRGBColor(FColor(232, 230, 225));
+const FColor Dealt(232, 230, 225);
+const FColor Taken(249, 115, 22);
+const FColor Outline(10, 14, 23);
+
+bool Near(const FColor& Got, const FColor& Want, int Tolerance)
+{
+	return std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
+	       std::abs(Got.B - Want.B) <= Tolerance;
+}
+
+// The world view shades each face of a body by its slope to the light: a
+// pixel shows Colour when it is Colour times one light for all three
+// channels. That light, or none.
+std::optional<double> LightOf(const FColor& Pixel, const FLinearColor& Colour)
+{
+	const double Light = FLinearColor::FromSRGBColor(Pixel).R / Colour.R;
+	if (!(Light >= 0.3 && Light <= 1.01))
+	{
+		return std::nullopt;
+	}
+	const FColor Lit =
+	    FLinearColor(Colour.R * static_cast<float>(Light), Colour.G * static_cast<float>(Light),
+	                 Colour.B * static_cast<float>(Light))
+	        .ToFColor(true);
+	if (!Near(Pixel, Lit, 3))
+	{
+		return std::nullopt;
+	}
+	return Light;
+}
+
+struct FPoint
+{
+	int X = 0;
+	int Y = 0;
+};
+
+struct FBox
+{
+	int Left = 1 << 30;
+	int Top = 1 << 30;
+	int Right = -1;
+	int Bottom = -1;
+	void Add(int X, int Y)
+	{
+		Left = std::min(Left, X);
+		Top = std::min(Top, Y);
+		Right = std::max(Right, X);
+		Bottom = std::max(Bottom, Y);
+	}
+	int Width() const { return Right - Left + 1; }
+	int Height() const { return Bottom - Top + 1; }
+};
+
+// Every pixel of the picture that shows Colour under some light.
+std::vector<FPoint> PixelsOf(const FSlateImage& Picture, const FLinearColor& Colour)
+{
+	std::vector<FPoint> Found;
+	for (int Y = 0; Y < Picture.Height; ++Y)
+	{
+		for (int X = 0; X < Picture.Width; ++X)
+		{
+			if (LightOf(Picture.GetPixel(X, Y), Colour))
+			{
+				Found.push_back({X, Y});
+			}
+		}
+	}
+	return Found;
+}
+
+// The largest group of Points that touch one another (the wolf, not the
+// minimap's ground of a like colour).
+std::vector<FPoint> LargestGroup(const std::vector<FPoint>& Points, int Width, int Height)
+{
+	std::vector<int> Index(static_cast<size_t>(Width * Height), -1);
+	for (size_t At = 0; At < Points.size(); ++At)
+	{
+		Index[static_cast<size_t>(Points[At].Y * Width + Points[At].X)] = static_cast<int>(At);
+	}
+	std::vector<bool> Seen(Points.size(), false);
+	std::vector<FPoint> Largest;
+	for (size_t Start = 0; Start < Points.size(); ++Start)
+	{
+		if (Seen[Start])
+		{
+			continue;
+		}
+		std::vector<FPoint> Group;
+		std::vector<size_t> Open{Start};
+		Seen[Start] = true;
+		while (!Open.empty())
+		{
+			const FPoint At = Points[Open.back()];
+			Open.pop_back();
+			Group.push_back(At);
+			for (int DY = -1; DY <= 1; ++DY)
+			{
+				for (int DX = -1; DX <= 1; ++DX)
+				{
+					const int NX = At.X + DX;
+					const int NY = At.Y + DY;
+					if (NX < 0 || NY < 0 || NX >= Width || NY >= Height)
+					{
+						continue;
+					}
+					const int Next = Index[static_cast<size_t>(NY * Width + NX)];
+					if (Next >= 0 && !Seen[static_cast<size_t>(Next)])
+					{
+						Seen[static_cast<size_t>(Next)] = true;
+						Open.push_back(static_cast<size_t>(Next));
+					}
+				}
+			}
+		}
+		if (Group.size() > Largest.size())
+		{
+			Largest = std::move(Group);
+		}
+	}
+	return Largest;
+}
+
+FBox BoxOf(const std::vector<FPoint>& Points)
+{
+	FBox Box;
+	for (const FPoint& Point : Points)
+	{
+		Box.Add(Point.X, Point.Y);
+	}
+	return Box;
+}
+
+// The texts drawn in Ink inside Area: runs of columns holding its pixels,
+// apart by at least two columns without any.
+std::vector<FBox> TextsIn(const FSlateImage& Picture, const FColor& Ink, const FBox& Area)
+{
+	std::vector<FBox> Texts;
+	int Empty = 99;
+	for (int X = std::max(Area.Left, 0); X <= std::min(Area.Right, Picture.Width - 1); ++X)
+	{
+		FBox Column;
+		for (int Y = std::max(Area.Top, 0); Y <= std::min(Area.Bottom, Picture.Height - 1); ++Y)
+		{
+			if (Near(Picture.GetPixel(X, Y), Ink, 6))
+			{
+				Column.Add(X, Y);
+			}
+		}
+		if (Column.Right < 0)
+		{
+			++Empty;
+			continue;
+		}
+		if (Empty >= 2 || Texts.empty())
+		{
+			Texts.push_back(FBox());
+		}
+		Texts.back().Add(Column.Left, Column.Top);
+		Texts.back().Add(Column.Right, Column.Bottom);
+		Empty = 0;
+	}
+	return Texts;
+}
+
+// The patches of Area where Picture differs from Before, each the box of
+// pixels that touch one another, boxes side by side (a two-digit number) taken
+// as one; left to right.
+std::vector<FBox> ChangedPatches(const FSlateImage& Before, const FSlateImage& Picture, const FBox& Area)
+{
+	const auto Changed = [&](int X, int Y)
+	{
+		const FColor A = Before.GetPixel(X, Y);
+		const FColor B = Picture.GetPixel(X, Y);
+		return X >= Area.Left && X <= Area.Right && Y >= Area.Top && Y <= Area.Bottom && !Near(A, B, 10);
+	};
+	std::vector<FBox> Patches;
+	std::vector<bool> Seen(static_cast<size_t>(Picture.Width * Picture.Height), false);
+	for (int Y = std::max(Area.Top, 0); Y <= std::min(Area.Bottom, Picture.Height - 1); ++Y)
+	{
+		for (int X = std::max(Area.Left, 0); X <= std::min(Area.Right, Picture.Width - 1); ++X)
+		{
+			if (Seen[static_cast<size_t>(Y * Picture.Width + X)] || !Changed(X, Y))
+			{
+				continue;
+			}
+			FBox Patch;
+			std::vector<FPoint> Open{{X, Y}};
+			Seen[static_cast<size_t>(Y * Picture.Width + X)] = true;
+			while (!Open.empty())
+			{
+				const FPoint At = Open.back();
+				Open.pop_back();
+				Patch.Add(At.X, At.Y);
+				for (int DY = -1; DY <= 1; ++DY)
+				{
+					for (int DX = -1; DX <= 1; ++DX)
+					{
+						const int NX = At.X + DX;
+						const int NY = At.Y + DY;
+						if (NX < 0 || NY < 0 || NX >= Picture.Width || NY >= Picture.Height ||
+						    Seen[static_cast<size_t>(NY * Picture.Width + NX)] || !Changed(NX, NY))
+						{
+							continue;
+						}
+						Seen[static_cast<size_t>(NY * Picture.Width + NX)] = true;
+						Open.push_back({NX, NY});
+					}
+				}
+			}
+			if (Patch.Width() * Patch.Height() >= 16)
+			{
+				Patches.push_back(Patch);
+			}
+		}
+	}
+	std::sort(Patches.begin(), Patches.end(), [](const FBox& A, const FBox& B) { return A.Left < B.Left; });
+	std::vector<FBox> Joined;
+	for (const FBox& Patch : Patches)
+	{
+		const bool bBeside = !Joined.empty() && Patch.Left <= Joined.back().Right + 2 &&
+		                     Patch.Top <= Joined.back().Bottom && Patch.Bottom >= Joined.back().Top &&
+		                     std::abs(Patch.Top - Joined.back().Top) <= 3;
+		if (bBeside)
+		{
+			Joined.back().Add(Patch.Left, Patch.Top);
+			Joined.back().Add(Patch.Right, Patch.Bottom);
+			continue;
+		}
+		Joined.push_back(Patch);
+	}
+	return Joined;
+}
+
+// Pixels of Area that changed from Before to Ink laid at Opacity over what
+// Before shows there, directly or over the text's outline laid at the same
+// opacity (the outline is stroked under the glyphs).
+int CountBlended(const FSlateImage& Before, const FSlateImage& Picture, const FColor& Ink, double Opacity,
+                 const FBox& Area)
+{
+	const auto Mix = [&](const FColor& Top, const FColor& Bottom)
+	{
+		const auto Channel = [&](uint8 Over, uint8 Under)
+		{ return static_cast<uint8>(std::lround(Opacity * Over + (1.0 - Opacity) * Under)); };
+		return FColor(Channel(Top.R, Bottom.R), Channel(Top.G, Bottom.G), Channel(Top.B, Bottom.B));
+	};
+	int Count = 0;
+	for (int Y = Area.Top; Y <= Area.Bottom; ++Y)
+	{
+		for (int X = Area.Left; X <= Area.Right; ++X)
+		{
+			const FColor Under = Before.GetPixel(X, Y);
+			const FColor Got = Picture.GetPixel(X, Y);
+			const bool bInk = Near(Got, Mix(Ink, Under), 4) || Near(Got, Mix(Ink, Mix(Outline, Under)), 4);
+			Count += !Near(Got, Under, 10) && bInk ? 1 : 0;
+		}
+	}
+	return Count;
+}
+
+// Pixels of Ink within Tolerance a channel (a small text's strokes are thin,
+// and most of their pixels are partly covered) in Area grown by Margin.
+int CountNear(const FSlateImage& Picture, const FColor& Ink, const FBox& Area, int Margin, int Tolerance = 6)
+{
+	int Count = 0;
+	for (int Y = Area.Top - Margin; Y <= Area.Bottom + Margin; ++Y)
+	{
+		for (int X = Area.Left - Margin; X <= Area.Right + Margin; ++X)
+		{
+			Count += Near(Picture.GetPixel(X, Y), Ink, Tolerance) ? 1 : 0;
+		}
+	}
+	return Count;
+}
+
+struct FStage
+{
+	FStage(std::string InName, int InPictureSeconds, std::string InSettled)
+	    : Name(std::move(InName)), PictureSeconds(InPictureSeconds), Settled(std::move(InSettled))
+	{
+	}
+
+	std::string Name;
+	// When the picture is asked for: after the settle, whose clock is 5 s
+	// (the wolf stands) plus the stage's own settle.
+	int PictureSeconds = 0;
+	std::string Settled;
+	fs::path Game;
+	fs::path Picture;
+	std::unique_ptr<FProgram> Dev;
+	FSlateImage Image;
+};
+
+// The local back-end's address, from its ready line.
+std::string BackendAddress(const FProgram& Services)
+{
+	const std::string Mark = "VandrelLocalBackend ready: ";
+	for (const auto Until = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < Until;)
+	{
+		const std::string Output = Services.Output();
+		const size_t At = Output.find(Mark);
+		if (At != std::string::npos)
+		{
+			const size_t Start = At + Mark.size();
+			return Output.substr(Start, Output.find(' ', Start) - Start);
+		}
+		std::this_thread::sleep_for(20ms);
+	}
+	return std::string();
+}
+
+// The shipped bundle with the two respawn rows the wake needs and without
+// the beds' regrowth, in Folder.
+void WriteBundleWithRespawn(const fs::path& Folder)
+{
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "backend" / "content", Folder, fs::copy_options::recursive);
+	const fs::path Bundle = Folder / "bundle.json";
+	std::string Text = ReadFile(Bundle);
+	const std::string Rows = "\"balance_config\": [";
+	const size_t At = Text.find(Rows);
+	ASSERT_NE(At, std::string::npos);
+	// The preview's stub answer would spend the bed for the bundle's regrowth
+	// time and hide the prompt: without the row the bed stays whole for the picture.
+	const std::string Regrowth = "{\"key\": \"gather_respawn_seconds\", \"value\": 300},";
+	const size_t RegrowthAt = Text.find(Regrowth);
+	ASSERT_NE(RegrowthAt, std::string::npos);
+	Text.erase(RegrowthAt, Regrowth.size());
+	Text.insert(At + Rows.size(), "{\"key\": \"respawn_delay_seconds\", \"value\": 2}, "
+	                              "{\"key\": \"respawn_health_fraction\", \"value\": 0.5}, ");
+	std::ofstream(Bundle, std::ios::trunc) << Text;
+}
+
+std::string LineAt(const std::string& Log, const std::string& Start)
+{
+	const size_t At = Log.find(Start);
+	return At == std::string::npos ? std::string() : Log.substr(At, Log.find('\n', At) - At);
+}
+} // namespace
+
+TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLines)
+{
+	const std::string Paused =
+	    "; the clock is frozen here for the photograph, and the world is paused, so no timer takes the body";
+	FStage Stages[] = {
+	    {"standing", 8,
+	     "stage=standing at 0.50 s, 0 number(s) up, flashing=no, down=no (0.00 of the way over)"},
+	    {"hit", 8, "stage=hit at 0.46 s, 1 number(s) up, flashing=yes, down=no (0.00 of the way over)"},
+	    {"numbers", 9,
+	     "stage=numbers at 1.47 s, 3 number(s) up, flashing=yes, down=no (0.00 of the way over)"},
+	    {"death", 9, "stage=death at 2.05 s, 2 number(s) up, flashing=no, down=yes (1.00 of the way over)"},
+	    {"down", 10, "stage=down at 2.30 s, 1 number(s) up, flashing=no, down=no (0.00 of the way over)"},
+	};
+	const std::string Test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+
+	// The wake stage needs the game's own respawn, which reads its rows from
+	// the content bundle: a local back-end serves one with them.
+	const fs::path Wake = MakeGameProject(Test + "-wake");
+	fs::create_directories(Wake / "Engine");
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content", Wake / "Engine" / "Content",
+	         fs::copy_options::recursive);
+	WriteBundleWithRespawn(Wake / "bundle");
+	const fs::path Seed = fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json";
+	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Wake,
+	                  {"--db", (Wake / "backend.db").string(), "--port", "0", "--content",
+	                   (Wake / "bundle").string(), "--seed-file", Seed.string(), "--tokens",
+	                   (Wake / "tokens").string()});
+	ASSERT_TRUE(Services.Started());
+	const std::string Address = BackendAddress(Services);
+	ASSERT_FALSE(Address.empty()) << Services.Output();
+	std::ofstream(Wake / "Config" / "DefaultGame.ini", std::ios::app)
+	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+	FProgram Waking("VandrelDev", VANDREL_DEV_EXE, Wake,
+	                {"/Game/Maps/Dezazar", "-VandrelCombatPreview=wake"});
+	ASSERT_TRUE(Waking.Started());
+	// The gather preview stands the pawn over a reed bed once the same
+	// bundle is there.
+	const fs::path Gather = MakeGameProject(Test + "-gather");
+	std::ofstream(Gather / "Config" / "DefaultGame.ini", std::ios::app)
+	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+	const fs::path Gathered = Gather / "Saved" / "gathered.png";
+	FProgram Gathering("VandrelDev", VANDREL_DEV_EXE, Gather,
+	                   {"/Game/Maps/Dezazar", "-server", "-Port=0", "-VandrelGatherPreview=gathered",
+	                    "-ScreenshotAt=11:" + Gathered.string()});
+	ASSERT_TRUE(Gathering.Started());
+
+	for (FStage& Stage : Stages)
+	{
+		// The engine's basic shapes (the flash material) beside the game's content, as in the tree.
+		Stage.Game = MakeGameProject(Test + "-" + Stage.Name);
+		fs::create_directories(Stage.Game / "Engine");
+		fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content", Stage.Game / "Engine" / "Content",
+		         fs::copy_options::recursive);
+		Stage.Picture = Stage.Game / "Saved" / (Stage.Name + ".png");
+		Stage.Dev = std::make_unique<FProgram>(
+		    "VandrelDev", VANDREL_DEV_EXE, Stage.Game,
+		    std::vector<std::string>{
+		        "/Game/Maps/Dezazar", "-server", "-Port=0", "-VandrelCombatPreview=" + Stage.Name,
+		        "-ScreenshotAt=" + std::to_string(Stage.PictureSeconds) + ":" + Stage.Picture.string()});
+		ASSERT_TRUE(Stage.Dev->Started()) << Stage.Name;
+	}
+	for (FStage& Stage : Stages)
+	{
+		SCOPED_TRACE(Stage.Name);
+		const std::string Written =
+		    "picture of the screen written to " + Stage.Picture.string() + " (1280 x 720)";
+		ASSERT_TRUE(Stage.Dev->WaitForLog(Written)) << Stage.Dev->Log() << Stage.Dev->Output();
+		Stage.Dev->Signal(SIGINT);
+		EXPECT_EQ(Stage.Dev->WaitForExit(), 0) << Stage.Dev->Log();
+		const std::string Log = Stage.Dev->Log();
+		const std::string Settled =
+		    "LogVandrelUI: combat feedback: combat preview settled -- " + Stage.Settled;
+		EXPECT_EQ(LineAt(Log, Settled), Settled + Paused) << Log;
+		EXPECT_LT(Log.find(Settled), Log.find(Written)) << "the picture is of the settled scene\n" << Log;
+		EXPECT_EQ(Log.find("LogVandrelUI: Error: combat feedback"), std::string::npos) << Log;
+		ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Stage.Picture.string().c_str()), Stage.Image));
+		ASSERT_EQ(Stage.Image.Width, 1280);
+		ASSERT_EQ(Stage.Image.Height, 720);
+	}
+	const FSlateImage& Standing = Stages[0].Image;
+	const FSlateImage& Hit = Stages[1].Image;
+	const FSlateImage& Numbers = Stages[2].Image;
+	const FSlateImage& Death = Stages[3].Image;
+	const FSlateImage& Down = Stages[4].Image;
+
+	// Standing: the wolf in its own hide, side-on, longer than it is tall.
+	const std::vector<FPoint> Wolf = LargestGroup(PixelsOf(Standing, Hide), Standing.Width, Standing.Height);
+	ASSERT_GT(Wolf.size(), 3000u);
+	const FBox Body = BoxOf(Wolf);
+	EXPECT_GT(Body.Width(), Body.Height());
+
+	// Hit: the same pixels show the flash under the same light, and no hide is left.
+	size_t Flashed = 0;
+	for (const FPoint& Point : Wolf)
+	{
+		const std::optional<double> Before = LightOf(Standing.GetPixel(Point.X, Point.Y), Hide);
+		const std::optional<double> After = LightOf(Hit.GetPixel(Point.X, Point.Y), Flash);
+		Flashed += After && std::abs(*After - *Before) < 0.03 ? 1 : 0;
+	}
+	EXPECT_GT(Flashed, Wolf.size() * 3 / 4);
+	const std::vector<FPoint> HideAtHit = PixelsOf(Hit, Hide);
+	EXPECT_LT(std::count_if(HideAtHit.begin(), HideAtHit.end(),
+	                        [&](const FPoint& Point) {
+		                        return Point.X >= Body.Left && Point.X <= Body.Right && Point.Y >= Body.Top &&
+		                               Point.Y <= Body.Bottom;
+	                        }),
+	          static_cast<std::ptrdiff_t>(Wolf.size() / 50));
+
+	// Numbers: "8", "12" and "9" above the wolf in the centre, right and left
+	// lanes (NumberLaneUnits, 36 pixels, apart), the oldest risen furthest, each in
+	// the dealt ink inside the dark outline. The texts are what differs from
+	// the standing picture above the wolf. "8" came 1.07 s before the settle,
+	// past 60 per cent of its 1.2 s, so it is drawn at an opacity of 0.27.
+	FBox Above;
+	Above.Add(Body.Left - 160, std::max(Body.Top - 260, 0));
+	// Clear of the wolf's top face, which the flash paints in nearly the dealt ink.
+	Above.Add(Body.Right + 160, Body.Top - 16);
+	std::vector<FBox> Texts;
+	for (const FBox& Patch : ChangedPatches(Standing, Numbers, Above))
+	{
+		// The wolf's plate changes too (its health bar): only the patches in the dealt ink are numbers.
+		if (CountNear(Numbers, Dealt, Patch, 0, 16) + CountBlended(Standing, Numbers, Dealt, 0.27, Patch) >=
+		    5)
+		{
+			Texts.push_back(Patch);
+		}
+	}
+	ASSERT_EQ(Texts.size(), 3u) << [&]
+	{
+		std::string Boxes;
+		for (const FBox& Text : Texts)
+		{
+			Boxes += " (" + std::to_string(Text.Left) + ", " + std::to_string(Text.Top) + ")-(" +
+			         std::to_string(Text.Right) + ", " + std::to_string(Text.Bottom) + ")";
+		}
+		return Boxes;
+	}();
+	const FBox& Left = Texts[0];
+	const FBox& Centre = Texts[1];
+	const FBox& Right = Texts[2];
+	const auto Middle = [](const FBox& Box) { return (Box.Left + Box.Right) / 2.0; };
+	EXPECT_NEAR(Middle(Right) - Middle(Centre), 36.0, 3.0);
+	EXPECT_NEAR(Middle(Centre) - Middle(Left), 36.0, 3.0);
+	EXPECT_GT(Right.Width(), Centre.Width() + 3) << "\"12\" is two digits wide";
+	EXPECT_LT(Centre.Top, Right.Top) << "\"8\" came first";
+	EXPECT_LT(Right.Top, Left.Top) << "\"12\" before \"9\"";
+	for (const FBox* Whole : {&Left, &Right})
+	{
+		EXPECT_GE(CountNear(Numbers, Dealt, *Whole, 0, 16), 8);
+		EXPECT_GE(CountNear(Numbers, Outline, *Whole, 0, 12), 5);
+	}
+	EXPECT_EQ(CountNear(Numbers, Dealt, Centre, 0, 16), 0) << "\"8\" has faded";
+	EXPECT_GE(CountBlended(Standing, Numbers, Dealt, 0.27, Centre), 5) << "\"8\" is the dealt ink, faded";
+
+	// Death: the wolf lies on its side, so the ground shows where its
+	// standing top was, and its hide lies lower.
+	std::vector<FPoint> Top;
+	for (const FPoint& Point : Wolf)
+	{
+		if (Point.Y < Body.Top + Body.Height() / 4)
+		{
+			Top.push_back(Point);
+		}
+	}
+	ASSERT_FALSE(Top.empty());
+	size_t StillHide = 0;
+	for (const FPoint& Point : Top)
+	{
+		StillHide += LightOf(Death.GetPixel(Point.X, Point.Y), Hide) ? 1 : 0;
+	}
+	EXPECT_LT(StillHide, Top.size() / 10);
+	const std::vector<FPoint> Lying = LargestGroup(PixelsOf(Death, Hide), Death.Width, Death.Height);
+	ASSERT_GT(Lying.size(), 1000u);
+	EXPECT_GT(BoxOf(Lying).Top, Body.Top + Body.Height() / 4);
+
+	// Down: the killing bite's "100" floats in the sky over the player in the
+	// taken ink, 0.9 s into its 1.2 s and so drawn at an opacity of 0.625 over
+	// the sky the standing picture shows there (between the HUD's plate and its
+	// minimap); nothing in the dealt ink.
+	FBox Sky;
+	Sky.Add(200, 0);
+	Sky.Add(1100, 200);
+	EXPECT_GE(CountBlended(Standing, Down, Taken, 0.625, Sky), 8);
+	EXPECT_EQ(CountBlended(Standing, Down, Dealt, 0.625, Sky), 0) << "no blow was dealt";
+	EXPECT_EQ(CountNear(Down, Dealt, Above, 0, 16), 0) << "no blow was dealt";
+
+	// Wake: the wolf's bites bring the player down; the game's own respawn
+	// wakes it at half its pool, and the stage settles a second later.
+	const std::string Settled = "LogVandrelUI: combat feedback: combat preview settled -- stage=wake at ";
+	ASSERT_TRUE(Waking.WaitForLog(Settled)) << Waking.Log() << Waking.Output();
+	Waking.Signal(SIGINT);
+	EXPECT_EQ(Waking.WaitForExit(), 0) << Waking.Log();
+	const std::string Log = Waking.Log();
+	EXPECT_EQ(Log.find("LogVandrelUI: Error: combat feedback"), std::string::npos) << Log;
+	const std::string Woken =
+	    LineAt(Log, "LogVandrelUI: combat feedback: preview 'wake' saw the local pawn woken at ");
+	ASSERT_FALSE(Woken.empty()) << Log;
+	EXPECT_NE(Woken.find("; settling 1.00 s from now"), std::string::npos) << Woken;
+	EXPECT_LT(Log.find(Woken), Log.find(Settled));
+	const std::string Player =
+	    LineAt(Log, "LogVandrelUI: combat feedback: combat preview settled -- player=");
+	EXPECT_NE(Player.find(" down=no (0.00 of the way over), pool 60/120 at "), std::string::npos) << Player;
+	EXPECT_NE(LineAt(Log, Settled).find(Paused), std::string::npos) << Log;
+
+	// Gathered: the prompt and the band's loot line stand where the HUD's
+	// layout puts them. At 1280 x 720 and the player's interface scale (0.7) a
+	// layout unit is 0.467 pixels: the band (HudStatusStack, 1000 x 40 units
+	// from 60 below the middle, its line centred) spans x 407..873, y 388..407;
+	// the prompt (400 x 32 units from 120 below the middle) x 547..733, y
+	// 416..431.
+	const std::string Ready = "gather preview ready (gathered) after ";
+	const std::string Pictured = "picture of the screen written to " + Gathered.string() + " (1280 x 720)";
+	ASSERT_TRUE(Gathering.WaitForLog(Pictured)) << Gathering.Log() << Gathering.Output();
+	Gathering.Signal(SIGINT);
+	EXPECT_EQ(Gathering.WaitForExit(), 0) << Gathering.Log();
+	Services.Signal(SIGTERM);
+	EXPECT_EQ(Services.WaitForExit(), 0) << Services.Output();
+	const std::string GatherLog = Gathering.Log();
+	const size_t ReadyAt = GatherLog.find(Ready);
+	ASSERT_NE(ReadyAt, std::string::npos) << GatherLog;
+	EXPECT_NE(GatherLog.find(": the bed is 0 uu away, prompt 'E  Gather Reed fibre', band 'You receive loot: "
+	                         "[Reed fibre]x2.'; the world is paused",
+	                         ReadyAt),
+	          std::string::npos)
+	    << GatherLog;
+	EXPECT_LT(ReadyAt, GatherLog.find(Pictured)) << "the picture is of the ready scene";
+	FSlateImage GatherPicture;
+	ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Gathered.string().c_str()), GatherPicture));
+	FBox Band;
+	Band.Add(407, 388);
+	Band.Add(873, 407);
+	FBox Prompt;
+	Prompt.Add(547, 416);
+	Prompt.Add(733, 431);
+	const std::vector<FBox> BandText = TextsIn(GatherPicture, Dealt, Band);
+	const std::vector<FBox> PromptText = TextsIn(GatherPicture, Dealt, Prompt);
+	ASSERT_FALSE(BandText.empty());
+	ASSERT_FALSE(PromptText.empty());
+	EXPECT_NEAR((BandText.front().Left + BandText.back().Right) / 2, 640, 6) << "the band's line is centred";
+	EXPECT_GT(BandText.back().Right - BandText.front().Left,
+	          PromptText.back().Right - PromptText.front().Left);
+	// Two lines, each in its own box: nothing of the ink between them or
+	// beside the prompt's box on its rows.
+	FBox Between;
+	Between.Add(407, 410);
+	Between.Add(873, 414);
+	EXPECT_EQ(CountNear(GatherPicture, Dealt, Between, 0), 0);
+	FBox LeftOfPrompt;
+	LeftOfPrompt.Add(400, 416);
+	LeftOfPrompt.Add(544, 431);
+	FBox RightOfPrompt;
+	RightOfPrompt.Add(736, 416);
+	RightOfPrompt.Add(880, 431);
+	EXPECT_EQ(CountNear(GatherPicture, Dealt, LeftOfPrompt, 0), 0);
+	EXPECT_EQ(CountNear(GatherPicture, Dealt, RightOfPrompt, 0), 0);
+
+	if (!HasFailure())
+	{
+		fs::remove_all(Gather);
+		fs::remove_all(Wake);
+		for (FStage& Stage : Stages)
+		{
+			fs::remove_all(Stage.Game);
+		}
+	}
+}
