@@ -246,6 +246,25 @@ public:
 	std::string ZoneAddress() const { return "127.0.0.1:" + std::to_string(Port); }
 	// The client's virtual display (":<n>"), once the client started.
 	std::string DisplayName() const { return Desktop != nullptr ? Desktop->GetName() : std::string(); }
+	// A key typed into the window that has the keyboard (the client's, since the card).
+	bool PressKey(const std::string& Key) const
+	{
+		return VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "key", "--delay", "50", Key},
+		                                      DisplayName())
+		    .has_value();
+	}
+	// The client's window as the X server holds it.
+	bool ReadClientWindow(VandrelProgramDesktop::FWindowPicture& Out) const
+	{
+		Display* X = XOpenDisplay(DisplayName().c_str());
+		if (X == nullptr)
+		{
+			return false;
+		}
+		const bool bRead = VandrelProgramDesktop::ReadWindow(X, Card().GetWindow(), Out);
+		XCloseDisplay(X);
+		return bRead;
+	}
 
 private:
 	static void MakeProjectAt(const fs::path& Project)

@@ -36,27 +36,6 @@ std::string TestName()
 	return ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-// A key typed into the window that has the keyboard (the client's, since the card).
-bool PressKey(const FRoad& Road, const std::string& Key)
-{
-	return VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "key", "--delay", "50", Key},
-	                                      Road.DisplayName())
-	    .has_value();
-}
-
-// The client's window as the X server holds it.
-bool ReadClientWindow(const FRoad& Road, FWindowPicture& Out)
-{
-	Display* X = XOpenDisplay(Road.DisplayName().c_str());
-	if (X == nullptr)
-	{
-		return false;
-	}
-	const bool bRead = VandrelProgramDesktop::ReadWindow(X, Road.Card().GetWindow(), Out);
-	XCloseDisplay(X);
-	return bRead;
-}
-
 // Reads the window until Shows finds what it looks for in it, by the deadline.
 bool WaitForPicture(const FRoad& Road, const std::function<bool(const FWindowPicture&)>& Shows,
                     FWindowPicture& Out)
@@ -64,7 +43,7 @@ bool WaitForPicture(const FRoad& Road, const std::function<bool(const FWindowPic
 	for (const auto End = std::chrono::steady_clock::now() + Deadline;
 	     std::chrono::steady_clock::now() < End;)
 	{
-		if (ReadClientWindow(Road, Out) && Shows(Out))
+		if (Road.ReadClientWindow(Out) && Shows(Out))
 		{
 			return true;
 		}
@@ -172,7 +151,7 @@ TEST(ProgramsHudRoadTest, KeysTypedIntoTheWindowReachTheHudTheListenerOpenedOnTh
 	const FFillBox Bar = *HealthBar(Before);
 	const int BarRed = FWindowPicture::Red(Before.At(Bar.CentreX(), Bar.CentreY()));
 
-	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": pause panel ready for "))
 	    << Road.Card().Why() << Road.Client().Log();
 	const std::string Opened = Road.Client().Log();
@@ -192,7 +171,7 @@ TEST(ProgramsHudRoadTest, KeysTypedIntoTheWindowReachTheHudTheListenerOpenedOnTh
 	EXPECT_LT(DimmedRed, BarRed - 20) << "the scrim does not dim the HUD";
 	EXPECT_GT(DimmedRed, 0);
 
-	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": pause panel closed")) << Road.Card().Why() << Road.Client().Log();
 
 	// Chat: once the zone has joined the character to its channel, Enter,
@@ -200,17 +179,17 @@ TEST(ProgramsHudRoadTest, KeysTypedIntoTheWindowReachTheHudTheListenerOpenedOnTh
 	ASSERT_TRUE(Road.Zone().WaitForLog("chat: the join of character " +
 	                                   std::string(FRoad::SeededCharacterId) + " to channel "))
 	    << Road.Zone().Log();
-	ASSERT_TRUE(PressKey(Road, "Return"));
+	ASSERT_TRUE(Road.PressKey("Return"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": the chat box has the keyboard")) << Road.Card().Why();
 	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "type", "--delay", "20", "low tide"},
 	                                           Road.DisplayName()));
-	ASSERT_TRUE(PressKey(Road, "Return"));
+	ASSERT_TRUE(Road.PressKey("Return"));
 	EXPECT_TRUE(Road.Zone().WaitForLog("said a zone line (8 units)"))
 	    << Road.Zone().Log() << Road.Client().Log();
 	// Escape in the box gives the keyboard back and nothing more.
-	ASSERT_TRUE(PressKey(Road, "Return"));
+	ASSERT_TRUE(Road.PressKey("Return"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": the chat box has the keyboard", 2)) << Road.Card().Why();
-	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": the chat box gave the keyboard back")) << Road.Card().Why();
 	const std::string Log = Road.Client().Log();
 	EXPECT_EQ(CountOf(Log, ": pause panel ready for "), 1u) << Log;
@@ -683,7 +662,7 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 
 	// The interact key: the zone reads her answer from the journal the back-end
 	// keeps. She asks her question first, and no quest stands beside it.
-	ASSERT_TRUE(PressKey(Road, "e"));
+	ASSERT_TRUE(Road.PressKey("e"));
 	EXPECT_TRUE(Client.WaitForLine("talk key pressed, asking about npc_harbourmaster"))
 	    << Client.Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" talks to npc_harbourmaster (")) << Road.Zone().Log();
@@ -801,7 +780,7 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 
 	// Talking again: her counter from its row, then Goodbye closes the frame
 	// and the counter with her farewell on the band.
-	ASSERT_TRUE(PressKey(Road, "e"));
+	ASSERT_TRUE(Road.PressKey("e"));
 	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster answers with ", 3))
 	    << Client.Why() << Road.Client().Log();
 	Log = Road.Client().Log();
@@ -877,7 +856,7 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 
 	// The journal key turns the panel to the journal in place; UNTRACK drops
 	// the quest from the tracker; Escape closes the panel.
-	ASSERT_TRUE(PressKey(Road, "j"));
+	ASSERT_TRUE(Road.PressKey("j"));
 	ASSERT_TRUE(Client.WaitForLine(": the JOURNAL tab, 1 quest row(s) on the ACTIVE list"))
 	    << Client.Why() << Road.Client().Log();
 	EXPECT_EQ(CountOf(Road.Client().Log(), ": map screen ready for "), 1u);
@@ -913,7 +892,7 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	EXPECT_EQ(CountOf(Log, ": journal asked for with the log frame open -> the tab switched in place"), 1u)
 	    << Log;
 	EXPECT_EQ(CountOf(Log, ": the JOURNAL tab, "), 1u) << Log;
-	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
 	FWindowPicture Untracked;
 	ASSERT_TRUE(WaitForPicture(

@@ -45,12 +45,6 @@ bool Tool(const FRoad& Road, std::vector<std::string> Arguments)
 	return VandrelProgramDesktop::RunTool(Arguments, Road.DisplayName()).has_value();
 }
 
-// A key typed into the window that has the keyboard (the client's, since the card).
-bool PressKey(const FRoad& Road, const std::string& Key)
-{
-	return Tool(Road, {"key", "--delay", "50", Key});
-}
-
 // The pointer moved to a place in the client's window.
 bool MovePointer(const FRoad& Road, int X, int Y)
 {
@@ -62,18 +56,6 @@ bool MovePointer(const FRoad& Road, int X, int Y)
 bool Click(const FRoad& Road, int Button)
 {
 	return Tool(Road, {"click", std::to_string(Button)});
-}
-
-bool ReadClientWindow(const FRoad& Road, FWindowPicture& Out)
-{
-	Display* X = XOpenDisplay(Road.DisplayName().c_str());
-	if (X == nullptr)
-	{
-		return false;
-	}
-	const bool bRead = VandrelProgramDesktop::ReadWindow(X, Road.Card().GetWindow(), Out);
-	XCloseDisplay(X);
-	return bRead;
 }
 
 // The picture kept beside the road's logs (a failed road keeps its folder).
@@ -178,7 +160,7 @@ std::vector<FFillBox> WaitForEmptyCells(const FRoad& Road, size_t Wanted, int Le
 	for (const auto End = std::chrono::steady_clock::now() + Deadline;
 	     std::chrono::steady_clock::now() < End;)
 	{
-		if (ReadClientWindow(Road, Shown))
+		if (Road.ReadClientWindow(Shown))
 		{
 			Cells = Patches(Shown, EmptyCellFill, 8, {20, 80, 20, 80}, Left, Right);
 			if (Cells.size() == Wanted)
@@ -313,7 +295,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Road.Zone().WaitForLog("'s equipment is now version 1: 2 worn")) << Road.Zone().Log();
 
 	// ---- The bag: the I key, the grid of the seeded bag ----
-	ASSERT_TRUE(PressKey(Road, "i"));
+	ASSERT_TRUE(Road.PressKey("i"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": bag screen ready, version "))
 	    << Road.Card().Why() << Road.Client().Log();
 	// The zone's write may reach the client after the bag opened: the bag
@@ -408,11 +390,11 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Backend().Output();
 
 	// Escape closes the bag.
-	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": bag panel closed")) << Road.Card().Why() << Road.Client().Log();
 
 	// ---- The pane: the C key, the worn jerkin and two rings ----
-	ASSERT_TRUE(PressKey(Road, "c"));
+	ASSERT_TRUE(Road.PressKey("c"));
 	ASSERT_TRUE(Road.Card().WaitForLine("character pane opened for "))
 	    << Road.Card().Why() << Road.Client().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(" worn of 3 in the snapshot (version "))
@@ -445,12 +427,12 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_NE(Road.Backend().Output().find("/unequip -> 200 (character.unequip)"), std::string::npos)
 	    << Road.Backend().Output();
-	ASSERT_TRUE(PressKey(Road, "c"));
+	ASSERT_TRUE(Road.PressKey("c"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": character pane closed"))
 	    << Road.Card().Why() << Road.Client().Log();
 
 	// ---- The bag again: the fine bow binds when worn, so it asks first ----
-	ASSERT_TRUE(PressKey(Road, "i"));
+	ASSERT_TRUE(Road.PressKey("i"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": bag screen ready, version ", 2)) << Road.Card().Why();
 	const std::string Bow = "00000000-0000-4000-8000-000000000103";
 	const std::string Asked = "confirm: \"Equipping Reed bow will bind it to you.\" is up";
@@ -460,7 +442,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Click(Road, 3));
 	ASSERT_TRUE(Road.Card().WaitForLine(Asked)) << Road.Card().Why() << Road.Client().Log();
 	// Escape on the question sends nothing and leaves the bag open.
-	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine("confirm: closed without sending (Escape)")) << Road.Card().Why();
 	EXPECT_EQ(CountOf(Road.Client().Log(), ": bag panel closed"), 1u) << Road.Client().Log();
 	ASSERT_TRUE(MovePointer(Road, CellX(1), CellY(1)));
@@ -471,25 +453,25 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Click(Road, 3));
 	ASSERT_TRUE(Road.Card().WaitForLine(Asked, 2)) << Road.Card().Why() << Road.Client().Log();
 	// OKAY (Enter) sends the wear.
-	ASSERT_TRUE(PressKey(Road, "Return"));
+	ASSERT_TRUE(Road.PressKey("Return"));
 	EXPECT_TRUE(Road.Card().WaitForLine("confirm: OKAY, the press is sent")) << Road.Card().Why();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" equipped wpn_reed_bow in main_hand[")) << Road.Zone().Log();
 	EXPECT_EQ(CountOf(Road.Zone().Log(), " wears " + Bow + " (wpn_reed_bow)"), 1u) << Road.Zone().Log();
-	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": bag panel closed", 2)) << Road.Card().Why() << Road.Client().Log();
 
 	// ---- Crafting: the P key, the bowyer's tab and a bow at the forge ----
-	ASSERT_TRUE(PressKey(Road, "p"));
+	ASSERT_TRUE(Road.PressKey("p"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": crafting screen ready, "))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_NE(LastLineWith(Road.Client().Log(), ": crafting screen ready, ").find(", standalone"),
 	          std::string::npos);
 	// Back from the smith: the leatherworker (no room on the bar), then the bowyer.
-	ASSERT_TRUE(PressKey(Road, "q"));
+	ASSERT_TRUE(Road.PressKey("q"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": profession leatherworker chosen")) << Road.Card().Why();
-	ASSERT_TRUE(PressKey(Road, "q"));
+	ASSERT_TRUE(Road.PressKey("q"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": profession bowyer chosen")) << Road.Card().Why();
-	ASSERT_TRUE(PressKey(Road, "f"));
+	ASSERT_TRUE(Road.PressKey("f"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_wpn_reed_bow, a run of 1"))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asked to craft rcp_wpn_reed_bow (attempt 1)")) << Road.Zone().Log();
@@ -513,10 +495,10 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	// and the refusal reaches the display's errors frame.
 	for (int Step = 0; Step < 4; ++Step)
 	{
-		ASSERT_TRUE(PressKey(Road, "q"));
+		ASSERT_TRUE(Road.PressKey("q"));
 	}
 	ASSERT_TRUE(Road.Card().WaitForLine(": profession herbalist chosen")) << Road.Card().Why();
-	ASSERT_TRUE(PressKey(Road, "f"));
+	ASSERT_TRUE(Road.PressKey("f"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_con_ember_draught, a run of 1"))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog("craft of rcp_con_ember_draught for ")) << Road.Zone().Log();
@@ -528,15 +510,15 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	// the zone times it: the answer is the controller's to log, not drawn.
 	for (int Step = 0; Step < 4; ++Step)
 	{
-		ASSERT_TRUE(PressKey(Road, "e"));
+		ASSERT_TRUE(Road.PressKey("e"));
 	}
 	ASSERT_TRUE(Road.Card().WaitForLine(": profession bowyer chosen", 2)) << Road.Card().Why();
-	ASSERT_TRUE(PressKey(Road, "f"));
+	ASSERT_TRUE(Road.PressKey("f"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_wpn_reed_bow, a run of 1", 2))
 	    << Road.Card().Why() << Road.Client().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(": craft of rcp_wpn_reed_bow started, 3000 ms", 2))
 	    << Road.Card().Why() << Road.Client().Log();
-	ASSERT_TRUE(PressKey(Road, "Escape"));
+	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine("crafting panel closed with a craft still running on the zone; its "
 	                                    "answer will be logged and not drawn"))
 	    << Road.Card().Why() << Road.Client().Log();
@@ -550,7 +532,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	}
 
 	// ---- The counter: the interact key beside the harbourmaster, her wares row ----
-	ASSERT_TRUE(PressKey(Road, "e"));
+	ASSERT_TRUE(Road.PressKey("e"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": npc_harbourmaster answers with "))
 	    << Road.Card().Why() << Road.Client().Log();
 	const std::string Answer = LastLineWith(Road.Client().Log(), ": npc_harbourmaster answers with ");
@@ -565,7 +547,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	for (const auto End = std::chrono::steady_clock::now() + Deadline;
 	     std::chrono::steady_clock::now() < End;)
 	{
-		if (ReadClientWindow(Road, Shown) && (Talk = TalkCard(Shown)).has_value() &&
+		if (Road.ReadClientWindow(Shown) && (Talk = TalkCard(Shown)).has_value() &&
 		    (Bands = InkBands(Shown, *Talk)).size() > static_cast<size_t>(Rows))
 		{
 			break;
@@ -596,7 +578,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	for (const auto End = std::chrono::steady_clock::now() + Deadline;
 	     std::chrono::steady_clock::now() < End;)
 	{
-		if (ReadClientWindow(Road, Shown) &&
+		if (Road.ReadClientWindow(Shown) &&
 		    (Counter = Patches(Shown, CounterRowFill, 2, {150, 640, 12, 45}, 640, 1280)).size() >= 4)
 		{
 			break;

@@ -900,8 +900,8 @@ TEST(VandrelCharacterPane, TheDisplaysPaneCaptureStagesEachOfItsOtherSteps)
 		for (const std::string& Each : Game.UILines())
 		{
 			Said += Each.rfind(Ready, 0) == 0 &&
-			                Each.find("0 texture(s) preparing: -VandrelHudPane=" + Switch + ", content version ") !=
-			                    std::string::npos &&
+			                Each.find("0 texture(s) preparing: -VandrelHudPane=" + Switch +
+			                          ", content version ") != std::string::npos &&
 			                Each.find(std::string(", pane ") + (Case.bPaneOpen ? "open" : "closed")) !=
 			                    std::string::npos
 			            ? 1
