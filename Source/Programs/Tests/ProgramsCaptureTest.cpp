@@ -363,8 +363,20 @@ void WriteBundleWithRespawn(const fs::path& Folder)
 	const size_t RegrowthAt = Text.find(Regrowth);
 	ASSERT_NE(RegrowthAt, std::string::npos);
 	Text.erase(RegrowthAt, Regrowth.size());
-	Text.insert(At + Rows.size(), "{\"key\": \"respawn_delay_seconds\", \"value\": 2}, "
-	                              "{\"key\": \"respawn_health_fraction\", \"value\": 0.5}, ");
+	// The bundle may carry either row already: its value is replaced, else the row is added.
+	const auto SetRow = [&Text, At, &Rows](const std::string& Key, const std::string& Value)
+	{
+		const std::string Row = "{\"key\": \"" + Key + "\", \"value\": ";
+		if (const size_t Found = Text.find(Row); Found != std::string::npos)
+		{
+			const size_t From = Found + Row.size();
+			Text.replace(From, Text.find('}', From) - From, Value);
+			return;
+		}
+		Text.insert(At + Rows.size(), Row + Value + "}, ");
+	};
+	SetRow("respawn_delay_seconds", "2");
+	SetRow("respawn_health_fraction", "0.5");
 	std::ofstream(Bundle, std::ios::trunc) << Text;
 }
 
