@@ -7,13 +7,14 @@
 # header-alone check that each header does).
 option(VANDREL_PCH "Precompile each target's most shared headers" OFF)
 
-# Under a precompiled header the standard library's headers lose their mark as
-# system headers for the warnings the optimiser raises late (out-of-bounds and
-# overlapping copies inside std::string, which GCC 12 reports falsely there).
-# The ordinary build compiles plainly at the same optimisation, so these
-# warnings still fail the project's own code there.
+# Under a precompiled header GCC 12 raises warnings late in optimisation that
+# plain compiles of the same sources do not: out-of-bounds and overlapping
+# copies inside std::string, and a std::optional's value "maybe used
+# uninitialized" after inlining. The ordinary build compiles plainly at the
+# same optimisation, so these warnings still fail the project's own code there.
 if(VANDREL_PCH AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  list(APPEND VANDREL_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+  list(APPEND VANDREL_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
+       -Wno-maybe-uninitialized)
 endif()
 
 # A header goes into a target's set when at least this share of the target's
