@@ -596,8 +596,41 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		return VandrelProgramDesktop::FindFill(
 		    Picture, VandrelProgramDesktop::FCardDriver::Tint(0.16, 0.12, 0.05), 8, 40);
 	};
+	// Each purchase has the bag read again when it is answered and when it is
+	// settled, and a new stack moves the counter's buttons and forgets its
+	// chosen row: the road goes on once the counter has drawn the last read.
+	const auto WaitForBagReads = [&Road](size_t Reads)
+	{
+		const std::string BagIsNow = "'s bag is now version ";
+		std::string LastBag;
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     LastBag.empty() && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string ZoneLog = Road.Zone().Log();
+			size_t Read = ZoneLog.find(" asks to buy 1 x mat_reed_fibre (");
+			size_t Seen = 0;
+			size_t Last = std::string::npos;
+			while (Read != std::string::npos &&
+			       (Read = ZoneLog.find(BagIsNow, Read + 1)) != std::string::npos)
+			{
+				++Seen;
+				Last = Read;
+			}
+			if (Seen >= Reads)
+			{
+				const size_t From = Last + BagIsNow.size();
+				LastBag = ZoneLog.substr(From, ZoneLog.find(':', From) - From);
+			}
+			else
+			{
+				std::this_thread::sleep_for(20ms);
+			}
+		}
+		return !LastBag.empty() && Road.Card().WaitForLine(" for bag version " + LastBag + ", purse ");
+	};
 	ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
 	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 1)")) << Road.Card().Why();
+	ASSERT_TRUE(WaitForBagReads(2)) << Road.Card().Why() << Road.Zone().Log();
 	ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
 	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 2)")) << Road.Card().Why();
 	const std::string Log = Road.Client().Log();
@@ -607,6 +640,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to buy 1 x mat_reed_fibre (", 2)) << Road.Zone().Log();
 	EXPECT_EQ(CountOf(Road.Backend().Output(), "/vendor-purchases -> 200 (character.vendor_purchase)"), 2u)
 	    << Road.Backend().Output();
+	ASSERT_TRUE(WaitForBagReads(4)) << Road.Card().Why() << Road.Zone().Log();
 	// A sale from the row the bag's first stack stood in (the snapshots
 	// after the purchases may list the stacks in another order). While the
 	// ledger still settles a purchase or a craft the zone refuses a trade
