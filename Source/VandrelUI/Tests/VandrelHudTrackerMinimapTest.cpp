@@ -29,6 +29,7 @@
 #include "VandrelMapWidget.h"
 #include "VandrelNpc.h"
 #include "VandrelNpcDefinition.h"
+#include "VandrelPictureTestSupport.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestLogState.h"
@@ -101,6 +102,33 @@ FVector2D Middle(const UWidget* Widget)
 {
 	const FGeometry& Geometry = Widget->GetCachedGeometry();
 	return Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
+}
+
+// The next frame's picture read in the minimap disc's units, from its centre.
+struct FDiscPicture
+{
+	VandrelPictureTest::FPicture Picture;
+	FVector2D Centre;
+	double Scale = 1.0;
+	FColor At(double X, double Y) const
+	{
+		return Picture.At(static_cast<int32>(Centre.X + X * Scale), static_cast<int32>(Centre.Y + Y * Scale));
+	}
+};
+
+FDiscPicture PictureOfDisc(FVandrelHudTestGame& Game, const UVandrelHudWidget* Hud)
+{
+	FDiscPicture Disc;
+	Disc.Picture = VandrelPictureTest::TakePicture(Game);
+	const FGeometry& Geometry = Hud->HudMinimapDisc->GetCachedGeometry();
+	Disc.Centre = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
+	Disc.Scale = Geometry.GetAccumulatedLayoutScale();
+	return Disc;
+}
+
+bool Near(const FColor& Got, const FColor& Want)
+{
+	return VandrelPictureTest::Near(Got, Want, 12);
 }
 } // namespace
 
@@ -201,34 +229,14 @@ TEST(VandrelHudTracker, RowsFollowTheJournalAndClicksSelectOrUntrackForThisChara
 	EXPECT_EQ(Text(Cast<UTextBlock>(First->GetChildAt(1))), "Find the wreck.");
 	// In the picture the done step's box carries the template's tick ink.
 	Game.Frame();
-	int32 Width = 0;
-	TArray<FColor> Pixels;
-	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
-	    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
-	    {
-		    Width = InWidth;
-		    Pixels = Colors;
-	    });
-	FScreenshotRequest::RequestScreenshot(true);
-	Game.Frame();
-	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
-	ASSERT_GT(Width, 0);
-	const FSlateRect Box = Tick->GetCachedGeometry().GetLayoutBoundingRect();
+	const VandrelPictureTest::FPicture Picture = VandrelPictureTest::TakePicture(Game);
+	ASSERT_GT(Picture.Width, 0);
+	const FSlateRect Box = VandrelPictureTest::RectOf(Tick);
 	ASSERT_GT(Box.Right - Box.Left, 2.0);
-	const FColor TickInk = Hud->HudTrackerTickTemplate->TickInk.ToFColor(true);
-	int32 Inked = 0;
-	for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
-	{
-		for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
-		{
-			const FColor Got = Pixels[Y * Width + X];
-			Inked += std::abs(Got.R - TickInk.R) <= 24 && std::abs(Got.G - TickInk.G) <= 24 &&
-			                 std::abs(Got.B - TickInk.B) <= 24
-			             ? 1
-			             : 0;
-		}
-	}
-	EXPECT_GE(Inked, 3) << "the tick inside the done step's box";
+	EXPECT_GE(
+	    VandrelPictureTest::CountNear(Picture, Box, Hud->HudTrackerTickTemplate->TickInk.ToFColor(true), 24),
+	    3)
+	    << "the tick inside the done step's box";
 	EXPECT_EQ(Text(Cast<UTextBlock>(Second->GetChildAt(0))), "?");
 	EXPECT_EQ(Text(Cast<UTextBlock>(Second->GetChildAt(1))), "Tell the harbourmaster.");
 
@@ -473,32 +481,9 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 
 	// The picture: the creature's dot 10 units above the disc's centre in its
 	// ash, the chevron's left arm in bone, and neither well away from both.
-	int32 Width = 0;
-	TArray<FColor> Pixels;
-	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
-	    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
-	    {
-		    Width = InWidth;
-		    Pixels = Colors;
-	    });
-	FScreenshotRequest::RequestScreenshot(true);
-	Game.Frame();
-	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
-	ASSERT_GT(Width, 0);
-	const FGeometry& Geometry = Hud->HudMinimapDisc->GetCachedGeometry();
-	const FVector2D Centre = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
-	// Disc units to the picture's pixels.
-	const double Scale = Geometry.GetAccumulatedLayoutScale();
-	const auto At = [&](double X, double Y)
-	{
-		return Pixels[static_cast<int32>(Centre.Y + Y * Scale) * Width +
-		              static_cast<int32>(Centre.X + X * Scale)];
-	};
-	const auto Near = [](const FColor& Got, const FColor& Want)
-	{
-		return std::abs(Got.R - Want.R) <= 12 && std::abs(Got.G - Want.G) <= 12 &&
-		       std::abs(Got.B - Want.B) <= 12;
-	};
+	const FDiscPicture Disc = PictureOfDisc(Game, Hud);
+	ASSERT_GT(Disc.Picture.Width, 0);
+	const auto At = [&Disc](double X, double Y) { return Disc.At(X, Y); };
 	const FColor Ash(0xA9, 0xA7, 0xA1);
 	const FColor Bone(0xE8, 0xE6, 0xE1);
 	EXPECT_TRUE(Near(At(-3.0, -12.0), Ash));
@@ -551,7 +536,7 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	Game.Frame();
 	for (const FKey& Button : {EKeys::RightMouseButton, EKeys::LeftMouseButton})
 	{
-		const FVector2D Point = Centre + FVector2D(40.0, 40.0);
+		const FVector2D Point = Disc.Centre + FVector2D(40.0, 40.0);
 		Game.App().SetCursorPos(Point);
 		Game.App().ProcessMouseMoveEvent(Game.App().MakePointerEvent(Point));
 		Game.App().ProcessMouseButtonDownEvent(Game.App().MakePointerEvent(Point, Button));
@@ -602,31 +587,9 @@ TEST(VandrelHudMinimap, OnTheZoneMapTheDiscAndTheWorldMapReadTheZonesFactsAndDra
 	}
 
 	// The disc shows the zone's ground around the player, and nothing beyond its edge.
-	int32 Width = 0;
-	TArray<FColor> Pixels;
-	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
-	    [&](int32 InWidth, int32, const TArray<FColor>& Colors)
-	    {
-		    Width = InWidth;
-		    Pixels = Colors;
-	    });
-	FScreenshotRequest::RequestScreenshot(true);
-	Game.Frame();
-	UGameViewportClient::OnScreenshotCaptured().Remove(Handle);
-	ASSERT_GT(Width, 0);
-	const FGeometry& Geometry = Hud->HudMinimapDisc->GetCachedGeometry();
-	const FVector2D Centre = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
-	const double Scale = Geometry.GetAccumulatedLayoutScale();
-	const auto At = [&](double X, double Y)
-	{
-		return Pixels[static_cast<int32>(Centre.Y + Y * Scale) * Width +
-		              static_cast<int32>(Centre.X + X * Scale)];
-	};
-	const auto Near = [](const FColor& Got, const FColor& Want)
-	{
-		return std::abs(Got.R - Want.R) <= 12 && std::abs(Got.G - Want.G) <= 12 &&
-		       std::abs(Got.B - Want.B) <= 12;
-	};
+	const FDiscPicture Disc = PictureOfDisc(Game, Hud);
+	ASSERT_GT(Disc.Picture.Width, 0);
+	const auto At = [&Disc](double X, double Y) { return Disc.At(X, Y); };
 	const FColor Ground(0x5E, 0x6B, 0x45);
 	EXPECT_TRUE(Near(At(25.0, -25.0), Ground)) << Str(At(25.0, -25.0).ToString());
 	EXPECT_TRUE(Near(At(-25.0, 25.0), Ground)) << Str(At(-25.0, 25.0).ToString());

@@ -26,8 +26,8 @@ struct FPicture
 	}
 };
 
-// The next frame's picture, with the interface drawn.
-inline FPicture TakePicture(FVandrelUITestGame& Game)
+// The next frame's picture, with the interface drawn (any test game that steps frames).
+template <typename GameType> FPicture TakePicture(GameType& Game)
 {
 	FPicture Picture;
 	const FDelegateHandle Handle = UGameViewportClient::OnScreenshotCaptured().AddLambda(
