@@ -97,16 +97,12 @@ public:
 		{
 			return Fail("the local back-end did not start");
 		}
-		const std::string Mark = "VandrelLocalBackend ready: ";
 		for (const auto Until = std::chrono::steady_clock::now() + Deadline;
 		     std::chrono::steady_clock::now() < Until;)
 		{
 			const std::string Output = BackendProgram->Output();
-			const size_t At = Output.find(Mark);
-			if (At != std::string::npos && Output.find('\n', At) != std::string::npos)
+			if (Services = BackendReadyAddress(Output); !Services.empty())
 			{
-				const size_t Start = At + Mark.size();
-				Services = Output.substr(Start, Output.find(' ', Start) - Start);
 				return true;
 			}
 			if (BackendProgram->WaitForExitWithin(20ms))

@@ -184,6 +184,35 @@ private:
 	bool bExited = false;
 };
 
+// The address the local back-end's ready line names ("VandrelLocalBackend ready: <address> ..."),
+// once the whole line is written; empty before that.
+inline std::string BackendReadyAddress(const std::string& Output)
+{
+	const std::string Mark = "VandrelLocalBackend ready: ";
+	const size_t At = Output.find(Mark);
+	if (At == std::string::npos || Output.find('\n', At) == std::string::npos)
+	{
+		return std::string();
+	}
+	const size_t Start = At + Mark.size();
+	return Output.substr(Start, Output.find(' ', Start) - Start);
+}
+
+// The back-end's address once it listens, or empty by the deadline.
+inline std::string WaitForBackendAddress(const FProgram& Services)
+{
+	for (const auto Until = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < Until;)
+	{
+		if (std::string Address = BackendReadyAddress(Services.Output()); !Address.empty())
+		{
+			return Address;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	return std::string();
+}
+
 // The names of the threads of a running process that do not block Signal: a
 // signal sent to the process may be handed to any of them. Read from
 // /proc/<pid>/task/<tid>/ (status: SigBlk, a hexadecimal mask, bit n-1 for

@@ -328,25 +328,6 @@ struct FStage
 	FSlateImage Image;
 };
 
-// The local back-end's address, from its ready line.
-std::string BackendAddress(const FProgram& Services)
-{
-	const std::string Mark = "VandrelLocalBackend ready: ";
-	for (const auto Until = std::chrono::steady_clock::now() + Deadline;
-	     std::chrono::steady_clock::now() < Until;)
-	{
-		const std::string Output = Services.Output();
-		const size_t At = Output.find(Mark);
-		if (At != std::string::npos)
-		{
-			const size_t Start = At + Mark.size();
-			return Output.substr(Start, Output.find(' ', Start) - Start);
-		}
-		std::this_thread::sleep_for(20ms);
-	}
-	return std::string();
-}
-
 // The shipped bundle with the two respawn rows the wake needs and without
 // the beds' regrowth, in Folder.
 void WriteBundleWithRespawn(const fs::path& Folder)
@@ -415,7 +396,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	                   (Wake / "bundle").string(), "--seed-file", Seed.string(), "--tokens",
 	                   (Wake / "tokens").string()});
 	ASSERT_TRUE(Services.Started());
-	const std::string Address = BackendAddress(Services);
+	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
 	std::ofstream(Wake / "Config" / "DefaultGame.ini", std::ios::app)
 	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";

@@ -19,19 +19,6 @@
 namespace
 {
 using namespace VandrelProgramTests;
-
-// The address the back-end prints once it listens, or empty.
-std::string ReadyAddress(const std::string& Output)
-{
-	const std::string Mark = "VandrelLocalBackend ready: ";
-	const size_t At = Output.find(Mark);
-	if (At == std::string::npos)
-	{
-		return std::string();
-	}
-	const size_t Start = At + Mark.size();
-	return Output.substr(Start, Output.find(' ', Start) - Start);
-}
 } // namespace
 
 TEST(ProgramsCreatorTest, CaptureSwitchesStageTheCreatorOnceAndItsLayoutFileFollows)
@@ -43,16 +30,7 @@ TEST(ProgramsCreatorTest, CaptureSwitchesStageTheCreatorOnceAndItsLayoutFileFoll
 	                   (Backend / "content").string(), "--seed-file",
 	                   (Backend / "seed" / "seed.json").string(), "--tokens", (Game / "tokens").string()});
 	ASSERT_TRUE(Services.Started());
-	std::string Address;
-	for (const auto Until = std::chrono::steady_clock::now() + Deadline;
-	     Address.empty() && std::chrono::steady_clock::now() < Until;)
-	{
-		Address = ReadyAddress(Services.Output());
-		if (Address.empty())
-		{
-			std::this_thread::sleep_for(20ms);
-		}
-	}
+	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
 	std::ofstream(Game / "Config" / "DefaultGame.ini", std::ios::app)
 	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n"

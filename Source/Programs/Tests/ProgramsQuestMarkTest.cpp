@@ -20,25 +20,6 @@ namespace
 {
 using namespace VandrelProgramTests;
 
-std::string BackendAddress(const FProgram& Services)
-{
-	const std::string Mark = "VandrelLocalBackend ready: ";
-	std::string Output;
-	for (const auto Until = std::chrono::steady_clock::now() + Deadline;
-	     std::chrono::steady_clock::now() < Until;)
-	{
-		Output = Services.Output();
-		const size_t At = Output.find(Mark);
-		if (At != std::string::npos)
-		{
-			const size_t Start = At + Mark.size();
-			return Output.substr(Start, Output.find(' ', Start) - Start);
-		}
-		std::this_thread::sleep_for(20ms);
-	}
-	return std::string();
-}
-
 // The two people's points, added to the copy's zone map only.
 void AddPeoplePoints(const fs::path& Game)
 {
@@ -73,7 +54,7 @@ TEST(ProgramsQuestMarkTest, TheDeerStageStandsThePawnBeforeTheTrackerAndSettlesP
 	                   (Backend / "content").string(), "--seed-file",
 	                   (Backend / "seed" / "seed.json").string(), "--tokens", (Game / "tokens").string()});
 	ASSERT_TRUE(Services.Started());
-	const std::string Address = BackendAddress(Services);
+	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
 	std::ofstream(Game / "Config" / "DefaultGame.ini", std::ios::app)
 	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
