@@ -29,7 +29,7 @@ set(VANDREL_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources a target needs to get
 # that never asked for them.
 function(vandrel_precompile_target target test_headers)
   get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "EXECUTABLE" AND NOT type STREQUAL "STATIC_LIBRARY")
+  if(NOT type STREQUAL "EXECUTABLE" AND NOT type STREQUAL "STATIC_LIBRARY" AND NOT type STREQUAL "OBJECT_LIBRARY")
     return()
   endif()
   get_target_property(dir ${target} SOURCE_DIR)
