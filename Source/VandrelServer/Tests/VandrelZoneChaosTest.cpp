@@ -1,32 +1,33 @@
 // The zone-side service clients under chaos: a dedicated zone of this
-// process, on the test driver's clocks, plays a script of acts (gathers,
-// purchases and sales with their settlements, talks and a choice, the
-// telemetry of the session, the zone's chat channel, a departure) against the
-// local back-end while its test mode drops, holds, cuts and fails requests at
-// random from a fixed seed. Then the faults stop, the zone's pump runs until
-// nothing is owed, and what the back-end holds is checked against what the
-// zone counted: no act applied twice, and every act that must happen
-// eventually recorded once. VANDREL_CHAOS_SEED replaces the seed (the test
-// prints the one it ran with, so a failure can be replayed).
+// process, on the test driver's clocks, plays a script of acts (swings that
+// kill both deer of the shore, with their fights, kill experience, kill
+// credit and the loot taken off their bodies; gathers, purchases and sales
+// with their settlements, talks and a choice, the telemetry of the session,
+// the zone's chat channel, a departure) against the local back-end while its
+// test mode drops, holds, cuts and fails requests at random from a fixed
+// seed. Then the faults stop, the zone's pump runs until nothing is owed, and
+// what the back-end holds is checked against what the zone counted: no act
+// applied twice, and every act that must happen eventually recorded once.
+// VANDREL_CHAOS_SEED replaces the seed (the test prints the one it ran with,
+// so a failure can be replayed).
 
+#include "EngineUtils.h"
+#include "HAL/PlatformTime.h"
 #include "UObject/ClassBuilder.h"
-#include "VandrelActsWorld.h"
+#include "VandrelAttackResult.h"
+#include "VandrelBackendWorld.h"
+#include "VandrelCreature.h"
+#include "VandrelEncounterClient.h"
+#include "VandrelLoot.h"
+#include "VandrelLootAnswer.h"
 #include "VandrelSettlementClient.h"
 #include "VandrelTalkAnswer.h"
 #include "VandrelTelemetryClient.h"
 #include "VandrelVendorAnswer.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <cstdlib>
+#include <map>
+#include <regex>
 #include <set>
-#include <thread>
-
-extern char** environ;
 
 // Keeps the answers of the acts the script makes.
 class UVandrelServerTestChaosListener : public UObject
@@ -36,19 +37,24 @@ class UVandrelServerTestChaosListener : public UObject
 public:
 	int32 Talks = 0;
 	int32 Trades = 0;
+	std::vector<FVandrelAttackResult> Attacks;
+	std::vector<FVandrelLootAnswer> Loots;
 	void HandleTalk(const FVandrelTalkAnswer&) { ++Talks; }
 	void HandleVendor(const FVandrelVendorAnswer&) { ++Trades; }
+	void HandleAttack(const FVandrelAttackResult& Result) { Attacks.push_back(Result); }
+	void HandleLoot(const FVandrelLootAnswer& Answer) { Loots.push_back(Answer); }
 };
 
 IMPLEMENT_VANDREL_CLASS(UVandrelServerTestChaosListener, VandrelServerTests)
 {
 	Class.Function(TEXT("HandleTalk"), &UVandrelServerTestChaosListener::HandleTalk);
 	Class.Function(TEXT("HandleVendor"), &UVandrelServerTestChaosListener::HandleVendor);
+	Class.Function(TEXT("HandleAttack"), &UVandrelServerTestChaosListener::HandleAttack);
+	Class.Function(TEXT("HandleLoot"), &UVandrelServerTestChaosListener::HandleLoot);
 }
 
 namespace
 {
-const std::string Ysolde = "c0ffee00-0000-4000-8000-000000000001";
 const FName Harbourmaster(TEXT("npc_harbourmaster"));
 const FName Counter(TEXT("vend_dezazar_harbour"));
 const FName Reed(TEXT("mat_reed_fibre"));
@@ -58,184 +64,11 @@ uint64_t ChaosSeed()
 	const char* Given = std::getenv("VANDREL_CHAOS_SEED");
 	return Given != nullptr && *Given != '\0' ? std::strtoull(Given, nullptr, 10) : 20261228ULL;
 }
-
-struct FReply
-{
-	bool bAnswered = false;
-	int32 Status = 0;
-	std::string Body;
-};
 } // namespace
 
-class VandrelZoneChaos : public FVandrelActsWorldTest
+class VandrelZoneChaos : public FVandrelBackendWorldTest
 {
 protected:
-	// The zone stops first, then the back-end, and only then the scratch
-	// folder (its database among them) goes.
-	void TearDown() override
-	{
-		StopZone();
-		if (BackendPid > 0)
-		{
-			kill(BackendPid, SIGTERM);
-			int Status = 0;
-			waitpid(BackendPid, &Status, 0);
-		}
-		FVandrelActsWorldTest::TearDown();
-	}
-	// Starts the local back-end in test mode in the scratch folder; false
-	// unless it said it listens within the deadline.
-	bool StartBackend()
-	{
-		const std::string Exe = VANDREL_BACKEND_EXE;
-		const std::string Data = VANDREL_BACKEND_DIR;
-		std::vector<std::string> Args = {Exe,
-		                                 "--db",
-		                                 FolderPath("local.db"),
-		                                 "--port",
-		                                 "0",
-		                                 "--test-mode",
-		                                 "--tokens",
-		                                 FolderPath("tokens"),
-		                                 "--content",
-		                                 Data + "/content",
-		                                 "--seed-file",
-		                                 Data + "/seed/seed.json"};
-		std::vector<char*> Argv;
-		for (std::string& Each : Args)
-		{
-			Argv.push_back(Each.data());
-		}
-		Argv.push_back(nullptr);
-		const std::string Out = FolderPath("backend.out");
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_addopen(&Actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-		posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-		const int Spawned = posix_spawn(&BackendPid, Exe.c_str(), &Actions, nullptr, Argv.data(), environ);
-		posix_spawn_file_actions_destroy(&Actions);
-		if (Spawned != 0)
-		{
-			BackendPid = -1;
-			return false;
-		}
-		const std::string Mark = "VandrelLocalBackend ready: ";
-		for (const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-		     std::chrono::steady_clock::now() < Until;)
-		{
-			const std::string Text = ReadText(Out);
-			const size_t At = Text.find(Mark);
-			if (At != std::string::npos && Text.find(' ', At + Mark.size()) != std::string::npos)
-			{
-				const size_t Start = At + Mark.size();
-				Address = Text.substr(Start, Text.find(' ', Start) - Start);
-				return true;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(20));
-		}
-		return false;
-	}
-	std::string Token(const std::string& Service) const
-	{
-		std::string Text = ReadText(FolderPath("tokens/" + Service + "-service.token"));
-		while (!Text.empty() && (Text.back() == '\n' || Text.back() == ' '))
-		{
-			Text.pop_back();
-		}
-		return Text;
-	}
-	// One request to the back-end through the engine's HTTP module, the zone's frames running meanwhile.
-	FReply Call(const std::string& Method, const std::string& Path, const std::string& Body = std::string(),
-	            const std::string& Bearer = std::string())
-	{
-		auto Reply = std::make_shared<FReply>();
-		auto bDone = std::make_shared<bool>(false);
-		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-		Request->SetVerb(Utf(Method));
-		Request->SetURL(Utf(Address + Path));
-		Request->SetTimeout(20.0f);
-		if (!Body.empty())
-		{
-			Request->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
-			Request->SetContentAsString(Utf(Body));
-		}
-		if (!Bearer.empty())
-		{
-			Request->SetHeader(TEXT("Authorization"), Utf("Bearer " + Bearer));
-		}
-		Request->OnProcessRequestComplete().BindLambda(
-		    [Reply, bDone](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
-		    {
-			    *bDone = true;
-			    Reply->bAnswered = bConnected && Response.IsValid();
-			    if (Reply->bAnswered)
-			    {
-				    Reply->Status = Response->GetResponseCode();
-				    Reply->Body = TCHAR_TO_UTF8(*Response->GetContentAsString());
-			    }
-		    });
-		if (!Request->ProcessRequest())
-		{
-			return FReply();
-		}
-		EXPECT_TRUE(FramesUntil([&] { return *bDone; })) << Method << " " << Path;
-		return *Reply;
-	}
-	// The text after "Name":" in Body, up to the next quote.
-	static std::string Field(const std::string& Body, const std::string& Name)
-	{
-		const std::string Mark = "\"" + Name + "\":\"";
-		const size_t At = Body.find(Mark);
-		if (At == std::string::npos)
-		{
-			return std::string();
-		}
-		const size_t Start = At + Mark.size();
-		return Body.substr(Start, Body.find('"', Start) - Start);
-	}
-	static size_t Occurrences(const std::string& Text, const std::string& Part)
-	{
-		size_t Count = 0;
-		for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
-		{
-			++Count;
-		}
-		return Count;
-	}
-	std::string ZoneIni() const
-	{
-		const auto Api = [&](const char* Service) { return Address + "/api/" + Service; };
-		const auto TokenFile = [&](const char* Service)
-		{ return FolderPath(std::string("tokens/") + Service + "-service.token"); };
-		std::string Ini =
-		    IniSection("/Script/VandrelNet.VandrelAdmissionClient",
-		               {{"BaseUrl", Api("character")}, {"RequestTimeoutSeconds", "2"}}) +
-		    IniSection("/Script/VandrelNet.VandrelSheetClient",
-		               {{"ServiceTokenPath", TokenFile("character")}, {"RequestTimeoutSeconds", "2"}}) +
-		    IniSection("/Script/VandrelNet.VandrelContentClient",
-		               {{"BaseUrl", Api("content")}, {"RefreshSeconds", "0"}}) +
-		    IniSection("/Script/VandrelNet.VandrelSettlementClient",
-		               {{"BaseUrl", Api("economy")},
-		                {"ServiceTokenPath", TokenFile("economy")},
-		                {"RequestTimeoutSeconds", "2"}}) +
-		    IniSection("/Script/VandrelNet.VandrelEncounterClient",
-		               {{"BaseUrl", Api("ecosystem")},
-		                {"ServiceTokenPath", TokenFile("ecosystem")},
-		                {"RequestTimeoutSeconds", "2"}}) +
-		    IniSection("/Script/VandrelNet.VandrelSocialClient", {{"BaseUrl", Api("social")},
-		                                                          {"ServiceTokenPath", TokenFile("social")},
-		                                                          {"RequestTimeoutSeconds", "2"}}) +
-		    IniSection("/Script/VandrelNet.VandrelTelemetryClient",
-		               {{"BaseUrl", Api("telemetry")},
-		                {"ServiceTokenPath", TokenFile("telemetry")},
-		                {"RequestTimeoutSeconds", "2"}});
-		for (const char* Each : {"Gather", "Journal", "Choice", "Craft", "Equip", "Experience", "Loot"})
-		{
-			Ini += IniSection(std::string("/Script/VandrelNet.Vandrel") + Each + "Client",
-			                  {{"RequestTimeoutSeconds", "2"}});
-		}
-		return Ini;
-	}
 	// Signs Ysolde's account in, asks for her admission ticket, and seats her
 	// through the real pre-login; under chaos each step is asked again until
 	// it goes through (a refused join as a player would, with a new ticket).
@@ -250,52 +83,124 @@ protected:
 		}
 		return nullptr;
 	}
-	AVandrelPlayerController* TrySeatYsolde()
+	int64 Traded() const { return GameMode->VendorRequests[0][0] + GameMode->VendorRequests[1][0]; }
+	void Hear(AVandrelPlayerController* Controller, UVandrelServerTestChaosListener* Heard)
 	{
-		const FReply Signed = Call("POST", "/api/auth/player/login",
-		                           R"({"email":"reedsinger@vandrel.test","password":"local-dev-password"})");
-		const std::string Access = Field(Signed.Body, "access_token");
-		if (Signed.Status != 200 || Access.empty())
-		{
-			return nullptr;
-		}
-		const FReply Issued =
-		    Call("POST", "/api/character/player/characters/" + Ysolde + "/admission", "{}", Access);
-		const std::string Ticket = Field(Issued.Body, "ticket");
-		if (Issued.Status != 201 || Ticket.empty())
-		{
-			return nullptr;
-		}
-		FPreLogin PreLogin;
-		GameMode->PreLoginAsync(Utf("?Name=Ysolde?ZoneTicket=" + Ticket), TEXT("127.0.0.1:5000"),
-		                        FUniqueNetIdRepl(), PreLogin.Delegate());
-		EXPECT_TRUE(FramesUntil([&] { return !PreLogin.Answers.empty(); }));
-		if (PreLogin.Answers.empty() || !PreLogin.Answers[0].IsEmpty())
-		{
-			return nullptr;
-		}
-		return Login(Utf("?Name=Ysolde?ZoneTicket=" + Ticket));
+		Controller->OnTalkAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleTalk);
+		Controller->OnVendorAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleVendor);
+		Controller->OnAttackAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleAttack);
+		Controller->OnLootAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleLoot);
 	}
-	// Frames of the zone's clocks, barely waiting on the transport, until
-	// Condition holds; false after a generous real deadline.
-	bool ClocksUntil(const std::function<bool()>& Condition, int32 Seconds = 60)
+	// Swings at Target from 150 units west of it, facing it, until it is
+	// dead: each press once the interval the last answer named has run (the
+	// first may come too soon after the last fight's blow).
+	bool SwingUntilItFalls(AVandrelPlayerController* Controller, UVandrelServerTestChaosListener* Heard,
+	                       AVandrelCreature* Target)
 	{
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
-		while (!Condition())
+		APawn* Pawn = Controller->GetPawn();
+		const FVector At = Target->GetActorLocation();
+		Pawn->SetActorLocation(FVector(At.X - 150.0, At.Y, 97.0));
+		Pawn->SetActorRotation(FRotator::ZeroRotator);
+		for (int32 Swing = 0; Swing < 10 && !Target->IsDead(); ++Swing)
 		{
-			if (std::chrono::steady_clock::now() >= Deadline)
+			const size_t Answered = Heard->Attacks.size();
+			FVandrelTargetChoice Choice;
+			Choice.Pawn = Target;
+			Choice.bChosen = true;
+			Controller->ServerRequestAttack(Choice);
+			if (!ClocksUntil([&] { return Heard->Attacks.size() > Answered; }))
 			{
 				return false;
 			}
-			Driver->StepFrames(1);
-			FHttpModule::Get().GetHttpManager().WaitForTransportActivity(0.002);
+			const FVandrelAttackResult& Last = Heard->Attacks.back();
+			const bool bTooSoon = Last.Reason == FName(TEXT("too_soon"));
+			EXPECT_TRUE(Last.Landed() || bTooSoon)
+			    << Last.Reason.ToString().ToUtf8() << " " << Last.Detail.ToUtf8();
+			const double Next = FPlatformTime::Seconds() + Last.IntervalMs / 1000.0;
+			if (!ClocksUntil([&] { return Target->IsDead() || FPlatformTime::Seconds() >= Next; }))
+			{
+				return false;
+			}
 		}
-		return true;
+		return Target->IsDead();
 	}
-	int64 Traded() const { return GameMode->VendorRequests[0][0] + GameMode->VendorRequests[1][0]; }
-
-	pid_t BackendPid = -1;
-	std::string Address;
+	const FVandrelCorpse* CorpseOf(const std::string& Encounter) const
+	{
+		const FVandrelLoot* Keeper = GameMode->GetLootKeeper();
+		return Keeper != nullptr ? Keeper->GetLedger().FindByEncounter(Utf(Encounter)) : nullptr;
+	}
+	// Whether the back-end holds the fight Encounter resolved as a kill.
+	bool KilledAtTheBackend(const std::string& Encounter)
+	{
+		for (const std::string& Fight : RecordTexts(Records("encounters")))
+		{
+			if (Fight.find("\"id\":\"" + Encounter + "\"") != std::string::npos)
+			{
+				return Fight.find("\"resolution\":\"killed\"") != std::string::npos;
+			}
+		}
+		return false;
+	}
+	// Opens the body once no row of it is drawing any more, and takes each row
+	// with an item that is ready, every press after the last's answer. A body
+	// that went (emptied, or expired) has nothing left to take.
+	void TakeEverything(AVandrelPlayerController* Controller, UVandrelServerTestChaosListener* Heard,
+	                    const TWeakObjectPtr<AVandrelCreature>& Body, const std::string& Encounter)
+	{
+		EXPECT_TRUE(ClocksUntil(
+		    [&]
+		    {
+			    const FVandrelCorpse* Found = CorpseOf(Encounter);
+			    return Found == nullptr || !Found->Rows.ContainsByPredicate(
+			                                   [](const FVandrelCorpseRow& Row)
+			                                   { return Row.Stage == EVandrelCorpseRowStage::Drawing; });
+		    }))
+		    << Encounter;
+		AVandrelCreature* Corpse = Body.Get();
+		if (Corpse == nullptr)
+		{
+			return;
+		}
+		const FVector At = Corpse->GetActorLocation();
+		Controller->GetPawn()->SetActorLocation(FVector(At.X - 150.0, At.Y, 97.0));
+		size_t Answered = Heard->Loots.size();
+		Controller->ServerRequestLoot(Corpse);
+		ASSERT_TRUE(ClocksUntil([&] { return Heard->Loots.size() > Answered; }));
+		const FVandrelLootAnswer Opened = Heard->Loots.back();
+		ASSERT_TRUE(Opened.Reason.IsNone())
+		    << Opened.Reason.ToString().ToUtf8() << " " << Opened.Detail.ToUtf8();
+		const TArray<FVandrelLootRow> Rows = Opened.Rows;
+		for (const FVandrelLootRow& Row : Rows)
+		{
+			if (Row.State == EVandrelLootRowState::Ready && !Row.ItemId.IsNone())
+			{
+				Answered = Heard->Loots.size();
+				Controller->ServerRequestLootTake(Corpse, Row.RollId);
+				ASSERT_TRUE(ClocksUntil([&] { return Heard->Loots.size() > Answered; })) << Row.RollId;
+			}
+		}
+	}
+	// A draw, take or link of a body still on the wire or owed.
+	bool LootOwed() const
+	{
+		const FVandrelLoot* Keeper = GameMode->GetLootKeeper();
+		if (Keeper == nullptr)
+		{
+			return false;
+		}
+		for (const FVandrelCorpse& Each : Keeper->GetLedger().GetCorpses())
+		{
+			for (const FVandrelCorpseRow& Row : Each.Rows)
+			{
+				if (Row.bDrawInFlight || Row.bLinkInFlight || Row.Stage == EVandrelCorpseRowStage::Taking ||
+				    (Row.ClaimId > 0 && !Row.bLinked && !Row.bLinkGivenUp))
+				{
+					return true;
+				}
+			}
+		}
+		return false;
+	}
 };
 
 TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecordedOnceTheyStop)
@@ -303,8 +208,14 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	const uint64_t Seed = ChaosSeed();
 	std::printf("chaos seed %llu (set VANDREL_CHAOS_SEED to replay another)\n",
 	            static_cast<unsigned long long>(Seed));
-	ASSERT_TRUE(StartBackend()) << ReadText(FolderPath("backend.out"));
-	ASSERT_NE(StartZone(ZoneIni(), EProcessFlavour::DedicatedServer, NM_DedicatedServer, TEXT("Harbour")),
+	// Ysolde wields the cinder blade and holds the deer quest (three sumphjort).
+	ASSERT_TRUE(StartBackend(
+	    {{R"("worn": [)", R"("worn": [{"instance_id": "00000000-0000-4000-8000-000000000203",)"
+	                      R"( "item_id": "wpn_cinder_blade", "slot_id": "main_hand", "slot_position": 0},)"},
+	     {R"("steps": {"1": 0, "2": 0}})", R"("steps": {"1": 0, "2": 0}}, {"quest_id": "q_marsh_deer",)"
+	                                       R"( "state": "active", "steps": {"1": 0}})"}}))
+	    << BackendOutput();
+	ASSERT_NE(StartZone(BackendIni(), EProcessFlavour::DedicatedServer, NM_DedicatedServer, TEXT("Harbour")),
 	          nullptr);
 	ASSERT_TRUE(FramesUntil([&] { return GameMode->GetZoneContentVersion() == 7; }));
 	ASSERT_EQ(GameMode->PeopleStanding, 1);
@@ -322,8 +233,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	Pawn->SetActorLocation(FVector(550.0, 50.0, 97.0));
 	ASSERT_TRUE(FramesUntil([&] { return StateOf(Controller)->GetBag().Version >= 1; }));
 	auto* Heard = NewObject<UVandrelServerTestChaosListener>();
-	Controller->OnTalkAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleTalk);
-	Controller->OnVendorAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleVendor);
+	Hear(Controller, Heard);
 	FPlayer Player;
 	Player.Controller = Controller;
 	Player.Pawn = Pawn;
@@ -332,6 +242,44 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	const FReply On = Call("POST", "/test/chaos",
 	                       "{\"seed\":" + std::to_string(Seed) + ",\"rate\":0.3,\"hang_seconds\":2.5}");
 	ASSERT_EQ(On.Status, 200) << On.Body;
+
+	// Both deer of the shore, fought under the faults: each swing is judged on
+	// the zone, the fight opened with ecosystem at the first hit and resolved
+	// at the kill, the kill's experience awarded; the body of a fight the
+	// back-end holds killed has its rows drawn with economy, and each row
+	// with an item is taken into the bag through character-service.
+	UVandrelEncounterClient* Encounters = Client<UVandrelEncounterClient>();
+	ASSERT_NE(Encounters, nullptr);
+	std::vector<TWeakObjectPtr<AVandrelCreature>> Deer;
+	for (TActorIterator<AVandrelCreature> It(World); It; ++It)
+	{
+		Deer.emplace_back(*It);
+	}
+	ASSERT_EQ(Deer.size(), 2u) << "the shore's two deer";
+	std::vector<std::string> Fights;
+	for (const TWeakObjectPtr<AVandrelCreature>& Target : Deer)
+	{
+		ASSERT_TRUE(SwingUntilItFalls(Controller, Heard, Target.Get()));
+		EXPECT_EQ(Heard->Attacks.back().Verdict, EVandrelAttackVerdict::Killed);
+		const FVandrelLoot* Keeper = GameMode->GetLootKeeper();
+		ASSERT_TRUE(Keeper != nullptr && Keeper->GetLedger().Num() > 0) << "the body is kept";
+		Fights.push_back(TCHAR_TO_UTF8(*Keeper->GetLedger().GetCorpses().Last().EncounterId));
+		// The resolution's answer, or its loss, within the client's timeout
+		// (behind the open's when that is still on the wire).
+		const int64 Kills = static_cast<int64>(Fights.size());
+		ASSERT_TRUE(ClocksUntil(
+		    [&]
+		    {
+			    return Encounters->ResolutionsRecorded + Encounters->ResolutionsRefused +
+			               Encounters->ResolutionsUnanswered ==
+			           Kills;
+		    }));
+		if (KilledAtTheBackend(Fights.back()))
+		{
+			TakeEverything(Controller, Heard, Target, Fights.back());
+		}
+	}
+	Pawn->SetActorLocation(FVector(550.0, 50.0, 97.0));
 
 	int32 Granted = 0;
 	// The script: each act waits for its answer (the zone answers every act
@@ -376,8 +324,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	ASSERT_NE(Pawn, nullptr);
 	HoldStill(Pawn);
 	Pawn->SetActorLocation(FVector(550.0, 50.0, 97.0));
-	Controller->OnTalkAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleTalk);
-	Controller->OnVendorAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleVendor);
+	Hear(Controller, Heard);
 	Player.Controller = Controller;
 	Player.Pawn = Pawn;
 	Listen(Player);
@@ -397,6 +344,15 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	                                    FName(TEXT("opt_first")));
 	ASSERT_TRUE(ClocksUntil([&] { return Heard->Talks > Talks + 1; }));
 	EXPECT_GE(GameMode->Choices[1] + GameMode->Choices[2], 1) << "recorded or replayed once the faults stop";
+	// Each body the back-end holds killed is opened again: a take whose answer
+	// was lost goes again under its key, and every row with an item is taken.
+	for (size_t Index = 0; Index < Deer.size(); ++Index)
+	{
+		if (KilledAtTheBackend(Fights[Index]))
+		{
+			TakeEverything(Controller, Heard, Deer[Index], Fights[Index]);
+		}
+	}
 	UVandrelTelemetryClient* Telemetry = Client<UVandrelTelemetryClient>();
 	ASSERT_NE(Telemetry, nullptr);
 	ASSERT_TRUE(ClocksUntil(
@@ -404,7 +360,8 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	    {
 		    GameMode->PumpZone();
 		    return GameMode->GetPendingSettlements().IsEmpty() && !GameMode->GetZoneChannelId().IsEmpty() &&
-		           Telemetry->GetPending().IsEmpty() && GameMode->TelemetryBatchesInFlight() == 0;
+		           Telemetry->GetPending().IsEmpty() && GameMode->TelemetryBatchesInFlight() == 0 &&
+		           !LootOwed();
 	    }))
 	    << "settlements " << GameMode->GetPendingSettlements().Num() << ", telemetry "
 	    << Telemetry->GetPending().Num();
@@ -470,13 +427,78 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	    << "one per seat" << Events.Body;
 	EXPECT_GE(static_cast<int64>(Occurrences(Events.Body, "session_end")), 1) << Events.Body;
 
+	// The fights: each opened once under its own id, resolved as a kill or not
+	// at all, and each kill the back-end recorded credited to the deer quest once.
+	int64 Killed = 0;
+	for (const std::string& Fight : RecordTexts(Records("encounters")))
+	{
+		const bool bKilled = Fight.find("\"resolution\":\"killed\"") != std::string::npos;
+		EXPECT_TRUE(bKilled || Fight.find("\"resolution\":null") != std::string::npos) << Fight;
+		Killed += bKilled ? 1 : 0;
+	}
+	EXPECT_LE(Killed, 2);
+	const FReply Quests = Call("GET", "/api/character/characters/" + Ysolde + "/quests", "", Character);
+	const size_t DeerQuest = Quests.Body.find("\"quest_id\":\"q_marsh_deer\"");
+	ASSERT_NE(DeerQuest, std::string::npos) << Quests.Body;
+	EXPECT_EQ(Number(Quests.Body, "current", DeerQuest), Killed) << Quests.Body;
+	// Her experience is the seed's and each kill award recorded, once each: an
+	// award's key is its fight's, its amount the one the zone's log names (the
+	// zone pays a kill it saw whether or not ecosystem heard of the fight).
+	std::map<std::string, long long> Sent;
+	const std::regex Paid(std::string("kill experience sent: ([0-9]+) to character ") + Ysolde +
+	                      " for encounter ([0-9A-Fa-f-]{36})");
+	for (const FString& Line : Log.GetLines())
+	{
+		const std::string Text = TCHAR_TO_UTF8(*Line);
+		std::smatch Match;
+		if (std::regex_search(Text, Match, Paid))
+		{
+			Sent[Match[2].str()] = std::atoll(Match[1].str().c_str());
+		}
+	}
+	EXPECT_EQ(Sent.size(), 2u) << "both deer paid for";
+	const std::string Keys = Records("idempotency");
+	long long Awarded = 0;
+	const std::regex Award(std::string("\"key\":\"killxp-([0-9A-Fa-f-]{36})-") + Ysolde +
+	                       "\",\"status\":200");
+	for (std::sregex_iterator It(Keys.begin(), Keys.end(), Award), End; It != End; ++It)
+	{
+		ASSERT_EQ(Sent.count((*It)[1].str()), 1u) << "an award for a kill the zone paid for\n" << Keys;
+		Awarded += Sent[(*It)[1].str()];
+	}
+	const FReply Sheet = Call("GET", "/api/character/characters/" + Ysolde, "", Character);
+	EXPECT_EQ(Number(Sheet.Body, "experience"), 320 + Awarded) << Sheet.Body;
+	// The loot: a roll is granted to one take or forfeited, never both; each
+	// take is linked to one roll; and every roll with an item was taken once
+	// the faults stopped.
+	std::set<long long> Linked;
+	size_t Items = 0;
+	for (const std::string& Roll : RecordTexts(Records("loot_rolls")))
+	{
+		const bool bForfeited = Roll.find("\"forfeited\":1") != std::string::npos;
+		const long long Claim = Number(Roll, "granted_mutation_id", 0, 0);
+		EXPECT_FALSE(bForfeited && Claim > 0) << Roll;
+		if (Claim > 0)
+		{
+			EXPECT_TRUE(Linked.insert(Claim).second) << "one take linked to two rolls\n" << Roll;
+		}
+		if (Roll.find("\"item_id\":null") == std::string::npos)
+		{
+			++Items;
+			EXPECT_GT(Claim, 0) << "a row left owed\n" << Roll;
+		}
+	}
+	EXPECT_EQ(Occurrences(Mutations.Body, "\"operation\":\"loot_take\""), Linked.size()) << Mutations.Body;
+
 	std::printf(
 	    "chaos seed %llu: %lld fault(s) served; %lld trade(s) traded, %lld unanswered; %lld gather(s) "
-	    "granted; %lld choice write(s) recorded, %lld replayed\n",
+	    "granted; %lld choice write(s) recorded, %lld replayed; %lld kill(s) recorded, %zu of %zu item "
+	    "roll(s) "
+	    "linked\n",
 	    static_cast<unsigned long long>(Seed), Faults, static_cast<long long>(Traded()),
 	    static_cast<long long>(GameMode->VendorRequests[0][2] + GameMode->VendorRequests[1][2]),
 	    static_cast<long long>(Granted), static_cast<long long>(GameMode->Choices[1]),
-	    static_cast<long long>(GameMode->Choices[2]));
+	    static_cast<long long>(GameMode->Choices[2]), static_cast<long long>(Killed), Linked.size(), Items);
 
 	// The player leaves (a keyless departure, applied at most once).
 	Leave(Controller);

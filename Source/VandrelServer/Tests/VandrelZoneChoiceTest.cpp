@@ -98,13 +98,13 @@ protected:
 			        return Answer;
 		        });
 	}
-	AVandrelGameMode* StartHarbour()
+	AVandrelGameMode* StartHarbour(EProcessFlavour Flavour = EProcessFlavour::DedicatedServer,
+	                               ENetMode NetMode = NM_DedicatedServer)
 	{
 		Content->On("GET", "/content/version")
 		    .Answer(FFakeAnswer::Json(200, "{\"version\":7,\"ecosystem_tick\":0}"));
 		Content->On("GET", "/content/bundle").Answer(FFakeAnswer::Json(200, TideBundle()));
-		AVandrelGameMode* Started = StartZone(SeatIni(ActsIni()), EProcessFlavour::DedicatedServer,
-		                                      NM_DedicatedServer, TEXT("People"));
+		AVandrelGameMode* Started = StartZone(SeatIni(ActsIni()), Flavour, NetMode, TEXT("People"));
 		EXPECT_TRUE(FramesUntil([&] { return GameMode->GetZoneContentVersion() == 7; }));
 		return Started;
 	}
@@ -273,4 +273,43 @@ TEST_F(VandrelZoneChoice, WithoutTheRecordNothingIsAskedOrSentAndAServiceRefusal
 	EXPECT_EQ(Card->LeadKey, FName(TEXT("choice:B")));
 	EXPECT_TRUE(
 	    PageHas(Page(), "vandrel_zone_choice_refusals_total{region=\"dezazar\",reason=\"record_unread\"} 2"));
+}
+
+// A listen host has no journal or choice client: the talk cannot read the
+// records, so a press is record_unread; with a record set by hand (no real
+// character is seated there) it passes and is not sent, said as a build fault.
+TEST_F(VandrelZoneChoice, OnAListenHostAPressIsUnreadWithoutItsRecordAndNotSentWithIt)
+{
+	ASSERT_NE(StartHarbour(EProcessFlavour::Development, NM_ListenServer), nullptr);
+	FPlayer Player = Join(TEXT("c-1"), AtHalla);
+	UVandrelServerTestChoiceListener* Heard = Hear(Player.Controller);
+	// Each is answered at once: nothing leaves the process.
+	Player.Controller->ServerRequestTalk(Halla);
+	ASSERT_EQ(Heard->Answers.size(), 1u);
+	EXPECT_EQ(Heard->Answers[0].Reason, FName(TEXT("not_sent")));
+	Player.Controller->ServerRequestTalkChoice(Halla, Tide, A);
+	ASSERT_EQ(Heard->Answers.size(), 2u);
+	EXPECT_EQ(Heard->Answers[1].Reason, FName(TEXT("record_unread")));
+
+	FVandrelChoiceRecords Read;
+	Read.bRead = true;
+	GameMode->ChoiceRecords.Add(FVandrelPlayerKey(Player.Controller), Read);
+	Player.Controller->ServerRequestTalkChoice(Halla, Tide, A);
+	ASSERT_EQ(Heard->Answers.size(), 3u);
+	const FVandrelTalkAnswer* Unsent = &Heard->Answers[2];
+	EXPECT_EQ(Unsent->Reason, FName(TEXT("not_sent")));
+	EXPECT_EQ(Unsent->Detail,
+	          TEXT("your choice could not be sent to character-service; nothing was recorded"));
+	EXPECT_EQ(Unsent->Attempt, 3);
+	EXPECT_EQ(
+	    Log.CountLine(ServerLine("Warning", TEXT("zone dezazar: the choice A of ch_tide for c-1 was not "
+	                                             "sent -- this process has no choice client (a build or "
+	                                             "configuration fault; a listen host takes this branch "
+	                                             "too)"))),
+	    1);
+	const std::string Written = Page();
+	EXPECT_TRUE(PageHas(Written, "vandrel_zone_choices_total{region=\"dezazar\",result=\"not_sent\"} 1"))
+	    << Written;
+	EXPECT_TRUE(Posts().empty());
+	EXPECT_TRUE(Character->GetRequests().empty());
 }

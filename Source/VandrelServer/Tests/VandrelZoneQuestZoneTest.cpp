@@ -79,18 +79,20 @@ protected:
 			        return ResolutionAnswer;
 		        });
 	}
-	AVandrelGameMode* StartQuestZone()
+	AVandrelGameMode* StartQuestZone(EProcessFlavour Flavour = EProcessFlavour::DedicatedServer,
+	                                 ENetMode NetMode = NM_DedicatedServer)
 	{
 		Content->On("GET", "/content/version")
 		    .Answer(FFakeAnswer::Json(200, "{\"version\":7,\"ecosystem_tick\":0}"));
 		Content->On("GET", "/content/bundle")
-		    .Answer(FFakeAnswer::Json(200, VandrelHarbour::WithHarbour(BundleWith(7))));
+		    .Answer(FFakeAnswer::Json(200, VandrelHarbour::WithHarbour(
+		                                       BundleWith(7, {{"combat_kill_experience_base", "45"},
+		                                                      {"combat_kill_experience_per_level", "5"}}))));
 		const std::string Extra = ActsIni() + IniSection("/Script/VandrelNet.VandrelEncounterClient",
 		                                                 {{"BaseUrl", Ecosystem->GetBaseUrl()},
 		                                                  {"ServiceTokenPath", FolderPath("ecosystem.token")},
 		                                                  {"RequestTimeoutSeconds", "600"}});
-		AVandrelGameMode* Started =
-		    StartZone(SeatIni(Extra), EProcessFlavour::DedicatedServer, NM_DedicatedServer, TEXT("Explore"));
+		AVandrelGameMode* Started = StartZone(SeatIni(Extra), Flavour, NetMode, TEXT("Explore"));
 		EXPECT_TRUE(FramesUntil([&] { return GameMode->GetZoneContentVersion() == 7; }));
 		return Started;
 	}
@@ -135,8 +137,10 @@ protected:
 		}
 	}
 
-	// A creature of Id with 14 health, standing still where the players can hit it.
-	AVandrelCreature* Spawn(const char* Id)
+	// A creature of Id with 14 health, standing still where the players can hit
+	// it; stood up as the zone's spawner stands one (with its level band) when
+	// bStood.
+	AVandrelCreature* Spawn(const char* Id, bool bStood = false)
 	{
 		FVandrelCreatureDefinition Row;
 		Row.Id = FName(Id);
@@ -146,7 +150,8 @@ protected:
 		const FVector Where(0.0, -3500.0, 100.0);
 		auto* Creature =
 		    Cast<AVandrelCreature>(World->SpawnActor(AVandrelCreature::StaticClass(), &Where, nullptr));
-		EXPECT_TRUE(Creature->InitialiseFromDefinition(Row, 4));
+		EXPECT_TRUE(bStood ? GameMode->InitialiseStoodCreature(Creature, Row, 4)
+		                   : Creature->InitialiseFromDefinition(Row, 4));
 		Creature->GetCharacterMovement()->GravityScale = 0.f;
 		Creature->GetCharacterMovement()->MovementMode = MOVE_None;
 		return Creature;
@@ -381,6 +386,54 @@ TEST_F(VandrelZoneQuestZone, AKillIsCreditedWhenItsResolutionIsAnsweredAndDroppe
 	EXPECT_TRUE(PageHas(
 	    Page(),
 	    "vandrel_zone_journal_refreshes_total{region=\"dezazar\",cause=\"kill\",decision=\"refreshed\"} 2"));
+}
+
+// A listen host has no journal, encounter or experience client: a character
+// seated by hand (no real one is, there) whose journal holds the explore step
+// arrives at the north line and the report is not sent, said once and tried
+// again after its back-off; her kill is neither opened, resolved nor paid, and
+// nothing is booked for credit. Nothing reaches a service.
+TEST_F(VandrelZoneQuestZone, OnAListenHostNoReportOrKillLeavesTheProcessAndEachSaysWhy)
+{
+	ASSERT_NE(StartQuestZone(EProcessFlavour::Development, NM_ListenServer), nullptr);
+	ASSERT_EQ(Client<UVandrelEncounterClient>(), nullptr);
+	FPlayer Player = Join(TEXT("c-1"), Near);
+	FVandrelJournalSnapshot Journal;
+	FVandrelJournalQuest& Quest = Journal.Quests.AddDefaulted_GetRef();
+	Quest.CharacterQuestId = TEXT("42");
+	Quest.QuestId = FName(TEXT("q_dezazar_arrival"));
+	Quest.State = FName(TEXT("active"));
+	FVandrelJournalStep& Step = Quest.Steps.AddDefaulted_GetRef();
+	Step.StepNo = 1;
+	Step.Kind = FName(TEXT("explore"));
+	Step.TargetRef = FName(TEXT("dezazar_north_line"));
+	StateOf(Player.Controller)->SetJournal(Journal);
+
+	const FName NotSent(TEXT("not_sent"));
+	ASSERT_TRUE(ClocksUntil([&] { return Keeper().GetReportCount(NotSent) >= 3; }));
+	const FString Why = TEXT("zone dezazar: the report that character c-1 reached dezazar_north_line was not "
+	                         "sent -- this process has no journal client (a build or configuration fault)");
+	EXPECT_EQ(Log.CountLine(ServerLine("Warning", Why)), 1) << "said once for its key";
+	EXPECT_GE(Log.CountLine(ServerLine("Verbose", Why)), 2);
+	EXPECT_EQ(Keeper().CountInFlight(), 0);
+	EXPECT_TRUE(
+	    PageHas(Page(), "vandrel_zone_explore_reports_total{region=\"dezazar\",result=\"not_sent\"} " +
+	                        std::to_string(Keeper().GetReportCount(NotSent))));
+
+	AVandrelCreature* Deer = Spawn("sumphjort", true);
+	UGameplayStatics::ApplyDamage(Deer, 20.f, Player.Controller, Player.Pawn, UDamageType::StaticClass());
+	ASSERT_TRUE(Deer->IsDead());
+	Pass(1.0);
+	for (const TCHAR* Said : {TEXT("but the open was not sent -- this process has no encounter client"),
+	                          TEXT("but the resolution was not sent -- this process has no encounter client"),
+	                          TEXT("for character c-1 on encounter ")})
+	{
+		EXPECT_EQ(Log.CountContaining(Said), 1) << TCHAR_TO_UTF8(Said);
+	}
+	EXPECT_EQ(Log.CountContaining(TEXT(" was not sent -- this process has no experience client")), 1);
+	EXPECT_EQ(Keeper().NumBookedKills(), 0) << "a kill whose resolution never left is credited to nobody";
+	EXPECT_TRUE(Ecosystem->GetRequests().empty());
+	EXPECT_TRUE(Character->GetRequests().empty());
 }
 
 TEST_F(VandrelZoneQuestZone, ABagMoveReadsTheJournalOnlyWhenAnActiveQuestNamesAnItemThatMoved)
