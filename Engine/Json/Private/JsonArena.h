@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,10 @@
 // are still ordinary shared pointers (their control blocks live here too), so
 // the document may be edited, shared and taken apart as before; the blocks are
 // released when the last value made in them is gone. A value kept after the
-// rest of its document is dropped keeps the whole document's blocks.
+// rest of its document is dropped keeps the whole document's blocks. The
+// members of its objects are carved here too (each object's member storage
+// counts as one value) and named from its table of member names, one copy of
+// each name the document uses.
 //
 // Thread: filled by the one reading thread; values may be released on any.
 class FJsonArena
@@ -46,6 +51,18 @@ public:
 		std::memcpy(Copy, Bytes.data(), Bytes.size());
 		return std::string_view(Copy, Bytes.size());
 	}
+
+	// The document's one copy of a member name, shared by every object read
+	// from it that names a member so; it lives as long as the arena.
+	const FString* InternName(FString&& Name)
+	{
+		Names.push_back(std::move(Name));
+		return &Names.back();
+	}
+
+	// One more holder of the document's memory, once it is read (an object's
+	// members copied out of it); released by Release.
+	void AddRef() { Live.fetch_add(1, std::memory_order_relaxed); }
 
 	// One value made here is gone.
 	void Release()
@@ -83,6 +100,7 @@ private:
 	std::atomic<int64> Live{CreatorHold};
 	int64 Allocated = 0;
 	std::vector<std::unique_ptr<std::byte[]>> Blocks;
+	std::deque<FString> Names;
 	std::byte* Current = nullptr;
 	size_t Used = 0;
 	size_t Capacity = 0;

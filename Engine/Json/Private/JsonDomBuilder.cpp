@@ -1,11 +1,15 @@
 #include "JsonArena.h"
 #include "JsonDocumentString.h"
 #include "JsonErrorOffset.h"
+#include "JsonObjectMembersAccess.h"
+#include "JsonReadPaths.h"
 #include "JsonUtf8.h"
 #include "Serialization/JsonSerializer.h"
 
 #include <simdjson.h>
 
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <new>
 #include <string>
@@ -88,6 +92,104 @@ public:
 		return true;
 	}
 
+	// The same DOM straight from the text's structural index (simdjson's
+	// on-demand walk), without the tape: the values are parsed as they are
+	// reached. False when the text is refused or nests too deep, or holds
+	// what this walk leaves to the tape's (a number beyond 64 bits): the
+	// caller then reads it the tape's way, which names the fault.
+	bool BuildOnDemand(simdjson::ondemand::document& Text, TSharedPtr<FJsonValue>& OutRoot)
+	{
+		namespace OD = simdjson::ondemand;
+		OD::json_type RootType;
+		if (Text.type().get(RootType) != simdjson::SUCCESS ||
+		    (RootType != OD::json_type::array && RootType != OD::json_type::object))
+		{
+			return false;
+		}
+		// The root is opened as the document's, which checks that it closes
+		// at the text's end.
+		if (!(RootType == OD::json_type::array ? OpenArray(Text.get_array()) : OpenObject(Text.get_object())))
+		{
+			return false;
+		}
+		while (Depth > 0)
+		{
+			FWalkFrame& Frame = Walk[Depth - 1];
+			if (Frame.bStarted)
+			{
+				if (Frame.bArray)
+				{
+					++Frame.ArrayAt;
+				}
+				else
+				{
+					++Frame.ObjectAt;
+				}
+			}
+			Frame.bStarted = true;
+			OD::value Value;
+			std::string_view Key;
+			if (Frame.bArray)
+			{
+				if (!(Frame.ArrayAt != Frame.ArrayEnd))
+				{
+					CloseOnDemand(OutRoot);
+					continue;
+				}
+				if ((*Frame.ArrayAt).get(Value) != simdjson::SUCCESS)
+				{
+					return false;
+				}
+			}
+			else
+			{
+				if (!(Frame.ObjectAt != Frame.ObjectEnd))
+				{
+					CloseOnDemand(OutRoot);
+					continue;
+				}
+				OD::field Field;
+				if ((*Frame.ObjectAt).get(Field) != simdjson::SUCCESS ||
+				    Field.unescaped_key().get(Key) != simdjson::SUCCESS)
+				{
+					return false;
+				}
+				Value = Field.value();
+			}
+			OD::json_type Type;
+			if (Value.type().get(Type) != simdjson::SUCCESS)
+			{
+				return false;
+			}
+			if (Type == OD::json_type::array || Type == OD::json_type::object)
+			{
+				Frame.Key = Key;
+				if (!(Type == OD::json_type::array ? OpenArray(Value.get_array())
+				                                   : OpenObject(Value.get_object())))
+				{
+					return false;
+				}
+				continue;
+			}
+			TSharedPtr<FJsonValue> Scalar;
+			if (!MakeScalar(Value, Type, Scalar))
+			{
+				return false;
+			}
+			if (Frame.bArray)
+			{
+				Elements.push_back(std::move(Scalar));
+			}
+			else
+			{
+				Members.push_back(FScratchMember{Key, std::move(Scalar)});
+			}
+		}
+		// Nothing may follow the root: the walk must have used up the text.
+		const char* Location = nullptr;
+		return Text.is_alive() && Text.current_location().get(Location) == simdjson::OUT_OF_BOUNDS;
+	}
+
 private:
 	struct FFrame
 	{
@@ -128,6 +230,23 @@ private:
 				{
 					return false;
 				}
+			}
+		}
+		return true;
+	}
+
+	// Member names are short: compared in line, without a call.
+	static bool SameBytes(std::string_view A, std::string_view B)
+	{
+		if (A.size() != B.size())
+		{
+			return false;
+		}
+		for (size_t Index = 0; Index < A.size(); ++Index)
+		{
+			if (A[Index] != B[Index])
+			{
+				return false;
 			}
 		}
 		return true;
@@ -188,27 +307,283 @@ private:
 		return *Value;
 	}
 
+	// The containers being read on demand: their iterators and where their
+	// elements or members begin in Elements or Members.
+	struct FWalkFrame
+	{
+		bool bArray = false;
+		bool bStarted = false;
+		simdjson::ondemand::array_iterator ArrayAt;
+		simdjson::ondemand::array_iterator ArrayEnd;
+		simdjson::ondemand::object_iterator ObjectAt;
+		simdjson::ondemand::object_iterator ObjectEnd;
+		size_t Begin = 0;
+		// The member name the container being read belongs to.
+		std::string_view Key;
+	};
+	struct FScratchMember
+	{
+		std::string_view Name;
+		TSharedPtr<FJsonValue> Value;
+	};
+
+	FWalkFrame* Push()
+	{
+		if (static_cast<int32>(Depth) >= MaxDepth)
+		{
+			return nullptr;
+		}
+		if (Depth == Walk.size())
+		{
+			Walk.emplace_back();
+		}
+		FWalkFrame& Frame = Walk[Depth++];
+		Frame.bStarted = false;
+		return &Frame;
+	}
+
+	bool OpenArray(simdjson::simdjson_result<simdjson::ondemand::array> Result)
+	{
+		simdjson::ondemand::array Array;
+		FWalkFrame* Frame = std::move(Result).get(Array) == simdjson::SUCCESS ? Push() : nullptr;
+		if (!Frame)
+		{
+			return false;
+		}
+		Frame->bArray = true;
+		Frame->Begin = Elements.size();
+		return Array.begin().get(Frame->ArrayAt) == simdjson::SUCCESS &&
+		       Array.end().get(Frame->ArrayEnd) == simdjson::SUCCESS;
+	}
+
+	bool OpenObject(simdjson::simdjson_result<simdjson::ondemand::object> Result)
+	{
+		simdjson::ondemand::object Object;
+		FWalkFrame* Frame = std::move(Result).get(Object) == simdjson::SUCCESS ? Push() : nullptr;
+		if (!Frame)
+		{
+			return false;
+		}
+		Frame->bArray = false;
+		Frame->Begin = Members.size();
+		return Object.begin().get(Frame->ObjectAt) == simdjson::SUCCESS &&
+		       Object.end().get(Frame->ObjectEnd) == simdjson::SUCCESS;
+	}
+
+	bool MakeScalar(simdjson::ondemand::value& Value, simdjson::ondemand::json_type Type,
+	                TSharedPtr<FJsonValue>& OutValue)
+	{
+		namespace OD = simdjson::ondemand;
+		switch (Type)
+		{
+		case OD::json_type::string:
+		{
+			std::string_view Text;
+			if (Value.get_string().get(Text) != simdjson::SUCCESS)
+			{
+				return false;
+			}
+			OutValue = Make<FJsonValueDocumentString>(Arena->CopyBytes(Text));
+			return true;
+		}
+		case OD::json_type::number:
+		{
+			// Told by its kind, then read by the matching getter (the
+			// library's one-call number read loses a mantissa of more than
+			// nineteen digits).
+			OD::number_type Kind;
+			if (Value.get_number_type().get(Kind) != simdjson::SUCCESS)
+			{
+				return false;
+			}
+			switch (Kind)
+			{
+			case OD::number_type::signed_integer:
+			{
+				int64_t Integer = 0;
+				if (Value.get_int64().get(Integer) != simdjson::SUCCESS)
+				{
+					return false;
+				}
+				OutValue = Make<FJsonValueNumber>(static_cast<int64>(Integer));
+				return true;
+			}
+			case OD::number_type::unsigned_integer:
+			{
+				uint64_t Integer = 0;
+				if (Value.get_uint64().get(Integer) != simdjson::SUCCESS)
+				{
+					return false;
+				}
+				// Beyond int64 the number is kept as its nearest double.
+				OutValue = Make<FJsonValueNumber>(static_cast<double>(Integer));
+				return true;
+			}
+			case OD::number_type::floating_point_number:
+			{
+				// The library's walk reads a long number (more digits than
+				// a 64-bit mantissa holds) wrongly: it checks such a number's
+				// form, and the standard library reads its value.
+				const std::string_view Token = Value.raw_json_token();
+				double Double = 0.0;
+				if (Value.get_double().get(Double) != simdjson::SUCCESS)
+				{
+					return false;
+				}
+				if (Token.size() > ShortNumber)
+				{
+					const std::from_chars_result Read =
+					    std::from_chars(Token.data(), Token.data() + Token.size(), Double);
+					if (Read.ec != std::errc())
+					{
+						return false;
+					}
+				}
+				OutValue = Make<FJsonValueNumber>(Double);
+				return true;
+			}
+			default:
+				return false;
+			}
+		}
+		case OD::json_type::boolean:
+		{
+			bool bValue = false;
+			if (Value.get_bool().get(bValue) != simdjson::SUCCESS)
+			{
+				return false;
+			}
+			OutValue = bValue ? Shared(True()) : Shared(False());
+			return true;
+		}
+		case OD::json_type::null:
+		{
+			bool bNull = false;
+			if (Value.is_null().get(bNull) != simdjson::SUCCESS || !bNull)
+			{
+				return false;
+			}
+			OutValue = Shared(Null());
+			return true;
+		}
+		default:
+			return false;
+		}
+	}
+
+	// At most this many characters, a number's digits fit a 64-bit mantissa.
+	static constexpr size_t ShortNumber = 19;
+
+	// The innermost container is complete: it is made from its elements or
+	// members and becomes a value of its parent.
+	void CloseOnDemand(TSharedPtr<FJsonValue>& OutRoot)
+	{
+		FWalkFrame& Frame = Walk[Depth - 1];
+		TSharedPtr<FJsonValue> Value;
+		if (Frame.bArray)
+		{
+			TArray<TSharedPtr<FJsonValue>> Array;
+			Array.Reserve(static_cast<int32>(Elements.size() - Frame.Begin));
+			for (size_t Index = Frame.Begin; Index < Elements.size(); ++Index)
+			{
+				Array.Add(std::move(Elements[Index]));
+			}
+			Elements.resize(Frame.Begin);
+			Value = Make<FJsonValueArray>(std::move(Array));
+		}
+		else
+		{
+			std::shared_ptr<FJsonObject> Object =
+			    std::allocate_shared<FJsonObject>(TJsonArenaAllocator<FJsonObject>(Arena));
+			const size_t Size = Members.size() - Frame.Begin;
+			FJsonObjectMembers& Into = Object->Values;
+			FJsonObjectMembersAccess::StartInDocument(Into, Arena, static_cast<int32>(Size));
+			const bool bSmall = Size <= SmallObject;
+			// A small object's distinct names so far, by their place in Members.
+			size_t Kept[SmallObject];
+			int32 NumKept = 0;
+			for (size_t Index = Frame.Begin; Index < Members.size(); ++Index)
+			{
+				FScratchMember& Member = Members[Index];
+				const FString* Name = ShapedName(Depth - 1, Index - Frame.Begin, Member.Name);
+				int32 Position = INDEX_NONE;
+				if (bSmall)
+				{
+					for (int32 Earlier = 0; Earlier < NumKept; ++Earlier)
+					{
+						if (SameName(Members[Kept[Earlier]].Name, Member.Name))
+						{
+							Position = Earlier;
+							break;
+						}
+					}
+					if (Position == INDEX_NONE)
+					{
+						Kept[NumKept++] = Index;
+					}
+				}
+				else
+				{
+					Position = FJsonObjectMembersAccess::FindPosition(Into, *Name);
+				}
+				if (Position == INDEX_NONE)
+				{
+					FJsonObjectMembersAccess::AppendNew(Into, Name, std::move(Member.Value));
+				}
+				else
+				{
+					FJsonObjectMembersAccess::Replace(Into, Position, Name, std::move(Member.Value));
+				}
+			}
+			Members.resize(Frame.Begin);
+			Value = Make<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Object)));
+		}
+		--Depth;
+		if (Depth == 0)
+		{
+			OutRoot = std::move(Value);
+			return;
+		}
+		FWalkFrame& Parent = Walk[Depth - 1];
+		if (Parent.bArray)
+		{
+			Elements.push_back(std::move(Value));
+		}
+		else
+		{
+			Members.push_back(FScratchMember{Parent.Key, std::move(Value)});
+		}
+	}
+
 	// A member named again (in any case) replaces the earlier one's name and
-	// value in the earlier one's place (the map's Add does that); a name not
-	// seen before in the object is appended without a search.
+	// value in the earlier one's place; a name not seen before in the object
+	// is appended without a search.
 	void AddMember(FFrame& Frame, std::string_view Name, TSharedPtr<FJsonValue>&& Value)
 	{
-		const FString& Key = MemberName(Name);
+		const FString* Key = MemberName(Name);
+		FJsonObjectMembers& Members = Frame.Object->Values;
 		if (Frame.bSmall)
 		{
 			for (size_t Index = Frame.NamesBegin; Index < Names.size(); ++Index)
 			{
 				if (SameName(Names[Index], Name))
 				{
-					Frame.Object->Values.Add(Key, std::move(Value));
+					FJsonObjectMembersAccess::Replace(Members, static_cast<int32>(Index - Frame.NamesBegin),
+					                                  Key, std::move(Value));
 					return;
 				}
 			}
 			Names.push_back(Name);
-			Frame.Object->Values.EmplaceNew(Key, std::move(Value));
+			FJsonObjectMembersAccess::AppendNew(Members, Key, std::move(Value));
 			return;
 		}
-		Frame.Object->Values.Add(Key, std::move(Value));
+		const int32 Position = FJsonObjectMembersAccess::FindPosition(Members, *Key);
+		if (Position != INDEX_NONE)
+		{
+			FJsonObjectMembersAccess::Replace(Members, Position, Key, std::move(Value));
+			return;
+		}
+		FJsonObjectMembersAccess::AppendNew(Members, Key, std::move(Value));
 	}
 
 	bool Open(const FTapeElement& Element)
@@ -239,7 +614,7 @@ private:
 		Frame.ObjectEnd = Object.end();
 		Frame.Object = std::allocate_shared<FJsonObject>(TJsonArenaAllocator<FJsonObject>(Arena));
 		const size_t Size = Object.size();
-		Frame.Object->Values.Reserve(static_cast<int32>(Size));
+		FJsonObjectMembersAccess::StartInDocument(Frame.Object->Values, Arena, static_cast<int32>(Size));
 		Frame.bSmall = Size <= SmallObject;
 		Frame.NamesBegin = Names.size();
 		return true;
@@ -273,16 +648,47 @@ private:
 		}
 	}
 
+	// The objects at one level of a document mostly name the same members in
+	// the same order (the rows of a table): the name a member had at the same
+	// level and place last time is tried first, with one comparison.
+	const FString* ShapedName(size_t Level, size_t Position, std::string_view Name)
+	{
+		if (Position >= ShapedMembers)
+		{
+			return MemberName(Name);
+		}
+		if (Level >= Shapes.size())
+		{
+			Shapes.resize(Level + 1);
+		}
+		FShapedName& Shaped = Shapes[Level][Position];
+		if (Shaped.Name != nullptr && SameBytes(Shaped.Utf8, Name))
+		{
+			return Shaped.Name;
+		}
+		Shaped.Name = MemberName(Name);
+		Shaped.Utf8.assign(Name);
+		return Shaped.Name;
+	}
+
+	static constexpr size_t ShapedMembers = 16;
+	struct FShapedName
+	{
+		std::string Utf8;
+		const FString* Name = nullptr;
+	};
+	std::vector<std::array<FShapedName, ShapedMembers>> Shapes;
+
 	// Documents name the same few members over and over: each short name is
 	// decoded once into a small table that the thread keeps from document to
-	// document (at most CachedNames names of MaxCachedName bytes), and copied
-	// from there.
-	const FString& MemberName(std::string_view Name)
+	// document (at most CachedNames names of MaxCachedName bytes), and each
+	// document holds one copy of each name, made from there the first time the
+	// document uses it and shared by all its members of that name.
+	const FString* MemberName(std::string_view Name)
 	{
 		if (Name.size() > MaxCachedName)
 		{
-			LongName = JsonUtf8::ToFString(Name);
-			return LongName;
+			return Arena->InternName(JsonUtf8::ToFString(Name));
 		}
 		// The table's place comes from the length and the first and last
 		// eight bytes; the whole name is compared before an entry is used.
@@ -314,15 +720,22 @@ private:
 			Entry.Tail = Tail;
 			Entry.Utf8.assign(Name);
 			Entry.Name = JsonUtf8::ToFString(Name);
+			Entry.Document = 0;
 		}
-		return Entry.Name;
+		if (Entry.Document != Document)
+		{
+			Entry.Document = Document;
+			Entry.Interned = Arena->InternName(FString(Entry.Name));
+		}
+		return Entry.Interned;
 	}
 
 	static constexpr size_t MaxCachedName = 48;
 	static constexpr size_t CachedNames = 256;
 	// An entry is its name's bytes (their length and first and last words
-	// too, compared first) and their text; all empty at first, which is the
-	// empty name's entry.
+	// too, compared first) and their text, and the copy of the text in the
+	// document it was last used in; all empty at first, which is the empty
+	// name's entry.
 	struct FCachedName
 	{
 		size_t Size = 0;
@@ -330,14 +743,23 @@ private:
 		uint64 Tail = 0;
 		std::string Utf8;
 		FString Name;
+		// The document (see Document) Interned belongs to; 0 for none.
+		uint64 Document = 0;
+		const FString* Interned = nullptr;
 	};
 	static std::vector<FCachedName>& ThreadNameCache()
 	{
 		thread_local std::vector<FCachedName> Cache(CachedNames);
 		return Cache;
 	}
+	// Tells the documents a thread reads apart, for the name table.
+	static uint64 NextDocument()
+	{
+		thread_local uint64 Documents = 0;
+		return ++Documents;
+	}
 	std::vector<FCachedName>& NameCache = ThreadNameCache();
-	FString LongName;
+	const uint64 Document = NextDocument();
 
 	FJsonArena* Arena;
 	int32 MaxDepth;
@@ -346,6 +768,11 @@ private:
 	size_t Depth = 0;
 	// The names of the small objects being read, innermost last.
 	std::vector<std::string_view> Names;
+	// The on-demand walk's containers, and the elements and members of those
+	// being read, innermost last.
+	std::vector<FWalkFrame> Walk;
+	std::vector<TSharedPtr<FJsonValue>> Elements;
+	std::vector<FScratchMember> Members;
 };
 
 // One parser per thread: its buffers, sized by the largest document the
@@ -359,14 +786,20 @@ simdjson::dom::parser& ThreadParser()
 	return Parser;
 }
 
-struct FReleaseLargeBuffers
+simdjson::ondemand::parser& ThreadOnDemandParser()
 {
-	simdjson::dom::parser& Parser;
+	thread_local simdjson::ondemand::parser Parser;
+	return Parser;
+}
+
+template <typename ParserType> struct FReleaseLargeBuffers
+{
+	ParserType& Parser;
 	~FReleaseLargeBuffers()
 	{
 		if (Parser.capacity() > KeptBytes)
 		{
-			Parser = simdjson::dom::parser();
+			Parser = ParserType();
 		}
 	}
 };
@@ -391,13 +824,16 @@ FString ParseError(std::string_view Utf8, size_t Skipped, simdjson::error_code C
 	    std::string_view("invalid JSON at byte " + std::to_string(Offset + Skipped) + ": " + Message));
 }
 
-TSharedPtr<FJsonValue> ParseText(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
+} // namespace
+
+TSharedPtr<FJsonValue> JsonReadPaths::Tape(const std::string& Utf8, const FJsonReaderLimits& Limits,
+                                           FString& OutError)
 {
 	const int32 MaxDepth = Limits.MaxDepth < 1 ? 1 : Limits.MaxDepth;
 	try
 	{
 		simdjson::dom::parser& Parser = ThreadParser();
-		const FReleaseLargeBuffers Release{Parser};
+		const FReleaseLargeBuffers<simdjson::dom::parser> Release{Parser};
 		// The walk enforces the limit exactly; the parser only has to stop a
 		// document far deeper than it (it counts a little differently).
 		const size_t ParserDepth = static_cast<size_t>(MaxDepth) + 2;
@@ -476,6 +912,86 @@ TSharedPtr<FJsonValue> ParseText(const std::string& Utf8, const FJsonReaderLimit
 		OutError = TEXT("the document is too large to hold in memory");
 	}
 	return nullptr;
+}
+
+TSharedPtr<FJsonValue> JsonReadPaths::OnDemand(const std::string& Utf8, int32 MaxDepth)
+{
+	simdjson::ondemand::parser& Parser = ThreadOnDemandParser();
+	const FReleaseLargeBuffers<simdjson::ondemand::parser> Release{Parser};
+	const size_t ParserDepth = static_cast<size_t>(MaxDepth) + 2;
+	if (Parser.max_depth() != ParserDepth || Parser.capacity() < Utf8.size())
+	{
+		if (Parser.allocate(std::max(Parser.capacity(), Utf8.size()), ParserDepth) != simdjson::SUCCESS)
+		{
+			return nullptr;
+		}
+	}
+	const size_t Skipped = Utf8.size() >= 3 && static_cast<unsigned char>(Utf8[0]) == 0xEF &&
+	                               static_cast<unsigned char>(Utf8[1]) == 0xBB &&
+	                               static_cast<unsigned char>(Utf8[2]) == 0xBF
+	                           ? 3
+	                           : 0;
+	// The walk reads up to the parser's padding past the text: a text
+	// without that room after it is copied once.
+	std::string Padded;
+	std::string_view Text = std::string_view(Utf8).substr(Skipped);
+	size_t Room = Utf8.capacity() - Skipped;
+	if (Utf8.capacity() - Utf8.size() < simdjson::SIMDJSON_PADDING)
+	{
+		Padded.reserve(Text.size() + simdjson::SIMDJSON_PADDING);
+		Padded.assign(Text);
+		Text = Padded;
+		Room = Padded.capacity();
+	}
+	simdjson::ondemand::document Document;
+	if (Parser.iterate(Text.data(), Text.size(), Room).get(Document) != simdjson::SUCCESS)
+	{
+		return nullptr;
+	}
+	FJsonArena* Arena = FJsonArena::Create(Utf8.size());
+	TSharedPtr<FJsonValue> Value;
+	bool bBuilt = false;
+	try
+	{
+		FDomBuilder Builder(Arena, MaxDepth);
+		bBuilt = Builder.BuildOnDemand(Document, Value);
+	}
+	catch (...)
+	{
+		Value.Reset();
+		Arena->Finish();
+		throw;
+	}
+	if (!bBuilt)
+	{
+		Value.Reset();
+	}
+	Arena->Finish();
+	return Value;
+}
+
+namespace
+{
+// A document is read on demand, and only one that walk leaves is read the
+// tape's way, which then decides and names the fault.
+TSharedPtr<FJsonValue> ParseText(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)
+{
+	const int32 MaxDepth = Limits.MaxDepth < 1 ? 1 : Limits.MaxDepth;
+	try
+	{
+		TSharedPtr<FJsonValue> Value = JsonReadPaths::OnDemand(Utf8, MaxDepth);
+		if (Value.IsValid())
+		{
+			OutError.Empty();
+			return Value;
+		}
+	}
+	catch (const std::bad_alloc&)
+	{
+		OutError = TEXT("the document is too large to hold in memory");
+		return nullptr;
+	}
+	return JsonReadPaths::Tape(Utf8, Limits, OutError);
 }
 
 TSharedPtr<FJsonValue> Parse(const std::string& Utf8, const FJsonReaderLimits& Limits, FString& OutError)

@@ -346,7 +346,7 @@ bool FJsonValueString::TryGetBool(bool& OutBool) const
 
 bool FJsonValueNumber::TryGetNumber(double& OutNumber) const
 {
-	OutNumber = Value;
+	OutNumber = GetValue();
 	return true;
 }
 

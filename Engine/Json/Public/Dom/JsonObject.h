@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Containers/Map.h"
+#include "Dom/JsonObjectMembers.h"
 #include "Dom/JsonValue.h"
 
 // A JSON object: named members in the order they were first added (or read).
@@ -19,10 +19,13 @@
 // missing or null member, at Warning; any other kind at Error).
 // GetIntegerField is GetNumberField truncated toward zero (held to the int32
 // range).
+//
+// Values is walked as a map's pairs (.Key, .Value) and has the map operations
+// (Num, Find, Add, Remove, ...); see JsonObjectMembers.h.
 class FJsonObject
 {
 public:
-	TMap<FString, TSharedPtr<FJsonValue>> Values;
+	FJsonObjectMembers Values;
 
 	// The member, or null when absent.
 	TSharedPtr<FJsonValue> TryGetField(const FString& FieldName) const;

@@ -148,12 +148,12 @@ public:
 	{
 		if constexpr (std::is_unsigned_v<IntegerType> && sizeof(IntegerType) >= sizeof(int64))
 		{
-			bExact = InValue <= static_cast<uint64>(INT64_MAX);
+			if (InValue > static_cast<uint64>(INT64_MAX))
+			{
+				return;
+			}
 		}
-		else
-		{
-			bExact = true;
-		}
+		bExact = true;
 		Exact = static_cast<int64>(InValue);
 	}
 
@@ -164,16 +164,21 @@ public:
 	bool TryGetBool(bool& OutBool) const override;
 	using FJsonValue::TryGetNumber;
 
-	double GetValue() const { return Value; }
+	double GetValue() const { return bExact ? static_cast<double>(Exact) : Value; }
 	// True when the number is an integer known exactly (see GetExactInteger).
 	bool HasExactInteger() const { return bExact; }
-	int64 GetExactInteger() const { return Exact; }
+	// The exact integer; 0 when there is none.
+	int64 GetExactInteger() const { return bExact ? Exact : 0; }
 
 private:
-	// The flag first, where it shares the base's last word.
+	// The flag first, where it shares the base's last word. An exact integer
+	// is its double too, so a number keeps one or the other.
 	bool bExact = false;
-	double Value;
-	int64 Exact = 0;
+	union
+	{
+		double Value;
+		int64 Exact;
+	};
 };
 
 class FJsonValueArray : public FJsonValue
