@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -501,6 +502,78 @@ TEST(Pictures, TextElementsCarryTheirFontOutlineShadowJustificationAndEllipsis)
 	EXPECT_GT(CountNear(Picture, FSlateRect(50, 60, 250, 110), Gold, 10), 100);
 	EXPECT_EQ(CountNear(Picture, FSlateRect(256, 60, 400, 110), Gold, 40), 0);
 	Screen->RemoveFromParent();
+}
+
+// A line that does not wrap, shorter than its box, stands where its
+// justification puts it: at the box's left edge, about its middle, at its
+// right edge; one wider than the box starts at its left edge whatever the
+// justification.
+TEST(Pictures, AShortLineStandsInItsBoxAsItsJustificationSays)
+{
+	struct FCase
+	{
+		ETextJustify::Type Justification;
+		const TCHAR* Words;
+		// Where the ink's left and right edges stand, from the box's left edge,
+		// as fractions of the box; -1: not checked, and both -1: about its middle.
+		double Left;
+		double Right;
+	};
+	const FCase Cases[] = {
+	    {ETextJustify::Left, TEXT("E  Gather"), 0.0, -1.0},
+	    {ETextJustify::Center, TEXT("E  Gather"), -1.0, -1.0},
+	    {ETextJustify::Right, TEXT("E  Gather"), -1.0, 1.0},
+	    {ETextJustify::Center, TEXT("A line of words far too long to stand in this box"), 0.0, -1.0},
+	};
+	const FColor White(255, 255, 255);
+	for (const FCase& Case : Cases)
+	{
+		FUITestGame Game(FIntPoint(1080, 1080));
+		UUserWidget* Screen = CreateWidget<UUserWidget>(Game.PC, UUserWidget::StaticClass());
+		UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass());
+		Screen->WidgetTree->RootWidget = Canvas;
+		UTextBlock* Text = Screen->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
+		Text->SetFont(FSlateFontInfo(nullptr, 24.0f, FName(TEXT("Regular"))));
+		Text->SetText(FText::FromString(Case.Words));
+		Text->SetColorAndOpacity(FSlateColor(FLinearColor::White));
+		Text->SetJustification(Case.Justification);
+		UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Text);
+		const double BoxLeft = 100.0;
+		const double BoxWidth = 400.0;
+		Slot->SetPosition(FVector2D(BoxLeft, 100));
+		Slot->SetSize(FVector2D(BoxWidth, 40));
+		Screen->AddToViewport();
+		Game.Frame();
+		FSlateImage Picture;
+		ASSERT_TRUE(Game.App().DrawGameWindow(Picture));
+		// The columns the ink spans, over the whole width of the picture.
+		int32 InkLeft = Picture.Width;
+		int32 InkRight = -1;
+		for (int32 X = 0; X < Picture.Width; ++X)
+		{
+			if (CountNear(Picture, FSlateRect(X, 100, X + 1, 140), White, 100) > 0)
+			{
+				InkLeft = std::min(InkLeft, X);
+				InkRight = std::max(InkRight, X);
+			}
+		}
+		const std::string Named = "justification " + std::to_string(static_cast<int>(Case.Justification)) +
+		                          ", " + FString(Case.Words).ToUtf8();
+		ASSERT_GE(InkRight, InkLeft) << Named;
+		if (Case.Left >= 0.0)
+		{
+			EXPECT_NEAR(InkLeft, BoxLeft + Case.Left * BoxWidth, 4) << Named;
+		}
+		if (Case.Right >= 0.0)
+		{
+			EXPECT_NEAR(InkRight, BoxLeft + Case.Right * BoxWidth, 4) << Named;
+		}
+		if (Case.Left < 0.0 && Case.Right < 0.0)
+		{
+			EXPECT_NEAR((InkLeft + InkRight) / 2.0, BoxLeft + BoxWidth / 2.0, 3) << Named;
+		}
+		Screen->RemoveFromParent();
+	}
 }
 
 TEST(Pictures, TexturesComeFromPictureFilesAndRenderTargetsFromSceneCaptures)

@@ -4,21 +4,30 @@
 // panel-key listener opens the HUD when the zone's controller arrives, and keys
 // typed into the window reach it as a player's would: Escape opens the pause
 // panel over the HUD, Enter gives the chat box the keyboard and Escape there
-// gives it back without a pause panel; beside the harbourmaster, clicks on
-// the conversation frame's rows and buttons, the tracker and the journal take
-// her counter and her quest and find it on the map, each checked by the
-// client's log lines, the zone's, the back-end's and the window's pixels.
+// gives it back without a pause panel; at a reed bed the gather prompt names
+// what it yields, the interact key gathers it and a swing with nothing in hand
+// is refused in the errors frame beside another character's line in the chat
+// log; beside the harbourmaster, clicks on the conversation frame's rows and
+// buttons, the tracker and the journal take her counter and her quest and find
+// it on the map, each checked by the client's log lines, the zone's, the
+// back-end's and the window's pixels.
 
 #include "ProgramRoad.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,11 +62,17 @@ bool WaitForPicture(const FRoad& Road, const std::function<bool(const FWindowPic
 }
 
 // Joins through the card and PLAY; done when the listener has opened the HUD
-// on the zone's controller.
-void JoinWithTheHud(FRoad& Road, const std::vector<std::string>& BackendSwitches = {})
+// on the zone's controller. BeforeTheClient, when given, runs once the zone
+// is ready and before the client starts.
+void JoinWithTheHud(FRoad& Road, const std::vector<std::string>& BackendSwitches = {},
+                    const std::function<bool(FRoad&)>& BeforeTheClient = nullptr)
 {
 	ASSERT_TRUE(Road.StartBackend(BackendSwitches)) << Road.Why();
 	ASSERT_TRUE(Road.StartZone()) << Road.Why();
+	if (BeforeTheClient)
+	{
+		ASSERT_TRUE(BeforeTheClient(Road)) << Road.Zone().Log() << Road.Backend().Output();
+	}
 	ASSERT_TRUE(Road.StartClient()) << Road.Why();
 	ASSERT_TRUE(Road.SignIn()) << Road.Why();
 	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
@@ -124,6 +139,20 @@ std::optional<FFillBox> PauseCard(const FWindowPicture& Shown)
 }
 } // namespace
 
+// ---- The gather prompt and a scripted turn on the live zone: steps of the
+// first road below, defined at the end of this file ----
+namespace
+{
+// Maren, the seed's other character, says a line on the zone's chat channel
+// at the back-end before anybody joins; the zone relays it as history to the
+// next character it seats.
+bool MarenSpeaksOnTheZoneChannel(FRoad& Road);
+// At the reed bed the seeded character stands beside: the prompt, the press
+// and a refused swing, in the window's pictures.
+void GatherAndSwingAtTheBed(FRoad& Road);
+} // namespace
+// ---- end of the gather prompt's and the turn's declarations ----
+
 // Escape with nothing open opens the pause panel, which the window draws over
 // the HUD: its card in the middle, the HUD's health bar dimmed under its scrim.
 // Escape again closes it. Enter gives the chat box the keyboard, typed words
@@ -132,7 +161,7 @@ std::optional<FFillBox> PauseCard(const FWindowPicture& Shown)
 TEST(ProgramsHudRoadTest, KeysTypedIntoTheWindowReachTheHudTheListenerOpenedOnTheZone)
 {
 	FRoad Road(TestName());
-	JoinWithTheHud(Road);
+	JoinWithTheHud(Road, {}, MarenSpeaksOnTheZoneChannel);
 	if (::testing::Test::HasFatalFailure())
 	{
 		return;
@@ -196,6 +225,8 @@ TEST(ProgramsHudRoadTest, KeysTypedIntoTheWindowReachTheHudTheListenerOpenedOnTh
 	EXPECT_EQ(CountOf(Log, ": pause asked for by Escape"), 2u) << Log;
 	const std::string ZoneLog = Road.Zone().Log();
 	EXPECT_EQ(CountOf(ZoneLog, "said a zone line ("), 1u) << ZoneLog;
+
+	GatherAndSwingAtTheBed(Road);
 }
 
 namespace
@@ -904,3 +935,261 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	Log = Road.Client().Log();
 	EXPECT_EQ(CountOf(Log, ": pause panel ready for "), 0u) << Log;
 }
+
+// ---- The gather prompt and a scripted turn on the live zone ----
+namespace
+{
+const char* const MarenId = "c0ffee00-0000-4000-8000-000000000002";
+
+// One request to the local back-end on loopback, its answer read to the end
+// (into Answer, headers and body); the answer's status, 0 when none came.
+int CallBackend(const FRoad& Road, const std::string& Method, const std::string& Path,
+                const std::string& Body, const std::string& Headers, std::string* Answer = nullptr)
+{
+	const std::string& Url = Road.ServicesUrl();
+	const size_t Colon = Url.rfind(':');
+	const int Port = Colon == std::string::npos ? 0 : std::atoi(Url.c_str() + Colon + 1);
+	const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+	if (Socket < 0)
+	{
+		return 0;
+	}
+	const timeval Wait{10, 0};
+	::setsockopt(Socket, SOL_SOCKET, SO_RCVTIMEO, &Wait, sizeof(Wait));
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_port = htons(static_cast<uint16_t>(Port));
+	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	std::string Reply;
+	if (Port > 0 && ::connect(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) == 0)
+	{
+		const std::string Request = Method + " " + Path +
+		                            " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+		                            "Content-Type: application/json\r\nContent-Length: " +
+		                            std::to_string(Body.size()) + "\r\n" + Headers + "\r\n" + Body;
+		for (size_t Sent = 0; Sent < Request.size();)
+		{
+			const ssize_t Count = ::send(Socket, Request.data() + Sent, Request.size() - Sent, MSG_NOSIGNAL);
+			if (Count <= 0)
+			{
+				break;
+			}
+			Sent += static_cast<size_t>(Count);
+		}
+		char Buffer[4096];
+		for (ssize_t Count = 0; (Count = ::recv(Socket, Buffer, sizeof(Buffer), 0)) > 0;)
+		{
+			Reply.append(Buffer, static_cast<size_t>(Count));
+		}
+	}
+	::close(Socket);
+	if (Answer != nullptr)
+	{
+		*Answer = Reply;
+	}
+	return Reply.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(Reply.c_str() + 9) : 0;
+}
+
+bool MarenSpeaksOnTheZoneChannel(FRoad& Road)
+{
+	std::string Token = ReadFile(Road.TokenFolder() / "social-service.token");
+	while (!Token.empty() && std::isspace(static_cast<unsigned char>(Token.back())))
+	{
+		Token.pop_back();
+	}
+	const std::string Bearer = "Authorization: Bearer " + Token + "\r\n";
+	// The zone's channel, found or made as the zone finds or makes it on its
+	// first pump (the zone then finds this one).
+	std::string Answer;
+	if (CallBackend(Road, "PUT", "/api/social/chat/channels/zone/dezazar", "", Bearer, &Answer) / 100 != 2)
+	{
+		return false;
+	}
+	const std::string Mark = "\"id\":\"";
+	const size_t At = Answer.find(Mark);
+	if (At == std::string::npos)
+	{
+		return false;
+	}
+	const size_t From = At + Mark.size();
+	const std::string Channel = Answer.substr(From, Answer.find('"', From) - From);
+	const int Joined = CallBackend(Road, "POST", "/api/social/chat/channels/" + Channel + "/members",
+	                               std::string(R"({"character_id": ")") + MarenId + "\"}", Bearer);
+	const int Said = CallBackend(Road, "POST", "/api/social/chat/messages",
+	                             std::string(R"({"sender_id": ")") + MarenId + R"(", "channel_id": ")" +
+	                                 Channel + R"(", "body": "Reeds stand high by the landing"})",
+	                             Bearer + "Idempotency-Key: road-maren-says-1\r\n");
+	return Joined == 200 && Said == 201;
+}
+
+// The gather prompt's box: 400 by 32 units, its top 120 below the window's middle.
+FFillBox PromptBox(const FWindowPicture& Shown)
+{
+	const int Top = Shown.Height / 2 + Scaled(Shown, 120);
+	return FFillBox{Shown.Width / 2 - Scaled(Shown, 200), Top, Shown.Width / 2 + Scaled(Shown, 200),
+	                Top + Scaled(Shown, 32)};
+}
+
+// The errors frame's box: 800 by 96 units, centred across the window, its top 250 down.
+FFillBox ErrorsBox(const FWindowPicture& Shown)
+{
+	return FFillBox{Shown.Width / 2 - Scaled(Shown, 400), Scaled(Shown, 250),
+	                Shown.Width / 2 + Scaled(Shown, 400), Scaled(Shown, 250 + 96)};
+}
+
+// The chat log's lines, top to bottom, in the chat panel's box (480 by 300
+// units, 16 in from the window's left edge and 80 up from its bottom) above
+// the chat box's white field: each a run of rows with words in the zone's
+// grey or the system's orange, and the brightest channel its words reach (a
+// line of the history is drawn fainter). The text is small, so its pixels
+// seldom reach the ink itself.
+struct FChatLine
+{
+	bool bSystem = false;
+	int Top = 0;
+	int Bottom = 0;
+	int Brightest = 0;
+};
+std::vector<FChatLine> ChatLines(const FWindowPicture& Shown)
+{
+	const int Left = Scaled(Shown, 16 + 8);
+	const int Right = Scaled(Shown, 16 + 480 - 8);
+	const int Top = Shown.Height - Scaled(Shown, 80 + 300);
+	int Bottom = Shown.Height - Scaled(Shown, 80);
+	for (int Y = Top; Y < Bottom; ++Y)
+	{
+		if (InkIn(Shown, 0xF4F4F4, 8, FFillBox{Left, Y, Right, Y}).Count > (Right - Left) / 2)
+		{
+			Bottom = Y - 2;
+			break;
+		}
+	}
+	std::vector<FChatLine> Lines;
+	for (int Y = Top; Y <= Bottom; ++Y)
+	{
+		int Grey = 0;
+		int Orange = 0;
+		int Brightest = 0;
+		for (int X = Left; X <= Right; ++X)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			const int Red = FWindowPicture::Red(Pixel);
+			const int Green = FWindowPicture::Green(Pixel);
+			const int Blue = FWindowPicture::Blue(Pixel);
+			if (Red >= 85 && std::abs(Red - Green) <= 12 && std::abs(Green - Blue) <= 12)
+			{
+				++Grey;
+				Brightest = std::max(Brightest, Red);
+			}
+			else if (Red >= 120 && Red - Blue >= 80 && Red - Green >= 40)
+			{
+				++Orange;
+			}
+		}
+		if (Grey < 3 && Orange < 3)
+		{
+			continue;
+		}
+		const bool bSystem = Orange > Grey;
+		if (!Lines.empty() && Lines.back().bSystem == bSystem && Y - Lines.back().Bottom <= 2)
+		{
+			Lines.back().Bottom = Y;
+			Lines.back().Brightest = std::max(Lines.back().Brightest, Brightest);
+		}
+		else
+		{
+			Lines.push_back(FChatLine{bSystem, Y, Y, Brightest});
+		}
+	}
+	std::erase_if(Lines, [](const FChatLine& Line) { return Line.Bottom - Line.Top < 2; });
+	return Lines;
+}
+
+// The seeded character stands on the landing 226 uu from a reed bed, nearer
+// it than the harbourmaster: the gather prompt names what the bed yields
+// (the zone's copy of the bed carries the map's tags), centred in its box
+// below the window's middle; the interact key gathers it, the band says what
+// came, and the bed, cut, hides the prompt. The attack key swings with
+// nothing in hand: the zone refuses it, and its words stand red in the errors
+// frame while the chat log shows Maren's line from the channel's history, the
+// arrival line and the player's own line in their boxes.
+void GatherAndSwingAtTheBed(FRoad& Road)
+{
+	FCardDriver& Client = Road.Card();
+	ASSERT_TRUE(ReadUiScale(Road.Client().Log())) << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": gather prompt reads E  Gather Reed fibre"))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_EQ(CountOf(Road.Client().Log(), "Gather None"), 0u) << Road.Client().Log();
+	FWindowPicture Prompted;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [](const FWindowPicture& Shown) { return InkIn(Shown, 0xE8E6E1, 40, PromptBox(Shown)).Count >= 20; },
+	    Prompted))
+	    << "the window never showed the gather prompt in its box";
+	const FFillBox Box = PromptBox(Prompted);
+	const FInk Prompt = InkIn(Prompted, 0xE8E6E1, 40, Box);
+	EXPECT_NEAR(Prompt.Box.CentreX(), Prompted.Width / 2, 4)
+	    << "the prompt's words are not centred in its box";
+	EXPECT_GT(Prompt.Box.Left, Box.Left + Scaled(Prompted, 40)) << "the prompt starts at its box's left edge";
+	const int Beside = Scaled(Prompted, 60);
+	EXPECT_EQ(
+	    InkIn(Prompted, 0xE8E6E1, 40, FFillBox{Box.Left - Beside, Box.Top, Box.Left - 1, Box.Bottom}).Count +
+	        InkIn(Prompted, 0xE8E6E1, 40, FFillBox{Box.Right + 1, Box.Top, Box.Right + Beside, Box.Bottom})
+	            .Count,
+	    0);
+
+	ASSERT_TRUE(Road.PressKey("e"));
+	EXPECT_TRUE(Client.WaitForLine(": E pressed at the reed bed dezazar_reed_bed_1 (mat_reed_fibre) "))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" at dezazar_reed_bed_1 granted ")) << Road.Zone().Log();
+	EXPECT_TRUE(Client.WaitForLine(": band (bone): You receive loot: [Reed fibre]x"))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_TRUE(Client.WaitForLine(": gather prompt hidden")) << Client.Why() << Road.Client().Log();
+
+	// Maren's line reaches the chat log once the zone has joined the character
+	// to its channel. The errors frame holds a line two seconds: the picture
+	// is looked for at once.
+	ASSERT_TRUE(Road.Zone().WaitForLog(" 1 history line(s) of the zone channel relayed to character " +
+	                                   std::string(FRoad::SeededCharacterId)))
+	    << Road.Zone().Log();
+	ASSERT_TRUE(Road.PressKey("f"));
+	ASSERT_TRUE(Client.WaitForLine(": errors frame (red): You have nothing to strike with."))
+	    << Client.Why() << Road.Client().Log();
+	FWindowPicture Turned;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [](const FWindowPicture& Shown) { return InkIn(Shown, 0xFF1A1A, 40, ErrorsBox(Shown)).Count >= 20; },
+	    Turned))
+	    << "the window never showed the refusal in the errors frame";
+	EXPECT_TRUE(Road.Zone().WaitForLog(" (attempt 1) refused: no_damage -- ")) << Road.Zone().Log();
+	const FFillBox Errors = ErrorsBox(Turned);
+	const FInk Refusal = InkIn(Turned, 0xFF1A1A, 40, Errors);
+	EXPECT_NEAR(Refusal.Box.CentreX(), Turned.Width / 2, 4) << "the refusal is not centred in the frame";
+	EXPECT_LT(Refusal.Box.Bottom, Errors.Top + Scaled(Turned, 40))
+	    << "the refusal is not the frame's first line";
+	// Nothing of it on its rows beside the frame (the HUD's own frame, red
+	// bar and all, stands further left).
+	EXPECT_EQ(
+	    InkIn(Turned, 0xFF1A1A, 40, FFillBox{Turned.Width / 4, Errors.Top, Errors.Left - 1, Errors.Bottom})
+	            .Count +
+	        InkIn(Turned, 0xFF1A1A, 40,
+	              FFillBox{Errors.Right + 1, Errors.Top, Turned.Width * 3 / 4, Errors.Bottom})
+	            .Count,
+	    0);
+	// Three lines, each one block's pitch below the last: the arrival line
+	// (system) before the player's own, and Maren's, which the history draws
+	// fainter, where the zone's relay put it (a zone that learns its channel
+	// after seating the player sends the arrival first).
+	const std::vector<FChatLine> Lines = ChatLines(Turned);
+	ASSERT_EQ(Lines.size(), 3u) << "the chat log does not show the three lines";
+	std::vector<FChatLine> Spoken;
+	std::copy_if(Lines.begin(), Lines.end(), std::back_inserter(Spoken),
+	             [](const FChatLine& Line) { return !Line.bSystem; });
+	ASSERT_EQ(Spoken.size(), 2u) << "the chat log does not show one system line";
+	EXPECT_FALSE(Lines[2].bSystem);
+	EXPECT_GT(std::abs(Spoken[0].Brightest - Spoken[1].Brightest), 20)
+	    << "the history's line is not drawn fainter";
+	EXPECT_NEAR(Lines[2].Top - Lines[1].Top, Lines[1].Top - Lines[0].Top, 2);
+}
+} // namespace
+// ---- end of the gather prompt and the scripted turn ----

@@ -1,9 +1,10 @@
 // Creatures and gather nodes between a zone and two clients: the zone alone
 // stands a creature up, moves it, hurts it and kills it, and both clients see
 // its plate's facts, its flight and its death; the announcement to the
-// interface comes from every machine that draws; a gather node is drawn cut
-// and whole again on every client as soon as the zone changes it; a swing
-// throttled on the zone reaches the clients once.
+// interface comes from every machine that draws; a gather node reaches every
+// client with its id and tags, and is drawn cut and whole again there as soon
+// as the zone changes it; a swing throttled on the zone reaches the clients
+// once.
 
 #include "Engine/DamageEvents.h"
 #include "GameFramework/GameModeBase.h"
@@ -15,6 +16,7 @@
 #include "VandrelCombatHost.h"
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
+#include "VandrelGather.h"
 #include "VandrelGatherNode.h"
 #include "VandrelNetTestZone.h"
 #include "VandrelPlayerController.h"
@@ -409,16 +411,33 @@ TEST_F(VandrelWorldActorsNet, CreaturesAreAnnouncedOnTheMachinesThatDrawThem)
 	}
 }
 
-TEST_F(VandrelWorldActorsNet, ASpentGatherNodeIsDrawnCutAndWholeOnEveryClientAtOnce)
+TEST_F(VandrelWorldActorsNet, AGatherNodeReachesEveryClientNamedAndIsDrawnCutAndWholeThereAtOnce)
 {
 	// The node replicates once a second; spending and growing back each push an
 	// update out at once, so the clients see the change within a frame or two
 	// (a second is sixty frames).
 	constexpr int32 AtOnce = 3;
+	// Set up as the map sets up a placed node: its id and its yield's tag
+	// beside a tag of another kind. A client drops its map's copies and keeps
+	// the zone's, whose id and tags name the node in its prompt and its press.
 	AVandrelGatherNode* Node = Net.ZoneWorld->SpawnActor<AVandrelGatherNode>();
 	Node->SetNodeId(FName(TEXT("reed_bed_3")));
+	Node->Tags = {FName(TEXT("shore")), FName(TEXT("gather:mat_reed_fibre"))};
 	ASSERT_TRUE(Net.StepUntil(
 	    [&] { return BothCopies(Node, [](const AVandrelGatherNode& Seen) { return !Seen.IsSpent(); }); }));
+	for (int32 Client = 0; Client < 2; ++Client)
+	{
+		const AVandrelGatherNode* Seen = Copy(Client, Node);
+		std::string Tags;
+		for (const FName& Tag : Seen->Tags)
+		{
+			Tags += Str(Tag.ToString()) + ";";
+		}
+		EXPECT_EQ(Str(Seen->GetNodeId().ToString()), "reed_bed_3") << "client " << Client;
+		EXPECT_EQ(Tags, "shore;gather:mat_reed_fibre;") << "client " << Client;
+		EXPECT_EQ(Str(VandrelGather::NodeIdFromTags(Seen->Tags).ToString()), "mat_reed_fibre")
+		    << "client " << Client;
+	}
 	// The node's world runs at double speed, so its timer is on the world's time.
 	Net.ZoneWorld->SetTimeDilation(2.0f);
 
@@ -430,11 +449,12 @@ TEST_F(VandrelWorldActorsNet, ASpentGatherNodeIsDrawnCutAndWholeOnEveryClientAtO
 	    AtOnce));
 
 	{
-		// A client cannot spend its copy. (The node's id is the map's, not sent.)
+		// A client cannot spend its copy.
 		FOutputDeviceCapture Capture;
 		AVandrelGatherNode* Seen = Copy(1, Node);
 		Seen->Spend(SpentAt, 1.0);
-		EXPECT_EQ(Capture.CountContaining(TEXT("Spend asked on a client; ignored")), 1);
+		EXPECT_EQ(Capture.CountContaining(TEXT("gather node reed_bed_3: Spend asked on a client; ignored")),
+		          1);
 		EXPECT_EQ(Seen->GetReadyAt(), 0.0);
 		EXPECT_FALSE(Seen->GetRegrowTimer().IsValid());
 	}

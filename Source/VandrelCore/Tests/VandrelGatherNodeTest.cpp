@@ -44,9 +44,14 @@ TEST(VandrelGatherNode, FreshNode)
 	ASSERT_NE(Spent, nullptr);
 	EXPECT_TRUE(Spent->HasAnyPropertyFlags(CPF_Net));
 	EXPECT_EQ(Spent->GetRepCondition(), COND_None);
-	const FProperty* Id = AVandrelGatherNode::StaticClass()->FindPropertyByName(FName(TEXT("NodeId")));
-	ASSERT_NE(Id, nullptr);
-	EXPECT_FALSE(Id->HasAnyPropertyFlags(CPF_Net));
+	// The map's id and tags go with the zone's copy once: they never change in play.
+	for (const TCHAR* Name : {TEXT("NodeId"), TEXT("Tags")})
+	{
+		const FProperty* Placed = AVandrelGatherNode::StaticClass()->FindPropertyByName(FName(Name));
+		ASSERT_NE(Placed, nullptr) << FString(Name).ToUtf8();
+		EXPECT_TRUE(Placed->HasAnyPropertyFlags(CPF_Net)) << FString(Name).ToUtf8();
+		EXPECT_EQ(Placed->GetRepCondition(), COND_InitialOnly) << FString(Name).ToUtf8();
+	}
 }
 
 TEST(VandrelGatherNode, SpendMovesReadinessOnlyLater)

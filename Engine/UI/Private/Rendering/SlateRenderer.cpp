@@ -437,13 +437,26 @@ void DrawText(cairo_t* Cr, const FSlateDrawElement& Element)
 		Request.BoxWidth = static_cast<float>(Element.GetPaintGeometry().GetLocalSize().X);
 	}
 	PangoLayout* Layout = UE::Slate::Text::GetLayout(Request);
+	// Lines that never wrap are laid out without a width, and pango aligns
+	// those only against their own widest line: the block is placed in the
+	// box here. One wider than the box starts at its left edge.
+	double Left = 0.0;
+	if (Request.BoxWidth > 0.0f && Request.WrapWidth <= 0.0f && !Request.bEllipsis &&
+	    Request.Justification != ETextJustify::Left)
+	{
+		PangoRectangle Logical;
+		pango_layout_get_extents(Layout, nullptr, &Logical);
+		const double Spare = Request.BoxWidth - static_cast<double>(Logical.width) / PANGO_SCALE;
+		Left = std::max(0.0, Request.Justification == ETextJustify::Center ? Spare / 2.0 : Spare) -
+		       static_cast<double>(Logical.x) / PANGO_SCALE;
+	}
 	const FRgba Tint = ToDevice(Element.GetTint(), Element.GetDrawEffects());
 	const FFontOutlineSettings& Outline = Element.GetFontInfo().OutlineSettings;
 	if (Outline.OutlineSize > 0)
 	{
 		FRgba OutlineColour = ToDevice(Outline.OutlineColor, Element.GetDrawEffects());
 		OutlineColour.A *= Tint.A;
-		cairo_move_to(Cr, 0.0, 0.0);
+		cairo_move_to(Cr, Left, 0.0);
 		pango_cairo_layout_path(Cr, Layout);
 		SetSource(Cr, OutlineColour);
 		cairo_set_line_width(Cr, Outline.OutlineSize * 2.0);
@@ -451,7 +464,7 @@ void DrawText(cairo_t* Cr, const FSlateDrawElement& Element)
 		cairo_stroke(Cr);
 	}
 	SetSource(Cr, Tint);
-	cairo_move_to(Cr, 0.0, 0.0);
+	cairo_move_to(Cr, Left, 0.0);
 	pango_cairo_show_layout(Cr, Layout);
 }
 

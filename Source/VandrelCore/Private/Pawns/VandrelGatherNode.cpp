@@ -12,7 +12,11 @@
 
 IMPLEMENT_VANDREL_CLASS(AVandrelGatherNode, VandrelCore)
 {
-	Class.Property(TEXT("NodeId"), &AVandrelGatherNode::NodeId, CPF_None)
+	// A client drops the map's own copy of a node for the zone's, so the id and
+	// the tags the map set (what the prompt names, what the press asks about)
+	// come with the zone's copy. They never change in play: sent once.
+	Class.Replicated(TEXT("NodeId"), &AVandrelGatherNode::NodeId, COND_InitialOnly)
+	    .Replicated(TEXT("Tags"), &AActor::Tags, COND_InitialOnly)
 	    .Replicated(TEXT("bSpent"), &AVandrelGatherNode::bSpent);
 }
 

@@ -2,7 +2,8 @@
 
 // A place in a zone's map where players gather a material. What it yields is
 // named by its "gather:" tag; the node keeps whether it is spent and when it
-// grows back. Clients draw it cut while the replicated spent flag is set.
+// grows back. Clients draw it cut while the replicated spent flag is set; its
+// id and tags reach them with the zone's copy of it.
 
 #include "CoreTypes.h"
 #include "Engine/TimerHandle.h"
@@ -38,7 +39,7 @@ public:
 	double SecondsUntilReady(double Now) const;
 
 protected:
-	// Set per placed node.
+	// Set per placed node; replicated once, with the actor's tags.
 	FName NodeId;
 	// Replicated: clients draw the node cut while it is set.
 	bool bSpent = false;
