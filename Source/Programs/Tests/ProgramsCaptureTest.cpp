@@ -5,8 +5,10 @@
 // hide, then painted in the flash, the three numbers in their lanes over it,
 // the wolf on its side, and the player's taken numbers in orange. Against a
 // local back-end's bundle, the wake stage settles once the game's own respawn
-// has woken the bitten player, and the gather preview is pictured with its
-// prompt and loot line where the HUD's layout puts them.
+// has woken the bitten player, the gather preview is pictured with its
+// prompt and loot line where the HUD's layout puts them, and the display's
+// previews (the bottom column, a conversation and the target frame) with
+// what each stages in its box.
 
 #include "ProgramTestSupport.h"
 
@@ -328,6 +330,25 @@ struct FStage
 	FSlateImage Image;
 };
 
+// One of the display's capture previews: the development program with its
+// switches, the line that says it is staged, and its picture.
+struct FHudStage
+{
+	FHudStage(std::string InName, std::vector<std::string> InArguments, std::string InReady)
+	    : Name(std::move(InName)), Arguments(std::move(InArguments)), Ready(std::move(InReady))
+	{
+	}
+
+	std::string Name;
+	std::vector<std::string> Arguments;
+	std::string Ready;
+	fs::path Game;
+	fs::path Picture;
+	std::unique_ptr<FProgram> Dev;
+	FSlateImage Image;
+	std::string Log;
+};
+
 // The shipped bundle with the two respawn rows the wake needs and without
 // the beds' regrowth, in Folder.
 void WriteBundleWithRespawn(const fs::path& Folder)
@@ -413,6 +434,29 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	                   {"/Game/Maps/Dezazar", "-server", "-Port=0", "-VandrelGatherPreview=gathered",
 	                    "-ScreenshotAt=11:" + Gathered.string()});
 	ASSERT_TRUE(Gathering.Started());
+	// The display's capture previews read the same bundle: the bottom column
+	// and a conversation on the menu map, the target frame on the zone map,
+	// where the game stands its creatures.
+	FHudStage HudStages[] = {
+	    {"hud-bottom",
+	     {"-VandrelScreen=Hud", "-VandrelHudPreview=bottom:interrupted"},
+	     ": hud bottom preview agrees with its state 'interrupted'"},
+	    {"hud-talk", {"-VandrelScreen=Hud", "-VandrelHudPreview=talk:taker"}, ": talk screen ready after "},
+	    {"hud-target",
+	     {"/Game/Maps/Dezazar", "-VandrelScreen=Hud", "-VandrelHudPreview=target:far"},
+	     ": hud target preview ready -- frame '"},
+	};
+	for (FHudStage& Stage : HudStages)
+	{
+		Stage.Game = MakeGameProject(Test + "-" + Stage.Name);
+		std::ofstream(Stage.Game / "Config" / "DefaultGame.ini", std::ios::app)
+		    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+		Stage.Picture = Stage.Game / "Saved" / (Stage.Name + ".png");
+		std::vector<std::string> Arguments = Stage.Arguments;
+		Arguments.push_back("-ScreenshotAt=12:" + Stage.Picture.string());
+		Stage.Dev = std::make_unique<FProgram>("VandrelDev", VANDREL_DEV_EXE, Stage.Game, Arguments);
+		ASSERT_TRUE(Stage.Dev->Started()) << Stage.Name;
+	}
 
 	for (FStage& Stage : Stages)
 	{
@@ -572,6 +616,167 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	EXPECT_NE(Player.find(" down=no (0.00 of the way over), pool 60/120 at "), std::string::npos) << Player;
 	EXPECT_NE(LineAt(Log, Settled).find(Paused), std::string::npos) << Log;
 
+	// The display's previews: each ready line before its picture, which
+	// shows what the state staged in the boxes the HUD's layout gives it. At
+	// 1280 x 720 and the player's interface scale (0.7) a layout unit is 0.467
+	// pixels.
+	for (FHudStage& Stage : HudStages)
+	{
+		SCOPED_TRACE(Stage.Name);
+		const std::string Written =
+		    "picture of the screen written to " + Stage.Picture.string() + " (1280 x 720)";
+		ASSERT_TRUE(Stage.Dev->WaitForLog(Written)) << Stage.Dev->Log() << Stage.Dev->Output();
+		Stage.Dev->Signal(SIGINT);
+		EXPECT_EQ(Stage.Dev->WaitForExit(), 0) << Stage.Dev->Log();
+		Stage.Log = Stage.Dev->Log();
+		const size_t ReadyAt = Stage.Log.find(Stage.Ready);
+		ASSERT_NE(ReadyAt, std::string::npos) << Stage.Log;
+		EXPECT_LT(ReadyAt, Stage.Log.find(Written)) << "the picture is of the staged display\n" << Stage.Log;
+		EXPECT_EQ(Stage.Log.find("MISMATCH"), std::string::npos) << Stage.Log;
+		ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Stage.Picture.string().c_str()), Stage.Image));
+		ASSERT_EQ(Stage.Image.Width, 1280);
+		ASSERT_EQ(Stage.Image.Height, 720);
+	}
+	const double Unit = 720.0 / 1080.0 * 0.7;
+	const auto Around = [](double X, double Y, double Half)
+	{
+		FBox Box;
+		Box.Add(static_cast<int>(std::lround(X - Half)), static_cast<int>(std::lround(Y - Half)));
+		Box.Add(static_cast<int>(std::lround(X + Half)), static_cast<int>(std::lround(Y + Half)));
+		return Box;
+	};
+
+	// Bottom: the column's ready line, and the picture's red "Interrupted" bar
+	// and yellow stamina in the column, under the screen's middle. The
+	// minimap's disc (200 units across, centred in the 216-unit box 24 units
+	// in from the top right) faces north along the world's Y (yaw 90) at 12
+	// world units a disc unit (a tenth of the 24000-unit map): the two creatures' ash dots, the other
+	// player's teal one and the harbourmaster's gold "!" each at its place, and none of them across the
+	// disc's middle.
+	const FHudStage& Bottom = HudStages[0];
+	EXPECT_NE(
+	    Bottom.Log.find(": hud preview -- the minimap is STUBBED at the origin facing the tower (chevron "
+	                    "-67.2), 3 mark(s) at 12 uu a unit on a 200-unit disc"),
+	    std::string::npos)
+	    << Bottom.Log;
+	EXPECT_NE(Bottom.Log.find(": bottom preview -- the harbourmaster wears ! (available) for level 8"),
+	          std::string::npos)
+	    << Bottom.Log;
+	const std::string Column = LineAt(Bottom.Log, ": hud bottom preview ready -- keys [");
+	for (const char* Part :
+	     {"cast bar [Interrupted | ", "resource [stamina 10 / 60]", "ring quest marks 1 of 2 people"})
+	{
+		EXPECT_NE(Column.find(Part), std::string::npos) << Part << "\n" << Column;
+	}
+	FBox Under;
+	Under.Add(400, 600);
+	Under.Add(880, 719);
+	FBox Upper;
+	Upper.Add(0, 0);
+	Upper.Add(1279, 359);
+	for (const FColor& Ink : {FColor(255, 26, 26), FColor(255, 255, 0)})
+	{
+		EXPECT_GE(CountNear(Bottom.Image, Ink, Under, 0, 12), 60) << Ink.ToString().ToUtf8();
+		EXPECT_EQ(CountNear(Bottom.Image, Ink, Upper, 0, 12), 0) << Ink.ToString().ToUtf8();
+	}
+	const double DiscX = 1280.0 - 132.0 * Unit;
+	const double DiscY = 132.0 * Unit;
+	struct FOnDisc
+	{
+		double WorldX;
+		double WorldY;
+		FColor Ink;
+		double Half;
+		int AtLeast;
+	};
+	const FOnDisc OnDisc[] = {
+	    {825.0, 37.5, FColor(169, 167, 161), 2.0, 3},
+	    {750.0, -337.5, FColor(169, 167, 161), 2.0, 3},
+	    {375.0, 155.0, FColor(39, 110, 110), 2.0, 3},
+	    {600.0, 400.0, FColor(255, 209, 0), 6.0, 5},
+	};
+	for (const FOnDisc& Each : OnDisc)
+	{
+		// North at yaw 90: the world's Y is up the disc and its X to the left.
+		const double Right = -Each.WorldX / 12.0 * Unit;
+		const double Down = -Each.WorldY / 12.0 * Unit;
+		EXPECT_GE(CountNear(Bottom.Image, Each.Ink, Around(DiscX + Right, DiscY + Down, Each.Half), 0, 12),
+		          Each.AtLeast)
+		    << Each.WorldX << ", " << Each.WorldY;
+		EXPECT_EQ(CountNear(Bottom.Image, Each.Ink, Around(DiscX - Right, DiscY - Down, Each.Half), 0, 12), 0)
+		    << "across from " << Each.WorldX << ", " << Each.WorldY;
+	}
+
+	// Talk: the harbourmaster's frame holds the deer quest, handed in to her,
+	// above her own quest; the frame's dark ground and the rows' gold marks
+	// stand in its box at the left of the screen, and nothing of them beside it.
+	const FHudStage& Talk = HudStages[1];
+	EXPECT_NE(Talk.Log.find(", and the deer quest is sent back to the harbourmaster, a STUB: no seeded quest "
+	                        "is handed in to anybody but its giver"),
+	          std::string::npos)
+	    << Talk.Log;
+	const std::string Spoken = LineAt(Talk.Log, Talk.Ready);
+	EXPECT_NE(Spoken.find(": content version 7, stage taker, Harbourmaster Edda (npc_harbourmaster), 2 quest "
+	                      "row(s), rows [quest,quest,wares,goodbye], page none, counter beside it closed -- "
+	                      "agrees with its state"),
+	          std::string::npos)
+	    << Spoken;
+	FBox Frame;
+	Frame.Add(50, 298);
+	Frame.Add(262, 420);
+	FBox Beside = Frame;
+	Beside.Left += 400;
+	Beside.Right += 400;
+	const FColor Ground(11, 15, 24);
+	const int FrameArea = Frame.Width() * Frame.Height();
+	EXPECT_GT(CountNear(Talk.Image, Ground, Frame, 0, 4), FrameArea / 2);
+	EXPECT_EQ(CountNear(Talk.Image, Ground, Beside, 0, 4), 0);
+	const auto GoldIn = [&Talk](const FBox& Box)
+	{
+		int Count = 0;
+		for (int Y = Box.Top; Y <= Box.Bottom; ++Y)
+		{
+			for (int X = Box.Left; X <= Box.Right; ++X)
+			{
+				const FColor Pixel = Talk.Image.GetPixel(X, Y);
+				Count += Pixel.R >= 150 && Pixel.G >= 110 && Pixel.B <= 100 ? 1 : 0;
+			}
+		}
+		return Count;
+	};
+	EXPECT_GE(GoldIn(Frame), 5) << "the rows' quest marks";
+	EXPECT_EQ(GoldIn(Beside), 0);
+
+	// Target: on the zone map the game's wolf is stood 30 m before the camera
+	// and selected; the frame at the top of the screen (320 units wide, 24
+	// below the top) wears its full red health bar, nothing beside it does,
+	// and with the menu collapsed the wolf's own plate shows over it in the
+	// middle of the world.
+	const FHudStage& Target = HudStages[2];
+	EXPECT_NE(
+	    Target.Log.find(": -VandrelHudPreview=target:far is a capture switch and not what a player would "
+	                    "see; the preview's wolf is selected and stood 30 m out"),
+	    std::string::npos)
+	    << Target.Log;
+	const std::string Framed = LineAt(Target.Log, Target.Ready);
+	EXPECT_EQ(Framed.rfind(": hud target preview ready -- frame 'Mire wolf | Level ", 0), 0u) << Framed;
+	EXPECT_NE(Framed.find(" | 100%', key tint '............', the wolf 30.0 m from the camera"),
+	          std::string::npos)
+	    << Framed;
+	const FColor Health(176, 26, 26);
+	FBox Plate;
+	Plate.Add(static_cast<int>(640 - 150 * Unit), static_cast<int>(24 * Unit));
+	Plate.Add(static_cast<int>(640 + 150 * Unit), static_cast<int>(100 * Unit));
+	FBox BesidePlate = Plate;
+	BesidePlate.Left += 400;
+	BesidePlate.Right += 400;
+	EXPECT_GE(CountNear(Target.Image, Health, Plate, 0, 6), 100);
+	EXPECT_EQ(CountNear(Target.Image, Health, BesidePlate, 0, 6), 0);
+	FBox World;
+	World.Add(440, 150);
+	World.Add(840, 600);
+	EXPECT_GE(CountNear(Target.Image, Health, World, 0, 6), 20) << "the wolf's plate in the world";
+
 	// Gathered: the prompt and the band's loot line stand where the HUD's
 	// layout puts them. At 1280 x 720 and the player's interface scale (0.7) a
 	// layout unit is 0.467 pixels: the band (HudStatusStack, 1000 x 40 units
@@ -628,6 +833,10 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	{
 		fs::remove_all(Gather);
 		fs::remove_all(Wake);
+		for (FHudStage& Stage : HudStages)
+		{
+			fs::remove_all(Stage.Game);
+		}
 		for (FStage& Stage : Stages)
 		{
 			fs::remove_all(Stage.Game);

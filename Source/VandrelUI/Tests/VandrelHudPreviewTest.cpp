@@ -20,6 +20,7 @@
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
 #include "VandrelFrontEndTestSupport.h"
+#include "VandrelHudBottom.h"
 #include "VandrelHudCastBar.h"
 #include "VandrelHudTestGame.h"
 #include "VandrelHudWidget.h"
@@ -99,6 +100,19 @@ std::string Text(const UTextBlock* Block)
 	return Block != nullptr ? Block->GetText().ToString().ToUtf8() : std::string("<missing>");
 }
 
+// The box on the screen, HalfSide disc units each way, around Position in
+// the disc's own units from its centre.
+FSlateRect DiscBox(const UVandrelHudWidget* Hud, const FVector2D& Position, double HalfSide)
+{
+	const FGeometry& Geometry = Hud->HudMinimapDisc->GetCachedGeometry();
+	const FVector2D Centre = Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5;
+	const double Scale = Geometry.GetAccumulatedLayoutScale();
+	const FVector2D At = Centre + Position * Scale;
+	const double Half = HalfSide * Scale;
+	return FSlateRect(static_cast<float>(At.X - Half), static_cast<float>(At.Y - Half),
+	                  static_cast<float>(At.X + Half), static_cast<float>(At.Y + Half));
+}
+
 const TCHAR* const UnknownState =
     TEXT(" names no state. Try chat-open, errors, bottom (with an optional :interrupted, :landed or :flash), "
          "farewell or farewell-card, the last two with an optional :<npc_id>, or "
@@ -145,21 +159,26 @@ TEST(VandrelHudPreview, TheBaseStubsAreDrawnInThePlateTheBarAndTheChatLog)
 	              Top + TEXT("' and the bottom '") + Bottom + TEXT("'")),
 	    1)
 	    << Log.Dump();
-	// With the disc's material the stub marks fall inside its rim and the log
-	// counts what was placed; without it the disc is left bare with a warning.
+	// The shipped disc spans a tenth of the map (12 units of the world to a
+	// unit of the 200-unit disc): the three stub marks fall inside its rim.
 	ASSERT_NE(Hud->HudMinimapDisc, nullptr);
 	const float Disc = static_cast<float>(Hud->HudMinimapDisc->GetBrush().ImageSize.X);
-	const FString Stubbed = FString::Printf(
-	    TEXT("%s: hud preview -- the minimap is STUBBED at the origin facing the tower (chevron "
-	         "%.1f), %d mark(s) at %g uu a unit on a %g-unit disc"),
-	    *Hud->GetName(), -67.2f, Hud->GetMinimapMarks().Num(), Hud->GetMinimapUuPerDiscUnit(), Disc);
-	const FString Bare =
-	    Hud->GetName() + TEXT(": hud preview -- no minimap material, so the disc is not stubbed");
-	EXPECT_EQ(Log.Count(Stubbed) + Log.Warnings(Bare), 1) << Log.Dump();
-	for (const FVandrelMinimapMark& Mark : Hud->GetMinimapMarks())
+	EXPECT_EQ(Disc, 200.f);
+	EXPECT_EQ(
+	    Log.Count(Hud->GetName() +
+	              TEXT(": hud preview -- the minimap is STUBBED at the origin facing the tower (chevron "
+	                   "-67.2), 3 mark(s) at 12 uu a unit on a 200-unit disc")),
+	    1)
+	    << Log.Dump();
+	const TArray<FVandrelMinimapMark> Marks = Hud->GetMinimapMarks();
+	ASSERT_EQ(Marks.Num(), 3);
+	for (const FVandrelMinimapMark& Mark : Marks)
 	{
 		EXPECT_LE(Mark.Position.Size(), Disc * 0.5f - 5.f + 1e-3f);
 	}
+	EXPECT_FALSE(Marks[0].bOtherPlayer);
+	EXPECT_FALSE(Marks[1].bOtherPlayer);
+	EXPECT_TRUE(Marks[2].bOtherPlayer);
 	// The stubs stay: a preview's tick does not redraw the plate from a player state.
 	Game.Frame(30);
 	EXPECT_EQ(Text(Hud->HudName), "Ilsa Varrow");
@@ -187,6 +206,19 @@ TEST(VandrelHudPreview, TheBaseStubsAreDrawnInThePlateTheBarAndTheChatLog)
 	const FColor NameInk = Hud->HudName->GetColorAndOpacity().GetSpecifiedColor().ToFColor(true);
 	EXPECT_GT(CountNear(Picture, Name, NameInk, 24), 10) << Describe(NameInk);
 	EXPECT_EQ(CountNear(Picture, Beside, NameInk, 24), 0) << "the name's ink beside the plate";
+	// Each stub's dot in its ink at its place on the disc; mirrored across the
+	// disc's centre, where no stub stands, neither ink.
+	const FColor Ash(0xA9, 0xA7, 0xA1);
+	const FColor Teal(0x27, 0x6E, 0x6E);
+	for (const FVandrelMinimapMark& Mark : Marks)
+	{
+		const FColor Ink = Mark.bOtherPlayer ? Teal : Ash;
+		EXPECT_GT(CountNear(Picture, DiscBox(Hud, Mark.Position, 3.0), Ink, 12), 3)
+		    << Str(Mark.Position.ToString()) << " " << Describe(Ink);
+		const FSlateRect Mirrored = DiscBox(Hud, -Mark.Position, 3.0);
+		EXPECT_EQ(CountNear(Picture, Mirrored, Ash, 12) + CountNear(Picture, Mirrored, Teal, 12), 0)
+		    << Str((-Mark.Position).ToString());
+	}
 }
 
 TEST(VandrelHudPreview, EachSwitchValueStagesItsStateOrSaysItNamesNone)
@@ -460,7 +492,9 @@ TEST(VandrelHudPreview, EachTalkStageShowsWhatItAsksForAndItsReadyLineAgrees)
 	};
 	// The back-end's harbourmaster offers the arrival quest and keeps the
 	// harbour counter; she also asks the bundle's one choice. A quest page
-	// lists no rows of its own.
+	// lists no rows of its own. "two" gives her the tracker's deer quest
+	// beside hers; "taker" has it handed in to her, by a level-8 character to
+	// whom her own is not yet trivial.
 	const FCase Cases[] = {
 	    {TEXT("list"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,wares,goodbye"), 1, false,
 	     TEXT("")},
@@ -470,10 +504,12 @@ TEST(VandrelHudPreview, EachTalkStageShowsWhatItAsksForAndItsReadyLineAgrees)
 	    {TEXT("choice"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("choice,choice,goodbye"), 1,
 	     false, TEXT("")},
 	    {TEXT("completed"), TEXT("Halla Tideward (npc_harbourmaster)"), TEXT("goodbye"), 3, false, TEXT("")},
-	    {TEXT("two"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,wares,goodbye"), 1, false,
+	    {TEXT("two"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,quest,wares,goodbye"), 1,
+	     false,
 	     TEXT(", and the harbourmaster is given the deer quest too, a STUB: no bundle has a person with two "
 	          "quests")},
-	    {TEXT("taker"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,wares,goodbye"), 1, false,
+	    {TEXT("taker"), TEXT("Harbourmaster Edda (npc_harbourmaster)"), TEXT("quest,quest,wares,goodbye"), 1,
+	     false,
 	     TEXT(", and the deer quest is sent back to the harbourmaster, a STUB: no seeded quest is handed in "
 	          "to anybody but its giver")},
 	};
@@ -514,6 +550,13 @@ TEST(VandrelHudPreview, EachTalkStageShowsWhatItAsksForAndItsReadyLineAgrees)
 		const UVandrelTalkWidget* Frame = Cast<UVandrelTalkWidget>(Hud->GetOpenTalk());
 		ASSERT_NE(Frame, nullptr);
 		EXPECT_EQ(Frame->GetView(), Case.View);
+		bool bDeerRow = false;
+		for (const FVandrelTalkRow& Row : Frame->GetRows())
+		{
+			bDeerRow |= Row.Kind == EVandrelTalkRowKind::Quest &&
+			            Row.Words.ToString().Contains(TEXT("Too Many Deer"));
+		}
+		EXPECT_EQ(bDeerRow, *Case.Stub != TEXT('\0')) << "the deer quest's row only where it is stubbed";
 		EXPECT_TRUE(Frame->IsPreview());
 		if (Case.View == 2)
 		{
@@ -609,52 +652,13 @@ TEST(VandrelHudPreview, AFarewellIsSaidOnTheBandACardStaysOpenAndAStrangerIsARed
 	}
 }
 
-namespace
-{
-// The shipped disc shows a tenth of the map, 12 units of the world to a unit
-// of the disc, so every point the staging places (the harbourmaster 2,880
-// units out) falls past its rim. For as long as it lives, the disc's material
-// shows a third of the map instead, where they fall inside.
-struct FWideMinimapWindow
-{
-	FWideMinimapWindow()
-	{
-		Material = LoadObject<UMaterial>(nullptr, TEXT("/Game/UI/Art/M_VN_Minimap.M_VN_Minimap"));
-		EXPECT_NE(Material, nullptr);
-		if (Material != nullptr && !Material->ScalarParameterDefaults.IsEmpty())
-		{
-			Was = Material->ScalarParameterDefaults[0];
-			Material->ScalarParameterDefaults[0] = 1.0f / 3.0f;
-		}
-	}
-	~FWideMinimapWindow()
-	{
-		if (Material != nullptr && !Material->ScalarParameterDefaults.IsEmpty())
-		{
-			Material->ScalarParameterDefaults[0] = Was;
-		}
-	}
-	UMaterial* Material = nullptr;
-	float Was = 0.0f;
-};
-
-// The back-end's bundle with a trivial gap wide enough that the arrival quest
-// still shows to a level-8 character (the shipped gap of 5 greys it out).
-FString WideGapBundle()
-{
-	return Edited(BackendBundle(), TEXT("{\"key\": \"quest_trivial_level_gap\", \"value\": 5}"),
-	              TEXT("{\"key\": \"quest_trivial_level_gap\", \"value\": 8}"));
-}
-} // namespace
-
 TEST(VandrelHudPreview, TheBottomCaptureDrawsTheInterruptedCastTheStubPoolAndOneGlyphForTwoPeople)
 {
 	VandrelFrontEndTest::FCommandLineScope Line(
 	    TEXT("-VandrelScreen=Hud -VandrelHudPreview=bottom:interrupted"));
-	const FWideMinimapWindow Window;
 	FVandrelUILog Log;
 	FVandrelUITestGame Game(FIntPoint(1920, 1080));
-	UVandrelHudWidget* Hud = OpenPreviewHudOver(Game, WideGapBundle());
+	UVandrelHudWidget* Hud = OpenPreviewHud(Game);
 	ASSERT_NE(Hud, nullptr) << Log.Dump();
 	const FString Agrees = Hud->GetName() + TEXT(": hud bottom preview agrees with its state 'interrupted'");
 	ASSERT_TRUE(Game.Driver.StepUntil([&] { return Log.Count(Agrees) == 1; }, 400)) << Log.Dump();
@@ -673,6 +677,10 @@ TEST(VandrelHudPreview, TheBottomCaptureDrawsTheInterruptedCastTheStubPoolAndOne
 	ASSERT_EQ(Ready.Num(), 1) << Log.Dump();
 	EXPECT_TRUE(Ready[0].Contains(TEXT("cast bar [Interrupted |  | fill "))) << Ready[0].ToUtf8();
 	EXPECT_TRUE(Ready[0].Contains(TEXT("ring quest marks 1 of 2 people"))) << Ready[0].ToUtf8();
+	// The Warden's rows cost stamina, the pool the bar's first slot names:
+	// Calm's 10 is there, Stand Fast's 20 is not, so its tile alone is short.
+	EXPECT_TRUE(Ready[0].Contains(TEXT("resource [stamina 10 / 60]"))) << Ready[0].ToUtf8();
+	EXPECT_TRUE(Ready[0].Contains(TEXT("blue per tile [0,1,0,0,0,0,0,0,0,0,0,0]"))) << Ready[0].ToUtf8();
 	EXPECT_EQ(Log.Count(Hud->GetName() +
 	                    TEXT(": bottom preview -- the harbourmaster wears ! (available) for level 8")),
 	          1)
@@ -683,8 +691,12 @@ TEST(VandrelHudPreview, TheBottomCaptureDrawsTheInterruptedCastTheStubPoolAndOne
 	EXPECT_FLOAT_EQ(Pools[0], 10.f);
 	EXPECT_FLOAT_EQ(Pools[3], 60.f);
 	EXPECT_FLOAT_EQ(Pools[2] + Pools[5], 0.f);
-	EXPECT_EQ(Hud->GetMinimapGlyphs().Num(), 1);
+	ASSERT_EQ(Hud->GetMinimapGlyphs().Num(), 1);
 	EXPECT_EQ(Hud->GetMinimapQuestPeople(), 2);
+	const FVandrelMinimapGlyph Glyph = Hud->GetMinimapGlyphs()[0];
+	EXPECT_EQ(Glyph.Glyph, TEXT("!"));
+	EXPECT_LE(Glyph.Position.Size(), 95.0);
+	EXPECT_EQ(Text(Hud->HudResourceFigures), "10 / 60");
 	// Held: a second later it still reads the same, once.
 	Game.Frame(60);
 	EXPECT_EQ(Log.Count(Agrees), 1);
@@ -704,6 +716,14 @@ TEST(VandrelHudPreview, TheBottomCaptureDrawsTheInterruptedCastTheStubPoolAndOne
 	EXPECT_EQ(CountNear(Picture, FSlateRect(Bar.Left, Bar.Top - 6.f * Tall, Bar.Right, Bar.Top - 5.f * Tall),
 	                    Red, 40),
 	          0);
+	// The stamina bar's yellow, and the harbourmaster's gold "!" at her place
+	// on the ring and not across from it.
+	ASSERT_NE(Hud->HudResourceBar, nullptr);
+	const FColor Yellow = VandrelHudBottom::PoolColour(FName(TEXT("stamina"))).ToFColor(true);
+	EXPECT_GT(CountNear(Picture, Hud->HudResourceBar, Yellow, 40), 20) << "the stamina bar";
+	const FColor Gold = Glyph.Ink.ToFColor(true);
+	EXPECT_GT(CountNear(Picture, DiscBox(Hud, Glyph.Position, 8.0), Gold, 30), 5) << "the glyph";
+	EXPECT_EQ(CountNear(Picture, DiscBox(Hud, -Glyph.Position, 8.0), Gold, 30), 0) << "across the disc";
 }
 
 TEST(VandrelHudPreview, TheBottomFlashIsSeenOnALiveTickAndAMissingCastIsAMismatch)
@@ -725,12 +745,11 @@ TEST(VandrelHudPreview, TheBottomFlashIsSeenOnALiveTickAndAMissingCastIsAMismatc
 		SCOPED_TRACE(FString(Case.Value).ToUtf8());
 		VandrelFrontEndTest::FCommandLineScope Line(
 		    *(FString(TEXT("-VandrelScreen=Hud -VandrelHudPreview=")) + Case.Value));
-		const FWideMinimapWindow Window;
 		FVandrelUILog Log;
 		FVandrelUITestGame Game(FIntPoint(1280, 720));
-		const FString Bundle = Case.bRenameCalm ? Edited(WideGapBundle(), TEXT("\"vaktare_calm\""),
+		const FString Bundle = Case.bRenameCalm ? Edited(BackendBundle(), TEXT("\"vaktare_calm\""),
 		                                                 TEXT("\"vaktare_calm_renamed\""))
-		                                        : WideGapBundle();
+		                                        : BackendBundle();
 		UVandrelHudWidget* Hud = OpenPreviewHudOver(Game, Bundle);
 		ASSERT_NE(Hud, nullptr) << Log.Dump();
 		const FString Said = Hud->GetName() + TEXT(": hud bottom preview ") + Case.Verdict;

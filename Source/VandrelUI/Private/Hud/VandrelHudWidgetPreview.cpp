@@ -241,13 +241,15 @@ void UVandrelHudWidget::StageMinimapPreview()
 	bMinimapHeadingValid = true;
 	MinimapMarks.Reset();
 	const float Radius = Disc * 0.5f - 5.0f;
+	// Near enough for the shipped disc, a tenth of the map (1,140 units to its
+	// rim): the two creatures' dots toward its left edge, the other player's
+	// half-way there.
 	const struct
 	{
 		FVector2D Point;
 		bool bOtherPlayer;
-	} Stubs[] = {{FVector2D(3300.0, 150.0), false},
-	             {FVector2D(3000.0, -1350.0), false},
-	             {FVector2D(1500.0, 620.0), true}};
+	} Stubs[] = {
+	    {FVector2D(825.0, 37.5), false}, {FVector2D(750.0, -337.5), false}, {FVector2D(375.0, 155.0), true}};
 	for (const auto& Stub : Stubs)
 	{
 		bool bInside = false;

@@ -189,8 +189,9 @@ void UVandrelHudWidget::HoldBottomColumn()
 	    UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance());
 	if (Content != nullptr && HudMinimapDisc != nullptr && MinimapUuPerDiscUnit > 0.0f)
 	{
-		const FVandrelMinimapPerson People[] = {{FName(TEXT("npc_harbourmaster")), 2400.0, 1600.0},
-		                                        {FName(TEXT("npc_preview_bystander")), -1800.0, 900.0}};
+		// Both inside the shipped disc's rim (a tenth of the map, 1,140 units).
+		const FVandrelMinimapPerson People[] = {{FName(TEXT("npc_harbourmaster")), 600.0, 400.0},
+		                                        {FName(TEXT("npc_preview_bystander")), -450.0, 225.0}};
 		const int32 Gap = VandrelQuestMarks::TrivialLevelGap(this);
 		const TArray<FVandrelJournalQuest> NoJournal;
 		PlaceMinimapQuestGlyphs(

@@ -1,7 +1,8 @@
 // The preview display's "target" capture: the world's first creature is
 // selected as the preview's wolf (stood 30 m before the camera for "far"),
-// the stub bar takes its reaches from the bundle so the keys tint as they
-// would, and the ready line follows once the frame shows the creature.
+// the menu under the display collapsed, the stub bar takes its reaches from
+// the bundle so the keys tint as they would, and the ready line follows once
+// the frame shows the creature.
 
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/GameInstance.h"
@@ -61,6 +62,9 @@ void UVandrelHudWidget::TickTargetPreview()
 		}
 		Controller->SelectPawn(Creature, EVandrelSelectSource::HudPreview);
 		bTargetPreviewPicked = true;
+		// As every staging does: the menu that opened this display would
+		// cover the world the frame is about.
+		CollapseMainMenus();
 		UE_LOG(LogVandrelUI, Warning,
 		       TEXT("%s: -VandrelHudPreview=target%s%s is a capture switch and not what a player would see; "
 		            "the preview's wolf is selected%s, and with no pawn the range tint measures from the "
