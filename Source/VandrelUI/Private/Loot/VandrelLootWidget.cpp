@@ -535,6 +535,8 @@ void UVandrelLootWidget::HandleLootAnswered(const FVandrelLootAnswer& Answer)
 			Name = Item.DisplayName;
 		}
 		LastOutcome = VandrelLootWindow::TakenSentence(Name, Answer.Quantity, Answer.bReplayed);
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: take of roll %lld answered: %s"), *GetName(),
+		       static_cast<long long>(Answer.RollId), *LastOutcome.ToString());
 		if (bRevealed)
 		{
 			ShowOutcome(false, LastOutcome);
