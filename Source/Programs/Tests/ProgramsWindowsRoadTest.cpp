@@ -257,18 +257,22 @@ std::string LastLineWith(const std::string& Log, const std::string& Text)
 
 // The seeded character, moved to stand between the harbour's forge (200
 // units off) and the harbourmaster, and out of reach of the reed beds and
-// the firepit.
+// the firepit, with a purse of 60 copper: enough for the reed fibre the
+// road buys, and too little for a reed bow.
 std::string SeedBesideTheForge(const FRoad& Road)
 {
 	const fs::path Seed = Road.Folder() / "seed.json";
 	const std::string SeedPlace = "\"x\": 350.0, \"y\": -420.0";
+	const std::string SeedPurse = "\"copper\": 250, ";
 	std::string Text = ReadFile(fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json");
 	const size_t Place = Text.find(SeedPlace);
-	if (Place == std::string::npos)
+	const size_t Purse = Text.find(SeedPurse);
+	if (Place == std::string::npos || Purse == std::string::npos || Purse > Place)
 	{
 		return std::string();
 	}
 	Text.replace(Place, SeedPlace.size(), "\"x\": 350.0, \"y\": -600.0");
+	Text.replace(Purse, SeedPurse.size(), "\"copper\": 60, ");
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	return Seed.string();
 }
@@ -677,5 +681,45 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to sell 1 x ")) << Road.Zone().Log();
 	EXPECT_NE(Road.Backend().Output().find("/vendor-sales -> 200 (character.vendor_sale)"), std::string::npos)
+	    << Road.Backend().Output();
+
+	// A reed bow costs more than the purse holds: the back-end refuses the
+	// purchase, and the refusal reaches the display's errors frame. The
+	// shelves stand above the bag's rows, where no new stack moves them.
+	ASSERT_TRUE(MovePointer(Road, Counter[2].CentreX(), Counter[2].CentreY()));
+	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.Card().WaitForLine(": shelf row 2 selected"))
+	    << Road.Card().Why() << Road.Client().Log();
+	const std::string Poor = ": trade refused: insufficient_funds -- ";
+	for (int Try = 0; Try < 5 && CountOf(Road.Client().Log(), Poor) == 0; ++Try)
+	{
+		const size_t Settled = CountOf(Road.Zone().Log(), " settled");
+		const size_t Refusals = CountOf(Road.Client().Log(), Settling);
+		ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
+		bool bAnswered = false;
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     !bAnswered && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string Now = Road.Client().Log();
+			bAnswered = CountOf(Now, Poor) > 0 || CountOf(Now, Settling) > Refusals;
+			if (!bAnswered)
+			{
+				std::this_thread::sleep_for(20ms);
+			}
+		}
+		ASSERT_TRUE(bAnswered) << Road.Client().Log();
+		if (CountOf(Road.Client().Log(), Poor) == 0)
+		{
+			ASSERT_TRUE(Road.Zone().WaitForLog(" settled", Settled + 1)) << Road.Zone().Log();
+		}
+	}
+	EXPECT_TRUE(Road.Card().WaitForLine(": buy 1 x wpn_reed_bow at vend_dezazar_harbour sent (press "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": refusal sent to the errors frame: You don't have enough money."))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): You don't have enough money."))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(Road.Backend().Output().find("/vendor-purchases -> 409 (character.vendor_purchase)"),
+	          std::string::npos)
 	    << Road.Backend().Output();
 }
