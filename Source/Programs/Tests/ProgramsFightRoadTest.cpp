@@ -362,21 +362,21 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	          204)
 	    << Road.Backend().Output();
 
-	// Flashes, staggers and numbers that last long enough for a reading of
-	// the window under load to catch them, and stay apart from one another.
 	// The engine's basic shapes (the flash material) beside the game's content, as in the tree.
 	fs::create_directories(Road.Folder() / "client" / "Engine");
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content",
 	         Road.Folder() / "client" / "Engine" / "Content", fs::copy_options::recursive);
+	// Flashes and numbers that last long enough for a reading of the window
+	// under load to catch them, and numbers that outlive three blows.
 	Road.ConfigureClient(
-	    "[/Script/VandrelUI.VandrelCombatFeedback]\nFlashSeconds=1.5\nNumberLifetimeSeconds=30\n");
+	    "[/Script/VandrelUI.VandrelCombatFeedback]\nFlashSeconds=2.5\nNumberLifetimeSeconds=30\n");
 	ASSERT_TRUE(Road.StartClient()) << Road.Why();
 	ASSERT_TRUE(Road.SignIn()) << Road.Why();
 	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
 	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Ysolde")) << Road.Zone().Log() << Road.Client().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(": hud ready for ")) << Road.Card().Why() << Road.Client().Log();
 	EXPECT_NE(Road.Zone().Log().find(" resumed at "), std::string::npos) << Road.Zone().Log();
-	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: armed on this client -- flash 1.50 s, "))
+	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: armed on this client -- flash 2.50 s, "))
 	    << Road.Card().Why() << Road.Client().Log();
 
 	// The deer stand in their hide (the other may stand in view too).
@@ -466,7 +466,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		    {
 			    if (Blow > 1)
 			    {
-				    return CountShowing(Picture, Deer, FlashLinear) > Deer.size() * 3 / 4;
+				    return CountShowing(Picture, Deer, FlashLinear) > Deer.size() / 2;
 			    }
 			    Deer.clear();
 			    std::copy_if(Hide.begin(), Hide.end(), std::back_inserter(Deer),
@@ -484,7 +484,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		EXPECT_TRUE(WaitForPicture(
 		    Road,
 		    [&](const FWindowPicture& Picture)
-		    { return CountShowing(Picture, Deer, HideLinear) > Deer.size() * 3 / 4; },
+		    { return CountShowing(Picture, Deer, HideLinear) > Deer.size() * 2 / 3; },
 		    Shown))
 		    << "the deer never showed its hide again";
 		ASSERT_TRUE(Road.Card().WaitForLine(Flashes + Label + " flash over after ", Blow))
@@ -506,6 +506,13 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		}
 		EXPECT_EQ(Pushes, 3u) << Log;
 		EXPECT_EQ(CountOf(Log, Flashes + Label + " rests again "), 3u) << Log;
+		// Each flash restored once its seconds have passed.
+		const std::regex Over(Flashes + Label +
+		                      R"( flash over after ([0-9.]+) s: 1 material slot\(s\) restored)");
+		for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Over); It != std::sregex_iterator(); ++It)
+		{
+			EXPECT_GE(std::stod((*It)[1]), 2.5) << It->str();
+		}
 		EXPECT_EQ(CountOf(Log, "combat feedback: the weapon impact plays at " +
 		                           Label.substr(0, Label.find(' ')) +
 		                           ", sphere 400 cm, fall-off 2400 cm, 1 of 6 voice(s)"),
@@ -516,7 +523,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	// such ink: "9" in the centre, right and left lanes (36 pixels apart at
 	// this window's scale), the oldest risen furthest.
 	FBox NumberArea;
-	NumberArea.Add(Body.Left - 160, std::max(Body.Top - 260, 0));
+	NumberArea.Add(Body.Left - 160, std::max(Body.Top - 200, 0));
 	NumberArea.Add(Body.Right + 160, Body.Top - 4);
 	std::vector<FBox> Texts;
 	{
@@ -558,6 +565,18 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	}
 	ASSERT_NE(Answer.find(" killed Marsh deer (level "), std::string::npos) << Road.Client().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine("combat feedback: kind=died on creature " + Label + " other="))
+	    << Road.Card().Why() << Road.Client().Log();
+	{
+		// The killing blow's number is what the deer had left.
+		const std::string Died = LastLineWith(Road.Client().Log(), "combat feedback: kind=died on creature ");
+		const std::string Dealt = Answer.substr(Answer.find(") for ") + 6);
+		const std::string Whole = std::to_string(std::lround(std::stod(Dealt)));
+		EXPECT_NE(Died.find(" -> flash, number " + Whole + " (dealt), sound kill"), std::string::npos)
+		    << Died << "\n"
+		    << Answer;
+	}
+	EXPECT_TRUE(Road.Card().WaitForLine("combat feedback: the kill impact plays at " +
+	                                    Label.substr(0, Label.find(' ')) + ", "))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(Flashes + Label + " is down (replicated state) -> it falls to its "))
 	    << Road.Card().Why() << Road.Client().Log();

@@ -685,7 +685,33 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 
 	// A reed bow costs more than the purse holds: the back-end refuses the
 	// purchase, and the refusal reaches the display's errors frame. The
-	// shelves stand above the bag's rows, where no new stack moves them.
+	// shelves stand above the bag's rows, where no new stack moves them; the
+	// sale has the bag read again when it is answered and when it is settled,
+	// and the row is chosen once the counter has drawn the last read (a
+	// stack the sale emptied moves the counter's buttons).
+	{
+		const std::string BagIsNow = "'s bag is now version ";
+		std::string LastBag;
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     LastBag.empty() && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string ZoneLog = Road.Zone().Log();
+			const size_t Sale = ZoneLog.rfind(" asks to sell 1 x ");
+			const size_t First = Sale == std::string::npos ? Sale : ZoneLog.find(BagIsNow, Sale);
+			const size_t Last = First == std::string::npos ? First : ZoneLog.find(BagIsNow, First + 1);
+			if (Last != std::string::npos)
+			{
+				const size_t From = Last + BagIsNow.size();
+				LastBag = ZoneLog.substr(From, ZoneLog.find(':', From) - From);
+			}
+			else
+			{
+				std::this_thread::sleep_for(20ms);
+			}
+		}
+		ASSERT_FALSE(LastBag.empty()) << Road.Zone().Log();
+		ASSERT_TRUE(Road.Card().WaitForLine(" for bag version " + LastBag + ", purse ")) << Road.Card().Why();
+	}
 	ASSERT_TRUE(MovePointer(Road, Counter[2].CentreX(), Counter[2].CentreY()));
 	ASSERT_TRUE(Click(Road, 1));
 	ASSERT_TRUE(Road.Card().WaitForLine(": shelf row 2 selected"))
