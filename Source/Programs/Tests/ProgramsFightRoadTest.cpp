@@ -336,9 +336,9 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed, "--content", Content})) << Road.Why();
 	ASSERT_TRUE(Road.StartZone()) << Road.Why();
 	// The zone stands its deer at one of its wallow's two points, drawn anew
-	// each start: Ysolde is to stand 200 units west and 130 south of it,
-	// facing east as a pawn arrives, so that it stands within her reach and
-	// arc and her camera sees it beside her, as the zone would have saved her
+	// each start: Ysolde is to stand 200 units before it on X and 130 on Y,
+	// facing +X as a pawn arrives, so that it stands within her reach and arc
+	// and her camera sees it beside her, as the zone would have saved her
 	// there on her way out.
 	const std::string Stood = "zone dezazar: stood up sumphjort (level ";
 	ASSERT_TRUE(Road.Zone().WaitForLog(Stood)) << Road.Zone().Log();
@@ -379,7 +379,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: armed on this client -- flash 2.50 s, "))
 	    << Road.Card().Why() << Road.Client().Log();
 
-	// The deer stand in their hide (the other may stand in view too).
+	// The deer stands beside her in its hide.
 	FWindowPicture Standing;
 	std::vector<FPoint> Hide;
 	const bool bStands = WaitForPicture(
@@ -494,7 +494,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	{
 		const std::string Log = Road.Client().Log();
 		EXPECT_EQ(CountOf(Log, Flashes + Label + " flashes: "), 3u) << Log;
-		// Pushed away from her: she stands 200 west and 130 south of it.
+		// Pushed away from her: she stands 200 units before it on X and 130 on Y.
 		const std::regex Staggers(Flashes + Label +
 		                          R"( staggers off its rest along \((-?[0-9.]+), (-?[0-9.]+)\))");
 		size_t Pushes = 0;
