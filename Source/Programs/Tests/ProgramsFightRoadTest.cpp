@@ -641,4 +641,21 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	                               "/loot -> 200 (character.loot_take)"),
 	          1u)
 	    << Backend;
+
+	// E on the window takes the rest; with nothing left it closes itself and
+	// says the last take's sentence on the display's band.
+	ASSERT_TRUE(
+	    Road.Card().WaitForLine(" loot drew 1 of 2 row(s) on sumphjort (1 rolling or taken, not drawn)"))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.PressKey("e"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": TAKE ALL sends 1 take(s) in list order"))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": the loot frame on sumphjort closes itself: everything is taken"))
+	    << Road.Card().Why() << Road.Client().Log();
+	const std::string Last = LastLineWith(Road.Client().Log(), " answered: ");
+	ASSERT_NE(Last.find(" is in your bag."), std::string::npos) << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": band (bone): " + Last.substr(Last.find(" answered: ") + 11)))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog("'s bag is now version 3: ")) << Road.Zone().Log();
+	EXPECT_EQ(CountOf(Road.Zone().Log(), " off the corpse of sumphjort "), 2u) << Road.Zone().Log();
 }

@@ -863,6 +863,10 @@ void UVandrelLootWidget::DrawRows()
 		{
 			Button->SetStyle(LootRowTemplate->GetStyle());
 		}
+		// A click on a row leaves the keyboard with the window: the row is
+		// drawn anew when its take is answered, and a focused row gone with
+		// the old drawing would hand E and Escape to the game.
+		Button->IsFocusable = false;
 		if (UButtonSlot* Slot = Cast<UButtonSlot>(Button->SetContent(Line)))
 		{
 			Slot->SetHorizontalAlignment(HAlign_Fill);
