@@ -7,9 +7,10 @@
 // a bow from the bag and takes the chest's jerkin off in the pane; the
 // crafting keys make a bow at Dezazar's forge and are refused at the firepit;
 // the harbourmaster's wares row opens her counter, where a shelf row and BUY
-// buy and a bag row and SELL sell. What the zone and the back-end do with
-// each request is read from their logs, what the client draws from its log
-// and its window's pixels.
+// buy, a bag row and SELL sell, and a bow the purse cannot pay for is
+// refused into the display's errors frame. What the zone and the back-end
+// do with each request is read from their logs, what the client draws from
+// its log and its window's pixels.
 //
 // One start of the three programs serves every window: each start costs
 // seconds in every run of the suite.
