@@ -7,9 +7,10 @@
 // a bow from the bag and takes the chest's jerkin off in the pane; the
 // crafting keys make a bow at Dezazar's forge and are refused at the firepit;
 // the harbourmaster's wares row opens her counter, where a shelf row and BUY
-// buy and a bag row and SELL sell. What the zone and the back-end do with
-// each request is read from their logs, what the client draws from its log
-// and its window's pixels.
+// buy, a bag row and SELL sell, and a bow the purse cannot pay for is
+// refused into the display's errors frame. What the zone and the back-end
+// do with each request is read from their logs, what the client draws from
+// its log and its window's pixels.
 //
 // One start of the three programs serves every window: each start costs
 // seconds in every run of the suite.
@@ -257,18 +258,22 @@ std::string LastLineWith(const std::string& Log, const std::string& Text)
 
 // The seeded character, moved to stand between the harbour's forge (200
 // units off) and the harbourmaster, and out of reach of the reed beds and
-// the firepit.
+// the firepit, with a purse of 60 copper: enough for the reed fibre the
+// road buys, and too little for a reed bow.
 std::string SeedBesideTheForge(const FRoad& Road)
 {
 	const fs::path Seed = Road.Folder() / "seed.json";
 	const std::string SeedPlace = "\"x\": 350.0, \"y\": -420.0";
+	const std::string SeedPurse = "\"copper\": 250, ";
 	std::string Text = ReadFile(fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json");
 	const size_t Place = Text.find(SeedPlace);
-	if (Place == std::string::npos)
+	const size_t Purse = Text.find(SeedPurse);
+	if (Place == std::string::npos || Purse == std::string::npos || Purse > Place)
 	{
 		return std::string();
 	}
 	Text.replace(Place, SeedPlace.size(), "\"x\": 350.0, \"y\": -600.0");
+	Text.replace(Purse, SeedPurse.size(), "\"copper\": 60, ");
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	return Seed.string();
 }
@@ -677,5 +682,71 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to sell 1 x ")) << Road.Zone().Log();
 	EXPECT_NE(Road.Backend().Output().find("/vendor-sales -> 200 (character.vendor_sale)"), std::string::npos)
+	    << Road.Backend().Output();
+
+	// A reed bow costs more than the purse holds: the back-end refuses the
+	// purchase, and the refusal reaches the display's errors frame. The
+	// shelves stand above the bag's rows, where no new stack moves them; the
+	// sale has the bag read again when it is answered and when it is settled,
+	// and the row is chosen once the counter has drawn the last read (a
+	// stack the sale emptied moves the counter's buttons).
+	{
+		const std::string BagIsNow = "'s bag is now version ";
+		std::string LastBag;
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     LastBag.empty() && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string ZoneLog = Road.Zone().Log();
+			const size_t Sale = ZoneLog.rfind(" asks to sell 1 x ");
+			const size_t First = Sale == std::string::npos ? Sale : ZoneLog.find(BagIsNow, Sale);
+			const size_t Last = First == std::string::npos ? First : ZoneLog.find(BagIsNow, First + 1);
+			if (Last != std::string::npos)
+			{
+				const size_t From = Last + BagIsNow.size();
+				LastBag = ZoneLog.substr(From, ZoneLog.find(':', From) - From);
+			}
+			else
+			{
+				std::this_thread::sleep_for(20ms);
+			}
+		}
+		ASSERT_FALSE(LastBag.empty()) << Road.Zone().Log();
+		ASSERT_TRUE(Road.Card().WaitForLine(" for bag version " + LastBag + ", purse ")) << Road.Card().Why();
+	}
+	ASSERT_TRUE(MovePointer(Road, Counter[2].CentreX(), Counter[2].CentreY()));
+	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.Card().WaitForLine(": shelf row 2 selected"))
+	    << Road.Card().Why() << Road.Client().Log();
+	const std::string Poor = ": trade refused: insufficient_funds -- ";
+	for (int Try = 0; Try < 5 && CountOf(Road.Client().Log(), Poor) == 0; ++Try)
+	{
+		const size_t Settled = CountOf(Road.Zone().Log(), " settled");
+		const size_t Refusals = CountOf(Road.Client().Log(), Settling);
+		ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
+		bool bAnswered = false;
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     !bAnswered && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string Now = Road.Client().Log();
+			bAnswered = CountOf(Now, Poor) > 0 || CountOf(Now, Settling) > Refusals;
+			if (!bAnswered)
+			{
+				std::this_thread::sleep_for(20ms);
+			}
+		}
+		ASSERT_TRUE(bAnswered) << Road.Client().Log();
+		if (CountOf(Road.Client().Log(), Poor) == 0)
+		{
+			ASSERT_TRUE(Road.Zone().WaitForLog(" settled", Settled + 1)) << Road.Zone().Log();
+		}
+	}
+	EXPECT_TRUE(Road.Card().WaitForLine(": buy 1 x wpn_reed_bow at vend_dezazar_harbour sent (press "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": refusal sent to the errors frame: You don't have enough money."))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): You don't have enough money."))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(Road.Backend().Output().find("/vendor-purchases -> 409 (character.vendor_purchase)"),
+	          std::string::npos)
 	    << Road.Backend().Output();
 }

@@ -3,6 +3,7 @@
 
 #include "VandrelCombatFeedback.h"
 
+#include "Audio/AudioDevice.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/GameInstance.h"
@@ -480,6 +481,27 @@ void UVandrelCombatFeedback::PlayImpact(EVandrelImpactSound Sound, const FVector
 	UGameplayStatics::PlaySoundAtLocation(WorldContext, ImpactSounds[Slot], Location, FRotator::ZeroRotator,
 	                                      ImpactVolume, 1.0f, 0.0f, ImpactAttenuation, ImpactConcurrency,
 	                                      nullptr, nullptr);
+	// What the world's device took up, for the logs of a client on a zone.
+	const FAudioDevice* Device =
+	    WorldContext != nullptr ? FAudioDevice::Get(WorldContext->GetWorld()) : nullptr;
+	if (Device == nullptr || !UE_LOG_ACTIVE(LogVandrelUI, Verbose))
+	{
+		return;
+	}
+	const TArray<FActiveSound>& History = Device->GetPlayHistory();
+	const bool bPlays = !History.IsEmpty() && History.Last().Sound.Get() == ImpactSounds[Slot] &&
+	                    History.Last().Location.Equals(Location);
+	int32 Voices = 0;
+	for (const FActiveSound& Voice : Device->GetActiveSounds())
+	{
+		Voices += Voice.Concurrency.Get() == ImpactConcurrency ? 1 : 0;
+	}
+	UE_LOG(
+	    LogVandrelUI, Verbose,
+	    TEXT("combat feedback: the %s impact %s at %s, sphere %.0f cm, fall-off %.0f cm, %d of %d voice(s)"),
+	    *VandrelCombatFeedback::ImpactWord(Sound), bPlays ? TEXT("plays") : TEXT("was refused"),
+	    *WorldContext->GetName(), ImpactInnerRadiusCentimetres, ImpactFalloffCentimetres, Voices,
+	    ImpactConcurrency != nullptr ? ImpactConcurrency->Concurrency.MaxCount : 0);
 }
 
 // ---- Records and passes -----------------------------------------------------------
@@ -614,10 +636,17 @@ void UVandrelCombatFeedback::UpdateCreatureStates()
 				Mesh->SetMaterial(Slot, FlashMaterial);
 			}
 			State.bMaterialsSwapped = true;
+			UE_LOG(LogVandrelUI, Verbose,
+			       TEXT("combat feedback: creature %s flashes: %d material slot(s) swapped"),
+			       *CreatureLabel(*Creature), State.SavedMaterials.Num());
 		}
 		else if (!bFlashOn && State.bMaterialsSwapped)
 		{
+			const int32 Slots = State.SavedMaterials.Num();
 			RestoreMaterials(State);
+			UE_LOG(LogVandrelUI, Verbose,
+			       TEXT("combat feedback: creature %s flash over after %.2f s: %d material slot(s) restored"),
+			       *CreatureLabel(*Creature), Clock - State.FlashStart, Slots);
 		}
 
 		const float Out = State.StaggerStart > -1.0
@@ -629,6 +658,25 @@ void UVandrelCombatFeedback::UpdateCreatureStates()
 		const FVector Location = State.RestLocation + State.Push * (Out * StaggerDistanceCentimetres);
 		const FRotator Rotation =
 		    VandrelCombatFeedback::FallenRotation(State.RestRotation, State.FallSide, Over);
+		// A stagger's first step off its rest and its return, for the logs of a
+		// client on a zone (the mesh's motion shows nowhere else).
+		const double Away = FVector::Dist(Mesh->GetRelativeLocation(), State.RestLocation);
+		const double Going = FVector::Dist(Location, State.RestLocation);
+		if (Away <= 0.01 && Going > 0.01)
+		{
+			const USceneComponent* Parent = Mesh->GetAttachParent();
+			const FVector World =
+			    Parent != nullptr ? Parent->GetComponentQuat().RotateVector(State.Push) : State.Push;
+			UE_LOG(LogVandrelUI, Verbose,
+			       TEXT("combat feedback: creature %s staggers off its rest along (%.2f, %.2f) in the world"),
+			       *CreatureLabel(*Creature), World.X, World.Y);
+		}
+		else if (Away > 0.01 && Going <= 0.01)
+		{
+			UE_LOG(LogVandrelUI, Verbose,
+			       TEXT("combat feedback: creature %s rests again %.2f s after its stagger began"),
+			       *CreatureLabel(*Creature), Clock - State.StaggerStart);
+		}
 		Pose(*Mesh, Location, Rotation);
 	}
 	for (const TWeakObjectPtr<AActor>& Key : Stale)

@@ -535,6 +535,8 @@ void UVandrelLootWidget::HandleLootAnswered(const FVandrelLootAnswer& Answer)
 			Name = Item.DisplayName;
 		}
 		LastOutcome = VandrelLootWindow::TakenSentence(Name, Answer.Quantity, Answer.bReplayed);
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: take of roll %lld answered: %s"), *GetName(),
+		       static_cast<long long>(Answer.RollId), *LastOutcome.ToString());
 		if (bRevealed)
 		{
 			ShowOutcome(false, LastOutcome);
@@ -861,6 +863,10 @@ void UVandrelLootWidget::DrawRows()
 		{
 			Button->SetStyle(LootRowTemplate->GetStyle());
 		}
+		// A click on a row leaves the keyboard with the window: the row is
+		// drawn anew when its take is answered, and a focused row gone with
+		// the old drawing would hand E and Escape to the game.
+		Button->IsFocusable = false;
 		if (UButtonSlot* Slot = Cast<UButtonSlot>(Button->SetContent(Line)))
 		{
 			Slot->SetHorizontalAlignment(HAlign_Fill);

@@ -1,0 +1,661 @@
+// A fight on the live zone, every program a process of its own: the local
+// back-end on its seed, the zone server on Dezazar against it, and the
+// development client in a window under a virtual display, brought in on the
+// card and by PLAY. The player stands before one of the deer the zone stood
+// at its wallow, and the swing key typed into the window strikes it: the
+// window shows it painted in the flash and in its own hide again, and the
+// numbers of three blows in their three lanes over it; the client's log
+// follows the stagger and the impact sounds. Once it falls, the interact key
+// opens its body's loot window through the display, and a click on its first
+// row takes the row into the bag, as the zone and the back-end record it.
+//
+// One start of the three programs serves every check: each start costs
+// seconds in every run of the suite.
+
+#include "ProgramRoad.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace VandrelProgramTests;
+using VandrelProgramDesktop::FWindowPicture;
+
+std::string TestName()
+{
+	return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+bool Tool(const FRoad& Road, std::vector<std::string> Arguments)
+{
+	Arguments.insert(Arguments.begin(), "/usr/bin/xdotool");
+	return VandrelProgramDesktop::RunTool(Arguments, Road.DisplayName()).has_value();
+}
+
+bool MovePointer(const FRoad& Road, int X, int Y)
+{
+	return Tool(Road, {"mousemove", "--window", std::to_string(Road.Card().GetWindow()), std::to_string(X),
+	                   std::to_string(Y)});
+}
+
+// The picture kept beside the road's logs (a failed road keeps its folder).
+void KeepPicture(const FRoad& Road, const FWindowPicture& Shown, const std::string& Name)
+{
+	std::ofstream Out(Road.Folder() / (Name + ".ppm"), std::ios::binary);
+	Out << "P6\n" << Shown.Width << " " << Shown.Height << "\n255\n";
+	for (const uint32_t Pixel : Shown.Pixels)
+	{
+		const char Bytes[3] = {static_cast<char>(FWindowPicture::Red(Pixel)),
+		                       static_cast<char>(FWindowPicture::Green(Pixel)),
+		                       static_cast<char>(FWindowPicture::Blue(Pixel))};
+		Out.write(Bytes, 3);
+	}
+}
+
+// A request to the back-end on loopback; the answer's status, or 0.
+int Post(const std::string& ServicesUrl, const std::string& Path, const std::string& Token,
+         const std::string& Body)
+{
+	const size_t Colon = ServicesUrl.rfind(':');
+	if (Colon == std::string::npos)
+	{
+		return 0;
+	}
+	const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+	if (Socket < 0)
+	{
+		return 0;
+	}
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_port = htons(static_cast<uint16_t>(std::stoi(ServicesUrl.substr(Colon + 1))));
+	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	std::string Answer;
+	if (::connect(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
+	{
+		const std::string Request =
+		    "POST " + Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + Token +
+		    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(Body.size()) +
+		    "\r\nConnection: close\r\n\r\n" + Body;
+		if (::send(Socket, Request.data(), Request.size(), MSG_NOSIGNAL) ==
+		    static_cast<ssize_t>(Request.size()))
+		{
+			char Buffer[512];
+			for (ssize_t Read; (Read = ::recv(Socket, Buffer, sizeof(Buffer), 0)) > 0;)
+			{
+				Answer.append(Buffer, static_cast<size_t>(Read));
+			}
+		}
+	}
+	::close(Socket);
+	const size_t Space = Answer.find(' ');
+	return Answer.rfind("HTTP/1.1 ", 0) == 0 && Space != std::string::npos
+	           ? std::atoi(Answer.c_str() + Space + 1)
+	           : 0;
+}
+
+// The line of Log that holds Text, the last of them.
+std::string LastLineWith(const std::string& Log, const std::string& Text)
+{
+	const size_t At = Log.rfind(Text);
+	if (At == std::string::npos)
+	{
+		return std::string();
+	}
+	const size_t Start = Log.rfind('\n', At);
+	const size_t Begin = Start == std::string::npos ? 0 : Start + 1;
+	return Log.substr(Begin, Log.find('\n', At) - Begin);
+}
+
+// The road's own seed: Ysolde wears a reed bow (9 a blow, so a deer takes
+// several).
+std::string SeedWithABow(const FRoad& Road)
+{
+	const fs::path Seed = Road.Folder() / "seed.json";
+	std::string Text = ReadFile(fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json");
+	const std::string Worn = "\"worn\": [";
+	const size_t At = Text.find(Worn);
+	if (At == std::string::npos)
+	{
+		return std::string();
+	}
+	Text.insert(At + Worn.size(), "{\"instance_id\": \"00000000-0000-4000-8000-000000000203\", \"item_id\": "
+	                              "\"wpn_reed_bow\", \"slot_id\": \"main_hand\", \"slot_position\": 0}, ");
+	std::ofstream(Seed, std::ios::trunc) << Text;
+	return Seed.string();
+}
+
+// The road's own copy of the back-end's content: its marsh loot table never
+// draws nothing, so the body always has an item to take, and the marsh deer's
+// density on Dezazar's 2.68 hectares stands one deer, not two at one point
+// where one may hide the other from the camera.
+std::string ContentForTheFight(const FRoad& Road)
+{
+	const fs::path Content = Road.Folder() / "content";
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "backend" / "content", Content, fs::copy_options::recursive);
+	std::string Text = ReadFile(Content / "bundle.json");
+	const std::pair<std::string, std::string> Edits[] = {
+	    {"\"name\": \"Marsh common\", \"nothing_weight\": 20,",
+	     "\"name\": \"Marsh common\", \"nothing_weight\": 0,"},
+	    {"{\"creature_id\": \"sumphjort\", \"density\": 0.6,",
+	     "{\"creature_id\": \"sumphjort\", \"density\": 0.3,"}};
+	for (const auto& [From, To] : Edits)
+	{
+		const size_t At = Text.find(From);
+		if (At == std::string::npos)
+		{
+			return std::string();
+		}
+		Text.replace(At, From.size(), To);
+	}
+	std::ofstream(Content / "bundle.json", std::ios::trunc) << Text;
+	return Content.string();
+}
+
+// The creatures' hide (their material's "Color") and the flash material's,
+// linear; the dealt numbers' ink and the text outline as drawn (sRGB).
+constexpr double HideLinear[3] = {0.305, 0.155, 0.061};
+constexpr double FlashLinear[3] = {0.8069, 0.7913, 0.7529};
+constexpr int Dealt[3] = {232, 230, 225};
+
+double Linear(int Byte)
+{
+	const double Encoded = Byte / 255.0;
+	return Encoded <= 0.04045 ? Encoded / 12.92 : std::pow((Encoded + 0.055) / 1.055, 2.4);
+}
+
+int Encode(double Value)
+{
+	const double Clamped = std::clamp(Value, 0.0, 1.0);
+	const double Encoded =
+	    Clamped <= 0.0031308 ? Clamped * 12.92 : 1.055 * std::pow(Clamped, 1.0 / 2.4) - 0.055;
+	return static_cast<int>(std::lround(Encoded * 255.0));
+}
+
+// Whether a pixel shows Colour under one light for all three channels (the
+// world view shades each face of a body by its slope to the light).
+bool Shows(uint32_t Pixel, const double (&Colour)[3])
+{
+	const int Got[3] = {FWindowPicture::Red(Pixel), FWindowPicture::Green(Pixel),
+	                    FWindowPicture::Blue(Pixel)};
+	const double Light = Linear(Got[0]) / Colour[0];
+	if (!(Light >= 0.3 && Light <= 1.01))
+	{
+		return false;
+	}
+	for (int Channel = 0; Channel < 3; ++Channel)
+	{
+		if (std::abs(Got[Channel] - Encode(Colour[Channel] * Light)) > 3)
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+struct FPoint
+{
+	int X = 0;
+	int Y = 0;
+};
+
+struct FBox
+{
+	int Left = 1 << 30;
+	int Top = 1 << 30;
+	int Right = -1;
+	int Bottom = -1;
+	void Add(int X, int Y)
+	{
+		Left = std::min(Left, X);
+		Top = std::min(Top, Y);
+		Right = std::max(Right, X);
+		Bottom = std::max(Bottom, Y);
+	}
+	bool Holds(int X, int Y) const { return X >= Left && X <= Right && Y >= Top && Y <= Bottom; }
+	int Width() const { return Right - Left + 1; }
+	int Height() const { return Bottom - Top + 1; }
+	double CentreX() const { return (Left + Right) / 2.0; }
+};
+
+FBox BoxOf(const std::vector<FPoint>& Points)
+{
+	FBox Box;
+	for (const FPoint& Point : Points)
+	{
+		Box.Add(Point.X, Point.Y);
+	}
+	return Box;
+}
+
+// Every pixel of the picture that shows Colour under some light.
+std::vector<FPoint> PointsShowing(const FWindowPicture& Shown, const double (&Colour)[3])
+{
+	std::vector<FPoint> Found;
+	for (int Y = 0; Y < Shown.Height; ++Y)
+	{
+		for (int X = 0; X < Shown.Width; ++X)
+		{
+			if (Shows(Shown.At(X, Y), Colour))
+			{
+				Found.push_back({X, Y});
+			}
+		}
+	}
+	return Found;
+}
+
+// How many of Points show Colour in Shown.
+size_t CountShowing(const FWindowPicture& Shown, const std::vector<FPoint>& Points, const double (&Colour)[3])
+{
+	return static_cast<size_t>(std::count_if(Points.begin(), Points.end(),
+	                                         [&](const FPoint& Point)
+	                                         { return Shows(Shown.At(Point.X, Point.Y), Colour); }));
+}
+
+// Reads the window until Holds says yes of it, by the deadline.
+bool WaitForPicture(const FRoad& Road, const std::function<bool(const FWindowPicture&)>& Holds,
+                    FWindowPicture& Out)
+{
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (Road.ReadClientWindow(Out) && Holds(Out))
+		{
+			return true;
+		}
+		std::this_thread::sleep_for(30ms);
+	}
+	return false;
+}
+
+// The texts in the dealt ink inside Area: runs of columns holding its
+// pixels, apart by at least three columns without any; left to right.
+std::vector<FBox> DealtTextsIn(const FWindowPicture& Shown, const FBox& Area)
+{
+	std::vector<FBox> Texts;
+	int Empty = 99;
+	for (int X = std::max(Area.Left, 0); X <= std::min(Area.Right, Shown.Width - 1); ++X)
+	{
+		FBox Column;
+		for (int Y = std::max(Area.Top, 0); Y <= std::min(Area.Bottom, Shown.Height - 1); ++Y)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			if (std::abs(FWindowPicture::Red(Pixel) - Dealt[0]) <= 16 &&
+			    std::abs(FWindowPicture::Green(Pixel) - Dealt[1]) <= 16 &&
+			    std::abs(FWindowPicture::Blue(Pixel) - Dealt[2]) <= 16)
+			{
+				Column.Add(X, Y);
+			}
+		}
+		if (Column.Right < 0)
+		{
+			++Empty;
+			continue;
+		}
+		if (Empty >= 3 || Texts.empty())
+		{
+			Texts.push_back(FBox());
+		}
+		Texts.back().Add(Column.Left, Column.Top);
+		Texts.back().Add(Column.Right, Column.Bottom);
+		Empty = 0;
+	}
+	return Texts;
+}
+} // namespace
+
+// Ysolde with a reed bow before a deer of the zone: three blows struck with
+// the swing key flash it, stagger it and stand their numbers over it in the
+// centre, right and left lanes, each with its weapon impact; more blows kill
+// it, it falls, and the interact key opens its body, from which a click on
+// the first row takes that row into her bag.
+TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody)
+{
+	FRoad Road(TestName());
+	const std::string Seed = SeedWithABow(Road);
+	ASSERT_FALSE(Seed.empty()) << "the seed wears nothing";
+	const std::string Content = ContentForTheFight(Road);
+	ASSERT_FALSE(Content.empty()) << "the bundle has no marsh loot table or no deer on Dezazar";
+	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed, "--content", Content})) << Road.Why();
+	ASSERT_TRUE(Road.StartZone()) << Road.Why();
+	// The zone stands its deer at one of its wallow's two points, drawn anew
+	// each start: Ysolde is to stand 200 units before it on X and 130 on Y,
+	// facing +X as a pawn arrives, so that it stands within her reach and arc
+	// and her camera sees it beside her, as the zone would have saved her
+	// there on her way out.
+	const std::string Stood = "zone dezazar: stood up sumphjort (level ";
+	ASSERT_TRUE(Road.Zone().WaitForLog(Stood)) << Road.Zone().Log();
+	std::smatch Where;
+	const std::string StoodLine = LastLineWith(Road.Zone().Log(), Stood);
+	ASSERT_TRUE(std::regex_search(
+	    StoodLine, Where, std::regex(R"(\) at X=(-?[0-9.]+) Y=(-?[0-9.]+) Z=(-?[0-9.]+) from spawn point)")))
+	    << StoodLine;
+	const double DeerX = std::stod(Where[1]);
+	const double DeerY = std::stod(Where[2]);
+	const double DeerZ = std::stod(Where[3]);
+	const std::string Token = ReadFile(Road.TokenFolder() / "character-service.token");
+	ASSERT_FALSE(Token.empty());
+	char Position[160];
+	std::snprintf(Position, sizeof(Position),
+	              "{\"region_id\": \"dezazar\", \"position\": {\"x\": %.1f, \"y\": %.1f, \"z\": %.1f}}",
+	              DeerX - 200.0, DeerY - 130.0, DeerZ);
+	ASSERT_EQ(Post(Road.ServicesUrl(),
+	               "/api/character/characters/" + std::string(FRoad::SeededCharacterId) + "/departure",
+	               Token.substr(0, Token.find_last_not_of("\r\n") + 1), Position),
+	          204)
+	    << Road.Backend().Output();
+
+	// The engine's basic shapes (the flash material) beside the game's content, as in the tree.
+	fs::create_directories(Road.Folder() / "client" / "Engine");
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content",
+	         Road.Folder() / "client" / "Engine" / "Content", fs::copy_options::recursive);
+	// Flashes and numbers that last long enough for a reading of the window
+	// under load to catch them, and numbers that outlive three blows.
+	Road.ConfigureClient(
+	    "[/Script/VandrelUI.VandrelCombatFeedback]\nFlashSeconds=2.5\nNumberLifetimeSeconds=30\n");
+	ASSERT_TRUE(Road.StartClient()) << Road.Why();
+	ASSERT_TRUE(Road.SignIn()) << Road.Why();
+	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Ysolde")) << Road.Zone().Log() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": hud ready for ")) << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(Road.Zone().Log().find(" resumed at "), std::string::npos) << Road.Zone().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: armed on this client -- flash 2.50 s, "))
+	    << Road.Card().Why() << Road.Client().Log();
+
+	// The deer stands beside her in its hide.
+	FWindowPicture Standing;
+	std::vector<FPoint> Hide;
+	const bool bStands = WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    Hide = PointsShowing(Shown, HideLinear);
+		    return Hide.size() > 2000;
+	    },
+	    Standing);
+	KeepPicture(Road, Standing, "standing");
+	ASSERT_TRUE(bStands) << "the window never showed the deer (" << Hide.size() << " pixels of their hide)";
+	// The struck deer: the pixels of hide the first blow paints in the flash.
+	std::vector<FPoint> Deer;
+	FBox Body;
+
+	// One blow a press of the swing key: the zone answers each press, and a
+	// press before the swing interval has passed is refused and pressed again.
+	const auto Answers = [&Road]
+	{
+		const std::string Log = Road.Client().Log();
+		std::vector<std::string> Lines;
+		const std::regex Answer(R"(VandrelPlayerController_[0-9]+: swing [0-9]+ .*)");
+		for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Answer); It != std::sregex_iterator();
+		     ++It)
+		{
+			Lines.push_back(It->str());
+		}
+		return Lines;
+	};
+	const auto Swing = [&Road, &Answers]() -> std::string
+	{
+		for (int Press = 0; Press < 40; ++Press)
+		{
+			const size_t Before = Answers().size();
+			if (!Road.PressKey("f"))
+			{
+				return std::string();
+			}
+			std::vector<std::string> Now;
+			for (const auto End = std::chrono::steady_clock::now() + Deadline;
+			     (Now = Answers()).size() <= Before && std::chrono::steady_clock::now() < End;)
+			{
+				std::this_thread::sleep_for(20ms);
+			}
+			if (Now.size() <= Before)
+			{
+				return std::string();
+			}
+			const std::string Answer = Now[Before];
+			if (Answer.find(" refused: too_soon -- ") == std::string::npos)
+			{
+				return Answer;
+			}
+		}
+		return std::string();
+	};
+	const std::string Flashes = "combat feedback: creature ";
+	std::string Label;
+	FWindowPicture Shown;
+	for (int Blow = 1; Blow <= 3; ++Blow)
+	{
+		SCOPED_TRACE("blow " + std::to_string(Blow));
+		const std::string Answer = Swing();
+		ASSERT_NE(Answer.find(" hit Marsh deer (level "), std::string::npos) << Answer << Road.Client().Log();
+		EXPECT_NE(Answer.find(" for 9.0, "), std::string::npos) << Answer;
+		ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: kind=hit on creature ", Blow))
+		    << Road.Card().Why() << Road.Client().Log();
+		const std::string Cue = LastLineWith(Road.Client().Log(), "combat feedback: kind=hit on creature ");
+		EXPECT_NE(Cue.find(" amount=9.0 -> flash, stagger, number 9 (dealt), sound weapon"),
+		          std::string::npos)
+		    << Cue;
+		const size_t From = Cue.find(" on creature ") + 13;
+		const std::string This = Cue.substr(From, Cue.find(" other=") - From);
+		if (Label.empty())
+		{
+			Label = This;
+		}
+		EXPECT_EQ(This, Label) << "every blow strikes the same deer";
+		// Painted in the flash, then in its own hide again.
+		const bool bFlashed = WaitForPicture(
+		    Road,
+		    [&](const FWindowPicture& Picture)
+		    {
+			    if (Blow > 1)
+			    {
+				    return CountShowing(Picture, Deer, FlashLinear) > Deer.size() / 2;
+			    }
+			    Deer.clear();
+			    std::copy_if(Hide.begin(), Hide.end(), std::back_inserter(Deer),
+			                 [&](const FPoint& Point)
+			                 { return Shows(Picture.At(Point.X, Point.Y), FlashLinear); });
+			    return Deer.size() > 1000;
+		    },
+		    Shown);
+		KeepPicture(Road, Shown, "flash-" + std::to_string(Blow));
+		ASSERT_TRUE(bFlashed) << "the deer never showed the flash";
+		if (Blow == 1)
+		{
+			Body = BoxOf(Deer);
+		}
+		EXPECT_TRUE(WaitForPicture(
+		    Road,
+		    [&](const FWindowPicture& Picture)
+		    { return CountShowing(Picture, Deer, HideLinear) > Deer.size() * 2 / 3; },
+		    Shown))
+		    << "the deer never showed its hide again";
+		ASSERT_TRUE(Road.Card().WaitForLine(Flashes + Label + " flash over after ", Blow))
+		    << Road.Card().Why() << Road.Client().Log();
+	}
+	KeepPicture(Road, Shown, "numbers");
+	{
+		const std::string Log = Road.Client().Log();
+		EXPECT_EQ(CountOf(Log, Flashes + Label + " flashes: "), 3u) << Log;
+		// Pushed away from her: she stands 200 units before it on X and 130 on Y.
+		const std::regex Staggers(Flashes + Label +
+		                          R"( staggers off its rest along \((-?[0-9.]+), (-?[0-9.]+)\))");
+		size_t Pushes = 0;
+		for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Staggers); It != std::sregex_iterator();
+		     ++It)
+		{
+			++Pushes;
+			EXPECT_GT(std::stod((*It)[1]) * 0.84 + std::stod((*It)[2]) * 0.55, 0.7) << It->str();
+		}
+		EXPECT_EQ(Pushes, 3u) << Log;
+		EXPECT_EQ(CountOf(Log, Flashes + Label + " rests again "), 3u) << Log;
+		// Each flash restored once its seconds have passed.
+		const std::regex Over(Flashes + Label +
+		                      R"( flash over after ([0-9.]+) s: 1 material slot\(s\) restored)");
+		for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Over); It != std::sregex_iterator(); ++It)
+		{
+			EXPECT_GE(std::stod((*It)[1]), 2.5) << It->str();
+		}
+		EXPECT_EQ(CountOf(Log, "combat feedback: the weapon impact plays at " +
+		                           Label.substr(0, Label.find(' ')) +
+		                           ", sphere 400 cm, fall-off 2400 cm, 1 of 6 voice(s)"),
+		          3u)
+		    << Log;
+	}
+	// The three numbers over the deer, where the standing picture showed no
+	// such ink: "9" in the centre, right and left lanes (36 pixels apart at
+	// this window's scale), the oldest risen furthest.
+	FBox NumberArea;
+	NumberArea.Add(Body.Left - 160, std::max(Body.Top - 200, 0));
+	NumberArea.Add(Body.Right + 160, Body.Top - 4);
+	std::vector<FBox> Texts;
+	{
+		FWindowPicture New = Shown;
+		for (size_t At = 0; At < New.Pixels.size(); ++At)
+		{
+			const uint32_t Was = Standing.Pixels[At];
+			if (std::abs(FWindowPicture::Red(Was) - Dealt[0]) <= 16 &&
+			    std::abs(FWindowPicture::Green(Was) - Dealt[1]) <= 16 &&
+			    std::abs(FWindowPicture::Blue(Was) - Dealt[2]) <= 16)
+			{
+				New.Pixels[At] = 0;
+			}
+		}
+		Texts = DealtTextsIn(New, NumberArea);
+	}
+	ASSERT_EQ(Texts.size(), 3u) << [&]
+	{
+		std::string Boxes;
+		for (const FBox& Text : Texts)
+		{
+			Boxes += " (" + std::to_string(Text.Left) + ", " + std::to_string(Text.Top) + ")-(" +
+			         std::to_string(Text.Right) + ", " + std::to_string(Text.Bottom) + ")";
+		}
+		return Boxes;
+	}();
+	EXPECT_NEAR(Texts[2].CentreX() - Texts[1].CentreX(), 36.0, 4.0);
+	EXPECT_NEAR(Texts[1].CentreX() - Texts[0].CentreX(), 36.0, 4.0);
+	EXPECT_LT(Texts[1].Top, Texts[2].Top) << "the centre's came first";
+	EXPECT_LT(Texts[2].Top, Texts[0].Top) << "the right's before the left's";
+
+	// More blows until it falls: the killing blow's cue, and its fall.
+	std::string Answer;
+	for (int Blow = 4; Blow < 12 && Answer.find(" killed Marsh deer (level ") == std::string::npos; ++Blow)
+	{
+		Answer = Swing();
+		ASSERT_FALSE(Answer.empty()) << Road.Client().Log();
+		ASSERT_EQ(Answer.find(" refused: "), std::string::npos) << Answer;
+	}
+	ASSERT_NE(Answer.find(" killed Marsh deer (level "), std::string::npos) << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine("combat feedback: kind=died on creature " + Label + " other="))
+	    << Road.Card().Why() << Road.Client().Log();
+	{
+		// The killing blow's number is what the deer had left.
+		const std::string Died = LastLineWith(Road.Client().Log(), "combat feedback: kind=died on creature ");
+		const std::string Dealt = Answer.substr(Answer.find(") for ") + 6);
+		const std::string Whole = std::to_string(std::lround(std::stod(Dealt)));
+		EXPECT_NE(Died.find(" -> flash, number " + Whole + " (dealt), sound kill"), std::string::npos)
+		    << Died << "\n"
+		    << Answer;
+	}
+	EXPECT_TRUE(Road.Card().WaitForLine("combat feedback: the kill impact plays at " +
+	                                    Label.substr(0, Label.find(' ')) + ", "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(Flashes + Label + " is down (replicated state) -> it falls to its "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog("; it died")) << Road.Zone().Log();
+
+	// ---- The body: the interact key, the loot window under the pointer ----
+	ASSERT_TRUE(Road.Zone().WaitForLog(") is roll ", 2)) << Road.Zone().Log();
+	ASSERT_TRUE(MovePointer(Road, 560, 260));
+	ASSERT_TRUE(Road.PressKey("e"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": E pressed at the body of sumphjort "))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine("loot window opened for "))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(LastLineWith(Road.Client().Log(), "loot window opened for ").find(" on sumphjort ("),
+	          std::string::npos);
+	ASSERT_TRUE(Road.Card().WaitForLine(": loot frame placed at ("))
+	    << Road.Card().Why() << Road.Client().Log();
+	const std::string Placed = LastLineWith(Road.Client().Log(), ": loot frame placed at (");
+	std::smatch Frame;
+	ASSERT_TRUE(std::regex_search(
+	    Placed, Frame,
+	    std::regex(R"(placed at \((-?[0-9]+), (-?[0-9]+)\) px for the pointer .*first row's )"
+	               R"(picture measured at \(([0-9]+), ([0-9]+)\) px in the frame)")))
+	    << Placed;
+	const int RowX = std::stoi(Frame[1]) + std::stoi(Frame[3]);
+	const int RowY = std::stoi(Frame[2]) + std::stoi(Frame[4]);
+	ASSERT_TRUE(MovePointer(Road, RowX, RowY));
+	ASSERT_TRUE(Tool(Road, {"click", "1"}));
+	ASSERT_TRUE(Road.Card().WaitForLine(": take of roll ")) << Road.Card().Why() << Road.Client().Log();
+	std::smatch Take;
+	const std::string Sent = Road.Client().Log();
+	ASSERT_TRUE(
+	    std::regex_search(Sent, Take, std::regex(R"(: take of roll ([0-9]+) \(([0-9]+) x ([a-z_]+)\) sent)")))
+	    << Sent;
+	const std::string Roll = Take[1];
+	EXPECT_TRUE(Road.Zone().WaitForLog(" takes roll " + Roll + " (" + std::string(Take[2]) + " x " +
+	                                   std::string(Take[3]) + ") off the corpse of sumphjort "))
+	    << Road.Zone().Log();
+	const std::string Named = Take[3] == "mat_reed_fibre" ? "Reed fibre" : "Marsh hide";
+	EXPECT_TRUE(Road.Card().WaitForLine(": take of roll " + Roll + " answered: " + Named + " x " +
+	                                    std::string(Take[2]) + " is in your bag."))
+	    << Road.Card().Why() << Road.Client().Log();
+	// The zone's take answered by character-service, the bag read again, and
+	// the roll's grant linked with economy.
+	EXPECT_TRUE(Road.Zone().WaitForLog("the take of roll " + Roll + " for " + FRoad::SeededCharacterId))
+	    << Road.Zone().Log();
+	EXPECT_NE(
+	    LastLineWith(Road.Zone().Log(), "the take of roll " + Roll + " for ").find(" answered HTTP 200: "),
+	    std::string::npos)
+	    << Road.Zone().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog("'s bag is now version 2: ")) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(": roll " + Roll + " is linked to claim ")) << Road.Zone().Log();
+	const std::string Grant = "POST /api/economy/loot-rolls/" + Roll + "/grant -> 200";
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     CountOf(Road.Backend().Output(), Grant) == 0 && std::chrono::steady_clock::now() < End;)
+	{
+		std::this_thread::sleep_for(20ms);
+	}
+	const std::string Backend = Road.Backend().Output();
+	EXPECT_EQ(CountOf(Backend, Grant), 1u) << Backend;
+	EXPECT_EQ(CountOf(Backend, "POST /api/character/characters/" + std::string(FRoad::SeededCharacterId) +
+	                               "/loot -> 200 (character.loot_take)"),
+	          1u)
+	    << Backend;
+
+	// E on the window takes the rest; with nothing left it closes itself and
+	// says the last take's sentence on the display's band.
+	ASSERT_TRUE(
+	    Road.Card().WaitForLine(" loot drew 1 of 2 row(s) on sumphjort (1 rolling or taken, not drawn)"))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.PressKey("e"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": TAKE ALL sends 1 take(s) in list order"))
+	    << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": the loot frame on sumphjort closes itself: everything is taken"))
+	    << Road.Card().Why() << Road.Client().Log();
+	const std::string Last = LastLineWith(Road.Client().Log(), " answered: ");
+	ASSERT_NE(Last.find(" is in your bag."), std::string::npos) << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": band (bone): " + Last.substr(Last.find(" answered: ") + 11)))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog("'s bag is now version 3: ")) << Road.Zone().Log();
+	EXPECT_EQ(CountOf(Road.Zone().Log(), " off the corpse of sumphjort "), 2u) << Road.Zone().Log();
+}
