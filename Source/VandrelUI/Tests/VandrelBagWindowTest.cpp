@@ -190,6 +190,35 @@ TEST(VandrelBagWindow, TheGridFollowsTheZonesBagAndTheContentVersion)
 	Bag->CloseBag();
 }
 
+// On a zone the I key can open the bag before the player state replicates:
+// the first tick that finds the state draws its bag and follows later writes.
+TEST(VandrelBagWindow, ABagOpenedBeforeThePlayerStateArrivesFollowsItFromItsFirstTick)
+{
+	FVandrelHudTestGame Game;
+	APlayerState* Arriving = Game.Controller->PlayerState;
+	Write(Game, 16, {Stack("mat_reed_fibre", 0, 4)});
+	Game.Controller->PlayerState = nullptr;
+	UVandrelBagWidget* Bag =
+	    UVandrelBagWidget::OpenBag(Game.Controller, false, EVandrelBagPreviewState::Unread);
+	ASSERT_NE(Bag, nullptr);
+	Game.Frame(2);
+	EXPECT_EQ(Shown(Bag, TEXT("BagEmptyText")), "The zone has not read your bag yet.");
+	EXPECT_EQ(Game.CountUILines("Log: " + Name(Bag) +
+	                            ": the player state has not arrived yet; its bag is followed once it does"),
+	          1);
+
+	Game.Controller->PlayerState = Arriving;
+	Game.Frame(2);
+	EXPECT_EQ(Shown(Bag, TEXT("BagCount")), "1 of 16 slots");
+	const std::vector<std::vector<std::string>> Drawn = Cells(Bag);
+	ASSERT_FALSE(Drawn.empty());
+	EXPECT_EQ(Drawn[0][0], "?/4#mat_reed_fibre");
+	Write(Game, 16, {Stack("mat_reed_fibre", 0, 4), Stack("mat_marsh_hide", 1, 2)});
+	EXPECT_EQ(Shown(Bag, TEXT("BagCount")), "2 of 16 slots");
+	EXPECT_EQ(Game.CountUILines("Log: " + Name(Bag) + ": the player state arrived; its bag is followed"), 1);
+	Bag->CloseBag();
+}
+
 TEST(VandrelBagWindow, StacksPastTheLastSlotGrowTheGridAndFarOnesAreLeftOut)
 {
 	FVandrelHudTestGame Game({}, {{"unused_row", "1"}});

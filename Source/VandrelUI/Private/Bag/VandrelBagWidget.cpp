@@ -186,17 +186,10 @@ void UVandrelBagWidget::NativeConstruct()
 	ShowText(StatusText,
 	         bPreview ? NSLOCTEXT("Vandrel", "BagPreview", "Preview from the front-end map: a stubbed bag.")
 	                  : NSLOCTEXT("Vandrel", "BagStatus", "As the zone last read it."));
-	APlayerController* Controller = GetOwningPlayer();
-	if (AVandrelPlayerState* State =
-	        Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr)
+	if (!FollowPlayerState() && !bPreview)
 	{
-		State->OnBagChanged.AddUniqueDynamic(this, &UVandrelBagWidget::HandleBagChanged);
-		BoundPlayerState = State;
-	}
-	else if (!bPreview)
-	{
-		UE_LOG(LogVandrelUI, Warning,
-		       TEXT("%s: the owning player has no AVandrelPlayerState, so no bag snapshot can arrive"),
+		UE_LOG(LogVandrelUI, Log,
+		       TEXT("%s: the player state has not arrived yet; its bag is followed once it does"),
 		       *GetName());
 	}
 	if (UGameInstance* Instance = GetGameInstance())
@@ -246,6 +239,13 @@ void UVandrelBagWidget::NativeDestruct()
 void UVandrelBagWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+	// On a zone the bag can be opened before the player state replicates;
+	// the first tick that finds it draws the bag it holds.
+	if (!bPreview && !BoundPlayerState.IsValid() && FollowPlayerState())
+	{
+		UE_LOG(LogVandrelUI, Log, TEXT("%s: the player state arrived; its bag is followed"), *GetName());
+		RebuildGrid();
+	}
 	// The card opens once a pointer has rested on a cell; it stays where it
 	// was placed and does not follow the pointer.
 	if (HoveredSlot >= 0 && HoveredSlot != TooltipSlot &&
@@ -607,6 +607,20 @@ void UVandrelBagWidget::OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointe
 }
 
 // ---- Bag and content events -------------------------------------------------
+
+bool UVandrelBagWidget::FollowPlayerState()
+{
+	APlayerController* Controller = GetOwningPlayer();
+	AVandrelPlayerState* State =
+	    Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr;
+	if (State == nullptr)
+	{
+		return false;
+	}
+	State->OnBagChanged.AddUniqueDynamic(this, &UVandrelBagWidget::HandleBagChanged);
+	BoundPlayerState = State;
+	return true;
+}
 
 void UVandrelBagWidget::HandleBagChanged(const FVandrelBagSnapshot& Bag)
 {

@@ -68,6 +68,8 @@ protected:
 	FReply NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
 
 	void HandleBagChanged(const FVandrelBagSnapshot& Bag);
+	// Follows the owning player's state when it is there; false while it is not.
+	bool FollowPlayerState();
 	void HandleCloseClicked();
 	void HandleContentReady(int32 ContentVersion);
 
