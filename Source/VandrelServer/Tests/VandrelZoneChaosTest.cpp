@@ -2,7 +2,8 @@
 // process, on the test driver's clocks, plays a script of acts (swings that
 // kill both deer of the shore, with their fights, kill experience, kill
 // credit and the loot taken off their bodies; gathers, purchases and sales
-// with their settlements, talks and a choice, the telemetry of the session,
+// with their settlements, talks and a choice, walks to the north line's
+// explore point with their marks, the telemetry of the session,
 // the zone's chat channel, a departure) against the local back-end while its
 // test mode drops, holds, cuts and fails requests at random from a fixed
 // seed. Then the faults stop, the zone's pump runs until nothing is owed, and
@@ -20,12 +21,14 @@
 #include "VandrelEncounterClient.h"
 #include "VandrelLoot.h"
 #include "VandrelLootAnswer.h"
+#include "VandrelQuestZone.h"
 #include "VandrelSettlementClient.h"
 #include "VandrelTalkAnswer.h"
 #include "VandrelTelemetryClient.h"
 #include "VandrelVendorAnswer.h"
 
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -58,6 +61,8 @@ namespace
 const FName Harbourmaster(TEXT("npc_harbourmaster"));
 const FName Counter(TEXT("vend_dezazar_harbour"));
 const FName Reed(TEXT("mat_reed_fibre"));
+const FName NorthLine(TEXT("dezazar_north_line"));
+const FName Arrival(TEXT("q_dezazar_arrival"));
 
 uint64_t ChaosSeed()
 {
@@ -180,6 +185,70 @@ protected:
 			}
 		}
 	}
+	// Ysolde's walk step of the arrival quest in the journal the zone holds; none when it holds none.
+	std::optional<FVandrelJournalStep> NorthLineStep(AVandrelPlayerController* Controller)
+	{
+		const AVandrelPlayerState* State = StateOf(Controller);
+		if (State == nullptr)
+		{
+			return std::nullopt;
+		}
+		for (const FVandrelJournalQuest& Quest : State->GetJournal().Quests)
+		{
+			for (const FVandrelJournalStep& Step : Quest.Steps)
+			{
+				if (Quest.QuestId == Arrival && Step.TargetRef == NorthLine)
+				{
+					return Step;
+				}
+			}
+		}
+		return std::nullopt;
+	}
+	// The explore reports the zone has an outcome for, whatever it was.
+	int64 ExploreOutcomes() const
+	{
+		int64 Total = 0;
+		for (const FName& Result : FVandrelQuestZone::ReportResults())
+		{
+			Total += GameMode->GetQuestZone()->GetReportCount(Result);
+		}
+		return Total;
+	}
+	// A walk from 1263 units east of the north line's point to 141 units of
+	// it: the pawn stands inside until the zone has Outcomes more reports
+	// answered or not sent (or nothing is due to report), then walks back to
+	// the harbour.
+	bool WalkTheNorthLine(AVandrelPlayerController* Controller, int64 Outcomes = 1)
+	{
+		const FVandrelExplorePoint* Point = GameMode->GetQuestZone()->FindExplorePoint(NorthLine);
+		if (Point == nullptr)
+		{
+			return false;
+		}
+		APawn* Pawn = Controller->GetPawn();
+		const auto Pass = [&]
+		{
+			const double Until = FPlatformTime::Seconds() + 0.6;
+			return ClocksUntil([&] { return FPlatformTime::Seconds() >= Until; });
+		};
+		Pawn->SetActorLocation(FVector(Point->Location.X + 1263.0, Point->Location.Y, 97.0));
+		const bool bAway = Pass();
+		const int64 Before = ExploreOutcomes();
+		Pawn->SetActorLocation(FVector(Point->Location.X + 141.0, Point->Location.Y, 97.0));
+		const double Arrived = FPlatformTime::Seconds();
+		const bool bDone = ClocksUntil(
+		    [&]
+		    {
+			    const std::optional<FVandrelJournalStep> Step = NorthLineStep(Controller);
+			    const bool bDue = Step && !Step->bSatisfied;
+			    return ExploreOutcomes() >= Before + Outcomes ||
+			           (!bDue && GameMode->GetQuestZone()->CountInFlight() == 0 &&
+			            FPlatformTime::Seconds() >= Arrived + 0.6);
+		    });
+		Pawn->SetActorLocation(FVector(550.0, 50.0, 97.0));
+		return bAway && bDone;
+	}
 	// A draw, take or link of a body still on the wire or owed.
 	bool LootOwed() const
 	{
@@ -208,11 +277,12 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	const uint64_t Seed = ChaosSeed();
 	std::printf("chaos seed %llu (set VANDREL_CHAOS_SEED to replay another)\n",
 	            static_cast<unsigned long long>(Seed));
-	// Ysolde wields the cinder blade and holds the deer quest (three sumphjort).
+	// Ysolde wields the cinder blade, holds the deer quest (three sumphjort)
+	// and has spoken with the tracker, so the arrival quest's walk is due.
 	ASSERT_TRUE(StartBackend(
 	    {{R"("worn": [)", R"("worn": [{"instance_id": "00000000-0000-4000-8000-000000000203",)"
 	                      R"( "item_id": "wpn_cinder_blade", "slot_id": "main_hand", "slot_position": 0},)"},
-	     {R"("steps": {"1": 0, "2": 0}})", R"("steps": {"1": 0, "2": 0}}, {"quest_id": "q_marsh_deer",)"
+	     {R"("steps": {"1": 0, "2": 0}})", R"("steps": {"1": 1, "2": 0}}, {"quest_id": "q_marsh_deer",)"
 	                                       R"( "state": "active", "steps": {"1": 0}})"}}))
 	    << BackendOutput();
 	ASSERT_NE(StartZone(BackendIni(), EProcessFlavour::DedicatedServer, NM_DedicatedServer, TEXT("Harbour")),
@@ -281,6 +351,30 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	}
 	Pawn->SetActorLocation(FVector(550.0, 50.0, 97.0));
 
+	// The first walk's mark is recorded and its answer lost, and so is the
+	// journal client's one retry's, and the journal read after it fails, so
+	// the zone still holds the walk due: standing there, it sends the mark
+	// again later under its key (the journal is read first until the zone
+	// holds the walk due).
+	for (int32 Try = 0; Try < 20 && !NorthLineStep(Controller); ++Try)
+	{
+		GameMode->RequestJournal(Controller);
+		const double Until = FPlatformTime::Seconds() + 3.0;
+		ASSERT_TRUE(
+		    ClocksUntil([&] { return NorthLineStep(Controller) || FPlatformTime::Seconds() >= Until; }));
+	}
+	ASSERT_TRUE(NorthLineStep(Controller).has_value());
+	ASSERT_FALSE(NorthLineStep(Controller)->bSatisfied);
+	ASSERT_EQ(Call("POST", "/test/faults",
+	               R"({"route":"character.quest_mark","action":"cut","apply":true,"times":2})")
+	              .Status,
+	          201);
+	ASSERT_EQ(
+	    Call("POST", "/test/faults", R"({"route":"character.journal","action":"fail","status":503})").Status,
+	    201);
+	ASSERT_TRUE(WalkTheNorthLine(Controller, 2));
+	EXPECT_GE(GameMode->GetQuestZone()->GetReportCount(FName(TEXT("unanswered"))), 1);
+
 	int32 Granted = 0;
 	// The script: each act waits for its answer (the zone answers every act
 	// once, whatever the service did), then the next.
@@ -303,6 +397,9 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 		Controller->ServerRequestTalkChoice(Harbourmaster, FName(TEXT("choice_fixture")),
 		                                    FName(TEXT("opt_first")));
 		ASSERT_TRUE(ClocksUntil([&] { return Heard->Talks > Talks + 1; })) << Round;
+		// To the north line and back: its mark is sent on each arrival while
+		// the journal the zone holds shows the walk due.
+		ASSERT_TRUE(WalkTheNorthLine(Controller)) << Round;
 		GameMode->PumpZone();
 	}
 
@@ -328,6 +425,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	Player.Controller = Controller;
 	Player.Pawn = Pawn;
 	Listen(Player);
+	ASSERT_TRUE(WalkTheNorthLine(Controller)) << "the new seat walks too";
 
 	// The faults stop; the choice is pressed once more (a replay when an
 	// earlier press landed unheard), and the pump runs until nothing is owed.
@@ -344,6 +442,17 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	                                    FName(TEXT("opt_first")));
 	ASSERT_TRUE(ClocksUntil([&] { return Heard->Talks > Talks + 1; }));
 	EXPECT_GE(GameMode->Choices[1] + GameMode->Choices[2], 1) << "recorded or replayed once the faults stop";
+	// The journal is read afresh and she walks to the north line once more:
+	// a mark not recorded, or recorded unheard, goes again under its key (or,
+	// with the walk already shown done, nothing goes), until the journal the
+	// zone holds shows the walk done.
+	GameMode->RequestJournal(Controller);
+	ASSERT_TRUE(ClocksUntil([&] { return NorthLineStep(Controller).has_value(); }));
+	for (int32 Walk = 0; Walk < 3 && !NorthLineStep(Controller)->bSatisfied; ++Walk)
+	{
+		ASSERT_TRUE(WalkTheNorthLine(Controller)) << Walk;
+	}
+	ASSERT_TRUE(NorthLineStep(Controller)->bSatisfied) << "the walk shown done once the faults stop";
 	// Each body the back-end holds killed is opened again: a take whose answer
 	// was lost goes again under its key, and every row with an item is taken.
 	for (size_t Index = 0; Index < Deer.size(); ++Index)
@@ -489,16 +598,57 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 		}
 	}
 	EXPECT_EQ(Occurrences(Mutations.Body, "\"operation\":\"loot_take\""), Linked.size()) << Mutations.Body;
+	// The walk: its mark recorded under the one key of its acceptance and
+	// step (never refused, so never under a key after a refusal), its step
+	// advanced once however often the mark went, and the journal shows one
+	// step of progress at the back-end and in the zone. Every report the zone
+	// counted reached the back-end (a lost connection's is asked again by the
+	// journal client), and none is left on the wire.
+	const std::string Acceptance = [&]
+	{
+		const AVandrelPlayerState* State = StateOf(Controller);
+		for (const FVandrelJournalQuest& Quest : State->GetJournal().Quests)
+		{
+			if (Quest.QuestId == Arrival)
+			{
+				return std::string(TCHAR_TO_UTF8(*Quest.CharacterQuestId));
+			}
+		}
+		return std::string();
+	}();
+	ASSERT_FALSE(Acceptance.empty());
+	EXPECT_EQ(Occurrences(Keys, "\"key\":\"explore:"), 1u) << Keys;
+	EXPECT_EQ(Occurrences(Keys, "\"key\":\"explore:" + Acceptance + ":2\",\"status\":200"), 1u) << Keys;
+	EXPECT_EQ(Occurrences(Mutations.Body, "\"operation\":\"quest_mark\""), 1u) << Mutations.Body;
+	const size_t WalkAt = Quests.Body.find("\"target_ref\":\"dezazar_north_line\"");
+	ASSERT_NE(WalkAt, std::string::npos) << Quests.Body;
+	const size_t StepOpen = Quests.Body.rfind('{', WalkAt);
+	const std::string WalkStep = Quests.Body.substr(StepOpen, Quests.Body.find('}', WalkAt) + 1 - StepOpen);
+	EXPECT_EQ(Number(WalkStep, "current"), 1) << WalkStep;
+	EXPECT_EQ(NorthLineStep(Controller)->Current, 1);
+	const FVandrelQuestZone* QuestZone = GameMode->GetQuestZone();
+	const int64 Answered = QuestZone->GetReportCount(FName(TEXT("advanced"))) +
+	                       QuestZone->GetReportCount(FName(TEXT("already"))) +
+	                       QuestZone->GetReportCount(FName(TEXT("refused"))) +
+	                       QuestZone->GetReportCount(FName(TEXT("unanswered")));
+	const int64 Unanswered = QuestZone->GetReportCount(FName(TEXT("unanswered")));
+	EXPECT_EQ(QuestZone->GetReportCount(FName(TEXT("refused"))), 0);
+	EXPECT_GE(Answered, 2) << "the mark whose answers were lost, and the one sent again";
+	EXPECT_GE(BackendLines("(character.quest_mark, fault cut, carried out, answer lost)"), 2u);
+	EXPECT_EQ(QuestZone->CountInFlight(), 0);
+	EXPECT_GE(static_cast<int64>(BackendLines("/quests/q_dezazar_arrival/marks")), Answered)
+	    << BackendOutput();
 
 	std::printf(
 	    "chaos seed %llu: %lld fault(s) served; %lld trade(s) traded, %lld unanswered; %lld gather(s) "
 	    "granted; %lld choice write(s) recorded, %lld replayed; %lld kill(s) recorded, %zu of %zu item "
 	    "roll(s) "
-	    "linked\n",
+	    "linked; %lld explore mark(s) sent, %lld unanswered\n",
 	    static_cast<unsigned long long>(Seed), Faults, static_cast<long long>(Traded()),
 	    static_cast<long long>(GameMode->VendorRequests[0][2] + GameMode->VendorRequests[1][2]),
 	    static_cast<long long>(Granted), static_cast<long long>(GameMode->Choices[1]),
-	    static_cast<long long>(GameMode->Choices[2]), static_cast<long long>(Killed), Linked.size(), Items);
+	    static_cast<long long>(GameMode->Choices[2]), static_cast<long long>(Killed), Linked.size(), Items,
+	    static_cast<long long>(Answered), static_cast<long long>(Unanswered));
 
 	// The player leaves (a keyless departure, applied at most once).
 	Leave(Controller);
