@@ -59,7 +59,8 @@ public:
 	{
 		// The client first, so the zone sees it leave; the back-end last, so the
 		// zone can still record what it does on the way out.
-		for (std::unique_ptr<FProgram>* Each : {&ClientProgram, &ZoneProgram, &BackendProgram})
+		for (std::unique_ptr<FProgram>* Each :
+		     {&ClientProgram, &SecondProgram, &ZoneProgram, &BackendProgram})
 		{
 			if (*Each != nullptr && (*Each)->Started() && !(*Each)->Ended())
 			{
@@ -69,6 +70,7 @@ public:
 			Each->reset();
 		}
 		Desktop.reset();
+		SecondDesktop.reset();
 		if (!::testing::Test::HasFailure())
 		{
 			fs::remove_all(Root);
@@ -167,42 +169,55 @@ public:
 		{
 			return Fail("the client needs the back-end started first");
 		}
-		const std::string Api = Services + "/api";
-		ConfigureClient("[/Script/VandrelNet.VandrelAuthClient]\nBaseUrl=\"" + Api +
-		                "/auth\"\n"
-		                "[/Script/VandrelNet.VandrelCharacterClient]\nBaseUrl=\"" +
-		                Api +
-		                "/character\"\n"
-		                "[/Script/VandrelUI.VandrelCharacterCreateWidget]\nBaseUrl=\"" +
-		                Api +
-		                "/character\"\n"
-		                "[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" +
-		                Api +
-		                "/content\"\n"
-		                "[/Script/VandrelNet.VandrelBugReportClient]\nBaseUrl=\"" +
-		                Api + "/social\"\n");
-		Desktop = std::make_unique<VandrelProgramDesktop::FVirtualDisplay>();
-		if (!Desktop->Ready())
+		ConfigureClient(ClientServices());
+		return LaunchClient(Root / "client", Extra, Desktop, ClientProgram, CardDriver);
+	}
+
+	// Another player: a second development client in a project folder of its
+	// own (client2/, so its configuration, log and saved desk are its own)
+	// under a virtual display of its own, with the same addresses, aimed at
+	// the zone. It signs in and presses PLAY through SecondCard():
+	//
+	//     ASSERT_TRUE(Road.StartSecondClient()) << Road.Why();
+	//     ASSERT_TRUE(Road.SecondCard().SignIn(Email, Password)) << Road.SecondCard().Why();
+	//     ASSERT_TRUE(Road.SecondCard().PressPlay()) << Road.SecondCard().Why();
+	bool StartSecondClient(const std::vector<std::string>& Extra = {})
+	{
+		if (Services.empty())
 		{
-			return Fail("Xvfb (package xvfb) did not start");
+			return Fail("the second client needs the back-end started first");
 		}
-		std::vector<std::string> Arguments = {"-LogCmds=LogVandrelUI Verbose, LogSlate Verbose"};
-		if (Port > 0)
+		const fs::path Project = Root / "client2";
+		if (!fs::exists(Project))
 		{
-			Arguments.push_back("-VandrelZone=" + ZoneAddress());
+			MakeProjectAt(Project);
 		}
-		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
-		ClientProgram = std::make_unique<FProgram>(
-		    "VandrelDev", VANDREL_DEV_EXE, Root / "client", Arguments,
-		    std::vector<std::string>{"DISPLAY=" + Desktop->GetName(),
-		                             VandrelProgramDesktop::SanitizerOptionsWithoutLeakChecks()});
-		if (!ClientProgram->Started())
+		Configure(Project, ClientServices());
+		return LaunchClient(Project, Extra, SecondDesktop, SecondProgram, SecondDriver);
+	}
+
+	// The first client ended as a player quits and started again on its own
+	// folder, under a new virtual display: what it saved on its desk stays,
+	// and its log starts anew (the ended run's is kept beside it, as
+	// VandrelDev-before-restart.log). Sign in and PLAY again after it.
+	bool RestartClient(const std::vector<std::string>& Extra = {})
+	{
+		if (ClientProgram == nullptr)
 		{
-			return Fail("the client did not start");
+			return Fail("no client to restart");
 		}
-		CardDriver = std::make_unique<VandrelProgramDesktop::FCardDriver>(
-		    Desktop->GetName(), ClientProgram->LogFile(), [this] { return !ClientProgram->Ended(); });
-		return true;
+		if (!ClientProgram->Ended())
+		{
+			ClientProgram->Signal(SIGTERM);
+			ClientProgram->WaitForExit();
+		}
+		const fs::path Log = ClientProgram->LogFile();
+		std::error_code Ignored;
+		fs::copy_file(Log, Log.parent_path() / "VandrelDev-before-restart.log",
+		              fs::copy_options::overwrite_existing, Ignored);
+		CardDriver.reset();
+		ClientProgram.reset();
+		return LaunchClient(Root / "client", Extra, Desktop, ClientProgram, CardDriver);
 	}
 
 	// Keys typed into the card; done when the play screen shows a character.
@@ -249,6 +264,20 @@ public:
 		                                      DisplayName())
 		    .has_value();
 	}
+	// The second client, its window and its display, once it started.
+	FProgram& SecondClient() const { return *SecondProgram; }
+	VandrelProgramDesktop::FCardDriver& SecondCard() const { return *SecondDriver; }
+	std::string SecondDisplayName() const
+	{
+		return SecondDesktop != nullptr ? SecondDesktop->GetName() : std::string();
+	}
+	// A key typed into the second client's window.
+	bool PressSecondKey(const std::string& Key) const
+	{
+		return VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "key", "--delay", "50", Key},
+		                                      SecondDisplayName())
+		    .has_value();
+	}
 	// The client's window as the X server holds it.
 	bool ReadClientWindow(VandrelProgramDesktop::FWindowPicture& Out) const
 	{
@@ -273,6 +302,56 @@ private:
 	{
 		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << Ini;
 	}
+	// A client's service addresses, for its game configuration.
+	std::string ClientServices() const
+	{
+		const std::string Api = Services + "/api";
+		return "[/Script/VandrelNet.VandrelAuthClient]\nBaseUrl=\"" + Api +
+		       "/auth\"\n"
+		       "[/Script/VandrelNet.VandrelCharacterClient]\nBaseUrl=\"" +
+		       Api +
+		       "/character\"\n"
+		       "[/Script/VandrelUI.VandrelCharacterCreateWidget]\nBaseUrl=\"" +
+		       Api +
+		       "/character\"\n"
+		       "[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" +
+		       Api +
+		       "/content\"\n"
+		       "[/Script/VandrelNet.VandrelBugReportClient]\nBaseUrl=\"" +
+		       Api + "/social\"\n";
+	}
+	// The development client on a project folder under a new virtual display,
+	// aimed at the zone when one runs (-VandrelZone=, which a development
+	// client trusts), and the driver of its window.
+	bool LaunchClient(const fs::path& Project, const std::vector<std::string>& Extra,
+	                  std::unique_ptr<VandrelProgramDesktop::FVirtualDisplay>& Screen,
+	                  std::unique_ptr<FProgram>& Program,
+	                  std::unique_ptr<VandrelProgramDesktop::FCardDriver>& Driver)
+	{
+		Screen = std::make_unique<VandrelProgramDesktop::FVirtualDisplay>();
+		if (!Screen->Ready())
+		{
+			return Fail("Xvfb (package xvfb) did not start");
+		}
+		std::vector<std::string> Arguments = {"-LogCmds=LogVandrelUI Verbose, LogSlate Verbose"};
+		if (Port > 0)
+		{
+			Arguments.push_back("-VandrelZone=" + ZoneAddress());
+		}
+		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
+		Program = std::make_unique<FProgram>(
+		    "VandrelDev", VANDREL_DEV_EXE, Project, Arguments,
+		    std::vector<std::string>{"DISPLAY=" + Screen->GetName(),
+		                             VandrelProgramDesktop::SanitizerOptionsWithoutLeakChecks()});
+		if (!Program->Started())
+		{
+			return Fail("the client did not start");
+		}
+		FProgram* Running = Program.get();
+		Driver = std::make_unique<VandrelProgramDesktop::FCardDriver>(
+		    Screen->GetName(), Running->LogFile(), [Running] { return !Running->Ended(); });
+		return true;
+	}
 	bool Fail(const std::string& Text)
 	{
 		Reason = Text;
@@ -288,5 +367,8 @@ private:
 	std::unique_ptr<VandrelProgramDesktop::FVirtualDisplay> Desktop;
 	std::unique_ptr<FProgram> ClientProgram;
 	std::unique_ptr<VandrelProgramDesktop::FCardDriver> CardDriver;
+	std::unique_ptr<VandrelProgramDesktop::FVirtualDisplay> SecondDesktop;
+	std::unique_ptr<FProgram> SecondProgram;
+	std::unique_ptr<VandrelProgramDesktop::FCardDriver> SecondDriver;
 };
 } // namespace VandrelProgramTests

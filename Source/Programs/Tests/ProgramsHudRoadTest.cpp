@@ -576,6 +576,286 @@ bool WaitForRows(const FRoad& Road, size_t Count, FWindowPicture& Shown, std::ve
 }
 } // namespace
 
+namespace
+{
+// Where the road stands the others the minimap shows about the seeded
+// character (whom the road stands at (650, -700)): the deer of both wallows,
+// moved from the marsh 4.7 km off to 480 uu south of her, and Maren, the
+// seed's second character, 291 uu from the harbourmaster (within her reach)
+// and 269 uu from Ysolde.
+constexpr double YsoldeX = 650.0;
+constexpr double YsoldeY = -700.0;
+constexpr double DeerX = 650.0;
+constexpr double DeerY = -1180.0;
+constexpr double MarenX = 750.0;
+constexpr double MarenY = -450.0;
+constexpr const char* MarenEmail = "tracker@vandrel.test";
+constexpr const char* MarenPassword = "local-dev-password-2";
+
+// The road's own copies: the seed gives Maren a recorded place, and the
+// zone's copy of its map moves the deer's wallows.
+void StandTheOthersNearHer(const FRoad& Road, std::string& Seed)
+{
+	const std::string Maren = "\"name\": \"Maren\"";
+	const std::string Arrival = "\"arrival_marker\": \"dezazar_harbour\",";
+	const size_t At = Seed.find(Arrival, Seed.find(Maren));
+	ASSERT_NE(At, std::string::npos) << "the seed's second character is not Maren arriving at the harbour";
+	// Her place, and a look she chose, so that PLAY takes her into the world and not to the creator first.
+	char Place[400];
+	std::snprintf(
+	    Place, sizeof(Place),
+	    " \"position\": {\"region\": \"dezazar\", \"x\": %.1f, \"y\": %.1f, \"z\": 92.0, \"recorded_at\": "
+	    "\"2026-09-01T10:30:00.000Z\"}, \"appearance\": {\"base_body\": \"feminine\", \"face_jaw\": 0.4, "
+	    "\"hair_style\": \"braid\", \"skin_tone\": 0.5}, \"appearance_revision\": 1, "
+	    "\"appearance_confirmed_at\": \"2026-09-01T10:00:00.000Z\",",
+	    MarenX, MarenY);
+	Seed.insert(At + Arrival.size(), Place);
+	// The zone stands the creatures; the clients see them as it replicates them.
+	{
+		const fs::path Map = Road.Folder() / "zone" / "Content" / "Maps" / "Dezazar.json";
+		std::string Text = ReadFile(Map);
+		for (const std::string Wallow : {"[-3500, -3000, 100]", "[-3800, -2800, 100]"})
+		{
+			const size_t Found = Text.find(Wallow);
+			ASSERT_NE(Found, std::string::npos) << "the map's wallows moved: " << Wallow;
+			Text.replace(Found, Wallow.size(),
+			             "[" + std::to_string(static_cast<int>(DeerX)) + ", " +
+			                 std::to_string(static_cast<int>(DeerY)) + ", 100]");
+		}
+		std::ofstream(Map, std::ios::trunc) << Text;
+	}
+}
+
+// The minimap's scale, as its facts line says it: world units a disc unit.
+double UuPerDiscUnit(const std::string& Log)
+{
+	const size_t FactsAt = Log.find(": minimap facts -- north_yaw 0, extent 24000 uu centred on (0, 0), ");
+	const size_t UnitAt = FactsAt == std::string::npos ? FactsAt : Log.find("; ", FactsAt);
+	return UnitAt == std::string::npos ? 0.0 : std::stod(Log.substr(UnitAt + 2));
+}
+
+// Where on the minimap (in the window's pixels) a place on the ground shows
+// for a player standing at (FromX, FromY): north (+X) up, +Y to the right.
+std::pair<double, double> OnTheDisc(const FFillBox& Disc, double UuPerUnit, double FromX, double FromY,
+                                    double X, double Y)
+{
+	const double PixelsPerUnit = (Disc.Right - Disc.Left + 1) / 200.0;
+	return {Disc.CentreX() + (Y - FromY) / UuPerUnit * PixelsPerUnit,
+	        Disc.CentreY() - (X - FromX) / UuPerUnit * PixelsPerUnit};
+}
+
+// A minimap dot of Colour about a place of the window: its ink within 8
+// units of it.
+FInk DotAbout(const FWindowPicture& Shown, const FFillBox& Disc, uint32_t Colour,
+              const std::pair<double, double>& Where)
+{
+	const double Reach = 8.0 * (Disc.Right - Disc.Left + 1) / 200.0;
+	return InkIn(Shown, Colour, 20,
+	             FFillBox{static_cast<int>(Where.first - Reach), static_cast<int>(Where.second - Reach),
+	                      static_cast<int>(Where.first + Reach), static_cast<int>(Where.second + Reach)});
+}
+
+// The creature's ash (#A9A7A1) and the other player's teal (#276E6E).
+constexpr uint32_t CreatureAsh = 0xA9A7A1;
+constexpr uint32_t PlayerTeal = 0x276E6E;
+
+// The deer the zone stood at the wallows show on her minimap as ash dots at
+// their place, 40 disc units left of the chevron, and no teal dot stands
+// anywhere while she is alone.
+void ExpectTheDeerOnHerMinimap(FRoad& Road)
+{
+	ASSERT_TRUE(Road.Zone().WaitForLog("stood up sumphjort (level ")) << Road.Zone().Log();
+	const double UuPerUnit = UuPerDiscUnit(Road.Client().Log());
+	ASSERT_GT(UuPerUnit, 0.0) << Road.Client().Log();
+	FWindowPicture Shown;
+	const auto Deer = [&](const FWindowPicture& Each)
+	{
+		const std::optional<FFillBox> Disc = MinimapDisc(Each);
+		return Disc &&
+		       DotAbout(Each, *Disc, CreatureAsh, OnTheDisc(*Disc, UuPerUnit, YsoldeX, YsoldeY, DeerX, DeerY))
+		               .Count >= 12;
+	};
+	ASSERT_TRUE(WaitForPicture(Road, Deer, Shown)) << "no deer's dot on the minimap where the deer stand";
+	const FFillBox Disc = *MinimapDisc(Shown);
+	const FInk Dot =
+	    DotAbout(Shown, Disc, CreatureAsh, OnTheDisc(Disc, UuPerUnit, YsoldeX, YsoldeY, DeerX, DeerY));
+	const std::pair<double, double> Want = OnTheDisc(Disc, UuPerUnit, YsoldeX, YsoldeY, DeerX, DeerY);
+	EXPECT_NEAR(Dot.Box.CentreX(), Want.first, 4.0);
+	EXPECT_NEAR(Dot.Box.CentreY(), Want.second, 4.0);
+	EXPECT_EQ(InkIn(Shown, PlayerTeal, 20, Disc).Count, 0) << "a player's dot with nobody else here";
+}
+
+// Maren joins from a client of her own: on Ysolde's minimap her teal dot
+// stands at her place, and the deer's ash dots where they were.
+void ExpectAnotherPlayerOnHerMinimap(FRoad& Road)
+{
+	ASSERT_TRUE(Road.StartSecondClient()) << Road.Why();
+	ASSERT_TRUE(Road.SecondCard().SignIn(MarenEmail, MarenPassword))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.SecondCard().PressPlay()) << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Maren")) << Road.Zone().Log();
+	ASSERT_TRUE(Road.SecondCard().WaitForLine(": hud ready for "))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	const double UuPerUnit = UuPerDiscUnit(Road.Client().Log());
+	ASSERT_GT(UuPerUnit, 0.0);
+	FWindowPicture Shown;
+	const auto Both = [&](const FWindowPicture& Each)
+	{
+		const std::optional<FFillBox> Disc = MinimapDisc(Each);
+		return Disc &&
+		       DotAbout(Each, *Disc, PlayerTeal,
+		                OnTheDisc(*Disc, UuPerUnit, YsoldeX, YsoldeY, MarenX, MarenY))
+		               .Count >= 12 &&
+		       DotAbout(Each, *Disc, CreatureAsh, OnTheDisc(*Disc, UuPerUnit, YsoldeX, YsoldeY, DeerX, DeerY))
+		               .Count >= 12;
+	};
+	ASSERT_TRUE(WaitForPicture(Road, Both, Shown))
+	    << "the minimap never showed Maren's dot where she stands beside the deer's";
+	const FFillBox Disc = *MinimapDisc(Shown);
+	const std::pair<double, double> Want = OnTheDisc(Disc, UuPerUnit, YsoldeX, YsoldeY, MarenX, MarenY);
+	const FInk Dot = DotAbout(Shown, Disc, PlayerTeal, Want);
+	EXPECT_NEAR(Dot.Box.CentreX(), Want.first, 4.0);
+	EXPECT_NEAR(Dot.Box.CentreY(), Want.second, 4.0);
+	// Her own pawn is never a dot: no teal under her chevron.
+	EXPECT_EQ(InkIn(Shown, PlayerTeal, 20,
+	                FFillBox{Disc.CentreX() - Scaled(Shown, 8), Disc.CentreY() - Scaled(Shown, 8),
+	                         Disc.CentreX() + Scaled(Shown, 8), Disc.CentreY() + Scaled(Shown, 8)})
+	              .Count,
+	          0);
+}
+
+// The client quits and starts again, Maren still playing: on the desk's saved
+// state the quest Ysolde untracked stays off her tracker once her journal is
+// back (her plate judges it in progress), her journal lists it with TRACK,
+// and TRACK puts it back on the tracker with no quest left untracked on the
+// desk; Maren's dot stands on her minimap again.
+void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
+{
+	ASSERT_TRUE(Road.RestartClient()) << Road.Why();
+	ASSERT_TRUE(Road.SignIn()) << Road.Why();
+	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Ysolde", 2)) << Road.Zone().Log();
+	FCardDriver& Client = Road.Card();
+	ASSERT_TRUE(Client.WaitForLine(": hud ready for ")) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster now wears in_progress for q_dezazar_arrival"))
+	    << Client.Why() << Road.Client().Log();
+	const double UuPerUnit = UuPerDiscUnit(Road.Client().Log());
+	ASSERT_GT(UuPerUnit, 0.0) << Road.Client().Log();
+	FWindowPicture Back;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Disc = MinimapDisc(Shown);
+		    return Disc && HealthBar(Shown).has_value() &&
+		           DotAbout(Shown, *Disc, PlayerTeal,
+		                    OnTheDisc(*Disc, UuPerUnit, YsoldeX, YsoldeY, MarenX, MarenY))
+		                   .Count >= 12;
+	    },
+	    Back))
+	    << "after the restart the minimap never showed Maren's dot";
+	EXPECT_EQ(TrackerNames(Back).Count, 0) << "the untracked quest is back on the tracker after the restart";
+
+	// The journal key opens the panel on the journal; the selected quest's
+	// button reads TRACK (its face left of the card's middle).
+	ASSERT_TRUE(Road.PressKey("j"));
+	ASSERT_TRUE(Client.WaitForLine(": map screen ready for ")) << Client.Why() << Road.Client().Log();
+	const std::string Log = Road.Client().Log();
+	const size_t Ready = Log.find(": map screen ready for ");
+	const std::string Opened = Log.substr(Ready, Log.find('\n', Ready) - Ready);
+	EXPECT_NE(Opened.find(" on the JOURNAL tab -- 1 quest row(s), "), std::string::npos) << Opened;
+	// Nothing is selected in a new run: a click on the list's one row (360 by
+	// 40 units, under the list's tabs at the card's left) selects it.
+	const int CardLeft = Back.Width / 2 - Scaled(Back, 910);
+	const int CardTop = Back.Height / 2 - Scaled(Back, 500);
+	FWindowPicture Listed;
+	std::vector<FTextLine> Rows;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    Rows = TextLines(Shown, CardLeft + Scaled(Shown, 60), CardLeft + Scaled(Shown, 360),
+		                     CardTop + Scaled(Shown, 90), CardTop + Scaled(Shown, 150));
+		    return !Rows.empty();
+	    },
+	    Listed))
+	    << "the journal's list showed no row";
+	ASSERT_TRUE(ClickAt(Road, CardLeft + Scaled(Listed, 200), Rows.front().Box.CentreY()));
+	ASSERT_TRUE(Client.WaitForLine("quest log: q_dezazar_arrival selected"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(PointerAway(Road, Back));
+	const uint32_t TrackFace = FCardDriver::Tint(0.16, 0.12, 0.05);
+	FWindowPicture Journal;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Face =
+		        VandrelProgramDesktop::FindFill(Shown, TrackFace, 5, Scaled(Shown, 100));
+		    return Face && Face->Right < Shown.Width / 2;
+	    },
+	    Journal))
+	    << "the journal showed no TRACK for the quest";
+	const FFillBox Track = *VandrelProgramDesktop::FindFill(Journal, TrackFace, 5, Scaled(Journal, 100));
+	ASSERT_TRUE(ClickAt(Road, Track.CentreX(), Track.CentreY()));
+	ASSERT_TRUE(Client.WaitForLine("quest log: q_dezazar_arrival tracked; 0 quest(s) untracked on this desk"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.PressKey("Escape"));
+	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
+	FWindowPicture Tracked;
+	EXPECT_TRUE(WaitForPicture(
+	    Road,
+	    [](const FWindowPicture& Shown)
+	    { return TrackerNames(Shown).Count >= 20 && !MapPictureShown(Shown); },
+	    Tracked))
+	    << "TRACK did not put the quest back on the tracker";
+}
+
+// Talking to the harbourmaster, Ysolde walks backwards until the frame closes
+// with the walked-away line (the reach 350 and the margin 100); from there
+// the interact key asks again, and the zone's refusal is the red errors line
+// with no frame opened.
+void ExpectTheWalkAwayAndTheRefusalBeyondHerReach(FRoad& Road)
+{
+	FCardDriver& Client = Road.Card();
+	const size_t Answers = CountOf(Road.Client().Log(), ": npc_harbourmaster answers with ");
+	ASSERT_TRUE(Road.PressKey("e"));
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster answers with ", Answers + 1))
+	    << Client.Why() << Road.Client().Log();
+	FWindowPicture Talking;
+	ASSERT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return TalkCard(Shown).has_value(); }, Talking))
+	    << "the frame never showed";
+	// Held until the frame says it closed; let go whatever came of it.
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "s"}, Road.DisplayName()));
+	const bool bWalkedAway = Client.WaitForLine(": walked away from npc_harbourmaster (");
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "s"}, Road.DisplayName()));
+	ASSERT_TRUE(bWalkedAway) << Client.Why() << Road.Client().Log();
+	std::string Log = Road.Client().Log();
+	const size_t Line = Log.find(": walked away from npc_harbourmaster (");
+	const std::string Walked = Log.substr(Line, Log.find('\n', Line) - Line);
+	EXPECT_NE(Walked.find(" uu; the reach 350 and the margin 100)"), std::string::npos) << Walked;
+	const double Distance = std::stod(Walked.substr(Walked.find('(') + 1));
+	EXPECT_GT(Distance, 450.0) << Walked;
+	EXPECT_LT(Distance, 1000.0) << Walked;
+	ASSERT_TRUE(Client.WaitForLine(": conversation with npc_harbourmaster closed", 1))
+	    << Client.Why() << Road.Client().Log();
+
+	// Beyond her reach the zone refuses to talk: the errors frame says so in red.
+	ASSERT_TRUE(Road.PressKey("e"));
+	EXPECT_TRUE(Road.Zone().WaitForLog(" refused: out_of_reach")) << Road.Zone().Log();
+	ASSERT_TRUE(Client.WaitForLine(": errors frame (red): You are too far away to talk to them."))
+	    << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, ": npc_harbourmaster answers with "), Answers + 1) << Log;
+	FWindowPicture Refused;
+	EXPECT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return HealthBar(Shown).has_value() && !TalkCard(Shown); },
+	    Refused))
+	    << "a frame stands after the refusal";
+}
+} // namespace
+
 // Beside the harbourmaster, everything she offers is reached through the
 // window as a player reaches it, the zone reading and writing the character's
 // journal at the back-end: her plate wears her name under the gold mark of
@@ -612,6 +892,11 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	const size_t Quest = Text.find(Held, Place);
 	ASSERT_NE(Quest, std::string::npos) << "the seeded character holds other quests";
 	Text.replace(Quest, Held.size(), "\"quests\": []");
+	StandTheOthersNearHer(Road, Text);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	JoinWithTheHud(Road, {"--seed-file", Seed.string()});
 	if (::testing::Test::HasFatalFailure())
@@ -659,6 +944,11 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	              .Count,
 	          4)
 	    << "no chevron in the minimap's middle";
+	ExpectTheDeerOnHerMinimap(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
 
 	// The interact key: the zone reads her answer from the journal the back-end
 	// keeps. She asks her question first, and no quest stands beside it.
@@ -903,4 +1193,17 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	    << "the tracker still names the untracked quest";
 	Log = Road.Client().Log();
 	EXPECT_EQ(CountOf(Log, ": pause panel ready for "), 0u) << Log;
+
+	// Another player, a restart and walking away.
+	ExpectAnotherPlayerOnHerMinimap(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
+	ExpectTheUntrackedQuestToHoldAcrossARestart(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
+	ExpectTheWalkAwayAndTheRefusalBeyondHerReach(Road);
 }
