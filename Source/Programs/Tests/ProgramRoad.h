@@ -16,13 +16,17 @@
 //     ASSERT_TRUE(Road.PressPlay()) << Road.Why();
 //     EXPECT_TRUE(Road.Zone().WaitForLog("... is playing Ysolde"));
 //
+// A second player's client (StartSecondClient, in client2/) and a restart of
+// the first (RestartClient) come on the same road.
+//
 // The parts stand alone: a test with a client of its own starts only the
 // back-end and the zone and joins 127.0.0.1:ZonePort(). Extra switches and
 // configuration go in before each start (the Start* arguments, ConfigureZone,
 // ConfigureClient). Everything lives in one folder,
 // /tmp/vandrel-road-<name>-<pid>: backend/ (the database, tokens/ and the
-// program's output, VandrelLocalBackend.out), zone/ and client/ (project
-// folders: Config/, Content/, Saved/Logs/<Program>.log and <Program>.out). The
+// program's output, VandrelLocalBackend.out), zone/, client/ and client2/
+// (project folders: Config/, Content/, Saved/Logs/<Program>.log and
+// <Program>.out). The
 // programs are stopped (client, zone, back-end) and the folder removed when
 // the road goes, unless the test failed: then it is kept to be read.
 //
@@ -188,11 +192,7 @@ public:
 			return Fail("the second client needs the back-end started first");
 		}
 		const fs::path Project = Root / "client2";
-		if (!fs::exists(Project))
-		{
-			MakeProjectAt(Project);
-		}
-		Configure(Project, ClientServices());
+		ConfigureSecondClient(ClientServices());
 		return LaunchClient(Project, Extra, SecondDesktop, SecondProgram, SecondDriver);
 	}
 
@@ -270,6 +270,27 @@ public:
 	std::string SecondDisplayName() const
 	{
 		return SecondDesktop != nullptr ? SecondDesktop->GetName() : std::string();
+	}
+	// Appended to the second client's game configuration (before its start).
+	void ConfigureSecondClient(const std::string& Ini) const
+	{
+		if (!fs::exists(Root / "client2"))
+		{
+			MakeProjectAt(Root / "client2");
+		}
+		Configure(Root / "client2", Ini);
+	}
+	// The second client's window as the X server holds it.
+	bool ReadSecondWindow(VandrelProgramDesktop::FWindowPicture& Out) const
+	{
+		Display* X = XOpenDisplay(SecondDisplayName().c_str());
+		if (X == nullptr)
+		{
+			return false;
+		}
+		const bool bRead = VandrelProgramDesktop::ReadWindow(X, SecondCard().GetWindow(), Out);
+		XCloseDisplay(X);
+		return bRead;
 	}
 	// A key typed into the second client's window.
 	bool PressSecondKey(const std::string& Key) const

@@ -811,7 +811,8 @@ void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 	    << "TRACK did not put the quest back on the tracker";
 }
 
-// Talking to the harbourmaster, Ysolde walks backwards until the frame closes
+// Talking to the harbourmaster, Ysolde walks on north, away from her (the
+// pawn faces north as it arrives and she stands south-west), until the frame closes
 // with the walked-away line (the reach 350 and the margin 100); from there
 // the interact key asks again, and the zone's refusal is the red errors line
 // with no frame opened.
@@ -827,16 +828,16 @@ void ExpectTheWalkAwayAndTheRefusalBeyondHerReach(FRoad& Road)
 	    Road, [](const FWindowPicture& Shown) { return TalkCard(Shown).has_value(); }, Talking))
 	    << "the frame never showed";
 	// Held until the frame says it closed; let go whatever came of it.
-	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "s"}, Road.DisplayName()));
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "w"}, Road.DisplayName()));
 	const bool bWalkedAway = Client.WaitForLine(": walked away from npc_harbourmaster (");
-	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "s"}, Road.DisplayName()));
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "w"}, Road.DisplayName()));
 	ASSERT_TRUE(bWalkedAway) << Client.Why() << Road.Client().Log();
 	std::string Log = Road.Client().Log();
 	const size_t Line = Log.find(": walked away from npc_harbourmaster (");
 	const std::string Walked = Log.substr(Line, Log.find('\n', Line) - Line);
 	EXPECT_NE(Walked.find(" uu; the reach 350 and the margin 100)"), std::string::npos) << Walked;
 	const double Distance = std::stod(Walked.substr(Walked.find('(') + 1));
-	EXPECT_GT(Distance, 450.0) << Walked;
+	EXPECT_GE(Distance, 450.0) << Walked;
 	EXPECT_LT(Distance, 1000.0) << Walked;
 	ASSERT_TRUE(Client.WaitForLine(": conversation with npc_harbourmaster closed", 1))
 	    << Client.Why() << Road.Client().Log();
@@ -853,6 +854,157 @@ void ExpectTheWalkAwayAndTheRefusalBeyondHerReach(FRoad& Road)
 	    Road, [](const FWindowPicture& Shown) { return HealthBar(Shown).has_value() && !TalkCard(Shown); },
 	    Refused))
 	    << "a frame stands after the refusal";
+}
+
+// The second client's window, read until Shows finds what it looks for in it, by the deadline.
+bool WaitForSecondPicture(const FRoad& Road, const std::function<bool(const FWindowPicture&)>& Shows,
+                          FWindowPicture& Out)
+{
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (Road.ReadSecondWindow(Out) && Shows(Out))
+		{
+			return true;
+		}
+		std::this_thread::sleep_for(50ms);
+	}
+	return false;
+}
+
+bool ClickOnSecond(const FRoad& Road, int X, int Y)
+{
+	return VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "mousemove", "--window",
+	                                       std::to_string(Road.SecondCard().GetWindow()), std::to_string(X),
+	                                       std::to_string(Y), "click", "1"},
+	                                      Road.SecondDisplayName())
+	    .has_value();
+}
+
+// The words of a refusal on the frame's refusal line (#E5484D, thin and small,
+// so dimmed over the card): its red pixels in the card below the last row.
+int RefusalInk(const FWindowPicture& Shown, const FFillBox& Card, const FFillBox& LastRow)
+{
+	int Count = 0;
+	for (int Y = LastRow.Bottom + 2; Y <= Card.Bottom; ++Y)
+	{
+		for (int X = Card.Left; X <= Card.Right; ++X)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			const int Red = FWindowPicture::Red(Pixel);
+			Count +=
+			    Red > 90 && Red > 2 * FWindowPicture::Green(Pixel) && Red > 2 * FWindowPicture::Blue(Pixel)
+			        ? 1
+			        : 0;
+		}
+	}
+	return Count;
+}
+
+// Maren, whose client keeps a frame open however far she walks (a margin of
+// 100000 uu), talks to the harbourmaster: her question's rows. Walking on
+// north, away from her, she asks again until the zone says she is beyond the reach;
+// there the option's row sends her choice, and the zone refuses it too: the
+// frame keeps its rows and shows the talk words on its refusal line, and the
+// display's errors frame says them in red.
+void ExpectARefusedChoiceToKeepHerFrame(FRoad& Road)
+{
+	FCardDriver& Maren = Road.SecondCard();
+	ASSERT_TRUE(Road.PressSecondKey("e"));
+	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with "))
+	    << Maren.Why() << Road.SecondClient().Log();
+	const std::string Answered = Road.SecondClient().Log();
+	const size_t Drawn = RowsDrawn(Answered);
+	EXPECT_NE(LastAnswer(Answered).find(" a question -- the list, "), std::string::npos)
+	    << LastAnswer(Answered);
+	ASSERT_GE(Drawn, 3u) << LastAnswer(Answered);
+	FWindowPicture Talking;
+	std::vector<FFillBox> Rows;
+	ASSERT_TRUE(WaitForSecondPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Card = TalkCard(Shown);
+		    Rows = Card ? TalkRows(Shown, *Card, Drawn) : std::vector<FFillBox>();
+		    return !Rows.empty();
+	    },
+	    Talking))
+	    << "her window never showed the frame's rows";
+	const FFillBox Card = *TalkCard(Talking);
+	EXPECT_EQ(RefusalInk(Talking, Card, Rows.back()), 0);
+
+	const std::string Refused = ": errors frame (red): You are too far away to talk to them.";
+	ASSERT_TRUE(
+	    VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "w"}, Road.SecondDisplayName()));
+	bool bBeyond = false;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     !bBeyond && std::chrono::steady_clock::now() < End;)
+	{
+		if (!Road.PressSecondKey("e"))
+		{
+			break;
+		}
+		const auto Asked = std::chrono::steady_clock::now();
+		while (!bBeyond && std::chrono::steady_clock::now() < Asked + 300ms)
+		{
+			bBeyond = Road.SecondClient().Log().find(Refused) != std::string::npos;
+			std::this_thread::sleep_for(20ms);
+		}
+	}
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "w"}, Road.SecondDisplayName()));
+	ASSERT_TRUE(bBeyond) << Road.SecondClient().Log() << Road.Zone().Log();
+	// Her refusals at the zone, by her controller's name as it seated her.
+	const std::string Seated = Road.Zone().Log();
+	const size_t Playing = Seated.find(" is playing Maren");
+	ASSERT_NE(Playing, std::string::npos);
+	const size_t Named = Seated.rfind(' ', Playing - 1) + 1;
+	const std::string Beyond =
+	    "talk to npc_harbourmaster by " + Seated.substr(Named, Playing - Named) + " (attempt ";
+	const auto RefusedBeyond = [&]()
+	{
+		const std::string Log = Road.Zone().Log();
+		size_t Count = 0;
+		for (size_t At = Log.find(Beyond); At != std::string::npos; At = Log.find(Beyond, At + 1))
+		{
+			const std::string Line = Log.substr(At, Log.find('\n', At) - At);
+			Count +=
+			    Line.find(") refused: out_of_reach -- Harbourmaster Edda is ") != std::string::npos ? 1 : 0;
+		}
+		return Count;
+	};
+	const size_t Refusals = RefusedBeyond();
+	EXPECT_GE(Refusals, 1u) << Road.Zone().Log();
+
+	// The option's row: sent, refused at the zone as beyond the reach (a
+	// choice's reach is judged as talk's), and the frame stays on its rows.
+	const size_t Answers = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ");
+	ASSERT_TRUE(ClickOnSecond(Road, Card.Left + Scaled(Talking, 200), Rows[1].CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": option opt_first of choice_fixture sent at npc_harbourmaster"))
+	    << Maren.Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(
+	    Maren.WaitForLine(": errors frame (red), a repeat re-lit: You are too far away to talk to them."))
+	    << Maren.Why() << Road.SecondClient().Log();
+	EXPECT_EQ(RefusedBeyond(), Refusals + 1) << Road.Zone().Log();
+	EXPECT_EQ(CountOf(Road.Zone().Log(), " chose opt_first of choice_fixture at npc_harbourmaster"), 1u)
+	    << "only Ysolde's choice is recorded";
+	const std::string Log = Road.SecondClient().Log();
+	EXPECT_EQ(CountOf(Log, ": npc_harbourmaster answers with "), Answers) << Log;
+	EXPECT_EQ(CountOf(Log, ": conversation with npc_harbourmaster closed"), 0u) << Log;
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool(
+	    {"/usr/bin/xdotool", "mousemove", "--window", std::to_string(Maren.GetWindow()),
+	     std::to_string(Talking.Width / 2), std::to_string(Scaled(Talking, 12))},
+	    Road.SecondDisplayName()));
+	FWindowPicture Kept;
+	EXPECT_TRUE(WaitForSecondPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    const std::vector<FFillBox> Each = Now ? TalkRows(Shown, *Now, Drawn) : std::vector<FFillBox>();
+		    return !Each.empty() && RefusalInk(Shown, *Now, Each.back()) >= 10;
+	    },
+	    Kept))
+	    << "the frame did not keep its rows with the refusal's words on them";
 }
 } // namespace
 
@@ -1195,6 +1347,7 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	EXPECT_EQ(CountOf(Log, ": pause panel ready for "), 0u) << Log;
 
 	// Another player, a restart and walking away.
+	Road.ConfigureSecondClient("[/Script/VandrelUI.VandrelTalkWidget]\nCloseMarginUu=100000\n");
 	ExpectAnotherPlayerOnHerMinimap(Road);
 	if (::testing::Test::HasFatalFailure())
 	{
@@ -1206,4 +1359,9 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 		return;
 	}
 	ExpectTheWalkAwayAndTheRefusalBeyondHerReach(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
+	ExpectARefusedChoiceToKeepHerFrame(Road);
 }
