@@ -610,6 +610,13 @@ void StandTheOthersNearHer(const FRoad& Road, std::string& Seed)
 	    "\"appearance_confirmed_at\": \"2026-09-01T10:00:00.000Z\",",
 	    MarenX, MarenY);
 	Seed.insert(At + Arrival.size(), Place);
+	// And she carries the tracker's letter for the harbourmaster, ready to hand in.
+	const std::string Done =
+	    "{\"quest_id\": \"q_dezazar_arrival\", \"state\": \"completed\", \"steps\": {\"1\": 1, \"2\": 1}}";
+	const size_t Held = Seed.find(Done, At);
+	ASSERT_NE(Held, std::string::npos) << "Maren's journal is not the one the road knows";
+	Seed.insert(Held + Done.size(),
+	            ", {\"quest_id\": \"q_tide_letter\", \"state\": \"active\", \"steps\": {\"1\": 0}}");
 	// The zone stands the creatures; the clients see them as it replicates them.
 	{
 		const fs::path Map = Road.Folder() / "zone" / "Content" / "Maps" / "Dezazar.json";
@@ -1006,6 +1013,95 @@ void ExpectARefusedChoiceToKeepHerFrame(FRoad& Road)
 	    Kept))
 	    << "the frame did not keep its rows with the refusal's words on them";
 }
+
+// Maren walks back towards the harbourmaster, asking as she goes, until the
+// zone answers her again; she answers the question, and her next answer
+// offers the letter she carries as a turn-in; its row opens the reward page,
+// whose COMPLETE QUEST hands it in: the zone completes it at the back-end and
+// the frame and the band say so.
+void ExpectMarenToHandInTheLetter(FRoad& Road)
+{
+	FCardDriver& Maren = Road.SecondCard();
+	const size_t Before = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ");
+	ASSERT_TRUE(
+	    VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "s"}, Road.SecondDisplayName()));
+	bool bBack = false;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     !bBack && std::chrono::steady_clock::now() < End;)
+	{
+		if (!Road.PressSecondKey("e"))
+		{
+			break;
+		}
+		const auto Asked = std::chrono::steady_clock::now();
+		while (!bBack && std::chrono::steady_clock::now() < Asked + 300ms)
+		{
+			bBack = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ") > Before;
+			std::this_thread::sleep_for(20ms);
+		}
+	}
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "s"}, Road.SecondDisplayName()));
+	ASSERT_TRUE(bBack) << Road.SecondClient().Log() << Road.Zone().Log();
+	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with ", Before + 1));
+	std::string Log = Road.SecondClient().Log();
+	const size_t Drawn = RowsDrawn(Log);
+	FWindowPicture Asked;
+	std::vector<FFillBox> Rows;
+	const auto RowsShown = [&](size_t Count, FWindowPicture& Out)
+	{
+		return WaitForSecondPicture(
+		    Road,
+		    [&](const FWindowPicture& Shown)
+		    {
+			    const std::optional<FFillBox> Card = TalkCard(Shown);
+			    Rows = Card ? TalkRows(Shown, *Card, Count) : std::vector<FFillBox>();
+			    return !Rows.empty();
+		    },
+		    Out);
+	};
+	ASSERT_TRUE(RowsShown(Drawn, Asked)) << "her window never showed the question's rows again";
+	const int RowX = TalkCard(Asked)->Left + Scaled(Asked, 200);
+	ASSERT_TRUE(ClickOnSecond(Road, RowX, Rows[1].CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": option opt_first of choice_fixture sent at npc_harbourmaster", 2))
+	    << Maren.Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with ", Before + 2))
+	    << Maren.Why() << Road.SecondClient().Log();
+	Log = Road.SecondClient().Log();
+	EXPECT_NE(LastAnswer(Log).find(" 1 quest row(s), a counter -- the list, 3 row(s) drawn"),
+	          std::string::npos)
+	    << LastAnswer(Log);
+	FWindowPicture Offered;
+	ASSERT_TRUE(RowsShown(3, Offered)) << "her window never showed the turn-in's row";
+
+	// Its row: the reward page with COMPLETE QUEST.
+	ASSERT_TRUE(ClickOnSecond(Road, RowX, Rows[0].CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": the reward page of q_tide_letter, from the list"))
+	    << Maren.Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool(
+	    {"/usr/bin/xdotool", "mousemove", "--window", std::to_string(Maren.GetWindow()),
+	     std::to_string(Offered.Width / 2), std::to_string(Scaled(Offered, 12))},
+	    Road.SecondDisplayName()));
+	const uint32_t PrimaryFace = FCardDriver::Tint(0.05, 0.16, 0.14);
+	FWindowPicture Page;
+	ASSERT_TRUE(WaitForSecondPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    return Now && FillIn(Shown, *Now, PrimaryFace, 5, Scaled(Shown, 150));
+	    },
+	    Page))
+	    << "her window never showed the page's COMPLETE QUEST";
+	const FFillBox Complete = *FillIn(Page, *TalkCard(Page), PrimaryFace, 5, Scaled(Page, 150));
+	ASSERT_TRUE(ClickOnSecond(Road, Complete.CentreX(), Complete.CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": turn-in sent for q_tide_letter at npc_harbourmaster"))
+	    << Maren.Why() << Road.SecondClient().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" completed q_tide_letter at npc_harbourmaster (attempt "))
+	    << Road.Zone().Log();
+	EXPECT_TRUE(WaitForOutput(Road.Backend(), "(character.quest_complete)")) << Road.Backend().Output();
+	EXPECT_TRUE(Maren.WaitForLine("A letter for the harbour completed."))
+	    << Maren.Why() << Road.SecondClient().Log();
+}
 } // namespace
 
 // Beside the harbourmaster, everything she offers is reached through the
@@ -1364,4 +1460,9 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 		return;
 	}
 	ExpectARefusedChoiceToKeepHerFrame(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
+	ExpectMarenToHandInTheLetter(Road);
 }
