@@ -1330,7 +1330,8 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	ASSERT_TRUE(ClickAt(Road, RowX, Rows[Wares].CentreY()));
 	ASSERT_TRUE(Client.WaitForLine(": vendor panel opened on vend_dezazar_harbour for ", 2))
 	    << Client.Why() << Road.Client().Log();
-	// The lit row may take more lines: Goodbye is looked for again.
+	// Lit, the counter's row keeps its one line: "Show me your wares." once
+	// wrapped a word a line in this slot, at the width its older words took.
 	FWindowPicture Lit;
 	ASSERT_TRUE(WaitForPicture(
 	    Road,
@@ -1343,6 +1344,13 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	    Lit))
 	    << "the window never showed the counter's row lit again";
 	Rows = TalkRows(Lit, *TalkCard(Lit), Again);
+	int LitHeight = 0;
+	for (int Y = Rows[Wares].CentreY() - Scaled(Lit, 80); Y <= Rows[Wares].CentreY() + Scaled(Lit, 80); ++Y)
+	{
+		LitHeight += RowLit(Lit, *TalkCard(Lit), FFillBox{0, Y, 0, Y}) ? 1 : 0;
+	}
+	EXPECT_GT(LitHeight, Scaled(Lit, 16)) << "the lit row's ground";
+	EXPECT_LT(LitHeight, Scaled(Lit, 40)) << "the counter's row took more than one line";
 	ASSERT_TRUE(ClickAt(Road, RowX, Rows.back().CentreY()));
 	ASSERT_TRUE(Client.WaitForLine(": Goodbye pressed at npc_harbourmaster"))
 	    << Client.Why() << Road.Client().Log();
