@@ -580,7 +580,7 @@ namespace
 {
 // Where the road stands the others the minimap shows about the seeded
 // character (whom the road stands at (650, -700)): the deer of both wallows,
-// moved from the marsh 4.7 km off to 480 uu south of her, and Maren, the
+// moved from the marsh some 4,700 uu off to 480 uu west of her, and Maren, the
 // seed's second character, 291 uu from the harbourmaster (within her reach)
 // and 269 uu from Ysolde.
 constexpr double YsoldeX = 650.0;
@@ -819,8 +819,8 @@ void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 }
 
 // Talking to the harbourmaster, Ysolde walks on north, away from her (the
-// pawn faces north as it arrives and she stands south-west), until the frame closes
-// with the walked-away line (the reach 350 and the margin 100); from there
+// pawn faces north as it arrives, and she stands south-east of it), until the
+// frame closes with the walked-away line (the reach 350 and the margin 100); from there
 // the interact key asks again, and the zone's refusal is the red errors line
 // with no frame opened.
 void ExpectTheWalkAwayAndTheRefusalBeyondHerReach(FRoad& Road)
