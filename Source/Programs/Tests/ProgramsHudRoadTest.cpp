@@ -735,7 +735,7 @@ void ExpectAnotherPlayerOnHerMinimap(FRoad& Road)
 // state the quest Ysolde untracked stays off her tracker once her journal is
 // back (her plate judges it in progress), her journal lists it with TRACK,
 // and TRACK puts it back on the tracker with no quest left untracked on the
-// desk; Maren's dot stands on her minimap again.
+// desk; the card's X closes the panel. Maren's dot stands on her minimap again.
 void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 {
 	ASSERT_TRUE(Road.RestartClient()) << Road.Why();
@@ -807,7 +807,10 @@ void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 	ASSERT_TRUE(ClickAt(Road, Track.CentreX(), Track.CentreY()));
 	ASSERT_TRUE(Client.WaitForLine("quest log: q_dezazar_arrival tracked; 0 quest(s) untracked on this desk"))
 	    << Client.Why() << Road.Client().Log();
-	ASSERT_TRUE(Road.PressKey("Escape"));
+	// The card's X (34 units square in its top right corner, inside its
+	// padding of 20 and 16) closes it.
+	ASSERT_TRUE(ClickAt(Road, Journal.Width / 2 + Scaled(Journal, 910 - 20 - 17),
+	                    Journal.Height / 2 - Scaled(Journal, 500 - 16 - 17)));
 	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
 	FWindowPicture Tracked;
 	EXPECT_TRUE(WaitForPicture(
