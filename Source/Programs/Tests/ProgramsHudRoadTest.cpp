@@ -892,11 +892,12 @@ bool ClickOnSecond(const FRoad& Road, int X, int Y)
 }
 
 // The words of a refusal on the frame's refusal line (#E5484D, thin and small,
-// so dimmed over the card): its red pixels in the card below the last row.
-int RefusalInk(const FWindowPicture& Shown, const FFillBox& Card, const FFillBox& LastRow)
+// so dimmed over the card): its red pixels in the card from Top to Bottom
+// (below the list's last row; above the page's buttons).
+int RefusalInk(const FWindowPicture& Shown, const FFillBox& Card, int Top, int Bottom)
 {
 	int Count = 0;
-	for (int Y = LastRow.Bottom + 2; Y <= Card.Bottom; ++Y)
+	for (int Y = std::max(Top, Card.Top); Y <= std::min(Bottom, Card.Bottom); ++Y)
 	{
 		for (int X = Card.Left; X <= Card.Right; ++X)
 		{
@@ -941,7 +942,7 @@ void ExpectARefusedChoiceToKeepHerFrame(FRoad& Road)
 	    Talking))
 	    << "her window never showed the frame's rows";
 	const FFillBox Card = *TalkCard(Talking);
-	EXPECT_EQ(RefusalInk(Talking, Card, Rows.back()), 0);
+	EXPECT_EQ(RefusalInk(Talking, Card, Rows.back().Bottom + 2, Card.Bottom), 0);
 
 	const std::string Refused = ": errors frame (red): You are too far away to talk to them.";
 	ASSERT_TRUE(
@@ -1011,17 +1012,68 @@ void ExpectARefusedChoiceToKeepHerFrame(FRoad& Road)
 	    {
 		    const std::optional<FFillBox> Now = TalkCard(Shown);
 		    const std::vector<FFillBox> Each = Now ? TalkRows(Shown, *Now, Drawn) : std::vector<FFillBox>();
-		    return !Each.empty() && RefusalInk(Shown, *Now, Each.back()) >= 10;
+		    return !Each.empty() && RefusalInk(Shown, *Now, Each.back().Bottom + 2, Now->Bottom) >= 10;
 	    },
 	    Kept))
 	    << "the frame did not keep its rows with the refusal's words on them";
 }
 
+// Maren's own pawn as her client logs it (every quarter second): the one of
+// the logged pawns that first stood at her seeded place; how far it now is
+// from the harbourmaster's point (500, -600), or -1.
+double MarenFromTheHarbourmaster(const std::string& Log)
+{
+	const std::string Mark = "LogVandrel: pawn ";
+	std::string Own;
+	double Apart = -1.0;
+	for (size_t At = Log.find(Mark); At != std::string::npos; At = Log.find(Mark, At + 1))
+	{
+		const size_t NameEnd = Log.find(" at X=", At);
+		const size_t YAt = NameEnd == std::string::npos ? NameEnd : Log.find(" Y=", NameEnd);
+		if (YAt == std::string::npos || Log.find('\n', At) < YAt)
+		{
+			continue;
+		}
+		const std::string Name = Log.substr(At + Mark.size(), NameEnd - At - Mark.size());
+		const double X = std::stod(Log.substr(NameEnd + 6));
+		const double Y = std::stod(Log.substr(YAt + 3));
+		if (Own.empty() && std::hypot(X - MarenX, Y - MarenY) < 100.0)
+		{
+			Own = Name;
+		}
+		if (Name == Own)
+		{
+			Apart = std::hypot(X - 500.0, Y + 600.0);
+		}
+	}
+	return Apart;
+}
+
+// Holds a walking key in Maren's window until her client has her at a
+// distance from the harbourmaster that Far accepts.
+void WalkMarenUntil(FRoad& Road, const char* Key, const std::function<bool(double)>& Far)
+{
+	ASSERT_TRUE(
+	    VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", Key}, Road.SecondDisplayName()));
+	bool bThere = false;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     !bThere && std::chrono::steady_clock::now() < End;)
+	{
+		const double Apart = MarenFromTheHarbourmaster(Road.SecondClient().Log());
+		bThere = Apart >= 0.0 && Far(Apart);
+		std::this_thread::sleep_for(20ms);
+	}
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", Key}, Road.SecondDisplayName()));
+	ASSERT_TRUE(bThere) << "Maren's client never had her there; last "
+	                    << MarenFromTheHarbourmaster(Road.SecondClient().Log()) << " uu";
+}
+
 // Maren walks back towards the harbourmaster, asking as she goes, until the
 // zone answers her again; she answers the question, and her next answer
-// offers the letter she carries as a turn-in; its row opens the reward page,
-// whose COMPLETE QUEST hands it in: the zone completes it at the back-end and
-// the frame and the band say so.
+// offers the letter she carries as a turn-in; its row opens the reward page.
+// Walked out of the reach with the page up, its COMPLETE QUEST is refused and
+// the page stays with the talk words; walked back, it hands the letter in: the
+// zone completes it at the back-end and the frame and the band say so.
 void ExpectMarenToHandInTheLetter(FRoad& Road)
 {
 	FCardDriver& Maren = Road.SecondCard();
@@ -1096,8 +1148,39 @@ void ExpectMarenToHandInTheLetter(FRoad& Road)
 	    Page))
 	    << "her window never showed the page's COMPLETE QUEST";
 	const FFillBox Complete = *FillIn(Page, *TalkCard(Page), PrimaryFace, 5, Scaled(Page, 150));
+	EXPECT_EQ(RefusalInk(Page, *TalkCard(Page), TalkCard(Page)->Top, Complete.Top - 2), 0)
+	    << "the page opened with refusal's words";
+
+	// Walked out of her reach with the page up, COMPLETE QUEST is refused:
+	// the page stays, its button drawn, with the talk words on its refusal
+	// line and in the errors frame. Walked back, it hands the letter in.
+	ASSERT_NO_FATAL_FAILURE(WalkMarenUntil(Road, "w", [](double Apart) { return Apart > 430.0; }));
+	const size_t Said = CountOf(Road.SecondClient().Log(), "You are too far away to talk to them.");
 	ASSERT_TRUE(ClickOnSecond(Road, Complete.CentreX(), Complete.CentreY()));
 	ASSERT_TRUE(Maren.WaitForLine(": turn-in sent for q_tide_letter at npc_harbourmaster"))
+	    << Maren.Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Maren.WaitForLine("You are too far away to talk to them.", Said + 1))
+	    << Maren.Why() << Road.SecondClient().Log();
+	EXPECT_EQ(CountOf(Road.Zone().Log(), " completed q_tide_letter at npc_harbourmaster"), 0u);
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool(
+	    {"/usr/bin/xdotool", "mousemove", "--window", std::to_string(Maren.GetWindow()),
+	     std::to_string(Offered.Width / 2), std::to_string(Scaled(Offered, 12))},
+	    Road.SecondDisplayName()));
+	FWindowPicture Refused;
+	EXPECT_TRUE(WaitForSecondPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    const std::optional<FFillBox> Face =
+		        Now ? FillIn(Shown, *Now, PrimaryFace, 5, Scaled(Shown, 150)) : std::nullopt;
+		    return Face && RefusalInk(Shown, *Now, Now->Top, Face->Top - 2) >= 10;
+	    },
+	    Refused))
+	    << "the page did not stay with the refusal's words above its buttons";
+	ASSERT_NO_FATAL_FAILURE(WalkMarenUntil(Road, "s", [](double Apart) { return Apart < 300.0; }));
+	ASSERT_TRUE(ClickOnSecond(Road, Complete.CentreX(), Complete.CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": turn-in sent for q_tide_letter at npc_harbourmaster", 2))
 	    << Maren.Why() << Road.SecondClient().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" completed q_tide_letter at npc_harbourmaster (attempt "))
 	    << Road.Zone().Log();
