@@ -735,7 +735,8 @@ void ExpectAnotherPlayerOnHerMinimap(FRoad& Road)
 // state the quest Ysolde untracked stays off her tracker once her journal is
 // back (her plate judges it in progress), her journal lists it with TRACK,
 // and TRACK puts it back on the tracker with no quest left untracked on the
-// desk; the card's X closes the panel. Maren's dot stands on her minimap again.
+// desk; the card's X closes the panel, and a Shift-click on the tracker's row
+// untracks it again. Maren's dot stands on her minimap again.
 void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 {
 	ASSERT_TRUE(Road.RestartClient()) << Road.Why();
@@ -813,12 +814,30 @@ void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 	                    Journal.Height / 2 - Scaled(Journal, 500 - 16 - 17)));
 	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
 	FWindowPicture Tracked;
-	EXPECT_TRUE(WaitForPicture(
+	ASSERT_TRUE(WaitForPicture(
 	    Road,
 	    [](const FWindowPicture& Shown)
 	    { return TrackerNames(Shown).Count >= 20 && !MapPictureShown(Shown); },
 	    Tracked))
 	    << "TRACK did not put the quest back on the tracker";
+
+	// A Shift-click on the tracker's row untracks the quest there and opens nothing.
+	const FInk Names = TrackerNames(Tracked);
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "shift"}, Road.DisplayName()));
+	const bool bClicked =
+	    ClickAt(Road, Names.Box.Left + Scaled(Tracked, 24), Names.Box.Top + Scaled(Tracked, 8));
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "shift"}, Road.DisplayName()));
+	ASSERT_TRUE(bClicked);
+	ASSERT_TRUE(
+	    Client.WaitForLine("quest log: q_dezazar_arrival untracked; 1 quest(s) untracked on this desk"))
+	    << Client.Why() << Road.Client().Log();
+	FWindowPicture Untracked;
+	EXPECT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return TrackerNames(Shown).Count == 0; }, Untracked))
+	    << "the Shift-click left the quest on the tracker";
+	const std::string After = Road.Client().Log();
+	EXPECT_EQ(CountOf(After, ": the tracker opened q_dezazar_arrival on the map"), 0u) << After;
+	EXPECT_EQ(CountOf(After, ": map screen ready for "), 1u) << After;
 }
 
 // Talking to the harbourmaster, Ysolde walks on north, away from her (the
