@@ -26,9 +26,9 @@
 // /tmp/vandrel-road-<name>-<pid>: backend/ (the database, tokens/ and the
 // program's output, VandrelLocalBackend.out), zone/, client/ and client2/
 // (project folders: Config/, Content/, Saved/Logs/<Program>.log and
-// <Program>.out). The
-// programs are stopped (client, zone, back-end) and the folder removed when
-// the road goes, unless the test failed: then it is kept to be read.
+// <Program>.out). The programs are stopped (the clients, the zone, the
+// back-end) and the folder removed when the road goes, unless the test
+// failed: then it is kept to be read.
 //
 // A test target that includes it defines VANDREL_PROJECT_DIR, VANDREL_FIXTURE_DIR
 // and the three programs' VANDREL_*_EXE paths (as VandrelProgramsTests does),
@@ -61,7 +61,7 @@ public:
 	}
 	~FRoad()
 	{
-		// The client first, so the zone sees it leave; the back-end last, so the
+		// The clients first, so the zone sees them leave; the back-end last, so the
 		// zone can still record what it does on the way out.
 		for (std::unique_ptr<FProgram>* Each :
 		     {&ClientProgram, &SecondProgram, &ZoneProgram, &BackendProgram})
