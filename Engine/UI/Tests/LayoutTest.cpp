@@ -330,3 +330,73 @@ TEST(Layout, TextIsMeasuredAsItIsDrawnAndWrapsAtItsWidth)
 	EXPECT_NEAR(Wrapped->GetDesiredSize().Y, Word.Y * 3.0, 1.0);
 	EXPECT_LE(Wrapped->GetDesiredSize().X, Word.X * 1.5 + 0.5);
 }
+
+// A wrapping text in a space that takes its content's width (an overlay's
+// slot at the left): given longer words, it is measured at their own width,
+// not wrapped at the width its old, shorter words took, and showing a sibling
+// behind it changes nothing.
+TEST(Layout, AWrappingTextGivenNewWordsInAContentWideSpaceTakesTheirWidth)
+{
+	FUITestGame Game;
+	const FSlateFontMeasure Measure;
+	const FSlateFontInfo Font(nullptr, 14.0f);
+	const FString Short(TEXT("Goodbye."));
+	const FString Long(TEXT("Show me your wares."));
+	const FVector2D Line = Measure.Measure(Long, Font);
+
+	FScreen Screen(Game);
+	UVerticalBox* Column = Screen.Make<UVerticalBox>(TEXT("Column"));
+	Screen.Place(Column, FVector2D(0, 0), FVector2D(Line.X * 3.0, 400));
+	UOverlay* Row = Screen.Make<UOverlay>(TEXT("Row"));
+	Column->AddChild(Row);
+	UTextBlock* Behind = Screen.Make<UTextBlock>(TEXT("Behind"));
+	Behind->SetFont(Font);
+	Behind->SetText(FText::FromString(TEXT("x")));
+	Behind->SetVisibility(ESlateVisibility::Collapsed);
+	Row->AddChildToOverlay(Behind);
+	UHorizontalBox* Words = Screen.Make<UHorizontalBox>(TEXT("Words"));
+	Row->AddChildToOverlay(Words)->SetPadding(FMargin(6, 4, 6, 4));
+	UTextBlock* Number = Screen.Make<UTextBlock>(TEXT("Number"));
+	Number->SetFont(Font);
+	Number->SetText(FText::FromString(TEXT("2.")));
+	Words->AddChildToHorizontalBox(Number);
+	UTextBlock* Text = Screen.Make<UTextBlock>(TEXT("Text"));
+	Text->SetFont(Font);
+	Text->SetAutoWrapText(true);
+	Text->SetText(FText::FromString(Short));
+	Words->AddChildToHorizontalBox(Text)->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
+	Screen.Show();
+	Game.Frame(3);
+	EXPECT_NEAR(PixelsOf(Text).W, Measure.Measure(Short, Font).X, 0.5);
+
+	Text->SetText(FText::FromString(Long));
+	Game.Frame(3);
+	EXPECT_NEAR(Text->GetDesiredSize().X, Line.X, 0.5) << "wrapped at the old words' width";
+	EXPECT_NEAR(Text->GetDesiredSize().Y, Line.Y, 0.5) << "more than one line";
+	EXPECT_NEAR(PixelsOf(Text).W, Line.X, 0.5);
+
+	Behind->SetVisibility(ESlateVisibility::HitTestInvisible);
+	Game.Frame(3);
+	EXPECT_NEAR(Text->GetDesiredSize().Y, Line.Y, 0.5) << "more than one line once a sibling shows";
+	EXPECT_NEAR(PixelsOf(Text).W, Line.X, 0.5);
+
+	// Back to the short words and on to the long ones while the sibling shows.
+	Text->SetText(FText::FromString(Short));
+	Game.Frame(3);
+	Text->SetText(FText::FromString(Long));
+	Game.Frame(3);
+	EXPECT_NEAR(Text->GetDesiredSize().Y, Line.Y, 0.5);
+	EXPECT_NEAR(PixelsOf(Text).W, Line.X, 0.5);
+
+	// Where the space is narrower than the words, they still wrap at it.
+	UVerticalBox* Narrow = Screen.Make<UVerticalBox>(TEXT("Narrow"));
+	Screen.Place(Narrow, FVector2D(0, 200), FVector2D(Line.X * 0.6, 400));
+	UTextBlock* Wrapped = Screen.Make<UTextBlock>(TEXT("Wrapped"));
+	Wrapped->SetFont(Font);
+	Wrapped->SetAutoWrapText(true);
+	Wrapped->SetText(FText::FromString(Long));
+	Narrow->AddChild(Wrapped);
+	Game.Frame(3);
+	EXPECT_GT(Wrapped->GetDesiredSize().Y, Line.Y * 1.5);
+	EXPECT_LE(PixelsOf(Wrapped).W, Line.X * 0.6 + 0.5);
+}

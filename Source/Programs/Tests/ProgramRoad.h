@@ -16,15 +16,19 @@
 //     ASSERT_TRUE(Road.PressPlay()) << Road.Why();
 //     EXPECT_TRUE(Road.Zone().WaitForLog("... is playing Ysolde"));
 //
+// A second player's client (StartSecondClient, in client2/) and a restart of
+// the first (RestartClient) come on the same road.
+//
 // The parts stand alone: a test with a client of its own starts only the
 // back-end and the zone and joins 127.0.0.1:ZonePort(). Extra switches and
 // configuration go in before each start (the Start* arguments, ConfigureZone,
 // ConfigureClient). Everything lives in one folder,
 // /tmp/vandrel-road-<name>-<pid>: backend/ (the database, tokens/ and the
-// program's output, VandrelLocalBackend.out), zone/ and client/ (project
-// folders: Config/, Content/, Saved/Logs/<Program>.log and <Program>.out). The
-// programs are stopped (client, zone, back-end) and the folder removed when
-// the road goes, unless the test failed: then it is kept to be read.
+// program's output, VandrelLocalBackend.out), zone/, client/ and client2/
+// (project folders: Config/, Content/, Saved/Logs/<Program>.log and
+// <Program>.out). The programs are stopped (the clients, the zone, the
+// back-end) and the folder removed when the road goes, unless the test
+// failed: then it is kept to be read.
 //
 // A test target that includes it defines VANDREL_PROJECT_DIR, VANDREL_FIXTURE_DIR
 // and the three programs' VANDREL_*_EXE paths (as VandrelProgramsTests does),
@@ -57,9 +61,10 @@ public:
 	}
 	~FRoad()
 	{
-		// The client first, so the zone sees it leave; the back-end last, so the
+		// The clients first, so the zone sees them leave; the back-end last, so the
 		// zone can still record what it does on the way out.
-		for (std::unique_ptr<FProgram>* Each : {&ClientProgram, &ZoneProgram, &BackendProgram})
+		for (std::unique_ptr<FProgram>* Each :
+		     {&ClientProgram, &SecondProgram, &ZoneProgram, &BackendProgram})
 		{
 			if (*Each != nullptr && (*Each)->Started() && !(*Each)->Ended())
 			{
@@ -69,6 +74,7 @@ public:
 			Each->reset();
 		}
 		Desktop.reset();
+		SecondDesktop.reset();
 		if (!::testing::Test::HasFailure())
 		{
 			fs::remove_all(Root);
@@ -167,42 +173,51 @@ public:
 		{
 			return Fail("the client needs the back-end started first");
 		}
-		const std::string Api = Services + "/api";
-		ConfigureClient("[/Script/VandrelNet.VandrelAuthClient]\nBaseUrl=\"" + Api +
-		                "/auth\"\n"
-		                "[/Script/VandrelNet.VandrelCharacterClient]\nBaseUrl=\"" +
-		                Api +
-		                "/character\"\n"
-		                "[/Script/VandrelUI.VandrelCharacterCreateWidget]\nBaseUrl=\"" +
-		                Api +
-		                "/character\"\n"
-		                "[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" +
-		                Api +
-		                "/content\"\n"
-		                "[/Script/VandrelNet.VandrelBugReportClient]\nBaseUrl=\"" +
-		                Api + "/social\"\n");
-		Desktop = std::make_unique<VandrelProgramDesktop::FVirtualDisplay>();
-		if (!Desktop->Ready())
+		ConfigureClient(ClientServices());
+		return LaunchClient(Root / "client", Extra, Desktop, ClientProgram, CardDriver);
+	}
+
+	// Another player: a second development client in a project folder of its
+	// own (client2/, so its configuration, log and saved desk are its own)
+	// under a virtual display of its own, with the same addresses, aimed at
+	// the zone. It signs in and presses PLAY through SecondCard():
+	//
+	//     ASSERT_TRUE(Road.StartSecondClient()) << Road.Why();
+	//     ASSERT_TRUE(Road.SecondCard().SignIn(Email, Password)) << Road.SecondCard().Why();
+	//     ASSERT_TRUE(Road.SecondCard().PressPlay()) << Road.SecondCard().Why();
+	bool StartSecondClient(const std::vector<std::string>& Extra = {})
+	{
+		if (Services.empty())
 		{
-			return Fail("Xvfb (package xvfb) did not start");
+			return Fail("the second client needs the back-end started first");
 		}
-		std::vector<std::string> Arguments = {"-LogCmds=LogVandrelUI Verbose, LogSlate Verbose"};
-		if (Port > 0)
+		const fs::path Project = Root / "client2";
+		ConfigureSecondClient(ClientServices());
+		return LaunchClient(Project, Extra, SecondDesktop, SecondProgram, SecondDriver);
+	}
+
+	// The first client ended as a player quits and started again on its own
+	// folder, under a new virtual display: what it saved on its desk stays,
+	// and its log starts anew (the ended run's is kept beside it, as
+	// VandrelDev-before-restart.log). Sign in and PLAY again after it.
+	bool RestartClient(const std::vector<std::string>& Extra = {})
+	{
+		if (ClientProgram == nullptr)
 		{
-			Arguments.push_back("-VandrelZone=" + ZoneAddress());
+			return Fail("no client to restart");
 		}
-		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
-		ClientProgram = std::make_unique<FProgram>(
-		    "VandrelDev", VANDREL_DEV_EXE, Root / "client", Arguments,
-		    std::vector<std::string>{"DISPLAY=" + Desktop->GetName(),
-		                             VandrelProgramDesktop::SanitizerOptionsWithoutLeakChecks()});
-		if (!ClientProgram->Started())
+		if (!ClientProgram->Ended())
 		{
-			return Fail("the client did not start");
+			ClientProgram->Signal(SIGTERM);
+			ClientProgram->WaitForExit();
 		}
-		CardDriver = std::make_unique<VandrelProgramDesktop::FCardDriver>(
-		    Desktop->GetName(), ClientProgram->LogFile(), [this] { return !ClientProgram->Ended(); });
-		return true;
+		const fs::path Log = ClientProgram->LogFile();
+		std::error_code Ignored;
+		fs::copy_file(Log, Log.parent_path() / "VandrelDev-before-restart.log",
+		              fs::copy_options::overwrite_existing, Ignored);
+		CardDriver.reset();
+		ClientProgram.reset();
+		return LaunchClient(Root / "client", Extra, Desktop, ClientProgram, CardDriver);
 	}
 
 	// Keys typed into the card; done when the play screen shows a character.
@@ -249,6 +264,41 @@ public:
 		                                      DisplayName())
 		    .has_value();
 	}
+	// The second client, its window and its display, once it started.
+	FProgram& SecondClient() const { return *SecondProgram; }
+	VandrelProgramDesktop::FCardDriver& SecondCard() const { return *SecondDriver; }
+	std::string SecondDisplayName() const
+	{
+		return SecondDesktop != nullptr ? SecondDesktop->GetName() : std::string();
+	}
+	// Appended to the second client's game configuration (before its start).
+	void ConfigureSecondClient(const std::string& Ini) const
+	{
+		if (!fs::exists(Root / "client2"))
+		{
+			MakeProjectAt(Root / "client2");
+		}
+		Configure(Root / "client2", Ini);
+	}
+	// The second client's window as the X server holds it.
+	bool ReadSecondWindow(VandrelProgramDesktop::FWindowPicture& Out) const
+	{
+		Display* X = XOpenDisplay(SecondDisplayName().c_str());
+		if (X == nullptr)
+		{
+			return false;
+		}
+		const bool bRead = VandrelProgramDesktop::ReadWindow(X, SecondCard().GetWindow(), Out);
+		XCloseDisplay(X);
+		return bRead;
+	}
+	// A key typed into the second client's window.
+	bool PressSecondKey(const std::string& Key) const
+	{
+		return VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "key", "--delay", "50", Key},
+		                                      SecondDisplayName())
+		    .has_value();
+	}
 	// The client's window as the X server holds it.
 	bool ReadClientWindow(VandrelProgramDesktop::FWindowPicture& Out) const
 	{
@@ -273,6 +323,56 @@ private:
 	{
 		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << Ini;
 	}
+	// A client's service addresses, for its game configuration.
+	std::string ClientServices() const
+	{
+		const std::string Api = Services + "/api";
+		return "[/Script/VandrelNet.VandrelAuthClient]\nBaseUrl=\"" + Api +
+		       "/auth\"\n"
+		       "[/Script/VandrelNet.VandrelCharacterClient]\nBaseUrl=\"" +
+		       Api +
+		       "/character\"\n"
+		       "[/Script/VandrelUI.VandrelCharacterCreateWidget]\nBaseUrl=\"" +
+		       Api +
+		       "/character\"\n"
+		       "[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" +
+		       Api +
+		       "/content\"\n"
+		       "[/Script/VandrelNet.VandrelBugReportClient]\nBaseUrl=\"" +
+		       Api + "/social\"\n";
+	}
+	// The development client on a project folder under a new virtual display,
+	// aimed at the zone when one runs (-VandrelZone=, which a development
+	// client trusts), and the driver of its window.
+	bool LaunchClient(const fs::path& Project, const std::vector<std::string>& Extra,
+	                  std::unique_ptr<VandrelProgramDesktop::FVirtualDisplay>& Screen,
+	                  std::unique_ptr<FProgram>& Program,
+	                  std::unique_ptr<VandrelProgramDesktop::FCardDriver>& Driver)
+	{
+		Screen = std::make_unique<VandrelProgramDesktop::FVirtualDisplay>();
+		if (!Screen->Ready())
+		{
+			return Fail("Xvfb (package xvfb) did not start");
+		}
+		std::vector<std::string> Arguments = {"-LogCmds=LogVandrelUI Verbose, LogSlate Verbose"};
+		if (Port > 0)
+		{
+			Arguments.push_back("-VandrelZone=" + ZoneAddress());
+		}
+		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
+		Program = std::make_unique<FProgram>(
+		    "VandrelDev", VANDREL_DEV_EXE, Project, Arguments,
+		    std::vector<std::string>{"DISPLAY=" + Screen->GetName(),
+		                             VandrelProgramDesktop::SanitizerOptionsWithoutLeakChecks()});
+		if (!Program->Started())
+		{
+			return Fail("the client did not start");
+		}
+		FProgram* Running = Program.get();
+		Driver = std::make_unique<VandrelProgramDesktop::FCardDriver>(
+		    Screen->GetName(), Running->LogFile(), [Running] { return !Running->Ended(); });
+		return true;
+	}
 	bool Fail(const std::string& Text)
 	{
 		Reason = Text;
@@ -288,5 +388,8 @@ private:
 	std::unique_ptr<VandrelProgramDesktop::FVirtualDisplay> Desktop;
 	std::unique_ptr<FProgram> ClientProgram;
 	std::unique_ptr<VandrelProgramDesktop::FCardDriver> CardDriver;
+	std::unique_ptr<VandrelProgramDesktop::FVirtualDisplay> SecondDesktop;
+	std::unique_ptr<FProgram> SecondProgram;
+	std::unique_ptr<VandrelProgramDesktop::FCardDriver> SecondDriver;
 };
 } // namespace VandrelProgramTests

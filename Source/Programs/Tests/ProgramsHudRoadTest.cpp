@@ -607,6 +607,639 @@ bool WaitForRows(const FRoad& Road, size_t Count, FWindowPicture& Shown, std::ve
 }
 } // namespace
 
+namespace
+{
+// Where the road stands the others the minimap shows about the seeded
+// character (whom the road stands at (650, -700)): the deer of both wallows,
+// moved from the marsh some 4,700 uu off to 480 uu west of her, and Maren, the
+// seed's second character, 291 uu from the harbourmaster (within her reach)
+// and 269 uu from Ysolde.
+constexpr double YsoldeX = 650.0;
+constexpr double YsoldeY = -700.0;
+constexpr double DeerX = 650.0;
+constexpr double DeerY = -1180.0;
+constexpr double MarenX = 750.0;
+constexpr double MarenY = -450.0;
+constexpr const char* MarenEmail = "tracker@vandrel.test";
+constexpr const char* MarenPassword = "local-dev-password-2";
+
+// The road's own copies: the seed gives Maren a recorded place, and the
+// zone's copy of its map moves the deer's wallows.
+void StandTheOthersNearHer(const FRoad& Road, std::string& Seed)
+{
+	const std::string Maren = "\"name\": \"Maren\"";
+	const std::string Arrival = "\"arrival_marker\": \"dezazar_harbour\",";
+	const size_t At = Seed.find(Arrival, Seed.find(Maren));
+	ASSERT_NE(At, std::string::npos) << "the seed's second character is not Maren arriving at the harbour";
+	// Her place, and a look she chose, so that PLAY takes her into the world and not to the creator first.
+	char Place[400];
+	std::snprintf(
+	    Place, sizeof(Place),
+	    " \"position\": {\"region\": \"dezazar\", \"x\": %.1f, \"y\": %.1f, \"z\": 92.0, \"recorded_at\": "
+	    "\"2026-09-01T10:30:00.000Z\"}, \"appearance\": {\"base_body\": \"feminine\", \"face_jaw\": 0.4, "
+	    "\"hair_style\": \"braid\", \"skin_tone\": 0.5}, \"appearance_revision\": 1, "
+	    "\"appearance_confirmed_at\": \"2026-09-01T10:00:00.000Z\",",
+	    MarenX, MarenY);
+	Seed.insert(At + Arrival.size(), Place);
+	// And she carries the tracker's letter for the harbourmaster, ready to hand in.
+	const std::string Done =
+	    "{\"quest_id\": \"q_dezazar_arrival\", \"state\": \"completed\", \"steps\": {\"1\": 1, \"2\": 1}}";
+	const size_t Held = Seed.find(Done, At);
+	ASSERT_NE(Held, std::string::npos) << "Maren's journal is not the one the road knows";
+	Seed.insert(Held + Done.size(),
+	            ", {\"quest_id\": \"q_tide_letter\", \"state\": \"active\", \"steps\": {\"1\": 0}}");
+	// The zone stands the creatures; the clients see them as it replicates them.
+	{
+		const fs::path Map = Road.Folder() / "zone" / "Content" / "Maps" / "Dezazar.json";
+		std::string Text = ReadFile(Map);
+		for (const std::string Wallow : {"[-3500, -3000, 100]", "[-3800, -2800, 100]"})
+		{
+			const size_t Found = Text.find(Wallow);
+			ASSERT_NE(Found, std::string::npos) << "the map's wallows moved: " << Wallow;
+			Text.replace(Found, Wallow.size(),
+			             "[" + std::to_string(static_cast<int>(DeerX)) + ", " +
+			                 std::to_string(static_cast<int>(DeerY)) + ", 100]");
+		}
+		std::ofstream(Map, std::ios::trunc) << Text;
+	}
+}
+
+// The minimap's scale, as its facts line says it: world units a disc unit.
+double UuPerDiscUnit(const std::string& Log)
+{
+	const size_t FactsAt = Log.find(": minimap facts -- north_yaw 0, extent 24000 uu centred on (0, 0), ");
+	const size_t UnitAt = FactsAt == std::string::npos ? FactsAt : Log.find("; ", FactsAt);
+	return UnitAt == std::string::npos ? 0.0 : std::stod(Log.substr(UnitAt + 2));
+}
+
+// Where on the minimap (in the window's pixels) a place on the ground shows
+// for a player standing at (FromX, FromY): north (+X) up, +Y to the right.
+std::pair<double, double> OnTheDisc(const FFillBox& Disc, double UuPerUnit, double FromX, double FromY,
+                                    double X, double Y)
+{
+	const double PixelsPerUnit = (Disc.Right - Disc.Left + 1) / 200.0;
+	return {Disc.CentreX() + (Y - FromY) / UuPerUnit * PixelsPerUnit,
+	        Disc.CentreY() - (X - FromX) / UuPerUnit * PixelsPerUnit};
+}
+
+// A minimap dot of Colour about a place of the window: its ink within 8
+// units of it.
+FInk DotAbout(const FWindowPicture& Shown, const FFillBox& Disc, uint32_t Colour,
+              const std::pair<double, double>& Where)
+{
+	const double Reach = 8.0 * (Disc.Right - Disc.Left + 1) / 200.0;
+	return InkIn(Shown, Colour, 20,
+	             FFillBox{static_cast<int>(Where.first - Reach), static_cast<int>(Where.second - Reach),
+	                      static_cast<int>(Where.first + Reach), static_cast<int>(Where.second + Reach)});
+}
+
+// The creature's ash (#A9A7A1) and the other player's teal (#276E6E).
+constexpr uint32_t CreatureAsh = 0xA9A7A1;
+constexpr uint32_t PlayerTeal = 0x276E6E;
+
+// The deer the zone stood at the wallows show on her minimap as ash dots at
+// their place, 40 disc units left of the chevron, and no teal dot stands
+// anywhere while she is alone.
+void ExpectTheDeerOnHerMinimap(FRoad& Road)
+{
+	ASSERT_TRUE(Road.Zone().WaitForLog("stood up sumphjort (level ")) << Road.Zone().Log();
+	const double UuPerUnit = UuPerDiscUnit(Road.Client().Log());
+	ASSERT_GT(UuPerUnit, 0.0) << Road.Client().Log();
+	FWindowPicture Shown;
+	const auto Deer = [&](const FWindowPicture& Each)
+	{
+		const std::optional<FFillBox> Disc = MinimapDisc(Each);
+		return Disc &&
+		       DotAbout(Each, *Disc, CreatureAsh, OnTheDisc(*Disc, UuPerUnit, YsoldeX, YsoldeY, DeerX, DeerY))
+		               .Count >= 12;
+	};
+	ASSERT_TRUE(WaitForPicture(Road, Deer, Shown)) << "no deer's dot on the minimap where the deer stand";
+	const FFillBox Disc = *MinimapDisc(Shown);
+	const FInk Dot =
+	    DotAbout(Shown, Disc, CreatureAsh, OnTheDisc(Disc, UuPerUnit, YsoldeX, YsoldeY, DeerX, DeerY));
+	const std::pair<double, double> Want = OnTheDisc(Disc, UuPerUnit, YsoldeX, YsoldeY, DeerX, DeerY);
+	EXPECT_NEAR(Dot.Box.CentreX(), Want.first, 4.0);
+	EXPECT_NEAR(Dot.Box.CentreY(), Want.second, 4.0);
+	EXPECT_EQ(InkIn(Shown, PlayerTeal, 20, Disc).Count, 0) << "a player's dot with nobody else here";
+}
+
+// Maren joins from a client of her own: on Ysolde's minimap her teal dot
+// stands at her place, and the deer's ash dots where they were.
+void ExpectAnotherPlayerOnHerMinimap(FRoad& Road)
+{
+	ASSERT_TRUE(Road.StartSecondClient()) << Road.Why();
+	ASSERT_TRUE(Road.SecondCard().SignIn(MarenEmail, MarenPassword))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.SecondCard().PressPlay()) << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Maren")) << Road.Zone().Log();
+	ASSERT_TRUE(Road.SecondCard().WaitForLine(": hud ready for "))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	const double UuPerUnit = UuPerDiscUnit(Road.Client().Log());
+	ASSERT_GT(UuPerUnit, 0.0);
+	FWindowPicture Shown;
+	const auto Both = [&](const FWindowPicture& Each)
+	{
+		const std::optional<FFillBox> Disc = MinimapDisc(Each);
+		return Disc &&
+		       DotAbout(Each, *Disc, PlayerTeal,
+		                OnTheDisc(*Disc, UuPerUnit, YsoldeX, YsoldeY, MarenX, MarenY))
+		               .Count >= 12 &&
+		       DotAbout(Each, *Disc, CreatureAsh, OnTheDisc(*Disc, UuPerUnit, YsoldeX, YsoldeY, DeerX, DeerY))
+		               .Count >= 12;
+	};
+	ASSERT_TRUE(WaitForPicture(Road, Both, Shown))
+	    << "the minimap never showed Maren's dot where she stands beside the deer's";
+	const FFillBox Disc = *MinimapDisc(Shown);
+	const std::pair<double, double> Want = OnTheDisc(Disc, UuPerUnit, YsoldeX, YsoldeY, MarenX, MarenY);
+	const FInk Dot = DotAbout(Shown, Disc, PlayerTeal, Want);
+	EXPECT_NEAR(Dot.Box.CentreX(), Want.first, 4.0);
+	EXPECT_NEAR(Dot.Box.CentreY(), Want.second, 4.0);
+	// Her own pawn is never a dot: no teal under her chevron.
+	EXPECT_EQ(InkIn(Shown, PlayerTeal, 20,
+	                FFillBox{Disc.CentreX() - Scaled(Shown, 8), Disc.CentreY() - Scaled(Shown, 8),
+	                         Disc.CentreX() + Scaled(Shown, 8), Disc.CentreY() + Scaled(Shown, 8)})
+	              .Count,
+	          0);
+}
+
+// The client quits and starts again, Maren still playing: on the desk's saved
+// state the quest Ysolde untracked stays off her tracker once her journal is
+// back (her plate judges it in progress), her journal lists it with TRACK,
+// and TRACK puts it back on the tracker with no quest left untracked on the
+// desk; the card's X closes the panel, and a Shift-click on the tracker's row
+// untracks it again. Maren's dot stands on her minimap again.
+void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
+{
+	ASSERT_TRUE(Road.RestartClient()) << Road.Why();
+	ASSERT_TRUE(Road.SignIn()) << Road.Why();
+	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Ysolde", 2)) << Road.Zone().Log();
+	FCardDriver& Client = Road.Card();
+	ASSERT_TRUE(Client.WaitForLine(": hud ready for ")) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster now wears in_progress for q_dezazar_arrival"))
+	    << Client.Why() << Road.Client().Log();
+	const double UuPerUnit = UuPerDiscUnit(Road.Client().Log());
+	ASSERT_GT(UuPerUnit, 0.0) << Road.Client().Log();
+	FWindowPicture Back;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Disc = MinimapDisc(Shown);
+		    return Disc && HealthBar(Shown).has_value() &&
+		           DotAbout(Shown, *Disc, PlayerTeal,
+		                    OnTheDisc(*Disc, UuPerUnit, YsoldeX, YsoldeY, MarenX, MarenY))
+		                   .Count >= 12;
+	    },
+	    Back))
+	    << "after the restart the minimap never showed Maren's dot";
+	EXPECT_EQ(TrackerNames(Back).Count, 0) << "the untracked quest is back on the tracker after the restart";
+
+	// The journal key opens the panel on the journal; the selected quest's
+	// button reads TRACK (its face left of the card's middle).
+	ASSERT_TRUE(Road.PressKey("j"));
+	ASSERT_TRUE(Client.WaitForLine(": map screen ready for ")) << Client.Why() << Road.Client().Log();
+	const std::string Log = Road.Client().Log();
+	const size_t Ready = Log.find(": map screen ready for ");
+	const std::string Opened = Log.substr(Ready, Log.find('\n', Ready) - Ready);
+	EXPECT_NE(Opened.find(" on the JOURNAL tab -- 1 quest row(s), "), std::string::npos) << Opened;
+	// Nothing is selected in a new run: a click on the list's one row (360 by
+	// 40 units, under the list's tabs at the card's left) selects it.
+	const int CardLeft = Back.Width / 2 - Scaled(Back, 910);
+	const int CardTop = Back.Height / 2 - Scaled(Back, 500);
+	FWindowPicture Listed;
+	std::vector<FTextLine> Rows;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    Rows = TextLines(Shown, CardLeft + Scaled(Shown, 60), CardLeft + Scaled(Shown, 360),
+		                     CardTop + Scaled(Shown, 90), CardTop + Scaled(Shown, 150));
+		    return !Rows.empty();
+	    },
+	    Listed))
+	    << "the journal's list showed no row";
+	ASSERT_TRUE(ClickAt(Road, CardLeft + Scaled(Listed, 200), Rows.front().Box.CentreY()));
+	ASSERT_TRUE(Client.WaitForLine("quest log: q_dezazar_arrival selected"))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(PointerAway(Road, Back));
+	const uint32_t TrackFace = FCardDriver::Tint(0.16, 0.12, 0.05);
+	FWindowPicture Journal;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Face =
+		        VandrelProgramDesktop::FindFill(Shown, TrackFace, 5, Scaled(Shown, 100));
+		    return Face && Face->Right < Shown.Width / 2;
+	    },
+	    Journal))
+	    << "the journal showed no TRACK for the quest";
+	const FFillBox Track = *VandrelProgramDesktop::FindFill(Journal, TrackFace, 5, Scaled(Journal, 100));
+	ASSERT_TRUE(ClickAt(Road, Track.CentreX(), Track.CentreY()));
+	ASSERT_TRUE(Client.WaitForLine("quest log: q_dezazar_arrival tracked; 0 quest(s) untracked on this desk"))
+	    << Client.Why() << Road.Client().Log();
+	// The card's X (34 units square in its top right corner, inside its
+	// padding of 20 and 16) closes it.
+	ASSERT_TRUE(ClickAt(Road, Journal.Width / 2 + Scaled(Journal, 910 - 20 - 17),
+	                    Journal.Height / 2 - Scaled(Journal, 500 - 16 - 17)));
+	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
+	FWindowPicture Tracked;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [](const FWindowPicture& Shown)
+	    { return TrackerNames(Shown).Count >= 20 && !MapPictureShown(Shown); },
+	    Tracked))
+	    << "TRACK did not put the quest back on the tracker";
+
+	// A Shift-click on the tracker's row untracks the quest there and opens nothing.
+	const FInk Names = TrackerNames(Tracked);
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "shift"}, Road.DisplayName()));
+	const bool bClicked =
+	    ClickAt(Road, Names.Box.Left + Scaled(Tracked, 24), Names.Box.Top + Scaled(Tracked, 8));
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "shift"}, Road.DisplayName()));
+	ASSERT_TRUE(bClicked);
+	ASSERT_TRUE(
+	    Client.WaitForLine("quest log: q_dezazar_arrival untracked; 1 quest(s) untracked on this desk"))
+	    << Client.Why() << Road.Client().Log();
+	FWindowPicture Untracked;
+	EXPECT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return TrackerNames(Shown).Count == 0; }, Untracked))
+	    << "the Shift-click left the quest on the tracker";
+	const std::string After = Road.Client().Log();
+	EXPECT_EQ(CountOf(After, ": the tracker opened q_dezazar_arrival on the map"), 0u) << After;
+	EXPECT_EQ(CountOf(After, ": map screen ready for "), 1u) << After;
+}
+
+// Talking to the harbourmaster, Ysolde walks on north, away from her (the
+// pawn faces north as it arrives, and she stands south-east of it), until the
+// frame closes with the walked-away line (the reach 350 and the margin 100); from there
+// the interact key asks again, and the zone's refusal is the red errors line
+// with no frame opened.
+void ExpectTheWalkAwayAndTheRefusalBeyondHerReach(FRoad& Road)
+{
+	FCardDriver& Client = Road.Card();
+	const size_t Answers = CountOf(Road.Client().Log(), ": npc_harbourmaster answers with ");
+	ASSERT_TRUE(Road.PressKey("e"));
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster answers with ", Answers + 1))
+	    << Client.Why() << Road.Client().Log();
+	FWindowPicture Talking;
+	ASSERT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return TalkCard(Shown).has_value(); }, Talking))
+	    << "the frame never showed";
+	// Held until the frame says it closed; let go whatever came of it.
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "w"}, Road.DisplayName()));
+	const bool bWalkedAway = Client.WaitForLine(": walked away from npc_harbourmaster (");
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "w"}, Road.DisplayName()));
+	ASSERT_TRUE(bWalkedAway) << Client.Why() << Road.Client().Log();
+	std::string Log = Road.Client().Log();
+	const size_t Line = Log.find(": walked away from npc_harbourmaster (");
+	const std::string Walked = Log.substr(Line, Log.find('\n', Line) - Line);
+	EXPECT_NE(Walked.find(" uu; the reach 350 and the margin 100)"), std::string::npos) << Walked;
+	const double Distance = std::stod(Walked.substr(Walked.find('(') + 1));
+	EXPECT_GE(Distance, 450.0) << Walked;
+	EXPECT_LT(Distance, 1000.0) << Walked;
+	ASSERT_TRUE(Client.WaitForLine(": conversation with npc_harbourmaster closed", 1))
+	    << Client.Why() << Road.Client().Log();
+
+	// Beyond her reach the zone refuses to talk: the errors frame says so in red.
+	ASSERT_TRUE(Road.PressKey("e"));
+	EXPECT_TRUE(Road.Zone().WaitForLog(" refused: out_of_reach")) << Road.Zone().Log();
+	ASSERT_TRUE(Client.WaitForLine(": errors frame (red): You are too far away to talk to them."))
+	    << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, ": npc_harbourmaster answers with "), Answers + 1) << Log;
+	FWindowPicture Refused;
+	EXPECT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return HealthBar(Shown).has_value() && !TalkCard(Shown); },
+	    Refused))
+	    << "a frame stands after the refusal";
+}
+
+// The second client's window, read until Shows finds what it looks for in it, by the deadline.
+bool WaitForSecondPicture(const FRoad& Road, const std::function<bool(const FWindowPicture&)>& Shows,
+                          FWindowPicture& Out)
+{
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (Road.ReadSecondWindow(Out) && Shows(Out))
+		{
+			return true;
+		}
+		std::this_thread::sleep_for(50ms);
+	}
+	return false;
+}
+
+bool ClickOnSecond(const FRoad& Road, int X, int Y)
+{
+	return VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "mousemove", "--window",
+	                                       std::to_string(Road.SecondCard().GetWindow()), std::to_string(X),
+	                                       std::to_string(Y), "click", "1"},
+	                                      Road.SecondDisplayName())
+	    .has_value();
+}
+
+// The words of a refusal on the frame's refusal line (#E5484D, thin and small,
+// so dimmed over the card): its red pixels in the card from Top to Bottom
+// (below the list's last row; above the page's buttons).
+int RefusalInk(const FWindowPicture& Shown, const FFillBox& Card, int Top, int Bottom)
+{
+	int Count = 0;
+	for (int Y = std::max(Top, Card.Top); Y <= std::min(Bottom, Card.Bottom); ++Y)
+	{
+		for (int X = Card.Left; X <= Card.Right; ++X)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			const int Red = FWindowPicture::Red(Pixel);
+			Count +=
+			    Red > 90 && Red > 2 * FWindowPicture::Green(Pixel) && Red > 2 * FWindowPicture::Blue(Pixel)
+			        ? 1
+			        : 0;
+		}
+	}
+	return Count;
+}
+
+// Maren, whose client keeps a frame open however far she walks (a margin of
+// 100000 uu), talks to the harbourmaster: her question's rows. Walking on
+// north, away from her, she asks again until the zone says she is beyond the reach;
+// there the option's row sends her choice, and the zone refuses it too: the
+// frame keeps its rows and shows the talk words on its refusal line, and the
+// display's errors frame says them in red.
+void ExpectARefusedChoiceToKeepHerFrame(FRoad& Road)
+{
+	FCardDriver& Maren = Road.SecondCard();
+	ASSERT_TRUE(Road.PressSecondKey("e"));
+	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with "))
+	    << Maren.Why() << Road.SecondClient().Log();
+	const std::string Answered = Road.SecondClient().Log();
+	const size_t Drawn = RowsDrawn(Answered);
+	EXPECT_NE(LastAnswer(Answered).find(" a question -- the list, "), std::string::npos)
+	    << LastAnswer(Answered);
+	ASSERT_GE(Drawn, 3u) << LastAnswer(Answered);
+	FWindowPicture Talking;
+	std::vector<FFillBox> Rows;
+	ASSERT_TRUE(WaitForSecondPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Card = TalkCard(Shown);
+		    Rows = Card ? TalkRows(Shown, *Card, Drawn) : std::vector<FFillBox>();
+		    return !Rows.empty();
+	    },
+	    Talking))
+	    << "her window never showed the frame's rows";
+	const FFillBox Card = *TalkCard(Talking);
+	EXPECT_EQ(RefusalInk(Talking, Card, Rows.back().Bottom + 2, Card.Bottom), 0);
+
+	const std::string Refused = ": errors frame (red): You are too far away to talk to them.";
+	ASSERT_TRUE(
+	    VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "w"}, Road.SecondDisplayName()));
+	bool bBeyond = false;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     !bBeyond && std::chrono::steady_clock::now() < End;)
+	{
+		if (!Road.PressSecondKey("e"))
+		{
+			break;
+		}
+		const auto Asked = std::chrono::steady_clock::now();
+		while (!bBeyond && std::chrono::steady_clock::now() < Asked + 300ms)
+		{
+			bBeyond = Road.SecondClient().Log().find(Refused) != std::string::npos;
+			std::this_thread::sleep_for(20ms);
+		}
+	}
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "w"}, Road.SecondDisplayName()));
+	ASSERT_TRUE(bBeyond) << Road.SecondClient().Log() << Road.Zone().Log();
+	// Her refusals at the zone, by her controller's name as it seated her.
+	const std::string Seated = Road.Zone().Log();
+	const size_t Playing = Seated.find(" is playing Maren");
+	ASSERT_NE(Playing, std::string::npos);
+	const size_t Named = Seated.rfind(' ', Playing - 1) + 1;
+	const std::string Beyond =
+	    "talk to npc_harbourmaster by " + Seated.substr(Named, Playing - Named) + " (attempt ";
+	const auto RefusedBeyond = [&]()
+	{
+		const std::string Log = Road.Zone().Log();
+		size_t Count = 0;
+		for (size_t At = Log.find(Beyond); At != std::string::npos; At = Log.find(Beyond, At + 1))
+		{
+			const std::string Line = Log.substr(At, Log.find('\n', At) - At);
+			Count +=
+			    Line.find(") refused: out_of_reach -- Harbourmaster Edda is ") != std::string::npos ? 1 : 0;
+		}
+		return Count;
+	};
+	const size_t Refusals = RefusedBeyond();
+	EXPECT_GE(Refusals, 1u) << Road.Zone().Log();
+
+	// The option's row: sent, refused at the zone as beyond the reach (a
+	// choice's reach is judged as talk's), and the frame stays on its rows.
+	const size_t Answers = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ");
+	ASSERT_TRUE(ClickOnSecond(Road, Card.Left + Scaled(Talking, 200), Rows[1].CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": option opt_first of choice_fixture sent at npc_harbourmaster"))
+	    << Maren.Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(
+	    Maren.WaitForLine(": errors frame (red), a repeat re-lit: You are too far away to talk to them."))
+	    << Maren.Why() << Road.SecondClient().Log();
+	EXPECT_EQ(RefusedBeyond(), Refusals + 1) << Road.Zone().Log();
+	EXPECT_EQ(CountOf(Road.Zone().Log(), " chose opt_first of choice_fixture at npc_harbourmaster"), 1u)
+	    << "only Ysolde's choice is recorded";
+	const std::string Log = Road.SecondClient().Log();
+	EXPECT_EQ(CountOf(Log, ": npc_harbourmaster answers with "), Answers) << Log;
+	EXPECT_EQ(CountOf(Log, ": conversation with npc_harbourmaster closed"), 0u) << Log;
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool(
+	    {"/usr/bin/xdotool", "mousemove", "--window", std::to_string(Maren.GetWindow()),
+	     std::to_string(Talking.Width / 2), std::to_string(Scaled(Talking, 12))},
+	    Road.SecondDisplayName()));
+	FWindowPicture Kept;
+	EXPECT_TRUE(WaitForSecondPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    const std::vector<FFillBox> Each = Now ? TalkRows(Shown, *Now, Drawn) : std::vector<FFillBox>();
+		    return !Each.empty() && RefusalInk(Shown, *Now, Each.back().Bottom + 2, Now->Bottom) >= 10;
+	    },
+	    Kept))
+	    << "the frame did not keep its rows with the refusal's words on them";
+}
+
+// Maren's own pawn as her client logs it (every quarter second): the one of
+// the logged pawns that first stood at her seeded place; how far it now is
+// from the harbourmaster's point (500, -600), or -1.
+double MarenFromTheHarbourmaster(const std::string& Log)
+{
+	const std::string Mark = "LogVandrel: pawn ";
+	std::string Own;
+	double Apart = -1.0;
+	for (size_t At = Log.find(Mark); At != std::string::npos; At = Log.find(Mark, At + 1))
+	{
+		const size_t NameEnd = Log.find(" at X=", At);
+		const size_t YAt = NameEnd == std::string::npos ? NameEnd : Log.find(" Y=", NameEnd);
+		if (YAt == std::string::npos || Log.find('\n', At) < YAt)
+		{
+			continue;
+		}
+		const std::string Name = Log.substr(At + Mark.size(), NameEnd - At - Mark.size());
+		const double X = std::stod(Log.substr(NameEnd + 6));
+		const double Y = std::stod(Log.substr(YAt + 3));
+		if (Own.empty() && std::hypot(X - MarenX, Y - MarenY) < 100.0)
+		{
+			Own = Name;
+		}
+		if (Name == Own)
+		{
+			Apart = std::hypot(X - 500.0, Y + 600.0);
+		}
+	}
+	return Apart;
+}
+
+// Holds a walking key in Maren's window until her client has her at a
+// distance from the harbourmaster that Far accepts.
+void WalkMarenUntil(FRoad& Road, const char* Key, const std::function<bool(double)>& Far)
+{
+	ASSERT_TRUE(
+	    VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", Key}, Road.SecondDisplayName()));
+	bool bThere = false;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     !bThere && std::chrono::steady_clock::now() < End;)
+	{
+		const double Apart = MarenFromTheHarbourmaster(Road.SecondClient().Log());
+		bThere = Apart >= 0.0 && Far(Apart);
+		std::this_thread::sleep_for(20ms);
+	}
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", Key}, Road.SecondDisplayName()));
+	ASSERT_TRUE(bThere) << "Maren's client never had her there; last "
+	                    << MarenFromTheHarbourmaster(Road.SecondClient().Log()) << " uu";
+}
+
+// Maren walks back towards the harbourmaster, asking as she goes, until the
+// zone answers her again; she answers the question, and her next answer
+// offers the letter she carries as a turn-in; its row opens the reward page.
+// Walked out of the reach with the page up, its COMPLETE QUEST is refused and
+// the page stays with the talk words; walked back, it hands the letter in: the
+// zone completes it at the back-end and the frame and the band say so.
+void ExpectMarenToHandInTheLetter(FRoad& Road)
+{
+	FCardDriver& Maren = Road.SecondCard();
+	const size_t Before = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ");
+	ASSERT_TRUE(
+	    VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "s"}, Road.SecondDisplayName()));
+	bool bBack = false;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     !bBack && std::chrono::steady_clock::now() < End;)
+	{
+		if (!Road.PressSecondKey("e"))
+		{
+			break;
+		}
+		const auto Asked = std::chrono::steady_clock::now();
+		while (!bBack && std::chrono::steady_clock::now() < Asked + 300ms)
+		{
+			bBack = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ") > Before;
+			std::this_thread::sleep_for(20ms);
+		}
+	}
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "s"}, Road.SecondDisplayName()));
+	ASSERT_TRUE(bBack) << Road.SecondClient().Log() << Road.Zone().Log();
+	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with ", Before + 1));
+	std::string Log = Road.SecondClient().Log();
+	const size_t Drawn = RowsDrawn(Log);
+	FWindowPicture Asked;
+	std::vector<FFillBox> Rows;
+	const auto RowsShown = [&](size_t Count, FWindowPicture& Out)
+	{
+		return WaitForSecondPicture(
+		    Road,
+		    [&](const FWindowPicture& Shown)
+		    {
+			    const std::optional<FFillBox> Card = TalkCard(Shown);
+			    Rows = Card ? TalkRows(Shown, *Card, Count) : std::vector<FFillBox>();
+			    return !Rows.empty();
+		    },
+		    Out);
+	};
+	ASSERT_TRUE(RowsShown(Drawn, Asked)) << "her window never showed the question's rows again";
+	const int RowX = TalkCard(Asked)->Left + Scaled(Asked, 200);
+	ASSERT_TRUE(ClickOnSecond(Road, RowX, Rows[1].CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": option opt_first of choice_fixture sent at npc_harbourmaster", 2))
+	    << Maren.Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with ", Before + 2))
+	    << Maren.Why() << Road.SecondClient().Log();
+	Log = Road.SecondClient().Log();
+	EXPECT_NE(LastAnswer(Log).find(" 1 quest row(s), a counter -- the list, 3 row(s) drawn"),
+	          std::string::npos)
+	    << LastAnswer(Log);
+	FWindowPicture Offered;
+	ASSERT_TRUE(RowsShown(3, Offered)) << "her window never showed the turn-in's row";
+
+	// Its row: the reward page with COMPLETE QUEST.
+	ASSERT_TRUE(ClickOnSecond(Road, RowX, Rows[0].CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": the reward page of q_tide_letter, from the list"))
+	    << Maren.Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool(
+	    {"/usr/bin/xdotool", "mousemove", "--window", std::to_string(Maren.GetWindow()),
+	     std::to_string(Offered.Width / 2), std::to_string(Scaled(Offered, 12))},
+	    Road.SecondDisplayName()));
+	const uint32_t PrimaryFace = FCardDriver::Tint(0.05, 0.16, 0.14);
+	FWindowPicture Page;
+	ASSERT_TRUE(WaitForSecondPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    return Now && FillIn(Shown, *Now, PrimaryFace, 5, Scaled(Shown, 150));
+	    },
+	    Page))
+	    << "her window never showed the page's COMPLETE QUEST";
+	const FFillBox Complete = *FillIn(Page, *TalkCard(Page), PrimaryFace, 5, Scaled(Page, 150));
+	EXPECT_EQ(RefusalInk(Page, *TalkCard(Page), TalkCard(Page)->Top, Complete.Top - 2), 0)
+	    << "the page opened with refusal's words";
+
+	// Walked out of her reach with the page up, COMPLETE QUEST is refused:
+	// the page stays, its button drawn, with the talk words on its refusal
+	// line and in the errors frame. Walked back, it hands the letter in.
+	ASSERT_NO_FATAL_FAILURE(WalkMarenUntil(Road, "w", [](double Apart) { return Apart > 430.0; }));
+	const size_t Said = CountOf(Road.SecondClient().Log(), "You are too far away to talk to them.");
+	ASSERT_TRUE(ClickOnSecond(Road, Complete.CentreX(), Complete.CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": turn-in sent for q_tide_letter at npc_harbourmaster"))
+	    << Maren.Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Maren.WaitForLine("You are too far away to talk to them.", Said + 1))
+	    << Maren.Why() << Road.SecondClient().Log();
+	EXPECT_EQ(CountOf(Road.Zone().Log(), " completed q_tide_letter at npc_harbourmaster"), 0u);
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool(
+	    {"/usr/bin/xdotool", "mousemove", "--window", std::to_string(Maren.GetWindow()),
+	     std::to_string(Offered.Width / 2), std::to_string(Scaled(Offered, 12))},
+	    Road.SecondDisplayName()));
+	FWindowPicture Refused;
+	EXPECT_TRUE(WaitForSecondPicture(
+	    Road,
+	    [&](const FWindowPicture& Shown)
+	    {
+		    const std::optional<FFillBox> Now = TalkCard(Shown);
+		    const std::optional<FFillBox> Face =
+		        Now ? FillIn(Shown, *Now, PrimaryFace, 5, Scaled(Shown, 150)) : std::nullopt;
+		    return Face && RefusalInk(Shown, *Now, Now->Top, Face->Top - 2) >= 10;
+	    },
+	    Refused))
+	    << "the page did not stay with the refusal's words above its buttons";
+	ASSERT_NO_FATAL_FAILURE(WalkMarenUntil(Road, "s", [](double Apart) { return Apart < 300.0; }));
+	ASSERT_TRUE(ClickOnSecond(Road, Complete.CentreX(), Complete.CentreY()));
+	ASSERT_TRUE(Maren.WaitForLine(": turn-in sent for q_tide_letter at npc_harbourmaster", 2))
+	    << Maren.Why() << Road.SecondClient().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" completed q_tide_letter at npc_harbourmaster (attempt "))
+	    << Road.Zone().Log();
+	EXPECT_TRUE(WaitForOutput(Road.Backend(), "(character.quest_complete)")) << Road.Backend().Output();
+	EXPECT_TRUE(Maren.WaitForLine("A letter for the harbour completed."))
+	    << Maren.Why() << Road.SecondClient().Log();
+}
+} // namespace
+
 // Beside the harbourmaster, everything she offers is reached through the
 // window as a player reaches it, the zone reading and writing the character's
 // journal at the back-end: her plate wears her name under the gold mark of
@@ -643,6 +1276,11 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	const size_t Quest = Text.find(Held, Place);
 	ASSERT_NE(Quest, std::string::npos) << "the seeded character holds other quests";
 	Text.replace(Quest, Held.size(), "\"quests\": []");
+	StandTheOthersNearHer(Road, Text);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	JoinWithTheHud(Road, {"--seed-file", Seed.string()});
 	if (::testing::Test::HasFatalFailure())
@@ -690,6 +1328,11 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	              .Count,
 	          4)
 	    << "no chevron in the minimap's middle";
+	ExpectTheDeerOnHerMinimap(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
 
 	// The interact key: the zone reads her answer from the journal the back-end
 	// keeps. She asks her question first, and no quest stands beside it.
@@ -823,7 +1466,8 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	ASSERT_TRUE(ClickAt(Road, RowX, Rows[Wares].CentreY()));
 	ASSERT_TRUE(Client.WaitForLine(": vendor panel opened on vend_dezazar_harbour for ", 2))
 	    << Client.Why() << Road.Client().Log();
-	// The lit row may take more lines: Goodbye is looked for again.
+	// Lit, the counter's row keeps its one line: "Show me your wares." once
+	// wrapped a word a line in this slot, at the width its older words took.
 	FWindowPicture Lit;
 	ASSERT_TRUE(WaitForPicture(
 	    Road,
@@ -836,6 +1480,13 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	    Lit))
 	    << "the window never showed the counter's row lit again";
 	Rows = TalkRows(Lit, *TalkCard(Lit), Again);
+	int LitHeight = 0;
+	for (int Y = Rows[Wares].CentreY() - Scaled(Lit, 80); Y <= Rows[Wares].CentreY() + Scaled(Lit, 80); ++Y)
+	{
+		LitHeight += RowLit(Lit, *TalkCard(Lit), FFillBox{0, Y, 0, Y}) ? 1 : 0;
+	}
+	EXPECT_GT(LitHeight, Scaled(Lit, 16)) << "the lit row's ground";
+	EXPECT_LT(LitHeight, Scaled(Lit, 40)) << "the counter's row took more than one line";
 	ASSERT_TRUE(ClickAt(Road, RowX, Rows.back().CentreY()));
 	ASSERT_TRUE(Client.WaitForLine(": Goodbye pressed at npc_harbourmaster"))
 	    << Client.Why() << Road.Client().Log();
@@ -934,6 +1585,30 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	    << "the tracker still names the untracked quest";
 	Log = Road.Client().Log();
 	EXPECT_EQ(CountOf(Log, ": pause panel ready for "), 0u) << Log;
+
+	// Another player, a restart and walking away.
+	Road.ConfigureSecondClient("[/Script/VandrelUI.VandrelTalkWidget]\nCloseMarginUu=100000\n");
+	ExpectAnotherPlayerOnHerMinimap(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
+	ExpectTheUntrackedQuestToHoldAcrossARestart(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
+	ExpectTheWalkAwayAndTheRefusalBeyondHerReach(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
+	ExpectARefusedChoiceToKeepHerFrame(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
+	ExpectMarenToHandInTheLetter(Road);
 }
 
 // ---- The gather prompt and a scripted turn on the live zone ----

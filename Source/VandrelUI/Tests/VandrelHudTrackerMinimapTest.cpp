@@ -410,6 +410,7 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	// The test zone's facts: north 0, extent 24000, centred on the origin, and
 	// a map of one deep green, so the disc's picture is known everywhere.
 	const FColor MapGreen(0x2F, 0x4F, 0x3A);
+	const FColor RingInk(0x2B, 0x26, 0x20);
 	UTexture2D* MapPicture =
 	    NewObject<UTexture2D>(CreatePackage(TEXT("/Game/Test/T_Map_HudMinimap")), UTexture2D::StaticClass(),
 	                          FName(TEXT("T_Map_HudMinimap")));
@@ -521,6 +522,21 @@ TEST(VandrelHudMinimap, TheDiscDrawsTheWorldAroundThePlayerAndTakesItsClick)
 	for (const FVector2D& Corner : {FVector2D(-92.0, -92.0), FVector2D(92.0, 92.0)})
 	{
 		EXPECT_FALSE(Near(At(Corner.X, Corner.Y), MapGreen)) << Str(Corner.ToString());
+	}
+	// The ring is a dark line round the disc's edge, and the minimap's square
+	// corners show the world through it, never a blank brush.
+	const FColor White(0xFF, 0xFF, 0xFF);
+	for (const FVector2D& Corner :
+	     {FVector2D(-104.0, -104.0), FVector2D(-90.0, -90.0), FVector2D(104.0, -104.0),
+	      FVector2D(-104.0, 104.0), FVector2D(92.0, 92.0)})
+	{
+		EXPECT_FALSE(Near(At(Corner.X, Corner.Y), White)) << Str(Corner.ToString());
+		EXPECT_FALSE(Near(At(Corner.X, Corner.Y), RingInk)) << Str(Corner.ToString());
+	}
+	for (const FVector2D& Edge : {FVector2D(0.0, -102.0), FVector2D(102.0, 0.0), FVector2D(0.0, 102.0),
+	                              FVector2D(-102.0, 0.0), FVector2D(72.0, 72.0)})
+	{
+		EXPECT_TRUE(VandrelPictureTest::Near(At(Edge.X, Edge.Y), RingInk, 24)) << Str(Edge.ToString());
 	}
 
 	// Turned 90 degrees past north the chevron points right.

@@ -19,6 +19,7 @@
 #include "InputMappingContext.h"
 #include "Misc/CommandLine.h"
 #include "UnrealClient.h"
+#include "VandrelAbilityIcon.h"
 #include "VandrelAttackResult.h"
 #include "VandrelBar.h"
 #include "VandrelCastAnswer.h"
@@ -911,6 +912,9 @@ int32 LinesContaining(const FVandrelHudTestGame& Game, const std::string& Piece)
 
 TEST(VandrelHudBarRow, TilesDrawInitialsPressTheirSlotAndCoolOnTheAnswersClocks)
 {
+	// A missing icon is warned once a process: forget the paths earlier tests
+	// in this process warned about, so the count below is this test's own.
+	VandrelUI::WarnedAbilityIconPaths().Empty();
 	FVandrelHudTestGame Game(Timed, {{"respawn_delay_seconds", "10"}});
 	UVandrelHudWidget* Hud = Game.OpenHud();
 	ASSERT_NE(Hud, nullptr);

@@ -72,6 +72,7 @@ void UTextBlock::SetText(FText InText)
 	if (!Text.ToString().Equals(InText.ToString(), ESearchCase::CaseSensitive))
 	{
 		Text = InText;
+		bWidthForTheseWords = false;
 		InvalidateSlate(EInvalidateWidgetReason::Layout);
 	}
 	else
@@ -101,6 +102,7 @@ void UTextBlock::SetFont(FSlateFontInfo InFontInfo)
 	if (Font != InFontInfo)
 	{
 		Font = InFontInfo;
+		bWidthForTheseWords = false;
 		InvalidateSlate(EInvalidateWidgetReason::Layout);
 	}
 }
@@ -145,8 +147,17 @@ float UTextBlock::WrapWidthFor(float AllottedWidth) const
 FVector2D UTextBlock::SlateComputeDesiredSize(float LayoutScaleMultiplier) const
 {
 	const FSlateFontMeasure Measure;
-	const FVector2D Size =
-	    Measure.MeasureWrapped(Text.ToString(), Font, WrapWidthFor(LastAllottedWidth), LineHeightPercentage);
+	const FString String = Text.ToString();
+	FVector2D Size =
+	    Measure.MeasureWrapped(String, Font, WrapWidthFor(LastAllottedWidth), LineHeightPercentage);
+	if (AutoWrapText && WrapTextAt <= 0.0f && !bWidthForTheseWords)
+	{
+		// Until layout has given these words a width they ask for their whole
+		// line, so that a space taking its content's width gives them what
+		// they need and not what the words before them took; the line wraps
+		// on the next measure if that is less.
+		Size.X = std::max(Size.X, Measure.MeasureWrapped(String, Font, 0.0f, LineHeightPercentage).X);
+	}
 	return FVector2D(std::max(static_cast<double>(MinDesiredWidth), Size.X + Margin.Left + Margin.Right),
 	                 Size.Y + Margin.Top + Margin.Bottom);
 }
@@ -156,10 +167,11 @@ int32 UTextBlock::SlatePaint(const FPaintArgs& Args, const FGeometry& AllottedGe
                              int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
 	const float Width = static_cast<float>(AllottedGeometry.GetLocalSize().X);
-	if (AutoWrapText && WrapTextAt <= 0.0f && Width != LastAllottedWidth)
+	if (AutoWrapText && WrapTextAt <= 0.0f && (Width != LastAllottedWidth || !bWidthForTheseWords))
 	{
-		// The wrapped height depends on the width layout gave: measure again for it.
+		// The wrapped size depends on the width layout gave: measure again for it.
 		LastAllottedWidth = Width;
+		bWidthForTheseWords = true;
 		InvalidateSlate(EInvalidateWidgetReason::Layout);
 	}
 	const FString String = Text.ToString();

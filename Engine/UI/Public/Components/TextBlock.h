@@ -46,5 +46,10 @@ protected:
 
 private:
 	float WrapWidthFor(float AllottedWidth) const;
+	// The width layout last gave the text, at which an automatic wrap
+	// measures it; and whether that width was given to the words and font
+	// shown now: a width that other, shorter words took is no measure of what
+	// these need.
 	mutable float LastAllottedWidth = 0.0f;
+	mutable bool bWidthForTheseWords = false;
 };
