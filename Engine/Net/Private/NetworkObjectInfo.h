@@ -12,6 +12,7 @@
 #include "UObject/WeakObjectPtr.h"
 
 #include <array>
+#include <bit>
 #include <vector>
 
 class AActor;
@@ -41,10 +42,10 @@ inline FNetChangeMask Property(int32 Index)
 
 struct FNetworkObjectInfo
 {
-	// The changes a connection may be behind by before it is simply sent every
-	// part again.
+	// The changes whose masks are kept in order: a connection that many behind
+	// or fewer ORs them; one further behind asks each part when it last changed.
 	static constexpr uint32 HistorySize = 16;
-
+	static constexpr int32 PartCount = NetChange::LastBit + 1;
 	TWeakObjectPtr<AActor> WeakActor;
 	AActor* Actor = nullptr;
 	uint32 NetId = 0;
@@ -101,17 +102,27 @@ struct FNetworkObjectInfo
 	std::vector<uint8> HasReference;
 
 	// Changes: StateSerial counts them; Changes[Serial % HistorySize] is the
-	// mask of the change that made Serial.
+	// mask of the change that made Serial; ChangedAt[Bit] is the serial of the
+	// last change of that part (of those in EverChanged).
 	uint32 StateSerial = 0;
 	std::array<FNetChangeMask, HistorySize> Changes{};
+	std::array<uint32, PartCount> ChangedAt{};
+	FNetChangeMask EverChanged = 0;
 
 	void RecordChange(FNetChangeMask Mask)
 	{
 		++StateSerial;
 		Changes[StateSerial % HistorySize] = Mask;
+		EverChanged |= Mask;
+		for (FNetChangeMask Rest = Mask; Rest != 0; Rest &= Rest - 1)
+		{
+			ChangedAt[static_cast<size_t>(std::countr_zero(Rest))] = StateSerial;
+		}
 	}
 
-	// What changed after the state a connection last had (Serial).
+	// What changed after the state a connection last had (Serial): exactly the
+	// parts that did, however far behind it is, so that a connection held back
+	// by its rate is sent what moved, not every part again.
 	FNetChangeMask ChangesSince(uint32 Serial) const
 	{
 		const uint32 Behind = StateSerial - Serial;
@@ -119,14 +130,23 @@ struct FNetworkObjectInfo
 		{
 			return 0;
 		}
-		if (Behind > HistorySize)
-		{
-			return NetChange::Everything;
-		}
 		FNetChangeMask Mask = 0;
-		for (uint32 Each = Serial + 1; Each != StateSerial + 1; ++Each)
+		if (Behind <= HistorySize)
 		{
-			Mask |= Changes[Each % HistorySize];
+			for (uint32 Each = Serial + 1; Each != StateSerial + 1; ++Each)
+			{
+				Mask |= Changes[Each % HistorySize];
+			}
+			return Mask;
+		}
+		for (FNetChangeMask Rest = EverChanged; Rest != 0; Rest &= Rest - 1)
+		{
+			const int32 Bit = std::countr_zero(Rest);
+			// Changed after Serial: fewer changes ago than the connection is behind.
+			if (StateSerial - ChangedAt[static_cast<size_t>(Bit)] < Behind)
+			{
+				Mask |= 1ull << Bit;
+			}
 		}
 		return Mask;
 	}
