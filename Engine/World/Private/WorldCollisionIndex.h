@@ -23,12 +23,14 @@ class UPrimitiveComponent;
 // A primitive's place in the index (the primitive points at it).
 struct FCollisionIndexEntry
 {
-	const UPrimitiveComponent* Primitive = nullptr;
-	// Its shape in the world, as of its last move or change, and that
-	// shape's bounds.
-	Vandrel::Collision::FShape Shape;
+	// What a query reads of every entry it meets comes first, together: the
+	// query that last met it, and the bounds of its shape.
+	mutable uint64 Seen = 0;
 	FVector Lower;
 	FVector Upper;
+	const UPrimitiveComponent* Primitive = nullptr;
+	// Its shape in the world, as of its last move or change.
+	Vandrel::Collision::FShape Shape;
 	// Its actor's place in the world's order.
 	uint64 OwnerOrder = 0;
 	int64 MinX = 0;
@@ -36,7 +38,6 @@ struct FCollisionIndexEntry
 	int64 MaxX = -1;
 	int64 MaxY = -1;
 	bool bWide = false;
-	mutable uint64 Seen = 0;
 };
 
 class FWorldCollisionIndex
