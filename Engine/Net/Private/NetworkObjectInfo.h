@@ -49,6 +49,8 @@ struct FNetworkObjectInfo
 	TWeakObjectPtr<AActor> WeakActor;
 	AActor* Actor = nullptr;
 	uint32 NetId = 0;
+	// The actor's index among the process's objects when it was given its id.
+	int32 ObjectIndex = -1;
 	bool bInUse = false;
 	// The replication frame that last found the actor in its world.
 	uint64 SeenFrame = 0;
@@ -86,7 +88,8 @@ struct FNetworkObjectInfo
 	bool bOnlyRelevantToOwner = false;
 	float NetPriority = 1.0f;
 
-	// Ownership as last looked at.
+	// Ownership as last looked at (and UNetDriver::GetOwningActorsVersion then).
+	uint64 OwningActorsVersion = 0;
 	AActor* Owner = nullptr;
 	uint32 OwnerNetId = 0;
 	UNetConnection* OwnerConnection = nullptr;
@@ -98,8 +101,17 @@ struct FNetworkObjectInfo
 	uint64 WrittenFrame = 0;
 	const TArray<FProperty*>* Properties = nullptr;
 	TArray<uint8> Movement;
-	std::vector<TArray<uint8>> Values;
+	// The replicated properties' values one after another (ValueEnds[i] ends
+	// the i-th), so that a writing that changed nothing is found by one
+	// comparison, and whether each named an object.
+	TArray<uint8> ValueBytes;
+	std::vector<int32> ValueEnds;
 	std::vector<uint8> HasReference;
+
+	int32 NumValues() const { return static_cast<int32>(ValueEnds.size()); }
+	int32 ValueStart(int32 Index) const { return Index > 0 ? ValueEnds[static_cast<size_t>(Index) - 1] : 0; }
+	int32 ValueSize(int32 Index) const { return ValueEnds[static_cast<size_t>(Index)] - ValueStart(Index); }
+	const uint8* ValueData(int32 Index) const { return ValueBytes.GetData() + ValueStart(Index); }
 
 	// Changes: StateSerial counts them; Changes[Serial % HistorySize] is the
 	// mask of the change that made Serial; ChangedAt[Bit] is the serial of the
@@ -160,11 +172,11 @@ struct FNetworkObjectInfo
 		{
 			Bytes += Movement.Num();
 		}
-		for (size_t Index = 0; Index < Values.size(); ++Index)
+		for (int32 Index = 0; Index < NumValues(); ++Index)
 		{
-			if ((Mask & NetChange::Property(static_cast<int32>(Index))) != 0)
+			if ((Mask & NetChange::Property(Index)) != 0)
 			{
-				Bytes += 6 + Values[Index].Num();
+				Bytes += 6 + ValueSize(Index);
 			}
 		}
 		return Bytes;
