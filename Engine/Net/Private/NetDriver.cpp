@@ -63,6 +63,9 @@ std::unordered_map<const AActor*, UNetConnection*>& ConnectionsByOwner()
 	return *Connections;
 }
 
+// Counts the changes of ConnectionsByOwner (from 1).
+uint64 OwningActorsChanges = 1;
+
 bool InitializeTransport()
 {
 	static const bool bInitialized = enet_initialize() == 0;
@@ -195,6 +198,12 @@ void UNetDriver::SetOwningActor(UNetConnection* Connection, AActor* Actor)
 	{
 		ConnectionsByOwner()[Actor] = Connection;
 	}
+	++OwningActorsChanges;
+}
+
+uint64 UNetDriver::GetOwningActorsVersion()
+{
+	return OwningActorsChanges;
 }
 
 void UNetDriver::ForgetOwningActor(UNetConnection* Connection)
@@ -205,6 +214,7 @@ void UNetDriver::ForgetOwningActor(UNetConnection* Connection)
 	if (Found != ConnectionsByOwner().end() && Found->second == Connection)
 	{
 		ConnectionsByOwner().erase(Found);
+		++OwningActorsChanges;
 	}
 }
 

@@ -128,7 +128,38 @@ uint32 UNetDriver::AssignNetId(AActor* Actor)
 	Info.bInUse = true;
 	Info.SeenFrame = ReplicationFrame;
 	Entry.Slot = Slot;
+	const int32 ObjectIndex = Actor->GetInternalIndex();
+	Info.ObjectIndex = ObjectIndex;
+	if (ObjectIndex >= 0)
+	{
+		if (SlotsByObjectIndex.size() <= static_cast<size_t>(ObjectIndex))
+		{
+			SlotsByObjectIndex.resize(static_cast<size_t>(ObjectIndex) + 1);
+		}
+		SlotsByObjectIndex[static_cast<size_t>(ObjectIndex)] = {Actor, Slot};
+	}
 	return NetId;
+}
+
+int32 UNetDriver::FindKnownSlot(const AActor* Actor) const
+{
+	const int32 ObjectIndex = Actor->GetInternalIndex();
+	if (ObjectIndex < 0 || static_cast<size_t>(ObjectIndex) >= SlotsByObjectIndex.size())
+	{
+		return -1;
+	}
+	const FSlotOfObject& Known = SlotsByObjectIndex[static_cast<size_t>(ObjectIndex)];
+	return Known.Slot >= 0 && Known.Actor.Get() == Actor ? Known.Slot : -1;
+}
+
+FString& UNetDriver::GetClassPath(const UClass* Class)
+{
+	const auto Found = ClassPathsByClass.find(Class);
+	if (Found != ClassPathsByClass.end())
+	{
+		return Found->second;
+	}
+	return ClassPathsByClass[Class] = Class->GetPathName();
 }
 
 const TArray<FProperty*>& UNetDriver::GetNetProperties(const UClass* Class)
@@ -152,6 +183,14 @@ const TArray<FProperty*>& UNetDriver::GetNetProperties(const UClass* Class)
 bool UNetDriver::RefreshOwner(FNetworkObjectInfo& Info)
 {
 	AActor* Owner = Info.Actor->GetOwner();
+	// An actor of no owner has a connection only as a connection's own actor:
+	// that is asked again only once the connections' own actors changed.
+	const uint64 OwnersVersion = GetOwningActorsVersion();
+	if (Owner == nullptr && Info.Owner == nullptr && Info.OwningActorsVersion == OwnersVersion)
+	{
+		return false;
+	}
+	Info.OwningActorsVersion = OwnersVersion;
 	UNetConnection* OwnerConnection = Info.Actor->GetNetConnection();
 	const uint32 OwnerNetId = GetNetId(Owner);
 	if (Owner == Info.Owner && OwnerConnection == Info.OwnerConnection && OwnerNetId == Info.OwnerNetId)
@@ -182,21 +221,36 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 
 	const TArray<FProperty*>& Properties = GetNetProperties(Actor->GetClass());
 	Info.Properties = &Properties;
-	const size_t Count = static_cast<size_t>(Properties.Num());
-	Info.Values.resize(Count);
-	Info.HasReference.resize(Count, 0);
-	for (size_t Index = 0; Index < Count; ++Index)
+	const int32 Count = Properties.Num();
+	Info.HasReference.resize(static_cast<size_t>(Count), 0);
+	ValueScratch.Reset();
+	ValueEndsScratch.resize(static_cast<size_t>(Count));
 	{
-		ValueScratch.Reset();
 		// No connection: a reference is written again for each connection anyway.
 		FNetPacketWriter Writer(ValueScratch, this, nullptr);
-		Properties[static_cast<int32>(Index)]->SerializeValue(Writer, Actor);
-		Info.HasReference[Index] = Writer.HasWrittenReference() ? 1 : 0;
-		if (!SameBytes(ValueScratch, Info.Values[Index]))
+		for (int32 Index = 0; Index < Count; ++Index)
 		{
-			Mask |= NetChange::Property(static_cast<int32>(Index));
-			std::swap(ValueScratch, Info.Values[Index]);
+			Properties[Index]->SerializeValue(Writer, Actor);
+			Info.HasReference[static_cast<size_t>(Index)] = Writer.TakeWrittenReference() ? 1 : 0;
+			ValueEndsScratch[static_cast<size_t>(Index)] = ValueScratch.Num();
 		}
+	}
+	// The same bytes at the same places: nothing changed (a walker's usual frame).
+	if (!(ValueEndsScratch == Info.ValueEnds && SameBytes(ValueScratch, Info.ValueBytes)))
+	{
+		const bool bHad = Info.NumValues() == Count;
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			const int32 Start = Index > 0 ? ValueEndsScratch[static_cast<size_t>(Index) - 1] : 0;
+			const int32 Size = ValueEndsScratch[static_cast<size_t>(Index)] - Start;
+			if (!bHad || Size != Info.ValueSize(Index) ||
+			    (Size > 0 && std::memcmp(ValueScratch.GetData() + Start, Info.ValueData(Index), Size) != 0))
+			{
+				Mask |= NetChange::Property(Index);
+			}
+		}
+		std::swap(ValueScratch, Info.ValueBytes);
+		std::swap(ValueEndsScratch, Info.ValueEnds);
 	}
 	if (!Info.bWritten)
 	{
@@ -278,15 +332,16 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 			{
 				continue;
 			}
-			const TArray<uint8>* Value = &Info.Values[Index];
+			const uint8* ValueBytes = Info.ValueData(Index);
+			int32 ValueSize = Info.ValueSize(Index);
 			if (bReference)
 			{
 				ValueScratch.Reset();
 				FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
 				Properties[Index]->SerializeValue(ValueWriter, Actor);
-				if (Channel.ReferenceValues.size() != Info.Values.size())
+				if (Channel.ReferenceValues.size() != static_cast<size_t>(Info.NumValues()))
 				{
-					Channel.ReferenceValues.resize(Info.Values.size());
+					Channel.ReferenceValues.resize(static_cast<size_t>(Info.NumValues()));
 				}
 				TArray<uint8>& Last = Channel.ReferenceValues[Index];
 				const bool bSame = !bInitial && SameBytes(ValueScratch, Last);
@@ -305,12 +360,13 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 					continue;
 				}
 				Last = ValueScratch;
-				Value = &ValueScratch;
+				ValueBytes = ValueScratch.GetData();
+				ValueSize = ValueScratch.Num();
 			}
 			uint16 PropertyIndex = static_cast<uint16>(Index);
-			uint32 Length = static_cast<uint32>(Value->Num());
+			uint32 Length = static_cast<uint32>(ValueSize);
 			Writer << PropertyIndex << Length;
-			Writer.Serialize(const_cast<uint8*>(Value->GetData()), Value->Num());
+			Writer.Serialize(const_cast<uint8*>(ValueBytes), ValueSize);
 			++Count;
 		}
 	}
@@ -421,8 +477,7 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 	{
 		FMemoryWriter Writer(Bytes);
 		uint32 Id = Info.NetId;
-		FString ClassPath = Actor->GetClass()->GetPathName();
-		Writer << Id << ClassPath;
+		Writer << Id << GetClassPath(Actor->GetClass());
 	}
 	// The message makes the actor: a reference to itself in it resolves.
 	Channel.bOpen = true;

@@ -181,8 +181,12 @@ void UNetDriver::GatherActors()
 		{
 			continue;
 		}
-		const uint32 NetId = AssignNetId(Actor);
-		Objects[FindSlot(NetId)]->SeenFrame = ReplicationFrame;
+		int32 Slot = FindKnownSlot(Actor);
+		if (Slot < 0)
+		{
+			Slot = FindSlot(AssignNetId(Actor));
+		}
+		Objects[Slot]->SeenFrame = ReplicationFrame;
 	}
 	for (UNetConnection* Connection : ClientConnections)
 	{
@@ -197,7 +201,9 @@ void UNetDriver::GatherActors()
 		{
 			continue;
 		}
-		if (Info.SeenFrame != ReplicationFrame || Info.WeakActor.Get() != Info.Actor)
+		// Seen this frame is found in the world as this slot's actor (by its
+		// weak pointer, or by the mark of its index that holds one), so alive.
+		if (Info.SeenFrame != ReplicationFrame)
 		{
 			// Destroyed, no longer replicating, or out of the world.
 			DeadSlots.push_back(Slot);
@@ -771,6 +777,12 @@ void UNetDriver::FreeDeadActors()
 			IdsByActor.erase(Id);
 		}
 		ActorsById.erase(Info.NetId);
+		// Its index may hold a later object by now: only this slot's mark goes.
+		if (Info.ObjectIndex >= 0 && static_cast<size_t>(Info.ObjectIndex) < SlotsByObjectIndex.size() &&
+		    SlotsByObjectIndex[static_cast<size_t>(Info.ObjectIndex)].Slot == Slot)
+		{
+			SlotsByObjectIndex[static_cast<size_t>(Info.ObjectIndex)] = {};
+		}
 		for (UNetConnection* Connection : ClientConnections)
 		{
 			Connection->ReferencedBy.erase(Info.NetId);

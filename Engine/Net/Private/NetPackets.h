@@ -73,6 +73,13 @@ public:
 	// Whether any object reference was written, null ones too: only then can
 	// the bytes differ from one connection to another.
 	bool HasWrittenReference() const { return bWroteReference; }
+	// The same, and forgets it: for one writer of several values in turn.
+	bool TakeWrittenReference()
+	{
+		const bool bWrote = bWroteReference;
+		bWroteReference = false;
+		return bWrote;
+	}
 	// The actors written as null because the receiver lacked them.
 	const TArray<AActor*>& GetUnmappedActors() const { return UnmappedActors; }
 	// The net ids of the replicating actors named, whether the receiver has

@@ -12,6 +12,7 @@
 #include "UObject/WeakObjectPtr.h"
 
 #include <array>
+#include <bit>
 #include <vector>
 
 class AActor;
@@ -41,13 +42,15 @@ inline FNetChangeMask Property(int32 Index)
 
 struct FNetworkObjectInfo
 {
-	// The changes a connection may be behind by before it is simply sent every
-	// part again.
+	// The changes whose masks are kept in order: a connection that many behind
+	// or fewer ORs them; one further behind asks each part when it last changed.
 	static constexpr uint32 HistorySize = 16;
-
+	static constexpr int32 PartCount = NetChange::LastBit + 1;
 	TWeakObjectPtr<AActor> WeakActor;
 	AActor* Actor = nullptr;
 	uint32 NetId = 0;
+	// The actor's index among the process's objects when it was given its id.
+	int32 ObjectIndex = -1;
 	bool bInUse = false;
 	// The replication frame that last found the actor in its world.
 	uint64 SeenFrame = 0;
@@ -85,7 +88,8 @@ struct FNetworkObjectInfo
 	bool bOnlyRelevantToOwner = false;
 	float NetPriority = 1.0f;
 
-	// Ownership as last looked at.
+	// Ownership as last looked at (and UNetDriver::GetOwningActorsVersion then).
+	uint64 OwningActorsVersion = 0;
 	AActor* Owner = nullptr;
 	uint32 OwnerNetId = 0;
 	UNetConnection* OwnerConnection = nullptr;
@@ -97,21 +101,40 @@ struct FNetworkObjectInfo
 	uint64 WrittenFrame = 0;
 	const TArray<FProperty*>* Properties = nullptr;
 	TArray<uint8> Movement;
-	std::vector<TArray<uint8>> Values;
+	// The replicated properties' values one after another (ValueEnds[i] ends
+	// the i-th), so that a writing that changed nothing is found by one
+	// comparison, and whether each named an object.
+	TArray<uint8> ValueBytes;
+	std::vector<int32> ValueEnds;
 	std::vector<uint8> HasReference;
 
+	int32 NumValues() const { return static_cast<int32>(ValueEnds.size()); }
+	int32 ValueStart(int32 Index) const { return Index > 0 ? ValueEnds[static_cast<size_t>(Index) - 1] : 0; }
+	int32 ValueSize(int32 Index) const { return ValueEnds[static_cast<size_t>(Index)] - ValueStart(Index); }
+	const uint8* ValueData(int32 Index) const { return ValueBytes.GetData() + ValueStart(Index); }
+
 	// Changes: StateSerial counts them; Changes[Serial % HistorySize] is the
-	// mask of the change that made Serial.
+	// mask of the change that made Serial; ChangedAt[Bit] is the serial of the
+	// last change of that part (of those in EverChanged).
 	uint32 StateSerial = 0;
 	std::array<FNetChangeMask, HistorySize> Changes{};
+	std::array<uint32, PartCount> ChangedAt{};
+	FNetChangeMask EverChanged = 0;
 
 	void RecordChange(FNetChangeMask Mask)
 	{
 		++StateSerial;
 		Changes[StateSerial % HistorySize] = Mask;
+		EverChanged |= Mask;
+		for (FNetChangeMask Rest = Mask; Rest != 0; Rest &= Rest - 1)
+		{
+			ChangedAt[static_cast<size_t>(std::countr_zero(Rest))] = StateSerial;
+		}
 	}
 
-	// What changed after the state a connection last had (Serial).
+	// What changed after the state a connection last had (Serial): exactly the
+	// parts that did, however far behind it is, so that a connection held back
+	// by its rate is sent what moved, not every part again.
 	FNetChangeMask ChangesSince(uint32 Serial) const
 	{
 		const uint32 Behind = StateSerial - Serial;
@@ -119,14 +142,23 @@ struct FNetworkObjectInfo
 		{
 			return 0;
 		}
-		if (Behind > HistorySize)
-		{
-			return NetChange::Everything;
-		}
 		FNetChangeMask Mask = 0;
-		for (uint32 Each = Serial + 1; Each != StateSerial + 1; ++Each)
+		if (Behind <= HistorySize)
 		{
-			Mask |= Changes[Each % HistorySize];
+			for (uint32 Each = Serial + 1; Each != StateSerial + 1; ++Each)
+			{
+				Mask |= Changes[Each % HistorySize];
+			}
+			return Mask;
+		}
+		for (FNetChangeMask Rest = EverChanged; Rest != 0; Rest &= Rest - 1)
+		{
+			const int32 Bit = std::countr_zero(Rest);
+			// Changed after Serial: fewer changes ago than the connection is behind.
+			if (StateSerial - ChangedAt[static_cast<size_t>(Bit)] < Behind)
+			{
+				Mask |= 1ull << Bit;
+			}
 		}
 		return Mask;
 	}
@@ -140,11 +172,11 @@ struct FNetworkObjectInfo
 		{
 			Bytes += Movement.Num();
 		}
-		for (size_t Index = 0; Index < Values.size(); ++Index)
+		for (int32 Index = 0; Index < NumValues(); ++Index)
 		{
-			if ((Mask & NetChange::Property(static_cast<int32>(Index))) != 0)
+			if ((Mask & NetChange::Property(Index)) != 0)
 			{
-				Bytes += 6 + Values[Index].Num();
+				Bytes += 6 + ValueSize(Index);
 			}
 		}
 		return Bytes;

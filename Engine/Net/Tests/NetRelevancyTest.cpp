@@ -487,3 +487,58 @@ TEST(NetRelevancyRates, AFarActorsUpdateOnABusyLowRateIsLateButNeverWrong)
 	EXPECT_TRUE(bReached) << "the far actor's last state arrives while the near ones keep changing";
 	EXPECT_GT(NearChanges, 10) << "the near actors were updated all along";
 }
+
+TEST(NetRelevancyRates, AConnectionFarBehindIsSentWhatChangedSinceAndNotEveryPartAgain)
+{
+	constexpr int32 Rate = 2000;
+	FScopedEngineInt Asked(PlayerSection, TEXT("ConfiguredInternetSpeed"), Rate);
+	FNetLoopback Net;
+	ASSERT_TRUE(Net.IsListening());
+	FNetTestClient* Client = Net.Join(TEXT("?Name=Aria"));
+	ASSERT_NE(Client, nullptr);
+	ASSERT_TRUE(Net.StepUntil([&] { return Net.ZoneConnection(0)->CurrentNetSpeed == Rate; }, 10));
+
+	// A label that never changes and outweighs a second of the rate, and a
+	// health that changes every frame: the arrival alone leaves the connection
+	// many changes behind.
+	ANetTestActor* Actor = Net.ZoneWorld->SpawnActor<ANetTestActor>();
+	Actor->SetActorLocation(FVector(0.0, 300.0, 0.0));
+	Actor->Label = FString::ChrN(1500, TEXT('x'));
+	int32 Step = 0;
+	auto Change = [&]
+	{
+		++Step;
+		Actor->Health = Step;
+	};
+	ASSERT_TRUE(Net.StepUntil(
+	    [&]
+	    {
+		    Change();
+		    return Client->Copy<ANetTestActor>(Net.Zone, Actor) != nullptr;
+	    },
+	    60 * 30));
+	const ANetTestActor* Copy = Client->Copy<ANetTestActor>(Net.Zone, Actor);
+
+	// Changed once while the arrival still weighs on the rate, many changes
+	// before the connection is sent anything again: it must still arrive.
+	Actor->ForOthers = 7;
+	constexpr int32 Frames = 4 * 60;
+	int32 Updates = 0;
+	int32 Last = Copy->Health;
+	Net.StepUntil(
+	    [&]
+	    {
+		    Change();
+		    EXPECT_GE(Copy->Health, Last) << "never older than what came before";
+		    Updates += Copy->Health != Last ? 1 : 0;
+		    Last = Copy->Health;
+		    return false;
+	    },
+	    Frames);
+	EXPECT_EQ(Copy->ForOthers, 7) << "a part changed many changes ago arrives";
+	EXPECT_EQ(Str(Copy->Label), Str(Actor->Label));
+	// Every part again would be the label each time: about one update in a
+	// second of the rate. What changed alone fits every few frames.
+	EXPECT_GT(Updates, 40) << "updates in " << Frames << " frames";
+	ASSERT_TRUE(Net.StepUntil([&] { return Copy->Health == Actor->Health; }, 60)) << "and it catches up";
+}

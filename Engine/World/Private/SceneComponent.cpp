@@ -47,12 +47,22 @@ void USceneComponent::OnRegister()
 
 FTransform USceneComponent::GetRelativeTransform() const
 {
-	if (!bRelativeQuatValid)
+	return FTransform(GetRelativeQuat(), RelativeLocation, RelativeScale3D);
+}
+
+FRotator USceneComponent::GetComponentRotation() const
+{
+	if (AttachParent != nullptr)
 	{
-		RelativeQuat = RelativeRotation.Quaternion();
-		bRelativeQuatValid = true;
+		return GetComponentTransform().Rotator();
 	}
-	return FTransform(RelativeQuat, RelativeLocation, RelativeScale3D);
+	const FQuat& Quat = GetRelativeQuat();
+	if (!bRelativeQuatRotatorValid)
+	{
+		RelativeQuatRotator = Quat.Rotator();
+		bRelativeQuatRotatorValid = true;
+	}
+	return RelativeQuatRotator;
 }
 
 FTransform USceneComponent::GetComponentTransform() const
@@ -133,17 +143,8 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent,
 	    AttachmentRules.LocationRule, [&] { RelativeLocation = KeptWorld.GetLocation(); },
 	    [&] { RelativeLocation = FVector::ZeroVector; });
 	Apply(
-	    AttachmentRules.RotationRule,
-	    [&]
-	    {
-		    RelativeRotation = KeptWorld.Rotator();
-		    bRelativeQuatValid = false;
-	    },
-	    [&]
-	    {
-		    RelativeRotation = FRotator::ZeroRotator;
-		    bRelativeQuatValid = false;
-	    });
+	    AttachmentRules.RotationRule, [&] { SetRelativeRotationValue(KeptWorld.Rotator()); },
+	    [&] { SetRelativeRotationValue(FRotator::ZeroRotator); });
 	Apply(
 	    AttachmentRules.ScaleRule, [&] { RelativeScale3D = KeptWorld.GetScale3D(); },
 	    [&] { RelativeScale3D = FVector::OneVector; });
@@ -167,8 +168,7 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
 	}
 	if (DetachmentRules.RotationRule == EDetachmentRule::KeepWorld)
 	{
-		RelativeRotation = OldWorld.Rotator();
-		bRelativeQuatValid = false;
+		SetRelativeRotationValue(OldWorld.Rotator());
 	}
 	if (DetachmentRules.ScaleRule == EDetachmentRule::KeepWorld)
 	{
@@ -228,8 +228,7 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation,
 	RelativeLocation = Target;
 	if (!(RelativeRotation == NewRotation))
 	{
-		RelativeRotation = NewRotation;
-		bRelativeQuatValid = false;
+		SetRelativeRotationValue(NewRotation);
 	}
 	PropagateTransformUpdate();
 }

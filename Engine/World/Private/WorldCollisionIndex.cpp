@@ -5,7 +5,14 @@
 #include "GameFramework/Actor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+FWorldCollisionIndex::FWorldCollisionIndex()
+{
+	static std::atomic<uint64> Made{0};
+	Serial = ++Made;
+}
 
 int64 FWorldCollisionIndex::Cell(double Value)
 {
@@ -105,9 +112,18 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 	const int64 MaxX = Cell(Center.X + Extent.X);
 	const int64 MaxY = Cell(Center.Y + Extent.Y);
 	const bool bWide = IsWide(MinX, MinY, MaxX, MaxY);
-	const auto [Found, bNew] = Entries.try_emplace(Primitive);
-	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = true;
-	FEntry& Entry = Found->second;
+	UPrimitiveComponent* Mutable = const_cast<UPrimitiveComponent*>(Primitive);
+	bool bNew = false;
+	if (!Primitive->bInCollisionIndex || Primitive->CollisionIndexSerial != Serial ||
+	    Primitive->CollisionIndexEntry == nullptr)
+	{
+		const auto Made = Entries.try_emplace(Primitive);
+		bNew = Made.second;
+		Mutable->bInCollisionIndex = true;
+		Mutable->CollisionIndexEntry = &Made.first->second;
+		Mutable->CollisionIndexSerial = Serial;
+	}
+	FEntry& Entry = *Primitive->CollisionIndexEntry;
 	Entry.Shape = Shape;
 	Entry.Lower = Center - Extent;
 	Entry.Upper = Center + Extent;
@@ -145,6 +161,8 @@ void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
 	Unplace(Found->second);
 	Entries.erase(Found);
 	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = false;
+	const_cast<UPrimitiveComponent*>(Primitive)->CollisionIndexEntry = nullptr;
+	const_cast<UPrimitiveComponent*>(Primitive)->CollisionIndexSerial = 0;
 }
 
 void FWorldCollisionIndex::Place(FEntry& Entry)

@@ -20,9 +20,31 @@
 class AActor;
 class UPrimitiveComponent;
 
+// A primitive's place in the index (the primitive points at it).
+struct FCollisionIndexEntry
+{
+	// What a query reads of every entry it meets comes first, together: the
+	// query that last met it, and the bounds of its shape.
+	mutable uint64 Seen = 0;
+	FVector Lower;
+	FVector Upper;
+	const UPrimitiveComponent* Primitive = nullptr;
+	// Its shape in the world, as of its last move or change.
+	Vandrel::Collision::FShape Shape;
+	// Its actor's place in the world's order.
+	uint64 OwnerOrder = 0;
+	int64 MinX = 0;
+	int64 MinY = 0;
+	int64 MaxX = -1;
+	int64 MaxY = -1;
+	bool bWide = false;
+};
+
 class FWorldCollisionIndex
 {
 public:
+	FWorldCollisionIndex();
+
 	// Where Primitive is now (its world shape's bounds); without a shape it
 	// leaves the index.
 	void Update(const UPrimitiveComponent* Primitive);
@@ -45,23 +67,7 @@ private:
 		       (MaxX - MinX + 1) * (MaxY - MinY + 1) > WideCells;
 	}
 
-	struct FEntry
-	{
-		const UPrimitiveComponent* Primitive = nullptr;
-		// Its shape in the world, as of its last move or change, and that
-		// shape's bounds.
-		Vandrel::Collision::FShape Shape;
-		FVector Lower;
-		FVector Upper;
-		// Its actor's place in the world's order.
-		uint64 OwnerOrder = 0;
-		int64 MinX = 0;
-		int64 MinY = 0;
-		int64 MaxX = -1;
-		int64 MaxY = -1;
-		bool bWide = false;
-		mutable uint64 Seen = 0;
-	};
+	using FEntry = FCollisionIndexEntry;
 
 	static int64 Cell(double Value);
 	static int64 Key(int64 X, int64 Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
@@ -77,6 +83,8 @@ private:
 	// any beyond it are kept by key.
 	static constexpr int64 DenseCells = 512;
 	std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
+	// This index's number among every index the process made (from 1).
+	uint64 Serial = 0;
 	std::vector<std::vector<FEntry*>> Dense;
 	int64 DenseMinX = 0;
 	int64 DenseMinY = 0;

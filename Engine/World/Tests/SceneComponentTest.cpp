@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 struct FSceneComponentTest : testing::Test
@@ -125,4 +128,49 @@ TEST_F(FSceneComponentTest, AnAttachedActorOutlivesItsParent)
 	Driver.StepFrames(1);
 	EXPECT_EQ(Rider->GetAttachParentActor(), nullptr);
 	ExpectNear(Rider->GetActorLocation(), FVector(0, 0, 10));
+}
+
+TEST_F(FSceneComponentTest, TheWorldPartsReadAloneAreThoseOfTheWholeTransformAfterEveryKindOfChange)
+{
+	USceneComponent* Free = NewObject<USceneComponent>(Actor, FName("Free"));
+	Free->RegisterComponent();
+	USceneComponent* Arm = MakeChild(Root, "Arm");
+	// Exactly the parts of the whole transform, for one attached to nothing (read
+	// alone) and one attached (read through its parent), after each change.
+	auto ExpectParts = [](const USceneComponent* Component, const char* After)
+	{
+		SCOPED_TRACE(After);
+		const FTransform Whole = Component->GetComponentTransform();
+		EXPECT_EQ(Component->GetComponentLocation(), Whole.GetLocation());
+		EXPECT_EQ(Component->GetComponentQuat(), Whole.GetRotation());
+		EXPECT_EQ(Component->GetComponentRotation(), Whole.Rotator());
+		EXPECT_EQ(Component->GetComponentScale(), Whole.GetScale3D());
+	};
+	struct FChange
+	{
+		const char* Name;
+		std::function<void()> Apply;
+	};
+	const std::vector<FChange> Changes = {
+	    {"nothing yet", [] {}},
+	    {"a relative rotation", [&] { Free->SetRelativeRotation(FRotator(10, 20, 30)); }},
+	    {"a world rotation by quaternion", [&] { Free->SetWorldRotation(FRotator(0, 45, 5).Quaternion()); }},
+	    {"a move that keeps the rotation", [&] { Free->SetWorldLocation(FVector(3, 4, 5)); }},
+	    {"a world transform",
+	     [&] { Free->SetWorldTransform(FTransform(FRotator(1, 2, 3), FVector(7), FVector(2))); }},
+	    {"attached keeping the world",
+	     [&] { Free->AttachToComponent(Root, FAttachmentTransformRules::KeepWorldTransform); }},
+	    {"a rotation while attached", [&] { Free->SetWorldRotation(FRotator(0, -30, 0)); }},
+	    {"detached keeping the world",
+	     [&] { Free->DetachFromComponent(FDetachmentTransformRules::KeepWorldTransform); }},
+	    {"turned again after the detachment", [&] { Free->SetRelativeRotation(FRotator(0, 170, 0)); }},
+	    {"the parent turned", [&] { Root->SetWorldRotation(FRotator(0, 12, 0)); }},
+	};
+	for (const FChange& Change : Changes)
+	{
+		Change.Apply();
+		ExpectParts(Free, Change.Name);
+		ExpectParts(Root, Change.Name);
+		ExpectParts(Arm, Change.Name);
+	}
 }

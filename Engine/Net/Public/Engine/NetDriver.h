@@ -192,6 +192,8 @@ private:
 	// the connection leaves its driver.
 	static void SetOwningActor(UNetConnection* Connection, AActor* Actor);
 	static void ForgetOwningActor(UNetConnection* Connection);
+	// Changes whenever an actor starts or stops standing for a connection.
+	static uint64 GetOwningActorsVersion();
 
 	// Transport.
 	void HandleConnect(_ENetPeer* Peer);
@@ -293,6 +295,8 @@ private:
 	int32 FindSlot(uint32 NetId) const;
 	// The class's replicated properties, base class first, in registration order.
 	const TArray<FProperty*>& GetNetProperties(const UClass* Class);
+	// The class's path as a spawn names it, kept like its properties.
+	FString& GetClassPath(const UClass* Class);
 
 	// Remote calls (NetDriverRemoteCalls.cpp).
 	void RouteRemoteCall(AActor* Actor, UActorComponent* Component, UFunction* Function,
@@ -323,7 +327,21 @@ private:
 	};
 	std::unordered_map<uint32, FNetIdEntry> ActorsById;
 	std::unordered_map<const AActor*, uint32> IdsByActor;
+	// On the zone, by a live actor's index among the process's objects, its
+	// slot while it has one (the weak pointer tells a later object of that
+	// index from it): the frame's look at every actor of the world needs no
+	// search. The hash maps above stay the answer for any other pointer.
+	struct FSlotOfObject
+	{
+		TWeakObjectPtr<AActor> Actor;
+		int32 Slot = -1;
+	};
+	std::vector<FSlotOfObject> SlotsByObjectIndex;
+	// The slot of Actor, a live actor of the zone's world, else -1 (it has
+	// no net id yet, or it is not known by its index).
+	int32 FindKnownSlot(const AActor* Actor) const;
 	std::unordered_map<const UClass*, TArray<FProperty*>> NetPropertiesByClass;
+	std::unordered_map<const UClass*, FString> ClassPathsByClass;
 
 	// The zone's replicating actors by slot (a freed slot is used again), the
 	// replication frames run, the slots of actors gone this frame, the grids by
@@ -351,6 +369,7 @@ private:
 	// Scratch buffers the state writing (and a client's reading) reuses.
 	TArray<uint8> PropertyScratch;
 	TArray<uint8> ValueScratch;
+	std::vector<int32> ValueEndsScratch;
 	// The placement of an actor that does not replicate movement, for its first state.
 	TArray<uint8> PlacementScratch;
 	// Refusals of a connection by kind, written at most once a second each

@@ -70,8 +70,12 @@ public:
 	// Moves, registration and collision settings tell the world's collision
 	// index by themselves.
 	void UpdateBounds();
-	// Kept by the world's collision index; not for game code.
+	// Kept by the world's collision index; not for game code. Its entry there
+	// and which index made it (a number no other index has), so that a move
+	// finds its entry without a search.
 	bool bInCollisionIndex = false;
+	struct FCollisionIndexEntry* CollisionIndexEntry = nullptr;
+	uint64 CollisionIndexSerial = 0;
 
 	void OnRegister() override;
 	void OnUnregister() override;

@@ -73,10 +73,22 @@ public:
 	// World transform.
 	FTransform GetComponentTransform() const;
 	const FTransform GetComponentToWorld() const { return GetComponentTransform(); }
-	FVector GetComponentLocation() const { return GetComponentTransform().GetLocation(); }
-	FRotator GetComponentRotation() const { return GetComponentTransform().Rotator(); }
-	FQuat GetComponentQuat() const { return GetComponentTransform().GetRotation(); }
-	FVector GetComponentScale() const { return GetComponentTransform().GetScale3D(); }
+	// A component attached to nothing is where its relative transform puts it:
+	// its parts are read from that without making the whole transform (an
+	// actor's place is asked for many times a frame).
+	FVector GetComponentLocation() const
+	{
+		return AttachParent == nullptr ? RelativeLocation : GetComponentTransform().GetLocation();
+	}
+	FRotator GetComponentRotation() const;
+	FQuat GetComponentQuat() const
+	{
+		return AttachParent == nullptr ? GetRelativeQuat() : GetComponentTransform().GetRotation();
+	}
+	FVector GetComponentScale() const
+	{
+		return AttachParent == nullptr ? RelativeScale3D : GetComponentTransform().GetScale3D();
+	}
 	FVector GetForwardVector() const;
 	FVector GetRightVector() const;
 	FVector GetUpVector() const;
@@ -134,9 +146,29 @@ private:
 
 	FVector RelativeLocation = FVector::ZeroVector;
 	FRotator RelativeRotation = FRotator::ZeroRotator;
-	// RelativeRotation as a quaternion, made when first asked for after it changed.
+	// RelativeRotation as a quaternion, made when first asked for after it
+	// changed, and that quaternion as a rotator (the world rotation of a
+	// component attached to nothing), likewise.
 	mutable FQuat RelativeQuat = FQuat::Identity;
 	mutable bool bRelativeQuatValid = false;
+	mutable FRotator RelativeQuatRotator = FRotator::ZeroRotator;
+	mutable bool bRelativeQuatRotatorValid = false;
+	const FQuat& GetRelativeQuat() const
+	{
+		if (!bRelativeQuatValid)
+		{
+			RelativeQuat = RelativeRotation.Quaternion();
+			bRelativeQuatValid = true;
+			bRelativeQuatRotatorValid = false;
+		}
+		return RelativeQuat;
+	}
+	void SetRelativeRotationValue(const FRotator& NewRotation)
+	{
+		RelativeRotation = NewRotation;
+		bRelativeQuatValid = false;
+		bRelativeQuatRotatorValid = false;
+	}
 	FVector RelativeScale3D = FVector::OneVector;
 	USceneComponent* AttachParent = nullptr;
 	FName AttachSocketName;

@@ -394,14 +394,21 @@ void AVandrelCharacter::UpdateLocomotion()
 	{
 		return;
 	}
+	const FVector Velocity = GetVelocity();
+	const float Speed = static_cast<float>(FVector(Velocity.X, Velocity.Y, 0.0).Size());
+	const TCHAR* Clip = ChooseLocomotionClip(Speed);
+	// The same body at the same pace plays what it played: nothing to look up
+	// (a zone's every character asks every frame).
+	if (PlayingLocomotion != nullptr && PlayingLocomotion == LocomotionFound.Sequence &&
+	    Skeletal == LocomotionFound.Mesh && Clip == LocomotionFound.Clip)
+	{
+		return;
+	}
 	const FString PeopleFolder = VandrelBody::PeopleFolderOf(Skeletal);
 	if (PeopleFolder.IsEmpty())
 	{
 		return;
 	}
-	const FVector Velocity = GetVelocity();
-	const float Speed = static_cast<float>(FVector(Velocity.X, Velocity.Y, 0.0).Size());
-	const TCHAR* Clip = ChooseLocomotionClip(Speed);
 	const FString ClipPath =
 	    FString::Printf(TEXT("/Game/Characters/Rigged/Anims/%s/%s.%s"), *PeopleFolder, Clip, Clip);
 
@@ -417,6 +424,7 @@ void AVandrelCharacter::UpdateLocomotion()
 				PlayingLocomotion = Sequence;
 				Mesh->PlayAnimation(Sequence, true);
 			}
+			LocomotionFound = {Skeletal, Clip, Sequence};
 			return;
 		}
 		// Loud once per clip, then quiet: a refusal that repeats every frame

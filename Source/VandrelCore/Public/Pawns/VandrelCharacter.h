@@ -26,6 +26,7 @@
 class AActor;
 class AController;
 class UAnimSequence;
+class USkeletalMesh;
 class UCameraComponent;
 class UInputAction;
 class UInputComponent;
@@ -227,4 +228,13 @@ private:
 	FPoolPair PoolPair(FName Pool);
 	// Clips whose skeleton did not match, refused loudly once each.
 	TArray<const UAnimSequence*> RefusedClips;
+	// The clip the last look-up found and played, for the body and pace it was
+	// found for.
+	struct FLocomotionFound
+	{
+		const USkeletalMesh* Mesh = nullptr;
+		const TCHAR* Clip = nullptr;
+		const UAnimSequence* Sequence = nullptr;
+	};
+	FLocomotionFound LocomotionFound;
 };
