@@ -31,8 +31,8 @@ TEST(ProgramsCraftingCaptureTest, ARunHeldAtFortyPerCentFillsTheBarToFortyPerCen
 	const fs::path Backend = fs::path(VANDREL_PROJECT_DIR) / "backend";
 	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Game,
 	                  {"--db", (Game / "backend.db").string(), "--port", "0", "--content",
-	                   (Backend / "content").string(), "--seed-file", (Backend / "seed" / "seed.json").string(),
-	                   "--tokens", (Game / "tokens").string()});
+	                   (Backend / "content").string(), "--seed-file",
+	                   (Backend / "seed" / "seed.json").string(), "--tokens", (Game / "tokens").string()});
 	ASSERT_TRUE(Services.Started());
 	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
@@ -74,7 +74,8 @@ TEST(ProgramsCraftingCaptureTest, ARunHeldAtFortyPerCentFillsTheBarToFortyPerCen
 	EXPECT_LT(Log.find(": 3 recent tile(s): wpn_reed_bow x3, con_ember_draught x2, arm_marsh_jerkin x1"),
 	          Shot)
 	    << Log;
-	const size_t Anchored = Log.find(": preview stub anchors the tooltip on rcp_wpn_reed_bow at its middle (");
+	const size_t Anchored =
+	    Log.find(": preview stub anchors the tooltip on rcp_wpn_reed_bow at its middle (");
 	EXPECT_LT(Anchored, Shot) << "the tooltip stood before the picture\n" << Log;
 	EXPECT_EQ(Log.find("LogVandrelUI: Error: crafting"), std::string::npos) << Log;
 	EXPECT_EQ(Log.find("LogVandrelUI: Error: WBP_VandrelCrafting"), std::string::npos) << Log;

@@ -322,6 +322,35 @@ double ProgressFill(const FWindowPicture& Shown)
 	return Bar && Bar->Right - Bar->Left > 200 ? Bar->Fraction() : 0.0;
 }
 
+// The pointer moved to (X, Y) and, once the window shows Lit (the button
+// there drawn as hovered, so the client has taken the move), a left click:
+// a click taken before the move would land where the pointer was.
+bool HoverAndClick(const FRoad& Road, int X, int Y, const std::function<bool(const FWindowPicture&)>& Lit)
+{
+	if (!MovePointer(Road, X, Y))
+	{
+		return false;
+	}
+	FWindowPicture Shown;
+	int Polls = 0;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (Road.ReadClientWindow(Shown) && Lit(Shown))
+		{
+			return Click(Road, 1);
+		}
+		// A pixel's step now and then: a move the client has not taken
+		// yet is made again.
+		if (++Polls % 10 == 0 && !MovePointer(Road, X + (Polls / 10) % 2, Y))
+		{
+			return false;
+		}
+		std::this_thread::sleep_for(20ms);
+	}
+	return false;
+}
+
 // The seeded character, moved to stand between the harbour's forge (200
 // units off) and the harbourmaster, and out of reach of the reed beds and
 // the firepit.
@@ -683,26 +712,28 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		    Picture, VandrelProgramDesktop::FCardDriver::Tint(0.16, 0.12, 0.05), 8, 40);
 	};
 	// Each purchase has the bag read again when it is answered and when it is
-	// settled, and a new stack moves the counter's buttons and forgets its
-	// chosen row: the road goes on once the counter has drawn the last read.
-	const auto WaitForBagReads = [&Road](size_t Reads)
+	// settled (the two are one when the settlement asks while the answer's
+	// read is still out), and a new stack moves the counter's buttons: the
+	// road goes on once the counter has drawn a read taken after the
+	// purchase's settlement, which changes the purse and so the bag's version.
+	const auto WaitForSettledPurchases = [&Road](size_t Purchases)
 	{
 		const std::string BagIsNow = "'s bag is now version ";
+		const std::string Settled = " (vendor_buy) for ";
 		std::string LastBag;
 		for (const auto End = std::chrono::steady_clock::now() + Deadline;
 		     LastBag.empty() && std::chrono::steady_clock::now() < End;)
 		{
 			const std::string ZoneLog = Road.Zone().Log();
-			size_t Read = ZoneLog.find(" asks to buy 1 x mat_reed_fibre (");
-			size_t Seen = 0;
-			size_t Last = std::string::npos;
-			while (Read != std::string::npos &&
-			       (Read = ZoneLog.find(BagIsNow, Read + 1)) != std::string::npos)
+			size_t Settlement = std::string::npos;
+			for (size_t Seen = 0, At = 0;
+			     Seen < Purchases && (At = ZoneLog.find(Settled, At)) != std::string::npos; ++Seen)
 			{
-				++Seen;
-				Last = Read;
+				Settlement = At;
+				At += Settled.size();
 			}
-			if (Seen >= Reads)
+			const size_t Last = ZoneLog.rfind(BagIsNow);
+			if (CountOf(ZoneLog, Settled) >= Purchases && Last != std::string::npos && Last > Settlement)
 			{
 				const size_t From = Last + BagIsNow.size();
 				LastBag = ZoneLog.substr(From, ZoneLog.find(':', From) - From);
@@ -712,11 +743,24 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 				std::this_thread::sleep_for(20ms);
 			}
 		}
-		return !LastBag.empty() && Road.Card().WaitForLine(" for bag version " + LastBag + ", purse ");
+		// The client may take a later read in place of this one.
+		const std::string Drawn = " for bag version ";
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     !LastBag.empty() && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string Log = Road.Client().Log();
+			const size_t At = Log.rfind(Drawn);
+			if (At != std::string::npos && std::atoi(Log.c_str() + At + Drawn.size()) >= std::stoi(LastBag))
+			{
+				return true;
+			}
+			std::this_thread::sleep_for(20ms);
+		}
+		return false;
 	};
 	ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
 	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 1)")) << Road.Card().Why();
-	ASSERT_TRUE(WaitForBagReads(2)) << Road.Card().Why() << Road.Zone().Log();
+	ASSERT_TRUE(WaitForSettledPurchases(1)) << Road.Card().Why() << Road.Zone().Log();
 	// A new stack moves BUY from under the pointer, which leaves it lit as
 	// hovered until the pointer moves: the pointer goes aside first.
 	ASSERT_TRUE(MovePointer(Road, 640, 600));
@@ -729,7 +773,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to buy 1 x mat_reed_fibre (", 2)) << Road.Zone().Log();
 	EXPECT_EQ(CountOf(Road.Backend().Output(), "/vendor-purchases -> 200 (character.vendor_purchase)"), 2u)
 	    << Road.Backend().Output();
-	ASSERT_TRUE(WaitForBagReads(4)) << Road.Card().Why() << Road.Zone().Log();
+	ASSERT_TRUE(WaitForSettledPurchases(2)) << Road.Card().Why() << Road.Zone().Log();
 	// A sale from the row the bag's first stack stood in (the snapshots
 	// after the purchases may list the stacks in another order). While the
 	// ledger still settles a purchase or a craft the zone refuses a trade
@@ -921,7 +965,14 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	KeepPicture(Road, Shown, "crafting-cancel");
 	ASSERT_TRUE(Cancel.has_value()) << "the window showed no CANCEL in CRAFT's row";
 	const size_t CraftedBeforeCancel = CountOf(Road.Backend().Output(), Crafted);
-	ASSERT_TRUE(MovePointer(Road, Cancel->first, Cancel->second) && Click(Road, 1));
+	// CANCEL's ground left of its label, dark (linear 0.02 at 0.6) until
+	// hovered (0.08, 0.1, 0.14 at 0.9).
+	const int CancelGroundX = Cancel->first - 14;
+	ASSERT_TRUE(HoverAndClick(Road, Cancel->first, Cancel->second,
+	                          [&](const FWindowPicture& Picture) {
+		                          return FWindowPicture::Blue(Picture.At(CancelGroundX, Cancel->second)) > 70;
+	                          }))
+	    << "CANCEL was not lit under the pointer";
 	ASSERT_TRUE(Road.Card().WaitForLine(": CANCEL pressed for rcp_wpn_reed_bow; the run of 2 stops"))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(": status (quiet): Asking the zone to stop...")) << Road.Card().Why();
@@ -978,13 +1029,15 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		EXPECT_EQ(ZoneCount(AskedForBow), AskedBeforeWalk + 1) << Road.Zone().Log();
 		EXPECT_EQ(CountOf(Road.Backend().Output(), Crafted), CraftedBeforeWalk) << Road.Backend().Output();
 	}
-	// Out of reach the unmet line says what the zone says: F is refused.
-	// CANCEL, clicked in the earlier run, held the keyboard and went with
-	// the attempt it stopped: a click in the window (on its cost line above
-	// CRAFT) gives the window its keys again.
-	ASSERT_TRUE(MovePointer(Road, Craft->Left + 4, Craft->Top - 8) && Click(Road, 1));
+	// Out of reach the unmet line says what the zone says: CRAFT, clicked
+	// (CANCEL, clicked in the earlier run, took the keyboard and went with
+	// the attempt it stopped, so F would reach the pawn), is refused.
 	const size_t RefusedBefore = Count(": craft refused not_at_station (");
-	ASSERT_TRUE(Road.PressKey("f"));
+	const uint32_t CraftLit = VandrelProgramDesktop::FCardDriver::Tint(0.6, 0.4, 0.09);
+	ASSERT_TRUE(HoverAndClick(Road, Craft->CentreX(), Craft->CentreY(),
+	                          [&](const FWindowPicture& Picture)
+	                          { return IsNear(Picture.At(Craft->Left + 3, Craft->CentreY()), CraftLit, 8); }))
+	    << "CRAFT was not lit under the pointer";
 	EXPECT_TRUE(Road.Card().WaitForLine(": craft refused not_at_station (", RefusedBefore + 1))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): Requires Forge"))
