@@ -859,16 +859,6 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	const size_t CraftedBefore = CountOf(Road.Backend().Output(), Crafted);
 	const size_t AnswersBefore = Count(Answered);
 	const size_t LogBefore = Road.Client().Log().size();
-	ASSERT_TRUE(Road.ReadClientWindow(Shown));
-	std::optional<FFillBox> Craft;
-	for (const auto End = std::chrono::steady_clock::now() + Deadline;
-	     !(Craft = CraftButton(Shown)).has_value() && std::chrono::steady_clock::now() < End;)
-	{
-		std::this_thread::sleep_for(50ms);
-		Road.ReadClientWindow(Shown);
-	}
-	KeepPicture(Road, Shown, "crafting");
-	ASSERT_TRUE(Craft.has_value()) << "the window showed no CRAFT button";
 	ASSERT_TRUE(Road.PressKey("d") && Road.PressKey("d") && Road.PressKey("f"));
 	ASSERT_TRUE(Road.Card().WaitForLine(Pressed + "3")) << Road.Card().Why() << Road.Client().Log();
 	int Sent = 0;
@@ -943,6 +933,23 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	}
 
 	// ---- CANCEL in the first attempt of a run of two ----
+	// CRAFT where the idle window shows it, the same in two reads in a row
+	// (the window may still show a frame from before the log's last line).
+	std::optional<FFillBox> Craft;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		const std::optional<FFillBox> Before = Craft;
+		Craft = Road.ReadClientWindow(Shown) ? CraftButton(Shown) : std::nullopt;
+		if (Craft && Before && Craft->Left == Before->Left && Craft->Top == Before->Top &&
+		    Craft->Bottom == Before->Bottom)
+		{
+			break;
+		}
+		std::this_thread::sleep_for(50ms);
+	}
+	KeepPicture(Road, Shown, "crafting");
+	ASSERT_TRUE(Craft.has_value()) << "the window showed no CRAFT button";
 	// The quantity's cap follows the bag the run left: A down to one, D to two.
 	ASSERT_TRUE(Road.PressKey("a") && Road.PressKey("a") && Road.PressKey("a") && Road.PressKey("d") &&
 	            Road.PressKey("f"));
