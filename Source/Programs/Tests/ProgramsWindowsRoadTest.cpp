@@ -549,6 +549,11 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	// ---- The bag again: the fine bow binds when worn, so it asks first ----
 	ASSERT_TRUE(Road.PressKey("i"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": bag screen ready, version ", 2)) << Road.Card().Why();
+	// The bag may open before the take-off's write reaches the client: its
+	// redraw under a resting pointer would open no card, so the road waits
+	// for the grid with the jerkin back in the bag (eleven stacks again).
+	ASSERT_TRUE(Road.Card().WaitForLine(": 11 stack(s) -- 9 with a picture, ", 2))
+	    << Road.Card().Why() << Road.Client().Log();
 	const std::string Bow = "00000000-0000-4000-8000-000000000103";
 	const std::string Asked = "confirm: \"Equipping Reed bow will bind it to you.\" is up";
 	ASSERT_TRUE(MovePointer(Road, CellX(2), CellY(2)));
