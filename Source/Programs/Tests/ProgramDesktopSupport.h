@@ -290,6 +290,66 @@ inline std::optional<FFillBox> FindFill(const FWindowPicture& Picture, uint32_t 
 	}
 	return Box;
 }
+// A bar drawn in a row of a picture: its fill from Left up to FillEnd (the
+// first column past the fill), then its ground up to Right (the first
+// column past the bar).
+struct FBarRun
+{
+	int Left = 0;
+	int FillEnd = 0;
+	int Right = 0;
+	int Row = 0;
+	double Fraction() const { return Right > Left ? double(FillEnd - Left) / double(Right - Left) : 0.0; }
+};
+// The widest bar of the picture: a run of Fill followed, within two columns
+// (the fill's softened edge), by a run of Ground at least MinGround wide,
+// within Tolerance of each channel.
+inline std::optional<FBarRun> WidestBar(const FWindowPicture& Picture, uint32_t Fill, uint32_t Ground,
+                                        int Tolerance, int MinGround)
+{
+	const auto Near = [Tolerance](uint32_t Pixel, uint32_t Want)
+	{
+		return std::abs(FWindowPicture::Red(Pixel) - FWindowPicture::Red(Want)) <= Tolerance &&
+		       std::abs(FWindowPicture::Green(Pixel) - FWindowPicture::Green(Want)) <= Tolerance &&
+		       std::abs(FWindowPicture::Blue(Pixel) - FWindowPicture::Blue(Want)) <= Tolerance;
+	};
+	std::optional<FBarRun> Widest;
+	for (int Y = 0; Y < Picture.Height; ++Y)
+	{
+		int X = 0;
+		while (X < Picture.Width)
+		{
+			if (!Near(Picture.At(X, Y), Fill))
+			{
+				++X;
+				continue;
+			}
+			const int Left = X;
+			while (X < Picture.Width && Near(Picture.At(X, Y), Fill))
+			{
+				++X;
+			}
+			const int FillEnd = X;
+			int GroundStart = FillEnd;
+			while (GroundStart < std::min(FillEnd + 3, Picture.Width) &&
+			       !Near(Picture.At(GroundStart, Y), Ground))
+			{
+				++GroundStart;
+			}
+			int Right = GroundStart;
+			while (Right < Picture.Width && Near(Picture.At(Right, Y), Ground))
+			{
+				++Right;
+			}
+			if (Right - GroundStart >= MinGround && (!Widest || Right - Left > Widest->Right - Widest->Left))
+			{
+				// The softened edge counts as filled as far as it is lit.
+				Widest = FBarRun{Left, GroundStart, Right, Y};
+			}
+		}
+	}
+	return Widest;
+}
 // The boxes of a row of buttons of one fill between the rows Top and Bottom
 // (the footer's, say), left to right: a column belongs to a button when the
 // fill shows anywhere in it, so the letters on a face do not split it.

@@ -8,9 +8,12 @@
 // crafting keys make a bow at Dezazar's forge and are refused at the firepit;
 // the harbourmaster's wares row opens her counter, where a shelf row and BUY
 // buy, a bag row and SELL sell, and a bow the purse cannot pay for is
-// refused into the display's errors frame. What the zone and the back-end
-// do with each request is read from their logs, what the client draws from
-// its log and its window's pixels.
+// refused into the display's errors frame; back at the forge a run of three
+// bows counts down and goes on through its successes, CANCEL stops a run in
+// its first attempt, and S walks the pawn away from the forge in the middle
+// of an attempt, which the zone stops and the station line turns unmet for.
+// What the zone and the back-end do with each request is read from their
+// logs, what the client draws from its log and its window's pixels.
 //
 // One start of the three programs serves every window: each start costs
 // seconds in every run of the suite.
@@ -256,6 +259,99 @@ std::string LastLineWith(const std::string& Log, const std::string& Text)
 	return Log.substr(Begin, Log.find('\n', At) - Begin);
 }
 
+// The seconds each line of the crafting window's count-down after From
+// reads ("...: status (quiet): Crafting Reed bow (1 of 3)... 2.4 s" gives
+// 2.4), Line being the line up to its seconds.
+std::vector<double> CountdownSeconds(const std::string& Log, const std::string& Line, size_t From)
+{
+	std::vector<double> Seconds;
+	for (size_t At = Log.find(Line, From); At != std::string::npos; At = Log.find(Line, At + Line.size()))
+	{
+		Seconds.push_back(std::atof(Log.c_str() + At + Line.size()));
+	}
+	return Seconds;
+}
+
+// The CRAFT button's face (linear 0.45, 0.3, 0.06); the crafting bar fills
+// in the same tint at 0.9 over the card.
+const uint32_t CraftFace = VandrelProgramDesktop::FCardDriver::Tint(0.45, 0.3, 0.06);
+
+bool IsNear(uint32_t Pixel, uint32_t Fill, int Tolerance)
+{
+	return std::abs(FWindowPicture::Red(Pixel) - FWindowPicture::Red(Fill)) <= Tolerance &&
+	       std::abs(FWindowPicture::Green(Pixel) - FWindowPicture::Green(Fill)) <= Tolerance &&
+	       std::abs(FWindowPicture::Blue(Pixel) - FWindowPicture::Blue(Fill)) <= Tolerance;
+}
+
+// The CRAFT button while no attempt runs: the one patch of its face.
+std::optional<FFillBox> CraftButton(const FWindowPicture& Shown)
+{
+	const std::vector<FFillBox> Faces = Patches(Shown, CraftFace, 6, {24, 320, 8, 90}, 0, Shown.Width);
+	return Faces.size() == 1 ? std::optional<FFillBox>(Faces[0]) : std::nullopt;
+}
+
+// While an attempt runs CRAFT is gone from its row and CANCEL stands there
+// after the F hint: the first light ink (its label, #E8E6E1) from CRAFT's
+// left edge in the row's band. Nothing while CRAFT's face still shows.
+std::optional<std::pair<int, int>> CancelLabel(const FWindowPicture& Shown, const FFillBox& Craft)
+{
+	if (IsNear(Shown.At(Craft.CentreX(), Craft.CentreY()), CraftFace, 12))
+	{
+		return std::nullopt;
+	}
+	for (int X = Craft.Left; X < std::min(Shown.Width, Craft.Left + 480); ++X)
+	{
+		for (int Y = Craft.Top; Y <= Craft.Bottom; ++Y)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			if (FWindowPicture::Red(Pixel) > 200 && FWindowPicture::Green(Pixel) > 200 &&
+			    FWindowPicture::Blue(Pixel) > 190)
+			{
+				return std::make_pair(X + 6, Craft.CentreY());
+			}
+		}
+	}
+	return std::nullopt;
+}
+
+// How far the crafting bar has filled: its fill (the CRAFT face at 0.9) on
+// its dark ground (linear 0.02), the widest such bar in the window.
+double ProgressFill(const FWindowPicture& Shown)
+{
+	const std::optional<VandrelProgramDesktop::FBarRun> Bar =
+	    VandrelProgramDesktop::WidestBar(Shown, 0xA58A42, 0x262626, 6, 20);
+	return Bar && Bar->Right - Bar->Left > 200 ? Bar->Fraction() : 0.0;
+}
+
+// The pointer moved to (X, Y) and, once the window shows Lit (the button
+// there drawn as hovered, so the client has taken the move), a left click:
+// a click taken before the move would land where the pointer was.
+bool HoverAndClick(const FRoad& Road, int X, int Y, const std::function<bool(const FWindowPicture&)>& Lit)
+{
+	if (!MovePointer(Road, X, Y))
+	{
+		return false;
+	}
+	FWindowPicture Shown;
+	int Polls = 0;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		if (Road.ReadClientWindow(Shown) && Lit(Shown))
+		{
+			return Click(Road, 1);
+		}
+		// A pixel's step now and then: a move the client has not taken
+		// yet is made again.
+		if (++Polls % 10 == 0 && !MovePointer(Road, X + (Polls / 10) % 2, Y))
+		{
+			return false;
+		}
+		std::this_thread::sleep_for(20ms);
+	}
+	return false;
+}
+
 // The seeded character, moved to stand between the harbour's forge (200
 // units off) and the harbourmaster, and out of reach of the reed beds and
 // the firepit, with a purse of 60 copper: enough for the reed fibre the
@@ -274,6 +370,25 @@ std::string SeedBesideTheForge(const FRoad& Road)
 	}
 	Text.replace(Place, SeedPlace.size(), "\"x\": 350.0, \"y\": -600.0");
 	Text.replace(Purse, SeedPurse.size(), "\"copper\": 60, ");
+	// Hides and fibre enough for the runs at the forge: the hides' stack and
+	// the first fibre's full, a second stack of fibre in the bag's last slot.
+	// Crafts take from the first, so the counter's purchases still find room
+	// in a stack there.
+	const std::string Fibre = "\"item_id\": \"mat_reed_fibre\", \"quantity\": 8,";
+	const std::string Hides = "\"item_id\": \"mat_marsh_hide\", \"quantity\": 2,";
+	const std::string LastStack = "\"quality\": 5,\n\t\t\t \"slot_index\": 9}";
+	const size_t HidesAt = Text.find(Hides);
+	const size_t LastAt = Text.find(LastStack);
+	const size_t FibreAt = Text.find(Fibre);
+	if (HidesAt == std::string::npos || LastAt == std::string::npos || FibreAt == std::string::npos)
+	{
+		return std::string();
+	}
+	Text.insert(LastAt + LastStack.size(),
+	            ",\n\t\t\t{\"instance_id\": \"00000000-0000-4000-8000-000000000111\", \"item_id\": "
+	            "\"mat_reed_fibre\", \"quantity\": 8, \"slot_index\": 15}");
+	Text.replace(HidesAt, Hides.size(), "\"item_id\": \"mat_marsh_hide\", \"quantity\": 10,");
+	Text.replace(Text.find(Fibre), Fibre.size(), "\"item_id\": \"mat_reed_fibre\", \"quantity\": 20,");
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	return Seed.string();
 }
@@ -295,7 +410,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Ysolde")) << Road.Zone().Log() << Road.Client().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(": hud ready for ")) << Road.Card().Why() << Road.Client().Log();
 	// The bag and the equipment the zone read from character-service.
-	ASSERT_TRUE(Road.Zone().WaitForLog("'s bag is now version 1: 10 stack(s) in 16 slot(s)"))
+	ASSERT_TRUE(Road.Zone().WaitForLog("'s bag is now version 1: 11 stack(s) in 16 slot(s)"))
 	    << Road.Zone().Log();
 	ASSERT_TRUE(Road.Zone().WaitForLog("'s equipment is now version 1: 2 worn")) << Road.Zone().Log();
 
@@ -313,31 +428,33 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		EXPECT_NE(Ready.find(", standalone"), std::string::npos) << Ready;
 		if (Ready.find(": bag screen ready, version 0, ") != std::string::npos)
 		{
-			EXPECT_EQ(CountOf(Log, ": bag unread (version 0, 0 slot(s)); no grid drawn over 0 stack(s)"), 1u)
+			// Once at opening, and again if the player state arrives before
+			// the zone's write.
+			EXPECT_GE(CountOf(Log, ": bag unread (version 0, 0 slot(s)); no grid drawn over 0 stack(s)"), 1u)
 			    << Log;
 		}
 		else
 		{
-			EXPECT_NE(Ready.find(", 10 stack(s) in 16 slot(s), 10 row(s) drawn, scale "), std::string::npos)
+			EXPECT_NE(Ready.find(", 11 stack(s) in 16 slot(s), 11 row(s) drawn, scale "), std::string::npos)
 			    << Ready;
 		}
-		// Pictures for the eight items the pak pictures, initials for the
+		// Pictures for the nine items the pak pictures, initials for the
 		// draught and the pattern; the tier's frame on the four uncommon and
 		// rare copies; numerals on the rank-II and rank-V bows.
 		const std::string Grid = LastLineWith(Log, ": bag drew a grid of ");
 		EXPECT_NE(
-		    Grid.find(": 10 stack(s) -- 8 with a picture, 2 with initials, 4 framed in a tier's colour, 2 "
-		              "with a quality numeral -- and 6 empty cell(s)"),
+		    Grid.find(": 11 stack(s) -- 9 with a picture, 2 with initials, 4 framed in a tier's colour, 2 "
+		              "with a quality numeral -- and 5 empty cell(s)"),
 		    std::string::npos)
 		    << Grid;
 	}
-	// Slots 10 to 13 on the second row and 14 and 15 on the third are empty.
+	// Slots 10 to 13 on the second row and 14 on the third are empty (the
+	// second fibre stands in slot 15).
 	FWindowPicture Shown;
-	const std::vector<FFillBox> Empty = WaitForEmptyCells(Road, 6, 640, 1280, Shown);
+	const std::vector<FFillBox> Empty = WaitForEmptyCells(Road, 5, 640, 1280, Shown);
 	KeepPicture(Road, Shown, "bag");
-	ASSERT_EQ(Empty.size(), 6u) << "the window showed no six empty cells on the right";
+	ASSERT_EQ(Empty.size(), 5u) << "the window showed no five empty cells on the right";
 	ASSERT_EQ(Empty[0].Top, Empty[3].Top);
-	ASSERT_EQ(Empty[4].Top, Empty[5].Top);
 	const int PitchX = Empty[1].Left - Empty[0].Left;
 	const int PitchY = Empty[4].Top - Empty[0].Top;
 	ASSERT_GT(PitchX, 20);
@@ -387,7 +504,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Zone().WaitForLog(" wears " + Ring + " (jwl_reed_ring)")) << Road.Zone().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" equipped jwl_reed_ring in ring[")) << Road.Zone().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(": bag version ")) << Road.Card().Why();
-	EXPECT_TRUE(Road.Card().WaitForLine(", 9 stack(s) in 16 slot(s); redrawing"))
+	EXPECT_TRUE(Road.Card().WaitForLine(", 10 stack(s) in 16 slot(s); redrawing"))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_EQ(CountOf(Road.Client().Log(), RightToGame), ToGameBefore + 1)
 	    << "the ring's press was the bag's";
@@ -439,6 +556,11 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	// ---- The bag again: the fine bow binds when worn, so it asks first ----
 	ASSERT_TRUE(Road.PressKey("i"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": bag screen ready, version ", 2)) << Road.Card().Why();
+	// The bag may open before the take-off's write reaches the client: its
+	// redraw under a resting pointer would open no card, so the road waits
+	// for the grid with the jerkin back in the bag (eleven stacks again).
+	ASSERT_TRUE(Road.Card().WaitForLine(": 11 stack(s) -- 9 with a picture, ", 2))
+	    << Road.Card().Why() << Road.Client().Log();
 	const std::string Bow = "00000000-0000-4000-8000-000000000103";
 	const std::string Asked = "confirm: \"Equipping Reed bow will bind it to you.\" is up";
 	ASSERT_TRUE(MovePointer(Road, CellX(2), CellY(2)));
@@ -602,26 +724,28 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		    Picture, VandrelProgramDesktop::FCardDriver::Tint(0.16, 0.12, 0.05), 8, 40);
 	};
 	// Each purchase has the bag read again when it is answered and when it is
-	// settled, and a new stack moves the counter's buttons and forgets its
-	// chosen row: the road goes on once the counter has drawn the last read.
-	const auto WaitForBagReads = [&Road](size_t Reads)
+	// settled (the two are one when the settlement asks while the answer's
+	// read is still out), and a new stack moves the counter's buttons: the
+	// road goes on once the counter has drawn a read taken after the
+	// purchase's settlement, which changes the purse and so the bag's version.
+	const auto WaitForSettledPurchases = [&Road](size_t Purchases)
 	{
 		const std::string BagIsNow = "'s bag is now version ";
+		const std::string Settled = " (vendor_buy) for ";
 		std::string LastBag;
 		for (const auto End = std::chrono::steady_clock::now() + Deadline;
 		     LastBag.empty() && std::chrono::steady_clock::now() < End;)
 		{
 			const std::string ZoneLog = Road.Zone().Log();
-			size_t Read = ZoneLog.find(" asks to buy 1 x mat_reed_fibre (");
-			size_t Seen = 0;
-			size_t Last = std::string::npos;
-			while (Read != std::string::npos &&
-			       (Read = ZoneLog.find(BagIsNow, Read + 1)) != std::string::npos)
+			size_t Settlement = std::string::npos;
+			for (size_t Seen = 0, At = 0;
+			     Seen < Purchases && (At = ZoneLog.find(Settled, At)) != std::string::npos; ++Seen)
 			{
-				++Seen;
-				Last = Read;
+				Settlement = At;
+				At += Settled.size();
 			}
-			if (Seen >= Reads)
+			const size_t Last = ZoneLog.rfind(BagIsNow);
+			if (CountOf(ZoneLog, Settled) >= Purchases && Last != std::string::npos && Last > Settlement)
 			{
 				const size_t From = Last + BagIsNow.size();
 				LastBag = ZoneLog.substr(From, ZoneLog.find(':', From) - From);
@@ -631,11 +755,27 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 				std::this_thread::sleep_for(20ms);
 			}
 		}
-		return !LastBag.empty() && Road.Card().WaitForLine(" for bag version " + LastBag + ", purse ");
+		// The client may take a later read in place of this one.
+		const std::string Drawn = " for bag version ";
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     !LastBag.empty() && std::chrono::steady_clock::now() < End;)
+		{
+			const std::string Log = Road.Client().Log();
+			const size_t At = Log.rfind(Drawn);
+			if (At != std::string::npos && std::atoi(Log.c_str() + At + Drawn.size()) >= std::stoi(LastBag))
+			{
+				return true;
+			}
+			std::this_thread::sleep_for(20ms);
+		}
+		return false;
 	};
 	ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
 	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 1)")) << Road.Card().Why();
-	ASSERT_TRUE(WaitForBagReads(2)) << Road.Card().Why() << Road.Zone().Log();
+	ASSERT_TRUE(WaitForSettledPurchases(1)) << Road.Card().Why() << Road.Zone().Log();
+	// A new stack moves BUY from under the pointer, which leaves it lit as
+	// hovered until the pointer moves: the pointer goes aside first.
+	ASSERT_TRUE(MovePointer(Road, 640, 600));
 	ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
 	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 2)")) << Road.Card().Why();
 	const std::string Log = Road.Client().Log();
@@ -645,7 +785,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to buy 1 x mat_reed_fibre (", 2)) << Road.Zone().Log();
 	EXPECT_EQ(CountOf(Road.Backend().Output(), "/vendor-purchases -> 200 (character.vendor_purchase)"), 2u)
 	    << Road.Backend().Output();
-	ASSERT_TRUE(WaitForBagReads(4)) << Road.Card().Why() << Road.Zone().Log();
+	ASSERT_TRUE(WaitForSettledPurchases(2)) << Road.Card().Why() << Road.Zone().Log();
 	// A sale from the row the bag's first stack stood in (the snapshots
 	// after the purchases may list the stacks in another order). While the
 	// ledger still settles a purchase or a craft the zone refuses a trade
@@ -659,6 +799,10 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	{
 		const size_t Settled = CountOf(Road.Zone().Log(), " settled");
 		const size_t Refusals = CountOf(Road.Client().Log(), Settling);
+		if (Try > 0)
+		{
+			ASSERT_TRUE(MovePointer(Road, 640, 600));
+		}
 		ASSERT_TRUE(Road.Card().ClickWhere(Act, "SELL")) << Road.Card().Why();
 		bool bAnswered = false;
 		for (const auto End = std::chrono::steady_clock::now() + Deadline;
@@ -749,4 +893,239 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_NE(Road.Backend().Output().find("/vendor-purchases -> 409 (character.vendor_purchase)"),
 	          std::string::npos)
 	    << Road.Backend().Output();
+
+	// ---- The counter closed, the crafting window again at the forge ----
+	ASSERT_TRUE(Road.PressKey("Escape"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": vendor panel closed (vend_dezazar_harbour)"))
+	    << Road.Card().Why() << Road.Client().Log();
+	// ---- Runs: three attempts of the bow, each sent after a success ----
+	const auto Count = [&Road](const std::string& Text) { return CountOf(Road.Client().Log(), Text); };
+	const auto ZoneCount = [&Road](const std::string& Text) { return CountOf(Road.Zone().Log(), Text); };
+	const std::string Crafted = "/craft -> 200 (character.craft)";
+	const std::string AskedForBow = " asked to craft rcp_wpn_reed_bow (attempt ";
+	const std::string Screen = ": crafting screen ready, ";
+	const std::string Bowyer = ": profession bowyer chosen";
+	const std::string Pressed = ": CRAFT pressed for rcp_wpn_reed_bow, a run of ";
+	const std::string Started = ": craft of rcp_wpn_reed_bow started, 3000 ms";
+	const std::string Answered = ": craft answered ";
+	const std::string SendsNext = ": the run sends attempt ";
+	// A new window starts on the smith with a quantity of 1: back to the
+	// bowyer, whose bow the bag allows five times, and D twice for three.
+	const auto OpenOnTheBow = [&]
+	{
+		const size_t Screens = Count(Screen);
+		const size_t Bows = Count(Bowyer);
+		return Road.PressKey("p") && Road.Card().WaitForLine(Screen, Screens + 1) && Road.PressKey("q") &&
+		       Road.PressKey("q") && Road.Card().WaitForLine(Bowyer, Bows + 1);
+	};
+	// What the back-end's output says, Times times, by the deadline.
+	const auto BackendSays = [&Road](const std::string& Text, size_t Times)
+	{
+		for (const auto End = std::chrono::steady_clock::now() + Deadline;
+		     std::chrono::steady_clock::now() < End;)
+		{
+			if (CountOf(Road.Backend().Output(), Text) >= Times)
+			{
+				return true;
+			}
+			std::this_thread::sleep_for(20ms);
+		}
+		return false;
+	};
+	ASSERT_TRUE(OpenOnTheBow()) << Road.Card().Why() << Road.Client().Log();
+	const size_t ZoneAskedBefore = ZoneCount(AskedForBow);
+	const size_t CraftedBefore = CountOf(Road.Backend().Output(), Crafted);
+	const size_t AnswersBefore = Count(Answered);
+	const size_t LogBefore = Road.Client().Log().size();
+	ASSERT_TRUE(Road.PressKey("d") && Road.PressKey("d") && Road.PressKey("f"));
+	ASSERT_TRUE(Road.Card().WaitForLine(Pressed + "3")) << Road.Card().Why() << Road.Client().Log();
+	int Sent = 0;
+	int Made = 0;
+	for (int Attempt = 1; Attempt <= 3; ++Attempt)
+	{
+		SCOPED_TRACE("attempt " + std::to_string(Attempt) + " of 3");
+		++Sent;
+		const std::string Countdown =
+		    ": status (quiet): Crafting Reed bow (" + std::to_string(Attempt) + " of 3)... ";
+		ASSERT_TRUE(Road.Card().WaitForLine(Countdown)) << Road.Card().Why() << Road.Client().Log();
+		if (Attempt == 1)
+		{
+			// The bar fills while the zone times the attempt.
+			double First = 0.0;
+			double Later = 0.0;
+			for (const auto End = std::chrono::steady_clock::now() + Deadline;
+			     Later <= First && Count(Answered) == AnswersBefore &&
+			     std::chrono::steady_clock::now() < End;)
+			{
+				if (Road.ReadClientWindow(Shown))
+				{
+					(First == 0.0 ? First : Later) = ProgressFill(Shown);
+				}
+				std::this_thread::sleep_for(20ms);
+			}
+			KeepPicture(Road, Shown, "crafting-progress");
+			EXPECT_GT(First, 0.0) << "the window showed no crafting bar";
+			EXPECT_GT(Later, First) << "the fill did not grow";
+		}
+		ASSERT_TRUE(Road.Card().WaitForLine(Answered, AnswersBefore + Attempt))
+		    << Road.Card().Why() << Road.Client().Log();
+		const std::string Log = Road.Client().Log();
+		// The count-down of this attempt: from at most the recipe's 3.0 s,
+		// each line a tenth or more below the one before.
+		const std::vector<double> Seconds = CountdownSeconds(Log, Countdown, LogBefore);
+		ASSERT_GE(Seconds.size(), 2u) << Log;
+		EXPECT_LE(Seconds.front(), 3.0);
+		for (size_t Each = 1; Each < Seconds.size(); ++Each)
+		{
+			EXPECT_LE(Seconds[Each], Seconds[Each - 1] - 0.099) << Each;
+		}
+		const std::string Answer = LastLineWith(Log, Answered);
+		if (Answer.find(": craft answered success, ") == std::string::npos)
+		{
+			// One attempt in ten fails by the roll, and a failure ends the run.
+			EXPECT_NE(LastLineWith(Log, ": status (outcome): ")
+			              .find(": status (outcome): The craft failed (rolled "),
+			          std::string::npos)
+			    << Log;
+			break;
+		}
+		++Made;
+		const std::string Outcome = LastLineWith(Log, ": status (outcome): ");
+		EXPECT_NE(Outcome.find(": status (outcome): 1 Reed bow"), std::string::npos) << Outcome;
+		EXPECT_NE(Outcome.find(" is in your bag."), std::string::npos) << Outcome;
+		if (Attempt < 3)
+		{
+			EXPECT_TRUE(Road.Card().WaitForLine(SendsNext + std::to_string(Attempt + 1) + " of 3"))
+			    << Road.Card().Why() << Road.Client().Log();
+		}
+	}
+	// Each attempt the window sent reached the zone once and, its time run,
+	// the back-end once; the recent tile counts the bows.
+	EXPECT_TRUE(Road.Zone().WaitForLog(AskedForBow, ZoneAskedBefore + Sent)) << Road.Zone().Log();
+	EXPECT_TRUE(BackendSays(Crafted, CraftedBefore + Sent)) << Road.Backend().Output();
+	EXPECT_EQ(CountOf(Road.Client().Log(), SendsNext), static_cast<size_t>(Sent - 1)) << Road.Client().Log();
+	if (Made > 0)
+	{
+		EXPECT_TRUE(Road.Card().WaitForLine(": 1 recent tile(s): wpn_reed_bow x" + std::to_string(Made)))
+		    << Road.Card().Why() << Road.Client().Log();
+	}
+
+	// ---- CANCEL in the first attempt of a run of two ----
+	// CRAFT where the idle window shows it, the same in two reads in a row
+	// (the window may still show a frame from before the log's last line).
+	std::optional<FFillBox> Craft;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     std::chrono::steady_clock::now() < End;)
+	{
+		const std::optional<FFillBox> Before = Craft;
+		Craft = Road.ReadClientWindow(Shown) ? CraftButton(Shown) : std::nullopt;
+		if (Craft && Before && Craft->Left == Before->Left && Craft->Top == Before->Top &&
+		    Craft->Bottom == Before->Bottom)
+		{
+			break;
+		}
+		std::this_thread::sleep_for(50ms);
+	}
+	KeepPicture(Road, Shown, "crafting");
+	ASSERT_TRUE(Craft.has_value()) << "the window showed no CRAFT button";
+	// The quantity's cap follows the bag the run left: A down to one, D to two.
+	ASSERT_TRUE(Road.PressKey("a") && Road.PressKey("a") && Road.PressKey("a") && Road.PressKey("d") &&
+	            Road.PressKey("f"));
+	ASSERT_TRUE(Road.Card().WaitForLine(Pressed + "2")) << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": status (quiet): Crafting Reed bow (1 of 2)... "))
+	    << Road.Card().Why() << Road.Client().Log();
+	std::optional<std::pair<int, int>> Cancel;
+	for (const auto End = std::chrono::steady_clock::now() + Deadline;
+	     !Cancel && std::chrono::steady_clock::now() < End;)
+	{
+		if (Road.ReadClientWindow(Shown))
+		{
+			Cancel = CancelLabel(Shown, *Craft);
+		}
+		if (!Cancel)
+		{
+			std::this_thread::sleep_for(20ms);
+		}
+	}
+	KeepPicture(Road, Shown, "crafting-cancel");
+	ASSERT_TRUE(Cancel.has_value()) << "the window showed no CANCEL in CRAFT's row";
+	const size_t CraftedBeforeCancel = CountOf(Road.Backend().Output(), Crafted);
+	// CANCEL's ground left of its label, dark (linear 0.02 at 0.6) until
+	// hovered (0.08, 0.1, 0.14 at 0.9).
+	const int CancelGroundX = Cancel->first - 14;
+	ASSERT_TRUE(HoverAndClick(Road, Cancel->first, Cancel->second,
+	                          [&](const FWindowPicture& Picture) {
+		                          return FWindowPicture::Blue(Picture.At(CancelGroundX, Cancel->second)) > 70;
+	                          }))
+	    << "CANCEL was not lit under the pointer";
+	ASSERT_TRUE(Road.Card().WaitForLine(": CANCEL pressed for rcp_wpn_reed_bow; the run of 2 stops"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": status (quiet): Asking the zone to stop...")) << Road.Card().Why();
+	// The zone stops the timer before anything went to the back-end, and its
+	// "cancelled" is not drawn: the status is left empty, the bag as it was.
+	EXPECT_TRUE(Road.Zone().WaitForLog(" refused: cancelled -- the craft of rcp_wpn_reed_bow was stopped "
+	                                   "(cancelled) before anything was made"))
+	    << Road.Zone().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(": craft refused cancelled (")) << Road.Card().Why();
+	{
+		const std::string Log = Road.Client().Log();
+		const size_t Stopping = Log.find(": status (quiet): Asking the zone to stop...");
+		EXPECT_NE(Log.find(": status (quiet): \n", Stopping), std::string::npos) << Log.substr(Stopping);
+		EXPECT_EQ(CountOf(Log, SendsNext + "2 of 2"), 0u) << Log;
+		EXPECT_EQ(ZoneCount(AskedForBow), ZoneAskedBefore + Sent + 1) << Road.Zone().Log();
+		EXPECT_EQ(CountOf(Road.Backend().Output(), Crafted), CraftedBeforeCancel) << Road.Backend().Output();
+		EXPECT_EQ(CountOf(Log, ": errors frame (red): You stopped crafting."), 0u) << Log;
+	}
+
+	// ---- Away from the forge: the zone stops the attempt, the line turns unmet ----
+	// The same window, the quantity still two.
+	const std::string Unmet = ": rcp_wpn_reed_bow draws Requires: Forge unmet (not_at_station; ";
+	EXPECT_EQ(Count(Unmet), 0u) << "the bow's line is met at the forge";
+	const size_t Closed = Count("crafting panel closed");
+	const size_t AskedBeforeWalk = ZoneCount(AskedForBow);
+	const size_t CraftedBeforeWalk = CountOf(Road.Backend().Output(), Crafted);
+	const size_t StartedBeforeWalk = Count(Started);
+	ASSERT_TRUE(Road.PressKey("f"));
+	ASSERT_TRUE(Road.Card().WaitForLine(Pressed + "2", 2)) << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(Started, StartedBeforeWalk + 1))
+	    << Road.Card().Why() << Road.Client().Log();
+	// S walks the pawn backwards, away from the harbourmaster, over the forge
+	// and on past its reach; the window lets S through to the pawn.
+	{
+		ASSERT_TRUE(Tool(Road, {"keydown", "s"}));
+		const bool bInterrupted = Road.Card().WaitForLine(": craft refused interrupted (the craft of "
+		                                                  "rcp_wpn_reed_bow was interrupted: you moved ");
+		const bool bUnmet = bInterrupted && Road.Card().WaitForLine(Unmet);
+		ASSERT_TRUE(Tool(Road, {"keyup", "s"}));
+		ASSERT_TRUE(bInterrupted) << Road.Card().Why() << Road.Client().Log();
+		ASSERT_TRUE(bUnmet) << Road.Card().Why() << Road.Client().Log();
+	}
+	EXPECT_TRUE(Road.Zone().WaitForLog(" refused: interrupted -- the craft of rcp_wpn_reed_bow was "
+	                                   "interrupted: you moved "))
+	    << Road.Zone().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): Interrupted")) << Road.Card().Why();
+	// The window stays open; its run sends nothing more and the back-end
+	// never heard of the attempt.
+	{
+		const std::string Log = Road.Client().Log();
+		EXPECT_EQ(CountOf(Log, "crafting panel closed"), Closed) << Log;
+		EXPECT_EQ(CountOf(Log, SendsNext + "2 of 2"), 0u) << Log;
+		EXPECT_EQ(CountOf(Log, Unmet), 1u) << "one line for the change\n" << Log;
+		EXPECT_EQ(ZoneCount(AskedForBow), AskedBeforeWalk + 1) << Road.Zone().Log();
+		EXPECT_EQ(CountOf(Road.Backend().Output(), Crafted), CraftedBeforeWalk) << Road.Backend().Output();
+	}
+	// Out of reach the unmet line says what the zone says: CRAFT, clicked
+	// (CANCEL, clicked in the earlier run, took the keyboard and went with
+	// the attempt it stopped, so F would reach the pawn), is refused.
+	const size_t RefusedBefore = Count(": craft refused not_at_station (");
+	const uint32_t CraftLit = VandrelProgramDesktop::FCardDriver::Tint(0.6, 0.4, 0.09);
+	ASSERT_TRUE(HoverAndClick(Road, Craft->CentreX(), Craft->CentreY(),
+	                          [&](const FWindowPicture& Picture)
+	                          { return IsNear(Picture.At(Craft->Left + 3, Craft->CentreY()), CraftLit, 8); }))
+	    << "CRAFT was not lit under the pointer";
+	EXPECT_TRUE(Road.Card().WaitForLine(": craft refused not_at_station (", RefusedBefore + 1))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): Requires Forge"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_EQ(ZoneCount(AskedForBow), AskedBeforeWalk + 1) << Road.Zone().Log();
 }

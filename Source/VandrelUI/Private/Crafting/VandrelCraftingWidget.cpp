@@ -677,9 +677,14 @@ void UVandrelCraftingWidget::SetStatus(int32 Kind, const FText& Text)
 	FText Shown = Text;
 	if (Kind == 2 && UVandrelHudWidget::ShowErrorFromWidget(this, Text))
 	{
+		UE_LOG(LogVandrelUI, Verbose, TEXT("%s: status (refusal) handed to the display's errors frame: %s"),
+		       *GetName(), *Text.ToString());
 		Kind = 0;
 		Shown = FText();
 	}
+	static const TCHAR* const Kinds[3] = {TEXT("quiet"), TEXT("outcome"), TEXT("refusal")};
+	UE_LOG(LogVandrelUI, Verbose, TEXT("%s: status (%s): %s"), *GetName(), Kinds[FMath::Clamp(Kind, 0, 2)],
+	       *Shown.ToString());
 	UTextBlock* const Lines[3] = {StatusQuietText, StatusOutcomeText, StatusRefusalText};
 	for (int32 Index = 0; Index < 3; ++Index)
 	{

@@ -22,6 +22,7 @@
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelBagSnapshot.h"
 #include "VandrelCraftingBook.h"
+#include "VandrelItemTooltipWidget.h"
 #include "VandrelRarity.h"
 
 class APlayerController;
@@ -41,7 +42,6 @@ class UTextBlock;
 class UVerticalBox;
 class UWidget;
 class UVandrelCraftingHandle;
-class UVandrelItemTooltipWidget;
 struct FVandrelCraftResult;
 struct FVandrelBagStack;
 struct FVandrelItem;
@@ -89,7 +89,7 @@ public:
 	bool IsStandalone() const { return bStandalone; }
 	bool IsPreview() const { return bPreview; }
 	bool HasKeyboardFocusFlag() const { return bHasFocus; }
-	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip; }
+	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip.Get(); }
 	FName GetTooltipRecipe() const { return TooltipRecipe; }
 
 	// From the rows' handles: the pointer rests on, or left, a recipe's row.
@@ -318,7 +318,8 @@ protected:
 	TMap<FName, UButton*> RowButtons;   // recipe id -> its cloned row
 	TMap<FName, UButton*> KnownButtons; // recipe id -> its known-recipe tile
 	TSubclassOf<UVandrelItemTooltipWidget> TooltipClass;
-	UVandrelItemTooltipWidget* Tooltip = nullptr;
+	// Weak: on the way out every widget goes, the card, made later, first.
+	TWeakObjectPtr<UVandrelItemTooltipWidget> Tooltip;
 
 private:
 	TArray<FName> Professions;

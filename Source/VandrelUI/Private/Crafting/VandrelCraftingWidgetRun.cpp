@@ -120,7 +120,10 @@ void UVandrelCraftingWidget::TickCountdown()
 	{
 		CraftProgress->SetPercent(static_cast<float>(Fraction));
 	}
-	const int32 Tenths = static_cast<int32>(std::floor((1.0 - Fraction) * Duration * 10.0 + 1e-9));
+	// A held fraction is a float: 0.4 is 0.40000000596 and would read a
+	// tenth short of a whole one ("1.7 s" for 60 per cent of 3 s); a
+	// millionth of a tenth absorbs that and no real count-down ever sees it.
+	const int32 Tenths = static_cast<int32>(std::floor((1.0 - Fraction) * Duration * 10.0 + 1e-6));
 	if (Tenths == LastShownTenths)
 	{
 		return;

@@ -384,6 +384,13 @@ void UVandrelCraftingWidget::RefreshRecent()
 	}
 	Note(RecentNoteText, NSLOCTEXT("Vandrel", "CraftRecentNone", "Nothing made yet this session."),
 	     RecentCrafts.IsEmpty());
+	TArray<FString> Tiles;
+	for (const FVandrelRecentTile& Tile : RecentCrafts)
+	{
+		Tiles.Add(FString::Printf(TEXT("%s x%d"), *Tile.ItemId.ToString(), Tile.Count));
+	}
+	UE_LOG(LogVandrelUI, Verbose, TEXT("%s: %d recent tile(s)%s%s"), *GetName(), Tiles.Num(),
+	       Tiles.IsEmpty() ? TEXT("") : TEXT(": "), *FString::Join(Tiles, TEXT(", ")));
 }
 
 // ---- The bag the window reads ----------------------------------------------------------
