@@ -8,7 +8,10 @@
 // has woken the bitten player, the gather preview is pictured with its
 // prompt and loot line where the HUD's layout puts them, and the display's
 // previews (the bottom column, a conversation and the target frame) with
-// what each stages in its box.
+// what each stages in its box; then the display's other states ten programs
+// at a time: the errors frame, the open chat box, each talk page, the
+// farewells, the map panel, the tracker's stub, the refusal of an unknown
+// state and the Warden's pane steps.
 
 #include "ProgramTestSupport.h"
 
@@ -342,6 +345,9 @@ struct FHudStage
 	std::string Name;
 	std::vector<std::string> Arguments;
 	std::string Ready;
+	// Stages read only from their log are not pictured: the program is
+	// stopped once its ready line is written.
+	bool bPictured = true;
 	fs::path Game;
 	fs::path Picture;
 	std::unique_ptr<FProgram> Dev;
@@ -777,6 +783,257 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	World.Add(840, 600);
 	EXPECT_GE(CountNear(Target.Image, Health, World, 0, 6), 20) << "the wolf's plate in the world";
 
+	// The rest of the display's states, a few programs at a time against the
+	// same back-end: each ready line (and its verdict where the state gives
+	// one), and for the states that fill a box of their own, its ink inside
+	// the box and none beside it.
+	const auto Only = [](std::string Name, std::vector<std::string> Arguments, std::string Ready)
+	{
+		FHudStage Stage(std::move(Name), std::move(Arguments), std::move(Ready));
+		Stage.bPictured = false;
+		return Stage;
+	};
+	const std::string Hud = "-VandrelScreen=Hud";
+	std::vector<FHudStage> More;
+	More.emplace_back("hud-errors", std::vector<std::string>{Hud, "-VandrelHudPreview=errors"},
+	                  ": hud errors preview ready -- cooldown fill per tile ");
+	More.emplace_back("hud-chat", std::vector<std::string>{Hud, "-VandrelHudPreview=chat-open"},
+	                  ": chat preview -- the box is focused with 'on my w' typed and the band reads the "
+	                  "refusal; focused=yes");
+	for (const char* Page : {"list", "page", "wares", "choice", "completed", "two"})
+	{
+		More.emplace_back(std::string("hud-talk-") + Page,
+		                  std::vector<std::string>{Hud, std::string("-VandrelHudPreview=talk:") + Page},
+		                  ": talk screen ready after ");
+	}
+	More.emplace_back("hud-farewell", std::vector<std::string>{Hud, "-VandrelHudPreview=farewell"},
+	                  ": hud farewell preview ready");
+	More.emplace_back("hud-card",
+	                  std::vector<std::string>{Hud, "-VandrelHudPreview=farewell-card:npc_tracker"},
+	                  ": hud farewell preview ready");
+	More.push_back(Only("hud-map", {Hud, "-VandrelHudPanel=map"}, ": map screen ready for "));
+	More.push_back(Only("hud-tracker", {Hud, "-VandrelQuestLogPreview=tracker"},
+	                    ": hud preview -- arc 3 STUBS: tracker ["));
+	// An unknown state and an unknown panel in one program: each is refused
+	// and the base stubs are all that is staged.
+	More.push_back(Only("hud-unknown", {Hud, "-VandrelHudPreview=dance", "-VandrelHudPanel=Bag"},
+	                    ": hud preview -- the minimap is STUBBED at the origin"));
+	const char* const PaneSteps[] = {"tooltip", "bags", "card", "map", "bind", "bindlong", "refusal"};
+	for (const char* Step : PaneSteps)
+	{
+		More.push_back(Only(std::string("hud-pane-") + Step,
+		                    {Hud, std::string("-VandrelHudPane=warden1:") + Step},
+		                    "character pane preview ready after "));
+	}
+	// Ten at a time, no more than the run above starts at once: the pictured
+	// states, then those read from their logs alone, which end sooner.
+	constexpr size_t Batch = 10;
+	for (size_t First = 0; First < More.size(); First += Batch)
+	{
+		const size_t Last = std::min(First + Batch, More.size());
+		for (size_t At = First; At < Last; ++At)
+		{
+			FHudStage& Stage = More[At];
+			Stage.Game = MakeGameProject(Test + "-" + Stage.Name);
+			std::ofstream(Stage.Game / "Config" / "DefaultGame.ini", std::ios::app)
+			    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+			Stage.Picture = Stage.Game / "Saved" / (Stage.Name + ".png");
+			std::vector<std::string> Arguments = Stage.Arguments;
+			if (Stage.bPictured)
+			{
+				Arguments.push_back("-ScreenshotAt=12:" + Stage.Picture.string());
+			}
+			Stage.Dev = std::make_unique<FProgram>("VandrelDev", VANDREL_DEV_EXE, Stage.Game, Arguments);
+			ASSERT_TRUE(Stage.Dev->Started()) << Stage.Name;
+		}
+		for (size_t At = First; At < Last; ++At)
+		{
+			FHudStage& Stage = More[At];
+			SCOPED_TRACE(Stage.Name);
+			const std::string Written =
+			    "picture of the screen written to " + Stage.Picture.string() + " (1280 x 720)";
+			ASSERT_TRUE(Stage.Dev->WaitForLog(Stage.bPictured ? Written : Stage.Ready))
+			    << Stage.Dev->Log() << Stage.Dev->Output();
+			Stage.Dev->Signal(SIGINT);
+			EXPECT_EQ(Stage.Dev->WaitForExit(), 0) << Stage.Dev->Log();
+			Stage.Log = Stage.Dev->Log();
+			const size_t ReadyAt = Stage.Log.find(Stage.Ready);
+			ASSERT_NE(ReadyAt, std::string::npos) << Stage.Log;
+			EXPECT_EQ(Stage.Log.find("MISMATCH"), std::string::npos) << Stage.Log;
+			if (Stage.bPictured)
+			{
+				EXPECT_LT(ReadyAt, Stage.Log.find(Written)) << "the picture is of the staged display\n"
+				                                            << Stage.Log;
+				ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Stage.Picture.string().c_str()), Stage.Image));
+				ASSERT_EQ(Stage.Image.Width, 1280);
+				ASSERT_EQ(Stage.Image.Height, 720);
+			}
+		}
+	}
+	const auto Named = [&More](const std::string& Name) -> const FHudStage&
+	{
+		return *std::find_if(More.begin(), More.end(),
+		                     [&](const FHudStage& Stage) { return Stage.Name == Name; });
+	};
+
+	// Errors: twelve fills, the three lines held unfaded in the frame 250
+	// units below the top (800 x 96, three 32-unit lines), each in its ink,
+	// and neither ink under it.
+	const FHudStage& Errors = Named("hud-errors");
+	const std::string Fills = LineAt(Errors.Log, Errors.Ready);
+	EXPECT_NE(Fills.find("tile 60,67,0,0,0,0,0,0,0,0,0,0 (percent), icons on "), std::string::npos) << Fills;
+	// The bundle's name of the arrival quest stands in for the stub's.
+	EXPECT_NE(
+	    Errors.Log.find(": errors preview -- the frame reads 'Reed fibre: 3/5' / 'You have no target.' / "
+	                    "'Quest accepted: Arrival at Dezazar', held and never faded"),
+	    std::string::npos)
+	    << Errors.Log;
+	const auto ErrorLine = [Unit](int Line)
+	{
+		FBox Box;
+		Box.Add(static_cast<int>(640 - 400 * Unit), static_cast<int>((250 + 32 * Line) * Unit) + 1);
+		Box.Add(static_cast<int>(640 + 400 * Unit), static_cast<int>((250 + 32 * (Line + 1)) * Unit) - 1);
+		return Box;
+	};
+	FBox UnderErrors;
+	UnderErrors.Add(static_cast<int>(640 - 400 * Unit), static_cast<int>(352 * Unit));
+	UnderErrors.Add(static_cast<int>(640 + 400 * Unit), static_cast<int>(400 * Unit));
+	const FColor Yellow(255, 255, 0);
+	const FColor Red(255, 26, 26);
+	EXPECT_GE(CountNear(Errors.Image, Yellow, ErrorLine(0), 0, 12), 10);
+	EXPECT_GE(CountNear(Errors.Image, Red, ErrorLine(1), 0, 12), 10);
+	EXPECT_EQ(CountNear(Errors.Image, Red, ErrorLine(0), 0, 12), 0);
+	EXPECT_GE(CountNear(Errors.Image, Yellow, ErrorLine(2), 0, 12), 10);
+	for (const FColor& Ink : {Yellow, Red})
+	{
+		EXPECT_EQ(CountNear(Errors.Image, Ink, UnderErrors, 0, 12), 0) << Ink.ToString().ToUtf8();
+	}
+
+	// Chat open: the refusal naming the stub's first name goes to the frame in
+	// red before the box is focused (it has faded by the picture), and the
+	// typed words stand dark in the box under the chat's lines (216 units in
+	// from the left, 26 units tall), where a closed box shows none.
+	const FHudStage& Chat = Named("hud-chat");
+	const size_t Refused = Chat.Log.find(": errors frame (red): Nobody called Ilsa is here");
+	ASSERT_NE(Refused, std::string::npos) << Chat.Log;
+	EXPECT_LT(Refused, Chat.Log.find(Chat.Ready));
+	FBox Typed;
+	Typed.Add(12, 642);
+	Typed.Add(226, 649);
+	const auto DarkIn = [&Typed](const FSlateImage& Image)
+	{
+		int Count = 0;
+		for (int Y = Typed.Top; Y <= Typed.Bottom; ++Y)
+		{
+			for (int X = Typed.Left; X <= Typed.Right; ++X)
+			{
+				const FColor Pixel = Image.GetPixel(X, Y);
+				Count += Pixel.R + Pixel.G + Pixel.B < 300 ? 1 : 0;
+			}
+		}
+		return Count;
+	};
+	EXPECT_GE(DarkIn(Chat.Image), 10);
+	EXPECT_EQ(DarkIn(Named("hud-talk-list").Image), 0);
+
+	// Talk: each page agrees with its state, the frame's dark ground in its
+	// box and none beside it.
+	struct FTalkPage
+	{
+		const char* Stage;
+		const char* Says;
+	};
+	const FTalkPage Pages[] = {
+	    {"list", ", stage list, Harbourmaster Edda (npc_harbourmaster), "},
+	    {"page", ", stage page, Harbourmaster Edda (npc_harbourmaster), "},
+	    {"wares", "rows [quest,wares,goodbye], "},
+	    {"choice", "rows [choice,choice,goodbye]"},
+	    {"completed", ", stage completed, Halla Tideward (npc_harbourmaster), "},
+	    {"two", "rows [quest,quest,wares,goodbye]"},
+	};
+	FBox CounterFoot;
+	CounterFoot.Add(995, 195);
+	CounterFoot.Add(1240, 215);
+	for (const FTalkPage& Page : Pages)
+	{
+		SCOPED_TRACE(Page.Stage);
+		const FHudStage& Each = Named(std::string("hud-talk-") + Page.Stage);
+		const std::string Said = LineAt(Each.Log, Each.Ready);
+		EXPECT_TRUE(Said.ends_with(" -- agrees with its state")) << Said;
+		EXPECT_NE(Said.find(Page.Says), std::string::npos) << Said;
+		EXPECT_NE(Said.find(std::string(Page.Stage) == "wares" ? "counter beside it open"
+		                                                       : "counter beside it closed"),
+		          std::string::npos)
+		    << Said;
+		EXPECT_GT(CountNear(Each.Image, Ground, Frame, 0, 4), FrameArea / 2);
+		EXPECT_EQ(CountNear(Each.Image, Ground, Beside, 0, 4), 0);
+		// The counter's ground under its shelves, at the top right.
+		const int Counter = CountNear(Each.Image, Ground, CounterFoot, 0, 4);
+		if (std::string(Page.Stage) == "wares")
+		{
+			EXPECT_GT(Counter, CounterFoot.Width() * CounterFoot.Height() / 2);
+		}
+		else
+		{
+			EXPECT_EQ(Counter, 0);
+		}
+	}
+	EXPECT_NE(Named("hud-talk-two").Log.find(", and the harbourmaster is given the deer quest too, a STUB"),
+	          std::string::npos);
+
+	// Farewell: the frame closed and the band reads her farewell in the
+	// band's box (1000 x 40 units from 60 below the middle); a card kept open.
+	const FHudStage& Farewell = Named("hud-farewell");
+	EXPECT_TRUE(LineAt(Farewell.Log, Farewell.Ready)
+	                .ends_with("Harbourmaster Edda (npc_harbourmaster) on the front-end map, card closed, "
+	                           "farewell 'Mind the tide.', band reads 'Harbourmaster Edda: Mind the tide.'"))
+	    << Farewell.Log;
+	EXPECT_LT(CountNear(Farewell.Image, Ground, Frame, 0, 4), FrameArea / 10);
+	FBox BandBox;
+	BandBox.Add(407, 388);
+	BandBox.Add(873, 407);
+	EXPECT_FALSE(TextsIn(Farewell.Image, Dealt, BandBox).empty());
+	const FHudStage& Card = Named("hud-card");
+	EXPECT_TRUE(
+	    LineAt(Card.Log, Card.Ready)
+	        .ends_with("Tracker Oskel (npc_tracker) on the front-end map, card open, farewell '', band "
+	                   "reads ''"))
+	    << Card.Log;
+	EXPECT_GT(CountNear(Card.Image, Ground, Frame, 0, 4), FrameArea / 2);
+
+	// The map panel, the tracker's stub with the zone title held, and the
+	// refusals of an unknown state and panel over the base stubs.
+	EXPECT_NE(Named("hud-map").Log.find(": map screen ready for "), std::string::npos);
+	const std::string Tracker = LineAt(Named("hud-tracker").Log, Named("hud-tracker").Ready);
+	EXPECT_NE(Tracker.find("tracker [Too Many Deer"), std::string::npos) << Tracker;
+	EXPECT_NE(Tracker.find("zone title 'Reedhaven' 'Levels 1-15' from "), std::string::npos) << Tracker;
+	const FHudStage& Unknown = Named("hud-unknown");
+	EXPECT_NE(Unknown.Log.find(": -VandrelHudPreview=dance names no state. Try chat-open, errors, bottom "),
+	          std::string::npos)
+	    << Unknown.Log;
+	EXPECT_NE(
+	    Unknown.Log.find(": -VandrelHudPanel=Bag names no panel the preview opens. Try Map or Journal."),
+	    std::string::npos)
+	    << Unknown.Log;
+	EXPECT_EQ(Unknown.Log.find(" preview ready"), std::string::npos) << Unknown.Log;
+
+	// The Warden's pane: each step staged before its ready line; the map's
+	// overlap closes the pane, every other step leaves it open.
+	for (const char* Step : PaneSteps)
+	{
+		SCOPED_TRACE(Step);
+		const FHudStage& Pane = Named(std::string("hud-pane-") + Step);
+		const std::string Switch = std::string("warden1:") + Step;
+		const size_t Staged = Pane.Log.find("character pane preview: staged " + Switch + " at frame ");
+		ASSERT_NE(Staged, std::string::npos) << Pane.Log;
+		const std::string Ready = LineAt(Pane.Log, Pane.Ready);
+		EXPECT_LT(Staged, Pane.Log.find(Ready));
+		EXPECT_NE(Ready.find("0 texture(s) preparing: -VandrelHudPane=" + Switch + ", content version "),
+		          std::string::npos)
+		    << Ready;
+		EXPECT_TRUE(Ready.ends_with(std::string(Step) == "map" ? ", pane closed" : ", pane open")) << Ready;
+	}
+
 	// Gathered: the prompt and the band's loot line stand where the HUD's
 	// layout puts them. At 1280 x 720 and the player's interface scale (0.7) a
 	// layout unit is 0.467 pixels: the band (HudStatusStack, 1000 x 40 units
@@ -834,6 +1091,10 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 		fs::remove_all(Gather);
 		fs::remove_all(Wake);
 		for (FHudStage& Stage : HudStages)
+		{
+			fs::remove_all(Stage.Game);
+		}
+		for (FHudStage& Stage : More)
 		{
 			fs::remove_all(Stage.Game);
 		}
