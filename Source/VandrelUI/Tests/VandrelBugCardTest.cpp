@@ -17,6 +17,7 @@
 #include "ImageUtils.h"
 #include "InputCoreTypes.h"
 #include "Math/RandomStream.h"
+#include "Misc/Paths.h"
 #include "Rendering/SlateImage.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
@@ -272,6 +273,10 @@ TEST(VandrelBugCard, SendPostsTheCardsReportUnderItsKeyAndTheRateLimitReachesThe
 	UVandrelBugReportClient* Bugs = Game.GameInstance->GetSubsystem<UVandrelBugReportClient>();
 	ASSERT_NE(Bugs, nullptr);
 	const FString Outbox = Bugs->GetOutboxDirectory();
+	// The outbox lies under the project's Saved folder, which a checkout
+	// holds only once a program has run in it.
+	const FString Saved = FPaths::GetPath(Outbox);
+	const bool bSavedWasThere = IFileManager::Get().DirectoryExists(*Saved);
 	const auto Files = [&]
 	{
 		TArray<FString> Found;
@@ -336,5 +341,9 @@ TEST(VandrelBugCard, SendPostsTheCardsReportUnderItsKeyAndTheRateLimitReachesThe
 	if (Files().Num() == 0)
 	{
 		IFileManager::Get().DeleteDirectory(*Outbox);
+	}
+	if (!bSavedWasThere)
+	{
+		IFileManager::Get().DeleteDirectory(*Saved);
 	}
 }
