@@ -39,6 +39,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace VandrelProgramTests
 {
@@ -264,6 +266,20 @@ public:
 		                                      DisplayName())
 		    .has_value();
 	}
+	// xdotool run against the client's display with these arguments.
+	bool Tool(std::vector<std::string> Arguments) const
+	{
+		Arguments.insert(Arguments.begin(), "/usr/bin/xdotool");
+		return VandrelProgramDesktop::RunTool(Arguments, DisplayName()).has_value();
+	}
+	// The pointer moved to a place in the client's window.
+	bool MovePointer(int X, int Y) const
+	{
+		return Tool({"mousemove", "--window", std::to_string(Card().GetWindow()), std::to_string(X),
+		             std::to_string(Y)});
+	}
+	// A press and release of a mouse button (1 left, 3 right) where the pointer is.
+	bool Click(int Button) const { return Tool({"click", std::to_string(Button)}); }
 	// The second client, its window and its display, once it started.
 	FProgram& SecondClient() const { return *SecondProgram; }
 	VandrelProgramDesktop::FCardDriver& SecondCard() const { return *SecondDriver; }

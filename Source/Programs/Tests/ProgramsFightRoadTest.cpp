@@ -42,18 +42,6 @@ std::string TestName()
 	return ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-bool Tool(const FRoad& Road, std::vector<std::string> Arguments)
-{
-	Arguments.insert(Arguments.begin(), "/usr/bin/xdotool");
-	return VandrelProgramDesktop::RunTool(Arguments, Road.DisplayName()).has_value();
-}
-
-bool MovePointer(const FRoad& Road, int X, int Y)
-{
-	return Tool(Road, {"mousemove", "--window", std::to_string(Road.Card().GetWindow()), std::to_string(X),
-	                   std::to_string(Y)});
-}
-
 // The picture kept beside the road's logs (a failed road keeps its folder).
 void KeepPicture(const FRoad& Road, const FWindowPicture& Shown, const std::string& Name)
 {
@@ -584,7 +572,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 
 	// ---- The body: the interact key, the loot window under the pointer ----
 	ASSERT_TRUE(Road.Zone().WaitForLog(") is roll ", 2)) << Road.Zone().Log();
-	ASSERT_TRUE(MovePointer(Road, 560, 260));
+	ASSERT_TRUE(Road.MovePointer(560, 260));
 	ASSERT_TRUE(Road.PressKey("e"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": E pressed at the body of sumphjort "))
 	    << Road.Card().Why() << Road.Client().Log();
@@ -603,8 +591,8 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	    << Placed;
 	const int RowX = std::stoi(Frame[1]) + std::stoi(Frame[3]);
 	const int RowY = std::stoi(Frame[2]) + std::stoi(Frame[4]);
-	ASSERT_TRUE(MovePointer(Road, RowX, RowY));
-	ASSERT_TRUE(Tool(Road, {"click", "1"}));
+	ASSERT_TRUE(Road.MovePointer(RowX, RowY));
+	ASSERT_TRUE(Road.Tool({"click", "1"}));
 	ASSERT_TRUE(Road.Card().WaitForLine(": take of roll ")) << Road.Card().Why() << Road.Client().Log();
 	std::smatch Take;
 	const std::string Sent = Road.Client().Log();

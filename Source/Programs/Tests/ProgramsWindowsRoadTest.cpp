@@ -43,25 +43,6 @@ std::string TestName()
 	return ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-bool Tool(const FRoad& Road, std::vector<std::string> Arguments)
-{
-	Arguments.insert(Arguments.begin(), "/usr/bin/xdotool");
-	return VandrelProgramDesktop::RunTool(Arguments, Road.DisplayName()).has_value();
-}
-
-// The pointer moved to a place in the client's window.
-bool MovePointer(const FRoad& Road, int X, int Y)
-{
-	return Tool(Road, {"mousemove", "--window", std::to_string(Road.Card().GetWindow()), std::to_string(X),
-	                   std::to_string(Y)});
-}
-
-// A press and release of a mouse button (1 left, 3 right) where the pointer is.
-bool Click(const FRoad& Road, int Button)
-{
-	return Tool(Road, {"click", std::to_string(Button)});
-}
-
 // The picture kept beside the road's logs (a failed road keeps its folder).
 void KeepPicture(const FRoad& Road, const FWindowPicture& Shown, const std::string& Name)
 {
@@ -328,7 +309,7 @@ double ProgressFill(const FWindowPicture& Shown)
 // a click taken before the move would land where the pointer was.
 bool HoverAndClick(const FRoad& Road, int X, int Y, const std::function<bool(const FWindowPicture&)>& Lit)
 {
-	if (!MovePointer(Road, X, Y))
+	if (!Road.MovePointer(X, Y))
 	{
 		return false;
 	}
@@ -339,11 +320,11 @@ bool HoverAndClick(const FRoad& Road, int X, int Y, const std::function<bool(con
 	{
 		if (Road.ReadClientWindow(Shown) && Lit(Shown))
 		{
-			return Click(Road, 1);
+			return Road.Click(1);
 		}
 		// A pixel's step now and then: a move the client has not taken
 		// yet is made again.
-		if (++Polls % 10 == 0 && !MovePointer(Road, X + (Polls / 10) % 2, Y))
+		if (++Polls % 10 == 0 && !Road.MovePointer(X + (Polls / 10) % 2, Y))
 		{
 			return false;
 		}
@@ -466,7 +447,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 
 	// A resting pointer on the fine bow opens its card: the bundle's
 	// quality_stats for rank II and the price scaled by crafting_quality.
-	ASSERT_TRUE(MovePointer(Road, CellX(2), CellY(2)));
+	ASSERT_TRUE(Road.MovePointer(CellX(2), CellY(2)));
 	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 3 (wpn_reed_bow, uncommon) at ("))
 	    << Road.Card().Why() << Road.Client().Log();
 	{
@@ -475,7 +456,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		EXPECT_NE(Card.find("| Sell price 27c"), std::string::npos) << Card;
 	}
 	// The rank-V bow has no quality_stats row: its card shows the row's own.
-	ASSERT_TRUE(MovePointer(Road, CellX(9), CellY(9)));
+	ASSERT_TRUE(Road.MovePointer(CellX(9), CellY(9)));
 	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 10 (wpn_reed_bow, uncommon) at ("))
 	    << Road.Card().Why() << Road.Client().Log();
 	{
@@ -486,18 +467,18 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	// A right-click over an empty cell is not the bag's: it reaches the game.
 	const std::string RightToGame = "viewport: RightMouseButton pressed went to the game's input (";
 	const size_t ToGameBefore = CountOf(Road.Client().Log(), RightToGame);
-	ASSERT_TRUE(MovePointer(Road, CellX(12), CellY(12)));
+	ASSERT_TRUE(Road.MovePointer(CellX(12), CellY(12)));
 	ASSERT_TRUE(Road.Card().WaitForLine("tooltip closed (slot 10)"))
 	    << Road.Card().Why() << Road.Client().Log();
-	ASSERT_TRUE(Click(Road, 3));
+	ASSERT_TRUE(Road.Click(3));
 	EXPECT_TRUE(Road.Card().WaitForLine(RightToGame, ToGameBefore + 1))
 	    << Road.Card().Why() << Road.Client().Log();
 
 	// A right-click on the unbound ring (it binds on nothing) wears it at once:
 	// the zone sends the wear to character-service, which records it.
-	ASSERT_TRUE(MovePointer(Road, CellX(4), CellY(4)));
+	ASSERT_TRUE(Road.MovePointer(CellX(4), CellY(4)));
 	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 5 (jwl_reed_ring, ")) << Road.Card().Why();
-	ASSERT_TRUE(Click(Road, 3));
+	ASSERT_TRUE(Road.Click(3));
 	const std::string Ring = "00000000-0000-4000-8000-000000000105";
 	EXPECT_TRUE(Road.Card().WaitForLine(": right-click wears " + Ring + " (jwl_reed_ring)"))
 	    << Road.Card().Why() << Road.Client().Log();
@@ -536,10 +517,10 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_NEAR(Bare[0].CentreX(), Bare[1].CentreX(), 2);
 	const int ChestX = Bare[0].CentreX();
 	const int ChestY = (Bare[0].CentreY() + Bare[1].CentreY()) / 2;
-	ASSERT_TRUE(MovePointer(Road, ChestX, ChestY));
+	ASSERT_TRUE(Road.MovePointer(ChestX, ChestY));
 	ASSERT_TRUE(Road.Card().WaitForLine(": the card over arm_marsh_jerkin (rank "))
 	    << Road.Card().Why() << Road.Client().Log();
-	ASSERT_TRUE(Click(Road, 3));
+	ASSERT_TRUE(Road.Click(3));
 	const std::string Jerkin = "00000000-0000-4000-8000-000000000201";
 	EXPECT_TRUE(Road.Card().WaitForLine(": right-click takes off " + Jerkin + " (arm_marsh_jerkin)"))
 	    << Road.Card().Why() << Road.Client().Log();
@@ -563,21 +544,21 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	const std::string Bow = "00000000-0000-4000-8000-000000000103";
 	const std::string Asked = "confirm: \"Equipping Reed bow will bind it to you.\" is up";
-	ASSERT_TRUE(MovePointer(Road, CellX(2), CellY(2)));
+	ASSERT_TRUE(Road.MovePointer(CellX(2), CellY(2)));
 	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 3 (wpn_reed_bow, uncommon) at (", 2))
 	    << Road.Card().Why() << Road.Client().Log();
-	ASSERT_TRUE(Click(Road, 3));
+	ASSERT_TRUE(Road.Click(3));
 	ASSERT_TRUE(Road.Card().WaitForLine(Asked)) << Road.Card().Why() << Road.Client().Log();
 	// Escape on the question sends nothing and leaves the bag open.
 	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine("confirm: closed without sending (Escape)")) << Road.Card().Why();
 	EXPECT_EQ(CountOf(Road.Client().Log(), ": bag panel closed"), 1u) << Road.Client().Log();
-	ASSERT_TRUE(MovePointer(Road, CellX(1), CellY(1)));
+	ASSERT_TRUE(Road.MovePointer(CellX(1), CellY(1)));
 	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 2 (mat_marsh_hide, ")) << Road.Card().Why();
-	ASSERT_TRUE(MovePointer(Road, CellX(2), CellY(2)));
+	ASSERT_TRUE(Road.MovePointer(CellX(2), CellY(2)));
 	ASSERT_TRUE(Road.Card().WaitForLine(": tooltip open for slot 3 (wpn_reed_bow, uncommon) at (", 3))
 	    << Road.Card().Why() << Road.Client().Log();
-	ASSERT_TRUE(Click(Road, 3));
+	ASSERT_TRUE(Road.Click(3));
 	ASSERT_TRUE(Road.Card().WaitForLine(Asked, 2)) << Road.Card().Why() << Road.Client().Log();
 	// OKAY (Enter) sends the wear.
 	ASSERT_TRUE(Road.PressKey("Return"));
@@ -685,8 +666,8 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Talk.has_value()) << "the window showed no conversation frame";
 	ASSERT_GT(Bands.size(), static_cast<size_t>(Rows)) << "the frame showed too few lines of words";
 	const std::pair<int, int> Wares = Bands[Bands.size() - static_cast<size_t>(Rows - Quests)];
-	ASSERT_TRUE(MovePointer(Road, Talk->CentreX(), (Wares.first + Wares.second) / 2));
-	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.MovePointer(Talk->CentreX(), (Wares.first + Wares.second) / 2));
+	ASSERT_TRUE(Road.Click(1));
 	ASSERT_TRUE(Road.Card().WaitForLine(
 	    ": Show me your wares. pressed for vend_dezazar_harbour at npc_harbourmaster"))
 	    << Road.Card().Why() << Road.Client().Log();
@@ -714,8 +695,8 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	}
 	KeepPicture(Road, Shown, "counter");
 	ASSERT_GE(Counter.size(), 4u) << "the window showed no counter rows";
-	ASSERT_TRUE(MovePointer(Road, Counter[0].CentreX(), Counter[0].CentreY()));
-	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.MovePointer(Counter[0].CentreX(), Counter[0].CentreY()));
+	ASSERT_TRUE(Road.Click(1));
 	ASSERT_TRUE(Road.Card().WaitForLine(": shelf row 0 selected"))
 	    << Road.Card().Why() << Road.Client().Log();
 	const auto Act = [](const FWindowPicture& Picture) -> std::optional<FFillBox>
@@ -775,7 +756,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(WaitForSettledPurchases(1)) << Road.Card().Why() << Road.Zone().Log();
 	// A new stack moves BUY from under the pointer, which leaves it lit as
 	// hovered until the pointer moves: the pointer goes aside first.
-	ASSERT_TRUE(MovePointer(Road, 640, 600));
+	ASSERT_TRUE(Road.MovePointer(640, 600));
 	ASSERT_TRUE(Road.Card().ClickWhere(Act, "BUY")) << Road.Card().Why();
 	ASSERT_TRUE(Road.Card().WaitForLine(" at vend_dezazar_harbour sent (press 2)")) << Road.Card().Why();
 	const std::string Log = Road.Client().Log();
@@ -790,8 +771,8 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	// after the purchases may list the stacks in another order). While the
 	// ledger still settles a purchase or a craft the zone refuses a trade
 	// ("settling"): the player tries again once it has settled.
-	ASSERT_TRUE(MovePointer(Road, Counter[3].CentreX(), Counter[3].CentreY()));
-	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.MovePointer(Counter[3].CentreX(), Counter[3].CentreY()));
+	ASSERT_TRUE(Road.Click(1));
 	ASSERT_TRUE(Road.Card().WaitForLine(": bag row ")) << Road.Card().Why() << Road.Client().Log();
 	const std::string Sold = ": status (outcome): Sold 1 ";
 	const std::string Settling = ": trade refused: settling -- ";
@@ -801,7 +782,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		const size_t Refusals = CountOf(Road.Client().Log(), Settling);
 		if (Try > 0)
 		{
-			ASSERT_TRUE(MovePointer(Road, 640, 600));
+			ASSERT_TRUE(Road.MovePointer(640, 600));
 		}
 		ASSERT_TRUE(Road.Card().ClickWhere(Act, "SELL")) << Road.Card().Why();
 		bool bAnswered = false;
@@ -857,8 +838,8 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		ASSERT_FALSE(LastBag.empty()) << Road.Zone().Log();
 		ASSERT_TRUE(Road.Card().WaitForLine(" for bag version " + LastBag + ", purse ")) << Road.Card().Why();
 	}
-	ASSERT_TRUE(MovePointer(Road, Counter[2].CentreX(), Counter[2].CentreY()));
-	ASSERT_TRUE(Click(Road, 1));
+	ASSERT_TRUE(Road.MovePointer(Counter[2].CentreX(), Counter[2].CentreY()));
+	ASSERT_TRUE(Road.Click(1));
 	ASSERT_TRUE(Road.Card().WaitForLine(": shelf row 2 selected"))
 	    << Road.Card().Why() << Road.Client().Log();
 	const std::string Poor = ": trade refused: insufficient_funds -- ";
@@ -1092,11 +1073,11 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	// S walks the pawn backwards, away from the harbourmaster, over the forge
 	// and on past its reach; the window lets S through to the pawn.
 	{
-		ASSERT_TRUE(Tool(Road, {"keydown", "s"}));
+		ASSERT_TRUE(Road.Tool({"keydown", "s"}));
 		const bool bInterrupted = Road.Card().WaitForLine(": craft refused interrupted (the craft of "
 		                                                  "rcp_wpn_reed_bow was interrupted: you moved ");
 		const bool bUnmet = bInterrupted && Road.Card().WaitForLine(Unmet);
-		ASSERT_TRUE(Tool(Road, {"keyup", "s"}));
+		ASSERT_TRUE(Road.Tool({"keyup", "s"}));
 		ASSERT_TRUE(bInterrupted) << Road.Card().Why() << Road.Client().Log();
 		ASSERT_TRUE(bUnmet) << Road.Card().Why() << Road.Client().Log();
 	}
