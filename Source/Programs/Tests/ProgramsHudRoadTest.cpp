@@ -843,7 +843,8 @@ void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 	// padding of 20 and 16) closes it.
 	ASSERT_TRUE(ClickAt(Road, Journal.Width / 2 + Scaled(Journal, 910 - 20 - 17),
 	                    Journal.Height / 2 - Scaled(Journal, 500 - 16 - 17)));
-	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": map closed, cursor mode given back"))
+	    << Client.Why() << Road.Client().Log();
 	FWindowPicture Tracked;
 	ASSERT_TRUE(WaitForPicture(
 	    Road,
@@ -1574,8 +1575,19 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	EXPECT_EQ(CountOf(Log, ": journal asked for with the log frame open -> the tab switched in place"), 1u)
 	    << Log;
 	EXPECT_EQ(CountOf(Log, ": the JOURNAL tab, "), 1u) << Log;
+	// Escape closes the panel and gives back the cursor mode she played in
+	// when it opened: the map key then reaches the game's input, which opens
+	// the panel again, and Escape closes it the same way.
+	const std::string MapKeyToGame = "viewport: M pressed went to the game's input (";
+	const std::string ClosedToCursor = ": map closed, cursor mode given back";
 	ASSERT_TRUE(Road.PressKey("Escape"));
-	ASSERT_TRUE(Client.WaitForLine(": map closed")) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(ClosedToCursor)) << Client.Why() << Road.Client().Log();
+	const size_t MapKeysBefore = CountOf(Road.Client().Log(), MapKeyToGame);
+	ASSERT_TRUE(Road.PressKey("m"));
+	ASSERT_TRUE(Client.WaitForLine(MapKeyToGame, MapKeysBefore + 1)) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": map screen ready for ", 2)) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.PressKey("Escape"));
+	ASSERT_TRUE(Client.WaitForLine(ClosedToCursor, 2)) << Client.Why() << Road.Client().Log();
 	FWindowPicture Untracked;
 	ASSERT_TRUE(WaitForPicture(
 	    Road,

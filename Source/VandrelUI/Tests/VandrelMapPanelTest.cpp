@@ -803,7 +803,10 @@ TEST(VandrelMapPanel, TheDisplaysKeysOpenSwitchAndCloseItAndItsClicksGoThroughTh
 		bool bCursor;
 		bool bGameInput;
 		bool bUIInput;
-	} Modes[] = {{true, true, true, true}, {false, true, false, true}, {false, false, true, false}};
+		const char* Given;
+	} Modes[] = {{true, true, true, true, "cursor mode"},
+	             {false, true, false, true, "UI-only input with the cursor"},
+	             {false, false, true, false, "game-only input"}};
 	for (const auto& Mode : Modes)
 	{
 		if (Mode.bCursorMode)
@@ -828,7 +831,9 @@ TEST(VandrelMapPanel, TheDisplaysKeysOpenSwitchAndCloseItAndItsClicksGoThroughTh
 		EXPECT_EQ(Map.Game.Controller->bShowMouseCursor, Mode.bCursor);
 		EXPECT_EQ(Map.Game.Controller->GetInputMode().bGameInput, Mode.bGameInput);
 		EXPECT_EQ(Map.Game.Controller->GetInputMode().bUIInput, Mode.bUIInput);
-		EXPECT_EQ(Map.Game.CountUILines(Map.Line(Open, "map closed")), 1);
+		EXPECT_EQ(
+		    Map.Game.CountUILines(Map.Line(Open, std::string("map closed, ") + Mode.Given + " given back")),
+		    1);
 	}
 }
 

@@ -210,7 +210,11 @@ void UVandrelMapWidget::CloseMap()
 	{
 		VandrelWindowInput::GiveBack(Controller, bRestoreCursorMode, bRestoreCursor);
 	}
-	UE_LOG(LogVandrelUI, Log, TEXT("%s: map closed"), *GetName());
+	// Says which input went back, so a reader of the log knows where the next key goes.
+	UE_LOG(LogVandrelUI, Log, TEXT("%s: map closed, %s given back"), *GetName(),
+	       bRestoreCursorMode ? TEXT("cursor mode")
+	       : bRestoreCursor   ? TEXT("UI-only input with the cursor")
+	                          : TEXT("game-only input"));
 }
 
 // ---- Construction ----------------------------------------------------------------------
