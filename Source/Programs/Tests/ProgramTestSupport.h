@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -275,4 +276,41 @@ inline fs::path MakeGameProject(const std::string& Name)
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
 	return Project;
 }
+// A pixel of a picture, and the box that holds a set of them (empty until
+// the first is added).
+struct FPoint
+{
+	int X = 0;
+	int Y = 0;
+};
+
+struct FBox
+{
+	int Left = 1 << 30;
+	int Top = 1 << 30;
+	int Right = -1;
+	int Bottom = -1;
+	void Add(int X, int Y)
+	{
+		Left = std::min(Left, X);
+		Top = std::min(Top, Y);
+		Right = std::max(Right, X);
+		Bottom = std::max(Bottom, Y);
+	}
+	bool Holds(int X, int Y) const { return X >= Left && X <= Right && Y >= Top && Y <= Bottom; }
+	int Width() const { return Right - Left + 1; }
+	int Height() const { return Bottom - Top + 1; }
+	double CentreX() const { return (Left + Right) / 2.0; }
+};
+
+inline FBox BoxOf(const std::vector<FPoint>& Points)
+{
+	FBox Box;
+	for (const FPoint& Point : Points)
+	{
+		Box.Add(Point.X, Point.Y);
+	}
+	return Box;
+}
+
 } // namespace VandrelProgramTests

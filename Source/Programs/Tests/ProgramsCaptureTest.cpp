@@ -71,29 +71,6 @@ std::optional<double> LightOf(const FColor& Pixel, const FLinearColor& Colour)
 	return Light;
 }
 
-struct FPoint
-{
-	int X = 0;
-	int Y = 0;
-};
-
-struct FBox
-{
-	int Left = 1 << 30;
-	int Top = 1 << 30;
-	int Right = -1;
-	int Bottom = -1;
-	void Add(int X, int Y)
-	{
-		Left = std::min(Left, X);
-		Top = std::min(Top, Y);
-		Right = std::max(Right, X);
-		Bottom = std::max(Bottom, Y);
-	}
-	int Width() const { return Right - Left + 1; }
-	int Height() const { return Bottom - Top + 1; }
-};
-
 // Every pixel of the picture that shows Colour under some light.
 std::vector<FPoint> PixelsOf(const FSlateImage& Picture, const FLinearColor& Colour)
 {
@@ -161,16 +138,6 @@ std::vector<FPoint> LargestGroup(const std::vector<FPoint>& Points, int Width, i
 		}
 	}
 	return Largest;
-}
-
-FBox BoxOf(const std::vector<FPoint>& Points)
-{
-	FBox Box;
-	for (const FPoint& Point : Points)
-	{
-		Box.Add(Point.X, Point.Y);
-	}
-	return Box;
 }
 
 // The texts drawn in Ink inside Area: runs of columns holding its pixels,

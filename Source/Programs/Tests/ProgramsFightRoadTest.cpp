@@ -197,41 +197,6 @@ bool Shows(uint32_t Pixel, const double (&Colour)[3])
 	return true;
 }
 
-struct FPoint
-{
-	int X = 0;
-	int Y = 0;
-};
-
-struct FBox
-{
-	int Left = 1 << 30;
-	int Top = 1 << 30;
-	int Right = -1;
-	int Bottom = -1;
-	void Add(int X, int Y)
-	{
-		Left = std::min(Left, X);
-		Top = std::min(Top, Y);
-		Right = std::max(Right, X);
-		Bottom = std::max(Bottom, Y);
-	}
-	bool Holds(int X, int Y) const { return X >= Left && X <= Right && Y >= Top && Y <= Bottom; }
-	int Width() const { return Right - Left + 1; }
-	int Height() const { return Bottom - Top + 1; }
-	double CentreX() const { return (Left + Right) / 2.0; }
-};
-
-FBox BoxOf(const std::vector<FPoint>& Points)
-{
-	FBox Box;
-	for (const FPoint& Point : Points)
-	{
-		Box.Add(Point.X, Point.Y);
-	}
-	return Box;
-}
-
 // Every pixel of the picture that shows Colour under some light.
 std::vector<FPoint> PointsShowing(const FWindowPicture& Shown, const double (&Colour)[3])
 {
