@@ -9,6 +9,7 @@
 
 #include "HttpManager.h"
 #include "HttpModule.h"
+#include "VandrelBackendRecords.h"
 #include "VandrelZoneOwnClient.h"
 
 #include <memory>
@@ -48,40 +49,6 @@ inline long long JsonNumber(const std::string& Body, const std::string& Name, si
 	const std::string Mark = "\"" + Name + "\":";
 	const size_t At = Body.find(Mark, Offset);
 	return At == std::string::npos ? Fallback : std::atoll(Body.c_str() + At + Mark.size());
-}
-
-// The objects of the "records" array of a /test/records/{kind} answer, each as its text.
-inline std::vector<std::string> RecordTexts(const std::string& Body)
-{
-	std::vector<std::string> Texts;
-	const size_t Open = Body.find("\"records\":[");
-	int Depth = 0;
-	bool bInString = false;
-	size_t Start = 0;
-	for (size_t At = Open == std::string::npos ? Body.size() : Open + 11; At < Body.size(); ++At)
-	{
-		const char Each = Body[At];
-		if (bInString)
-		{
-			At += Each == '\\' ? 1 : 0;
-			bInString = Each != '"';
-			continue;
-		}
-		bInString = Each == '"';
-		if (Each == '{' && Depth++ == 0)
-		{
-			Start = At;
-		}
-		else if (Each == '}' && --Depth == 0)
-		{
-			Texts.push_back(Body.substr(Start, At + 1 - Start));
-		}
-		else if (Each == ']' && Depth == 0)
-		{
-			break;
-		}
-	}
-	return Texts;
 }
 
 class FZoneBackendTest : public FZoneProgramTest
