@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -453,6 +454,25 @@ TEST_F(VandrelCharacterSelect, DestructGivesTheViewBackAndHearsNeitherClientAgai
 	EXPECT_EQ(Screen->GetStoodCharacterId(), TEXT(""));
 }
 
+// The order a process ends in: the game instance shut down and destroyed
+// with the screen still up, then the world collected with the screen in it.
+// The screen's destruction unbinds from the clients it bound, which went with
+// their instance, and never looks the freed instance up through the world.
+TEST_F(VandrelCharacterSelect, AScreenStillUpWhenItsGameInstanceGoesLeavesWithItsWorldUntouched)
+{
+	Start();
+	ASSERT_NE(Open(), nullptr);
+	ASSERT_TRUE(CatalogueLanded());
+	const FString Name = Screen->GetName();
+	const TWeakObjectPtr<UVandrelCharacterSelectWidget> Held(Screen);
+	const TWeakObjectPtr<UVandrelCharacterClient> Client(Characters());
+	Screen = nullptr;
+	Game.reset();
+	EXPECT_FALSE(Held.IsValid());
+	EXPECT_FALSE(Client.IsValid());
+	EXPECT_EQ(Log.Count(Name + TEXT(": character select ready")), 1);
+}
+
 TEST_F(VandrelCharacterSelect, WithoutACharacterClientTheScreenSaysSoAndShowsNoRows)
 {
 	Start();
@@ -508,29 +528,44 @@ TEST_F(VandrelCharacterSelect,
 	EXPECT_EQ(Log.Errors(TEXT("Vandrel.Select: no local player controller in this world")), 1);
 }
 
-TEST(VandrelSelectCommand, WithoutItsBlueprintTheCommandSaysWhereToMakeOneAndShowsNothing)
+// In a process of its own: a class once loaded stays known for the process,
+// so after any test that showed the screen the bare folder would still find it.
+TEST(VandrelSelectCommandDeathTest, WithoutItsBlueprintTheCommandSaysWhereToMakeOneAndShowsNothing)
 {
-	// Removed however the test ends, a failed assertion included.
-	struct FBareContent
-	{
-		std::filesystem::path Path =
-		    std::filesystem::temp_directory_path() / ("vandrel-select-bare-" + std::to_string(::getpid()));
-		~FBareContent() { std::filesystem::remove_all(Path); }
-	} Content;
-	const std::filesystem::path& Bare = Content.Path;
-	std::filesystem::create_directories(Bare / "UI");
-	{
-		FVandrelUILog Log;
-		FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Standalone,
-		                        FString(std::string_view(Bare.string())));
-		ASSERT_NE(Game.PC, nullptr);
-		Game.PC->ConsoleCommand(TEXT("Vandrel.Select"));
-		EXPECT_EQ(Log.Errors(TEXT("Vandrel.Select: no widget at /Game/UI/WBP_VandrelCharacterSelect -- run "
-		                          "game/Scripts/make-widget-blueprints")),
-		          1)
-		    << Log.Dump();
-		EXPECT_EQ(UE::UI::GetOrCreateViewportWidget(Game.Viewport)->GetContents().Num(), 0);
-	}
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    // Removed however the child ends.
+		    struct FBareContent
+		    {
+			    std::filesystem::path Path = std::filesystem::temp_directory_path() /
+			                                 ("vandrel-select-bare-" + std::to_string(::getpid()));
+			    ~FBareContent() { std::filesystem::remove_all(Path); }
+		    };
+		    int Failures = 0;
+		    {
+			    FBareContent Content;
+			    std::filesystem::create_directories(Content.Path / "UI");
+			    FVandrelUILog Log;
+			    FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Standalone,
+			                            FString(std::string_view(Content.Path.string())));
+			    Failures += Game.PC == nullptr;
+			    if (Game.PC != nullptr)
+			    {
+				    Game.PC->ConsoleCommand(TEXT("Vandrel.Select"));
+			    }
+			    Failures +=
+			        Log.Errors(TEXT("Vandrel.Select: no widget at /Game/UI/WBP_VandrelCharacterSelect -- "
+			                        "run game/Scripts/make-widget-blueprints")) != 1;
+			    Failures += UE::UI::GetOrCreateViewportWidget(Game.Viewport)->GetContents().Num() != 0;
+			    if (Failures != 0)
+			    {
+				    std::fprintf(stderr, "%s\n", Log.Dump().c_str());
+			    }
+		    }
+		    std::exit(Failures == 0 ? 0 : 1);
+	    },
+	    testing::ExitedWithCode(0), "");
 }
 
 TEST_F(VandrelCharacterSelect, TheMainMenuShowsTheScreenAndHearsWhoIsChosen)

@@ -115,11 +115,13 @@ void UVandrelCharacterSelectWidget::NativeConstruct()
 	if (UVandrelCharacterClient* Characters = CharacterClientOf(*this))
 	{
 		Characters->OnCharactersChanged.AddUniqueDynamic(this, &ThisClass::HandleCharactersChanged);
+		BoundCharacterClient = Characters;
 		ReadCaptureRoster();
 	}
 	if (UVandrelContentClient* Content = ContentClientOf(*this))
 	{
 		Content->OnCatalogueChanged.AddUniqueDynamic(this, &ThisClass::HandleCatalogueChanged);
+		BoundContentClient = Content;
 		if (Content->GetCallings().IsEmpty())
 		{
 			Content->RefreshCatalogue();
@@ -157,16 +159,20 @@ void UVandrelCharacterSelectWidget::NativeDestruct()
 	}
 	Stage.Reset();
 	StoodCharacterId.Empty();
-	if (UVandrelCharacterClient* Characters = CharacterClientOf(*this))
+	// Through what construction bound, never a fresh look-up: the game
+	// instance may be gone already, its clients with it.
+	if (UVandrelCharacterClient* Characters = BoundCharacterClient.Get())
 	{
 		Characters->OnCharactersChanged.RemoveDynamic(
 		    this, &UVandrelCharacterSelectWidget::HandleCharactersChanged);
 	}
-	if (UVandrelContentClient* Content = ContentClientOf(*this))
+	BoundCharacterClient.Reset();
+	if (UVandrelContentClient* Content = BoundContentClient.Get())
 	{
 		Content->OnCatalogueChanged.RemoveDynamic(this,
 		                                          &UVandrelCharacterSelectWidget::HandleCatalogueChanged);
 	}
+	BoundContentClient.Reset();
 	UUserWidget::NativeDestruct();
 }
 

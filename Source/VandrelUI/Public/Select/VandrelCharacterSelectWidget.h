@@ -18,6 +18,7 @@
 #include "CoreTypes.h"
 #include "Delegates/DynamicDelegate.h"
 #include "UObject/WeakObjectPtr.h"
+#include "VandrelCharacterClient.h"
 #include "VandrelCharacterSummary.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreatorStage.h"
@@ -109,6 +110,11 @@ private:
 	void ReadCaptureRoster();
 
 	TWeakObjectPtr<AVandrelCreatorStage> Stage;
+	// The clients construction bound to, undone through these at destruction:
+	// a screen still on screen when its game instance goes is destroyed with
+	// its world afterwards, and must not look the instance up again then.
+	TWeakObjectPtr<UVandrelCharacterClient> BoundCharacterClient;
+	TWeakObjectPtr<UVandrelContentClient> BoundContentClient;
 	int32 HoveredRow = -1;
 	FString StoodCharacterId;
 };
