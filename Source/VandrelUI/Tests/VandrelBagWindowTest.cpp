@@ -525,5 +525,15 @@ TEST(VandrelBagWindow, ARestingPointerOpensTheCardAndARightClickWears)
 	EXPECT_EQ(Bag->GetTooltip()->GetVisibility(), ESlateVisibility::Collapsed);
 	Game.Driver.StepFrames(8, 0.0625f);
 	EXPECT_EQ(Bag->GetTooltipSlot(), -1);
-	Bag->CloseBag();
+
+	// At exit the controller's objects go newest first: the card, then the
+	// bag still open. The bag forgets the card the moment it goes, and its own
+	// destruction at the test game's end (the exit's order) does not reach it.
+	Point(Blade);
+	Game.Driver.StepFrames(4, 0.0625f);
+	ASSERT_NE(Bag->GetTooltip(), nullptr);
+	Bag->GetTooltip()->ConditionalBeginDestroy();
+	EXPECT_EQ(Bag->GetTooltip(), nullptr);
+	Game.Driver.StepFrames(2, 0.0625f);
+	EXPECT_TRUE(Bag->IsInViewport());
 }

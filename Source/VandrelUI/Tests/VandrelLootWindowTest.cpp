@@ -291,6 +291,31 @@ TEST(VandrelLootWindow, AnOpenAnswerThroughTheDisplayTakesRowsAndClosesOnEscape)
 	EXPECT_EQ(Text(Hud->HudStatusText->GetText()), "Reed fibre x 2 is in your bag.");
 }
 
+// At exit the controller's objects go newest first: the item card, made on
+// a hover, before the window still open. The window forgets the card the
+// moment it goes, and its own destruction at the test game's end (the exit's
+// order) does not reach it.
+TEST(VandrelLootWindow, AWindowOpenAtExitNeverReachesItsItemCardGoneFirst)
+{
+	FLootGame Loot;
+	ASSERT_NE(Loot.Game.OpenHud(), nullptr);
+	Loot.Say(Loot.Answer(
+	    1, EVandrelLootAct::Open,
+	    {Row(11, "mat_marsh_hide", 3, EState::Ready), Row(12, "mat_reed_fibre", 2, EState::Ready)}));
+	UVandrelLootWidget* Window = Loot.Listener->GetOpenLoot();
+	ASSERT_NE(Window, nullptr);
+	Loot.Game.Frame(3);
+	ASSERT_TRUE(Window->IsPlaced());
+	Loot.Point(Middle(Window->GetRowHolders()[1]));
+	Loot.Game.Frame();
+	Loot.Game.Driver.StepSeconds(0.25);
+	ASSERT_NE(Window->GetTooltip(), nullptr);
+	Window->GetTooltip()->ConditionalBeginDestroy();
+	EXPECT_EQ(Window->GetTooltip(), nullptr);
+	Loot.Game.Frame(2);
+	EXPECT_TRUE(Window->IsInViewport());
+}
+
 TEST(VandrelLootWindow, RollingRowsAreReaskedOnceASecondThenGivenUp)
 {
 	FLootGame Loot;

@@ -282,4 +282,15 @@ TEST(VandrelRewardTiles, RestingOnATileOpensTheItemCardBesideThePointer)
 	EXPECT_FALSE(Card->IsInViewport());
 	EXPECT_EQ(Game.Tiles->GetShownIndex(), -1);
 	EXPECT_EQ(Game.Tiles->GetPendingIndex(), -1);
+
+	// The card is the controller's and, made after the window, goes first at
+	// exit: the tiles forget it then, and the window's destruction (which
+	// refills or closes them) does not reach it.
+	Game.Tiles->ShowTooltip(0, FVector2D(300.0, 300.0));
+	ASSERT_NE(Game.Tiles->GetTooltip(), nullptr);
+	Game.Tiles->GetTooltip()->ConditionalBeginDestroy();
+	EXPECT_EQ(Game.Tiles->GetTooltip(), nullptr);
+	Game.Tiles->Fill(Game.Box, {FName(TEXT("mat_marsh_hide"))});
+	Game.Tiles->CloseTooltip();
+	EXPECT_EQ(Game.Tiles->GetShownIndex(), -1);
 }

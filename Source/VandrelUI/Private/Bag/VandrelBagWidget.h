@@ -14,6 +14,7 @@
 #include "UObject/Enum.h"
 #include "UObject/WeakObjectPtr.h"
 #include "VandrelBagSnapshot.h"
+#include "VandrelItemTooltipWidget.h"
 
 class UBorder;
 class UButton;
@@ -23,7 +24,6 @@ class USizeBox;
 class UTextBlock;
 class UVerticalBox;
 class UVandrelBagHandle;
-class UVandrelItemTooltipWidget;
 class UOverlay;
 class UVandrelContentClient;
 class AVandrelPlayerState;
@@ -90,7 +90,7 @@ public:
 	void OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointer);
 	// The first stack of the drawn bag at SlotIndex, or null.
 	const FVandrelBagStack* FindStackAt(const FVandrelBagSnapshot& Bag, int32 SlotIndex) const;
-	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip; }
+	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip.Get(); }
 	int32 GetTooltipSlot() const { return TooltipSlot; }
 
 protected:
@@ -121,7 +121,9 @@ protected:
 	// ---- Made at run time ----
 	TArray<UVandrelBagHandle*> RowHandles; // one per drawn slot cell
 	TSubclassOf<UVandrelItemTooltipWidget> TooltipClass;
-	UVandrelItemTooltipWidget* Tooltip = nullptr;
+	// Weak: the card is the controller's, made after this window, so at exit it
+	// goes first, and the window's destruction must not reach it.
+	TWeakObjectPtr<UVandrelItemTooltipWidget> Tooltip;
 
 	int32 HoveredSlot = -1;
 	double HoverStartSeconds = 0.0;

@@ -23,6 +23,7 @@
 #include "Templates/SubclassOf.h"
 #include "UObject/Enum.h"
 #include "UObject/WeakObjectPtr.h"
+#include "VandrelItemTooltipWidget.h"
 #include "VandrelLootAnswer.h"
 #include "VandrelLootWindow.h"
 
@@ -38,7 +39,6 @@ class UTextBlock;
 class UTexture2D;
 class UVerticalBox;
 class UVandrelContentClient;
-class UVandrelItemTooltipWidget;
 class UVandrelLootHandle;
 struct FVandrelItem;
 
@@ -109,7 +109,7 @@ public:
 	EVandrelLootPreviewState GetPreviewStage() const { return PreviewStage; }
 	const TArray<UVandrelLootHandle*>& GetRowHandles() const { return RowHandles; }
 	const TArray<UWidget*>& GetRowHolders() const { return RowHolders; }
-	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip; }
+	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip.Get(); }
 	int32 GetTooltipRow() const { return TooltipRow; }
 	const FVector2D& GetPointer() const { return Pointer; }
 
@@ -169,7 +169,9 @@ private:
 	TArray<UVandrelLootHandle*> RowHandles;
 	TArray<UWidget*> RowHolders;
 	TSubclassOf<UVandrelItemTooltipWidget> TooltipClass;
-	UVandrelItemTooltipWidget* Tooltip = nullptr;
+	// Weak: the card is the controller's, made after this window, so at exit it
+	// goes first, and the window's destruction must not reach it.
+	TWeakObjectPtr<UVandrelItemTooltipWidget> Tooltip;
 
 	TWeakObjectPtr<AVandrelCreature> Body;
 	FName CreatureId;

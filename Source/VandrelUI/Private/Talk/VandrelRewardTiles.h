@@ -14,6 +14,8 @@
 #include "Math/Vector2D.h"
 #include "UObject/NameTypes.h"
 #include "UObject/Object.h"
+#include "UObject/WeakObjectPtr.h"
+#include "VandrelItemTooltipWidget.h"
 
 class UBorder;
 class UButton;
@@ -22,7 +24,6 @@ class USizeBox;
 class UTextBlock;
 class UUserWidget;
 class UVandrelContentClient;
-class UVandrelItemTooltipWidget;
 class UVandrelRewardTiles;
 class UWidget;
 class UWrapBox;
@@ -99,7 +100,7 @@ public:
 	const TArray<FName>& GetShownItems() const { return ShownItems; }
 	const TArray<UVandrelQuestRewardHandle*>& GetHandles() const { return Handles; }
 	const TArray<UWidget*>& GetTiles() const { return Tiles; }
-	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip; }
+	UVandrelItemTooltipWidget* GetTooltip() const { return Tooltip.Get(); }
 	int32 GetPendingIndex() const { return PendingIndex; }
 	int32 GetShownIndex() const { return ShownIndex; }
 
@@ -112,7 +113,10 @@ private:
 	TArray<FName> ShownItems;
 	TArray<UVandrelQuestRewardHandle*> Handles;
 	TArray<UWidget*> Tiles;
-	UVandrelItemTooltipWidget* Tooltip = nullptr;
+	// Weak: the card is the controller's, made after the owner window, so at
+	// exit it goes first, and the owner's destruction (which closes the card
+	// through these tiles) must not reach it.
+	TWeakObjectPtr<UVandrelItemTooltipWidget> Tooltip;
 	int32 PendingIndex = -1;
 	double HoverStart = 0.0;
 	int32 ShownIndex = -1;
