@@ -421,7 +421,9 @@ TEST(VandrelMapPanel, TheCaptureSwitchesStubTheJournalAndTheLevelAndTheOpenLineS
 	    {TEXT(""), 8, 2, 2, ""},
 	    {TEXT("-VandrelMapMarks=offer"), 1, 0, 0,
 	     "-VandrelMapMarks=offer stubs a level-1 character holding 0 quest(s)"},
-	    {TEXT("-VandrelMapMarks=SOON"), 3, 1, 0,
+	    // The arrival completed, then what the bundle offers at level 3 handed
+	    // in: q_done_long_ago and q_left_behind (the repeatable hides stay).
+	    {TEXT("-VandrelMapMarks=SOON"), 3, 3, 0,
 	     "-VandrelMapMarks=SOON stubs a level-3 character holding 1 quest(s)"},
 	    {TEXT("-VandrelMapMarks=other"), 8, 2, 2,
 	     "-VandrelMapMarks=other stubs a level-8 character holding 2 quest(s)"},

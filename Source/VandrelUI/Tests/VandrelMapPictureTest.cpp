@@ -164,7 +164,10 @@ TEST(VandrelMapPicture, TheJournalStageOpensOnTheCompletedListInTheJournalsHolde
 	EXPECT_EQ(Map->GetQuestRows()[0].Quest.Name.ToUtf8(), "What the Tide Left");
 }
 
-TEST(VandrelMapPicture, TheSoonStageJudgesThePeopleAtLevelThreeAfterTheArrival)
+// The bundle's tracker also hands out a level-1 letter that wants no earlier
+// quest; the stage hands in what is open at its level, so what the tracker
+// still holds waits for a higher level: a silver "!".
+TEST(VandrelMapPicture, TheSoonStageShowsTheTrackersOffersWaitingForAHigherLevelInSilver)
 {
 	VandrelFrontEndTest::FCommandLineScope Line(
 	    TEXT("-VandrelScreen=Hud -VandrelHudPanel=Map -VandrelMapMarks=soon"));
@@ -172,16 +175,35 @@ TEST(VandrelMapPicture, TheSoonStageJudgesThePeopleAtLevelThreeAfterTheArrival)
 	FVandrelUITestGame Game(FIntPoint(1920, 1080));
 	UVandrelMapWidget* Map = StageMap(Game);
 	ASSERT_NE(Map, nullptr) << Log.Dump();
+	Game.Frame(2);
 	EXPECT_EQ(Log.Count(Map->GetName() +
 	                    TEXT(": -VandrelMapMarks=soon stubs a level-3 character holding 1 quest(s)")),
 	          1);
-	// The harbourmaster, her quest handed in, is a plain dot; the tracker
-	// still offers the letter, which wants no earlier quest.
+	EXPECT_EQ(Log.Count(Map->GetName() +
+	                    TEXT(": the staged level-3 character has handed in 1 more quest(s) "
+	                         "on offer at its level on content version ") +
+	                    FString::FromInt(
+	                        Game.GameInstance->GetSubsystem<UVandrelContentClient>()->GetContentVersion()) +
+	                    TEXT(": q_tide_letter")),
+	          1)
+	    << Log.Dump();
+	// The harbourmaster, her quests handed in, is a plain dot; the tracker's
+	// offers wait for level 5 and 8.
 	ASSERT_EQ(Map->GetPeople().Num(), 2);
 	ASSERT_EQ(Map->GetMarks().Num(), 4);
 	EXPECT_EQ(Map->GetPeople()[0].NpcId, FName(TEXT("npc_harbourmaster")));
+	EXPECT_EQ(Map->GetPeople()[1].NpcId, FName(TEXT("npc_tracker")));
 	EXPECT_EQ(Map->GetMarks()[0].Kind, EVandrelMapMarkKind::Person);
-	EXPECT_EQ(Map->GetMarks()[1].Kind, EVandrelMapMarkKind::QuestAvailable);
+	EXPECT_EQ(Map->GetMarks()[1].Kind, EVandrelMapMarkKind::QuestUnavailable);
 	EXPECT_EQ(Map->GetMarks()[2].Kind, EVandrelMapMarkKind::OtherPlayer);
 	EXPECT_EQ(Map->GetMarks()[3].Kind, EVandrelMapMarkKind::Player);
+
+	const FPicture Picture = TakePicture(Game);
+	const UImage* Image = Map->WidgetTree->FindWidget<UImage>(FName(TEXT("MapPicture")));
+	const FVector2D Size = Image->GetCachedGeometry().GetLocalSize();
+	const FVandrelMapPlace Tracker =
+	    VandrelWorldMap::Place({6350.0, 3700.0}, VandrelMapPreview::StubFacts(), 1.0f);
+	const FVector2D At = Absolute(Image, FVector2D(Tracker.Point.X * Size.X, Tracker.Point.Y * Size.Y));
+	EXPECT_GE(CountNear(Picture, At, 14, FColor(0xC0, 0xC0, 0xC0), 24), 20) << "the tracker's silver sign";
+	EXPECT_EQ(CountNear(Picture, At, 14, FColor(0xFF, 0xD1, 0x00), 24), 0) << "and no gold";
 }

@@ -1,5 +1,7 @@
 #include "VandrelMapPreview.h"
 
+#include "VandrelQuestMark.h"
+#include "VandrelQuestMarkPreview.h"
 #include "VandrelTalkPreview.h"
 
 namespace VandrelMapPreview
@@ -23,6 +25,44 @@ FVandrelJournalSnapshot StubJournal()
 	Journal.Quests.Add(Deer);
 	Journal.Version = 2;
 	return Journal;
+}
+
+TArray<FVandrelJournalQuest> OffersHandedIn(const TMap<FName, FVandrelQuestDefinition>& Quests,
+                                            const TArray<FVandrelJournalQuest>& Journal, int32 Level,
+                                            int32 TrivialGap)
+{
+	TArray<FName> Ids;
+	for (const TPair<FName, FVandrelQuestDefinition>& Each : Quests)
+	{
+		Ids.Add(Each.Key);
+	}
+	Ids.Sort([](const FName& A, const FName& B) { return A.LexicalLess(B); });
+	TArray<FVandrelJournalQuest> Held = Journal;
+	TArray<FVandrelJournalQuest> Handed;
+	// A quest handed in may open another: go round until nothing more is on offer.
+	for (bool bMore = true; bMore;)
+	{
+		bMore = false;
+		for (const FName& Id : Ids)
+		{
+			const FVandrelQuestDefinition& Quest = *Quests.Find(Id);
+			const bool bHeld = Held.ContainsByPredicate([&Id](const FVandrelJournalQuest& Row)
+			                                            { return Row.QuestId == Id; });
+			if (bHeld || Quest.bIsRepeatable ||
+			    VandrelQuestMark::ForQuest(Quest.GiverNpcId, Quest, Held, Level, TrivialGap).Mark !=
+			        EVandrelQuestMark::Available)
+			{
+				continue;
+			}
+			FVandrelJournalQuest Row =
+			    VandrelQuestMarkPreview::MakeJournalQuest(Quest, FName(TEXT("completed")), 0);
+			Row.CharacterQuestId = FString::Printf(TEXT("preview-0000-4000-8000-%012d"), 300 + Handed.Num());
+			Held.Add(Row);
+			Handed.Add(Row);
+			bMore = true;
+		}
+	}
+	return Handed;
 }
 
 bool PersonPoint(FName Marker, FVector2D& OutPoint)

@@ -33,6 +33,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestLogState.h"
+#include "VandrelQuestMarks.h"
 #include "VandrelQuestRowWidget.h"
 #include "VandrelRegionBandText.h"
 #include "VandrelRewardTiles.h"
@@ -506,6 +507,9 @@ void UVandrelMapWidget::StagePreview()
 			Journal.Quests = {First};
 			Journal.Version = 1;
 			PreviewLevel = 3;
+			// Whatever else the bundle offers at level 3 is done too, so every
+			// offer left waits for a higher level, as the stage is meant to show.
+			bHandInStagedOffers = true;
 		}
 		UE_LOG(LogVandrelUI, Log,
 		       TEXT("%s: -VandrelMapMarks=%s stubs a level-%d character holding %d quest(s)"), *GetName(),
@@ -523,6 +527,29 @@ void UVandrelMapWidget::StagePreview()
 		UE_LOG(LogVandrelUI, Log, TEXT("%s: -VandrelQuestLogPreview=%s stubs %d quest(s) in the journal"),
 		       *GetName(), *QuestLogMode, Journal.Quests.Num());
 	}
+}
+
+void UVandrelMapWidget::HandInStagedOffers()
+{
+	const UVandrelContentClient* Client = Content();
+	const int32 Version = Client != nullptr ? Client->GetContentVersion() : 0;
+	if (!bPreview || !bHandInStagedOffers || Version <= 0 || Version == HandedInContentVersion)
+	{
+		return;
+	}
+	HandedInContentVersion = Version;
+	const TArray<FVandrelJournalQuest> Handed = VandrelMapPreview::OffersHandedIn(
+	    Client->GetQuests(), Journal.Quests, PreviewLevel, VandrelQuestMarks::TrivialLevelGap(this));
+	FString Ids;
+	for (const FVandrelJournalQuest& Row : Handed)
+	{
+		Ids += (Ids.IsEmpty() ? TEXT("") : TEXT(", ")) + Row.QuestId.ToString();
+		Journal.Quests.Add(Row);
+	}
+	UE_LOG(LogVandrelUI, Log,
+	       TEXT("%s: the staged level-%d character has handed in %d more quest(s) on offer at its level on "
+	            "content version %d%s%s"),
+	       *GetName(), PreviewLevel, Handed.Num(), Version, Ids.IsEmpty() ? TEXT("") : TEXT(": "), *Ids);
 }
 
 FString UVandrelMapWidget::CharacterKey() const

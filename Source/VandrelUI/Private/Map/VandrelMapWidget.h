@@ -214,6 +214,9 @@ private:
 	void ReadMapFacts();
 	void ShowRegion();
 	void StagePreview();
+	// The soon stage's hand-in of what is on offer at its level, once per
+	// content version, before the marks or the list read the journal.
+	void HandInStagedOffers();
 	void ApplyTab(EVandrelMapTab InTab);
 	const UVandrelContentClient* Content() const;
 	class UVandrelQuestLogState* QuestLog() const;
@@ -257,6 +260,10 @@ private:
 	float PlayerHeading = 0.0f;
 	bool bPlayerPlaced = false;
 	int32 PreviewLevel = 0;
+	// The soon stage hands in what is on offer at its level as the content
+	// brings it (HandedInContentVersion: the content it last did so for).
+	bool bHandInStagedOffers = false;
+	int32 HandedInContentVersion = 0;
 	int32 LoggedContentVersion = 0;
 	int32 ScaleMetres = 0;
 	float ScaleBarPixels = 0.0f;

@@ -137,6 +137,7 @@ void UVandrelMapWidget::ShowList(bool bCompleted)
 
 void UVandrelMapWidget::RebuildQuestList()
 {
+	HandInStagedOffers();
 	const FName Remembered = GetSelectedRowQuestId();
 	QuestRows.Empty();
 	const UVandrelContentClient* Client = Content();

@@ -98,6 +98,7 @@ FVandrelMapPlace PlaceUv(const FVector2D& World, const FVandrelZoneFacts& Facts)
 
 void UVandrelMapWidget::RebuildMarks()
 {
+	HandInStagedOffers();
 	People.Empty();
 	Marks.Empty();
 	bPlayerPlaced = false;
