@@ -625,4 +625,65 @@ TEST(ZoneContract, ACraftIsRolledDrawnAndPricedFromTheBundle)
 	EXPECT_EQ(Settled.Json["reason"], "craft_attempt");
 	EXPECT_EQ(Backend.Stop(), 0);
 }
+
+// A purchase goes into a stack of its kind with room first, a full one
+// passed over, and starts a cell of its own only for what no stack holds.
+TEST(ZoneContract, APurchaseFillsAStackWithRoomBeforeItStartsAnother)
+{
+	FScratch Scratch;
+	FBackendProcess Backend(Scratch.Path());
+	ASSERT_TRUE(Backend.Start()) << Backend.Output();
+	const auto Buy = [&](long long Quantity)
+	{
+		const FReply Bought = Backend.Zone("POST", "character", Y + "/vendor-purchases",
+		                                   FJson{{"vendor_id", "vend_dezazar_harbour"},
+		                                         {"item_id", "mat_reed_fibre"},
+		                                         {"quantity", Quantity}},
+		                                   NewKey());
+		EXPECT_EQ(Bought.Status, 200) << Bought.Body;
+		return Bought.Json.value("produced", FJson::array());
+	};
+	const auto Fibre = [&]()
+	{
+		std::vector<std::pair<long long, long long>> Stacks; // slot, quantity
+		const FReply Bag = Backend.Zone("GET", "character", Y + "/inventory", FJson());
+		for (const FJson& Stack : Bag.Json["stacks"])
+		{
+			if (Stack["item_id"] == "mat_reed_fibre")
+			{
+				Stacks.emplace_back(Stack["slot_index"].get<long long>(), Stack["quantity"].get<long long>());
+			}
+		}
+		return Stacks;
+	};
+	using FStacks = std::vector<std::pair<long long, long long>>;
+	ASSERT_EQ(Fibre(), (FStacks{{0, 8}})) << "the seeded eight in the first cell, twenty to a stack";
+
+	// Twelve fill the first stack; one more starts the lowest free cell.
+	FJson Produced = Buy(12);
+	ASSERT_EQ(Produced.size(), 1u) << Produced.dump();
+	EXPECT_TRUE(Produced[0]["merged"].get<bool>());
+	EXPECT_EQ(Produced[0]["instance_id"], "00000000-0000-4000-8000-000000000101");
+	Produced = Buy(1);
+	ASSERT_EQ(Produced.size(), 1u) << Produced.dump();
+	EXPECT_FALSE(Produced[0]["merged"].get<bool>());
+	const FStacks Two = Fibre();
+	ASSERT_EQ(Two.size(), 2u);
+	EXPECT_EQ(Two[0], (std::pair<long long, long long>{0, 20}));
+	EXPECT_EQ(Two[1].second, 1);
+	// The next goes into that stack, past the full one before it.
+	Produced = Buy(3);
+	ASSERT_EQ(Produced.size(), 1u) << Produced.dump();
+	EXPECT_TRUE(Produced[0]["merged"].get<bool>());
+	EXPECT_EQ(Fibre(), (FStacks{Two[0], {Two[1].first, 4}}));
+	// Twenty more: sixteen top it up and four start a third cell.
+	Produced = Buy(20);
+	ASSERT_EQ(Produced.size(), 2u) << Produced.dump();
+	EXPECT_TRUE(Produced[0]["merged"].get<bool>());
+	EXPECT_EQ(Produced[0]["quantity"], 16);
+	EXPECT_FALSE(Produced[1]["merged"].get<bool>());
+	EXPECT_EQ(Produced[1]["quantity"], 4);
+	EXPECT_EQ(Fibre().size(), 3u);
+	EXPECT_EQ(Backend.Stop(), 0);
+}
 } // namespace VandrelBackendTests

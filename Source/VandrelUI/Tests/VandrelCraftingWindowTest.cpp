@@ -483,6 +483,62 @@ TEST(VandrelCraftingWindow, TheRailAndChipsStepByKeyAndHeldKeysGoNowhereElse)
 	Hosted->RemoveFromParent();
 }
 
+// A press on CANCEL hands the keyboard to that button, as a press on any
+// button does, and the run's end then hides it with the focus still on it.
+// The keys go along the focus path from there: the window's own keys reach
+// the window, movement keys the pawn; a click inside gives the window the
+// keyboard (and its key hints) back.
+TEST(VandrelCraftingWindow, AfterACancelClickedAwayTheKeysStillReachTheWindowAndThePawn)
+{
+	FVandrelHudTestGame Game;
+	VandrelContent::ParseBundle(*Game.Content, SmithBundle());
+	WriteBag(Game, {{"mat_reed_fibre", 13}, {"mat_marsh_hide", 5}, {"tool_hammer", 1}, {"mat_bog_iron", 9}},
+	         0, false);
+	UVandrelCraftingPresenter* Presenter = PresenterOf(Game.GameInstance);
+	ASSERT_TRUE(Presenter->TogglePanel(Game.Controller));
+	UVandrelCraftingWidget* Window = Presenter->GetPanel();
+	UButton* Craft = Window->WidgetTree->FindWidget<UButton>(FName(TEXT("CraftButton")));
+	UButton* Cancel = Window->WidgetTree->FindWidget<UButton>(FName(TEXT("CancelButton")));
+	UWidget* Hint = Window->WidgetTree->FindWidget(FName(TEXT("TabPrevKey")));
+	Game.Frame();
+	Craft->OnClicked.Broadcast();
+	Game.Controller->ClientCraftStarted(FName(TEXT("rcp_b")), 2400);
+	Game.Frame(2);
+	ASSERT_EQ(Cancel->GetVisibility(), ESlateVisibility::Visible);
+	const FVector2D At = Middle(Cancel);
+	FSlateApplication& App = Game.App();
+	App.ProcessMouseMoveEvent(App.MakePointerEvent(At));
+	App.ProcessMouseButtonDownEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
+	App.ProcessMouseButtonUpEvent(App.MakePointerEvent(At, EKeys::LeftMouseButton));
+	EXPECT_EQ(Game.Mode->CancelRequests, 1);
+	Game.Controller->ClientCraftAnswered(
+	    FVandrelCraftResult::Refusal(FName(TEXT("rcp_b")), 1, FName(TEXT("cancelled")), TEXT("")));
+	Game.Frame();
+	EXPECT_EQ(Cancel->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_TRUE(Cancel->HasKeyboardFocus());
+	EXPECT_TRUE(Window->HasFocusedDescendants());
+	EXPECT_FALSE(Window->HasKeyboardFocusFlag()) << "the window itself does not hold it";
+
+	FGameKeys Keys;
+	const FName Before = Window->GetSelectedProfession();
+	Tap(Game, EKeys::E);
+	EXPECT_NE(Window->GetSelectedProfession(), Before) << "E reached the window";
+	EXPECT_EQ(Keys.Reached(EKeys::E), 0);
+	Tap(Game, EKeys::W);
+	EXPECT_EQ(Keys.Reached(EKeys::W), 1) << "W reached the pawn";
+	Tap(Game, EKeys::Enter);
+	EXPECT_EQ(Game.Mode->CancelRequests, 1) << "the hidden CANCEL is not pressed by Enter";
+
+	const FVector2D Inside = Middle(Window->WidgetTree->FindWidget(FName(TEXT("DetailTitleText"))));
+	App.ProcessMouseButtonDownEvent(App.MakePointerEvent(Inside, EKeys::LeftMouseButton));
+	App.ProcessMouseButtonUpEvent(App.MakePointerEvent(Inside, EKeys::LeftMouseButton));
+	Game.Frame();
+	EXPECT_TRUE(Window->HasKeyboardFocusFlag());
+	EXPECT_EQ(Hint->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	Tap(Game, EKeys::Escape);
+	EXPECT_FALSE(Window->IsInViewport()) << "Escape closed the window";
+}
+
 TEST(VandrelCraftingWindow, ASixthProfessionGetsTheExtraTabAndASeventhIsOnlyLogged)
 {
 	FVandrelHudTestGame Game;
