@@ -443,6 +443,9 @@ TEST(ProgramsPlateRoadTest, TheWolfsPlateReadsItsNameLevelAndBarAndIsCollapsedOn
 		EXPECT_NE(Line.find(" -> select"), std::string::npos) << Line;
 	}
 	ASSERT_TRUE(Road.Card().WaitForLine(": selected ")) << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(LastLineWith(Road.Client().Log(), ": selected ").find(" (Mire Wolf) by a click"),
+	          std::string::npos)
+	    << Road.Client().Log();
 	// Open ground on the window's left, below the horizon: the shipped
 	// controller keeps its selection when a click meets nothing.
 	ASSERT_TRUE(Road.MovePointer(Shown.Width / 6, Shown.Height * 3 / 5));
