@@ -37,6 +37,11 @@
 #include "ProgramCardDriver.h"
 #include "ProgramTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -326,6 +331,67 @@ public:
 		const bool bRead = VandrelProgramDesktop::ReadWindow(X, Card().GetWindow(), Out);
 		XCloseDisplay(X);
 		return bRead;
+	}
+
+	// A picture of a window kept beside the road's logs as <Name>.ppm (a
+	// failed road keeps its folder).
+	void KeepPicture(const VandrelProgramDesktop::FWindowPicture& Shown, const std::string& Name) const
+	{
+		using VandrelProgramDesktop::FWindowPicture;
+		std::ofstream Out(Root / (Name + ".ppm"), std::ios::binary);
+		Out << "P6\n" << Shown.Width << " " << Shown.Height << "\n255\n";
+		for (const uint32_t Pixel : Shown.Pixels)
+		{
+			const char Bytes[3] = {static_cast<char>(FWindowPicture::Red(Pixel)),
+			                       static_cast<char>(FWindowPicture::Green(Pixel)),
+			                       static_cast<char>(FWindowPicture::Blue(Pixel))};
+			Out.write(Bytes, 3);
+		}
+	}
+	// A JSON POST to the back-end under /api/ as character-service's own
+	// caller (its token file), as a zone sends it: the answer's status, or 0
+	// when none came. Before a client joins, a departure this way puts the
+	// seeded character where the zone will seat her.
+	int PostAsCharacterService(const std::string& Path, const std::string& Body) const
+	{
+		std::string Token = ReadFile(TokenFolder() / "character-service.token");
+		Token = Token.substr(0, Token.find_last_not_of("\r\n") + 1);
+		const size_t Colon = Services.rfind(':');
+		if (Colon == std::string::npos || Token.empty())
+		{
+			return 0;
+		}
+		const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+		if (Socket < 0)
+		{
+			return 0;
+		}
+		sockaddr_in Address{};
+		Address.sin_family = AF_INET;
+		Address.sin_port = htons(static_cast<uint16_t>(std::stoi(Services.substr(Colon + 1))));
+		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		std::string Answer;
+		if (::connect(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
+		{
+			const std::string Request =
+			    "POST /api/" + Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + Token +
+			    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(Body.size()) +
+			    "\r\nConnection: close\r\n\r\n" + Body;
+			if (::send(Socket, Request.data(), Request.size(), MSG_NOSIGNAL) ==
+			    static_cast<ssize_t>(Request.size()))
+			{
+				char Buffer[512];
+				for (ssize_t Read; (Read = ::recv(Socket, Buffer, sizeof(Buffer), 0)) > 0;)
+				{
+					Answer.append(Buffer, static_cast<size_t>(Read));
+				}
+			}
+		}
+		::close(Socket);
+		const size_t Space = Answer.find(' ');
+		return Answer.rfind("HTTP/1.1 ", 0) == 0 && Space != std::string::npos
+		           ? std::atoi(Answer.c_str() + Space + 1)
+		           : 0;
 	}
 
 private:

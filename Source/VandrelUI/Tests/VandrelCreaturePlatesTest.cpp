@@ -21,11 +21,18 @@
 #include "VandrelNpcDefinition.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelUILog.h"
+#include "VandrelUITestGame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -403,5 +410,67 @@ TEST(VandrelCreaturePlates, ADedicatedServerHasNeitherPlatesNorAbilityEffects)
 	EXPECT_EQ(Server->GetSubsystem<UVandrelAbilityVfx>(), nullptr);
 	Server->Shutdown();
 	SetProcessFlavour(EProcessFlavour::Development);
+}
+// The plate class is looked up once per process, so this runs in a process of
+// its own: over a content folder without the Blueprint, one error at start,
+// one for the first creature that appears, and nothing for the creatures and
+// persons after it, which carry no plate.
+TEST(VandrelCreaturePlatesDeathTest, WithoutTheBlueprintOneErrorAtStartAndOneForTheFirstCreature)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    const std::filesystem::path Empty = std::filesystem::temp_directory_path() /
+		                                        ("vandrel-plates-nocontent-" + std::to_string(getpid()));
+		    std::filesystem::create_directories(Empty / "UI");
+		    int Failures = 0;
+		    {
+			    FVandrelUILog Log;
+			    FVandrelUITestGame Game(FIntPoint(1280, 720), NM_Standalone, FString(Empty.string().c_str()));
+			    UVandrelCreaturePlates* Plates = Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>();
+			    Failures += Plates == nullptr ? 1 : 0;
+			    if (Plates != nullptr)
+			    {
+				    Failures += Plates->GetPlateClass().Get() != nullptr ? 1 : 0;
+				    const FString AtStart = TEXT(
+				        "creature plates: /Game/UI/WBP_VandrelCreaturePlate did not load, so no creature "
+				        "will carry a health bar. The Blueprint is made by "
+				        "game/Scripts/make-widget-blueprints.bat.");
+				    Failures += Log.Errors(AtStart) != 1 ? 1 : 0;
+				    const FVector Here(0.0, 0.0, 100.0);
+				    AVandrelCreature* First = SpawnWolf(Game.World, Here + FVector(600, 0, 0));
+				    AVandrelNpc* Person = SpawnPerson(Game.World, Here + FVector(600, 300, 0));
+				    AVandrelCreature* Second = SpawnWolf(Game.World, Here + FVector(600, -300, 0));
+				    Game.Frame(2);
+				    AVandrelCreature::OnCreatureBeginPlay.Broadcast(First);
+				    Failures += First == nullptr || Person == nullptr || Second == nullptr ? 1 : 0;
+				    const FString FirstCreature =
+				        FString(TEXT("creature plates: no plate class, so ")) +
+				        (First != nullptr ? First->GetName() : FString()) +
+				        TEXT(" and every creature after it carries no bar. /Game/UI/WBP_VandrelCreaturePlate "
+				             "did not load; run game/Scripts/make-widget-blueprints.bat, and check the cook "
+				             "carried /Game/UI if this is a packaged build.");
+				    Failures += Log.Errors(FirstCreature) != 1 ? 1 : 0;
+				    int32 Said = 0;
+				    for (const FCapturedLogLine& Line : Log.Capture.GetEntries())
+				    {
+					    Said += Line.Category == LogVandrelUI.GetCategoryName() &&
+					                    Line.Message.StartsWith(TEXT("creature plates: "))
+					                ? 1
+					                : 0;
+				    }
+				    Failures += Said != 2 ? 1 : 0;
+				    Failures += Plates->GetPlateCount() != 0 || Plates->GetPersonPlateCount() != 0 ? 1 : 0;
+				    Failures += Plates->Plates.Num() != 0 || Plates->PersonPlates.Num() != 0 ? 1 : 0;
+				    if (Failures != 0)
+				    {
+					    std::fprintf(stderr, "%s", Log.Dump().c_str());
+				    }
+			    }
+		    }
+		    std::filesystem::remove_all(Empty);
+		    std::exit(Failures == 0 ? 0 : 1);
+	    },
+	    testing::ExitedWithCode(0), "");
 }
 } // namespace

@@ -254,6 +254,16 @@ struct FClickGame
 		Game.Frame();
 	}
 
+	// A press of Button at At let go before the next frame, as a quick click
+	// lands in a slow frame: the frame sees it pressed and released at once.
+	void Tap(const FKey& Button, const FVector2D& At)
+	{
+		App().ProcessMouseMoveEvent(App().MakePointerEvent(At));
+		App().ProcessMouseButtonDownEvent(App().MakePointerEvent(At, Button));
+		App().ProcessMouseButtonUpEvent(App().MakePointerEvent(At, Button));
+		Game.Frame(2);
+	}
+
 	int32 Lines(const std::string& Line) const { return Game.CountUILines(Line); }
 
 	// Lines of any category containing Part.
@@ -490,6 +500,32 @@ TEST(VandrelWorldClick, RightClicksTalkLootSwingOrOnlySelectAndNothingOutsideThe
 	Controller->EnterCursorMode();
 	Play.Press(EKeys::RightMouseButton, Play.Screen(Halla->GetActorLocation()), 3, FVector2D(40.0, 0.0));
 	EXPECT_EQ(Play.AnyLines("asked to talk to"), 1);
+}
+
+// A click pressed and let go within one frame is a click all the same, left
+// and right, and the next press starts afresh.
+TEST(VandrelWorldClick, AClickLetGoWithinOneFrameIsStillAClick)
+{
+	FClickGame Play;
+	UWorld* World = Play.Game.World;
+	AVandrelCreature* Wolf = SpawnWolf(World, Play.Spot(600, 0));
+	AVandrelNpc* Halla = SpawnPerson(World, Play.Spot(600, 300));
+	Play.Game.Frame();
+	AVandrelPlayerController* Controller = Play.Game.Controller;
+	Controller->bClickOnNothingClears = true;
+	const FVector2D OnSky(960.0, 30.0);
+
+	Play.Tap(EKeys::LeftMouseButton, Play.Screen(Wolf->GetActorLocation()));
+	EXPECT_EQ(Controller->GetSelectedPawn(), Wolf) << Play.Dump();
+	Play.Tap(EKeys::LeftMouseButton, OnSky);
+	EXPECT_EQ(Controller->GetSelectedPawn(), nullptr) << Play.Dump();
+	Play.Tap(EKeys::RightMouseButton, Play.Screen(Halla->GetActorLocation()));
+	EXPECT_EQ(Controller->GetSelectedPawn(), Halla);
+	EXPECT_EQ(Play.AnyLines("asked to talk to npc_harbourmaster"), 1) << Play.Dump();
+	// A held press after them is measured from its own start.
+	Play.Press(EKeys::LeftMouseButton, Play.Screen(Wolf->GetActorLocation()));
+	EXPECT_EQ(Controller->GetSelectedPawn(), Wolf) << Play.Dump();
+	EXPECT_EQ(Play.AnyLines("world click: left at ("), 3) << Play.Dump();
 }
 
 TEST(VandrelWorldClick, ASwingGoesOnlyToTheCreatureTheClickSelected)

@@ -422,18 +422,14 @@ void UVandrelWorldClick::TrackLeftPress(AVandrelPlayerController& Controller, do
 		Left.LastPosition = Position;
 		Left.MovedPixels = 0.0;
 		Left.bOverInterface = IsOverInterface(Left.OverWhat);
-		return;
 	}
-	if (!Left.bActive)
-	{
-		return;
-	}
-	if (bRead)
+	else if (Left.bActive && bRead)
 	{
 		Left.MovedPixels += (Position - Left.LastPosition).Size();
 		Left.LastPosition = Position;
 	}
-	if (!Controller.WasInputKeyJustReleased(EKeys::LeftMouseButton))
+	// A quick click in a slow frame is pressed and let go in the same frame.
+	if (!Left.bActive || !Controller.WasInputKeyJustReleased(EKeys::LeftMouseButton))
 	{
 		return;
 	}
