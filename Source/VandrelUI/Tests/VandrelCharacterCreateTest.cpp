@@ -28,6 +28,7 @@
 #include "VandrelCharacterCreateWidget.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreatorStage.h"
+#include "VandrelOwnProcessTest.h"
 #include "VandrelUIArt.h"
 #include "VandrelUITestGame.h"
 #include "Widgets/SViewport.h"
@@ -779,15 +780,36 @@ TEST_F(VandrelCharacterCreate, TilePicturesAreFoundByIdElseByTheDisplayNameWitho
 	}
 }
 
-TEST_F(VandrelCharacterCreate, WithoutItsBlueprintTheCommandSaysWhereToMakeOneAndShowsNothing)
+// In a process of its own: a class once loaded stays known for the process,
+// so after any test that showed the screen the bare folder would still find it.
+class VandrelCharacterCreateDeathTest : public VandrelCharacterCreate
 {
-	Start(false, ContentWithBlueprint("bare", nullptr));
-	Game->PC->ConsoleCommand(TEXT("Vandrel.Creator"));
-	EXPECT_EQ(Log.Errors(TEXT("Vandrel.Creator: no widget at /Game/UI/WBP_VandrelCharacterCreate -- run "
-	                          "game/Scripts/make-widget-blueprints")),
-	          1)
-	    << Log.Dump();
-	EXPECT_EQ(UE::UI::GetOrCreateViewportWidget(Game->Viewport)->GetContents().Num(), 0);
-	VandrelConsole::ShowCreator(Game->MakeWorld(NM_Standalone));
-	EXPECT_EQ(Log.Errors(TEXT("Vandrel.Creator: no local player controller in this world")), 1);
+};
+
+TEST_F(VandrelCharacterCreateDeathTest, WithoutItsBlueprintTheCommandSaysWhereToMakeOneAndShowsNothing)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    [&]
+		    {
+			    Start(false, ContentWithBlueprint("bare", nullptr));
+			    ASSERT_NE(Game->PC, nullptr);
+			    Game->PC->ConsoleCommand(TEXT("Vandrel.Creator"));
+			    EXPECT_EQ(Log.Errors(
+			                  TEXT("Vandrel.Creator: no widget at /Game/UI/WBP_VandrelCharacterCreate -- run "
+			                       "game/Scripts/make-widget-blueprints")),
+			              1)
+			        << Log.Dump();
+			    EXPECT_EQ(UE::UI::GetOrCreateViewportWidget(Game->Viewport)->GetContents().Num(), 0);
+			    VandrelConsole::ShowCreator(Game->MakeWorld(NM_Standalone));
+			    EXPECT_EQ(Log.Errors(TEXT("Vandrel.Creator: no local player controller in this world")), 1);
+		    }();
+		    // The fixture is never torn down in this process: leave nothing behind
+		    // and end without waiting on its loopback services.
+		    Game.reset();
+		    std::filesystem::remove_all(Bare);
+		    VandrelOwnProcessTest::EndWithTheResult();
+	    },
+	    testing::ExitedWithCode(0), "");
 }

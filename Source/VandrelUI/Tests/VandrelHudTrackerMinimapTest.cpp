@@ -17,6 +17,7 @@
 #include "Engine/MapLoader.h"
 #include "Engine/TargetPoint.h"
 #include "Engine/Texture2D.h"
+#include "EngineUtils.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/GameStateBase.h"
 #include "Materials/Material.h"
@@ -35,6 +36,7 @@
 #include "VandrelQuestLogState.h"
 #include "VandrelQuestMarks.h"
 #include "VandrelTickMark.h"
+#include "VandrelZoneFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -586,6 +588,68 @@ TEST(VandrelHudMinimap, OnTheZoneMapTheDiscAndTheWorldMapReadTheZonesFactsAndDra
 	std::filesystem::remove_all(Overlay);
 	ASSERT_TRUE(bRead) << Str(Error);
 	ASSERT_TRUE(FMapLoader::SpawnActors(Game.World, Data, Error)) << Str(Error);
+	// The level's facts agree with its own compass: each wall named for a
+	// quarter lies on that side of the drawn map (greater yaws turn clockwise,
+	// so east is a quarter turn past north), and the picture is painted the
+	// way the facts turn the world: the rock's grey and the pillar's stone lie
+	// where the facts place them.
+	FVandrelZoneFacts ZoneFacts;
+	ASSERT_TRUE(VandrelZoneFacts::ReadFromWorld(Game.World, ZoneFacts));
+	const auto Uv = [&ZoneFacts](const AActor* Actor)
+	{
+		const FVector At = Actor->GetActorLocation();
+		return FVandrelZoneFacts::WorldToMapUv(FVector2D(At.X, At.Y), ZoneFacts.CentreUu, ZoneFacts.ExtentUu,
+		                                       ZoneFacts.NorthYaw);
+	};
+	const auto Named = [&Game](const TCHAR* Name) -> const AActor*
+	{
+		for (TActorIterator<AActor> It(Game.World); It; ++It)
+		{
+			if ((*It)->GetFName() == FName(Name))
+			{
+				return *It;
+			}
+		}
+		return nullptr;
+	};
+	const struct
+	{
+		const TCHAR* Wall;
+		FVector2D Side; // from the map's centre, the picture's Y downwards
+	} Walls[] = {{TEXT("Wall_North"), {0.0, -1.0}},
+	             {TEXT("Wall_East"), {1.0, 0.0}},
+	             {TEXT("Wall_South"), {0.0, 1.0}},
+	             {TEXT("Wall_West"), {-1.0, 0.0}}};
+	for (const auto& Each : Walls)
+	{
+		const AActor* Wall = Named(Each.Wall);
+		ASSERT_NE(Wall, nullptr) << Str(Each.Wall);
+		const FVector2D Off = Uv(Wall) - FVector2D(0.5, 0.5);
+		EXPECT_GT(Off.X * Each.Side.X + Off.Y * Each.Side.Y, 0.5)
+		    << Str(Each.Wall) << " at " << Str(Off.ToString());
+		EXPECT_NEAR(Off.X * Each.Side.Y - Off.Y * Each.Side.X, 0.0, 1e-3) << Str(Each.Wall);
+	}
+	UTexture2D* Painted = LoadObject<UTexture2D>(nullptr, *ZoneFacts.MinimapPath);
+	ASSERT_NE(Painted, nullptr);
+	ASSERT_TRUE(Painted->HasPixels());
+	const int32 Side = Painted->GetSizeX();
+	ASSERT_EQ(Painted->GetSizeY(), Side);
+	const FColor* Pixels =
+	    static_cast<const FColor*>(Painted->GetPlatformData()->Mips[0].BulkData.LockReadOnly());
+	const struct
+	{
+		const TCHAR* Feature;
+		FColor Ink;
+	} Features[] = {{TEXT("Reed_Rock_1"), FColor(0x7A, 0x78, 0x72)},
+	                {TEXT("Old_Pillar"), FColor(0x9A, 0x93, 0x84)}};
+	for (const auto& Each : Features)
+	{
+		const AActor* Feature = Named(Each.Feature);
+		ASSERT_NE(Feature, nullptr) << Str(Each.Feature);
+		const FVector2D At = Uv(Feature) * static_cast<double>(Side);
+		const FColor Found = Pixels[static_cast<int32>(At.Y) * Side + static_cast<int32>(At.X)];
+		EXPECT_TRUE(Near(Found, Each.Ink)) << Str(Each.Feature) << " paints " << Str(Found.ToString());
+	}
 	// Well away from the landing's features and between the picture's lines:
 	// the disc's points sampled below land on plain ground.
 	Game.Pawn->SetActorLocation(FVector(-5500.0, -5500.0, 100.0));

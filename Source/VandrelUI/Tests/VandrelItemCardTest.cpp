@@ -305,6 +305,9 @@ TEST(VandrelItemCard, ABlueprintMissingPartsFillsTheRestAndNothingOfOneItemStays
 
 TEST(VandrelItemIcons, TheBundlesPathsPickTheTextureOrWarnOncePerPath)
 {
+	// A missing icon is warned once a process: forget the paths earlier tests
+	// in this process warned about, so the counts below are this test's own.
+	VandrelItemIcon::WarnedIconPaths().Empty();
 	FVandrelItemCardGame Game;
 	FVandrelUILog Log;
 	const auto Icon = [](const char* Id, const char* Path)

@@ -243,15 +243,16 @@ TEST(VandrelQuestMarkPreview, StageWordsAndTheStubJournalRow)
 		int32 StepsDone;
 		const TCHAR* Person;
 		const TCHAR* Second;
+		bool bOffersHandedIn;
 	};
 	const FCase Cases[] = {
-	    {TEXT("offer"), true, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT("")},
-	    {TEXT("progress"), true, 1, TEXT("active"), 1, TEXT("npc_harbourmaster"), TEXT("")},
-	    {TEXT("TURNIN"), true, 1, TEXT("active"), 2, TEXT("npc_harbourmaster"), TEXT("")},
-	    {TEXT("soon"), true, 3, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster")},
-	    {TEXT("Deer"), true, 8, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster")},
-	    {TEXT("dusk"), false, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT("")},
-	    {TEXT(""), false, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT("")},
+	    {TEXT("offer"), true, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT(""), false},
+	    {TEXT("progress"), true, 1, TEXT("active"), 1, TEXT("npc_harbourmaster"), TEXT(""), false},
+	    {TEXT("TURNIN"), true, 1, TEXT("active"), 2, TEXT("npc_harbourmaster"), TEXT(""), false},
+	    {TEXT("soon"), true, 3, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster"), true},
+	    {TEXT("Deer"), true, 8, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster"), false},
+	    {TEXT("dusk"), false, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT(""), false},
+	    {TEXT(""), false, 1, TEXT(""), 0, TEXT("npc_harbourmaster"), TEXT(""), false},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -263,6 +264,7 @@ TEST(VandrelQuestMarkPreview, StageWordsAndTheStubJournalRow)
 		EXPECT_EQ(Stage.StepsDone, Case.StepsDone) << What;
 		EXPECT_EQ(Stage.Person, FName(Case.Person)) << What;
 		EXPECT_EQ(Stage.SecondPerson, *Case.Second != 0 ? FName(Case.Second) : FName()) << What;
+		EXPECT_EQ(Stage.bOffersHandedIn, Case.bOffersHandedIn) << What;
 	}
 
 	FVandrelQuestDefinition Quest;
@@ -353,17 +355,16 @@ AVandrelNpc* StandPerson(FVandrelHudTestGame& Game, const TCHAR* NpcId, const FV
 	Person->FinishSpawning(FTransform(FRotator::ZeroRotator, Location));
 	return Person;
 }
-} // namespace
 
-TEST(VandrelQuestMarkPreview, TheDeerStageSettlesWithTheTrackersBodyWhereTheCameraProjectsIt)
+// The shipped bundle held, the ground the zone map gives under the pawn and
+// both people, and the harbourmaster and the tracker standing on it; the
+// tracker.
+AVandrelNpc* StandTheHarbour(FVandrelHudTestGame& Game)
 {
-	const VandrelFrontEndTest::FCommandLineScope Switch(TEXT("-VandrelQuestMarkPreview=deer"));
-	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
 	FString Bundle;
-	ASSERT_TRUE(
+	EXPECT_TRUE(
 	    FFileHelper::LoadFileToString(Bundle, *FString(VANDREL_PROJECT_DIR "/backend/content/bundle.json")));
 	VandrelContent::ParseBundle(*Game.Content, Bundle);
-	// The ground the zone map gives, under the pawn and both people.
 	AActor* Floor = Game.World->SpawnActor<AActor>(FVector(0.0, 0.0, -20.0), FRotator::ZeroRotator);
 	UBoxComponent* Box = NewObject<UBoxComponent>(Floor, FName(TEXT("Floor")));
 	Box->SetBoxExtent(FVector(6000.0, 6000.0, 20.0));
@@ -373,7 +374,70 @@ TEST(VandrelQuestMarkPreview, TheDeerStageSettlesWithTheTrackersBodyWhereTheCame
 	Box->RegisterComponent();
 	Floor->SetActorLocation(FVector(0.0, 0.0, -20.0));
 	StandPerson(Game, TEXT("npc_harbourmaster"), FVector(600.0, -800.0, 100.0));
-	AVandrelNpc* Tracker = StandPerson(Game, TEXT("npc_tracker"), FVector(2400.0, 900.0, 100.0));
+	return StandPerson(Game, TEXT("npc_tracker"), FVector(2400.0, 900.0, 100.0));
+}
+} // namespace
+
+// The shipped tracker also hands out a level-1 letter that wants no earlier
+// quest. The stage hands in what is on offer at level 3, so what the tracker
+// still holds waits for level 5 (the hides) and 8: the silver "!", never the
+// gold.
+TEST(VandrelQuestMarkPreview, TheSoonStageSettlesWithTheTrackersOffersWaitingForAHigherLevel)
+{
+	const VandrelFrontEndTest::FCommandLineScope Switch(TEXT("-VandrelQuestMarkPreview=soon"));
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	StandTheHarbour(Game);
+
+	ASSERT_TRUE(Game.Driver.StepUntil(
+	    [&] { return Game.GameInstance->GetSubsystem<UVandrelQuestMarkPreview>()->HasSettled(); }, 400,
+	    0.05f));
+	int32 Staged = 0;
+	int32 Settled = 0;
+	for (const std::string& Line : Game.UILines())
+	{
+		Staged +=
+		    Line.rfind("Log: quest mark preview: stage=soon stubbed level 3 and 2 journal row(s); ", 0) == 0
+		        ? 1
+		        : 0;
+		Settled +=
+		    Line.rfind("Log: quest mark preview settled -- stage=soon: npc_tracker wears unavailable for "
+		               "q_marsh_hides (glyph '!'); the world is paused",
+		               0) == 0
+		        ? 1
+		        : 0;
+	}
+	EXPECT_EQ(Staged, 1);
+	EXPECT_EQ(Settled, 1) << [&]
+	{
+		std::string All;
+		for (const std::string& Line : Game.UILines())
+		{
+			All += Line + "\n";
+		}
+		return All;
+	}();
+	const AVandrelPlayerState* State = Game.Controller->GetPlayerState<AVandrelPlayerState>();
+	ASSERT_NE(State, nullptr);
+	EXPECT_EQ(State->GetCharacterLevel(), 3);
+	const TArray<FVandrelJournalQuest> Rows = State->GetJournal().Quests;
+	ASSERT_EQ(Rows.Num(), 2);
+	EXPECT_EQ(Rows[0].QuestId, FName(TEXT("q_dezazar_arrival")));
+	EXPECT_EQ(Rows[1].QuestId, FName(TEXT("q_tide_letter")));
+	for (const FVandrelJournalQuest& Row : Rows)
+	{
+		EXPECT_EQ(Row.State, FName(TEXT("completed"))) << Row.QuestId.ToString().ToUtf8();
+	}
+	const FVandrelQuestMarkJudgement Mark =
+	    VandrelQuestMarks::MarkForNpc(Game.World, FName(TEXT("npc_tracker")));
+	EXPECT_EQ(VandrelQuestMarks::InkFor(Mark), EVandrelMarkInk::Silver);
+	EXPECT_EQ(VandrelQuestMarks::Glyph(Mark.Mark), TEXT("!"));
+}
+
+TEST(VandrelQuestMarkPreview, TheDeerStageSettlesWithTheTrackersBodyWhereTheCameraProjectsIt)
+{
+	const VandrelFrontEndTest::FCommandLineScope Switch(TEXT("-VandrelQuestMarkPreview=deer"));
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	AVandrelNpc* Tracker = StandTheHarbour(Game);
 
 	ASSERT_TRUE(Game.Driver.StepUntil(
 	    [&] { return Game.GameInstance->GetSubsystem<UVandrelQuestMarkPreview>()->HasSettled(); }, 400,

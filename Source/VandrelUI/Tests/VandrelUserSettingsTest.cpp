@@ -10,6 +10,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Rendering/SlateRenderer.h"
+#include "VandrelOwnProcessTest.h"
 #include "VandrelSettingsRules.h"
 #include "VandrelSettingsTestSupport.h"
 #include "VandrelUILog.h"
@@ -186,24 +187,37 @@ TEST(VandrelUserSettings, ValuesEditedOutOfRangeInTheFileAreBroughtIntoRangeOnLo
 	EXPECT_EQ(SeverityNow(), 1);
 }
 
-TEST(VandrelUserSettings, WithTheEnginesOwnSettingsClassEveryReaderGetsNullAndOneError)
+// In a process of its own: the error is said once a process, so after any
+// test that read the settings under the engine's own class it is said already.
+TEST(VandrelUserSettingsDeathTest, WithTheEnginesOwnSettingsClassEveryReaderGetsNullAndOneError)
 {
-	FVandrelSettingsScratch Scratch(/*bGameSettingsClass=*/false);
-	FVandrelUILog Log;
-	EXPECT_EQ(UVandrelUserSettings::Get(), nullptr);
-	EXPECT_EQ(UVandrelUserSettings::Get(), nullptr);
-	const UGameUserSettings* Engine = UGameUserSettings::GetGameUserSettings();
-	ASSERT_NE(Engine, nullptr);
-	const FString Line =
-	    TEXT("the game user settings object is a ") + Engine->GetName() +
-	    TEXT(" and not a UVandrelUserSettings -- every Vandrel setting is unreachable this session. "
-	         "game/Config/DefaultEngine.ini needs "
-	         "GameUserSettingsClassName=/Script/VandrelUI.VandrelUserSettings "
-	         "under [/Script/Engine.Engine]. A WRONG path logs an Error of its own from LoadEngineClass; a "
-	         "MISSING "
-	         "line logs nothing at all, which is this");
-	EXPECT_EQ(Log.Errors(Line), 1) << Log.Dump();
-	EXPECT_EQ(Log.Capture.CountVerbosity(LogVandrelUI.GetCategoryName(), ELogVerbosity::Error), 1);
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    [&]
+		    {
+			    FVandrelSettingsScratch Scratch(/*bGameSettingsClass=*/false);
+			    FVandrelUILog Log;
+			    EXPECT_EQ(UVandrelUserSettings::Get(), nullptr);
+			    EXPECT_EQ(UVandrelUserSettings::Get(), nullptr);
+			    const UGameUserSettings* Engine = UGameUserSettings::GetGameUserSettings();
+			    ASSERT_NE(Engine, nullptr);
+			    const FString Line = TEXT("the game user settings object is a ") + Engine->GetName() +
+			                         TEXT(" and not a UVandrelUserSettings -- every Vandrel setting is "
+			                              "unreachable this session. "
+			                              "game/Config/DefaultEngine.ini needs "
+			                              "GameUserSettingsClassName=/Script/VandrelUI.VandrelUserSettings "
+			                              "under [/Script/Engine.Engine]. A WRONG path logs an Error of its "
+			                              "own from LoadEngineClass; a "
+			                              "MISSING "
+			                              "line logs nothing at all, which is this");
+			    EXPECT_EQ(Log.Errors(Line), 1) << Log.Dump();
+			    EXPECT_EQ(Log.Capture.CountVerbosity(LogVandrelUI.GetCategoryName(), ELogVerbosity::Error),
+			              1);
+		    }();
+		    VandrelOwnProcessTest::EndWithTheResult();
+	    },
+	    testing::ExitedWithCode(0), "");
 }
 
 TEST(VandrelGraphicsQuality, LevelsWordsAndResolutionRules)

@@ -14,6 +14,7 @@
 #include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
 #include "VandrelMainMenuWidget.h"
+#include "VandrelMapPreview.h"
 #include "VandrelNpc.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestDefinition.h"
@@ -89,13 +90,14 @@ FVandrelQuestMarkStage ParseStage(const FString& Word)
 		int32 StepsDone;
 		const TCHAR* Person;
 		const TCHAR* SecondPerson;
+		bool bOffersHandedIn;
 	};
 	static const FRow Rows[] = {
-	    {TEXT("offer"), 1, nullptr, 0, TEXT("npc_harbourmaster"), nullptr},
-	    {TEXT("progress"), 1, TEXT("active"), 1, TEXT("npc_harbourmaster"), nullptr},
-	    {TEXT("turnin"), 1, TEXT("active"), 2, TEXT("npc_harbourmaster"), nullptr},
-	    {TEXT("soon"), 3, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster")},
-	    {TEXT("deer"), 8, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster")},
+	    {TEXT("offer"), 1, nullptr, 0, TEXT("npc_harbourmaster"), nullptr, false},
+	    {TEXT("progress"), 1, TEXT("active"), 1, TEXT("npc_harbourmaster"), nullptr, false},
+	    {TEXT("turnin"), 1, TEXT("active"), 2, TEXT("npc_harbourmaster"), nullptr, false},
+	    {TEXT("soon"), 3, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster"), true},
+	    {TEXT("deer"), 8, TEXT("completed"), 0, TEXT("npc_tracker"), TEXT("npc_harbourmaster"), false},
 	};
 	FVandrelQuestMarkStage Stage;
 	for (const FRow& Row : Rows)
@@ -108,6 +110,7 @@ FVandrelQuestMarkStage ParseStage(const FString& Word)
 			Stage.StepsDone = Row.StepsDone;
 			Stage.Person = FName(Row.Person);
 			Stage.SecondPerson = Row.SecondPerson != nullptr ? FName(Row.SecondPerson) : FName();
+			Stage.bOffersHandedIn = Row.bOffersHandedIn;
 			break;
 		}
 	}
@@ -238,6 +241,11 @@ bool UVandrelQuestMarkPreview::TryStage()
 	{
 		Journal.Quests.Add(
 		    VandrelQuestMarkPreview::MakeJournalQuest(Quest, Stage.QuestState, Stage.StepsDone));
+	}
+	if (Stage.bOffersHandedIn)
+	{
+		Journal.Quests.Append(VandrelMapPreview::OffersHandedIn(
+		    Content->GetQuests(), Journal.Quests, Stage.Level, VandrelQuestMarks::TrivialLevelGap(World)));
 	}
 	Journal.Version += 1;
 	State->SetCharacterLevel(Stage.Level);

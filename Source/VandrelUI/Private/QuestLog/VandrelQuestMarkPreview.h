@@ -26,6 +26,10 @@ struct FVandrelQuestMarkStage
 	int32 StepsDone = 0;
 	FName Person = FName(TEXT("npc_harbourmaster"));
 	FName SecondPerson; // None: the pawn stands toward the world's origin
+	// The stage shows a person whose offers all wait for a higher level: what
+	// the bundle offers at the stage's level is handed in as well, whatever
+	// other low-level quests the bundle brings.
+	bool bOffersHandedIn = false;
 };
 
 namespace VandrelQuestMarkPreview
