@@ -51,6 +51,14 @@ public:
 	// shows a character.
 	bool SignIn(const std::string& Email, const std::string& Password)
 	{
+		return SignInUntil(Email, Password, "LogVandrelUI: Verbose: play screen: '");
+	}
+
+	// Signs in as SignIn does; done when the client's log says Ready (for an
+	// account of several characters, the select screen's ": character select
+	// ready").
+	bool SignInUntil(const std::string& Email, const std::string& Password, const std::string& Ready)
+	{
 		// The window is looked for only once the program has said it opened:
 		// SDL may replace the first X window it makes, and keys typed into that
 		// one are lost. The card gives its e-mail box the keyboard when it is
@@ -65,7 +73,7 @@ public:
 		{
 			return false;
 		}
-		return WaitForLine("LogVandrelUI: Verbose: play screen: '");
+		return WaitForLine(Ready);
 	}
 
 	// Clicks PLAY where the window shows its face. Done when the client says it

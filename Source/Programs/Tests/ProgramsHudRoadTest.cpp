@@ -9,8 +9,11 @@
 // is refused in the errors frame beside another character's line in the chat
 // log; beside the harbourmaster, clicks on the conversation frame's rows and
 // buttons, the tracker and the journal take her counter and her quest and find
-// it on the map, each checked by the client's log lines, the zone's, the
-// back-end's and the window's pixels.
+// it on the map, a quest untracked stays so for her alone across a restart and
+// a sign-out to the roster, Escape closes the frame and gives the game its keys
+// back, and a line another player types shows live in her chat log, each
+// checked by the client's log lines, the zone's, the back-end's and the
+// window's pixels.
 
 #include "ProgramRoad.h"
 
@@ -481,6 +484,82 @@ FInk TrackerNames(const FWindowPicture& Shown)
 	return Found;
 }
 
+// The chat log's lines, top to bottom, in the chat panel's box (480 by 300
+// units, 16 in from the window's left edge and 80 up from its bottom) above
+// the chat box's white field: each a run of rows with words in the zone's
+// grey or the system's orange, and the brightest channel its words reach (a
+// line of the history is drawn fainter). The text is small, so its pixels
+// seldom reach the ink itself.
+struct FChatLine
+{
+	bool bSystem = false;
+	int Top = 0;
+	int Bottom = 0;
+	int Brightest = 0;
+};
+std::vector<FChatLine> ChatLines(const FWindowPicture& Shown)
+{
+	const int Left = Scaled(Shown, 16 + 8);
+	const int Right = Scaled(Shown, 16 + 480 - 8);
+	const int Top = Shown.Height - Scaled(Shown, 80 + 300);
+	int Bottom = Shown.Height - Scaled(Shown, 80);
+	for (int Y = Top; Y < Bottom; ++Y)
+	{
+		if (InkIn(Shown, 0xF4F4F4, 8, FFillBox{Left, Y, Right, Y}).Count > (Right - Left) / 2)
+		{
+			Bottom = Y - 2;
+			break;
+		}
+	}
+	std::vector<FChatLine> Lines;
+	for (int Y = Top; Y <= Bottom; ++Y)
+	{
+		int Grey = 0;
+		int Orange = 0;
+		int Brightest = 0;
+		for (int X = Left; X <= Right; ++X)
+		{
+			const uint32_t Pixel = Shown.At(X, Y);
+			const int Red = FWindowPicture::Red(Pixel);
+			const int Green = FWindowPicture::Green(Pixel);
+			const int Blue = FWindowPicture::Blue(Pixel);
+			if (Red >= 85 && std::abs(Red - Green) <= 12 && std::abs(Green - Blue) <= 12)
+			{
+				++Grey;
+				Brightest = std::max(Brightest, Red);
+			}
+			else if (Red >= 120 && Red - Blue >= 80 && Red - Green >= 40)
+			{
+				++Orange;
+			}
+		}
+		if (Grey < 3 && Orange < 3)
+		{
+			continue;
+		}
+		const bool bSystem = Orange > Grey;
+		if (!Lines.empty() && Lines.back().bSystem == bSystem && Y - Lines.back().Bottom <= 2)
+		{
+			Lines.back().Bottom = Y;
+			Lines.back().Brightest = std::max(Lines.back().Brightest, Brightest);
+		}
+		else
+		{
+			Lines.push_back(FChatLine{bSystem, Y, Y, Brightest});
+		}
+	}
+	std::erase_if(Lines, [](const FChatLine& Line) { return Line.Bottom - Line.Top < 2; });
+	return Lines;
+}
+
+// The chat log's lines said by players (no system line), top to bottom.
+std::vector<FChatLine> SpokenLines(const FWindowPicture& Shown)
+{
+	std::vector<FChatLine> Lines = ChatLines(Shown);
+	std::erase_if(Lines, [](const FChatLine& Line) { return Line.bSystem; });
+	return Lines;
+}
+
 // The world map's picture in the panel's card (1820 by 1000 units in the
 // window's middle): 860 units square, 320 in from the card's left and 64
 // down, its middle a point (Left, Top).
@@ -622,6 +701,34 @@ constexpr double MarenX = 750.0;
 constexpr double MarenY = -450.0;
 constexpr const char* MarenEmail = "tracker@vandrel.test";
 constexpr const char* MarenPassword = "local-dev-password-2";
+// Ysolde's account holds a second character, on the road's copy of the seed.
+constexpr const char* ToveId = "c0ffee00-0000-4000-8000-000000000003";
+constexpr const char* ToveName = "Tove";
+const char* const MarenId = "c0ffee00-0000-4000-8000-000000000002";
+
+// Tove, on Ysolde's account, holding the harbourmaster's quest as Ysolde once
+// did; her look chosen, so that PLAY takes her into the world.
+void GiveHerAccountASecondCharacter(std::string& Seed)
+{
+	const std::string Account = "\"account_id\": \"5f0c1d2e-8a4b-4c3d-9e7f-1a2b3c4d5e6f\"";
+	ASSERT_NE(Seed.find("{\"id\": \"" + std::string(FRoad::SeededCharacterId) + "\", " + Account),
+	          std::string::npos)
+	    << "the seeded character's account is not the one the road knows";
+	const size_t End = Seed.rfind(']');
+	const size_t Last = Seed.rfind('}', End);
+	ASSERT_TRUE(End != std::string::npos && Last != std::string::npos)
+	    << "the seed's characters end otherwise";
+	Seed.insert(Last + 1,
+	            ",\n{\"id\": \"" + std::string(ToveId) + "\", " + Account + ", \"name\": \"" + ToveName +
+	                "\", \"people_id\": \"savfolk\", \"calling_id\": \"vaktare\", \"level\": 2, "
+	                "\"experience\": 120, \"copper\": 10, \"bag_slots\": 5, \"arrival_marker\": "
+	                "\"dezazar_harbour\", \"appearance\": {\"base_body\": \"feminine\", \"face_jaw\": 0.5, "
+	                "\"hair_style\": \"braid\", \"skin_tone\": 0.3}, \"appearance_revision\": 1, "
+	                "\"appearance_confirmed_at\": \"2026-09-01T10:00:00.000Z\", \"position\": {\"region\": "
+	                "\"dezazar\", \"x\": 1000.0, \"y\": -1000.0, \"z\": 92.0, \"recorded_at\": "
+	                "\"2026-09-01T10:30:00.000Z\"}, \"quests\": [{\"quest_id\": \"q_dezazar_arrival\", "
+	                "\"state\": \"active\", \"steps\": {\"1\": 0, \"2\": 0}}]}");
+}
 
 // The road's own copies: the seed gives Maren a recorded place, and the
 // zone's copy of its map moves the deer's wallows.
@@ -762,22 +869,204 @@ void ExpectAnotherPlayerOnHerMinimap(FRoad& Road)
 	          0);
 }
 
-// The client quits and starts again, Maren still playing: on the desk's saved
-// state the quest Ysolde untracked stays off her tracker once her journal is
-// back (her plate judges it in progress), her journal lists it with TRACK,
-// and TRACK puts it back on the tracker with no quest left untracked on the
-// desk; the card's X closes the panel, and a Shift-click on the tracker's row
-// untracks it again. Maren's dot stands on her minimap again.
+// Maren types a line into her chat box and sends it: the zone relays it to
+// both seated players, and Ysolde's chat log draws it as its newest line in
+// the zone's ink, at a live line's strength (a line from the channel's
+// history is drawn at 0.62 of it). The zone joins its players to its channel
+// on its first pump, 15 s after it started: the road asks this late in its run.
+void ExpectMarensLineLiveInHerChatLog(FRoad& Road)
+{
+	FCardDriver& Maren = Road.SecondCard();
+	ASSERT_TRUE(
+	    Road.Zone().WaitForLog("chat: the join of character " + std::string(MarenId) + " to channel "))
+	    << Road.Zone().Log();
+	FWindowPicture Before;
+	ASSERT_TRUE(Road.ReadClientWindow(Before));
+	const size_t Spoken = SpokenLines(Before).size();
+	ASSERT_TRUE(Road.PressSecondKey("Return"));
+	ASSERT_TRUE(Maren.WaitForLine(": the chat box has the keyboard")) << Maren.Why();
+	ASSERT_TRUE(VandrelProgramDesktop::RunTool(
+	    {"/usr/bin/xdotool", "type", "--delay", "20", "Reeds stand high"}, Road.SecondDisplayName()));
+	ASSERT_TRUE(Road.PressSecondKey("Return"));
+	ASSERT_TRUE(Maren.WaitForLine(": the chat box gave the keyboard back")) << Maren.Why();
+	EXPECT_TRUE(Road.Zone().WaitForLog("character " + std::string(MarenId) + " said a zone line (16 units)"))
+	    << Road.Zone().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog("a zone line from character " + std::string(MarenId) +
+	                                   " was relayed to 2 seated player(s)"))
+	    << Road.Zone().Log();
+	FWindowPicture Said;
+	ASSERT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Each)
+	    {
+		    const std::vector<FChatLine> Lines = ChatLines(Each);
+		    return SpokenLines(Each).size() == Spoken + 1 && !Lines.empty() && !Lines.back().bSystem;
+	    },
+	    Said))
+	    << "Ysolde's chat log never drew Maren's line as its newest";
+	const FChatLine Live = ChatLines(Said).back();
+	// The zone's ink (#A9A7A1) at full strength: a guild line's bone would
+	// pass 200, a history line's 0.62 stays far below.
+	EXPECT_GE(Live.Brightest, 140) << "Maren's live line is drawn faint";
+	EXPECT_LE(Live.Brightest, 190) << "Maren's live line is drawn brighter than the zone's ink";
+	EXPECT_EQ(CountOf(Road.Client().Log(), ": the chat box has the keyboard"), 0u)
+	    << "Ysolde's box took the keyboard for Maren's line";
+}
+
+// The seeded account's roster on the select screen, top to bottom: its rows'
+// plain face (linear 0.02, 0.018, 0.016) across the card at the window's top
+// right, then NEW CHARACTER's of the same face below them.
+std::vector<FFillBox> RosterRows(const FWindowPicture& Shown)
+{
+	const uint32_t Face = FCardDriver::Tint(0.02, 0.018, 0.016);
+	const int Left = std::max(0, Shown.Width - Scaled(Shown, 24 + 620 + 24));
+	std::vector<FFillBox> Rows;
+	for (int Y = 0; Y < Shown.Height; ++Y)
+	{
+		// A row's words (its long dash most) take much of a line of its face.
+		if (InkIn(Shown, Face, 3, FFillBox{Left, Y, Shown.Width - 1, Y}).Count < Scaled(Shown, 200))
+		{
+			continue;
+		}
+		if (!Rows.empty() && Y - Rows.back().Bottom <= 2)
+		{
+			Rows.back().Bottom = Y;
+		}
+		else
+		{
+			Rows.push_back(FFillBox{Left, Y, Shown.Width - 1, Y});
+		}
+	}
+	std::erase_if(Rows, [&](const FFillBox& Row) { return Row.Bottom - Row.Top < Scaled(Shown, 30); });
+	return Rows;
+}
+
+// Plays the seeded account's character of a row of the select screen (the
+// seed's order: Ysolde, then Tove): the card's sign-in the first time the
+// roster shows in this run of the client (Times 1), the row's click, then
+// PLAY on the play screen it opens.
+void PlayFromTheRoster(FRoad& Road, size_t Row, const std::string& Name, size_t Times)
+{
+	FCardDriver& Client = Road.Card();
+	if (Times == 1)
+	{
+		ASSERT_TRUE(Client.SignInUntil(FRoad::SeededEmail, FRoad::SeededPassword, ": character select ready"))
+		    << Client.Why() << Road.Client().Log();
+	}
+	ASSERT_TRUE(Client.WaitForLine(": character select ready", Times)) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine("settings applied: master volume ")) << Client.Why();
+	ASSERT_TRUE(ReadUiScale(Road.Client().Log())) << Road.Client().Log();
+	const size_t Travels = CountOf(Road.Client().Log(), "LogVandrelUI: main menu: travelling to zone ");
+	ASSERT_TRUE(Road.MovePointer(4, 4));
+	FWindowPicture Roster;
+	ASSERT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return RosterRows(Shown).size() == 3; }, Roster))
+	    << "the select screen never showed two characters and NEW CHARACTER (" << RosterRows(Roster).size()
+	    << " row(s) of their face)";
+	const FFillBox Chosen = RosterRows(Roster)[Row];
+	ASSERT_TRUE(ClickAt(Road, Chosen.CentreX(), Chosen.CentreY()));
+	ASSERT_TRUE(Client.WaitForLine("character select: chose " + Name + " ("))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine("LogVandrelUI: Verbose: play screen: '" + Name + "' ("))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.PressPlay()) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine("LogVandrelUI: main menu: travelling to zone ", Travels + 1))
+	    << Client.Why() << Road.Client().Log();
+}
+
+// The pause panel's seven buttons, top to bottom (RESUME, SETTINGS, REPORT A
+// BUG, WHAT'S NEW, CHARACTERS, LOG OUT, QUIT): the rows of their plain face
+// (linear 0.12) in a band of the card's column left of their centred words,
+// stacked one on the next without a gap, so the stack's rows split in seven
+// equal boxes. None until the stack stands seven buttons tall.
+std::vector<FFillBox> PauseButtons(const FWindowPicture& Shown)
+{
+	const std::optional<FFillBox> Card = PauseCard(Shown);
+	if (!Card)
+	{
+		return {};
+	}
+	const uint32_t Face = FCardDriver::Tint(0.12, 0.12, 0.12);
+	const int Width = Card->Right - Card->Left;
+	const int Left = Card->Left + Width * 12 / 100;
+	const int Right = Card->Left + Width * 16 / 100;
+	int Top = -1;
+	int Bottom = -1;
+	for (int Y = Card->Top; Y <= Card->Bottom; ++Y)
+	{
+		if (InkIn(Shown, Face, 3, FFillBox{Left, Y, Right, Y}).Count > Right - Left)
+		{
+			Top = Top < 0 ? Y : Top;
+			Bottom = Y;
+		}
+	}
+	if (Top < 0 || Bottom - Top + 1 < 7 * Scaled(Shown, 20))
+	{
+		return {};
+	}
+	std::vector<FFillBox> Buttons;
+	for (int Each = 0; Each < 7; ++Each)
+	{
+		Buttons.push_back(FFillBox{Card->Left, Top + (Bottom - Top + 1) * Each / 7, Card->Right,
+		                           Top + (Bottom - Top + 1) * (Each + 1) / 7 - 1});
+	}
+	return Buttons;
+}
+
+// After the restart Tove, Ysolde's other character, plays first on the same
+// desk: the quest Ysolde untracked is Tove's to track, and her tracker names
+// it. CHARACTERS on the pause panel signs her out to the roster once the
+// zone's logout has counted.
+void ExpectToveToTrackTheQuestAndSignOut(FRoad& Road)
+{
+	FCardDriver& Client = Road.Card();
+	ASSERT_NO_FATAL_FAILURE(PlayFromTheRoster(Road, 1, ToveName, 1));
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Tove (character " + std::string(ToveId) + ")"))
+	    << Road.Zone().Log();
+	ASSERT_TRUE(Client.WaitForLine(": hud ready for ")) << Client.Why() << Road.Client().Log();
+	FWindowPicture Tracked;
+	ASSERT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return TrackerNames(Shown).Count >= 20; }, Tracked))
+	    << "Tove's tracker does not name the quest Ysolde untracked";
+	EXPECT_EQ(CountOf(Road.Client().Log(), "quest log: q_dezazar_arrival "), 0u) << Road.Client().Log();
+
+	// Escape, CHARACTERS: the zone counts her logout, and the client leaves for the roster.
+	ASSERT_TRUE(Road.PressKey("Escape"));
+	ASSERT_TRUE(Client.WaitForLine(": pause panel ready for ")) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Road.MovePointer(4, 4));
+	FWindowPicture Paused;
+	ASSERT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return PauseButtons(Shown).size() == 7; }, Paused))
+	    << "the pause panel never showed its seven buttons";
+	const FFillBox Characters = PauseButtons(Paused)[4];
+	ASSERT_TRUE(ClickAt(Road, Characters.CentreX(), Characters.CentreY()));
+	ASSERT_TRUE(Client.WaitForLine(": press 2 with shell present -> outcome "))
+	    << Client.Why() << Road.Client().Log();
+	EXPECT_TRUE(
+	    Road.Zone().WaitForLog(": logout for " + std::string(ToveId) + " counting 1.0 s on the zone's clock"))
+	    << Road.Zone().Log();
+	ASSERT_TRUE(Client.WaitForLine("main menu: the selection is forgotten (" + std::string(ToveId) + ")"))
+	    << Client.Why() << Road.Client().Log();
+}
+
+// The client quits and starts again, Maren still playing; Tove plays and signs
+// out first (above). Then Ysolde: on the desk's saved state the quest she
+// untracked stays off her tracker once her journal is back (her plate judges
+// it in progress), her journal lists it with TRACK, and TRACK puts it back on
+// the tracker with no quest left untracked on the desk; the card's X closes
+// the panel, and a Shift-click on the tracker's row untracks it again.
+// Maren's dot stands on her minimap again.
 void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 {
 	ASSERT_TRUE(Road.RestartClient()) << Road.Why();
-	ASSERT_TRUE(Road.SignIn()) << Road.Why();
-	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
+	ASSERT_NO_FATAL_FAILURE(ExpectToveToTrackTheQuestAndSignOut(Road));
+	const std::string InProgress = ": npc_harbourmaster now wears in_progress for q_dezazar_arrival";
+	const size_t Judged = CountOf(Road.Client().Log(), InProgress);
+	ASSERT_NO_FATAL_FAILURE(PlayFromTheRoster(Road, 0, FRoad::SeededCharacter, 2));
 	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Ysolde", 2)) << Road.Zone().Log();
 	FCardDriver& Client = Road.Card();
-	ASSERT_TRUE(Client.WaitForLine(": hud ready for ")) << Client.Why() << Road.Client().Log();
-	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster now wears in_progress for q_dezazar_arrival"))
-	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": hud ready for ", 2)) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(InProgress, Judged + 1)) << Client.Why() << Road.Client().Log();
 	const double UuPerUnit = UuPerDiscUnit(Road.Client().Log());
 	ASSERT_GT(UuPerUnit, 0.0) << Road.Client().Log();
 	FWindowPicture Back;
@@ -872,11 +1161,12 @@ void ExpectTheUntrackedQuestToHoldAcrossARestart(FRoad& Road)
 	EXPECT_EQ(CountOf(After, ": map screen ready for "), 1u) << After;
 }
 
-// Talking to the harbourmaster, Ysolde walks on north, away from her (the
-// pawn faces north as it arrives, and she stands south-east of it), until the
-// frame closes with the walked-away line (the reach 350 and the margin 100); from there
-// the interact key asks again, and the zone's refusal is the red errors line
-// with no frame opened.
+// Talking to the harbourmaster, Escape closes the frame and gives the game
+// its keys back: the interact key asks her again. Then Ysolde walks on north,
+// away from her (the pawn faces north as it arrives, and she stands south-east
+// of it), until the frame closes with the walked-away line (the reach 350 and
+// the margin 100); from there the interact key asks again, and the zone's
+// refusal is the red errors line with no frame opened.
 void ExpectTheWalkAwayAndTheRefusalBeyondHerReach(FRoad& Road)
 {
 	FCardDriver& Client = Road.Card();
@@ -888,19 +1178,49 @@ void ExpectTheWalkAwayAndTheRefusalBeyondHerReach(FRoad& Road)
 	ASSERT_TRUE(WaitForPicture(
 	    Road, [](const FWindowPicture& Shown) { return TalkCard(Shown).has_value(); }, Talking))
 	    << "the frame never showed";
+	// Escape closes the frame and gives back the cursor mode she played in,
+	// opening no pause panel; the interact key then reaches the game's input
+	// again and asks her once more.
+	std::string Log = Road.Client().Log();
+	const size_t Closed = CountOf(Log, ": conversation with npc_harbourmaster closed");
+	const size_t GivenBack = CountOf(Log, "window input: cursor mode given back to ");
+	const size_t Paused = CountOf(Log, ": pause panel ready for ");
+	const std::string TalkKeyToGame = "viewport: E pressed went to the game's input (";
+	const size_t TalkKeys = CountOf(Log, TalkKeyToGame);
+	ASSERT_TRUE(Road.PressKey("Escape"));
+	ASSERT_TRUE(Client.WaitForLine(": conversation with npc_harbourmaster closed", Closed + 1))
+	    << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine("window input: cursor mode given back to ", GivenBack + 1))
+	    << Client.Why() << Road.Client().Log();
+	FWindowPicture Escaped;
+	EXPECT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return HealthBar(Shown).has_value() && !TalkCard(Shown); },
+	    Escaped))
+	    << "the frame stands after Escape";
+	ASSERT_TRUE(Road.PressKey("e"));
+	ASSERT_TRUE(Client.WaitForLine(TalkKeyToGame, TalkKeys + 1)) << Client.Why() << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": npc_harbourmaster answers with ", Answers + 2))
+	    << Client.Why() << Road.Client().Log();
+	Log = Road.Client().Log();
+	EXPECT_EQ(CountOf(Log, ": pause panel ready for "), Paused) << Log;
+	EXPECT_EQ(CountOf(Log, TalkKeyToGame.substr(0, TalkKeyToGame.size() - 1) + ", which refused it"), 0u)
+	    << Log;
+	ASSERT_TRUE(WaitForPicture(
+	    Road, [](const FWindowPicture& Shown) { return TalkCard(Shown).has_value(); }, Talking))
+	    << "the frame never showed again after Escape";
 	// Held until the frame says it closed; let go whatever came of it.
 	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "w"}, Road.DisplayName()));
 	const bool bWalkedAway = Client.WaitForLine(": walked away from npc_harbourmaster (");
 	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "w"}, Road.DisplayName()));
 	ASSERT_TRUE(bWalkedAway) << Client.Why() << Road.Client().Log();
-	std::string Log = Road.Client().Log();
+	Log = Road.Client().Log();
 	const size_t Line = Log.find(": walked away from npc_harbourmaster (");
 	const std::string Walked = Log.substr(Line, Log.find('\n', Line) - Line);
 	EXPECT_NE(Walked.find(" uu; the reach 350 and the margin 100)"), std::string::npos) << Walked;
 	const double Distance = std::stod(Walked.substr(Walked.find('(') + 1));
 	EXPECT_GE(Distance, 450.0) << Walked;
 	EXPECT_LT(Distance, 1000.0) << Walked;
-	ASSERT_TRUE(Client.WaitForLine(": conversation with npc_harbourmaster closed", 1))
+	ASSERT_TRUE(Client.WaitForLine(": conversation with npc_harbourmaster closed", Closed + 2))
 	    << Client.Why() << Road.Client().Log();
 
 	// Beyond her reach the zone refuses to talk: the errors frame says so in red.
@@ -909,7 +1229,7 @@ void ExpectTheWalkAwayAndTheRefusalBeyondHerReach(FRoad& Road)
 	ASSERT_TRUE(Client.WaitForLine(": errors frame (red): You are too far away to talk to them."))
 	    << Client.Why() << Road.Client().Log();
 	Log = Road.Client().Log();
-	EXPECT_EQ(CountOf(Log, ": npc_harbourmaster answers with "), Answers + 1) << Log;
+	EXPECT_EQ(CountOf(Log, ": npc_harbourmaster answers with "), Answers + 2) << Log;
 	FWindowPicture Refused;
 	EXPECT_TRUE(WaitForPicture(
 	    Road, [](const FWindowPicture& Shown) { return HealthBar(Shown).has_value() && !TalkCard(Shown); },
@@ -1257,11 +1577,15 @@ void ExpectMarenToHandInTheLetter(FRoad& Road)
 // it, the player's chevron in the zone's picture; the journal key turns it to
 // the journal with the quest read from the back-end, UNTRACK drops the quest
 // from the tracker, a click on the lit tab does nothing and one on the other
-// turns the panel back, and Escape closes it.
+// turns the panel back, and Escape closes it. Then another player, a restart
+// with a second character of hers played and signed out first on the same
+// desk, Escape at the frame, walking away, a line said by the other player,
+// and the other player's refused choice and handed-in letter.
 // The seeded character was last on the landing nearer a reed bed than
 // anybody, where the key gathers, and holds the harbourmaster's quest, so the
 // back-end's seed has her last stood beside the harbourmaster, the quest not
-// yet taken.
+// yet taken; her account holds a second character, so she is chosen on the
+// roster.
 TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournalAnswerKeysAndClicks)
 {
 	FRoad Road(TestName());
@@ -1282,14 +1606,30 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	{
 		return;
 	}
-	std::ofstream(Seed, std::ios::trunc) << Text;
-	JoinWithTheHud(Road, {"--seed-file", Seed.string()});
+	GiveHerAccountASecondCharacter(Text);
 	if (::testing::Test::HasFatalFailure())
 	{
 		return;
 	}
+	std::ofstream(Seed, std::ios::trunc) << Text;
+	// The road's copy of the content: a logout counts one second, so that a
+	// character signs out to the roster at once.
+	const fs::path Content = Road.Folder() / "content";
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "backend" / "content", Content, fs::copy_options::recursive);
+	std::string Bundle = ReadFile(Content / "bundle.json");
+	const std::string Logout = "{\"key\": \"logout_seconds\", \"value\": 30}";
+	const size_t LogoutAt = Bundle.find(Logout);
+	ASSERT_NE(LogoutAt, std::string::npos) << "the bundle's logout counts otherwise";
+	Bundle.replace(LogoutAt, Logout.size(), "{\"key\": \"logout_seconds\", \"value\": 1}");
+	std::ofstream(Content / "bundle.json", std::ios::trunc) << Bundle;
+	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed.string(), "--content", Content.string()}))
+	    << Road.Why();
+	ASSERT_TRUE(Road.StartZone()) << Road.Why();
+	ASSERT_TRUE(Road.StartClient()) << Road.Why();
+	ASSERT_NO_FATAL_FAILURE(PlayFromTheRoster(Road, 0, FRoad::SeededCharacter, 1));
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Ysolde")) << Road.Zone().Log() << Road.Client().Log();
 	FCardDriver& Client = Road.Card();
-	ASSERT_TRUE(ReadUiScale(Road.Client().Log())) << Road.Client().Log();
+	ASSERT_TRUE(Client.WaitForLine(": hud ready for ")) << Client.Why() << Road.Client().Log();
 
 	// Her plate: the bundle's name under the gold "!" of the quest she offers.
 	ASSERT_TRUE(Client.WaitForLine(" (Harbourmaster Edda), ")) << Client.Why() << Road.Client().Log();
@@ -1615,6 +1955,11 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	{
 		return;
 	}
+	ExpectMarensLineLiveInHerChatLog(Road);
+	if (::testing::Test::HasFatalFailure())
+	{
+		return;
+	}
 	ExpectARefusedChoiceToKeepHerFrame(Road);
 	if (::testing::Test::HasFatalFailure())
 	{
@@ -1626,8 +1971,6 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 // ---- The gather prompt and a scripted turn on the live zone ----
 namespace
 {
-const char* const MarenId = "c0ffee00-0000-4000-8000-000000000002";
-
 // One request to the local back-end on loopback, its answer read to the end
 // (into Answer, headers and body); the answer's status, 0 when none came.
 int CallBackend(const FRoad& Road, const std::string& Method, const std::string& Path,
@@ -1722,74 +2065,6 @@ FFillBox ErrorsBox(const FWindowPicture& Shown)
 {
 	return FFillBox{Shown.Width / 2 - Scaled(Shown, 400), Scaled(Shown, 250),
 	                Shown.Width / 2 + Scaled(Shown, 400), Scaled(Shown, 250 + 96)};
-}
-
-// The chat log's lines, top to bottom, in the chat panel's box (480 by 300
-// units, 16 in from the window's left edge and 80 up from its bottom) above
-// the chat box's white field: each a run of rows with words in the zone's
-// grey or the system's orange, and the brightest channel its words reach (a
-// line of the history is drawn fainter). The text is small, so its pixels
-// seldom reach the ink itself.
-struct FChatLine
-{
-	bool bSystem = false;
-	int Top = 0;
-	int Bottom = 0;
-	int Brightest = 0;
-};
-std::vector<FChatLine> ChatLines(const FWindowPicture& Shown)
-{
-	const int Left = Scaled(Shown, 16 + 8);
-	const int Right = Scaled(Shown, 16 + 480 - 8);
-	const int Top = Shown.Height - Scaled(Shown, 80 + 300);
-	int Bottom = Shown.Height - Scaled(Shown, 80);
-	for (int Y = Top; Y < Bottom; ++Y)
-	{
-		if (InkIn(Shown, 0xF4F4F4, 8, FFillBox{Left, Y, Right, Y}).Count > (Right - Left) / 2)
-		{
-			Bottom = Y - 2;
-			break;
-		}
-	}
-	std::vector<FChatLine> Lines;
-	for (int Y = Top; Y <= Bottom; ++Y)
-	{
-		int Grey = 0;
-		int Orange = 0;
-		int Brightest = 0;
-		for (int X = Left; X <= Right; ++X)
-		{
-			const uint32_t Pixel = Shown.At(X, Y);
-			const int Red = FWindowPicture::Red(Pixel);
-			const int Green = FWindowPicture::Green(Pixel);
-			const int Blue = FWindowPicture::Blue(Pixel);
-			if (Red >= 85 && std::abs(Red - Green) <= 12 && std::abs(Green - Blue) <= 12)
-			{
-				++Grey;
-				Brightest = std::max(Brightest, Red);
-			}
-			else if (Red >= 120 && Red - Blue >= 80 && Red - Green >= 40)
-			{
-				++Orange;
-			}
-		}
-		if (Grey < 3 && Orange < 3)
-		{
-			continue;
-		}
-		const bool bSystem = Orange > Grey;
-		if (!Lines.empty() && Lines.back().bSystem == bSystem && Y - Lines.back().Bottom <= 2)
-		{
-			Lines.back().Bottom = Y;
-			Lines.back().Brightest = std::max(Lines.back().Brightest, Brightest);
-		}
-		else
-		{
-			Lines.push_back(FChatLine{bSystem, Y, Y, Brightest});
-		}
-	}
-	std::erase_if(Lines, [](const FChatLine& Line) { return Line.Bottom - Line.Top < 2; });
-	return Lines;
 }
 
 // The seeded character stands on the landing 226 uu from a reed bed, nearer

@@ -4,6 +4,7 @@
 #include "VandrelMenuShell.h"
 #include "Blueprint/UserWidget.h"
 #include "Components/TextBlock.h"
+#include "Engine/LocalPlayer.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/App.h"
 #include "UObject/CoreUObjectDelegates.h"
@@ -88,6 +89,24 @@ TEST(VandrelMenuShell, ShowsOverTheMenuMapAndKeepsOneWidgetAcrossAVisitToAZone)
 	EXPECT_TRUE(Menu->IsInViewport());
 	EXPECT_EQ(Menu->GetAccountId().ToUtf8(), "acct-7");
 	EXPECT_EQ(Menu->GetCharacterCount(), 2);
+
+	// Back from a zone the menu map is a world of its own, where the player
+	// has a new controller: the menu belongs to that one, which makes its
+	// screens (the one it was made with went with its map).
+	UWorld* Again = Game.MakeWorld(NM_Standalone);
+	APlayerController* Back = Again->SpawnActor<APlayerController>();
+	ASSERT_NE(Back, nullptr);
+	ULocalPlayer* Player = Game.PC->GetLocalPlayer();
+	Back->SetPlayer(Player);
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Zone);
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Again);
+	EXPECT_EQ(Log.Count(Showing), 4) << Log.Dump();
+	EXPECT_EQ(Shell->GetShell(), Menu) << "the menu was made anew";
+	EXPECT_EQ(Menu->GetOwningPlayer(), Back) << "the menu still belongs to the controller of the map it left";
+	EXPECT_EQ(Menu->GetCharacterCount(), 2);
+	// The game's own controller takes the player back, for the game's end.
+	Back->Destroy();
+	Game.PC->SetPlayer(Player);
 }
 
 TEST(VandrelMenuShell, NeverShowsWhereNoPlayerLooksOrTheWorldIsNotItsOwn)

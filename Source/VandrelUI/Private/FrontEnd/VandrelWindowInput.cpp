@@ -2,6 +2,7 @@
 
 #include "GameFramework/PlayerController.h"
 #include "VandrelPlayerController.h"
+#include "VandrelUILog.h"
 
 void VandrelWindowInput::GiveBack(APlayerController* Controller, bool bWasInCursorMode, bool bCursorWasShown)
 {
@@ -10,9 +11,11 @@ void VandrelWindowInput::GiveBack(APlayerController* Controller, bool bWasInCurs
 		return;
 	}
 	AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
+	const TCHAR* Given = TEXT("game-only input");
 	if (bWasInCursorMode && Game != nullptr)
 	{
 		Game->EnterCursorMode();
+		Given = TEXT("cursor mode");
 	}
 	else if (bCursorWasShown)
 	{
@@ -20,10 +23,13 @@ void VandrelWindowInput::GiveBack(APlayerController* Controller, bool bWasInCurs
 		Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
 		Controller->SetInputMode(Mode);
 		Controller->bShowMouseCursor = true;
+		Given = TEXT("UI-only input with the cursor");
 	}
 	else
 	{
 		Controller->SetInputMode(FInputModeGameOnly());
 		Controller->bShowMouseCursor = false;
 	}
+	// Where the next key goes, for a reader of the log.
+	UE_LOG(LogVandrelUI, Verbose, TEXT("window input: %s given back to %s"), Given, *Controller->GetName());
 }

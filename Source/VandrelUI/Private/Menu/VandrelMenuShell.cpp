@@ -5,6 +5,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
 #include "Misc/App.h"
 #include "UObject/ConstructorHelpers.h"
 #include "UObject/CoreUObjectDelegates.h"
@@ -133,6 +134,14 @@ bool UVandrelMenuShell::ShowShell()
 			       *ShellWidgetClass->GetPathName());
 			return false;
 		}
+	}
+	// The one shell outlives the maps it is shown on. On each it belongs to the
+	// player's controller of that map: the controller it was made with went
+	// with its map, and a shell still owned by it makes no screen.
+	if (APlayerController* Current = GameInstance->GetFirstLocalPlayerController();
+	    Current != nullptr && Shell->GetOwningPlayer() != Current)
+	{
+		Shell->SetOwningPlayer(Current);
 	}
 	if (Shell->IsInViewport())
 	{
