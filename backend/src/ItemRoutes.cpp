@@ -583,16 +583,23 @@ bool InStock(const FJson& Vendor, const std::string& ItemId)
 	return false;
 }
 
-FAnswer Buy(FCall& Call)
+// A trade's "quantity", from 1 to 10000; a problem of Body when it is outside.
+long long TradeQuantity(FBodyReader& Body)
 {
-	FBodyReader Body(Call.JsonBody());
-	const std::string VendorId = Body.String("vendor_id");
-	const std::string ItemId = Body.String("item_id");
 	const long long Quantity = Body.Integer("quantity");
 	if (!Body.Failed() && (Quantity < 1 || Quantity > 10000))
 	{
 		Body.Problem("quantity", "range", "Input should be from 1 to 10000");
 	}
+	return Quantity;
+}
+
+FAnswer Buy(FCall& Call)
+{
+	FBodyReader Body(Call.JsonBody());
+	const std::string VendorId = Body.String("vendor_id");
+	const std::string ItemId = Body.String("item_id");
+	const long long Quantity = TradeQuantity(Body);
 	if (Body.Failed())
 	{
 		return Body.Answer();
@@ -646,11 +653,7 @@ FAnswer Sell(FCall& Call)
 	FBodyReader Body(Call.JsonBody());
 	const std::string VendorId = Body.String("vendor_id");
 	const std::string InstanceId = Body.String("instance_id");
-	const long long Quantity = Body.Integer("quantity");
-	if (!Body.Failed() && (Quantity < 1 || Quantity > 10000))
-	{
-		Body.Problem("quantity", "range", "Input should be from 1 to 10000");
-	}
+	const long long Quantity = TradeQuantity(Body);
 	if (Body.Failed())
 	{
 		return Body.Answer();

@@ -184,6 +184,25 @@ std::optional<std::string> QuestState(FCall& Call, const std::string& CharacterI
 	                                CharacterId, QuestId);
 }
 
+// The published quest QuestId when the character has it active; else null,
+// with the refusal in OutRefusal (not published, or not active).
+const FJson* ActiveQuest(FCall& Call, const std::string& CharacterId, const std::string& QuestId,
+                         FAnswer& OutRefusal)
+{
+	const FJson* Quest = Call.Backend.GetContent().FindQuest(QuestId);
+	if (Quest == nullptr)
+	{
+		OutRefusal = FAnswer::Refusal(404, "no_such_quest", FJson{{"quest_id", QuestId}});
+		return nullptr;
+	}
+	if (QuestState(Call, CharacterId, QuestId).value_or("") != "active")
+	{
+		OutRefusal = FAnswer::Refusal(409, "not_active");
+		return nullptr;
+	}
+	return Quest;
+}
+
 FAnswer AcceptQuest(FCall& Call)
 {
 	FBodyReader Body(Call.JsonBody());
@@ -273,14 +292,11 @@ FAnswer CompleteQuest(FCall& Call)
 		return Characters::NoSuchCharacter();
 	}
 	const std::string QuestId = Call.Params[1];
-	const FJson* Quest = Call.Backend.GetContent().FindQuest(QuestId);
+	FAnswer Refusal;
+	const FJson* Quest = ActiveQuest(Call, Character->Id, QuestId, Refusal);
 	if (Quest == nullptr)
 	{
-		return FAnswer::Refusal(404, "no_such_quest", FJson{{"quest_id", QuestId}});
-	}
-	if (QuestState(Call, Character->Id, QuestId).value_or("") != "active")
-	{
-		return FAnswer::Refusal(409, "not_active");
+		return Refusal;
 	}
 	// A quest is handed in to the person its closing talk or deliver step
 	// names, else to its giver.
@@ -355,14 +371,11 @@ FAnswer MarkStep(FCall& Call)
 		return Characters::NoSuchCharacter();
 	}
 	const std::string QuestId = Call.Params[1];
-	const FJson* Quest = Call.Backend.GetContent().FindQuest(QuestId);
+	FAnswer Refusal;
+	const FJson* Quest = ActiveQuest(Call, Character->Id, QuestId, Refusal);
 	if (Quest == nullptr)
 	{
-		return FAnswer::Refusal(404, "no_such_quest", FJson{{"quest_id", QuestId}});
-	}
-	if (QuestState(Call, Character->Id, QuestId).value_or("") != "active")
-	{
-		return FAnswer::Refusal(409, "not_active");
+		return Refusal;
 	}
 	const std::vector<FJournalStep> Steps = StepsOf(Call, Character->Id, *Quest);
 	const FJournalStep* Target = nullptr;
