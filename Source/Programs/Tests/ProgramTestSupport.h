@@ -4,6 +4,8 @@
 // scratch project folder (its working folder), its log read from
 // Saved/Logs/<Program>.log, waited on with a deadline, stopped with a signal.
 
+#include "ProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -38,16 +40,6 @@ inline std::string ReadFile(const fs::path& Path)
 	std::stringstream Text;
 	Text << Stream.rdbuf();
 	return Text.str();
-}
-
-inline size_t CountOf(const std::string& Text, const std::string& Part)
-{
-	size_t Count = 0;
-	for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
-	{
-		++Count;
-	}
-	return Count;
 }
 
 class FProgram
@@ -184,20 +176,6 @@ private:
 	int Status = 0;
 	bool bExited = false;
 };
-
-// The address the local back-end's ready line names ("VandrelLocalBackend ready: <address> ..."),
-// once the whole line is written; empty before that.
-inline std::string BackendReadyAddress(const std::string& Output)
-{
-	const std::string Mark = "VandrelLocalBackend ready: ";
-	const size_t At = Output.find(Mark);
-	if (At == std::string::npos || Output.find('\n', At) == std::string::npos)
-	{
-		return std::string();
-	}
-	const size_t Start = At + Mark.size();
-	return Output.substr(Start, Output.find(' ', Start) - Start);
-}
 
 // The back-end's address once it listens, or empty by the deadline.
 inline std::string WaitForBackendAddress(const FProgram& Services)
