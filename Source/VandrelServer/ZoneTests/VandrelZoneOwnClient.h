@@ -23,6 +23,56 @@
 
 namespace VandrelZoneTests
 {
+// What a client of this process sets up before its engine travels: the
+// content under ContentRoot as /Game/, the engine's travel over the real
+// driver, and the game's network version. RemoveClientTravel undoes it.
+inline void InstallClientTravel(const FString& ContentRoot)
+{
+	FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), ContentRoot);
+	FURL::UrlConfig.Reset();
+	FNetworkTravelHooks::Reset();
+	UE::Net::InstallNetworkTravelHooks();
+	FNetworkVersion::GetLocalNetworkVersionOverride.BindStatic(&VandrelCore::GetLocalNetworkVersion);
+	FNetworkVersion::IsNetworkCompatibleOverride.BindStatic(&VandrelCore::CheckNetworkCompatibility);
+	FNetworkVersion::InvalidateNetworkChecksum();
+}
+
+inline void RemoveClientTravel()
+{
+	FNetworkTravelHooks::Reset();
+	FNetworkVersion::GetLocalNetworkVersionOverride.Unbind();
+	FNetworkVersion::IsNetworkCompatibleOverride.Unbind();
+	FNetworkVersion::InvalidateNetworkChecksum();
+	FURL::UrlConfig.Reset();
+	FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
+}
+
+// The driver a client's connection runs on: the pending one while it joins.
+inline UNetDriver* ClientNetDriver(const FWorldContext& Context)
+{
+	return Context.PendingNetGame != nullptr ? Context.PendingNetGame->NetDriver
+	       : Context.World() != nullptr      ? Context.World()->GetNetDriver()
+	                                         : nullptr;
+}
+
+// The client's copy of the player state of CharacterId, or null.
+inline AVandrelPlayerState* FindClientState(const FWorldContext& Context, const FString& CharacterId)
+{
+	UWorld* World = Context.World();
+	if (World == nullptr || World->GetNetMode() != NM_Client)
+	{
+		return nullptr;
+	}
+	for (TActorIterator<AVandrelPlayerState> It(World); It; ++It)
+	{
+		if (It->GetCharacterId() == CharacterId)
+		{
+			return *It;
+		}
+	}
+	return nullptr;
+}
+
 // This process as a game client on the test maps (or the content under
 // ContentRoot: the game's own, say), with the game's network version.
 class FOwnClient
@@ -30,13 +80,7 @@ class FOwnClient
 public:
 	explicit FOwnClient(const FString& ContentRoot = FString(VANDREL_FIXTURE_DIR "/Content"))
 	{
-		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), ContentRoot);
-		FURL::UrlConfig.Reset();
-		FNetworkTravelHooks::Reset();
-		UE::Net::InstallNetworkTravelHooks();
-		FNetworkVersion::GetLocalNetworkVersionOverride.BindStatic(&VandrelCore::GetLocalNetworkVersion);
-		FNetworkVersion::IsNetworkCompatibleOverride.BindStatic(&VandrelCore::CheckNetworkCompatibility);
-		FNetworkVersion::InvalidateNetworkChecksum();
+		InstallClientTravel(ContentRoot);
 		GEngine = NewObject<UEngine>();
 		Context = &GEngine->CreateNewWorldContext(EWorldType::Game);
 		FString Error;
@@ -47,12 +91,7 @@ public:
 		GEngine->DestroyWorldContext(*Context);
 		GEngine->ConditionalBeginDestroy();
 		GEngine = nullptr;
-		FNetworkTravelHooks::Reset();
-		FNetworkVersion::GetLocalNetworkVersionOverride.Unbind();
-		FNetworkVersion::IsNetworkCompatibleOverride.Unbind();
-		FNetworkVersion::InvalidateNetworkChecksum();
-		FURL::UrlConfig.Reset();
-		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
+		RemoveClientTravel();
 	}
 	void Open(const FString& Address)
 	{
@@ -71,10 +110,7 @@ public:
 				return false;
 			}
 			Frames.StepFrames(1);
-			UNetDriver* Net = Context->PendingNetGame != nullptr ? Context->PendingNetGame->NetDriver
-			                  : Context->World() != nullptr      ? Context->World()->GetNetDriver()
-			                                                     : nullptr;
-			if (Net != nullptr)
+			if (UNetDriver* Net = ClientNetDriver(*Context))
 			{
 				Net->WaitForPackets(5);
 			}
@@ -84,19 +120,7 @@ public:
 	// The client's copy of the player state of CharacterId, or null.
 	AVandrelPlayerState* FindState(const FString& CharacterId) const
 	{
-		UWorld* World = Context->World();
-		if (World == nullptr || World->GetNetMode() != NM_Client)
-		{
-			return nullptr;
-		}
-		for (TActorIterator<AVandrelPlayerState> It(World); It; ++It)
-		{
-			if (It->GetCharacterId() == CharacterId)
-			{
-				return *It;
-			}
-		}
-		return nullptr;
+		return FindClientState(*Context, CharacterId);
 	}
 
 	// This client's own player controller, or null before it joined.
