@@ -242,6 +242,28 @@ inline fs::path MakeProject(const std::string& Name)
 	return Project;
 }
 
+// The local back-end's arguments for a test's game project Game: a new
+// database there (Game/backend.db) from the checkout's seed, the checkout's
+// content or the bundle folder Content, and its token files in Game/tokens.
+inline std::vector<std::string> GameBackendArguments(const fs::path& Game,
+                                                     const fs::path& Content = fs::path(VANDREL_PROJECT_DIR) /
+                                                                               "backend" / "content")
+{
+	const fs::path Seed = fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json";
+	return {"--db",        (Game / "backend.db").string(),
+	        "--port",      "0",
+	        "--content",   Content.string(),
+	        "--seed-file", Seed.string(),
+	        "--tokens",    (Game / "tokens").string()};
+}
+
+// Game's content client pointed at the local back-end at Address.
+inline void UseContentAt(const fs::path& Game, const std::string& Address)
+{
+	std::ofstream(Game / "Config" / "DefaultGame.ini", std::ios::app)
+	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+}
+
 // A scratch project as the game ships it: the real configuration and content,
 // its own Saved/; the default maps are the game's.
 inline fs::path MakeGameProject(const std::string& Name)

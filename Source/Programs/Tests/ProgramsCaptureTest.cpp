@@ -384,24 +384,19 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content", Wake / "Engine" / "Content",
 	         fs::copy_options::recursive);
 	WriteBundleWithRespawn(Wake / "bundle");
-	const fs::path Seed = fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json";
 	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Wake,
-	                  {"--db", (Wake / "backend.db").string(), "--port", "0", "--content",
-	                   (Wake / "bundle").string(), "--seed-file", Seed.string(), "--tokens",
-	                   (Wake / "tokens").string()});
+	                  GameBackendArguments(Wake, Wake / "bundle"));
 	ASSERT_TRUE(Services.Started());
 	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
-	std::ofstream(Wake / "Config" / "DefaultGame.ini", std::ios::app)
-	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+	UseContentAt(Wake, Address);
 	FProgram Waking("VandrelDev", VANDREL_DEV_EXE, Wake,
 	                {"/Game/Maps/Dezazar", "-VandrelCombatPreview=wake"});
 	ASSERT_TRUE(Waking.Started());
 	// The gather preview stands the pawn over a reed bed once the same
 	// bundle is there.
 	const fs::path Gather = MakeGameProject(Test + "-gather");
-	std::ofstream(Gather / "Config" / "DefaultGame.ini", std::ios::app)
-	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+	UseContentAt(Gather, Address);
 	const fs::path Gathered = Gather / "Saved" / "gathered.png";
 	FProgram Gathering("VandrelDev", VANDREL_DEV_EXE, Gather,
 	                   {"/Game/Maps/Dezazar", "-server", "-Port=0", "-VandrelGatherPreview=gathered",
@@ -422,8 +417,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	for (FHudStage& Stage : HudStages)
 	{
 		Stage.Game = MakeGameProject(Test + "-" + Stage.Name);
-		std::ofstream(Stage.Game / "Config" / "DefaultGame.ini", std::ios::app)
-		    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+		UseContentAt(Stage.Game, Address);
 		Stage.Picture = Stage.Game / "Saved" / (Stage.Name + ".png");
 		std::vector<std::string> Arguments = Stage.Arguments;
 		Arguments.push_back("-ScreenshotAt=12:" + Stage.Picture.string());
@@ -802,8 +796,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 		{
 			FHudStage& Stage = More[At];
 			Stage.Game = MakeGameProject(Test + "-" + Stage.Name);
-			std::ofstream(Stage.Game / "Config" / "DefaultGame.ini", std::ios::app)
-			    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+			UseContentAt(Stage.Game, Address);
 			Stage.Picture = Stage.Game / "Saved" / (Stage.Name + ".png");
 			std::vector<std::string> Arguments = Stage.Arguments;
 			if (Stage.bPictured)
