@@ -7,6 +7,7 @@
 
 #include "LoopbackServiceFake.h"
 #include "ProgramTestSupport.h"
+#include "VandrelBackendRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -99,17 +100,7 @@ public:
 		}
 		return Count;
 	}
-	static std::string TicketOf(const FFakeRequest& Request)
-	{
-		const std::string Mark = "\"ticket\":\"";
-		const size_t At = Request.Body.find(Mark);
-		if (At == std::string::npos)
-		{
-			return std::string();
-		}
-		const size_t From = At + Mark.size();
-		return Request.Body.substr(From, Request.Body.find('"', From) - From);
-	}
+	static std::string TicketOf(const FFakeRequest& Request) { return JsonString(Request.Body, "ticket"); }
 
 	FLoopbackServiceFake Fake;
 	FLoopbackService* Character = nullptr;
