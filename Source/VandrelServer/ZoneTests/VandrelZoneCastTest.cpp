@@ -3,27 +3,10 @@
 // pays the cost from the pawn's pool, and the pool the owner holds follows
 // over replication down to 0, where the next press is refused for it.
 
-#include "UObject/ClassBuilder.h"
-#include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelZoneOwnClient.h"
 
 #include <algorithm>
-
-// Keeps every cast answer the owning client heard.
-class UVandrelZoneTestCastListener : public UObject
-{
-	DECLARE_VANDREL_CLASS(UVandrelZoneTestCastListener, UObject)
-
-public:
-	std::vector<FVandrelCastAnswer> Answers;
-	void HandleCast(const FVandrelCastAnswer& Answer) { Answers.push_back(Answer); }
-};
-
-IMPLEMENT_VANDREL_CLASS(UVandrelZoneTestCastListener, VandrelServerZoneTests)
-{
-	Class.Function(TEXT("HandleCast"), &UVandrelZoneTestCastListener::HandleCast);
-}
 
 namespace
 {

@@ -6,29 +6,12 @@
 // award bringing the new experience to the owning client.
 
 #include "Containers/StringConv.h"
-#include "UObject/ClassBuilder.h"
-#include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
 #include "VandrelZoneOwnClient.h"
 
 #include <atomic>
 #include <set>
-
-// Keeps every cast answer the owning client heard.
-class UVandrelZoneTestKillListener : public UObject
-{
-	DECLARE_VANDREL_CLASS(UVandrelZoneTestKillListener, UObject)
-
-public:
-	std::vector<FVandrelCastAnswer> Answers;
-	void HandleCast(const FVandrelCastAnswer& Answer) { Answers.push_back(Answer); }
-};
-
-IMPLEMENT_VANDREL_CLASS(UVandrelZoneTestKillListener, VandrelServerZoneTests)
-{
-	Class.Function(TEXT("HandleCast"), &UVandrelZoneTestKillListener::HandleCast);
-}
 
 namespace
 {
@@ -152,8 +135,8 @@ TEST_F(VandrelZoneKillProgram, AnAreaCastKillsTheCreaturesAndTheirExperienceReac
 	    }))
 	    << Creatures << "\n"
 	    << Zone->Log();
-	UVandrelZoneTestKillListener* Listener = NewObject<UVandrelZoneTestKillListener>();
-	Controller->OnCastAnswered.AddDynamic(Listener, &UVandrelZoneTestKillListener::HandleCast);
+	UVandrelZoneTestCastListener* Listener = NewObject<UVandrelZoneTestCastListener>();
+	Controller->OnCastAnswered.AddDynamic(Listener, &UVandrelZoneTestCastListener::HandleCast);
 
 	Controller->ServerRequestCast(0, FVandrelTargetChoice());
 	ASSERT_TRUE(Client.FramesUntil([&] { return Listener->Answers.size() >= 2; })) << Zone->Log();

@@ -15,11 +15,24 @@
 #include "Misc/NetworkVersion.h"
 #include "Net/NetDelegates.h"
 #include "Net/NetGameHost.h"
+#include "UObject/ClassBuilder.h"
+#include "VandrelCastAnswer.h"
 #include "VandrelNetworkVersion.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelTestDriver.h"
 #include "VandrelZoneProgramSupport.h"
+
+// Keeps every cast answer the owning client heard (bound to its
+// controller's OnCastAnswered).
+class UVandrelZoneTestCastListener : public UObject
+{
+	DECLARE_VANDREL_CLASS(UVandrelZoneTestCastListener, UObject)
+
+public:
+	std::vector<FVandrelCastAnswer> Answers;
+	void HandleCast(const FVandrelCastAnswer& Answer) { Answers.push_back(Answer); }
+};
 
 namespace VandrelZoneTests
 {
