@@ -68,6 +68,33 @@ inline UNetDriver* ClientNetDriver(const FWorldContext& Context)
 	                                         : nullptr;
 }
 
+// Frames of a client of this process, each followed by a short wait for its
+// socket (with no connection, by WhileUnconnected when given), until
+// Condition holds or a generous real deadline passes.
+inline bool ClientFramesUntil(FVandrelTestDriver& Frames, const FWorldContext& Context,
+                              const std::function<bool()>& Condition,
+                              const std::function<void()>& WhileUnconnected = {})
+{
+	const auto End = std::chrono::steady_clock::now() + Deadline;
+	while (!Condition())
+	{
+		if (std::chrono::steady_clock::now() > End)
+		{
+			return false;
+		}
+		Frames.StepFrames(1);
+		if (UNetDriver* Net = ClientNetDriver(Context))
+		{
+			Net->WaitForPackets(5);
+		}
+		else if (WhileUnconnected)
+		{
+			WhileUnconnected();
+		}
+	}
+	return true;
+}
+
 // The client's copy of the player state of CharacterId, or null.
 inline AVandrelPlayerState* FindClientState(const FWorldContext& Context, const FString& CharacterId)
 {
@@ -115,20 +142,7 @@ public:
 	// Condition holds or a generous real deadline passes.
 	bool FramesUntil(const std::function<bool()>& Condition)
 	{
-		const auto End = std::chrono::steady_clock::now() + Deadline;
-		while (!Condition())
-		{
-			if (std::chrono::steady_clock::now() > End)
-			{
-				return false;
-			}
-			Frames.StepFrames(1);
-			if (UNetDriver* Net = ClientNetDriver(*Context))
-			{
-				Net->WaitForPackets(5);
-			}
-		}
-		return true;
+		return ClientFramesUntil(Frames, *Context, Condition);
 	}
 	// The client's copy of the player state of CharacterId, or null.
 	AVandrelPlayerState* FindState(const FString& CharacterId) const

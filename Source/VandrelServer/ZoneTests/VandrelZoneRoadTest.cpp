@@ -81,24 +81,8 @@ public:
 	// HTTP transport, until Condition holds or a generous real deadline passes.
 	bool FramesUntil(const std::function<bool()>& Condition)
 	{
-		const auto End = std::chrono::steady_clock::now() + Deadline;
-		while (!Condition())
-		{
-			if (std::chrono::steady_clock::now() > End)
-			{
-				return false;
-			}
-			Frames.StepFrames(1);
-			if (UNetDriver* Net = ClientNetDriver(*Context))
-			{
-				Net->WaitForPackets(5);
-			}
-			else
-			{
-				FHttpModule::Get().GetHttpManager().WaitForTransportActivity(0.005);
-			}
-		}
-		return true;
+		return ClientFramesUntil(Frames, *Context, Condition,
+		                         [] { FHttpModule::Get().GetHttpManager().WaitForTransportActivity(0.005); });
 	}
 	AVandrelPlayerState* FindState(const FString& CharacterId) const
 	{
