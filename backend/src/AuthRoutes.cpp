@@ -17,11 +17,6 @@ constexpr long long FailureWindowMs = 300000;
 constexpr long long FailuresAllowed = 5;
 constexpr long long GrantSeconds = 3600;
 
-const FJson* BodyOf(const FCall& Call)
-{
-	return Call.bBodyIsJson ? &Call.Body : nullptr;
-}
-
 FJson SessionJson(const FPlayerSession& Session, const std::string& AccountId, const std::string& DisplayName)
 {
 	return FJson{{"access_token", Session.AccessToken},
@@ -56,7 +51,7 @@ FAnswer InviteRequired()
 
 FAnswer Login(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Email = Body.String("email");
 	const std::string Password = Body.String("password");
 	if (Body.Failed())
@@ -108,7 +103,7 @@ FAnswer Login(FCall& Call)
 
 FAnswer Refresh(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string RefreshToken = Body.String("refresh_token");
 	if (Body.Failed())
 	{
@@ -135,7 +130,7 @@ FAnswer Refresh(FCall& Call)
 
 FAnswer Logout(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string RefreshToken = Body.String("refresh_token");
 	if (Body.Failed())
 	{
@@ -161,7 +156,7 @@ bool IsDate(const std::string& Text)
 
 FAnswer Register(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Email = Body.String("email");
 	const std::string Password = Body.String("password");
 	const std::string DisplayName = Body.String("display_name");
@@ -222,7 +217,7 @@ FAnswer Register(FCall& Call)
 
 FAnswer EnrolmentOptions(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Invite = Body.String("invite");
 	if (Body.Failed())
 	{
@@ -251,7 +246,7 @@ FAnswer EnrolmentOptions(FCall& Call)
 
 FAnswer Enrol(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Invite = Body.String("invite");
 	const std::string Label = Body.String("label");
 	const FJson& Credential = Body.Object("credential");
@@ -302,7 +297,7 @@ std::vector<std::string> Words(const std::string& Text)
 
 FAnswer ExchangeAssertion(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Assertion = Body.String("assertion");
 	std::string Audience = Body.String("audience");
 	const std::string Scope = Body.OptionalString("scope").value_or(std::string());

@@ -187,5 +187,15 @@ FJson ProducedJson(const std::vector<FProduced>& Produced, bool bWithQuality)
 	}
 	return Rows;
 }
+
+FAnswer FullRefusal(const FBagShortfall& Short)
+{
+	return FAnswer::Refusal(409, "bag_full", FJson{{"needed", Short.Needed}, {"free", Short.Free}});
+}
+
+std::optional<std::string> PickupBinding(const FJson& Item, const std::string& CharacterId)
+{
+	return StringOr(Item, "binding") == "on_pickup" ? std::optional<std::string>(CharacterId) : std::nullopt;
+}
 } // namespace Bag
 } // namespace VandrelBackend

@@ -5,6 +5,7 @@
 // stack up to the item's stack_max; new items fill existing stacks first, then
 // the free cells from the lowest. Worn items are in no cell.
 
+#include "Answer.h"
 #include "Json.h"
 
 #include <optional>
@@ -51,5 +52,10 @@ bool Add(FBackend& Backend, FDatabase& Database, const std::string& CharacterId,
 bool Take(FDatabase& Database, const std::string& CharacterId, const std::string& ItemId, long long Quantity);
 
 FJson ProducedJson(const std::vector<FProduced>& Produced, bool bWithQuality);
+// The refusal of an addition the bag had no room for: cells needed, cells free.
+FAnswer FullRefusal(const FBagShortfall& Short);
+// Whom an item added to CharacterId's bag is bound to: the character when the
+// item binds on pickup, else nobody.
+std::optional<std::string> PickupBinding(const FJson& Item, const std::string& CharacterId);
 } // namespace Bag
 } // namespace VandrelBackend

@@ -18,11 +18,6 @@ constexpr long long NameMinLength = 3;
 constexpr long long NameMaxLength = 24;
 constexpr long long PendingTicketsAllowed = 5;
 
-const FJson* BodyOf(const FCall& Call)
-{
-	return Call.bBodyIsJson ? &Call.Body : nullptr;
-}
-
 FJson RosterEntry(const FCharacter& Character)
 {
 	return FJson{{"id", Character.Id},
@@ -136,7 +131,7 @@ bool IsLookDocument(const FJson& Look)
 
 FAnswer CreateCharacter(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Name = Body.String("name");
 	const std::string PeopleId = Body.String("people_id");
 	const std::string CallingId = Body.String("calling_id");
@@ -407,7 +402,7 @@ FJson SortedLook(const FJson& Look)
 
 FAnswer ConfirmLook(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const FJson& Appearance = Body.Object("appearance");
 	const long long ExpectedRevision = Body.Integer("expected_revision");
 	if (!Body.Failed() && !IsLookDocument(Appearance))

@@ -15,16 +15,6 @@ namespace
 // Tickets are 43 characters; a shorter one is no ticket of this service.
 constexpr size_t TicketLength = 43;
 
-const FJson* BodyOf(const FCall& Call)
-{
-	return Call.bBodyIsJson ? &Call.Body : nullptr;
-}
-
-FAnswer NoSuchCharacter()
-{
-	return FAnswer::Refusal(404, "no_such_character");
-}
-
 FAnswer Health(FCall& Call)
 {
 	return FAnswer::Json(
@@ -51,7 +41,7 @@ FJson PositionOf(const FCharacter& Character)
 
 FAnswer RedeemTicket(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Ticket = Body.String("ticket");
 	const std::optional<std::string> RegionId = Body.StringOrNull("region_id");
 	if (!Body.Failed() && Ticket.size() < TicketLength)
@@ -101,7 +91,7 @@ FAnswer Sheet(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	FJson Values = Characters::StatsOf(Call.Backend, Call.Database, *Character);
 	FJson Sources = FJson::array({"level"});
@@ -125,7 +115,7 @@ FAnswer Sheet(FCall& Call)
 
 FAnswer Departure(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::optional<std::string> RegionId = Body.StringOrNull("region_id");
 	const std::optional<std::string> Kind = Body.OptionalString("kind");
 	std::optional<double> X, Y, Z;
@@ -170,7 +160,7 @@ FAnswer Departure(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	// Without a position the zone had nothing to say about where the character
 	// stood: the saved position is kept.

@@ -8,6 +8,11 @@ namespace VandrelBackend
 {
 namespace Characters
 {
+FAnswer NoSuchCharacter()
+{
+	return FAnswer::Refusal(404, "no_such_character");
+}
+
 std::optional<FCharacter> Find(FDatabase& Database, const std::string& Id)
 {
 	FStatement Row =

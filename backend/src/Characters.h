@@ -5,6 +5,7 @@
 // mutation every recorded change leaves behind (the claim economy settles),
 // and making a new character.
 
+#include "Answer.h"
 #include "Json.h"
 
 #include <optional>
@@ -57,6 +58,8 @@ struct FNewCharacter
 namespace Characters
 {
 std::optional<FCharacter> Find(FDatabase& Database, const std::string& Id);
+// The refusal of a route whose character is not (or no longer) there.
+FAnswer NoSuchCharacter();
 // Inserts the character, its purse and its calling's loadout.
 void Create(FBackend& Backend, FDatabase& Database, const FNewCharacter& New);
 

@@ -11,11 +11,6 @@ namespace VandrelBackend
 {
 namespace
 {
-const FJson* BodyOf(const FCall& Call)
-{
-	return Call.bBodyIsJson ? &Call.Body : nullptr;
-}
-
 // The operations that move copper, and the ledger reason of each.
 const char* LedgerReason(const std::string& Operation)
 {
@@ -32,7 +27,7 @@ const char* LedgerReason(const std::string& Operation)
 
 FAnswer Settle(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const long long MutationId = Body.Integer("mutation_id");
 	if (Body.Failed())
 	{
@@ -118,7 +113,7 @@ FJson RollJson(FDatabase& Database, long long RollId)
 
 FAnswer DrawRoll(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string CharacterId = Body.String("character_id");
 	const std::string LootTableId = Body.String("loot_table_id");
 	const long long RollNo = Body.Integer("roll_no");
@@ -204,7 +199,7 @@ FAnswer DrawRoll(FCall& Call)
 
 FAnswer LinkGrant(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const long long MutationId = Body.Integer("mutation_id");
 	if (Body.Failed())
 	{

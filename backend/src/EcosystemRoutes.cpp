@@ -11,11 +11,6 @@ namespace VandrelBackend
 {
 namespace
 {
-const FJson* BodyOf(const FCall& Call)
-{
-	return Call.bBodyIsJson ? &Call.Body : nullptr;
-}
-
 FAnswer Region(FCall& Call)
 {
 	const FJson* Region = Call.Backend.GetContent().FindEcosystemRegion(Call.Params[0]);
@@ -30,7 +25,7 @@ FAnswer Region(FCall& Call)
 
 FAnswer OpenEncounter(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Id = Body.String("id");
 	const std::string RegionId = Body.String("region");
 	const std::string Creature = Body.String("creature");
@@ -134,7 +129,7 @@ void CreditKillSteps(FCall& Call, const std::string& Creature, const FJson& Part
 
 FAnswer ResolveEncounter(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string Resolution = Body.String("resolution");
 	const long long Heads = Body.Integer("heads");
 	Body.Number("scorch");

@@ -13,26 +13,6 @@ namespace VandrelBackend
 {
 namespace
 {
-const FJson* BodyOf(const FCall& Call)
-{
-	return Call.bBodyIsJson ? &Call.Body : nullptr;
-}
-
-FAnswer NoSuchCharacter()
-{
-	return FAnswer::Refusal(404, "no_such_character");
-}
-
-FAnswer BagFull(const FBagShortfall& Short)
-{
-	return FAnswer::Refusal(409, "bag_full", FJson{{"needed", Short.Needed}, {"free", Short.Free}});
-}
-
-std::optional<std::string> PickupBinding(const FJson& Item, const std::string& CharacterId)
-{
-	return StringOr(Item, "binding") == "on_pickup" ? std::optional<std::string>(CharacterId) : std::nullopt;
-}
-
 struct FInstance
 {
 	std::string InstanceId;
@@ -62,7 +42,7 @@ std::optional<FInstance> FindInstance(FDatabase& Database, const std::string& Ch
 
 FAnswer Gather(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string ItemId = Body.String("item_id");
 	const std::string Node = Body.String("node");
 	if (Body.Failed())
@@ -72,7 +52,7 @@ FAnswer Gather(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const FJson* Item = Call.Backend.GetContent().FindItem(ItemId);
 	if (Item == nullptr)
@@ -84,9 +64,9 @@ FAnswer Gather(FCall& Call)
 	std::vector<FProduced> Produced;
 	FBagShortfall Short;
 	if (!Bag::Add(Call.Backend, Call.Database, Character->Id, Character->BagSlots, ItemId, Quantity, 1,
-	              PickupBinding(*Item, Character->Id), Produced, Short))
+	              Bag::PickupBinding(*Item, Character->Id), Produced, Short))
 	{
-		return BagFull(Short);
+		return Bag::FullRefusal(Short);
 	}
 	const long long Mutation = Characters::RecordMutation(
 	    Call.Backend, Call.Database, Character->Id, "gather", 0, FJson{{"item_id", ItemId}, {"node", Node}});
@@ -137,7 +117,7 @@ long long DrawQuality(FCall& Call, const FJson& Row, long long Level, long long 
 
 FAnswer Craft(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string RecipeId = Body.String("recipe_id");
 	if (Body.Failed())
 	{
@@ -146,7 +126,7 @@ FAnswer Craft(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	FContent& Content = Call.Backend.GetContent();
 	const FJson* Recipe = Content.FindRecipe(RecipeId);
@@ -253,9 +233,9 @@ FAnswer Craft(FCall& Call)
 		FBagShortfall Short;
 		if (!Bag::Add(Call.Backend, Call.Database, Character->Id, Character->BagSlots, OutputId,
 		              std::max(1LL, IntegerOr(*Recipe, "output_quantity", 1)), Rank,
-		              PickupBinding(*Output, Character->Id), Produced, Short))
+		              Bag::PickupBinding(*Output, Character->Id), Produced, Short))
 		{
-			return BagFull(Short);
+			return Bag::FullRefusal(Short);
 		}
 	}
 	const long long Award = bSuccess ? IntegerOr(*Recipe, "experience_award", 0) : 0;
@@ -295,7 +275,7 @@ FAnswer Craft(FCall& Call)
 
 FAnswer Wear(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string InstanceId = Body.String("instance_id");
 	const long long Position = Body.Integer("slot_position");
 	if (!Body.Failed() && Position < -1)
@@ -309,7 +289,7 @@ FAnswer Wear(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const std::optional<FInstance> Instance = FindInstance(Call.Database, Character->Id, InstanceId);
 	if (!Instance)
@@ -401,7 +381,7 @@ FAnswer Wear(FCall& Call)
 
 FAnswer TakeOff(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string InstanceId = Body.String("instance_id");
 	if (Body.Failed())
 	{
@@ -410,7 +390,7 @@ FAnswer TakeOff(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const std::optional<FInstance> Instance = FindInstance(Call.Database, Character->Id, InstanceId);
 	if (!Instance)
@@ -457,7 +437,7 @@ FAnswer Equipment(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	FJson Worn = FJson::array();
 	double LevelSum = 0.0;
@@ -506,7 +486,7 @@ FAnswer Inventory(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	FJson Stacks = FJson::array();
 	FStatement Rows = Call.Database.Query(
@@ -533,7 +513,7 @@ FAnswer Loadout(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	static const char* const AbilityKeys[] = {"id",
 	                                          "name",
@@ -603,16 +583,23 @@ bool InStock(const FJson& Vendor, const std::string& ItemId)
 	return false;
 }
 
-FAnswer Buy(FCall& Call)
+// A trade's "quantity", from 1 to 10000; a problem of Body when it is outside.
+long long TradeQuantity(FBodyReader& Body)
 {
-	FBodyReader Body(BodyOf(Call));
-	const std::string VendorId = Body.String("vendor_id");
-	const std::string ItemId = Body.String("item_id");
 	const long long Quantity = Body.Integer("quantity");
 	if (!Body.Failed() && (Quantity < 1 || Quantity > 10000))
 	{
 		Body.Problem("quantity", "range", "Input should be from 1 to 10000");
 	}
+	return Quantity;
+}
+
+FAnswer Buy(FCall& Call)
+{
+	FBodyReader Body(Call.JsonBody());
+	const std::string VendorId = Body.String("vendor_id");
+	const std::string ItemId = Body.String("item_id");
+	const long long Quantity = TradeQuantity(Body);
 	if (Body.Failed())
 	{
 		return Body.Answer();
@@ -620,7 +607,7 @@ FAnswer Buy(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const FJson* Vendor = Call.Backend.GetContent().FindVendor(VendorId);
 	if (Vendor == nullptr)
@@ -646,9 +633,9 @@ FAnswer Buy(FCall& Call)
 	std::vector<FProduced> Produced;
 	FBagShortfall Short;
 	if (!Bag::Add(Call.Backend, Call.Database, Character->Id, Character->BagSlots, ItemId, Quantity, 1,
-	              PickupBinding(*Item, Character->Id), Produced, Short))
+	              Bag::PickupBinding(*Item, Character->Id), Produced, Short))
 	{
-		return BagFull(Short);
+		return Bag::FullRefusal(Short);
 	}
 	const long long Mutation = Characters::RecordMutation(
 	    Call.Backend, Call.Database, Character->Id, "vendor_purchase", -Price,
@@ -663,14 +650,10 @@ FAnswer Buy(FCall& Call)
 
 FAnswer Sell(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string VendorId = Body.String("vendor_id");
 	const std::string InstanceId = Body.String("instance_id");
-	const long long Quantity = Body.Integer("quantity");
-	if (!Body.Failed() && (Quantity < 1 || Quantity > 10000))
-	{
-		Body.Problem("quantity", "range", "Input should be from 1 to 10000");
-	}
+	const long long Quantity = TradeQuantity(Body);
 	if (Body.Failed())
 	{
 		return Body.Answer();
@@ -678,7 +661,7 @@ FAnswer Sell(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	if (Call.Backend.GetContent().FindVendor(VendorId) == nullptr)
 	{
@@ -740,7 +723,7 @@ FAnswer Sell(FCall& Call)
 
 FAnswer TakeLoot(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const long long RollId = Body.Integer("loot_roll_id");
 	if (!Body.Failed() && RollId < 1)
 	{
@@ -753,7 +736,7 @@ FAnswer TakeLoot(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	FStatement Roll = Call.Database.Query(
 	    "SELECT character_id, item_id, quantity, forfeited_at FROM loot_rolls WHERE roll_id = ?", RollId);
@@ -793,7 +776,7 @@ FAnswer TakeLoot(FCall& Call)
 	std::vector<FProduced> Produced;
 	FBagShortfall Short;
 	if (!Bag::Add(Call.Backend, Call.Database, Character->Id, Character->BagSlots, *ItemId, Quantity, 1,
-	              PickupBinding(*Item, Character->Id), Produced, Short))
+	              Bag::PickupBinding(*Item, Character->Id), Produced, Short))
 	{
 		return FAnswer::Refusal(409, "bag_full", FJson{{"free", Short.Free}, {"needed", Short.Needed}});
 	}

@@ -9,19 +9,9 @@ namespace VandrelBackend
 {
 namespace
 {
-const FJson* BodyOf(const FCall& Call)
-{
-	return Call.bBodyIsJson ? &Call.Body : nullptr;
-}
-
-FAnswer NoSuchCharacter()
-{
-	return FAnswer::Refusal(404, "no_such_character");
-}
-
 FAnswer PostChoice(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string ChoiceId = Body.String("choice_id");
 	const std::string OptionId = Body.String("option_id");
 	if (Body.Failed())
@@ -31,7 +21,7 @@ FAnswer PostChoice(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const FJson* Choice = Call.Backend.GetContent().FindChoice(ChoiceId);
 	if (Choice == nullptr)
@@ -68,7 +58,7 @@ FAnswer PostChoice(FCall& Call)
 
 FAnswer AwardExperience(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const long long Amount = Body.Integer("amount");
 	const std::string Reason = Body.String("reason");
 	if (!Body.Failed() && Amount < 0)
@@ -82,7 +72,7 @@ FAnswer AwardExperience(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const Characters::FExperienceResult Result =
 	    Characters::AddExperience(Call.Backend, Call.Database, *Character, Amount);
@@ -132,7 +122,7 @@ FAnswer Journal(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	struct FHeld
 	{
@@ -194,9 +184,28 @@ std::optional<std::string> QuestState(FCall& Call, const std::string& CharacterI
 	                                CharacterId, QuestId);
 }
 
+// The published quest QuestId when the character has it active; else null,
+// with the refusal in OutRefusal (not published, or not active).
+const FJson* ActiveQuest(FCall& Call, const std::string& CharacterId, const std::string& QuestId,
+                         FAnswer& OutRefusal)
+{
+	const FJson* Quest = Call.Backend.GetContent().FindQuest(QuestId);
+	if (Quest == nullptr)
+	{
+		OutRefusal = FAnswer::Refusal(404, "no_such_quest", FJson{{"quest_id", QuestId}});
+		return nullptr;
+	}
+	if (QuestState(Call, CharacterId, QuestId).value_or("") != "active")
+	{
+		OutRefusal = FAnswer::Refusal(409, "not_active");
+		return nullptr;
+	}
+	return Quest;
+}
+
 FAnswer AcceptQuest(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string QuestId = Body.String("quest_id");
 	const std::string NpcId = Body.String("npc_id");
 	if (Body.Failed())
@@ -206,7 +215,7 @@ FAnswer AcceptQuest(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const FJson* Quest = Call.Backend.GetContent().FindQuest(QuestId);
 	if (Quest == nullptr)
@@ -271,7 +280,7 @@ FAnswer AcceptQuest(FCall& Call)
 
 FAnswer CompleteQuest(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string NpcId = Body.String("npc_id");
 	if (Body.Failed())
 	{
@@ -280,17 +289,14 @@ FAnswer CompleteQuest(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const std::string QuestId = Call.Params[1];
-	const FJson* Quest = Call.Backend.GetContent().FindQuest(QuestId);
+	FAnswer Refusal;
+	const FJson* Quest = ActiveQuest(Call, Character->Id, QuestId, Refusal);
 	if (Quest == nullptr)
 	{
-		return FAnswer::Refusal(404, "no_such_quest", FJson{{"quest_id", QuestId}});
-	}
-	if (QuestState(Call, Character->Id, QuestId).value_or("") != "active")
-	{
-		return FAnswer::Refusal(409, "not_active");
+		return Refusal;
 	}
 	// A quest is handed in to the person its closing talk or deliver step
 	// names, else to its giver.
@@ -322,13 +328,10 @@ FAnswer CompleteQuest(FCall& Call)
 			return FAnswer::Refusal(409, "reward_unknown", FJson{{"item_id", Id}});
 		}
 		FBagShortfall Short;
-		const std::optional<std::string> Bound = StringOr(*Item, "binding") == "on_pickup"
-		                                             ? std::optional<std::string>(Character->Id)
-		                                             : std::nullopt;
-		if (!Bag::Add(Call.Backend, Call.Database, Character->Id, Character->BagSlots, Id, 1, 1, Bound,
-		              Produced, Short))
+		if (!Bag::Add(Call.Backend, Call.Database, Character->Id, Character->BagSlots, Id, 1, 1,
+		              Bag::PickupBinding(*Item, Character->Id), Produced, Short))
 		{
-			return FAnswer::Refusal(409, "bag_full", FJson{{"needed", Short.Needed}, {"free", Short.Free}});
+			return Bag::FullRefusal(Short);
 		}
 	}
 	const long long Copper = IntegerOr(Rewards, "copper", 0);
@@ -350,7 +353,7 @@ FAnswer CompleteQuest(FCall& Call)
 
 FAnswer MarkStep(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const long long StepNo = Body.Integer("step_no");
 	const std::optional<std::string> NpcId = Body.OptionalString("npc_id");
 	const std::optional<std::string> Marker = Body.OptionalString("marker");
@@ -365,17 +368,14 @@ FAnswer MarkStep(FCall& Call)
 	const std::optional<FCharacter> Character = Characters::Find(Call.Database, Call.Params[0]);
 	if (!Character)
 	{
-		return NoSuchCharacter();
+		return Characters::NoSuchCharacter();
 	}
 	const std::string QuestId = Call.Params[1];
-	const FJson* Quest = Call.Backend.GetContent().FindQuest(QuestId);
+	FAnswer Refusal;
+	const FJson* Quest = ActiveQuest(Call, Character->Id, QuestId, Refusal);
 	if (Quest == nullptr)
 	{
-		return FAnswer::Refusal(404, "no_such_quest", FJson{{"quest_id", QuestId}});
-	}
-	if (QuestState(Call, Character->Id, QuestId).value_or("") != "active")
-	{
-		return FAnswer::Refusal(409, "not_active");
+		return Refusal;
 	}
 	const std::vector<FJournalStep> Steps = StepsOf(Call, Character->Id, *Quest);
 	const FJournalStep* Target = nullptr;

@@ -56,6 +56,8 @@ struct FCall
 	// The body parsed as JSON; null when there was none or it was not JSON.
 	FJson Body;
 	bool bBodyIsJson = false;
+	// The body for a reader of its members; null when it was not JSON.
+	const FJson* JsonBody() const { return bBodyIsJson ? &Body : nullptr; }
 	// The caller: an account id for a player route, the service's name for a
 	// zone route, empty otherwise.
 	std::string Principal;

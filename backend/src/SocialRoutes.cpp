@@ -18,11 +18,6 @@ constexpr long long LineWindowMs = 10000;
 constexpr long long ReportsPerHour = 10;
 constexpr size_t ReportLimitBytes = 2 * 1024 * 1024;
 
-const FJson* BodyOf(const FCall& Call)
-{
-	return Call.bBodyIsJson ? &Call.Body : nullptr;
-}
-
 struct FChannel
 {
 	std::string Id, Kind, Name;
@@ -74,7 +69,7 @@ FAnswer ZoneChannel(FCall& Call)
 
 FAnswer Join(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string CharacterId = Body.String("character_id");
 	if (Body.Failed())
 	{
@@ -211,7 +206,7 @@ std::optional<std::string> RuleCategory(FCall& Call, const std::string& Body)
 
 FAnswer Post(FCall& Call)
 {
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	const std::string SenderId = Body.String("sender_id");
 	const std::optional<std::string> ChannelId = Body.OptionalString("channel_id");
 	const std::optional<std::string> RecipientId = Body.OptionalString("recipient_id");
@@ -312,7 +307,7 @@ FAnswer BugReport(FCall& Call)
 	{
 		return FAnswer::Refusal(413, "too_large", FJson{{"limit_bytes", ReportLimitBytes}});
 	}
-	FBodyReader Body(BodyOf(Call));
+	FBodyReader Body(Call.JsonBody());
 	Body.String("category");
 	const std::string Description = Body.String("description");
 	if (Body.Failed())

@@ -12,6 +12,7 @@
 #include <simdjson.h>
 
 #include <cstring>
+#include <utility>
 
 namespace vdl
 {
@@ -19,6 +20,23 @@ namespace
 {
 
 constexpr int kMaxDepth = 64;
+
+// What the escape backslash-letter stands for; 0 for a letter this reader
+// does not accept after a backslash.
+char16_t Unescaped(char16_t letter)
+{
+	constexpr std::pair<char16_t, char16_t> kEscapes[] = {{u'"', u'"'},  {u'\\', u'\\'}, {u'/', u'/'},
+	                                                      {u'b', u'\b'}, {u'f', u'\f'},  {u'n', u'\n'},
+	                                                      {u'r', u'\r'}, {u't', u'\t'}};
+	for (const auto& [written, meant] : kEscapes)
+	{
+		if (letter == written)
+		{
+			return meant;
+		}
+	}
+	return 0;
+}
 
 class Reader
 {
@@ -198,118 +216,91 @@ private:
 			{
 				return Fail(u"a string that never closed");
 			}
-			switch (text_[pos_++])
+			const char16_t escaped = Unescaped(text_[pos_++]);
+			if (escaped == 0)
 			{
-			case u'"':
-				out.push_back(u'"');
-				break;
-			case u'\\':
-				out.push_back(u'\\');
-				break;
-			case u'/':
-				out.push_back(u'/');
-				break;
-			case u'b':
-				out.push_back(u'\b');
-				break;
-			case u'f':
-				out.push_back(u'\f');
-				break;
-			case u'n':
-				out.push_back(u'\n');
-				break;
-			case u'r':
-				out.push_back(u'\r');
-				break;
-			case u't':
-				out.push_back(u'\t');
-				break;
-			default:
 				return Fail(u"an escape this reader does not accept");
+			}
+			out.push_back(escaped);
+		}
+	}
+
+	// The entries of an array or object, the opening bracket at pos_: each
+	// read by entry, a comma between two, close after the last.
+	template <typename ReadEntry>
+	bool Entries(char16_t close, const char16_t* unclosed, const char16_t* noSeparator, ReadEntry&& entry)
+	{
+		++pos_;
+		SkipBlanks();
+		if (!AtEnd() && Peek() == close)
+		{
+			++pos_;
+			return true;
+		}
+		for (;;)
+		{
+			SkipBlanks();
+			if (!entry())
+			{
+				return false;
+			}
+			SkipBlanks();
+			if (AtEnd())
+			{
+				return Fail(unclosed);
+			}
+			const char16_t c = text_[pos_++];
+			if (c == close)
+			{
+				return true;
+			}
+			if (c != u',')
+			{
+				return Fail(noSeparator);
 			}
 		}
 	}
 
 	bool Array(int depth, JsonValue& array)
 	{
-		++pos_;
-		SkipBlanks();
-		if (!AtEnd() && Peek() == u']')
-		{
-			++pos_;
-			return true;
-		}
-		for (;;)
-		{
-			SkipBlanks();
-			std::shared_ptr<JsonValue> item;
-			if (!Value(depth + 1, item))
-			{
-				return false;
-			}
-			array.items.push_back(std::move(item));
-			SkipBlanks();
-			if (AtEnd())
-			{
-				return Fail(u"an array that never closed");
-			}
-			const char16_t c = text_[pos_++];
-			if (c == u']')
-			{
-				return true;
-			}
-			if (c != u',')
-			{
-				return Fail(u"expected a comma or a closing bracket");
-			}
-		}
+		return Entries(u']', u"an array that never closed", u"expected a comma or a closing bracket",
+		               [&]
+		               {
+			               std::shared_ptr<JsonValue> item;
+			               if (!Value(depth + 1, item))
+			               {
+				               return false;
+			               }
+			               array.items.push_back(std::move(item));
+			               return true;
+		               });
 	}
 
 	bool Object(int depth, JsonValue& object)
 	{
-		++pos_;
-		SkipBlanks();
-		if (!AtEnd() && Peek() == u'}')
-		{
-			++pos_;
-			return true;
-		}
-		for (;;)
-		{
-			SkipBlanks();
-			std::u16string key;
-			if (!String(key))
-			{
-				return false;
-			}
-			SkipBlanks();
-			if (AtEnd() || Peek() != u':')
-			{
-				return Fail(u"expected a colon after a key");
-			}
-			++pos_;
-			SkipBlanks();
-			std::shared_ptr<JsonValue> member;
-			if (!Value(depth + 1, member))
-			{
-				return false;
-			}
-			object.members.insert_or_assign(std::move(key), std::move(member));
-			SkipBlanks();
-			if (AtEnd())
-			{
-				return Fail(u"an object that never closed");
-			}
-			const char16_t c = text_[pos_++];
-			if (c == u'}')
-			{
-				return true;
-			}
-			if (c != u',')
-			{
-				return Fail(u"expected a comma or a closing brace");
-			}
-		}
+		return Entries(u'}', u"an object that never closed", u"expected a comma or a closing brace",
+		               [&]
+		               {
+			               std::u16string key;
+			               if (!String(key))
+			               {
+				               return false;
+			               }
+			               SkipBlanks();
+			               if (AtEnd() || Peek() != u':')
+			               {
+				               return Fail(u"expected a colon after a key");
+			               }
+			               ++pos_;
+			               SkipBlanks();
+			               std::shared_ptr<JsonValue> member;
+			               if (!Value(depth + 1, member))
+			               {
+				               return false;
+			               }
+			               object.members.insert_or_assign(std::move(key), std::move(member));
+			               return true;
+		               });
 	}
 
 	const std::u16string& text_;
@@ -434,6 +425,12 @@ bool FromTape(simdjson::dom::element element, int depth, std::shared_ptr<JsonVal
 	return true;
 }
 
+bool StartsWithBom(std::string_view document)
+{
+	return document.size() >= 3 && static_cast<unsigned char>(document[0]) == 0xEF &&
+	       static_cast<unsigned char>(document[1]) == 0xBB && static_cast<unsigned char>(document[2]) == 0xBF;
+}
+
 bool ParseFast(std::string_view document, std::shared_ptr<JsonValue>& result)
 {
 	// An escape the reader refuses (or a text that merely looks like one).
@@ -457,8 +454,7 @@ bool ParseFast(std::string_view document, std::shared_ptr<JsonValue>& result)
 
 bool ParseJson(std::string_view document, std::shared_ptr<JsonValue>& result, std::u16string& failure)
 {
-	if (document.size() >= 3 && static_cast<unsigned char>(document[0]) == 0xEF &&
-	    static_cast<unsigned char>(document[1]) == 0xBB && static_cast<unsigned char>(document[2]) == 0xBF)
+	if (StartsWithBom(document))
 	{
 		failure = u"a UTF-8 BOM, which none of our writers emits";
 		return false;
@@ -474,8 +470,7 @@ bool ParseJson(std::string_view document, std::shared_ptr<JsonValue>& result, st
 
 bool ParseJsonOwnPath(std::string_view document, std::shared_ptr<JsonValue>& result, std::u16string& failure)
 {
-	if (document.size() >= 3 && static_cast<unsigned char>(document[0]) == 0xEF &&
-	    static_cast<unsigned char>(document[1]) == 0xBB && static_cast<unsigned char>(document[2]) == 0xBF)
+	if (StartsWithBom(document))
 	{
 		failure = u"a UTF-8 BOM, which none of our writers emits";
 		return false;

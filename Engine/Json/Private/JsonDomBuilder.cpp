@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The reader: simdjson validates the whole document and lays it out as a tape
@@ -342,32 +343,34 @@ private:
 		return &Frame;
 	}
 
-	bool OpenArray(simdjson::simdjson_result<simdjson::ondemand::array> Result)
+	// Opens an array or object read on demand in a frame of its own: its
+	// iterators kept in the frame's At and End, its entries to begin where
+	// Elements or Members end now.
+	template <typename FContainer, auto At, auto End> bool Open(simdjson::simdjson_result<FContainer> Result)
 	{
-		simdjson::ondemand::array Array;
-		FWalkFrame* Frame = std::move(Result).get(Array) == simdjson::SUCCESS ? Push() : nullptr;
+		constexpr bool bArray = std::is_same_v<FContainer, simdjson::ondemand::array>;
+		FContainer Container;
+		FWalkFrame* Frame = std::move(Result).get(Container) == simdjson::SUCCESS ? Push() : nullptr;
 		if (!Frame)
 		{
 			return false;
 		}
-		Frame->bArray = true;
-		Frame->Begin = Elements.size();
-		return Array.begin().get(Frame->ArrayAt) == simdjson::SUCCESS &&
-		       Array.end().get(Frame->ArrayEnd) == simdjson::SUCCESS;
+		Frame->bArray = bArray;
+		Frame->Begin = bArray ? Elements.size() : Members.size();
+		return Container.begin().get(Frame->*At) == simdjson::SUCCESS &&
+		       Container.end().get(Frame->*End) == simdjson::SUCCESS;
+	}
+
+	bool OpenArray(simdjson::simdjson_result<simdjson::ondemand::array> Result)
+	{
+		return Open<simdjson::ondemand::array, &FWalkFrame::ArrayAt, &FWalkFrame::ArrayEnd>(
+		    std::move(Result));
 	}
 
 	bool OpenObject(simdjson::simdjson_result<simdjson::ondemand::object> Result)
 	{
-		simdjson::ondemand::object Object;
-		FWalkFrame* Frame = std::move(Result).get(Object) == simdjson::SUCCESS ? Push() : nullptr;
-		if (!Frame)
-		{
-			return false;
-		}
-		Frame->bArray = false;
-		Frame->Begin = Members.size();
-		return Object.begin().get(Frame->ObjectAt) == simdjson::SUCCESS &&
-		       Object.end().get(Frame->ObjectEnd) == simdjson::SUCCESS;
+		return Open<simdjson::ondemand::object, &FWalkFrame::ObjectAt, &FWalkFrame::ObjectEnd>(
+		    std::move(Result));
 	}
 
 	bool MakeScalar(simdjson::ondemand::value& Value, simdjson::ondemand::json_type Type,

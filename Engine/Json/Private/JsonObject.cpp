@@ -1,5 +1,6 @@
 #include "Dom/JsonObject.h"
 
+#include "JsonEmptyFields.h"
 #include "JsonLog.h"
 
 #include <cmath>
@@ -40,18 +41,6 @@ void LogUnread(const FJsonObject& Object, const FString& FieldName, EJson Wanted
 	{
 		JsonLogError(Message);
 	}
-}
-
-const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
-{
-	static const TArray<TSharedPtr<FJsonValue>> Empty;
-	return Empty;
-}
-
-const TSharedPtr<FJsonObject>& NullObject()
-{
-	static const TSharedPtr<FJsonObject> Null;
-	return Null;
 }
 } // namespace
 
@@ -239,7 +228,7 @@ const TArray<TSharedPtr<FJsonValue>>& FJsonObject::GetArrayField(const FString& 
 	if (!TryGetArrayField(FieldName, Array))
 	{
 		LogUnread(*this, FieldName, EJson::Array);
-		return EmptyArray();
+		return JsonEmptyFields::EmptyArray();
 	}
 	return *Array;
 }
@@ -272,7 +261,7 @@ const TSharedPtr<FJsonObject>& FJsonObject::GetObjectField(const FString& FieldN
 	if (!TryGetObjectField(FieldName, Object))
 	{
 		LogUnread(*this, FieldName, EJson::Object);
-		return NullObject();
+		return JsonEmptyFields::NullObject();
 	}
 	return *Object;
 }

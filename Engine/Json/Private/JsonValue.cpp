@@ -1,6 +1,7 @@
 #include "Dom/JsonValue.h"
 
 #include "Dom/JsonObject.h"
+#include "JsonEmptyFields.h"
 #include "JsonLog.h"
 #include "JsonNumberText.h"
 #include "JsonStringValue.h"
@@ -60,18 +61,6 @@ void LogWrongType(EJson Actual, EJson Wanted)
 	{
 		JsonLogError(Message);
 	}
-}
-
-const TArray<TSharedPtr<FJsonValue>>& EmptyArray()
-{
-	static const TArray<TSharedPtr<FJsonValue>> Empty;
-	return Empty;
-}
-
-const TSharedPtr<FJsonObject>& NullObject()
-{
-	static const TSharedPtr<FJsonObject> Null;
-	return Null;
 }
 } // namespace
 
@@ -219,7 +208,7 @@ const TArray<TSharedPtr<FJsonValue>>& FJsonValue::AsArray() const
 	if (!TryGetArray(Array))
 	{
 		LogWrongType(Type, EJson::Array);
-		return EmptyArray();
+		return JsonEmptyFields::EmptyArray();
 	}
 	return *Array;
 }
@@ -230,7 +219,7 @@ const TSharedPtr<FJsonObject>& FJsonValue::AsObject() const
 	if (!TryGetObject(Object))
 	{
 		LogWrongType(Type, EJson::Object);
-		return NullObject();
+		return JsonEmptyFields::NullObject();
 	}
 	return *Object;
 }

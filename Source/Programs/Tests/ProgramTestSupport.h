@@ -4,6 +4,8 @@
 // scratch project folder (its working folder), its log read from
 // Saved/Logs/<Program>.log, waited on with a deadline, stopped with a signal.
 
+#include "ProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -38,16 +40,6 @@ inline std::string ReadFile(const fs::path& Path)
 	std::stringstream Text;
 	Text << Stream.rdbuf();
 	return Text.str();
-}
-
-inline size_t CountOf(const std::string& Text, const std::string& Part)
-{
-	size_t Count = 0;
-	for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
-	{
-		++Count;
-	}
-	return Count;
 }
 
 class FProgram
@@ -185,20 +177,6 @@ private:
 	bool bExited = false;
 };
 
-// The address the local back-end's ready line names ("VandrelLocalBackend ready: <address> ..."),
-// once the whole line is written; empty before that.
-inline std::string BackendReadyAddress(const std::string& Output)
-{
-	const std::string Mark = "VandrelLocalBackend ready: ";
-	const size_t At = Output.find(Mark);
-	if (At == std::string::npos || Output.find('\n', At) == std::string::npos)
-	{
-		return std::string();
-	}
-	const size_t Start = At + Mark.size();
-	return Output.substr(Start, Output.find(' ', Start) - Start);
-}
-
 // The back-end's address once it listens, or empty by the deadline.
 inline std::string WaitForBackendAddress(const FProgram& Services)
 {
@@ -262,6 +240,28 @@ inline fs::path MakeProject(const std::string& Name)
 	       "GameDefaultMap=/Game/Maps/Arena\n"
 	       "ServerDefaultMap=/Game/Maps/Arena\n";
 	return Project;
+}
+
+// The local back-end's arguments for a test's game project Game: a new
+// database there (Game/backend.db) from the checkout's seed, the checkout's
+// content or the bundle folder Content, and its token files in Game/tokens.
+inline std::vector<std::string> GameBackendArguments(const fs::path& Game,
+                                                     const fs::path& Content = fs::path(VANDREL_PROJECT_DIR) /
+                                                                               "backend" / "content")
+{
+	const fs::path Seed = fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json";
+	return {"--db",        (Game / "backend.db").string(),
+	        "--port",      "0",
+	        "--content",   Content.string(),
+	        "--seed-file", Seed.string(),
+	        "--tokens",    (Game / "tokens").string()};
+}
+
+// Game's content client pointed at the local back-end at Address.
+inline void UseContentAt(const fs::path& Game, const std::string& Address)
+{
+	std::ofstream(Game / "Config" / "DefaultGame.ini", std::ios::app)
+	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
 }
 
 // A scratch project as the game ships it: the real configuration and content,

@@ -36,6 +36,29 @@ namespace
 {
 using namespace VandrelProgramTests;
 
+// The development program's line once its picture is on disk.
+std::string PictureWritten(const fs::path& Picture)
+{
+	return "picture of the screen written to " + Picture.string() + " (1280 x 720)";
+}
+
+// Dev stopped (SIGINT, exit code 0) once its log holds Line; the test fails
+// when it never does.
+void StopOnceLogged(FProgram& Dev, const std::string& Line)
+{
+	ASSERT_TRUE(Dev.WaitForLog(Line)) << Dev.Log() << Dev.Output();
+	Dev.Signal(SIGINT);
+	EXPECT_EQ(Dev.WaitForExit(), 0) << Dev.Log();
+}
+
+// The picture at Path, which the program takes at 1280 x 720.
+void LoadScreenPicture(const fs::path& Path, FSlateImage& Image)
+{
+	ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Path.string().c_str()), Image));
+	ASSERT_EQ(Image.Width, 1280);
+	ASSERT_EQ(Image.Height, 720);
+}
+
 // The creatures' hide (their material's "Color") and the flash material's,
 // both linear; the number inks as drawn (sRGB).
 const FLinearColor Hide(0.305f, 0.155f, 0.061f);
@@ -384,24 +407,19 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content", Wake / "Engine" / "Content",
 	         fs::copy_options::recursive);
 	WriteBundleWithRespawn(Wake / "bundle");
-	const fs::path Seed = fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json";
 	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Wake,
-	                  {"--db", (Wake / "backend.db").string(), "--port", "0", "--content",
-	                   (Wake / "bundle").string(), "--seed-file", Seed.string(), "--tokens",
-	                   (Wake / "tokens").string()});
+	                  GameBackendArguments(Wake, Wake / "bundle"));
 	ASSERT_TRUE(Services.Started());
 	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
-	std::ofstream(Wake / "Config" / "DefaultGame.ini", std::ios::app)
-	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+	UseContentAt(Wake, Address);
 	FProgram Waking("VandrelDev", VANDREL_DEV_EXE, Wake,
 	                {"/Game/Maps/Dezazar", "-VandrelCombatPreview=wake"});
 	ASSERT_TRUE(Waking.Started());
 	// The gather preview stands the pawn over a reed bed once the same
 	// bundle is there.
 	const fs::path Gather = MakeGameProject(Test + "-gather");
-	std::ofstream(Gather / "Config" / "DefaultGame.ini", std::ios::app)
-	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+	UseContentAt(Gather, Address);
 	const fs::path Gathered = Gather / "Saved" / "gathered.png";
 	FProgram Gathering("VandrelDev", VANDREL_DEV_EXE, Gather,
 	                   {"/Game/Maps/Dezazar", "-server", "-Port=0", "-VandrelGatherPreview=gathered",
@@ -422,8 +440,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	for (FHudStage& Stage : HudStages)
 	{
 		Stage.Game = MakeGameProject(Test + "-" + Stage.Name);
-		std::ofstream(Stage.Game / "Config" / "DefaultGame.ini", std::ios::app)
-		    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+		UseContentAt(Stage.Game, Address);
 		Stage.Picture = Stage.Game / "Saved" / (Stage.Name + ".png");
 		std::vector<std::string> Arguments = Stage.Arguments;
 		Arguments.push_back("-ScreenshotAt=12:" + Stage.Picture.string());
@@ -449,20 +466,15 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	for (FStage& Stage : Stages)
 	{
 		SCOPED_TRACE(Stage.Name);
-		const std::string Written =
-		    "picture of the screen written to " + Stage.Picture.string() + " (1280 x 720)";
-		ASSERT_TRUE(Stage.Dev->WaitForLog(Written)) << Stage.Dev->Log() << Stage.Dev->Output();
-		Stage.Dev->Signal(SIGINT);
-		EXPECT_EQ(Stage.Dev->WaitForExit(), 0) << Stage.Dev->Log();
+		const std::string Written = PictureWritten(Stage.Picture);
+		ASSERT_NO_FATAL_FAILURE(StopOnceLogged(*Stage.Dev, Written));
 		const std::string Log = Stage.Dev->Log();
 		const std::string Settled =
 		    "LogVandrelUI: combat feedback: combat preview settled -- " + Stage.Settled;
 		EXPECT_EQ(LineAt(Log, Settled), Settled + Paused) << Log;
 		EXPECT_LT(Log.find(Settled), Log.find(Written)) << "the picture is of the settled scene\n" << Log;
 		EXPECT_EQ(Log.find("LogVandrelUI: Error: combat feedback"), std::string::npos) << Log;
-		ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Stage.Picture.string().c_str()), Stage.Image));
-		ASSERT_EQ(Stage.Image.Width, 1280);
-		ASSERT_EQ(Stage.Image.Height, 720);
+		ASSERT_NO_FATAL_FAILURE(LoadScreenPicture(Stage.Picture, Stage.Image));
 	}
 	const FSlateImage& Standing = Stages[0].Image;
 	const FSlateImage& Hit = Stages[1].Image;
@@ -574,9 +586,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	// Wake: the wolf's bites bring the player down; the game's own respawn
 	// wakes it at half its pool, and the stage settles a second later.
 	const std::string Settled = "LogVandrelUI: combat feedback: combat preview settled -- stage=wake at ";
-	ASSERT_TRUE(Waking.WaitForLog(Settled)) << Waking.Log() << Waking.Output();
-	Waking.Signal(SIGINT);
-	EXPECT_EQ(Waking.WaitForExit(), 0) << Waking.Log();
+	ASSERT_NO_FATAL_FAILURE(StopOnceLogged(Waking, Settled));
 	const std::string Log = Waking.Log();
 	EXPECT_EQ(Log.find("LogVandrelUI: Error: combat feedback"), std::string::npos) << Log;
 	const std::string Woken =
@@ -596,19 +606,14 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	for (FHudStage& Stage : HudStages)
 	{
 		SCOPED_TRACE(Stage.Name);
-		const std::string Written =
-		    "picture of the screen written to " + Stage.Picture.string() + " (1280 x 720)";
-		ASSERT_TRUE(Stage.Dev->WaitForLog(Written)) << Stage.Dev->Log() << Stage.Dev->Output();
-		Stage.Dev->Signal(SIGINT);
-		EXPECT_EQ(Stage.Dev->WaitForExit(), 0) << Stage.Dev->Log();
+		const std::string Written = PictureWritten(Stage.Picture);
+		ASSERT_NO_FATAL_FAILURE(StopOnceLogged(*Stage.Dev, Written));
 		Stage.Log = Stage.Dev->Log();
 		const size_t ReadyAt = Stage.Log.find(Stage.Ready);
 		ASSERT_NE(ReadyAt, std::string::npos) << Stage.Log;
 		EXPECT_LT(ReadyAt, Stage.Log.find(Written)) << "the picture is of the staged display\n" << Stage.Log;
 		EXPECT_EQ(Stage.Log.find("MISMATCH"), std::string::npos) << Stage.Log;
-		ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Stage.Picture.string().c_str()), Stage.Image));
-		ASSERT_EQ(Stage.Image.Width, 1280);
-		ASSERT_EQ(Stage.Image.Height, 720);
+		ASSERT_NO_FATAL_FAILURE(LoadScreenPicture(Stage.Picture, Stage.Image));
 	}
 	const double Unit = 720.0 / 1080.0 * 0.7;
 	const auto Around = [](double X, double Y, double Half)
@@ -802,8 +807,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 		{
 			FHudStage& Stage = More[At];
 			Stage.Game = MakeGameProject(Test + "-" + Stage.Name);
-			std::ofstream(Stage.Game / "Config" / "DefaultGame.ini", std::ios::app)
-			    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+			UseContentAt(Stage.Game, Address);
 			Stage.Picture = Stage.Game / "Saved" / (Stage.Name + ".png");
 			std::vector<std::string> Arguments = Stage.Arguments;
 			if (Stage.bPictured)
@@ -817,12 +821,8 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 		{
 			FHudStage& Stage = More[At];
 			SCOPED_TRACE(Stage.Name);
-			const std::string Written =
-			    "picture of the screen written to " + Stage.Picture.string() + " (1280 x 720)";
-			ASSERT_TRUE(Stage.Dev->WaitForLog(Stage.bPictured ? Written : Stage.Ready))
-			    << Stage.Dev->Log() << Stage.Dev->Output();
-			Stage.Dev->Signal(SIGINT);
-			EXPECT_EQ(Stage.Dev->WaitForExit(), 0) << Stage.Dev->Log();
+			const std::string Written = PictureWritten(Stage.Picture);
+			ASSERT_NO_FATAL_FAILURE(StopOnceLogged(*Stage.Dev, Stage.bPictured ? Written : Stage.Ready));
 			Stage.Log = Stage.Dev->Log();
 			const size_t ReadyAt = Stage.Log.find(Stage.Ready);
 			ASSERT_NE(ReadyAt, std::string::npos) << Stage.Log;
@@ -831,9 +831,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 			{
 				EXPECT_LT(ReadyAt, Stage.Log.find(Written)) << "the picture is of the staged display\n"
 				                                            << Stage.Log;
-				ASSERT_TRUE(FImageUtils::LoadImageFile(FString(Stage.Picture.string().c_str()), Stage.Image));
-				ASSERT_EQ(Stage.Image.Width, 1280);
-				ASSERT_EQ(Stage.Image.Height, 720);
+				ASSERT_NO_FATAL_FAILURE(LoadScreenPicture(Stage.Picture, Stage.Image));
 			}
 		}
 	}
@@ -1008,10 +1006,8 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	// the prompt (400 x 32 units from 120 below the middle) x 547..733, y
 	// 416..431.
 	const std::string Ready = "gather preview ready (gathered) after ";
-	const std::string Pictured = "picture of the screen written to " + Gathered.string() + " (1280 x 720)";
-	ASSERT_TRUE(Gathering.WaitForLog(Pictured)) << Gathering.Log() << Gathering.Output();
-	Gathering.Signal(SIGINT);
-	EXPECT_EQ(Gathering.WaitForExit(), 0) << Gathering.Log();
+	const std::string Pictured = PictureWritten(Gathered);
+	ASSERT_NO_FATAL_FAILURE(StopOnceLogged(Gathering, Pictured));
 	Services.Signal(SIGTERM);
 	EXPECT_EQ(Services.WaitForExit(), 0) << Services.Output();
 	const std::string GatherLog = Gathering.Log();

@@ -28,16 +28,11 @@ TEST(ProgramsCraftingCaptureTest, ARunHeldAtFortyPerCentFillsTheBarToFortyPerCen
 {
 	const std::string Test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
 	const fs::path Game = MakeGameProject(Test);
-	const fs::path Backend = fs::path(VANDREL_PROJECT_DIR) / "backend";
-	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Game,
-	                  {"--db", (Game / "backend.db").string(), "--port", "0", "--content",
-	                   (Backend / "content").string(), "--seed-file",
-	                   (Backend / "seed" / "seed.json").string(), "--tokens", (Game / "tokens").string()});
+	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Game, GameBackendArguments(Game));
 	ASSERT_TRUE(Services.Started());
 	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
-	std::ofstream(Game / "Config" / "DefaultGame.ini", std::ios::app)
-	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+	UseContentAt(Game, Address);
 
 	const fs::path Picture = Game / "Saved" / "crafting.png";
 	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game,

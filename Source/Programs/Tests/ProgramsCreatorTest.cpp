@@ -24,16 +24,12 @@ using namespace VandrelProgramTests;
 TEST(ProgramsCreatorTest, CaptureSwitchesStageTheCreatorOnceAndItsLayoutFileFollows)
 {
 	const fs::path Game = MakeGameProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
-	const fs::path Backend = fs::path(VANDREL_PROJECT_DIR) / "backend";
-	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Game,
-	                  {"--db", (Game / "backend.db").string(), "--port", "0", "--content",
-	                   (Backend / "content").string(), "--seed-file",
-	                   (Backend / "seed" / "seed.json").string(), "--tokens", (Game / "tokens").string()});
+	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Game, GameBackendArguments(Game));
 	ASSERT_TRUE(Services.Started());
 	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
+	UseContentAt(Game, Address);
 	std::ofstream(Game / "Config" / "DefaultGame.ini", std::ios::app)
-	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n"
 	    << "[/Script/VandrelNet.VandrelCharacterClient]\nBaseUrl=\"" << Address << "/api/character\"\n"
 	    << "[/Script/VandrelUI.VandrelCharacterCreateWidget]\nBaseUrl=\"" << Address << "/api/character\"\n"
 	    << "[/Script/VandrelNet.VandrelAuthClient]\nBaseUrl=\"" << Address << "/api/auth\"\n";

@@ -48,16 +48,11 @@ TEST(ProgramsQuestMarkTest, TheDeerStageStandsThePawnBeforeTheTrackerAndSettlesP
 {
 	const fs::path Game = MakeGameProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
 	AddPeoplePoints(Game);
-	const fs::path Backend = fs::path(VANDREL_PROJECT_DIR) / "backend";
-	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Game,
-	                  {"--db", (Game / "backend.db").string(), "--port", "0", "--content",
-	                   (Backend / "content").string(), "--seed-file",
-	                   (Backend / "seed" / "seed.json").string(), "--tokens", (Game / "tokens").string()});
+	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Game, GameBackendArguments(Game));
 	ASSERT_TRUE(Services.Started());
 	const std::string Address = WaitForBackendAddress(Services);
 	ASSERT_FALSE(Address.empty()) << Services.Output();
-	std::ofstream(Game / "Config" / "DefaultGame.ini", std::ios::app)
-	    << "\n[/Script/VandrelNet.VandrelContentClient]\nBaseUrl=\"" << Address << "/api/content\"\n";
+	UseContentAt(Game, Address);
 
 	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game,
 	             {"/Game/Maps/Dezazar", "-VandrelQuestMarkPreview=deer"});

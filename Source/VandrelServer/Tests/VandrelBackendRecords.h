@@ -1,10 +1,63 @@
 #pragma once
 
 // Reading the local back-end's test answers without a JSON library of the
-// test's own: the zone tests of one process and of whole programs share it.
+// test's own, and what it is started on: the zone tests of one process and of
+// whole programs share it.
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The text after "Name":" in Body, up to the next quote; empty when none.
+inline std::string JsonString(const std::string& Body, const std::string& Name)
+{
+	const std::string Mark = "\"" + Name + "\":\"";
+	const size_t At = Body.find(Mark);
+	if (At == std::string::npos)
+	{
+		return std::string();
+	}
+	const size_t Start = At + Mark.size();
+	return Body.substr(Start, Body.find('"', Start) - Start);
+}
+
+// The number after "Name": in Body, from Offset on; Fallback when none.
+inline long long JsonNumber(const std::string& Body, const std::string& Name, size_t Offset = 0,
+                            long long Fallback = -1)
+{
+	const std::string Mark = "\"" + Name + "\":";
+	const size_t At = Body.find(Mark, Offset);
+	return At == std::string::npos ? Fallback : std::atoll(Body.c_str() + At + Mark.size());
+}
+
+// The back-end's seed text with each (before, after) edit of Edits made to it
+// (where a character stands, say); an edit whose text is not there fails the test.
+inline std::string EditedSeed(std::string Seed, const std::vector<std::pair<std::string, std::string>>& Edits)
+{
+	for (const auto& [Before, After] : Edits)
+	{
+		const size_t At = Seed.find(Before);
+		EXPECT_NE(At, std::string::npos) << Before;
+		if (At != std::string::npos)
+		{
+			Seed.replace(At, Before.size(), After);
+		}
+	}
+	return Seed;
+}
+
+// A service token file's text without its line end.
+inline std::string TokenText(std::string Text)
+{
+	while (!Text.empty() && (Text.back() == '\n' || Text.back() == ' '))
+	{
+		Text.pop_back();
+	}
+	return Text;
+}
 
 // The objects of the "records" array of a /test/records/{kind} answer, each as its text.
 inline std::vector<std::string> RecordTexts(const std::string& Body)

@@ -7,6 +7,7 @@
 // the seeded characters signed in, given a ticket and seated through the real
 // pre-login and login, as a player's client would bring them.
 
+#include "ProgramText.h"
 #include "VandrelActsWorld.h"
 #include "VandrelBackendRecords.h"
 
@@ -60,17 +61,7 @@ protected:
 	{
 		const std::string Exe = VANDREL_BACKEND_EXE;
 		const std::string Data = VANDREL_BACKEND_DIR;
-		std::string Seed = ReadText(Data + "/seed/seed.json");
-		for (const auto& [Before, After] : Edits)
-		{
-			const size_t At = Seed.find(Before);
-			EXPECT_NE(At, std::string::npos) << Before;
-			if (At != std::string::npos)
-			{
-				Seed.replace(At, Before.size(), After);
-			}
-		}
-		std::ofstream(FolderPath("seed.json")) << Seed;
+		std::ofstream(FolderPath("seed.json")) << EditedSeed(ReadText(Data + "/seed/seed.json"), Edits);
 		std::vector<std::string> Args = {Exe,
 		                                 "--db",
 		                                 FolderPath("local.db"),
@@ -101,16 +92,12 @@ protected:
 			BackendPid = -1;
 			return false;
 		}
-		const std::string Mark = "VandrelLocalBackend ready: ";
 		for (const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 		     std::chrono::steady_clock::now() < Until;)
 		{
-			const std::string Text = ReadText(Out);
-			const size_t At = Text.find(Mark);
-			if (At != std::string::npos && Text.find(' ', At + Mark.size()) != std::string::npos)
+			Address = VandrelProgramTests::BackendReadyAddress(ReadText(Out));
+			if (!Address.empty())
 			{
-				const size_t Start = At + Mark.size();
-				Address = Text.substr(Start, Text.find(' ', Start) - Start);
 				return true;
 			}
 			std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -120,15 +107,13 @@ protected:
 	// What the back-end printed so far (a line per request: method, path,
 	// status and route, never a body).
 	std::string BackendOutput() const { return ReadText(FolderPath("backend.out")); }
-	size_t BackendLines(const std::string& Text) const { return Occurrences(BackendOutput(), Text); }
+	size_t BackendLines(const std::string& Text) const
+	{
+		return VandrelProgramTests::CountOf(BackendOutput(), Text);
+	}
 	std::string Token(const std::string& Service) const
 	{
-		std::string Text = ReadText(FolderPath("tokens/" + Service + "-service.token"));
-		while (!Text.empty() && (Text.back() == '\n' || Text.back() == ' '))
-		{
-			Text.pop_back();
-		}
-		return Text;
+		return TokenText(ReadText(FolderPath("tokens/" + Service + "-service.token")));
 	}
 	// One request to the back-end through the engine's HTTP module, the zone's
 	// frames running meanwhile (with no zone, the transport alone).
@@ -193,35 +178,6 @@ protected:
 		EXPECT_EQ(Reply.Status, 200) << Reply.Body;
 		return Reply.Body;
 	}
-	// The text after "Name":" in Body, up to the next quote.
-	static std::string Field(const std::string& Body, const std::string& Name)
-	{
-		const std::string Mark = "\"" + Name + "\":\"";
-		const size_t At = Body.find(Mark);
-		if (At == std::string::npos)
-		{
-			return std::string();
-		}
-		const size_t Start = At + Mark.size();
-		return Body.substr(Start, Body.find('"', Start) - Start);
-	}
-	// The number after "Name": in Body, from Offset on; Fallback when none.
-	static long long Number(const std::string& Body, const std::string& Name, size_t Offset = 0,
-	                        long long Fallback = -1)
-	{
-		const std::string Mark = "\"" + Name + "\":";
-		const size_t At = Body.find(Mark, Offset);
-		return At == std::string::npos ? Fallback : std::atoll(Body.c_str() + At + Mark.size());
-	}
-	static size_t Occurrences(const std::string& Text, const std::string& Part)
-	{
-		size_t Count = 0;
-		for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size()))
-		{
-			++Count;
-		}
-		return Count;
-	}
 	// Every zone-side client against the back-end, answers given up after 2 s.
 	std::string BackendIni() const
 	{
@@ -262,14 +218,14 @@ protected:
 	{
 		const FReply Signed = Call("POST", "/api/auth/player/login",
 		                           "{\"email\":\"" + Email + "\",\"password\":\"" + Password + "\"}");
-		const std::string Access = Field(Signed.Body, "access_token");
+		const std::string Access = JsonString(Signed.Body, "access_token");
 		if (Signed.Status != 200 || Access.empty())
 		{
 			return nullptr;
 		}
 		const FReply Issued =
 		    Call("POST", "/api/character/player/characters/" + Character + "/admission", "{}", Access);
-		const std::string Ticket = Field(Issued.Body, "ticket");
+		const std::string Ticket = JsonString(Issued.Body, "ticket");
 		if (Issued.Status != 201 || Ticket.empty())
 		{
 			return nullptr;

@@ -10,6 +10,7 @@
 #include "HttpModule.h"
 #include "LoopbackServiceFake.h"
 #include "VandrelAdmissionClient.h"
+#include "VandrelBackendRecords.h"
 #include "VandrelCharacter.h"
 #include "VandrelPlayerState.h"
 #include "VandrelZoneWorld.h"
@@ -51,11 +52,8 @@ protected:
 		    .Handle(
 		        [this](const FFakeRequest& Request)
 		        {
-			        const std::string Mark = "\"ticket\":\"";
-			        const size_t At = Request.Body.find(Mark) + Mark.size();
-			        const std::string Ticket = Request.Body.substr(At, Request.Body.find('"', At) - At);
 			        std::lock_guard Lock(Mutex);
-			        const auto Found = Answers.find(Ticket);
+			        const auto Found = Answers.find(JsonString(Request.Body, "ticket"));
 			        return Found != Answers.end() ? Found->second : FFakeAnswer::Json(404, "{}");
 		        });
 		std::ofstream(FolderPath("character.token")) << "tok-zone\n";

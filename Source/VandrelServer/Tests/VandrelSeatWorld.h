@@ -9,6 +9,7 @@
 #include "HttpManager.h"
 #include "HttpModule.h"
 #include "LoopbackServiceFake.h"
+#include "VandrelBackendRecords.h"
 #include "VandrelPlayerState.h"
 #include "VandrelZoneWorld.h"
 
@@ -33,11 +34,8 @@ protected:
 		    .Handle(
 		        [this](const FFakeRequest& Request)
 		        {
-			        const std::string Mark = "\"ticket\":\"";
-			        const size_t At = Request.Body.find(Mark) + Mark.size();
-			        const std::string Ticket = Request.Body.substr(At, Request.Body.find('"', At) - At);
 			        std::lock_guard Lock(Mutex);
-			        const auto Found = Grants.find(Ticket);
+			        const auto Found = Grants.find(JsonString(Request.Body, "ticket"));
 			        return Found != Grants.end() ? Found->second : FFakeAnswer::Json(404, "{}");
 		        });
 		Telemetry->On("POST", "/events").Answer(FFakeAnswer::Json(200, "{}"));

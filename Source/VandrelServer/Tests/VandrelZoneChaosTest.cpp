@@ -56,6 +56,8 @@ IMPLEMENT_VANDREL_CLASS(UVandrelServerTestChaosListener, VandrelServerTests)
 	Class.Function(TEXT("HandleLoot"), &UVandrelServerTestChaosListener::HandleLoot);
 }
 
+using VandrelProgramTests::CountOf;
+
 namespace
 {
 const FName Harbourmaster(TEXT("npc_harbourmaster"));
@@ -498,12 +500,12 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 
 	// Each traded act's claim settled exactly once: one ledger entry per
 	// trade the zone counted traded, none for one that was not.
-	EXPECT_EQ(static_cast<int64>(Occurrences(Ledger.Body, "\"entry_id\"")), Traded()) << Ledger.Body;
+	EXPECT_EQ(static_cast<int64>(CountOf(Ledger.Body, "\"entry_id\"")), Traded()) << Ledger.Body;
 	// Every trade the zone counted traded was recorded once; one answered
 	// unanswered may have landed, and nothing landed beyond those.
-	EXPECT_GE(static_cast<int64>(Occurrences(Mutations.Body, "\"operation\":\"vendor_")), Traded())
+	EXPECT_GE(static_cast<int64>(CountOf(Mutations.Body, "\"operation\":\"vendor_")), Traded())
 	    << Mutations.Body;
-	EXPECT_LE(static_cast<int64>(Occurrences(Mutations.Body, "\"operation\":\"vendor_")),
+	EXPECT_LE(static_cast<int64>(CountOf(Mutations.Body, "\"operation\":\"vendor_")),
 	          Traded() + GameMode->VendorRequests[0][2] + GameMode->VendorRequests[1][2]);
 	// The bag the zone shows is the back-end's, so no act shows twice in it.
 	int64 BackendReeds = 0;
@@ -532,9 +534,8 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	// The zone's channel exists once; every event the zone made was recorded.
 	EXPECT_NE(Counts.Body.find("\"chat_channels\":1"), std::string::npos) << Counts.Body;
 	EXPECT_EQ(Telemetry->DroppedTotal, 0);
-	EXPECT_GE(static_cast<int64>(Occurrences(Events.Body, "session_start")), 2)
-	    << "one per seat" << Events.Body;
-	EXPECT_GE(static_cast<int64>(Occurrences(Events.Body, "session_end")), 1) << Events.Body;
+	EXPECT_GE(static_cast<int64>(CountOf(Events.Body, "session_start")), 2) << "one per seat" << Events.Body;
+	EXPECT_GE(static_cast<int64>(CountOf(Events.Body, "session_end")), 1) << Events.Body;
 
 	// The fights: each opened once under its own id, resolved as a kill or not
 	// at all, and each kill the back-end recorded credited to the deer quest once.
@@ -549,7 +550,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	const FReply Quests = Call("GET", "/api/character/characters/" + Ysolde + "/quests", "", Character);
 	const size_t DeerQuest = Quests.Body.find("\"quest_id\":\"q_marsh_deer\"");
 	ASSERT_NE(DeerQuest, std::string::npos) << Quests.Body;
-	EXPECT_EQ(Number(Quests.Body, "current", DeerQuest), Killed) << Quests.Body;
+	EXPECT_EQ(JsonNumber(Quests.Body, "current", DeerQuest), Killed) << Quests.Body;
 	// Her experience is the seed's and each kill award recorded, once each: an
 	// award's key is its fight's, its amount the one the zone's log names (the
 	// zone pays a kill it saw whether or not ecosystem heard of the fight).
@@ -576,7 +577,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 		Awarded += Sent[(*It)[1].str()];
 	}
 	const FReply Sheet = Call("GET", "/api/character/characters/" + Ysolde, "", Character);
-	EXPECT_EQ(Number(Sheet.Body, "experience"), 320 + Awarded) << Sheet.Body;
+	EXPECT_EQ(JsonNumber(Sheet.Body, "experience"), 320 + Awarded) << Sheet.Body;
 	// The loot: a roll is granted to one take or forfeited, never both; each
 	// take is linked to one roll; and every roll with an item was taken once
 	// the faults stopped.
@@ -585,7 +586,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	for (const std::string& Roll : RecordTexts(Records("loot_rolls")))
 	{
 		const bool bForfeited = Roll.find("\"forfeited\":1") != std::string::npos;
-		const long long Claim = Number(Roll, "granted_mutation_id", 0, 0);
+		const long long Claim = JsonNumber(Roll, "granted_mutation_id", 0, 0);
 		EXPECT_FALSE(bForfeited && Claim > 0) << Roll;
 		if (Claim > 0)
 		{
@@ -597,7 +598,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 			EXPECT_GT(Claim, 0) << "a row left owed\n" << Roll;
 		}
 	}
-	EXPECT_EQ(Occurrences(Mutations.Body, "\"operation\":\"loot_take\""), Linked.size()) << Mutations.Body;
+	EXPECT_EQ(CountOf(Mutations.Body, "\"operation\":\"loot_take\""), Linked.size()) << Mutations.Body;
 	// The walk: its mark recorded under the one key of its acceptance and
 	// step (never refused, so never under a key after a refusal), its step
 	// advanced once however often the mark went, and the journal shows one
@@ -617,14 +618,14 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 		return std::string();
 	}();
 	ASSERT_FALSE(Acceptance.empty());
-	EXPECT_EQ(Occurrences(Keys, "\"key\":\"explore:"), 1u) << Keys;
-	EXPECT_EQ(Occurrences(Keys, "\"key\":\"explore:" + Acceptance + ":2\",\"status\":200"), 1u) << Keys;
-	EXPECT_EQ(Occurrences(Mutations.Body, "\"operation\":\"quest_mark\""), 1u) << Mutations.Body;
+	EXPECT_EQ(CountOf(Keys, "\"key\":\"explore:"), 1u) << Keys;
+	EXPECT_EQ(CountOf(Keys, "\"key\":\"explore:" + Acceptance + ":2\",\"status\":200"), 1u) << Keys;
+	EXPECT_EQ(CountOf(Mutations.Body, "\"operation\":\"quest_mark\""), 1u) << Mutations.Body;
 	const size_t WalkAt = Quests.Body.find("\"target_ref\":\"dezazar_north_line\"");
 	ASSERT_NE(WalkAt, std::string::npos) << Quests.Body;
 	const size_t StepOpen = Quests.Body.rfind('{', WalkAt);
 	const std::string WalkStep = Quests.Body.substr(StepOpen, Quests.Body.find('}', WalkAt) + 1 - StepOpen);
-	EXPECT_EQ(Number(WalkStep, "current"), 1) << WalkStep;
+	EXPECT_EQ(JsonNumber(WalkStep, "current"), 1) << WalkStep;
 	EXPECT_EQ(NorthLineStep(Controller)->Current, 1);
 	const FVandrelQuestZone* QuestZone = GameMode->GetQuestZone();
 	const int64 Answered = QuestZone->GetReportCount(FName(TEXT("advanced"))) +

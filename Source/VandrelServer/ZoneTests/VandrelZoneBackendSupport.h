@@ -29,28 +29,6 @@ struct FBackendReply
 	std::string Body;
 };
 
-// The text after "Name":" in Body, up to the next quote; empty when none.
-inline std::string JsonString(const std::string& Body, const std::string& Name)
-{
-	const std::string Mark = "\"" + Name + "\":\"";
-	const size_t At = Body.find(Mark);
-	if (At == std::string::npos)
-	{
-		return std::string();
-	}
-	const size_t Start = At + Mark.size();
-	return Body.substr(Start, Body.find('"', Start) - Start);
-}
-
-// The number after "Name": in Body, from Offset on; Fallback when none.
-inline long long JsonNumber(const std::string& Body, const std::string& Name, size_t Offset = 0,
-                            long long Fallback = -1)
-{
-	const std::string Mark = "\"" + Name + "\":";
-	const size_t At = Body.find(Mark, Offset);
-	return At == std::string::npos ? Fallback : std::atoll(Body.c_str() + At + Mark.size());
-}
-
 class FZoneBackendTest : public FZoneProgramTest
 {
 protected:
@@ -76,17 +54,8 @@ protected:
 	{
 		BackendFolder = MakeScratch("backend");
 		const fs::path Data = fs::path(VANDREL_PROJECT_DIR) / "backend";
-		std::string Seed = ReadFile(Data / "seed" / "seed.json");
-		for (const auto& [Before, After] : Edits)
-		{
-			const size_t At = Seed.find(Before);
-			EXPECT_NE(At, std::string::npos) << Before;
-			if (At != std::string::npos)
-			{
-				Seed.replace(At, Before.size(), After);
-			}
-		}
-		std::ofstream(BackendFolder / "seed.json") << Seed;
+		std::ofstream(BackendFolder / "seed.json")
+		    << EditedSeed(ReadFile(Data / "seed" / "seed.json"), Edits);
 		std::vector<std::string> Arguments = {"--db",
 		                                      (BackendFolder / "local.db").string(),
 		                                      "--port",
@@ -103,21 +72,8 @@ protected:
 		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
 		Backend =
 		    std::make_unique<FProgram>("VandrelLocalBackend", VANDREL_BACKEND_EXE, BackendFolder, Arguments);
-		const std::string Mark = "VandrelLocalBackend ready: ";
-		for (const auto End = std::chrono::steady_clock::now() + Deadline;
-		     Backend->Started() && std::chrono::steady_clock::now() < End;)
-		{
-			const std::string Output = Backend->Output();
-			const size_t At = Output.find(Mark);
-			if (At != std::string::npos && Output.find(' ', At + Mark.size()) != std::string::npos)
-			{
-				const size_t Start = At + Mark.size();
-				Address = Output.substr(Start, Output.find(' ', Start) - Start);
-				return true;
-			}
-			std::this_thread::sleep_for(20ms);
-		}
-		return false;
+		Address = Backend->Started() ? WaitForBackendAddress(*Backend) : std::string();
+		return !Address.empty();
 	}
 	// A folder of the test's own, removed with the projects.
 	fs::path MakeScratch(const std::string& Suffix)
@@ -131,12 +87,7 @@ protected:
 	}
 	std::string ServiceToken(const std::string& Service) const
 	{
-		std::string Text = ReadFile(BackendFolder / "tokens" / (Service + "-service.token"));
-		while (!Text.empty() && (Text.back() == '\n' || Text.back() == ' '))
-		{
-			Text.pop_back();
-		}
-		return Text;
+		return TokenText(ReadFile(BackendFolder / "tokens" / (Service + "-service.token")));
 	}
 
 	// The zone's project: the game's configuration and content (Dezazar with

@@ -3,27 +3,10 @@
 // pays the cost from the pawn's pool, and the pool the owner holds follows
 // over replication down to 0, where the next press is refused for it.
 
-#include "UObject/ClassBuilder.h"
-#include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelZoneOwnClient.h"
 
 #include <algorithm>
-
-// Keeps every cast answer the owning client heard.
-class UVandrelZoneTestCastListener : public UObject
-{
-	DECLARE_VANDREL_CLASS(UVandrelZoneTestCastListener, UObject)
-
-public:
-	std::vector<FVandrelCastAnswer> Answers;
-	void HandleCast(const FVandrelCastAnswer& Answer) { Answers.push_back(Answer); }
-};
-
-IMPLEMENT_VANDREL_CLASS(UVandrelZoneTestCastListener, VandrelServerZoneTests)
-{
-	Class.Function(TEXT("HandleCast"), &UVandrelZoneTestCastListener::HandleCast);
-}
 
 namespace
 {
@@ -36,13 +19,9 @@ const FName Stamina(TEXT("stamina"));
 // on oneself that costs 20 % of stamina, with no cooldown and no time to cast.
 std::string BundleKnowingTheFlare()
 {
-	std::string Text =
-	    ReadFile(fs::path(VANDREL_PROJECT_DIR) / "Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
-	const std::string VersionMark = "\"version\": 89";
-	Text.replace(Text.find(VersionMark), VersionMark.size(), "\"version\": 7");
-	const std::string Mark = "\"abilities\": [";
-	Text.insert(
-	    Text.find(Mark) + Mark.size(),
+	std::string Text = FixtureBundleVersion7();
+	PrependRows(
+	    Text, "\"abilities\": [",
 	    R"({"id": "ash_flare", "name": "Ash Flare", "calling_id": "weaver", "description": null, )"
 	    R"("cost": 20, "cost_resource": "stamina", "cooldown_ms": 0, "gcd_ms": 0, "cast_time_ms": 0, )"
 	    R"("range_m": "3.00", "min_range_m": "0.00", "facing_arc_degrees": null, "intent": "damage", )"

@@ -31,16 +31,10 @@ std::string LineOf(const std::string& Log, const std::string& Text)
 // The fixture bundle as version 7 with the bow's recipe at a forge and the station's reach.
 std::string Bundle()
 {
-	std::string Text =
-	    ReadFile(fs::path(VANDREL_PROJECT_DIR) / "Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
-	const std::string VersionMark = "\"version\": 89";
-	Text.replace(Text.find(VersionMark), VersionMark.size(), "\"version\": 7");
-	const std::string RowsMark = "\"balance_config\": [";
-	Text.insert(Text.find(RowsMark) + RowsMark.size(),
-	            R"({"key": "crafting_station_reach_uu", "value": 400},)");
-	const std::string RecipesMark = "\"recipes\": [";
-	Text.insert(
-	    Text.find(RecipesMark) + RecipesMark.size(),
+	std::string Text = FixtureBundleVersion7();
+	PrependRows(Text, "\"balance_config\": [", R"({"key": "crafting_station_reach_uu", "value": 400},)");
+	PrependRows(
+	    Text, "\"recipes\": [",
 	    R"({"id": "rcp_wpn_reed_bow", "name": "Reed bow", "profession_id": "bowyer", )"
 	    R"("output_item_id": "wpn_cinder_blade", "output_quantity": 1, "required_profession_level": 1, )"
 	    R"("station": "forge", "craft_time_ms": 3000, "experience_award": 10, "taught_by_item_id": null, )"

@@ -14,23 +14,16 @@ using namespace VandrelZoneTests;
 // sumphjort, which it gains a row for, under a cap of 12.
 std::string MarshBundle()
 {
-	std::string Text =
-	    ReadFile(fs::path(VANDREL_PROJECT_DIR) / "Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
-	const std::string VersionMark = "\"version\": 89";
-	Text.replace(Text.find(VersionMark), VersionMark.size(), "\"version\": 7");
-	const std::string Rows = "\"balance_config\": [";
-	Text.insert(Text.find(Rows) + Rows.size(), R"({"key": "creature_spawn_cap_per_zone", "value": 12},)");
-	const std::string Creatures = "\"creatures\": [";
-	Text.insert(
-	    Text.find(Creatures) + Creatures.size(),
+	std::string Text = FixtureBundleVersion7();
+	PrependRows(Text, "\"balance_config\": [", R"({"key": "creature_spawn_cap_per_zone", "value": 12},)");
+	PrependRows(
+	    Text, "\"creatures\": [",
 	    R"({"id": "sumphjort", "name": "Sumphjort", "species_id": "deer", "level_min": 2, )"
 	    R"("level_max": 6, "stats": {"health": 70, "speed": 300}, "ai_profile": null, "mesh_ref": null, )"
 	    R"("is_elite": false, "is_world_boss": false, "loot_table_ids": []},)");
-	const std::string Entries = "\"entries\": [";
-	const size_t From = Text.find(Entries) + Entries.size();
-	Text.replace(From, Text.find(']', From) - From,
-	             R"({"creature_id": "sumphjort", "density": 5.0907, "group_min": 1, "group_max": 3, )"
-	             R"("updated_by_tick": 1204})");
+	ReplaceRows(Text, "\"entries\": [",
+	            R"({"creature_id": "sumphjort", "density": 5.0907, "group_min": 1, "group_max": 3, )"
+	            R"("updated_by_tick": 1204})");
 	return Text;
 }
 

@@ -38,15 +38,9 @@ class VandrelZoneGatherRoad : public FZoneProgramTest
 
 std::string Bundle()
 {
-	std::ifstream Stream(VANDREL_PROJECT_DIR "/Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
-	std::stringstream Read;
-	Read << Stream.rdbuf();
-	std::string Text = Read.str();
-	const std::string VersionMark = "\"version\": 89";
-	Text.replace(Text.find(VersionMark), VersionMark.size(), "\"version\": 7");
-	const std::string RowsMark = "\"balance_config\": [";
-	Text.insert(
-	    Text.find(RowsMark) + RowsMark.size(),
+	std::string Text = FixtureBundleVersion7();
+	PrependRows(
+	    Text, "\"balance_config\": [",
 	    R"({"key": "gather_reach_uu", "value": 300}, {"key": "gather_respawn_seconds", "value": 600},)");
 	return Text;
 }

@@ -6,29 +6,12 @@
 // award bringing the new experience to the owning client.
 
 #include "Containers/StringConv.h"
-#include "UObject/ClassBuilder.h"
-#include "VandrelCastAnswer.h"
 #include "VandrelCharacter.h"
 #include "VandrelCreature.h"
 #include "VandrelZoneOwnClient.h"
 
 #include <atomic>
 #include <set>
-
-// Keeps every cast answer the owning client heard.
-class UVandrelZoneTestKillListener : public UObject
-{
-	DECLARE_VANDREL_CLASS(UVandrelZoneTestKillListener, UObject)
-
-public:
-	std::vector<FVandrelCastAnswer> Answers;
-	void HandleCast(const FVandrelCastAnswer& Answer) { Answers.push_back(Answer); }
-};
-
-IMPLEMENT_VANDREL_CLASS(UVandrelZoneTestKillListener, VandrelServerZoneTests)
-{
-	Class.Function(TEXT("HandleCast"), &UVandrelZoneTestKillListener::HandleCast);
-}
 
 namespace
 {
@@ -41,30 +24,22 @@ const std::string IdKiller = "6b7c1f2e-1111-4a2b-8c3d-0000000000f4";
 // are 45 and 5 with the experience curve, and the rain of ash is known.
 std::string KillBundle()
 {
-	std::string Text =
-	    ReadFile(fs::path(VANDREL_PROJECT_DIR) / "Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
-	const std::string VersionMark = "\"version\": 89";
-	Text.replace(Text.find(VersionMark), VersionMark.size(), "\"version\": 7");
-	const std::string Rows = "\"balance_config\": [";
-	Text.insert(Text.find(Rows) + Rows.size(),
+	std::string Text = FixtureBundleVersion7();
+	PrependRows(Text, "\"balance_config\": [",
 	            R"({"key": "creature_spawn_cap_per_zone", "value": 2},)"
 	            R"({"key": "combat_kill_experience_base", "value": 45},)"
 	            R"({"key": "combat_kill_experience_per_level", "value": 5},)"
 	            R"({"key": "xp_curve_exponent", "value": 1.62}, {"key": "level_cap", "value": 40},)");
-	const std::string Creatures = "\"creatures\": [";
-	Text.insert(
-	    Text.find(Creatures) + Creatures.size(),
+	PrependRows(
+	    Text, "\"creatures\": [",
 	    R"({"id": "sumphjort", "name": "Sumphjort", "species_id": "deer", "level_min": 4, )"
 	    R"("level_max": 4, "stats": {"health": 70, "speed": 300}, "ai_profile": null, "mesh_ref": null, )"
 	    R"("is_elite": false, "is_world_boss": false, "loot_table_ids": []},)");
-	const std::string Entries = "\"entries\": [";
-	const size_t From = Text.find(Entries) + Entries.size();
-	Text.replace(From, Text.find(']', From) - From,
-	             R"({"creature_id": "sumphjort", "density": 5.0907, "group_min": 1, "group_max": 3, )"
-	             R"("updated_by_tick": 1204})");
-	const std::string Abilities = "\"abilities\": [";
-	Text.insert(
-	    Text.find(Abilities) + Abilities.size(),
+	ReplaceRows(Text, "\"entries\": [",
+	            R"({"creature_id": "sumphjort", "density": 5.0907, "group_min": 1, "group_max": 3, )"
+	            R"("updated_by_tick": 1204})");
+	PrependRows(
+	    Text, "\"abilities\": [",
 	    R"({"id": "ash_rain", "name": "Ash Rain", "calling_id": "weaver", "description": null, )"
 	    R"("cost": 10, "cost_resource": "stamina", "cooldown_ms": 0, "gcd_ms": 0, "cast_time_ms": 0, )"
 	    R"("range_m": "3.00", "min_range_m": "0.00", "facing_arc_degrees": null, "intent": "damage", )"
@@ -160,8 +135,8 @@ TEST_F(VandrelZoneKillProgram, AnAreaCastKillsTheCreaturesAndTheirExperienceReac
 	    }))
 	    << Creatures << "\n"
 	    << Zone->Log();
-	UVandrelZoneTestKillListener* Listener = NewObject<UVandrelZoneTestKillListener>();
-	Controller->OnCastAnswered.AddDynamic(Listener, &UVandrelZoneTestKillListener::HandleCast);
+	UVandrelZoneTestCastListener* Listener = NewObject<UVandrelZoneTestCastListener>();
+	Controller->OnCastAnswered.AddDynamic(Listener, &UVandrelZoneTestCastListener::HandleCast);
 
 	Controller->ServerRequestCast(0, FVandrelTargetChoice());
 	ASSERT_TRUE(Client.FramesUntil([&] { return Listener->Answers.size() >= 2; })) << Zone->Log();

@@ -7,6 +7,7 @@
 
 #include "LoopbackServiceFake.h"
 #include "ProgramTestSupport.h"
+#include "VandrelBackendRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,30 @@ inline std::string Position(const std::string& X, const std::string& Y, const st
 {
 	return ",\"position\":{\"x\":" + X + ",\"y\":" + Y + ",\"z\":" + Z + ",\"region\":\"" + Region +
 	       "\",\"recorded_at\":\"2026-09-04T11:02:17+00:00\"}";
+}
+
+// The content fixture's bundle (version 89) as version 7, the version the
+// tests' content-services announce.
+inline std::string FixtureBundleVersion7()
+{
+	std::string Text =
+	    ReadFile(fs::path(VANDREL_PROJECT_DIR) / "Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
+	const std::string VersionMark = "\"version\": 89";
+	Text.replace(Text.find(VersionMark), VersionMark.size(), "\"version\": 7");
+	return Text;
+}
+
+// Rows put first in the bundle Text's array that opens with Array ("\"abilities\": [").
+inline void PrependRows(std::string& Text, const std::string& Array, const std::string& Rows)
+{
+	Text.insert(Text.find(Array) + Array.size(), Rows);
+}
+
+// The rows of the bundle Text's array that opens with Array replaced by Rows.
+inline void ReplaceRows(std::string& Text, const std::string& Array, const std::string& Rows)
+{
+	const size_t From = Text.find(Array) + Array.size();
+	Text.replace(From, Text.find(']', From) - From, Rows);
 }
 
 // A loopback character-service (and, on its own listener, content-service):
@@ -75,17 +100,7 @@ public:
 		}
 		return Count;
 	}
-	static std::string TicketOf(const FFakeRequest& Request)
-	{
-		const std::string Mark = "\"ticket\":\"";
-		const size_t At = Request.Body.find(Mark);
-		if (At == std::string::npos)
-		{
-			return std::string();
-		}
-		const size_t From = At + Mark.size();
-		return Request.Body.substr(From, Request.Body.find('"', From) - From);
-	}
+	static std::string TicketOf(const FFakeRequest& Request) { return JsonString(Request.Body, "ticket"); }
 
 	FLoopbackServiceFake Fake;
 	FLoopbackService* Character = nullptr;

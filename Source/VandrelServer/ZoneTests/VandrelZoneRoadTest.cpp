@@ -26,6 +26,7 @@
 #include "VandrelNetworkVersion.h"
 #include "VandrelPlayerState.h"
 #include "VandrelTestDriver.h"
+#include "VandrelZoneOwnClient.h"
 #include "VandrelZoneProgramSupport.h"
 
 namespace
@@ -39,13 +40,7 @@ class FRoadClient
 public:
 	FRoadClient(const std::string& AuthUrl, const std::string& CharacterUrl)
 	{
-		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString(VANDREL_FIXTURE_DIR "/Content"));
-		FURL::UrlConfig.Reset();
-		FNetworkTravelHooks::Reset();
-		UE::Net::InstallNetworkTravelHooks();
-		FNetworkVersion::GetLocalNetworkVersionOverride.BindStatic(&VandrelCore::GetLocalNetworkVersion);
-		FNetworkVersion::IsNetworkCompatibleOverride.BindStatic(&VandrelCore::CheckNetworkCompatibility);
-		FNetworkVersion::InvalidateNetworkChecksum();
+		InstallClientTravel(FString(VANDREL_FIXTURE_DIR "/Content"));
 		SetAddress(UVandrelAuthClient::ConfigSection, AuthUrl);
 		SetAddress(UVandrelCharacterClient::ConfigSection, CharacterUrl);
 		UVandrelCharacterClient::StaticClass()->GetDefaultObject()->ReloadConfig();
@@ -73,14 +68,9 @@ public:
 			GConfig->SetString(*Section, TEXT("BaseUrl"), Old, GGameIni);
 		}
 		UVandrelCharacterClient::StaticClass()->GetDefaultObject()->ReloadConfig();
-		FNetworkTravelHooks::Reset();
 		UPendingNetGame::LoginOptionsHook.Reset();
 		UPendingNetGame::PreBeginHandshakeHook.Reset();
-		FNetworkVersion::GetLocalNetworkVersionOverride.Unbind();
-		FNetworkVersion::IsNetworkCompatibleOverride.Unbind();
-		FNetworkVersion::InvalidateNetworkChecksum();
-		FURL::UrlConfig.Reset();
-		FAssetRegistry::Get().SetContentOverlay(TEXT("/Game/"), FString());
+		RemoveClientTravel();
 	}
 	void Open(const FString& Address)
 	{
@@ -91,43 +81,12 @@ public:
 	// HTTP transport, until Condition holds or a generous real deadline passes.
 	bool FramesUntil(const std::function<bool()>& Condition)
 	{
-		const auto End = std::chrono::steady_clock::now() + Deadline;
-		while (!Condition())
-		{
-			if (std::chrono::steady_clock::now() > End)
-			{
-				return false;
-			}
-			Frames.StepFrames(1);
-			UNetDriver* Net = Context->PendingNetGame != nullptr ? Context->PendingNetGame->NetDriver
-			                  : Context->World() != nullptr      ? Context->World()->GetNetDriver()
-			                                                     : nullptr;
-			if (Net != nullptr)
-			{
-				Net->WaitForPackets(5);
-			}
-			else
-			{
-				FHttpModule::Get().GetHttpManager().WaitForTransportActivity(0.005);
-			}
-		}
-		return true;
+		return ClientFramesUntil(Frames, *Context, Condition,
+		                         [] { FHttpModule::Get().GetHttpManager().WaitForTransportActivity(0.005); });
 	}
 	AVandrelPlayerState* FindState(const FString& CharacterId) const
 	{
-		UWorld* World = Context->World();
-		if (World == nullptr || World->GetNetMode() != NM_Client)
-		{
-			return nullptr;
-		}
-		for (TActorIterator<AVandrelPlayerState> It(World); It; ++It)
-		{
-			if (It->GetCharacterId() == CharacterId)
-			{
-				return *It;
-			}
-		}
-		return nullptr;
+		return FindClientState(*Context, CharacterId);
 	}
 
 	FVandrelTestDriver Frames;

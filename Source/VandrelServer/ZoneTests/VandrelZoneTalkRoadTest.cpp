@@ -38,14 +38,8 @@ class VandrelZoneTalkRoad : public FZoneProgramTest
 // The fixture's bundle as version 7 with the harbour, judged against a reach of 8 m.
 std::string Bundle()
 {
-	std::ifstream Stream(VANDREL_PROJECT_DIR "/Source/VandrelNet/Tests/Fixtures/content_bundle_v89.json");
-	std::stringstream Read;
-	Read << Stream.rdbuf();
-	std::string Text = Read.str();
-	const std::string VersionMark = "\"version\": 89";
-	Text.replace(Text.find(VersionMark), VersionMark.size(), "\"version\": 7");
-	const std::string RowsMark = "\"balance_config\": [";
-	Text.insert(Text.find(RowsMark) + RowsMark.size(), R"({"key": "npc_talk_reach_uu", "value": 800},)");
+	std::string Text = FixtureBundleVersion7();
+	PrependRows(Text, "\"balance_config\": [", R"({"key": "npc_talk_reach_uu", "value": 800},)");
 	return VandrelHarbour::WithHarbour(Text);
 }
 

@@ -1,4 +1,5 @@
 #include "VandrelGather.h"
+#include "VandrelStandingReason.h"
 
 namespace VandrelGather
 {
@@ -120,17 +121,10 @@ bool NodeTakesPress(bool bHasNode, double NodeDistance, bool bHasPerson, double 
 
 FName RequestReason(const FVandrelGatherFacts& Facts)
 {
-	if (!Facts.bAdmitted)
+	if (const FName Standing = VandrelTrade::StandingReason(Facts.bAdmitted, Facts.bHasPawn, Facts.bDead);
+	    !Standing.IsNone())
 	{
-		return FName(TEXT("not_admitted"));
-	}
-	if (!Facts.bHasPawn)
-	{
-		return FName(TEXT("no_pawn"));
-	}
-	if (Facts.bDead)
-	{
-		return FName(TEXT("dead"));
+		return Standing;
 	}
 	if (!Facts.bNodeFound)
 	{

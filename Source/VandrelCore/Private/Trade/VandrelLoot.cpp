@@ -1,20 +1,14 @@
 #include "VandrelLoot.h"
+#include "VandrelStandingReason.h"
 
 namespace VandrelLoot
 {
 FName RequestReason(EVandrelLootAct Act, const FVandrelLootFacts& Facts)
 {
-	if (!Facts.bAdmitted)
+	if (const FName Standing = VandrelTrade::StandingReason(Facts.bAdmitted, Facts.bHasPawn, Facts.bDead);
+	    !Standing.IsNone())
 	{
-		return FName(TEXT("not_admitted"));
-	}
-	if (!Facts.bHasPawn)
-	{
-		return FName(TEXT("no_pawn"));
-	}
-	if (Facts.bDead)
-	{
-		return FName(TEXT("dead"));
+		return Standing;
 	}
 	if (!Facts.bCorpseExists)
 	{

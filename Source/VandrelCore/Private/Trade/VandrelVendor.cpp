@@ -1,6 +1,7 @@
 #include "VandrelVendor.h"
 
 #include "VandrelIds.h"
+#include "VandrelStandingReason.h"
 
 namespace VandrelVendor
 {
@@ -15,17 +16,9 @@ FName RequestReason(EVandrelVendorOperation Operation, bool bAdmitted, bool bHas
                     bool bGoodsThere, bool bBusy, bool bSettleable)
 {
 	const bool bBuy = Operation == EVandrelVendorOperation::Buy;
-	if (!bAdmitted)
+	if (const FName Standing = VandrelTrade::StandingReason(bAdmitted, bHasPawn, bDead); !Standing.IsNone())
 	{
-		return FName(TEXT("not_admitted"));
-	}
-	if (!bHasPawn)
-	{
-		return FName(TEXT("no_pawn"));
-	}
-	if (bDead)
-	{
-		return FName(TEXT("dead"));
+		return Standing;
 	}
 	if (!bVendorExists)
 	{

@@ -160,8 +160,14 @@ private:
 	                       const TCHAR* LastPart, const FString& IdempotencyKey, const FString& TokenPath,
 	                       const FVandrelTradeComplete& Completion, const FVandrelZoneAnswer& Answer);
 
-	bool SendBagRead(const FString& CharacterId, FVandrelBagReadComplete OnDone);
-	bool SendLoadoutRead(const FString& CharacterId, FVandrelLoadoutReadComplete OnDone);
+	// A read of the character's LastPart ("/inventory"), the What ("bag") of
+	// its log lines, sent once more when it goes unanswered; Handle gets its
+	// answer while this client lives.
+	template <typename TComplete>
+	bool SendCharacterRead(const FString& CharacterId, const TCHAR* LastPart, const TCHAR* What,
+	                       void (UVandrelCraftClient::*Handle)(const FString&, const TComplete&,
+	                                                           const FVandrelZoneAnswer&),
+	                       TComplete OnDone);
 	void HandleBagAnswer(const FString& CharacterId, const FVandrelBagReadComplete& OnDone,
 	                     const FVandrelZoneAnswer& Answer);
 	void HandleLoadoutAnswer(const FString& CharacterId, const FVandrelLoadoutReadComplete& OnDone,

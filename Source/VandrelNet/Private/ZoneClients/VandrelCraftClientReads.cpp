@@ -21,6 +21,30 @@ template <typename ReadType> FString NotReadSentence(const ReadType& Read)
 }
 } // namespace
 
+template <typename TComplete>
+bool UVandrelCraftClient::SendCharacterRead(
+    const FString& CharacterId, const TCHAR* LastPart, const TCHAR* What,
+    void (UVandrelCraftClient::*Handle)(const FString&, const TComplete&, const FVandrelZoneAnswer&),
+    TComplete OnDone)
+{
+	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(LastPart);
+	const FVandrelZoneRequest Request = FVandrelZoneRequest::Get(
+	    GetCharacterServiceAddress(), Route, RefreshAuthorization(), RequestTimeoutSeconds);
+	const TWeakObjectPtr<UVandrelCraftClient> Weak(this);
+	return VandrelZoneRequest::StartWithOneResend(
+	    this, Request,
+	    FString::Printf(TEXT("crafts: character-service did not answer the %s read for %s; retrying once"),
+	                    What, *CharacterId),
+	    [Weak, CharacterId, OnDone, Handle](const FVandrelZoneAnswer& Answer)
+	    {
+		    if (UVandrelCraftClient* Client = Weak.Get())
+		    {
+			    (Client->*Handle)(CharacterId, OnDone, Answer);
+		    }
+	    },
+	    RefreshForResend(Route));
+}
+
 bool UVandrelCraftClient::RequestBag(const FString& CharacterId, FVandrelBagReadComplete OnDone)
 {
 	RefreshAuthorization();
@@ -28,7 +52,8 @@ bool UVandrelCraftClient::RequestBag(const FString& CharacterId, FVandrelBagRead
 	{
 		return false;
 	}
-	return SendBagRead(CharacterId, std::move(OnDone));
+	return SendCharacterRead(CharacterId, TEXT("/inventory"), TEXT("bag"),
+	                         &UVandrelCraftClient::HandleBagAnswer, std::move(OnDone));
 }
 
 bool UVandrelCraftClient::RequestLoadout(const FString& CharacterId, FVandrelLoadoutReadComplete OnDone)
@@ -38,48 +63,8 @@ bool UVandrelCraftClient::RequestLoadout(const FString& CharacterId, FVandrelLoa
 	{
 		return false;
 	}
-	return SendLoadoutRead(CharacterId, std::move(OnDone));
-}
-
-bool UVandrelCraftClient::SendBagRead(const FString& CharacterId, FVandrelBagReadComplete OnDone)
-{
-	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/inventory"));
-	const FVandrelZoneRequest Request = FVandrelZoneRequest::Get(
-	    GetCharacterServiceAddress(), Route, RefreshAuthorization(), RequestTimeoutSeconds);
-	const TWeakObjectPtr<UVandrelCraftClient> Weak(this);
-	return VandrelZoneRequest::StartWithOneResend(
-	    this, Request,
-	    FString::Printf(TEXT("crafts: character-service did not answer the bag read for %s; retrying once"),
-	                    *CharacterId),
-	    [Weak, CharacterId, OnDone](const FVandrelZoneAnswer& Answer)
-	    {
-		    if (UVandrelCraftClient* Client = Weak.Get())
-		    {
-			    Client->HandleBagAnswer(CharacterId, OnDone, Answer);
-		    }
-	    },
-	    RefreshForResend(Route));
-}
-
-bool UVandrelCraftClient::SendLoadoutRead(const FString& CharacterId, FVandrelLoadoutReadComplete OnDone)
-{
-	const FVandrelRoute Route = FVandrelRoute(TEXT("/characters/")).Id(CharacterId).Then(TEXT("/loadout"));
-	const FVandrelZoneRequest Request = FVandrelZoneRequest::Get(
-	    GetCharacterServiceAddress(), Route, RefreshAuthorization(), RequestTimeoutSeconds);
-	const TWeakObjectPtr<UVandrelCraftClient> Weak(this);
-	return VandrelZoneRequest::StartWithOneResend(
-	    this, Request,
-	    FString::Printf(
-	        TEXT("crafts: character-service did not answer the loadout read for %s; retrying once"),
-	        *CharacterId),
-	    [Weak, CharacterId, OnDone](const FVandrelZoneAnswer& Answer)
-	    {
-		    if (UVandrelCraftClient* Client = Weak.Get())
-		    {
-			    Client->HandleLoadoutAnswer(CharacterId, OnDone, Answer);
-		    }
-	    },
-	    RefreshForResend(Route));
+	return SendCharacterRead(CharacterId, TEXT("/loadout"), TEXT("loadout"),
+	                         &UVandrelCraftClient::HandleLoadoutAnswer, std::move(OnDone));
 }
 
 void UVandrelCraftClient::HandleBagAnswer(const FString& CharacterId, const FVandrelBagReadComplete& OnDone,

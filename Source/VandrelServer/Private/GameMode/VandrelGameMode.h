@@ -277,6 +277,13 @@ public:
 	// Counts a refusal word; one this build does not know counts as unknown,
 	// with a warning, and still reaches the player as it came.
 	void CountTalkRefusal(FName Word);
+	// What the talk and choice refusals share: Word counted in Counts as
+	// itself when bKnown, else as unknown with a warning naming What ("a
+	// talk"); and the refusal of Act ("talk to") logged and sent to the
+	// player's client.
+	void CountRefusalWord(TMap<FName, int64>& Counts, bool bKnown, FName Word, const TCHAR* What);
+	void AnswerTalkRefusal(APlayerController* Controller, const TCHAR* Act, FName NpcId, int32 Attempt,
+	                       FName Word, const FString& Sentence);
 	// What a person says to a character of Level with Journal.
 	static void ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
 	                              int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,

@@ -17,6 +17,25 @@ FString Text(FName Name)
 {
 	return Name.IsNone() ? FString() : Name.ToString();
 }
+
+using FRowAnswerHandler = void (FVandrelLoot::*)(const FString&, int32, const FVandrelLootRollAnswer&);
+
+// The completion of a row's roll message (draw, link, forfeit): its answer
+// goes to Handler while Keeper lives.
+FVandrelLootRollComplete RowAnswered(FVandrelLoot& Keeper, const FVandrelCorpse& Record, int32 RowIndex,
+                                     FRowAnswerHandler Handler)
+{
+	const TWeakPtr<FVandrelLoot> WeakThis = Keeper.AsWeak();
+	const FString EncounterId = Record.EncounterId;
+	return FVandrelLootRollComplete::CreateLambda(
+	    [WeakThis, EncounterId, RowIndex, Handler](const FVandrelLootRollAnswer& Answer)
+	    {
+		    if (const TSharedPtr<FVandrelLoot> Living = WeakThis.Pin())
+		    {
+			    (Living.Get()->*Handler)(EncounterId, RowIndex, Answer);
+		    }
+	    });
+}
 } // namespace
 
 void FVandrelLoot::SendDraw(FVandrelCorpse& Record, int32 RowIndex)
@@ -27,16 +46,9 @@ void FVandrelLoot::SendDraw(FVandrelCorpse& Record, int32 RowIndex)
 	}
 	FVandrelCorpseRow& Row = Record.Rows[RowIndex];
 	UVandrelLootClient* Loot = GetLootClient();
-	const TWeakPtr<FVandrelLoot> WeakThis = AsWeak();
 	const FString EncounterId = Record.EncounterId;
-	FVandrelLootRollComplete OnAnswered = FVandrelLootRollComplete::CreateLambda(
-	    [WeakThis, EncounterId, RowIndex](const FVandrelLootRollAnswer& Answer)
-	    {
-		    if (const TSharedPtr<FVandrelLoot> Keeper = WeakThis.Pin())
-		    {
-			    Keeper->HandleDrawAnswered(EncounterId, RowIndex, Answer);
-		    }
-	    });
+	FVandrelLootRollComplete OnAnswered =
+	    RowAnswered(*this, Record, RowIndex, &FVandrelLoot::HandleDrawAnswered);
 	if (Loot != nullptr && Loot->Draw(EncounterId, Row.CharacterId, Row.LootTableId, Row.RollNo, Row.DrawKey,
 	                                  std::move(OnAnswered)))
 	{
@@ -159,16 +171,8 @@ void FVandrelLoot::SendLink(FVandrelCorpse& Record, int32 RowIndex)
 	}
 	FVandrelCorpseRow& Row = Record.Rows[RowIndex];
 	UVandrelLootClient* Loot = GetLootClient();
-	const TWeakPtr<FVandrelLoot> WeakThis = AsWeak();
-	const FString EncounterId = Record.EncounterId;
-	FVandrelLootRollComplete OnAnswered = FVandrelLootRollComplete::CreateLambda(
-	    [WeakThis, EncounterId, RowIndex](const FVandrelLootRollAnswer& Answer)
-	    {
-		    if (const TSharedPtr<FVandrelLoot> Keeper = WeakThis.Pin())
-		    {
-			    Keeper->HandleLinkAnswered(EncounterId, RowIndex, Answer);
-		    }
-	    });
+	FVandrelLootRollComplete OnAnswered =
+	    RowAnswered(*this, Record, RowIndex, &FVandrelLoot::HandleLinkAnswered);
 	if (Loot != nullptr && Loot->Link(Row.RollId, Row.ClaimId, std::move(OnAnswered)))
 	{
 		++Row.LinkTries;
@@ -234,16 +238,8 @@ void FVandrelLoot::SendForfeit(FVandrelCorpse& Record, int32 RowIndex)
 		return;
 	}
 	UVandrelLootClient* Loot = GetLootClient();
-	const TWeakPtr<FVandrelLoot> WeakThis = AsWeak();
-	const FString EncounterId = Record.EncounterId;
-	FVandrelLootRollComplete OnAnswered = FVandrelLootRollComplete::CreateLambda(
-	    [WeakThis, EncounterId, RowIndex](const FVandrelLootRollAnswer& Answer)
-	    {
-		    if (const TSharedPtr<FVandrelLoot> Keeper = WeakThis.Pin())
-		    {
-			    Keeper->HandleForfeitAnswered(EncounterId, RowIndex, Answer);
-		    }
-	    });
+	FVandrelLootRollComplete OnAnswered =
+	    RowAnswered(*this, Record, RowIndex, &FVandrelLoot::HandleForfeitAnswered);
 	if (Loot != nullptr && Loot->Forfeit(Row.RollId, std::move(OnAnswered)))
 	{
 		++Row.ForfeitTries;

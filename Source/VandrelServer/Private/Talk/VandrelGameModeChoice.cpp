@@ -29,7 +29,6 @@ const FName RecordUnread(TEXT("record_unread"));
 const FName AlreadyMade(TEXT("choice_already_made"));
 const FName NotSentWord(TEXT("not_sent"));
 const FName UnansweredWord(TEXT("unanswered"));
-const FName UnknownWord(TEXT("unknown_to_this_build"));
 
 FString NameOf(const UObject* Object)
 {
@@ -385,25 +384,11 @@ void AVandrelGameMode::RefuseChoice(APlayerController* Controller, FName NpcId, 
                                     const FString& Sentence)
 {
 	CountChoiceRefusal(Word);
-	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: choice at %s by %s (attempt %d) refused: %s -- %s"),
-	       *RegionText(), *NpcId.ToString(), *NameOf(Controller), Attempt, *Word.ToString(), *Sentence);
-	if (AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller))
-	{
-		Game->ClientTalkAnswered(VandrelTalk::MakeRefusal(NpcId, Attempt, Word, Sentence));
-	}
+	AnswerTalkRefusal(Controller, TEXT("choice at"), NpcId, Attempt, Word, Sentence);
 }
 
 void AVandrelGameMode::CountChoiceRefusal(FName Word)
 {
-	if (!Word.IsNone() && KnownRefusalSet().Contains(Word))
-	{
-		++ChoiceRefusals.FindOrAdd(Word);
-		return;
-	}
-	++ChoiceRefusals.FindOrAdd(UnknownWord);
-	UE_LOG(
-	    LogVandrelServer, Warning,
-	    TEXT("zone %s: a choice was refused with '%s', a word this build does not know; it is shown to the "
-	         "player as it came and counted as unknown_to_this_build"),
-	    *RegionText(), *Word.ToString());
+	CountRefusalWord(ChoiceRefusals, !Word.IsNone() && KnownRefusalSet().Contains(Word), Word,
+	                 TEXT("a choice"));
 }

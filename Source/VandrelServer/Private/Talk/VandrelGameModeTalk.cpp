@@ -214,26 +214,38 @@ void AVandrelGameMode::RefuseTalk(APlayerController* Controller, FName NpcId, in
                                   const FString& Sentence)
 {
 	CountTalkRefusal(Word);
-	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: talk to %s by %s (attempt %d) refused: %s -- %s"),
-	       *RegionText(), *NpcId.ToString(), *NameOf(Controller), Attempt, *Word.ToString(), *Sentence);
-	if (AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller))
-	{
-		Game->ClientTalkAnswered(VandrelTalk::MakeRefusal(NpcId, Attempt, Word, Sentence));
-	}
+	AnswerTalkRefusal(Controller, TEXT("talk to"), NpcId, Attempt, Word, Sentence);
 }
 
 void AVandrelGameMode::CountTalkRefusal(FName Word)
 {
-	if (!Word.IsNone() && KnownTalkWords().Contains(Word))
+	CountRefusalWord(TalkRefusals, !Word.IsNone() && KnownTalkWords().Contains(Word), Word, TEXT("a talk"));
+}
+
+void AVandrelGameMode::CountRefusalWord(TMap<FName, int64>& Counts, bool bKnown, FName Word,
+                                        const TCHAR* What)
+{
+	if (bKnown)
 	{
-		++TalkRefusals.FindOrAdd(Word);
+		++Counts.FindOrAdd(Word);
 		return;
 	}
-	++TalkRefusals.FindOrAdd(UnknownWord);
+	++Counts.FindOrAdd(UnknownWord);
 	UE_LOG(LogVandrelServer, Warning,
-	       TEXT("zone %s: a talk was refused with '%s', a word this build does not know; it is shown to the "
+	       TEXT("zone %s: %s was refused with '%s', a word this build does not know; it is shown to the "
 	            "player as it came and counted as unknown_to_this_build"),
-	       *RegionText(), *Word.ToString());
+	       *RegionText(), What, *Word.ToString());
+}
+
+void AVandrelGameMode::AnswerTalkRefusal(APlayerController* Controller, const TCHAR* Act, FName NpcId,
+                                         int32 Attempt, FName Word, const FString& Sentence)
+{
+	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: %s %s by %s (attempt %d) refused: %s -- %s"), *RegionText(),
+	       Act, *NpcId.ToString(), *NameOf(Controller), Attempt, *Word.ToString(), *Sentence);
+	if (AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller))
+	{
+		Game->ClientTalkAnswered(VandrelTalk::MakeRefusal(NpcId, Attempt, Word, Sentence));
+	}
 }
 
 void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakController,

@@ -450,4 +450,28 @@ TMap<FName, FVandrelRefusalWording> BuildTable(const TArray<std::pair<FName, FVa
 	}
 	return Table;
 }
+
+TMap<FName, FVandrelRefusalWording>
+BuildActTable(const TArray<std::pair<FName, FVandrelRefusalWording>>& Pairs)
+{
+	using ESource = EVandrelWordingSource;
+	TArray<std::pair<FName, FVandrelRefusalWording>> Rows = {
+	    TableRow(TEXT("not_admitted"),
+	             NSLOCTEXT("Vandrel", "ErrorsNotInWorld", "You are not in the world yet."), ESource::Own),
+	    TableRow(TEXT("no_pawn"), NSLOCTEXT("Vandrel", "ErrorsNoBody", "You have no body in the world."),
+	             ESource::Own),
+	    TableRow(TEXT("dead"), NSLOCTEXT("Vandrel", "KolPlayerDead", "You can't do that when you're dead."),
+	             ESource::KolLive),
+	    TableRow(TEXT("unanswered"),
+	             NSLOCTEXT("Vandrel", "TradeUnanswered", "No answer came back. Try again in a moment."),
+	             ESource::Own),
+	    TableRow(TEXT("no_such_character"),
+	             NSLOCTEXT("Vandrel", "ErrorsNoSuchCharacter", "Your character could not be found."),
+	             ESource::Own),
+	    TableRow(TEXT("bag_full"), NSLOCTEXT("Vandrel", "KolInventoryFull", "Inventory is full."),
+	             ESource::KolLive),
+	};
+	Rows.Append(Pairs);
+	return BuildTable(Rows);
+}
 } // namespace VandrelRefusalWords

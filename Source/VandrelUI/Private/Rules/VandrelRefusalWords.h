@@ -66,6 +66,11 @@ bool TargetWords(FName Reason, FVandrelRefusalWording& OutWording);
 FVandrelRefusalWording AsSentence(const FString& Detail, const FVandrelRefusalWording& Fallback);
 // A word that occurs twice keeps the later wording.
 TMap<FName, FVandrelRefusalWording> BuildTable(const TArray<std::pair<FName, FVandrelRefusalWording>>& Pairs);
+// The same for a table of a refused act (loot, talk, vendor): the rows all of
+// them share (the asker not in the world, bodiless or dead, no answer, no such
+// character, a full bag) and then Pairs.
+TMap<FName, FVandrelRefusalWording>
+BuildActTable(const TArray<std::pair<FName, FVandrelRefusalWording>>& Pairs);
 // One row of a word table: Word worded as Text, from Source.
 std::pair<FName, FVandrelRefusalWording> TableRow(const TCHAR* Word, const FText& Text,
                                                   EVandrelWordingSource Source);

@@ -13,13 +13,7 @@ using VandrelRefusalWords::TableRow;
 
 const TMap<FName, FVandrelRefusalWording>& TalkTable()
 {
-	static const TMap<FName, FVandrelRefusalWording> Table = VandrelRefusalWords::BuildTable({
-	    TableRow(TEXT("not_admitted"),
-	             NSLOCTEXT("Vandrel", "ErrorsNotInWorld", "You are not in the world yet."), ESource::Own),
-	    TableRow(TEXT("no_pawn"), NSLOCTEXT("Vandrel", "ErrorsNoBody", "You have no body in the world."),
-	             ESource::Own),
-	    TableRow(TEXT("dead"), NSLOCTEXT("Vandrel", "KolPlayerDead", "You can't do that when you're dead."),
-	             ESource::KolLive),
+	static const TMap<FName, FVandrelRefusalWording> Table = VandrelRefusalWords::BuildActTable({
 	    TableRow(TEXT("no_such_person"),
 	             NSLOCTEXT("Vandrel", "TradeTalkNobody", "They have nothing to say right now."),
 	             ESource::Own),
@@ -37,17 +31,9 @@ const TMap<FName, FVandrelRefusalWording>& TalkTable()
 	    TableRow(TEXT("not_sent"),
 	             NSLOCTEXT("Vandrel", "TradeTalkNotSent", "That could not be asked. Try again."),
 	             ESource::Own),
-	    TableRow(TEXT("unanswered"),
-	             NSLOCTEXT("Vandrel", "TradeUnanswered", "No answer came back. Try again in a moment."),
-	             ESource::Own),
 	    TableRow(TEXT("no_talk_host"),
 	             NSLOCTEXT("Vandrel", "TradeTalkNoTalkHost", "Nobody in this world can be talked to."),
 	             ESource::Own),
-	    TableRow(TEXT("no_such_character"),
-	             NSLOCTEXT("Vandrel", "ErrorsNoSuchCharacter", "Your character could not be found."),
-	             ESource::Own),
-	    TableRow(TEXT("bag_full"), NSLOCTEXT("Vandrel", "KolInventoryFull", "Inventory is full."),
-	             ESource::KolLive),
 	});
 	return Table;
 }

@@ -13,13 +13,7 @@ using VandrelRefusalWords::TableRow;
 
 const TMap<FName, FVandrelRefusalWording>& LootTable()
 {
-	static const TMap<FName, FVandrelRefusalWording> Table = VandrelRefusalWords::BuildTable({
-	    TableRow(TEXT("not_admitted"),
-	             NSLOCTEXT("Vandrel", "ErrorsNotInWorld", "You are not in the world yet."), ESource::Own),
-	    TableRow(TEXT("no_pawn"), NSLOCTEXT("Vandrel", "ErrorsNoBody", "You have no body in the world."),
-	             ESource::Own),
-	    TableRow(TEXT("dead"), NSLOCTEXT("Vandrel", "KolPlayerDead", "You can't do that when you're dead."),
-	             ESource::KolLive),
+	static const TMap<FName, FVandrelRefusalWording> Table = VandrelRefusalWords::BuildActTable({
 	    TableRow(TEXT("no_such_corpse"),
 	             NSLOCTEXT("Vandrel", "TradeLootNoSuchCorpse", "There is nothing on this body for you."),
 	             ESource::Own),
@@ -47,14 +41,8 @@ const TMap<FName, FVandrelRefusalWording>& LootTable()
 	    TableRow(TEXT("not_sent"),
 	             NSLOCTEXT("Vandrel", "TradeLootNotSent", "That could not be asked for. Try again."),
 	             ESource::Own),
-	    TableRow(TEXT("unanswered"),
-	             NSLOCTEXT("Vandrel", "TradeUnanswered", "No answer came back. Try again in a moment."),
-	             ESource::Own),
 	    TableRow(TEXT("no_loot_host"),
 	             NSLOCTEXT("Vandrel", "TradeLootNoLootHost", "Nothing in this world can be looted."),
-	             ESource::Own),
-	    TableRow(TEXT("no_such_character"),
-	             NSLOCTEXT("Vandrel", "ErrorsNoSuchCharacter", "Your character could not be found."),
 	             ESource::Own),
 	    TableRow(TEXT("no_such_roll"),
 	             NSLOCTEXT("Vandrel", "TradeLootNoSuchRoll", "That loot could not be found."), ESource::Own),
@@ -73,8 +61,6 @@ const TMap<FName, FVandrelRefusalWording>& LootTable()
 	    TableRow(TEXT("item_unpublished"),
 	             NSLOCTEXT("Vandrel", "TradeLootItemUnpublished", "That cannot be taken right now."),
 	             ESource::Own),
-	    TableRow(TEXT("bag_full"), NSLOCTEXT("Vandrel", "KolInventoryFull", "Inventory is full."),
-	             ESource::KolLive),
 	});
 	return Table;
 }
@@ -84,13 +70,7 @@ const TMap<FName, FVandrelRefusalWording>& VendorTable()
 	const FText NotTrading =
 	    NSLOCTEXT("Vandrel", "TradeVendorNotTrading", "The merchant is not trading right now.");
 	const FText NotInBag = NSLOCTEXT("Vandrel", "TradeVendorNotInBag", "That item is not in your bag.");
-	static const TMap<FName, FVandrelRefusalWording> Table = VandrelRefusalWords::BuildTable({
-	    TableRow(TEXT("not_admitted"),
-	             NSLOCTEXT("Vandrel", "ErrorsNotInWorld", "You are not in the world yet."), ESource::Own),
-	    TableRow(TEXT("no_pawn"), NSLOCTEXT("Vandrel", "ErrorsNoBody", "You have no body in the world."),
-	             ESource::Own),
-	    TableRow(TEXT("dead"), NSLOCTEXT("Vandrel", "KolPlayerDead", "You can't do that when you're dead."),
-	             ESource::KolLive),
+	static const TMap<FName, FVandrelRefusalWording> Table = VandrelRefusalWords::BuildActTable({
 	    TableRow(TEXT("no_such_vendor"), NotTrading, ESource::Own),
 	    TableRow(TEXT("no_person_actor"), NotTrading, ESource::Own),
 	    TableRow(TEXT("no_reach_row"),
@@ -114,14 +94,8 @@ const TMap<FName, FVandrelRefusalWording>& VendorTable()
 	    TableRow(TEXT("not_sent"),
 	             NSLOCTEXT("Vandrel", "TradeVendorNotSent", "That trade could not be asked for. Try again."),
 	             ESource::Own),
-	    TableRow(TEXT("unanswered"),
-	             NSLOCTEXT("Vandrel", "TradeUnanswered", "No answer came back. Try again in a moment."),
-	             ESource::Own),
 	    TableRow(TEXT("no_vendor_host"),
 	             NSLOCTEXT("Vandrel", "TradeVendorNoVendorHost", "Nothing can be traded in this world."),
-	             ESource::Own),
-	    TableRow(TEXT("no_such_character"),
-	             NSLOCTEXT("Vandrel", "ErrorsNoSuchCharacter", "Your character could not be found."),
 	             ESource::Own),
 	    TableRow(TEXT("vendor_unpublished"), NotTrading, ESource::Own),
 	    TableRow(TEXT("no_such_instance"), NotInBag, ESource::Own),
@@ -136,8 +110,6 @@ const TMap<FName, FVandrelRefusalWording>& VendorTable()
 	    TableRow(TEXT("insufficient_funds"),
 	             NSLOCTEXT("Vandrel", "ErrorsCannotAfford", "You don't have enough money."),
 	             ESource::KolRecalled),
-	    TableRow(TEXT("bag_full"), NSLOCTEXT("Vandrel", "KolInventoryFull", "Inventory is full."),
-	             ESource::KolLive),
 	    TableRow(
 	        TEXT("no_quality_rows"),
 	        NSLOCTEXT("Vandrel", "TradeVendorNoQualityRows", "The merchant cannot price that right now."),
