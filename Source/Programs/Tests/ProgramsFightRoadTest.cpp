@@ -475,6 +475,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	ASSERT_TRUE(bStands) << "the window never showed the deer (" << Hide.size() << " pixels of their hide)";
 	// The struck deer: the pixels of hide the first blow paints in the flash.
 	std::vector<FPoint> Deer;
+	std::vector<FPoint> WolfHide;
 	FBox Body;
 
 	// One blow a press of the swing key: the zone answers each press, and a
@@ -561,6 +562,10 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		if (Blow == 1)
 		{
 			Body = BoxOf(Deer);
+			// What was hide and did not flash is the wolf's, beside it.
+			std::set_difference(
+			    Hide.begin(), Hide.end(), Deer.begin(), Deer.end(), std::back_inserter(WolfHide),
+			    [](const FPoint& A, const FPoint& B) { return A.Y != B.Y ? A.Y < B.Y : A.X < B.X; });
 		}
 		EXPECT_TRUE(WaitForPicture(
 		    Road,
@@ -838,6 +843,24 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	    << Road.SecondCard().Why() << Road.SecondClient().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(Flashes + WolfName + " 'Mire wolf' flash over after "))
 	    << Road.Card().Why() << Road.Client().Log();
+	// The window follows a frame or more behind the log: the wolf's own
+	// pixels are those of its hide once the window shows it again (the ground
+	// shows like the flash under a dim light, so only pixels of hide count).
+	std::vector<FPoint> Wolf;
+	const bool bWolfHide = WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Picture)
+	    {
+		    Wolf.clear();
+		    std::copy_if(WolfHide.begin(), WolfHide.end(), std::back_inserter(Wolf),
+		                 [&](const FPoint& Point)
+		                 { return Shows(Picture.At(Point.X, Point.Y), HideLinear); });
+		    return Wolf.size() > 300;
+	    },
+	    Shown);
+	KeepPicture(Road, Shown, "wolf");
+	ASSERT_TRUE(bWolfHide) << "the wolf never showed its hide on Ysolde's window (" << Wolf.size() << " of "
+	                       << WolfHide.size() << " pixels)";
 	const size_t CuesBefore = CountOf(Road.Client().Log(), "combat feedback: kind=hit on creature ");
 	ASSERT_TRUE(Road.PressSecondKey("1"));
 	ASSERT_TRUE(Road.SecondCard().WaitForLine(" of pathfinder_loose_arrow (slot 0) landed on "))
@@ -860,9 +883,45 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	EXPECT_TRUE(Road.Card().WaitForLine("combat feedback: the ability impact plays at " + WolfName +
 	                                    ", sphere 400 cm, fall-off 2400 cm, 3 of 3 voice(s)"))
 	    << Road.Card().Why() << Road.Client().Log();
-	// Painted in the flash, then restored.
+	// Painted in the flash on her window, then in its own hide again.
+	std::vector<FPoint> WolfFlash;
+	const bool bWolfFlashed = WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Picture)
+	    {
+		    WolfFlash.clear();
+		    std::copy_if(Wolf.begin(), Wolf.end(), std::back_inserter(WolfFlash),
+		                 [&](const FPoint& Point)
+		                 { return Shows(Picture.At(Point.X, Point.Y), FlashLinear); });
+		    return WolfFlash.size() > Wolf.size() / 2;
+	    },
+	    Shown);
+	KeepPicture(Road, Shown, "wolf-flash");
+	EXPECT_TRUE(bWolfFlashed) << "the wolf never showed the flash on Ysolde's window (" << WolfFlash.size()
+	                          << " of " << Wolf.size() << " pixels)";
 	EXPECT_TRUE(Road.Card().WaitForLine(Flashes + WolfName + " 'Mire wolf' flash over after ", 2))
 	    << Road.Card().Why() << Road.Client().Log();
+	// It may turn as it goes for Maren and back, so its hide is looked for
+	// about where it flashed.
+	const FBox Flashing = BoxOf(WolfFlash);
+	EXPECT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Picture)
+	    {
+		    size_t Own = 0;
+		    for (int Y = std::max(Flashing.Top - 20, 0);
+		         Y <= std::min(Flashing.Bottom + 20, Picture.Height - 1); ++Y)
+		    {
+			    for (int X = std::max(Flashing.Left - 20, 0);
+			         X <= std::min(Flashing.Right + 20, Picture.Width - 1); ++X)
+			    {
+				    Own += Shows(Picture.At(X, Y), HideLinear) ? 1 : 0;
+			    }
+		    }
+		    return Own > WolfFlash.size() / 2;
+	    },
+	    Shown))
+	    << "the wolf never showed its hide again";
 
 	// ---- Ysolde wakes: she stands on her window and on Maren's, and the band says so ----
 	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: player " + Own +
