@@ -8,6 +8,12 @@
 // follows the stagger and the impact sounds. Once it falls, the interact key
 // opens its body's loot window through the display, and a click on its first
 // row takes the row into the bag, as the zone and the back-end record it.
+// Then a wolf beside the wallow, struck, bites her down: she falls, and her
+// display's band counts to her waking; another player, joining while she
+// lies, sees her lying at once, and that player's cast on the wolf shows on
+// her window as a flash, a stagger and an ability impact with no number of
+// hers. Every impact lasts long in the road's copy of the sounds, so the
+// impact group fills and stops its oldest for each impact after.
 //
 // One start of the three programs serves every check: each start costs
 // seconds in every run of the suite.
@@ -21,10 +27,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <regex>
@@ -36,6 +44,11 @@ namespace
 {
 using namespace VandrelProgramTests;
 using VandrelProgramDesktop::FWindowPicture;
+
+// The seed's other account and its character.
+constexpr const char* MarenEmail = "tracker@vandrel.test";
+constexpr const char* MarenPassword = "local-dev-password-2";
+constexpr const char* MarenId = "c0ffee00-0000-4000-8000-000000000002";
 
 std::string TestName()
 {
@@ -112,7 +125,8 @@ std::string LastLineWith(const std::string& Log, const std::string& Text)
 }
 
 // The road's own seed: Ysolde wears a reed bow (9 a blow, so a deer takes
-// several).
+// several), and Maren has chosen her look, so that PLAY takes her into the
+// world and not to the creator first.
 std::string SeedWithABow(const FRoad& Road)
 {
 	const fs::path Seed = Road.Folder() / "seed.json";
@@ -125,6 +139,17 @@ std::string SeedWithABow(const FRoad& Road)
 	}
 	Text.insert(At + Worn.size(), "{\"instance_id\": \"00000000-0000-4000-8000-000000000203\", \"item_id\": "
 	                              "\"wpn_reed_bow\", \"slot_id\": \"main_hand\", \"slot_position\": 0}, ");
+	const std::string Arrival = "\"arrival_marker\": \"dezazar_harbour\",";
+	const size_t Maren = Text.find(Arrival, Text.find("\"name\": \"Maren\""));
+	if (Maren == std::string::npos)
+	{
+		return std::string();
+	}
+	Text.insert(
+	    Maren + Arrival.size(),
+	    " \"appearance\": {\"base_body\": \"feminine\", \"face_jaw\": 0.4, \"hair_style\": \"braid\", "
+	    "\"skin_tone\": 0.5}, \"appearance_revision\": 1, \"appearance_confirmed_at\": "
+	    "\"2026-09-01T10:00:00.000Z\",");
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	return Seed.string();
 }
@@ -132,7 +157,12 @@ std::string SeedWithABow(const FRoad& Road)
 // The road's own copy of the back-end's content: its marsh loot table never
 // draws nothing, so the body always has an item to take, and the marsh deer's
 // density on Dezazar's 2.68 hectares stands one deer, not two at one point
-// where one may hide the other from the camera.
+// where one may hide the other from the camera. One wolf stands as well: it
+// notices nobody, bites only whoever strikes it, from where it stands, hard
+// enough to fell them at once, and never follows further than a step.
+// Maren's arrow is a damage cast with its damage under the key the zone
+// reads (the back-end's bundle says intent "attack", which lands nothing, and
+// names the number "damage", which the zone refuses as not built).
 std::string ContentForTheFight(const FRoad& Road)
 {
 	const fs::path Content = Road.Folder() / "content";
@@ -142,11 +172,20 @@ std::string ContentForTheFight(const FRoad& Road)
 	    {"\"name\": \"Marsh common\", \"nothing_weight\": 20,",
 	     "\"name\": \"Marsh common\", \"nothing_weight\": 0,"},
 	    {"{\"creature_id\": \"sumphjort\", \"density\": 0.6,",
-	     "{\"creature_id\": \"sumphjort\", \"density\": 0.3,"}};
+	     "{\"creature_id\": \"sumphjort\", \"density\": 0.3,"},
+	    {"{\"creature_id\": \"myrvarg\", \"density\": 0.4, \"group_min\": 1, \"group_max\": 3,",
+	     "{\"creature_id\": \"myrvarg\", \"density\": 0.3, \"group_min\": 1, \"group_max\": 1,"},
+	    {"\"damage\": 6, \"attack_interval_ms\": 1500, \"attack_reach_uu\": 150,",
+	     "\"damage\": 1000, \"attack_interval_ms\": 1500, \"attack_reach_uu\": 300,"},
+	    {"\"aggro_uu\": 900, \"leash_uu\": 2500}", "\"aggro_uu\": 1, \"leash_uu\": 100}"},
+	    {"\"facing_arc_degrees\": 90, \"intent\": \"attack\",",
+	     "\"facing_arc_degrees\": 90, \"intent\": \"damage\","},
+	    {"\"vfx_ref\": \"\", \"effect\": {\"damage\": 11}}",
+	     "\"vfx_ref\": \"\", \"effect\": {\"damage_flat\": 11}}"}};
 	for (const auto& [From, To] : Edits)
 	{
 		const size_t At = Text.find(From);
-		if (At == std::string::npos)
+		if (At == std::string::npos || Text.find(From, At + 1) != std::string::npos)
 		{
 			return std::string();
 		}
@@ -154,6 +193,88 @@ std::string ContentForTheFight(const FRoad& Road)
 	}
 	std::ofstream(Content / "bundle.json", std::ios::trunc) << Text;
 	return Content.string();
+}
+
+// The road's own copy of the zone's map: both wallow points at the first, so
+// the deer always stands there, and the wolves' den beside it, 50 units
+// further on X and 250 to the south: 250 before Ysolde on X and 120 to her
+// left as she stands before the deer, within her reach and arc and further
+// than the deer, which she strikes first.
+bool MapForTheFight(const FRoad& Road)
+{
+	const fs::path Map = Road.Folder() / "zone" / "Content" / "Maps" / "Dezazar.json";
+	std::string Text = ReadFile(Map);
+	const std::pair<std::string, std::string> Edits[] = {
+	    {"\"Name\": \"Deer_Wallow_2\", \"Location\": [-3800, -2800, 100]",
+	     "\"Name\": \"Deer_Wallow_2\", \"Location\": [-3500, -3000, 100]"},
+	    {"\"Name\": \"Wolf_Den\", \"Location\": [-12000, 12000, 100]",
+	     "\"Name\": \"Wolf_Den\", \"Location\": [-3450, -3250, 100]"}};
+	for (const auto& [From, To] : Edits)
+	{
+		const size_t At = Text.find(From);
+		if (At == std::string::npos)
+		{
+			return false;
+		}
+		Text.replace(At, From.size(), To);
+	}
+	std::ofstream(Map, std::ios::trunc) << Text;
+	return true;
+}
+
+// The client's own copy of the four impact sounds, each ten minutes long, so
+// that every impact of the road still plays when the next comes.
+bool LongImpactsForTheClient(const FRoad& Road)
+{
+	size_t Edited = 0;
+	for (const char* Name : {"SW_Impact_Weapon", "SW_Impact_Ability", "SW_Impact_Taken", "SW_Impact_Kill"})
+	{
+		const fs::path Sound =
+		    Road.Folder() / "client" / "Content" / "Audio" / "Combat" / (std::string(Name) + ".json");
+		const std::string Text = ReadFile(Sound);
+		const std::string Long =
+		    std::regex_replace(Text, std::regex(R"("Duration": [0-9.]+)"), "\"Duration\": 600");
+		if (Long == Text)
+		{
+			return false;
+		}
+		std::ofstream(Sound, std::ios::trunc) << Long;
+		++Edited;
+	}
+	return Edited == 4;
+}
+
+// A place on Dezazar where a character left the zone, as the zone records it
+// on the way out, so that the next join resumes there facing +X.
+int Departure(const FRoad& Road, const std::string& Token, const std::string& CharacterId, double X, double Y,
+              double Z)
+{
+	char Position[160];
+	std::snprintf(Position, sizeof(Position),
+	              "{\"region_id\": \"dezazar\", \"position\": {\"x\": %.1f, \"y\": %.1f, \"z\": %.1f}}", X, Y,
+	              Z);
+	return Post(Road.ServicesUrl(), "/api/character/characters/" + CharacterId + "/departure", Token,
+	            Position);
+}
+
+// Where the zone stood the first creature of Id: X, Y and Z, or none.
+std::optional<std::array<double, 3>> StoodAt(const FRoad& Road, const std::string& Id)
+{
+	const std::string Stood = "zone dezazar: stood up " + Id + " (level ";
+	if (!Road.Zone().WaitForLog(Stood))
+	{
+		return std::nullopt;
+	}
+	const std::string Log = Road.Zone().Log();
+	const size_t At = Log.find(Stood);
+	const std::string Line = Log.substr(At, Log.find('\n', At) - At);
+	std::smatch Where;
+	if (!std::regex_search(Line, Where,
+	                       std::regex(R"(\) at X=(-?[0-9.]+) Y=(-?[0-9.]+) Z=(-?[0-9.]+) from spawn point)")))
+	{
+		return std::nullopt;
+	}
+	return std::array<double, 3>{std::stod(Where[1]), std::stod(Where[2]), std::stod(Where[3])};
 }
 
 // The creatures' hide (their material's "Color") and the flash material's,
@@ -283,37 +404,33 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 {
 	FRoad Road(TestName());
 	const std::string Seed = SeedWithABow(Road);
-	ASSERT_FALSE(Seed.empty()) << "the seed wears nothing";
+	ASSERT_FALSE(Seed.empty()) << "the seed wears nothing or has no Maren arriving at the harbour";
 	const std::string Content = ContentForTheFight(Road);
 	ASSERT_FALSE(Content.empty()) << "the bundle has no marsh loot table or no deer on Dezazar";
 	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed, "--content", Content})) << Road.Why();
+	ASSERT_TRUE(MapForTheFight(Road)) << "the zone's map has no deer wallow or wolf den where the road knows";
+	ASSERT_TRUE(LongImpactsForTheClient(Road)) << "the impact sounds carry no length";
 	ASSERT_TRUE(Road.StartZone()) << Road.Why();
-	// The zone stands its deer at one of its wallow's two points, drawn anew
-	// each start: Ysolde is to stand 200 units before it on X and 130 on Y,
-	// facing +X as a pawn arrives, so that it stands within her reach and arc
-	// and her camera sees it beside her, as the zone would have saved her
-	// there on her way out.
-	const std::string Stood = "zone dezazar: stood up sumphjort (level ";
-	ASSERT_TRUE(Road.Zone().WaitForLog(Stood)) << Road.Zone().Log();
-	std::smatch Where;
-	const std::string StoodLine = LastLineWith(Road.Zone().Log(), Stood);
-	ASSERT_TRUE(std::regex_search(
-	    StoodLine, Where, std::regex(R"(\) at X=(-?[0-9.]+) Y=(-?[0-9.]+) Z=(-?[0-9.]+) from spawn point)")))
-	    << StoodLine;
-	const double DeerX = std::stod(Where[1]);
-	const double DeerY = std::stod(Where[2]);
-	const double DeerZ = std::stod(Where[3]);
-	const std::string Token = ReadFile(Road.TokenFolder() / "character-service.token");
+	// The zone stands its deer at its wallow: Ysolde is to stand 200 units
+	// before it on X and 130 on Y, facing +X as a pawn arrives, so that it
+	// stands within her reach and arc and her camera sees it beside her, as
+	// the zone would have saved her there on her way out.
+	const std::optional<std::array<double, 3>> DeerAt = StoodAt(Road, "sumphjort");
+	ASSERT_TRUE(DeerAt) << Road.Zone().Log();
+	const auto [DeerX, DeerY, DeerZ] = *DeerAt;
+	const std::optional<std::array<double, 3>> WolfAt = StoodAt(Road, "myrvarg");
+	ASSERT_TRUE(WolfAt) << Road.Zone().Log();
+	const auto [WolfX, WolfY, WolfZ] = *WolfAt;
+	EXPECT_EQ(CountOf(Road.Zone().Log(), "zone dezazar: stood up myrvarg "), 1u) << Road.Zone().Log();
+	EXPECT_EQ(CountOf(Road.Zone().Log(), "zone dezazar: stood up sumphjort "), 1u) << Road.Zone().Log();
+	std::string Token = ReadFile(Road.TokenFolder() / "character-service.token");
+	Token = Token.substr(0, Token.find_last_not_of("\r\n") + 1);
 	ASSERT_FALSE(Token.empty());
-	char Position[160];
-	std::snprintf(Position, sizeof(Position),
-	              "{\"region_id\": \"dezazar\", \"position\": {\"x\": %.1f, \"y\": %.1f, \"z\": %.1f}}",
-	              DeerX - 200.0, DeerY - 130.0, DeerZ);
-	ASSERT_EQ(Post(Road.ServicesUrl(),
-	               "/api/character/characters/" + std::string(FRoad::SeededCharacterId) + "/departure",
-	               Token.substr(0, Token.find_last_not_of("\r\n") + 1), Position),
-	          204)
+	ASSERT_EQ(Departure(Road, Token, FRoad::SeededCharacterId, DeerX - 200.0, DeerY - 130.0, DeerZ), 204)
 	    << Road.Backend().Output();
+	// Maren, the seed's other character, 10 metres short of the wolf on X,
+	// facing it: within her arrow's reach and arc, and behind Ysolde's camera.
+	ASSERT_EQ(Departure(Road, Token, MarenId, WolfX - 1000.0, WolfY, WolfZ), 204) << Road.Backend().Output();
 
 	// The engine's basic shapes (the flash material) beside the game's content, as in the tree.
 	fs::create_directories(Road.Folder() / "client" / "Engine");
@@ -321,8 +438,10 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	         Road.Folder() / "client" / "Engine" / "Content", fs::copy_options::recursive);
 	// Flashes and numbers that last long enough for a reading of the window
 	// under load to catch them, and numbers that outlive three blows.
+	// Three impact voices, so that three blows fill the group.
 	Road.ConfigureClient(
-	    "[/Script/VandrelUI.VandrelCombatFeedback]\nFlashSeconds=2.5\nNumberLifetimeSeconds=30\n");
+	    "[/Script/VandrelUI.VandrelCombatFeedback]\nFlashSeconds=2.5\nNumberLifetimeSeconds=30\n"
+	    "ImpactVoiceCap=3\n");
 	ASSERT_TRUE(Road.StartClient()) << Road.Why();
 	ASSERT_TRUE(Road.SignIn()) << Road.Why();
 	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
@@ -331,6 +450,15 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	EXPECT_NE(Road.Zone().Log().find(" resumed at "), std::string::npos) << Road.Zone().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: armed on this client -- flash 2.50 s, "))
 	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_NE(LastLineWith(Road.Client().Log(), "combat feedback: armed on this client -- ")
+	              .find(", 4 of 4 impact sounds, falloff 2400 cm, 3 voices"),
+	          std::string::npos)
+	    << Road.Client().Log();
+	// Maren's client starts and signs in beside the fight, on a display of
+	// its own; she presses PLAY once Ysolde has fallen.
+	ASSERT_TRUE(Road.StartSecondClient()) << Road.Why();
+	std::future<bool> MarenSignedIn = std::async(
+	    std::launch::async, [&Road] { return Road.SecondCard().SignIn(MarenEmail, MarenPassword); });
 
 	// The deer stands beside her in its hide.
 	FWindowPicture Standing;
@@ -347,6 +475,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	ASSERT_TRUE(bStands) << "the window never showed the deer (" << Hide.size() << " pixels of their hide)";
 	// The struck deer: the pixels of hide the first blow paints in the flash.
 	std::vector<FPoint> Deer;
+	std::vector<FPoint> WolfHide;
 	FBox Body;
 
 	// One blow a press of the swing key: the zone answers each press, and a
@@ -433,6 +562,10 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		if (Blow == 1)
 		{
 			Body = BoxOf(Deer);
+			// What was hide and did not flash is the wolf's, beside it.
+			std::set_difference(
+			    Hide.begin(), Hide.end(), Deer.begin(), Deer.end(), std::back_inserter(WolfHide),
+			    [](const FPoint& A, const FPoint& B) { return A.Y != B.Y ? A.Y < B.Y : A.X < B.X; });
 		}
 		EXPECT_TRUE(WaitForPicture(
 		    Road,
@@ -466,11 +599,17 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		{
 			EXPECT_GE(std::stod((*It)[1]), 2.5) << It->str();
 		}
-		EXPECT_EQ(CountOf(Log, "combat feedback: the weapon impact plays at " +
-		                           Label.substr(0, Label.find(' ')) +
-		                           ", sphere 400 cm, fall-off 2400 cm, 1 of 6 voice(s)"),
-		          3u)
-		    << Log;
+		// Each impact still plays when the next comes: one voice more a blow.
+		for (int Voices = 1; Voices <= 3; ++Voices)
+		{
+			EXPECT_EQ(CountOf(Log, "combat feedback: the weapon impact plays at " +
+			                           Label.substr(0, Label.find(' ')) +
+			                           ", sphere 400 cm, fall-off 2400 cm, " + std::to_string(Voices) +
+			                           " of 3 voice(s)"),
+			          1u)
+			    << Log;
+		}
+		EXPECT_EQ(CountOf(Log, "combat feedback: the impact group was full "), 0u) << Log;
 	}
 	// The three numbers over the deer, where the standing picture showed no
 	// such ink: "9" in the centre, right and left lanes (36 pixels apart at
@@ -533,6 +672,24 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(Flashes + Label + " is down (replicated state) -> it falls to its "))
 	    << Road.Card().Why() << Road.Client().Log();
+	{
+		// The group full, the fourth blow's impact stopped the first's, struck
+		// at least two flashes of 2.5 s before.
+		const std::string Log = Road.Client().Log();
+		const std::string Full =
+		    "combat feedback: the impact group was full at 3 voice(s), so its oldest, the ";
+		const size_t At = Log.find(Full);
+		ASSERT_NE(At, std::string::npos) << Log;
+		const std::string Line = Log.substr(At, Log.find('\n', At) - At);
+		std::smatch Stop;
+		ASSERT_TRUE(
+		    std::regex_search(Line, Stop,
+		                      std::regex(R"(the weapon impact at X=.* begun ([0-9.]+) s before, stopped )"
+		                                 R"(for the (weapon|kill) impact at (\S+)$)")))
+		    << Line;
+		EXPECT_GE(std::stod(Stop[1]), 5.0) << Line;
+		EXPECT_EQ(Stop[3].str(), Label.substr(0, Label.find(' '))) << Line;
+	}
 	EXPECT_TRUE(Road.Zone().WaitForLog("; it died")) << Road.Zone().Log();
 
 	// ---- The body: the interact key, the loot window under the pointer ----
@@ -611,4 +768,180 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog("'s bag is now version 3: ")) << Road.Zone().Log();
 	EXPECT_EQ(CountOf(Road.Zone().Log(), " off the corpse of sumphjort "), 2u) << Road.Zone().Log();
+
+	// ---- Her own fall: Escape lets the dead deer go, and the swing key strikes the wolf ----
+	ASSERT_TRUE(Road.PressKey("Escape"));
+	ASSERT_TRUE(Road.Card().WaitForLine(": selected nothing by a clear"))
+	    << Road.Card().Why() << Road.Client().Log();
+	const size_t HitsBefore = CountOf(Road.Client().Log(), "combat feedback: kind=hit on creature ");
+	const std::string AtTheWolf = Swing();
+	ASSERT_NE(AtTheWolf.find(" hit Mire wolf (level "), std::string::npos)
+	    << AtTheWolf << Road.Client().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: kind=hit on creature ", HitsBefore + 1))
+	    << Road.Card().Why();
+	const std::string Struck = LastLineWith(Road.Client().Log(), "combat feedback: kind=hit on creature ");
+	ASSERT_NE(Struck.find(" 'Mire wolf' other="), std::string::npos) << Struck;
+	const size_t WolfNameAt = Struck.find(" on creature ") + 13;
+	const std::string WolfName = Struck.substr(WolfNameAt, Struck.find(" ", WolfNameAt) - WolfNameAt);
+	ASSERT_TRUE(Road.Zone().WaitForLog("(character " + std::string(FRoad::SeededCharacterId) + ") for "))
+	    << Road.Zone().Log();
+	EXPECT_NE(
+	    LastLineWith(Road.Zone().Log(), "(character " + std::string(FRoad::SeededCharacterId) + ") for ")
+	        .find("; it killed them"),
+	    std::string::npos)
+	    << Road.Zone().Log();
+	// Maren presses PLAY as soon as Ysolde lies; what Ysolde's window shows
+	// meanwhile is read after.
+	ASSERT_TRUE(MarenSignedIn.get()) << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.SecondCard().PressPlay()) << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: kind=died on local player ")) << Road.Card().Why();
+	const std::string Felled =
+	    LastLineWith(Road.Client().Log(), "combat feedback: kind=died on local player ");
+	EXPECT_TRUE(std::regex_search(Felled, std::regex(R"(-> number [0-9]+ \(taken\), sound kill$)")))
+	    << Felled;
+	const std::string Own = Felled.substr(Felled.find(" local player ") + 14,
+	                                      Felled.find(" other=") - Felled.find(" local player ") - 14);
+	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: player " + Own +
+	                                    " is down (replicated pool) -> falls to its "))
+	    << Road.Card().Why() << Road.Client().Log();
+	// The wolf stands on her left: its bite pushes her over to her right.
+	EXPECT_NE(LastLineWith(Road.Client().Log(), "combat feedback: player " + Own + " is down ")
+	              .find(" falls to its right side over 0.60 s"),
+	          std::string::npos)
+	    << Road.Client().Log();
+	// The band counts down to her waking, by the bundle's 10 seconds.
+	EXPECT_TRUE(
+	    Road.Card().WaitForLine(": the local pawn is down; the band counts from 10 s by the bundle's row"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(
+	    Road.Card().WaitForLine(": band (ash): You have fallen. You wake at the landing in 10 seconds."))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(
+	    Road.Card().WaitForLine(": band (ash): You have fallen. You wake at the landing in 9 seconds."))
+	    << Road.Card().Why() << Road.Client().Log();
+
+	// ---- A late joiner: Maren comes in while Ysolde lies, and sees her lying at once ----
+	ASSERT_TRUE(Road.Zone().WaitForLog(" is playing Maren")) << Road.Zone().Log();
+	ASSERT_TRUE(Road.SecondCard().WaitForLine("combat feedback: player "))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.SecondCard().WaitForLine(" arrived already down (replicated pool) -> lying on its side"))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.SecondCard().WaitForLine(": hud ready for "))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	const std::string Lying = LastLineWith(Road.SecondClient().Log(),
+	                                       " arrived already down (replicated pool) -> lying on its side");
+	const size_t HersAt = Lying.find("combat feedback: player ") + 24;
+	const std::string Hers = Lying.substr(HersAt, Lying.find(" ", HersAt) - HersAt);
+	// Lying at once: her pawn is never seen falling there.
+	EXPECT_EQ(CountOf(Road.SecondClient().Log(), " is down (replicated pool) -> falls to its "), 0u)
+	    << Road.SecondClient().Log();
+
+	// ---- Another player's cast on the wolf: flash, stagger and impact on Ysolde's window, no number ----
+	// Her bar holds the arrow in its first slot once the zone's copy of it
+	// arrived; the wolf wears its own hide again on Ysolde's window.
+	ASSERT_TRUE(Road.SecondCard().WaitForLine(": bar version 1 drawn against content version "))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine(Flashes + WolfName + " 'Mire wolf' flash over after "))
+	    << Road.Card().Why() << Road.Client().Log();
+	// The window follows a frame or more behind the log: the wolf's own
+	// pixels are those of its hide once the window shows it again (the ground
+	// shows like the flash under a dim light, so only pixels of hide count).
+	std::vector<FPoint> Wolf;
+	const bool bWolfHide = WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Picture)
+	    {
+		    Wolf.clear();
+		    std::copy_if(WolfHide.begin(), WolfHide.end(), std::back_inserter(Wolf),
+		                 [&](const FPoint& Point)
+		                 { return Shows(Picture.At(Point.X, Point.Y), HideLinear); });
+		    return Wolf.size() > 300;
+	    },
+	    Shown);
+	KeepPicture(Road, Shown, "wolf");
+	ASSERT_TRUE(bWolfHide) << "the wolf never showed its hide on Ysolde's window (" << Wolf.size() << " of "
+	                       << WolfHide.size() << " pixels)";
+	const size_t CuesBefore = CountOf(Road.Client().Log(), "combat feedback: kind=hit on creature ");
+	ASSERT_TRUE(Road.PressSecondKey("1"));
+	ASSERT_TRUE(Road.SecondCard().WaitForLine(" of pathfinder_loose_arrow (slot 0) landed on "))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: kind=hit on creature ", CuesBefore + 1))
+	    << Road.Card().Why() << Road.Client().Log();
+	const std::string Arrow = LastLineWith(Road.Client().Log(), "combat feedback: kind=hit on creature ");
+	std::smatch Cast;
+	ASSERT_TRUE(std::regex_search(
+	    Arrow, Cast,
+	    std::regex(R"(kind=hit on creature (\S+) 'Mire wolf' other=(\S+) amount=[0-9.]+ -> (.*)$)")))
+	    << Arrow;
+	EXPECT_EQ(Cast[1].str(), WolfName) << Arrow;
+	EXPECT_NE(Cast[2].str(), Own) << Arrow;
+	EXPECT_EQ(Cast[3].str(), "flash, stagger, sound ability") << "another player's blow shows no number";
+	ASSERT_TRUE(Road.Card().WaitForLine(Flashes + WolfName + " 'Mire wolf' flashes: ", 2))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(Flashes + WolfName + " 'Mire wolf' staggers off its rest along ", 2))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine("combat feedback: the ability impact plays at " + WolfName +
+	                                    ", sphere 400 cm, fall-off 2400 cm, 3 of 3 voice(s)"))
+	    << Road.Card().Why() << Road.Client().Log();
+	// Painted in the flash on her window, then in its own hide again.
+	std::vector<FPoint> WolfFlash;
+	const bool bWolfFlashed = WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Picture)
+	    {
+		    WolfFlash.clear();
+		    std::copy_if(Wolf.begin(), Wolf.end(), std::back_inserter(WolfFlash),
+		                 [&](const FPoint& Point)
+		                 { return Shows(Picture.At(Point.X, Point.Y), FlashLinear); });
+		    return WolfFlash.size() > Wolf.size() / 2;
+	    },
+	    Shown);
+	KeepPicture(Road, Shown, "wolf-flash");
+	EXPECT_TRUE(bWolfFlashed) << "the wolf never showed the flash on Ysolde's window (" << WolfFlash.size()
+	                          << " of " << Wolf.size() << " pixels)";
+	EXPECT_TRUE(Road.Card().WaitForLine(Flashes + WolfName + " 'Mire wolf' flash over after ", 2))
+	    << Road.Card().Why() << Road.Client().Log();
+	// It may turn as it goes for Maren and back, so its hide is looked for
+	// about where it flashed.
+	const FBox Flashing = BoxOf(WolfFlash);
+	EXPECT_TRUE(WaitForPicture(
+	    Road,
+	    [&](const FWindowPicture& Picture)
+	    {
+		    size_t Own = 0;
+		    for (int Y = std::max(Flashing.Top - 20, 0);
+		         Y <= std::min(Flashing.Bottom + 20, Picture.Height - 1); ++Y)
+		    {
+			    for (int X = std::max(Flashing.Left - 20, 0);
+			         X <= std::min(Flashing.Right + 20, Picture.Width - 1); ++X)
+			    {
+				    Own += Shows(Picture.At(X, Y), HideLinear) ? 1 : 0;
+			    }
+		    }
+		    return Own > WolfFlash.size() / 2;
+	    },
+	    Shown))
+	    << "the wolf never showed its hide again";
+
+	// ---- Ysolde wakes: she stands on her window and on Maren's, and the band says so ----
+	ASSERT_TRUE(Road.Card().WaitForLine("combat feedback: player " + Own +
+	                                    " is up again (replicated pool) -> stands"))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.Card().WaitForLine(": band (bone): You wake at the landing."))
+	    << Road.Card().Why() << Road.Client().Log();
+	EXPECT_TRUE(Road.SecondCard().WaitForLine("combat feedback: player " + Hers +
+	                                          " is up again (replicated pool) -> stands"))
+	    << Road.SecondCard().Why() << Road.SecondClient().Log();
+	{
+		// Every impact after the third stopped the oldest, and none was refused.
+		const std::string Log = Road.Client().Log();
+		const std::regex Plays(R"(combat feedback: the [a-z]+ impact plays at )");
+		const size_t Played = static_cast<size_t>(
+		    std::distance(std::sregex_iterator(Log.begin(), Log.end(), Plays), std::sregex_iterator()));
+		EXPECT_GE(Played, 7u) << Log;
+		EXPECT_EQ(CountOf(Log, "combat feedback: the impact group was full at 3 voice(s), so its oldest, "),
+		          Played - 3)
+		    << Log;
+		EXPECT_EQ(CountOf(Log, " impact was refused at "), 0u) << Log;
+	}
 }

@@ -279,6 +279,19 @@ TEST(VandrelCombatFeedback, AWeaponHitFlashesStaggersNumbersAndSoundsThenRestore
 	ASSERT_EQ(Playing.Num(), Feedback->ImpactVoiceCap);
 	EXPECT_EQ(Playing[0].Location, Here + FVector(1.0, 0.0, 0.0));
 	EXPECT_EQ(Playing.Last().Location, Here + FVector(Feedback->ImpactVoiceCap, 0.0, 0.0));
+	// The log names the one voice stopped, and only once the group was full.
+	const std::string Stopped =
+	    "Verbose: combat feedback: the impact group was full at " + std::to_string(Feedback->ImpactVoiceCap) +
+	    " voice(s), so its oldest, the kill impact at " + Str(Here.ToString()) +
+	    " begun 0.00 s before, stopped for the kill impact at " + Str(Wolf->GetName());
+	EXPECT_EQ(Game.CountUILines(Stopped), 1) << Dump(Game);
+	EXPECT_EQ(CountLines(Game, "Verbose: combat feedback: the impact group was full at "), 1) << Dump(Game);
+	EXPECT_EQ(CountLines(Game, "Verbose: combat feedback: the kill impact plays at " + Str(Wolf->GetName()) +
+	                               ", sphere 400 cm, fall-off 2400 cm, " +
+	                               std::to_string(Feedback->ImpactVoiceCap) + " of " +
+	                               std::to_string(Feedback->ImpactVoiceCap) + " voice(s)"),
+	          2)
+	    << "the voice that filled the group and the one after it";
 
 	// The numbers go after their lifetime and nothing is left to draw.
 	RunClockTo(Game, *Feedback, Feedback->GetClock() + Feedback->NumberLifetimeSeconds + 0.02);

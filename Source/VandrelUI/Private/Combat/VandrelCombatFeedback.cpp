@@ -478,30 +478,68 @@ void UVandrelCombatFeedback::PlayImpact(EVandrelImpactSound Sound, const FVector
 	{
 		return;
 	}
+	// What the world's device took up, for the logs of a client on a zone: the
+	// group's voices before and after, so that a voice a full group stopped
+	// for this one is named.
+	const FAudioDevice* Device = WorldContext != nullptr && UE_LOG_ACTIVE(LogVandrelUI, Verbose)
+	                                 ? FAudioDevice::Get(WorldContext->GetWorld())
+	                                 : nullptr;
+	const auto GroupVoices = [this, Device]
+	{
+		TArray<FActiveSound> Group;
+		for (const FActiveSound& Voice : Device->GetActiveSounds())
+		{
+			if (Voice.Concurrency.Get() == ImpactConcurrency)
+			{
+				Group.Add(Voice);
+			}
+		}
+		return Group;
+	};
+	const TArray<FActiveSound> Before = Device != nullptr ? GroupVoices() : TArray<FActiveSound>();
 	UGameplayStatics::PlaySoundAtLocation(WorldContext, ImpactSounds[Slot], Location, FRotator::ZeroRotator,
 	                                      ImpactVolume, 1.0f, 0.0f, ImpactAttenuation, ImpactConcurrency,
 	                                      nullptr, nullptr);
-	// What the world's device took up, for the logs of a client on a zone.
-	const FAudioDevice* Device =
-	    WorldContext != nullptr ? FAudioDevice::Get(WorldContext->GetWorld()) : nullptr;
-	if (Device == nullptr || !UE_LOG_ACTIVE(LogVandrelUI, Verbose))
+	if (Device == nullptr)
 	{
 		return;
 	}
 	const TArray<FActiveSound>& History = Device->GetPlayHistory();
 	const bool bPlays = !History.IsEmpty() && History.Last().Sound.Get() == ImpactSounds[Slot] &&
 	                    History.Last().Location.Equals(Location);
-	int32 Voices = 0;
-	for (const FActiveSound& Voice : Device->GetActiveSounds())
-	{
-		Voices += Voice.Concurrency.Get() == ImpactConcurrency ? 1 : 0;
-	}
+	const TArray<FActiveSound> After = GroupVoices();
+	const int32 Cap = ImpactConcurrency != nullptr ? ImpactConcurrency->Concurrency.MaxCount : 0;
 	UE_LOG(
 	    LogVandrelUI, Verbose,
 	    TEXT("combat feedback: the %s impact %s at %s, sphere %.0f cm, fall-off %.0f cm, %d of %d voice(s)"),
 	    *VandrelCombatFeedback::ImpactWord(Sound), bPlays ? TEXT("plays") : TEXT("was refused"),
-	    *WorldContext->GetName(), ImpactInnerRadiusCentimetres, ImpactFalloffCentimetres, Voices,
-	    ImpactConcurrency != nullptr ? ImpactConcurrency->Concurrency.MaxCount : 0);
+	    *WorldContext->GetName(), ImpactInnerRadiusCentimetres, ImpactFalloffCentimetres, After.Num(), Cap);
+	// Both readings are of one moment, so a voice missing from the second was
+	// stopped by the group, not ended by its own length.
+	const double Now = WorldContext->GetWorld() != nullptr ? WorldContext->GetWorld()->GetTimeSeconds() : 0.0;
+	for (const FActiveSound& Was : Before)
+	{
+		const bool bStill = After.ContainsByPredicate(
+		    [&Was](const FActiveSound& Voice)
+		    {
+			    return Voice.Sound == Was.Sound && Voice.StartedAt == Was.StartedAt &&
+			           Voice.Location.Equals(Was.Location);
+		    });
+		if (bStill)
+		{
+			continue;
+		}
+		const int32 Kind = ImpactSounds.IndexOfByKey(Was.Sound.Get());
+		UE_LOG(LogVandrelUI, Verbose,
+		       TEXT("combat feedback: the impact group was full at %d voice(s), so its oldest, the %s impact "
+		            "at %s begun %.2f s before, stopped for the %s impact at %s"),
+		       Cap,
+		       Kind != INDEX_NONE
+		           ? *VandrelCombatFeedback::ImpactWord(static_cast<EVandrelImpactSound>(Kind + 1))
+		           : TEXT("unknown"),
+		       *Was.Location.ToString(), Now - Was.StartedAt, *VandrelCombatFeedback::ImpactWord(Sound),
+		       *WorldContext->GetName());
+	}
 }
 
 // ---- Records and passes -----------------------------------------------------------
