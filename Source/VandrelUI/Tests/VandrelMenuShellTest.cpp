@@ -8,6 +8,7 @@
 #include "HAL/IConsoleManager.h"
 #include "Misc/App.h"
 #include "UObject/CoreUObjectDelegates.h"
+#include "VandrelLoginWidget.h"
 #include "VandrelMainMenuWidget.h"
 #include "VandrelUITestGame.h"
 #include "Widgets/SViewport.h"
@@ -105,6 +106,49 @@ TEST(VandrelMenuShell, ShowsOverTheMenuMapAndKeepsOneWidgetAcrossAVisitToAZone)
 	EXPECT_EQ(Menu->GetOwningPlayer(), Back) << "the menu still belongs to the controller of the map it left";
 	EXPECT_EQ(Menu->GetCharacterCount(), 2);
 	// The game's own controller takes the player back, for the game's end.
+	Back->Destroy();
+	Game.PC->SetPlayer(Player);
+}
+
+// LOG OUT from a zone forgets the session there, with the shell down, and the
+// sign-in card it had is let go: back on the menu map the card is made anew,
+// and must belong to that map's controller, or it cannot be made at all.
+TEST(VandrelMenuShell, LogOutFromAZoneComesBackToASignInCardOfTheNewMapsController)
+{
+	FVandrelUILog Log;
+	FVandrelUITestGame Game;
+	UVandrelMenuShell* Shell = ShellOf(Game);
+	ASSERT_NE(Shell, nullptr);
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Game.World);
+	UVandrelMainMenuWidget* Menu = Cast<UVandrelMainMenuWidget>(Shell->GetShell());
+	ASSERT_NE(Menu, nullptr) << Log.Dump();
+	UVandrelLoginWidget* First = Cast<UVandrelLoginWidget>(Menu->GetScreenWidget());
+	ASSERT_NE(First, nullptr) << Log.Dump();
+	EXPECT_EQ(First->GetOwningPlayer(), Game.PC);
+
+	Menu->NotifySignedIn(TEXT("acct-9"), 1);
+	UWorld* Zone = Game.MakeWorld(NM_Client);
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Zone);
+	ASSERT_FALSE(Shell->IsShellVisible());
+	Menu->ForgetSession();
+
+	UWorld* Again = Game.MakeWorld(NM_Standalone);
+	APlayerController* Back = Again->SpawnActor<APlayerController>();
+	ASSERT_NE(Back, nullptr);
+	ULocalPlayer* Player = Game.PC->GetLocalPlayer();
+	Back->SetPlayer(Player);
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(Again);
+	EXPECT_EQ(Shell->GetShell(), Menu);
+	EXPECT_TRUE(Menu->IsInViewport());
+	EXPECT_TRUE(Menu->GetAccountId().IsEmpty());
+	EXPECT_EQ(Menu->GetCurrentScreen(), EVandrelMenuScreen::Login) << Log.Dump();
+	UVandrelLoginWidget* Card = Cast<UVandrelLoginWidget>(Menu->GetScreenWidget());
+	ASSERT_NE(Card, nullptr) << Log.Dump();
+	EXPECT_NE(Card, First) << "the card of the session logged out of is shown again";
+	EXPECT_EQ(Card->GetOwningPlayer(), Back) << "the card belongs to the controller of the map it left";
+	EXPECT_EQ(
+	    Log.Count(TEXT("main menu: no owning player controller, so LoginWidgetClass cannot be constructed")),
+	    0);
 	Back->Destroy();
 	Game.PC->SetPlayer(Player);
 }
