@@ -16,12 +16,18 @@ class UNetConnection;
 
 struct FActorChannel
 {
+	// A connection keeps its channels by value, one entry per slot of the
+	// driver's list of actors (UNetConnection::ChannelsBySlot): an entry that
+	// is not in use is no channel, but still holds the notes of what named
+	// that slot's actor (Referencers). The entries move when the list grows,
+	// so nothing holds one across a call that may make a channel or note a
+	// reference (MakeChannel, NoteReference): the lists of channels hold slots.
+	bool bInUse = false;
 	// The actor's place in the driver's list and its net id.
 	int32 Slot = -1;
 	uint32 NetId = 0;
-	// The connection, and this channel's places in the actor's list of its
-	// channels and in the connection's.
-	UNetConnection* Connection = nullptr;
+	// This channel's places in the actor's list of its connections and in the
+	// connection's list of its channels.
 	int32 ActorIndex = -1;
 	int32 ConnectionIndex = -1;
 	// The creation went out: the client has the actor.
@@ -29,6 +35,8 @@ struct FActorChannel
 	// In the connection's list of channels replication walks this frame: one
 	// that is up to date leaves it until its actor is due again, a reference
 	// in it is to be written again, or the connection's relevancy check comes.
+	// An entry closed while listed stays marked until the walk drops it (a
+	// channel made at the slot meanwhile is listed already).
 	bool bListed = false;
 
 	// The actor's StateSerial this connection was last brought up to date with.
@@ -55,4 +63,26 @@ struct FActorChannel
 	// was last sent anything of it (or the channel was made).
 	double LastRelevantTime = 0.0;
 	double LastSendTime = 0.0;
+
+	// The slots of the channels on this connection whose state named this
+	// slot's actor: they are written again when it opens or closes here. Kept
+	// while there is no channel (the actor named may never have been sent) and
+	// forgotten when the actor is gone.
+	std::vector<int32> Referencers;
+
+	// Makes the entry a fresh channel of the actor in Slot, keeping the notes
+	// of what names it and whether the walk still lists the slot.
+	void Begin(int32 InSlot, uint32 InNetId, double Now)
+	{
+		std::vector<int32> KeptReferencers = std::move(Referencers);
+		const bool bStillListed = bListed;
+		*this = FActorChannel();
+		Referencers = std::move(KeptReferencers);
+		bListed = bStillListed;
+		bInUse = true;
+		Slot = InSlot;
+		NetId = InNetId;
+		LastRelevantTime = Now;
+		LastSendTime = Now;
+	}
 };

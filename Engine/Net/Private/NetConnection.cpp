@@ -18,13 +18,27 @@ UNetConnection::~UNetConnection()
 
 bool UNetConnection::HasActor(uint32 NetId) const
 {
-	const int32 Slot = Driver != nullptr ? Driver->FindSlot(NetId) : -1;
+	return HasActorAt(Driver != nullptr ? Driver->FindSlot(NetId) : -1, NetId);
+}
+
+bool UNetConnection::HasActorAt(int32 Slot, uint32 NetId) const
+{
 	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelsBySlot.size())
 	{
 		return false;
 	}
-	const FActorChannel* Channel = ChannelsBySlot[Slot].get();
-	return Channel != nullptr && Channel->bOpen && Channel->NetId == NetId;
+	const FActorChannel& Channel = ChannelsBySlot[static_cast<size_t>(Slot)];
+	return Channel.bInUse && Channel.bOpen && Channel.NetId == NetId;
+}
+
+FActorChannel* UNetConnection::FindChannel(int32 Slot)
+{
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelsBySlot.size())
+	{
+		return nullptr;
+	}
+	FActorChannel& Channel = ChannelsBySlot[static_cast<size_t>(Slot)];
+	return Channel.bInUse ? &Channel : nullptr;
 }
 
 FString UNetConnection::LowLevelGetRemoteAddress(bool bAppendPort) const

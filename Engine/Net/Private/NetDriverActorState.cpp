@@ -72,6 +72,11 @@ uint32 UNetDriver::GetNetId(const AActor* Actor) const
 	{
 		return 0;
 	}
+	// A replicating actor of the zone's world is known by its object index.
+	if (const int32 Slot = bIsServer ? FindKnownSlot(Actor) : -1; Slot >= 0)
+	{
+		return Objects[static_cast<size_t>(Slot)]->NetId;
+	}
 	const auto Found = IdsByActor.find(Actor);
 	if (Found == IdsByActor.end())
 	{
@@ -125,6 +130,7 @@ uint32 UNetDriver::AssignNetId(AActor* Actor)
 	Info.WeakActor = Actor;
 	Info.Actor = Actor;
 	Info.NetId = NetId;
+	Info.Slot = Slot;
 	Info.bInUse = true;
 	Info.SeenFrame = ReplicationFrame;
 	Entry.Slot = Slot;
@@ -261,10 +267,14 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 	return Mask;
 }
 
-bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Channel, FNetworkObjectInfo& Info,
-                                 bool bInitial, FNetChangeMask Mask, TArray<uint8>& Out)
+bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetworkObjectInfo& Info, bool bInitial,
+                                 FNetChangeMask Mask, TArray<uint8>& Out)
 {
 	AActor* Actor = Info.Actor;
+	// What this writing names is noted once it is done with the channel:
+	// noting may move the connection's channels.
+	FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
+	NoteScratch.clear();
 	const bool bOwner = Info.OwnerConnection == Connection;
 	const bool bRetry = Channel.bRetry;
 	Channel.bRetry = false;
@@ -282,7 +292,7 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 	{
 		if (OwnerNetId != Channel.NotedOwnerId)
 		{
-			NoteReference(Connection, OwnerNetId, Channel.Slot);
+			NoteScratch.push_back(FindSlot(OwnerNetId));
 			Channel.NotedOwnerId = OwnerNetId;
 		}
 		if (!Connection->HasActor(OwnerNetId))
@@ -350,9 +360,9 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 				// every actor as itself, are those noted when they were last sent.
 				if (bChanged && (!bSame || ValueWriter.HasNulledActor()))
 				{
-					for (const uint32 Named : ValueWriter.GetReferencedIds())
+					for (const int32 Named : ValueWriter.GetReferencedSlots())
 					{
-						NoteReference(Connection, Named, Channel.Slot);
+						NoteScratch.push_back(Named);
 					}
 				}
 				if (bSame)
@@ -369,6 +379,10 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 			Writer.Serialize(const_cast<uint8*>(ValueBytes), ValueSize);
 			++Count;
 		}
+	}
+	for (const int32 Named : NoteScratch)
+	{
+		NoteReference(Connection, Named, Slot);
 	}
 	if (!bInitial && Parts == 0 && Count == 0)
 	{
@@ -389,33 +403,38 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 	return true;
 }
 
-void UNetDriver::NoteReference(UNetConnection* Connection, uint32 NetId, int32 Slot)
+void UNetDriver::NoteReference(UNetConnection* Connection, int32 NamedSlot, int32 Slot)
 {
-	std::vector<int32>& Referencers = Connection->ReferencedBy[NetId];
+	if (NamedSlot < 0)
+	{
+		return;
+	}
+	if (Connection->ChannelsBySlot.size() <= static_cast<size_t>(NamedSlot))
+	{
+		Connection->ChannelsBySlot.resize(static_cast<size_t>(NamedSlot) + 1);
+	}
+	std::vector<int32>& Referencers = Connection->ChannelsBySlot[static_cast<size_t>(NamedSlot)].Referencers;
 	if (std::find(Referencers.begin(), Referencers.end(), Slot) == Referencers.end())
 	{
 		Referencers.push_back(Slot);
 	}
 }
 
-void UNetDriver::RetryReferencesTo(UNetConnection* Connection, uint32 NetId)
+void UNetDriver::RetryReferencesTo(UNetConnection* Connection, int32 Slot)
 {
-	const auto Referencers = Connection->ReferencedBy.find(NetId);
-	if (Referencers == Connection->ReferencedBy.end())
+	if (static_cast<size_t>(Slot) >= Connection->ChannelsBySlot.size())
 	{
 		return;
 	}
-	for (const int32 Slot : Referencers->second)
+	for (const int32 Referencer : Connection->ChannelsBySlot[static_cast<size_t>(Slot)].Referencers)
 	{
-		FActorChannel* Channel = static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size()
-		                             ? Connection->ChannelsBySlot[Slot].get()
-		                             : nullptr;
+		FActorChannel* Channel = Connection->FindChannel(Referencer);
 		if (Channel == nullptr || !Channel->bOpen)
 		{
 			continue;
 		}
 		Channel->bRetry = true;
-		ListChannel(*Channel);
+		ListChannel(Connection, *Channel);
 	}
 }
 
@@ -426,19 +445,21 @@ void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 Net
 	{
 		return;
 	}
-	FActorChannel* Channel = static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size()
-	                             ? Connection->ChannelsBySlot[Slot].get()
-	                             : nullptr;
+	const FActorChannel* Channel = Connection->FindChannel(Slot);
 	if (Channel != nullptr && Channel->bOpen)
 	{
 		return;
 	}
-	OpenChannel(Connection, Channel != nullptr ? *Channel : MakeChannel(Connection, Slot), Depth);
+	if (Channel == nullptr)
+	{
+		MakeChannel(Connection, Slot);
+	}
+	OpenChannel(Connection, Slot, Depth);
 }
 
-void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel, int32 Depth)
+void UNetDriver::OpenChannel(UNetConnection* Connection, int32 Slot, int32 Depth)
 {
-	FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+	FNetworkObjectInfo& Info = *Objects[Slot];
 	AActor* Actor = Info.Actor;
 	if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
 	{
@@ -457,7 +478,8 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 		}
 	}
 	// The owner goes first, so that the copy's owner chain is whole from the
-	// start (where this connection is to have the owner at all).
+	// start (where this connection is to have the owner at all). That makes
+	// channels: this one is found by its slot afterwards.
 	AActor* Owner = Actor->GetOwner();
 	if (Owner != nullptr && Owner != Actor && Depth < 16 && IsValid(Owner) && Owner->GetIsReplicated() &&
 	    !Owner->IsActorBeingDestroyed() && Owner->GetWorld() == World && IsRelevantTo(Owner, Connection))
@@ -480,8 +502,9 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 		Writer << Id << GetClassPath(Actor->GetClass());
 	}
 	// The message makes the actor: a reference to itself in it resolves.
-	Channel.bOpen = true;
-	WriteActorState(Connection, Channel, Info, true, NetChange::Everything, Bytes);
+	Connection->ChannelsBySlot[static_cast<size_t>(Slot)].bOpen = true;
+	WriteActorState(Connection, Slot, Info, true, NetChange::Everything, Bytes);
+	FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
 	const int32 Size = Bytes.Num() - Start;
 	if (Size > MaxPacketBytes)
 	{
@@ -497,12 +520,13 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 	Channel.SentSerial = Info.StateSerial;
 	Channel.LastSendTime = ElapsedSeconds;
 	// What named this actor while the connection lacked it can name it now.
-	RetryReferencesTo(Connection, Info.NetId);
+	RetryReferencesTo(Connection, Slot);
 }
 
-void UNetDriver::UpdateChannel(UNetConnection* Connection, FActorChannel& Channel)
+void UNetDriver::UpdateChannel(UNetConnection* Connection, int32 Slot)
 {
-	FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+	FNetworkObjectInfo& Info = *Objects[Slot];
+	FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
 	const FNetChangeMask Changed = Info.ChangesSince(Channel.SentSerial);
 	Channel.SentSerial = Info.StateSerial;
 	Channel.LastSendTime = ElapsedSeconds;
@@ -514,7 +538,7 @@ void UNetDriver::UpdateChannel(UNetConnection* Connection, FActorChannel& Channe
 		uint32 Id = Info.NetId;
 		Writer << Id;
 	}
-	if (!WriteActorState(Connection, Channel, Info, false, Changed, Bytes))
+	if (!WriteActorState(Connection, Slot, Info, false, Changed, Bytes))
 	{
 		Connection->Batch->CancelMessage();
 		return;

@@ -3,6 +3,7 @@
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "GameFramework/Actor.h"
+#include "NetworkObjectInfo.h"
 #include "UObject/Casts.h"
 
 DEFINE_LOG_CATEGORY(LogNet);
@@ -24,11 +25,13 @@ FArchive& FNetPacketWriter::operator<<(UObject*& Value)
 		*this << NetId;
 		return *this;
 	}
-	WriteActor(Actor, Driver->GetNetId(Actor));
+	// On the zone a replicating actor is found by its slot, without a search.
+	const int32 Slot = Actor != nullptr && Driver->IsServer() ? Driver->FindKnownSlot(Actor) : -1;
+	WriteActor(Actor, Slot >= 0 ? Driver->Objects[Slot]->NetId : Driver->GetNetId(Actor), Slot);
 	return *this;
 }
 
-void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId)
+void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId, int32 Slot)
 {
 	bool bNeverSent = false;
 	bWroteReference = true;
@@ -39,11 +42,19 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId)
 		{
 			if (NetId != 0)
 			{
-				ReferencedIds.AddUnique(NetId);
-			}
-			if (NetId != 0 && !Connection->HasActor(NetId))
-			{
-				NetId = 0;
+				if (Slot < 0)
+				{
+					Slot = Driver->FindSlot(NetId);
+				}
+				if (!ReferencedIds.Contains(NetId))
+				{
+					ReferencedIds.Add(NetId);
+					ReferencedSlots.Add(Slot);
+				}
+				if (!Connection->HasActorAt(Slot, NetId))
+				{
+					NetId = 0;
+				}
 			}
 			// Another player's controller, or an actor that does not replicate,
 			// stays null here for good: nothing to wait for.

@@ -66,8 +66,9 @@ public:
 	FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, UNetConnection* InConnection);
 	using FMemoryWriter::operator<<;
 	FArchive& operator<<(UObject*& Value) override;
-	// The same for an actor whose net id the caller has looked up already.
-	void WriteActor(AActor* Actor, uint32 NetId);
+	// The same for an actor whose net id (and, on the zone, slot, or -1) the
+	// caller has looked up already.
+	void WriteActor(AActor* Actor, uint32 NetId, int32 Slot);
 
 	bool HasUnmappedReference() const { return bUnmapped; }
 	// Whether any object reference was written, null ones too: only then can
@@ -86,6 +87,8 @@ public:
 	// them (written as their id) or not (written as null): the value reads
 	// differently for it once one of them comes or goes.
 	const TArray<uint32>& GetReferencedIds() const { return ReferencedIds; }
+	// Their slots in the zone's list of actors, in the same order.
+	const TArray<int32>& GetReferencedSlots() const { return ReferencedSlots; }
 	// Whether an actor was written as null for the receiver (lacked, or never
 	// to be sent): only otherwise do the bytes name exactly the referenced ids.
 	bool HasNulledActor() const { return bNulledActor; }
@@ -98,6 +101,7 @@ private:
 	bool bNulledActor = false;
 	TArray<AActor*> UnmappedActors;
 	TArray<uint32> ReferencedIds;
+	TArray<int32> ReferencedSlots;
 };
 
 // Reads a message within the wire's bounds; a net id becomes the actor this

@@ -17,7 +17,6 @@
 
 class AActor;
 class FProperty;
-struct FActorChannel;
 class UNetConnection;
 
 // The parts of an actor's state that changed: bit 0 the header (owner and
@@ -49,6 +48,7 @@ struct FNetworkObjectInfo
 	TWeakObjectPtr<AActor> WeakActor;
 	AActor* Actor = nullptr;
 	uint32 NetId = 0;
+	int32 Slot = -1;
 	// The actor's index among the process's objects when it was given its id.
 	int32 ObjectIndex = -1;
 	bool bInUse = false;
@@ -78,9 +78,10 @@ struct FNetworkObjectInfo
 	uint64 AttachedFrame = 0;
 	std::vector<int32> AttachedSlots;
 
-	// Its channels, on every connection that has one, and how many of them
-	// replication is not walking this frame.
-	std::vector<FActorChannel*> Channels;
+	// The connections that have a channel of it (each at this actor's slot in
+	// the connection's channels), and how many of those channels replication
+	// is not walking this frame.
+	std::vector<UNetConnection*> Channels;
 	int32 UnlistedChannels = 0;
 	// The actor's relevancy settings as last looked at, kept here so that
 	// walking a connection's channels need not read every actor.

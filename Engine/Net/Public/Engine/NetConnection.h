@@ -92,15 +92,14 @@ private:
 	bool bLoginPending = false;
 	bool bWelcomed = false;
 	// Zone side (see the driver's private ActorChannel.h): this client's
-	// channels of the zone's actors by the actor's slot in the driver; those
-	// replication walks this frame; every one of them, with when those not
-	// walked are next judged for relevancy; and those closed while walked,
-	// freed once the walk has let go of them.
-	std::vector<std::unique_ptr<FActorChannel>> ChannelsBySlot;
-	std::vector<FActorChannel*> ListedChannels;
-	std::vector<FActorChannel*> AllChannels;
+	// channels of the zone's actors, by value at the actor's slot in the
+	// driver (an entry not in use is no channel); the slots of those
+	// replication walks this frame; the slots of every one of them, with when
+	// those not walked are next judged for relevancy.
+	std::vector<FActorChannel> ChannelsBySlot;
+	std::vector<int32> ListedChannels;
+	std::vector<int32> AllChannels;
 	double NextRelevancyCheck = 0.0;
-	std::vector<std::unique_ptr<FActorChannel>> ClosedChannels;
 	// The slots of the actors this connection's player owns, as of this frame.
 	std::vector<int32> OwnedSlots;
 	// The driver's AlwaysRelevantVersion this connection last looked through.
@@ -118,9 +117,6 @@ private:
 	std::vector<FQueuedSend> SendQueue;
 	size_t QueueNext = 0;
 	uint64 QueueUntilFrame = 0;
-	// By an actor's net id, the slots of channels whose state named it: they
-	// are written again when it opens or closes on this connection.
-	std::unordered_map<uint32, std::vector<int32>> ReferencedBy;
 	// The bytes replication may still send (negative: sent ahead of the rate).
 	double SendBudget = 0.0;
 	// The reliable messages of this frame not sent yet.
@@ -145,8 +141,12 @@ private:
 		return !IsClosingOrClosed() && (State == USOCK_Open || bLoginPending || bLoginAnswered);
 	}
 
-	// Whether this connection has been sent the actor of NetId (zone side).
+	// Whether this connection has been sent the actor of NetId (zone side);
+	// the same for an actor whose slot the caller knows.
 	bool HasActor(uint32 NetId) const;
+	bool HasActorAt(int32 Slot, uint32 NetId) const;
+	// This connection's channel of the actor in Slot, null when it has none.
+	FActorChannel* FindChannel(int32 Slot);
 	// A serial for the login in progress, so that a late pre-login completion
 	// for a connection that went away finds nothing.
 	uint64 LoginSerial = 0;
