@@ -8,6 +8,7 @@
 
 #include "Containers/Array.h"
 #include "CoreTypes.h"
+#include "Engine/NetConnection.h"
 #include "NetworkObjectInfo.h"
 
 #include <vector>
@@ -86,3 +87,40 @@ struct FActorChannel
 		LastSendTime = Now;
 	}
 };
+
+// The connection's look-ups of its channels, inline for replication's walks.
+inline bool UNetConnection::HasActorAt(int32 Slot, uint32 NetId) const
+{
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelIndexBySlot.size())
+	{
+		return false;
+	}
+	const int32 Index = ChannelIndexBySlot[static_cast<size_t>(Slot)];
+	if (Index < 0)
+	{
+		return false;
+	}
+	const FActorChannel& Channel = Channels[static_cast<size_t>(Index)];
+	return Channel.bInUse && Channel.bOpen && Channel.NetId == NetId;
+}
+
+inline FActorChannel* UNetConnection::FindEntry(int32 Slot)
+{
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelIndexBySlot.size())
+	{
+		return nullptr;
+	}
+	const int32 Index = ChannelIndexBySlot[static_cast<size_t>(Slot)];
+	return Index >= 0 ? &Channels[static_cast<size_t>(Index)] : nullptr;
+}
+
+inline FActorChannel& UNetConnection::EntryAt(int32 Slot)
+{
+	return Channels[static_cast<size_t>(ChannelIndexBySlot[static_cast<size_t>(Slot)])];
+}
+
+inline FActorChannel* UNetConnection::FindChannel(int32 Slot)
+{
+	FActorChannel* Entry = FindEntry(Slot);
+	return Entry != nullptr && Entry->bInUse ? Entry : nullptr;
+}

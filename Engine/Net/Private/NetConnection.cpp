@@ -21,24 +21,50 @@ bool UNetConnection::HasActor(uint32 NetId) const
 	return HasActorAt(Driver != nullptr ? Driver->FindSlot(NetId) : -1, NetId);
 }
 
-bool UNetConnection::HasActorAt(int32 Slot, uint32 NetId) const
+FActorChannel& UNetConnection::MakeEntry(int32 Slot)
 {
-	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelsBySlot.size())
+	if (FActorChannel* Existing = FindEntry(Slot))
 	{
-		return false;
+		return *Existing;
 	}
-	const FActorChannel& Channel = ChannelsBySlot[static_cast<size_t>(Slot)];
-	return Channel.bInUse && Channel.bOpen && Channel.NetId == NetId;
+	if (ChannelIndexBySlot.size() <= static_cast<size_t>(Slot))
+	{
+		ChannelIndexBySlot.resize(static_cast<size_t>(Slot) + 1, -1);
+	}
+	int32 Index = 0;
+	if (!FreeChannels.empty())
+	{
+		Index = FreeChannels.back();
+		FreeChannels.pop_back();
+		Channels[static_cast<size_t>(Index)] = FActorChannel();
+	}
+	else
+	{
+		Index = static_cast<int32>(Channels.size());
+		// Grown by a quarter at a time: a crowd's connections hold hundreds
+		// of channels each, and doubling would leave as many unused.
+		if (Channels.size() == Channels.capacity())
+		{
+			Channels.reserve(Channels.size() + Channels.size() / 4 + 16);
+		}
+		Channels.emplace_back();
+	}
+	ChannelIndexBySlot[static_cast<size_t>(Slot)] = Index;
+	FActorChannel& Entry = Channels[static_cast<size_t>(Index)];
+	Entry.Slot = Slot;
+	return Entry;
 }
 
-FActorChannel* UNetConnection::FindChannel(int32 Slot)
+void UNetConnection::ReleaseEntryIfEmpty(int32 Slot)
 {
-	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelsBySlot.size())
+	FActorChannel* Entry = FindEntry(Slot);
+	if (Entry == nullptr || Entry->bInUse || Entry->bListed || !Entry->Referencers.empty())
 	{
-		return nullptr;
+		return;
 	}
-	FActorChannel& Channel = ChannelsBySlot[static_cast<size_t>(Slot)];
-	return Channel.bInUse ? &Channel : nullptr;
+	FreeChannels.push_back(ChannelIndexBySlot[static_cast<size_t>(Slot)]);
+	ChannelIndexBySlot[static_cast<size_t>(Slot)] = -1;
+	*Entry = FActorChannel();
 }
 
 FString UNetConnection::LowLevelGetRemoteAddress(bool bAppendPort) const

@@ -853,7 +853,7 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	// Out of their actors' lists of connections.
 	for (const int32 Slot : Connection->AllChannels)
 	{
-		const FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
+		const FActorChannel& Channel = Connection->EntryAt(Slot);
 		FNetworkObjectInfo& Info = *Objects[Slot];
 		if (!Channel.bListed)
 		{
@@ -861,12 +861,14 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 		}
 		std::vector<UNetConnection*>& OfActor = Info.Channels;
 		OfActor[Channel.ActorIndex] = OfActor.back();
-		OfActor[Channel.ActorIndex]->ChannelsBySlot[static_cast<size_t>(Slot)].ActorIndex = Channel.ActorIndex;
+		OfActor[Channel.ActorIndex]->EntryAt(Slot).ActorIndex = Channel.ActorIndex;
 		OfActor.pop_back();
 	}
 	Connection->AllChannels.clear();
 	Connection->ListedChannels.clear();
-	Connection->ChannelsBySlot.clear();
+	Connection->Channels.clear();
+	Connection->FreeChannels.clear();
+	Connection->ChannelIndexBySlot.clear();
 	Connection->OwnedSlots.clear();
 	Connection->AlwaysRelevantSeen = 0;
 	Connection->Batch->Discard();

@@ -168,6 +168,19 @@ FString& UNetDriver::GetClassPath(const UClass* Class)
 	return ClassPathsByClass[Class] = Class->GetPathName();
 }
 
+const TArray<uint8>& UNetDriver::GetClassPathBytes(const UClass* Class)
+{
+	const auto Found = ClassPathBytesByClass.find(Class);
+	if (Found != ClassPathBytesByClass.end())
+	{
+		return Found->second;
+	}
+	TArray<uint8>& Bytes = ClassPathBytesByClass[Class];
+	FMemoryWriter Writer(Bytes);
+	Writer << GetClassPath(Class);
+	return Bytes;
+}
+
 const TArray<FProperty*>& UNetDriver::GetNetProperties(const UClass* Class)
 {
 	const auto Found = NetPropertiesByClass.find(Class);
@@ -206,6 +219,7 @@ bool UNetDriver::RefreshOwner(FNetworkObjectInfo& Info)
 	Info.Owner = Owner;
 	Info.OwnerConnection = OwnerConnection;
 	Info.OwnerNetId = OwnerNetId;
+	Info.OwnerSlot = OwnerNetId != 0 ? FindSlot(OwnerNetId) : -1;
 	return true;
 }
 
@@ -229,15 +243,23 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 	Info.Properties = &Properties;
 	const int32 Count = Properties.Num();
 	Info.HasReference.resize(static_cast<size_t>(Count), 0);
+	Info.NamedEnds.resize(static_cast<size_t>(Count), 0);
+	Info.NamedNulled.resize(static_cast<size_t>(Count), 0);
+	Info.NamedSlots.clear();
+	Info.NamedIds.clear();
 	ValueScratch.Reset();
 	ValueEndsScratch.resize(static_cast<size_t>(Count));
 	{
-		// No connection: a reference is written again for each connection anyway.
+		// No connection: every actor named is written as its id, and noted, so
+		// that a connection that has them all is sent these bytes.
 		FNetPacketWriter Writer(ValueScratch, this, nullptr);
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
 			Properties[Index]->SerializeValue(Writer, Actor);
 			Info.HasReference[static_cast<size_t>(Index)] = Writer.TakeWrittenReference() ? 1 : 0;
+			Info.NamedNulled[static_cast<size_t>(Index)] =
+			    Writer.TakeReferences(Info.NamedSlots, Info.NamedIds) ? 1 : 0;
+			Info.NamedEnds[static_cast<size_t>(Index)] = static_cast<int32>(Info.NamedIds.size());
 			ValueEndsScratch[static_cast<size_t>(Index)] = ValueScratch.Num();
 		}
 	}
@@ -267,13 +289,13 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 	return Mask;
 }
 
-bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetworkObjectInfo& Info, bool bInitial,
-                                 FNetChangeMask Mask, TArray<uint8>& Out)
+bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetworkObjectInfo& Info,
+                                 bool bInitial, FNetChangeMask Mask, TArray<uint8>& Out)
 {
 	AActor* Actor = Info.Actor;
 	// What this writing names is noted once it is done with the channel:
 	// noting may move the connection's channels.
-	FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
+	FActorChannel& Channel = Connection->EntryAt(Slot);
 	NoteScratch.clear();
 	const bool bOwner = Info.OwnerConnection == Connection;
 	const bool bRetry = Channel.bRetry;
@@ -292,10 +314,10 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 	{
 		if (OwnerNetId != Channel.NotedOwnerId)
 		{
-			NoteScratch.push_back(FindSlot(OwnerNetId));
+			NoteScratch.push_back(Info.OwnerSlot);
 			Channel.NotedOwnerId = OwnerNetId;
 		}
-		if (!Connection->HasActor(OwnerNetId))
+		if (!Connection->HasActorAt(Info.OwnerSlot, OwnerNetId))
 		{
 			OwnerNetId = 0;
 		}
@@ -346,32 +368,60 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 			int32 ValueSize = Info.ValueSize(Index);
 			if (bReference)
 			{
-				ValueScratch.Reset();
-				FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
-				Properties[Index]->SerializeValue(ValueWriter, Actor);
+				// A connection that has every actor the value names (none
+				// written as null) reads the shared bytes as they are; any
+				// other has the value written for it.
+				const size_t NamedStart = Index > 0 ? static_cast<size_t>(Info.NamedEnds[Index - 1]) : 0;
+				const size_t NamedEnd = static_cast<size_t>(Info.NamedEnds[Index]);
+				bool bShared = Info.NamedNulled[Index] == 0;
+				for (size_t Named = NamedStart; bShared && Named < NamedEnd; ++Named)
+				{
+					bShared = Connection->HasActorAt(Info.NamedSlots[Named], Info.NamedIds[Named]);
+				}
+				bool bNulled = false;
+				if (!bShared)
+				{
+					ValueScratch.Reset();
+					FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
+					Properties[Index]->SerializeValue(ValueWriter, Actor);
+					bNulled = ValueWriter.HasNulledActor();
+					NamedScratch.assign(ValueWriter.GetReferencedSlots().begin(),
+					                    ValueWriter.GetReferencedSlots().end());
+					ValueBytes = ValueScratch.GetData();
+					ValueSize = ValueScratch.Num();
+				}
 				if (Channel.ReferenceValues.size() != static_cast<size_t>(Info.NumValues()))
 				{
 					Channel.ReferenceValues.resize(static_cast<size_t>(Info.NumValues()));
 				}
 				TArray<uint8>& Last = Channel.ReferenceValues[Index];
-				const bool bSame = !bInitial && SameBytes(ValueScratch, Last);
+				const bool bSame =
+				    !bInitial && Last.Num() == ValueSize &&
+				    (ValueSize == 0 || std::memcmp(Last.GetData(), ValueBytes, ValueSize) == 0);
 				// What it names is noted when the value itself changed (a retry
 				// names what was noted before), unless the bytes, which then name
 				// every actor as itself, are those noted when they were last sent.
-				if (bChanged && (!bSame || ValueWriter.HasNulledActor()))
+				if (bChanged && (!bSame || bNulled))
 				{
-					for (const int32 Named : ValueWriter.GetReferencedSlots())
+					if (bShared)
 					{
-						NoteScratch.push_back(Named);
+						NoteScratch.insert(NoteScratch.end(), Info.NamedSlots.begin() + NamedStart,
+						                   Info.NamedSlots.begin() + NamedEnd);
+					}
+					else
+					{
+						NoteScratch.insert(NoteScratch.end(), NamedScratch.begin(), NamedScratch.end());
 					}
 				}
 				if (bSame)
 				{
 					continue;
 				}
-				Last = ValueScratch;
-				ValueBytes = ValueScratch.GetData();
-				ValueSize = ValueScratch.Num();
+				Last.SetNumUninitialized(ValueSize, false);
+				if (ValueSize > 0)
+				{
+					std::memcpy(Last.GetData(), ValueBytes, ValueSize);
+				}
 			}
 			uint16 PropertyIndex = static_cast<uint16>(Index);
 			uint32 Length = static_cast<uint32>(ValueSize);
@@ -409,11 +459,9 @@ void UNetDriver::NoteReference(UNetConnection* Connection, int32 NamedSlot, int3
 	{
 		return;
 	}
-	if (Connection->ChannelsBySlot.size() <= static_cast<size_t>(NamedSlot))
-	{
-		Connection->ChannelsBySlot.resize(static_cast<size_t>(NamedSlot) + 1);
-	}
-	std::vector<int32>& Referencers = Connection->ChannelsBySlot[static_cast<size_t>(NamedSlot)].Referencers;
+	FActorChannel* Entry = Connection->FindEntry(NamedSlot);
+	std::vector<int32>& Referencers =
+	    (Entry != nullptr ? *Entry : Connection->MakeEntry(NamedSlot)).Referencers;
 	if (std::find(Referencers.begin(), Referencers.end(), Slot) == Referencers.end())
 	{
 		Referencers.push_back(Slot);
@@ -422,11 +470,13 @@ void UNetDriver::NoteReference(UNetConnection* Connection, int32 NamedSlot, int3
 
 void UNetDriver::RetryReferencesTo(UNetConnection* Connection, int32 Slot)
 {
-	if (static_cast<size_t>(Slot) >= Connection->ChannelsBySlot.size())
+	const FActorChannel* Entry = Connection->FindEntry(Slot);
+	if (Entry == nullptr)
 	{
 		return;
 	}
-	for (const int32 Referencer : Connection->ChannelsBySlot[static_cast<size_t>(Slot)].Referencers)
+	// Listing moves no entry.
+	for (const int32 Referencer : Entry->Referencers)
 	{
 		FActorChannel* Channel = Connection->FindChannel(Referencer);
 		if (Channel == nullptr || !Channel->bOpen)
@@ -499,12 +549,17 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, int32 Slot, int32 Depth
 	{
 		FMemoryWriter Writer(Bytes);
 		uint32 Id = Info.NetId;
-		Writer << Id << GetClassPath(Actor->GetClass());
+		Writer << Id;
 	}
+	if (Info.ClassPathBytes == nullptr)
+	{
+		Info.ClassPathBytes = &GetClassPathBytes(Actor->GetClass());
+	}
+	Bytes.Append(*Info.ClassPathBytes);
 	// The message makes the actor: a reference to itself in it resolves.
-	Connection->ChannelsBySlot[static_cast<size_t>(Slot)].bOpen = true;
+	Connection->EntryAt(Slot).bOpen = true;
 	WriteActorState(Connection, Slot, Info, true, NetChange::Everything, Bytes);
-	FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
+	FActorChannel& Channel = Connection->EntryAt(Slot);
 	const int32 Size = Bytes.Num() - Start;
 	if (Size > MaxPacketBytes)
 	{
@@ -526,7 +581,7 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, int32 Slot, int32 Depth
 void UNetDriver::UpdateChannel(UNetConnection* Connection, int32 Slot)
 {
 	FNetworkObjectInfo& Info = *Objects[Slot];
-	FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
+	FActorChannel& Channel = Connection->EntryAt(Slot);
 	const FNetChangeMask Changed = Info.ChangesSince(Channel.SentSerial);
 	Channel.SentSerial = Info.StateSerial;
 	Channel.LastSendTime = ElapsedSeconds;

@@ -357,12 +357,8 @@ void UNetDriver::RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 
 FActorChannel& UNetDriver::MakeChannel(UNetConnection* Connection, int32 Slot)
 {
-	if (Connection->ChannelsBySlot.size() <= static_cast<size_t>(Slot))
-	{
-		Connection->ChannelsBySlot.resize(static_cast<size_t>(Slot) + 1);
-	}
 	FNetworkObjectInfo& Info = *Objects[Slot];
-	FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
+	FActorChannel& Channel = Connection->MakeEntry(Slot);
 	Channel.Begin(Slot, Info.NetId, ElapsedSeconds);
 	Channel.ActorIndex = static_cast<int32>(Info.Channels.size());
 	Info.Channels.push_back(Connection);
@@ -382,7 +378,7 @@ void UNetDriver::ListChannel(UNetConnection* Connection, FActorChannel& Channel)
 	if (!Channel.bListed)
 	{
 		Channel.bListed = true;
-		Connection->ListedChannels.push_back(Channel.Slot);
+		Connection->ListedChannels.push_back(static_cast<int32>(&Channel - Connection->Channels.data()));
 		--Objects[Channel.Slot]->UnlistedChannels;
 	}
 }
@@ -408,7 +404,7 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, int32 Slot)
 		Connection->SendBudget -= Bytes.Num() - Start + 4;
 		Connection->Batch->EndMessage();
 	}
-	FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
+	FActorChannel& Channel = Connection->EntryAt(Slot);
 	FNetworkObjectInfo& Info = *Objects[Slot];
 	// Out of the actor's list of connections and the connection's of channels.
 	if (!Channel.bListed)
@@ -417,17 +413,17 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, int32 Slot)
 	}
 	std::vector<UNetConnection*>& OfActor = Info.Channels;
 	OfActor[Channel.ActorIndex] = OfActor.back();
-	OfActor[Channel.ActorIndex]->ChannelsBySlot[static_cast<size_t>(Slot)].ActorIndex = Channel.ActorIndex;
+	OfActor[Channel.ActorIndex]->EntryAt(Slot).ActorIndex = Channel.ActorIndex;
 	OfActor.pop_back();
 	std::vector<int32>& OfConnection = Connection->AllChannels;
 	OfConnection[Channel.ConnectionIndex] = OfConnection.back();
-	Connection->ChannelsBySlot[static_cast<size_t>(OfConnection[Channel.ConnectionIndex])].ConnectionIndex =
-	    Channel.ConnectionIndex;
+	Connection->EntryAt(OfConnection[Channel.ConnectionIndex]).ConnectionIndex = Channel.ConnectionIndex;
 	OfConnection.pop_back();
 	// The entry stays listed until replication's walk drops it; what names
 	// the actor stays noted.
 	Channel.bInUse = false;
 	Channel.ReferenceValues.clear();
+	Connection->ReleaseEntryIfEmpty(Slot);
 }
 
 void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
@@ -438,7 +434,7 @@ void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
 	}
 	for (UNetConnection* Connection : Info.Channels)
 	{
-		FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Info.Slot)];
+		FActorChannel& Channel = Connection->EntryAt(Info.Slot);
 		if (bWoken && !Channel.bListed)
 		{
 			// It was kept while dormant: relevancy judges it again from now.
@@ -557,7 +553,7 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 		{
 			if (!Objects[Slot]->bDormant)
 			{
-				ListChannel(Connection, Connection->ChannelsBySlot[static_cast<size_t>(Slot)]);
+				ListChannel(Connection, Connection->EntryAt(Slot));
 			}
 		}
 	}
@@ -585,16 +581,20 @@ void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Vi
 	std::vector<int32>& Listed = Connection->ListedChannels;
 	for (size_t Index = 0; Index < Listed.size();)
 	{
-		const int32 Slot = Listed[Index];
 		// Nothing in this walk makes a channel or notes a reference: the entry
 		// stays where it is until the sends below.
-		FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Slot)];
+		FActorChannel& Channel = Connection->Channels[static_cast<size_t>(Listed[Index])];
+		const int32 Slot = Channel.Slot;
 		auto Unlist = [&]
 		{
 			Channel.bListed = false;
 			if (Channel.bInUse)
 			{
 				++Objects[Slot]->UnlistedChannels;
+			}
+			else
+			{
+				Connection->ReleaseEntryIfEmpty(Slot);
 			}
 			Listed[Index] = Listed.back();
 			Listed.pop_back();
@@ -680,7 +680,7 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 	for (const FSendCandidate& Candidate : Candidates)
 	{
 		const FNetworkObjectInfo& Info = *Objects[Candidate.Slot];
-		const FActorChannel& Channel = Connection->ChannelsBySlot[static_cast<size_t>(Candidate.Slot)];
+		const FActorChannel& Channel = Connection->EntryAt(Candidate.Slot);
 		Estimate += Candidate.bOpen ? Info.EstimateBytes(Info.ChangesSince(Channel.SentSerial))
 		                            : Info.EstimateBytes(NetChange::Everything) + 48;
 		if (Estimate > Connection->SendBudget)
@@ -795,9 +795,10 @@ void UNetDriver::FreeDeadActors()
 				CloseChannel(Connection, Slot);
 			}
 			// What named the actor names nothing a later actor of the slot is.
-			if (static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size())
+			if (FActorChannel* Entry = Connection->FindEntry(Slot))
 			{
-				Connection->ChannelsBySlot[static_cast<size_t>(Slot)].Referencers.clear();
+				Entry->Referencers.clear();
+				Connection->ReleaseEntryIfEmpty(Slot);
 			}
 		}
 		Objects[Slot] = std::make_unique<FNetworkObjectInfo>();

@@ -1,5 +1,6 @@
 #include "NetPackets.h"
 
+#include "ActorChannel.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "GameFramework/Actor.h"
@@ -37,8 +38,9 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId, int32 Slot)
 	bWroteReference = true;
 	if (Actor != nullptr)
 	{
-		// The zone writes an id only for an actor the receiver has (or gets in this message).
-		if (Driver->IsServer() && Connection != nullptr)
+		// The zone writes an id only for an actor the receiver has (or gets in
+		// this message); written for no connection, every id is written.
+		if (Driver->IsServer())
 		{
 			if (NetId != 0)
 			{
@@ -51,14 +53,14 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId, int32 Slot)
 					ReferencedIds.Add(NetId);
 					ReferencedSlots.Add(Slot);
 				}
-				if (!Connection->HasActorAt(Slot, NetId))
+				if (Connection != nullptr && !Connection->HasActorAt(Slot, NetId))
 				{
 					NetId = 0;
 				}
 			}
 			// Another player's controller, or an actor that does not replicate,
 			// stays null here for good: nothing to wait for.
-			bNeverSent = NetId == 0 && !Driver->CouldBeRelevantTo(Actor, Connection);
+			bNeverSent = NetId == 0 && Connection != nullptr && !Driver->CouldBeRelevantTo(Actor, Connection);
 		}
 	}
 	bNulledActor |= Actor != nullptr && NetId == 0;
@@ -68,6 +70,20 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId, int32 Slot)
 		UnmappedActors.AddUnique(Actor);
 	}
 	*this << NetId;
+}
+
+bool FNetPacketWriter::TakeReferences(std::vector<int32>& OutSlots, std::vector<uint32>& OutIds)
+{
+	for (int32 Index = 0; Index < ReferencedIds.Num(); ++Index)
+	{
+		OutIds.push_back(ReferencedIds[Index]);
+		OutSlots.push_back(ReferencedSlots[Index]);
+	}
+	ReferencedIds.Reset();
+	ReferencedSlots.Reset();
+	const bool bNulled = bNulledActor;
+	bNulledActor = false;
+	return bNulled;
 }
 
 FNetPacketReader::FNetPacketReader(const uint8* Data, int64 Size, UNetDriver* InDriver,

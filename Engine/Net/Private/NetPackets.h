@@ -10,6 +10,8 @@
 #include "Serialization/MemoryReader.h"
 #include "Serialization/MemoryWriter.h"
 
+#include <vector>
+
 class AActor;
 class UNetConnection;
 class UNetDriver;
@@ -92,6 +94,9 @@ public:
 	// Whether an actor was written as null for the receiver (lacked, or never
 	// to be sent): only otherwise do the bytes name exactly the referenced ids.
 	bool HasNulledActor() const { return bNulledActor; }
+	// Moves the referenced slots and ids out (and forgets them and the nulled
+	// mark, which it returns): for one writer of several values in turn.
+	bool TakeReferences(std::vector<int32>& OutSlots, std::vector<uint32>& OutIds);
 
 private:
 	UNetDriver* Driver;

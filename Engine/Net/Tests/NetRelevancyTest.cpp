@@ -158,9 +158,9 @@ TEST_F(NetRelevancy, ManyActorsArrivingTogetherNamingFarOnesArriveOnceAndTheirRe
 		Near[Each]->Health = Each;
 		Far[Each]->Health = 1000 + Each;
 	}
-	auto AllNearArrived = [&]
-	{
-		return std::all_of(Near.begin(), Near.end(), [&](const ANetTestActor* Actor) { return Has(0, Actor); });
+	auto AllNearArrived = [&] {
+		return std::all_of(Near.begin(), Near.end(),
+		                   [&](const ANetTestActor* Actor) { return Has(0, Actor); });
 	};
 	ASSERT_TRUE(Net.StepUntil(AllNearArrived));
 	std::vector<const ANetTestActor*> Copies;

@@ -92,11 +92,14 @@ private:
 	bool bLoginPending = false;
 	bool bWelcomed = false;
 	// Zone side (see the driver's private ActorChannel.h): this client's
-	// channels of the zone's actors, by value at the actor's slot in the
-	// driver (an entry not in use is no channel); the slots of those
-	// replication walks this frame; the slots of every one of them, with when
-	// those not walked are next judged for relevancy.
-	std::vector<FActorChannel> ChannelsBySlot;
+	// channels of the zone's actors, by value one after another (an entry not
+	// in use is no channel), with the free entries; each actor slot's entry
+	// in them (-1: none); the entries of the channels replication walks this
+	// frame (an entry stays while listed); the slots of every one of them,
+	// with when those not walked are next judged for relevancy.
+	std::vector<FActorChannel> Channels;
+	std::vector<int32> FreeChannels;
+	std::vector<int32> ChannelIndexBySlot;
 	std::vector<int32> ListedChannels;
 	std::vector<int32> AllChannels;
 	double NextRelevancyCheck = 0.0;
@@ -142,11 +145,19 @@ private:
 	}
 
 	// Whether this connection has been sent the actor of NetId (zone side);
-	// the same for an actor whose slot the caller knows.
+	// the same for an actor whose slot the caller knows. The inline ones are
+	// the driver's own (defined with FActorChannel).
 	bool HasActor(uint32 NetId) const;
-	bool HasActorAt(int32 Slot, uint32 NetId) const;
+	inline bool HasActorAt(int32 Slot, uint32 NetId) const;
 	// This connection's channel of the actor in Slot, null when it has none.
-	FActorChannel* FindChannel(int32 Slot);
+	inline FActorChannel* FindChannel(int32 Slot);
+	// Slot's entry among the channels, in use or not: null when it has none;
+	// one made when it has none (which may move every entry); and the entry
+	// given up when it holds nothing any more.
+	inline FActorChannel* FindEntry(int32 Slot);
+	inline FActorChannel& EntryAt(int32 Slot);
+	FActorChannel& MakeEntry(int32 Slot);
+	void ReleaseEntryIfEmpty(int32 Slot);
 	// A serial for the login in progress, so that a late pre-login completion
 	// for a connection that went away finds nothing.
 	uint64 LoginSerial = 0;

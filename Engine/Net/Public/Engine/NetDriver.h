@@ -284,8 +284,8 @@ private:
 	void UpdateChannel(UNetConnection* Connection, int32 Slot);
 	// Appends [parts][header][movement][count][(index, length, value)...] for
 	// the parts of Mask (every part when bInitial); false when nothing is new.
-	bool WriteActorState(UNetConnection* Connection, int32 Slot, FNetworkObjectInfo& Info,
-	                     bool bInitial, FNetChangeMask Mask, TArray<uint8>& Out);
+	bool WriteActorState(UNetConnection* Connection, int32 Slot, FNetworkObjectInfo& Info, bool bInitial,
+	                     FNetChangeMask Mask, TArray<uint8>& Out);
 	// Sends what replication wrote to Connection's batch.
 	void FlushBatch(UNetConnection* Connection);
 	// Client side: the zone's actors as they arrive.
@@ -301,6 +301,8 @@ private:
 	const TArray<FProperty*>& GetNetProperties(const UClass* Class);
 	// The class's path as a spawn names it, kept like its properties.
 	FString& GetClassPath(const UClass* Class);
+	// The same as a spawn message writes it, written once per class.
+	const TArray<uint8>& GetClassPathBytes(const UClass* Class);
 
 	// Remote calls (NetDriverRemoteCalls.cpp).
 	void RouteRemoteCall(AActor* Actor, UActorComponent* Component, UFunction* Function,
@@ -346,6 +348,7 @@ private:
 	int32 FindKnownSlot(const AActor* Actor) const;
 	std::unordered_map<const UClass*, TArray<FProperty*>> NetPropertiesByClass;
 	std::unordered_map<const UClass*, FString> ClassPathsByClass;
+	std::unordered_map<const UClass*, TArray<uint8>> ClassPathBytesByClass;
 
 	// The zone's replicating actors by slot (a freed slot is used again), the
 	// replication frames run, the slots of actors gone this frame, the grids by
@@ -377,6 +380,7 @@ private:
 	TArray<uint8> ValueScratch;
 	std::vector<int32> ValueEndsScratch;
 	std::vector<int32> NoteScratch;
+	std::vector<int32> NamedScratch;
 	// The placement of an actor that does not replicate movement, for its first state.
 	TArray<uint8> PlacementScratch;
 	// Refusals of a connection by kind, written at most once a second each
