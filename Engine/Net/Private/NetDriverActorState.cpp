@@ -14,6 +14,7 @@
 #include "UObject/Property.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace
@@ -51,18 +52,33 @@ bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner
 	}
 }
 
+// Location, rotation (pitch, yaw, roll) and velocity: nine doubles, each as
+// an archive writes it (little-endian), put straight into place, as every
+// walker's are each frame.
+constexpr int32 MovementSize = 9 * 8;
+
+void WriteMovement(AActor* Actor, uint8 (&Out)[MovementSize])
+{
+	const FVector Location = Actor->GetActorLocation();
+	const FRotator Rotation = Actor->GetActorRotation();
+	const FVector Velocity = Actor->GetVelocity();
+	const double Values[9] = {Location.X,    Location.Y, Location.Z, Rotation.Pitch, Rotation.Yaw,
+	                          Rotation.Roll, Velocity.X, Velocity.Y, Velocity.Z};
+	for (int32 Value = 0; Value < 9; ++Value)
+	{
+		const uint64 Bits = std::bit_cast<uint64>(Values[Value]);
+		for (int32 Byte = 0; Byte < 8; ++Byte)
+		{
+			Out[Value * 8 + Byte] = static_cast<uint8>(Bits >> (8 * Byte));
+		}
+	}
+}
+
 void WriteMovement(AActor* Actor, TArray<uint8>& Out)
 {
-	FMemoryWriter Writer(Out);
-	FVector Location = Actor->GetActorLocation();
-	const FRotator Rotation = Actor->GetActorRotation();
-	FVector Velocity = Actor->GetVelocity();
-	double Pitch = Rotation.Pitch;
-	double Yaw = Rotation.Yaw;
-	double Roll = Rotation.Roll;
-	Writer << Location.X << Location.Y << Location.Z;
-	Writer << Pitch << Yaw << Roll;
-	Writer << Velocity.X << Velocity.Y << Velocity.Z;
+	uint8 Bytes[MovementSize];
+	WriteMovement(Actor, Bytes);
+	Out.Append(Bytes, MovementSize);
 }
 } // namespace
 
@@ -228,15 +244,22 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 	AActor* Actor = Info.Actor;
 	FNetChangeMask Mask = RefreshOwner(Info) ? NetChange::Header : 0;
 
-	ValueScratch.Reset();
 	if (Actor->IsReplicatingMovement())
 	{
-		WriteMovement(Actor, ValueScratch);
+		uint8 Movement[MovementSize];
+		WriteMovement(Actor, Movement);
+		if (Info.Movement.Num() != MovementSize ||
+		    std::memcmp(Movement, Info.Movement.GetData(), MovementSize) != 0)
+		{
+			Mask |= NetChange::Movement;
+			Info.Movement.SetNumUninitialized(MovementSize, false);
+			std::memcpy(Info.Movement.GetData(), Movement, MovementSize);
+		}
 	}
-	if (!SameBytes(ValueScratch, Info.Movement))
+	else if (!Info.Movement.IsEmpty())
 	{
 		Mask |= NetChange::Movement;
-		std::swap(ValueScratch, Info.Movement);
+		Info.Movement.Reset();
 	}
 
 	const TArray<FProperty*>& Properties = GetNetProperties(Actor->GetClass());
