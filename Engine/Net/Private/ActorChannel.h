@@ -60,9 +60,9 @@ struct FActorChannel
 	uint8 LastRole = 0;
 	uint8 LastIsController = 0;
 
-	// The last frame the actor was found relevant, and when this connection
-	// was last sent anything of it (or the channel was made).
-	double LastRelevantTime = 0.0;
+	// When this connection was last sent anything of it (or the channel was
+	// made); when it was last found relevant is kept by slot
+	// (UNetConnection::GetRelevantTime).
 	double LastSendTime = 0.0;
 
 	// The slots of the channels on this connection whose state named this
@@ -83,44 +83,78 @@ struct FActorChannel
 		bInUse = true;
 		Slot = InSlot;
 		NetId = InNetId;
-		LastRelevantTime = Now;
 		LastSendTime = Now;
 	}
 };
 
 // The connection's look-ups of its channels, inline for replication's walks.
+// A slot's index is the entry's place for a channel in use, -1 for no entry,
+// and -(place + 2) for an entry that is no channel: a crowd's relevancy looks
+// ask whether hundreds of slots have a channel each frame, answered without
+// reading the entries.
+namespace UE::Net::Channels
+{
+inline int32 EntryOfIndex(int32 Index)
+{
+	return Index >= 0 ? Index : -Index - 2;
+}
+} // namespace UE::Net::Channels
+
 inline bool UNetConnection::HasActorAt(int32 Slot, uint32 NetId) const
 {
-	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelIndexBySlot.size())
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelSlots.size())
 	{
 		return false;
 	}
-	const int32 Index = ChannelIndexBySlot[static_cast<size_t>(Slot)];
+	const int32 Index = ChannelSlots[static_cast<size_t>(Slot)].Index;
 	if (Index < 0)
 	{
 		return false;
 	}
 	const FActorChannel& Channel = Channels[static_cast<size_t>(Index)];
-	return Channel.bInUse && Channel.bOpen && Channel.NetId == NetId;
+	return Channel.bOpen && Channel.NetId == NetId;
 }
 
 inline FActorChannel* UNetConnection::FindEntry(int32 Slot)
 {
-	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelIndexBySlot.size())
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelSlots.size())
 	{
 		return nullptr;
 	}
-	const int32 Index = ChannelIndexBySlot[static_cast<size_t>(Slot)];
-	return Index >= 0 ? &Channels[static_cast<size_t>(Index)] : nullptr;
+	const int32 Index = ChannelSlots[static_cast<size_t>(Slot)].Index;
+	return Index != -1 ? &Channels[static_cast<size_t>(UE::Net::Channels::EntryOfIndex(Index))] : nullptr;
 }
 
 inline FActorChannel& UNetConnection::EntryAt(int32 Slot)
 {
-	return Channels[static_cast<size_t>(ChannelIndexBySlot[static_cast<size_t>(Slot)])];
+	return Channels[static_cast<size_t>(
+	    UE::Net::Channels::EntryOfIndex(ChannelSlots[static_cast<size_t>(Slot)].Index))];
 }
 
 inline FActorChannel* UNetConnection::FindChannel(int32 Slot)
 {
-	FActorChannel* Entry = FindEntry(Slot);
-	return Entry != nullptr && Entry->bInUse ? Entry : nullptr;
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelSlots.size())
+	{
+		return nullptr;
+	}
+	const int32 Index = ChannelSlots[static_cast<size_t>(Slot)].Index;
+	return Index >= 0 ? &Channels[static_cast<size_t>(Index)] : nullptr;
+}
+
+inline void UNetConnection::MarkChannelInUse(int32 Slot, bool bInUse)
+{
+	FActorChannel& Entry = EntryAt(Slot);
+	Entry.bInUse = bInUse;
+	const int32 Place = UE::Net::Channels::EntryOfIndex(ChannelSlots[static_cast<size_t>(Slot)].Index);
+	ChannelSlots[static_cast<size_t>(Slot)].Index = bInUse ? Place : -Place - 2;
+}
+
+inline void UNetConnection::SetRelevantTime(int32 Slot, double Now)
+{
+	ChannelSlots[static_cast<size_t>(Slot)].RelevantAt = static_cast<float>(Now - ConnectedAt);
+}
+
+inline double UNetConnection::GetRelevantTime(int32 Slot) const
+{
+	return ConnectedAt + static_cast<double>(ChannelSlots[static_cast<size_t>(Slot)].RelevantAt);
 }

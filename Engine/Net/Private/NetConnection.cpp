@@ -27,9 +27,9 @@ FActorChannel& UNetConnection::MakeEntry(int32 Slot)
 	{
 		return *Existing;
 	}
-	if (ChannelIndexBySlot.size() <= static_cast<size_t>(Slot))
+	if (ChannelSlots.size() <= static_cast<size_t>(Slot))
 	{
-		ChannelIndexBySlot.resize(static_cast<size_t>(Slot) + 1, -1);
+		ChannelSlots.resize(static_cast<size_t>(Slot) + 1);
 	}
 	int32 Index = 0;
 	if (!FreeChannels.empty())
@@ -49,7 +49,8 @@ FActorChannel& UNetConnection::MakeEntry(int32 Slot)
 		}
 		Channels.emplace_back();
 	}
-	ChannelIndexBySlot[static_cast<size_t>(Slot)] = Index;
+	// No channel yet.
+	ChannelSlots[static_cast<size_t>(Slot)].Index = -Index - 2;
 	FActorChannel& Entry = Channels[static_cast<size_t>(Index)];
 	Entry.Slot = Slot;
 	return Entry;
@@ -62,8 +63,8 @@ void UNetConnection::ReleaseEntryIfEmpty(int32 Slot)
 	{
 		return;
 	}
-	FreeChannels.push_back(ChannelIndexBySlot[static_cast<size_t>(Slot)]);
-	ChannelIndexBySlot[static_cast<size_t>(Slot)] = -1;
+	FreeChannels.push_back(UE::Net::Channels::EntryOfIndex(ChannelSlots[static_cast<size_t>(Slot)].Index));
+	ChannelSlots[static_cast<size_t>(Slot)].Index = -1;
 	*Entry = FActorChannel();
 }
 

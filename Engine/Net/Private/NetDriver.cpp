@@ -868,7 +868,7 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	Connection->ListedChannels.clear();
 	Connection->Channels.clear();
 	Connection->FreeChannels.clear();
-	Connection->ChannelIndexBySlot.clear();
+	Connection->ChannelSlots.clear();
 	Connection->OwnedSlots.clear();
 	Connection->AlwaysRelevantSeen = 0;
 	Connection->Batch->Discard();

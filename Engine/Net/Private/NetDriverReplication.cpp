@@ -358,8 +358,10 @@ void UNetDriver::RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 FActorChannel& UNetDriver::MakeChannel(UNetConnection* Connection, int32 Slot)
 {
 	FNetworkObjectInfo& Info = *Objects[Slot];
-	FActorChannel& Channel = Connection->MakeEntry(Slot);
-	Channel.Begin(Slot, Info.NetId, ElapsedSeconds);
+	Connection->MakeEntry(Slot).Begin(Slot, Info.NetId, ElapsedSeconds);
+	Connection->MarkChannelInUse(Slot, true);
+	Connection->SetRelevantTime(Slot, ElapsedSeconds);
+	FActorChannel& Channel = Connection->EntryAt(Slot);
 	Channel.ActorIndex = static_cast<int32>(Info.Channels.size());
 	Info.Channels.push_back(Connection);
 	Channel.ConnectionIndex = static_cast<int32>(Connection->AllChannels.size());
@@ -421,8 +423,8 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, int32 Slot)
 	OfConnection.pop_back();
 	// The entry stays listed until replication's walk drops it; what names
 	// the actor stays noted.
-	Channel.bInUse = false;
 	Channel.ReferenceValues.clear();
+	Connection->MarkChannelInUse(Slot, false);
 	Connection->ReleaseEntryIfEmpty(Slot);
 }
 
@@ -438,7 +440,7 @@ void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
 		if (bWoken && !Channel.bListed)
 		{
 			// It was kept while dormant: relevancy judges it again from now.
-			Channel.LastRelevantTime = ElapsedSeconds;
+			Connection->SetRelevantTime(Info.Slot, ElapsedSeconds);
 		}
 		ListChannel(Connection, Channel);
 	}
@@ -459,9 +461,9 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 	{
 		auto TouchWithAttached = [&](auto& Self, int32 Each, int32 Depth) -> void
 		{
-			if (FActorChannel* Channel = Connection->FindChannel(Each))
+			if (Connection->FindChannel(Each) != nullptr)
 			{
-				Channel->LastRelevantTime = Now;
+				Connection->SetRelevantTime(Each, Now);
 			}
 			else
 			{
@@ -612,11 +614,11 @@ void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Vi
 		// frame: it is relevant whenever the grace period would end.
 		bool bLeaves = Info.bOnlyRelevantToOwner && !Info.bAlwaysRelevant &&
 		               !IsOwnedByConnection(Info, Connection, Viewer);
-		if (!bLeaves && Now - Channel.LastRelevantTime > RelevantTimeout)
+		if (!bLeaves && Now - Connection->GetRelevantTime(Slot) > RelevantTimeout)
 		{
 			if (Info.bAlwaysRelevant || IsOwnedByConnection(Info, Connection, Viewer))
 			{
-				Channel.LastRelevantTime = Now;
+				Connection->SetRelevantTime(Slot, Now);
 			}
 			else
 			{

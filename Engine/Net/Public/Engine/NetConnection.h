@@ -99,7 +99,15 @@ private:
 	// with when those not walked are next judged for relevancy.
 	std::vector<FActorChannel> Channels;
 	std::vector<int32> FreeChannels;
-	std::vector<int32> ChannelIndexBySlot;
+	// By slot: the entry's index, and when the slot's actor was last found
+	// relevant (seconds after ConnectedAt), side by side so that a relevancy
+	// look touches one place a slot.
+	struct FChannelSlot
+	{
+		int32 Index = -1;
+		float RelevantAt = 0.0f;
+	};
+	std::vector<FChannelSlot> ChannelSlots;
 	std::vector<int32> ListedChannels;
 	std::vector<int32> AllChannels;
 	double NextRelevancyCheck = 0.0;
@@ -158,6 +166,11 @@ private:
 	inline FActorChannel& EntryAt(int32 Slot);
 	FActorChannel& MakeEntry(int32 Slot);
 	void ReleaseEntryIfEmpty(int32 Slot);
+	// Makes Slot's entry a channel in use, or no channel (its index tells).
+	inline void MarkChannelInUse(int32 Slot, bool bInUse);
+	// When the actor of Slot (which has an entry) was last found relevant.
+	inline void SetRelevantTime(int32 Slot, double Now);
+	inline double GetRelevantTime(int32 Slot) const;
 	// A serial for the login in progress, so that a late pre-login completion
 	// for a connection that went away finds nothing.
 	uint64 LoginSerial = 0;
