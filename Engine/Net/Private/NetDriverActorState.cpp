@@ -88,11 +88,6 @@ uint32 UNetDriver::GetNetId(const AActor* Actor) const
 	{
 		return 0;
 	}
-	// A replicating actor of the zone's world is known by its object index.
-	if (const int32 Slot = bIsServer ? FindKnownSlot(Actor) : -1; Slot >= 0)
-	{
-		return Objects[static_cast<size_t>(Slot)]->NetId;
-	}
 	const auto Found = IdsByActor.find(Actor);
 	if (Found == IdsByActor.end())
 	{
