@@ -8,6 +8,7 @@
 
 #include "Containers/Array.h"
 #include "CoreTypes.h"
+#include "Engine/NetConnection.h"
 #include "NetworkObjectInfo.h"
 
 #include <vector>
@@ -16,12 +17,18 @@ class UNetConnection;
 
 struct FActorChannel
 {
+	// A connection keeps its channels by value, one entry per slot of the
+	// driver's list of actors (UNetConnection::ChannelsBySlot): an entry that
+	// is not in use is no channel, but still holds the notes of what named
+	// that slot's actor (Referencers). The entries move when the list grows,
+	// so nothing holds one across a call that may make a channel or note a
+	// reference (MakeChannel, NoteReference): the lists of channels hold slots.
+	bool bInUse = false;
 	// The actor's place in the driver's list and its net id.
 	int32 Slot = -1;
 	uint32 NetId = 0;
-	// The connection, and this channel's places in the actor's list of its
-	// channels and in the connection's.
-	UNetConnection* Connection = nullptr;
+	// This channel's places in the actor's list of its connections and in the
+	// connection's list of its channels.
 	int32 ActorIndex = -1;
 	int32 ConnectionIndex = -1;
 	// The creation went out: the client has the actor.
@@ -29,6 +36,8 @@ struct FActorChannel
 	// In the connection's list of channels replication walks this frame: one
 	// that is up to date leaves it until its actor is due again, a reference
 	// in it is to be written again, or the connection's relevancy check comes.
+	// An entry closed while listed stays marked until the walk drops it (a
+	// channel made at the slot meanwhile is listed already).
 	bool bListed = false;
 
 	// The actor's StateSerial this connection was last brought up to date with.
@@ -51,8 +60,101 @@ struct FActorChannel
 	uint8 LastRole = 0;
 	uint8 LastIsController = 0;
 
-	// The last frame the actor was found relevant, and when this connection
-	// was last sent anything of it (or the channel was made).
-	double LastRelevantTime = 0.0;
+	// When this connection was last sent anything of it (or the channel was
+	// made); when it was last found relevant is kept by slot
+	// (UNetConnection::GetRelevantTime).
 	double LastSendTime = 0.0;
+
+	// The slots of the channels on this connection whose state named this
+	// slot's actor: they are written again when it opens or closes here. Kept
+	// while there is no channel (the actor named may never have been sent) and
+	// forgotten when the actor is gone.
+	std::vector<int32> Referencers;
+
+	// Makes the entry a fresh channel of the actor in Slot, keeping the notes
+	// of what names it and whether the walk still lists the slot.
+	void Begin(int32 InSlot, uint32 InNetId, double Now)
+	{
+		std::vector<int32> KeptReferencers = std::move(Referencers);
+		const bool bStillListed = bListed;
+		*this = FActorChannel();
+		Referencers = std::move(KeptReferencers);
+		bListed = bStillListed;
+		bInUse = true;
+		Slot = InSlot;
+		NetId = InNetId;
+		LastSendTime = Now;
+	}
 };
+
+// The connection's look-ups of its channels, inline for replication's walks.
+// A slot's index is the entry's place for a channel in use, -1 for no entry,
+// and -(place + 2) for an entry that is no channel: a crowd's relevancy looks
+// ask whether hundreds of slots have a channel each frame, answered without
+// reading the entries.
+namespace UE::Net::Channels
+{
+inline int32 EntryOfIndex(int32 Index)
+{
+	return Index >= 0 ? Index : -Index - 2;
+}
+} // namespace UE::Net::Channels
+
+inline bool UNetConnection::HasActorAt(int32 Slot, uint32 NetId) const
+{
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelSlots.size())
+	{
+		return false;
+	}
+	const int32 Index = ChannelSlots[static_cast<size_t>(Slot)].Index;
+	if (Index < 0)
+	{
+		return false;
+	}
+	const FActorChannel& Channel = Channels[static_cast<size_t>(Index)];
+	return Channel.bOpen && Channel.NetId == NetId;
+}
+
+inline FActorChannel* UNetConnection::FindEntry(int32 Slot)
+{
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelSlots.size())
+	{
+		return nullptr;
+	}
+	const int32 Index = ChannelSlots[static_cast<size_t>(Slot)].Index;
+	return Index != -1 ? &Channels[static_cast<size_t>(UE::Net::Channels::EntryOfIndex(Index))] : nullptr;
+}
+
+inline FActorChannel& UNetConnection::EntryAt(int32 Slot)
+{
+	return Channels[static_cast<size_t>(
+	    UE::Net::Channels::EntryOfIndex(ChannelSlots[static_cast<size_t>(Slot)].Index))];
+}
+
+inline FActorChannel* UNetConnection::FindChannel(int32 Slot)
+{
+	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelSlots.size())
+	{
+		return nullptr;
+	}
+	const int32 Index = ChannelSlots[static_cast<size_t>(Slot)].Index;
+	return Index >= 0 ? &Channels[static_cast<size_t>(Index)] : nullptr;
+}
+
+inline void UNetConnection::MarkChannelInUse(int32 Slot, bool bInUse)
+{
+	FActorChannel& Entry = EntryAt(Slot);
+	Entry.bInUse = bInUse;
+	const int32 Place = UE::Net::Channels::EntryOfIndex(ChannelSlots[static_cast<size_t>(Slot)].Index);
+	ChannelSlots[static_cast<size_t>(Slot)].Index = bInUse ? Place : -Place - 2;
+}
+
+inline void UNetConnection::SetRelevantTime(int32 Slot, double Now)
+{
+	ChannelSlots[static_cast<size_t>(Slot)].RelevantAt = static_cast<float>(Now - ConnectedAt);
+}
+
+inline double UNetConnection::GetRelevantTime(int32 Slot) const
+{
+	return ConnectedAt + static_cast<double>(ChannelSlots[static_cast<size_t>(Slot)].RelevantAt);
+}

@@ -18,13 +18,54 @@ UNetConnection::~UNetConnection()
 
 bool UNetConnection::HasActor(uint32 NetId) const
 {
-	const int32 Slot = Driver != nullptr ? Driver->FindSlot(NetId) : -1;
-	if (Slot < 0 || static_cast<size_t>(Slot) >= ChannelsBySlot.size())
+	return HasActorAt(Driver != nullptr ? Driver->FindSlot(NetId) : -1, NetId);
+}
+
+FActorChannel& UNetConnection::MakeEntry(int32 Slot)
+{
+	if (FActorChannel* Existing = FindEntry(Slot))
 	{
-		return false;
+		return *Existing;
 	}
-	const FActorChannel* Channel = ChannelsBySlot[Slot].get();
-	return Channel != nullptr && Channel->bOpen && Channel->NetId == NetId;
+	if (ChannelSlots.size() <= static_cast<size_t>(Slot))
+	{
+		ChannelSlots.resize(static_cast<size_t>(Slot) + 1);
+	}
+	int32 Index = 0;
+	if (!FreeChannels.empty())
+	{
+		Index = FreeChannels.back();
+		FreeChannels.pop_back();
+		Channels[static_cast<size_t>(Index)] = FActorChannel();
+	}
+	else
+	{
+		Index = static_cast<int32>(Channels.size());
+		// Grown by a quarter at a time: a crowd's connections hold hundreds
+		// of channels each, and doubling would leave as many unused.
+		if (Channels.size() == Channels.capacity())
+		{
+			Channels.reserve(Channels.size() + Channels.size() / 4 + 16);
+		}
+		Channels.emplace_back();
+	}
+	// No channel yet.
+	ChannelSlots[static_cast<size_t>(Slot)].Index = -Index - 2;
+	FActorChannel& Entry = Channels[static_cast<size_t>(Index)];
+	Entry.Slot = Slot;
+	return Entry;
+}
+
+void UNetConnection::ReleaseEntryIfEmpty(int32 Slot)
+{
+	FActorChannel* Entry = FindEntry(Slot);
+	if (Entry == nullptr || Entry->bInUse || Entry->bListed || !Entry->Referencers.empty())
+	{
+		return;
+	}
+	FreeChannels.push_back(UE::Net::Channels::EntryOfIndex(ChannelSlots[static_cast<size_t>(Slot)].Index));
+	ChannelSlots[static_cast<size_t>(Slot)].Index = -1;
+	*Entry = FActorChannel();
 }
 
 FString UNetConnection::LowLevelGetRemoteAddress(bool bAppendPort) const

@@ -850,25 +850,27 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 		}
 	}
 	Connection->PlayerController = nullptr;
-	// Out of their actors' lists of channels.
-	for (FActorChannel* Channel : Connection->AllChannels)
+	// Out of their actors' lists of connections.
+	for (const int32 Slot : Connection->AllChannels)
 	{
-		if (!Channel->bListed)
+		const FActorChannel& Channel = Connection->EntryAt(Slot);
+		FNetworkObjectInfo& Info = *Objects[Slot];
+		if (!Channel.bListed)
 		{
-			--Objects[Channel->Slot]->UnlistedChannels;
+			--Info.UnlistedChannels;
 		}
-		std::vector<FActorChannel*>& OfActor = Objects[Channel->Slot]->Channels;
-		OfActor[Channel->ActorIndex] = OfActor.back();
-		OfActor[Channel->ActorIndex]->ActorIndex = Channel->ActorIndex;
+		std::vector<UNetConnection*>& OfActor = Info.Channels;
+		OfActor[Channel.ActorIndex] = OfActor.back();
+		OfActor[Channel.ActorIndex]->EntryAt(Slot).ActorIndex = Channel.ActorIndex;
 		OfActor.pop_back();
 	}
 	Connection->AllChannels.clear();
 	Connection->ListedChannels.clear();
-	Connection->ClosedChannels.clear();
-	Connection->ChannelsBySlot.clear();
+	Connection->Channels.clear();
+	Connection->FreeChannels.clear();
+	Connection->ChannelSlots.clear();
 	Connection->OwnedSlots.clear();
 	Connection->AlwaysRelevantSeen = 0;
-	Connection->ReferencedBy.clear();
 	Connection->Batch->Discard();
 }
 

@@ -14,6 +14,7 @@
 #include "UObject/Property.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace
@@ -51,18 +52,33 @@ bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner
 	}
 }
 
+// Location, rotation (pitch, yaw, roll) and velocity: nine doubles, each as
+// an archive writes it (little-endian), put straight into place, as every
+// walker's are each frame.
+constexpr int32 MovementSize = 9 * 8;
+
+void WriteMovement(AActor* Actor, uint8 (&Out)[MovementSize])
+{
+	const FVector Location = Actor->GetActorLocation();
+	const FRotator Rotation = Actor->GetActorRotation();
+	const FVector Velocity = Actor->GetVelocity();
+	const double Values[9] = {Location.X,    Location.Y, Location.Z, Rotation.Pitch, Rotation.Yaw,
+	                          Rotation.Roll, Velocity.X, Velocity.Y, Velocity.Z};
+	for (int32 Value = 0; Value < 9; ++Value)
+	{
+		const uint64 Bits = std::bit_cast<uint64>(Values[Value]);
+		for (int32 Byte = 0; Byte < 8; ++Byte)
+		{
+			Out[Value * 8 + Byte] = static_cast<uint8>(Bits >> (8 * Byte));
+		}
+	}
+}
+
 void WriteMovement(AActor* Actor, TArray<uint8>& Out)
 {
-	FMemoryWriter Writer(Out);
-	FVector Location = Actor->GetActorLocation();
-	const FRotator Rotation = Actor->GetActorRotation();
-	FVector Velocity = Actor->GetVelocity();
-	double Pitch = Rotation.Pitch;
-	double Yaw = Rotation.Yaw;
-	double Roll = Rotation.Roll;
-	Writer << Location.X << Location.Y << Location.Z;
-	Writer << Pitch << Yaw << Roll;
-	Writer << Velocity.X << Velocity.Y << Velocity.Z;
+	uint8 Bytes[MovementSize];
+	WriteMovement(Actor, Bytes);
+	Out.Append(Bytes, MovementSize);
 }
 } // namespace
 
@@ -125,6 +141,7 @@ uint32 UNetDriver::AssignNetId(AActor* Actor)
 	Info.WeakActor = Actor;
 	Info.Actor = Actor;
 	Info.NetId = NetId;
+	Info.Slot = Slot;
 	Info.bInUse = true;
 	Info.SeenFrame = ReplicationFrame;
 	Entry.Slot = Slot;
@@ -160,6 +177,19 @@ FString& UNetDriver::GetClassPath(const UClass* Class)
 		return Found->second;
 	}
 	return ClassPathsByClass[Class] = Class->GetPathName();
+}
+
+const TArray<uint8>& UNetDriver::GetClassPathBytes(const UClass* Class)
+{
+	const auto Found = ClassPathBytesByClass.find(Class);
+	if (Found != ClassPathBytesByClass.end())
+	{
+		return Found->second;
+	}
+	TArray<uint8>& Bytes = ClassPathBytesByClass[Class];
+	FMemoryWriter Writer(Bytes);
+	Writer << GetClassPath(Class);
+	return Bytes;
 }
 
 const TArray<FProperty*>& UNetDriver::GetNetProperties(const UClass* Class)
@@ -200,6 +230,7 @@ bool UNetDriver::RefreshOwner(FNetworkObjectInfo& Info)
 	Info.Owner = Owner;
 	Info.OwnerConnection = OwnerConnection;
 	Info.OwnerNetId = OwnerNetId;
+	Info.OwnerSlot = OwnerNetId != 0 ? FindSlot(OwnerNetId) : -1;
 	return true;
 }
 
@@ -208,30 +239,45 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 	AActor* Actor = Info.Actor;
 	FNetChangeMask Mask = RefreshOwner(Info) ? NetChange::Header : 0;
 
-	ValueScratch.Reset();
 	if (Actor->IsReplicatingMovement())
 	{
-		WriteMovement(Actor, ValueScratch);
+		uint8 Movement[MovementSize];
+		WriteMovement(Actor, Movement);
+		if (Info.Movement.Num() != MovementSize ||
+		    std::memcmp(Movement, Info.Movement.GetData(), MovementSize) != 0)
+		{
+			Mask |= NetChange::Movement;
+			Info.Movement.SetNumUninitialized(MovementSize, false);
+			std::memcpy(Info.Movement.GetData(), Movement, MovementSize);
+		}
 	}
-	if (!SameBytes(ValueScratch, Info.Movement))
+	else if (!Info.Movement.IsEmpty())
 	{
 		Mask |= NetChange::Movement;
-		std::swap(ValueScratch, Info.Movement);
+		Info.Movement.Reset();
 	}
 
 	const TArray<FProperty*>& Properties = GetNetProperties(Actor->GetClass());
 	Info.Properties = &Properties;
 	const int32 Count = Properties.Num();
 	Info.HasReference.resize(static_cast<size_t>(Count), 0);
+	Info.NamedEnds.resize(static_cast<size_t>(Count), 0);
+	Info.NamedNulled.resize(static_cast<size_t>(Count), 0);
+	Info.NamedSlots.clear();
+	Info.NamedIds.clear();
 	ValueScratch.Reset();
 	ValueEndsScratch.resize(static_cast<size_t>(Count));
 	{
-		// No connection: a reference is written again for each connection anyway.
+		// No connection: every actor named is written as its id, and noted, so
+		// that a connection that has them all is sent these bytes.
 		FNetPacketWriter Writer(ValueScratch, this, nullptr);
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
 			Properties[Index]->SerializeValue(Writer, Actor);
 			Info.HasReference[static_cast<size_t>(Index)] = Writer.TakeWrittenReference() ? 1 : 0;
+			Info.NamedNulled[static_cast<size_t>(Index)] =
+			    Writer.TakeReferences(Info.NamedSlots, Info.NamedIds) ? 1 : 0;
+			Info.NamedEnds[static_cast<size_t>(Index)] = static_cast<int32>(Info.NamedIds.size());
 			ValueEndsScratch[static_cast<size_t>(Index)] = ValueScratch.Num();
 		}
 	}
@@ -261,10 +307,14 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 	return Mask;
 }
 
-bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Channel, FNetworkObjectInfo& Info,
+bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetworkObjectInfo& Info,
                                  bool bInitial, FNetChangeMask Mask, TArray<uint8>& Out)
 {
 	AActor* Actor = Info.Actor;
+	// What this writing names is noted once it is done with the channel:
+	// noting may move the connection's channels.
+	FActorChannel& Channel = Connection->EntryAt(Slot);
+	NoteScratch.clear();
 	const bool bOwner = Info.OwnerConnection == Connection;
 	const bool bRetry = Channel.bRetry;
 	Channel.bRetry = false;
@@ -282,10 +332,10 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 	{
 		if (OwnerNetId != Channel.NotedOwnerId)
 		{
-			NoteReference(Connection, OwnerNetId, Channel.Slot);
+			NoteScratch.push_back(Info.OwnerSlot);
 			Channel.NotedOwnerId = OwnerNetId;
 		}
-		if (!Connection->HasActor(OwnerNetId))
+		if (!Connection->HasActorAt(Info.OwnerSlot, OwnerNetId))
 		{
 			OwnerNetId = 0;
 		}
@@ -336,32 +386,60 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 			int32 ValueSize = Info.ValueSize(Index);
 			if (bReference)
 			{
-				ValueScratch.Reset();
-				FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
-				Properties[Index]->SerializeValue(ValueWriter, Actor);
+				// A connection that has every actor the value names (none
+				// written as null) reads the shared bytes as they are; any
+				// other has the value written for it.
+				const size_t NamedStart = Index > 0 ? static_cast<size_t>(Info.NamedEnds[Index - 1]) : 0;
+				const size_t NamedEnd = static_cast<size_t>(Info.NamedEnds[Index]);
+				bool bShared = Info.NamedNulled[Index] == 0;
+				for (size_t Named = NamedStart; bShared && Named < NamedEnd; ++Named)
+				{
+					bShared = Connection->HasActorAt(Info.NamedSlots[Named], Info.NamedIds[Named]);
+				}
+				bool bNulled = false;
+				if (!bShared)
+				{
+					ValueScratch.Reset();
+					FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
+					Properties[Index]->SerializeValue(ValueWriter, Actor);
+					bNulled = ValueWriter.HasNulledActor();
+					NamedScratch.assign(ValueWriter.GetReferencedSlots().begin(),
+					                    ValueWriter.GetReferencedSlots().end());
+					ValueBytes = ValueScratch.GetData();
+					ValueSize = ValueScratch.Num();
+				}
 				if (Channel.ReferenceValues.size() != static_cast<size_t>(Info.NumValues()))
 				{
 					Channel.ReferenceValues.resize(static_cast<size_t>(Info.NumValues()));
 				}
 				TArray<uint8>& Last = Channel.ReferenceValues[Index];
-				const bool bSame = !bInitial && SameBytes(ValueScratch, Last);
+				const bool bSame =
+				    !bInitial && Last.Num() == ValueSize &&
+				    (ValueSize == 0 || std::memcmp(Last.GetData(), ValueBytes, ValueSize) == 0);
 				// What it names is noted when the value itself changed (a retry
 				// names what was noted before), unless the bytes, which then name
 				// every actor as itself, are those noted when they were last sent.
-				if (bChanged && (!bSame || ValueWriter.HasNulledActor()))
+				if (bChanged && (!bSame || bNulled))
 				{
-					for (const uint32 Named : ValueWriter.GetReferencedIds())
+					if (bShared)
 					{
-						NoteReference(Connection, Named, Channel.Slot);
+						NoteScratch.insert(NoteScratch.end(), Info.NamedSlots.begin() + NamedStart,
+						                   Info.NamedSlots.begin() + NamedEnd);
+					}
+					else
+					{
+						NoteScratch.insert(NoteScratch.end(), NamedScratch.begin(), NamedScratch.end());
 					}
 				}
 				if (bSame)
 				{
 					continue;
 				}
-				Last = ValueScratch;
-				ValueBytes = ValueScratch.GetData();
-				ValueSize = ValueScratch.Num();
+				Last.SetNumUninitialized(ValueSize, false);
+				if (ValueSize > 0)
+				{
+					std::memcpy(Last.GetData(), ValueBytes, ValueSize);
+				}
 			}
 			uint16 PropertyIndex = static_cast<uint16>(Index);
 			uint32 Length = static_cast<uint32>(ValueSize);
@@ -369,6 +447,10 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 			Writer.Serialize(const_cast<uint8*>(ValueBytes), ValueSize);
 			++Count;
 		}
+	}
+	for (const int32 Named : NoteScratch)
+	{
+		NoteReference(Connection, Named, Slot);
 	}
 	if (!bInitial && Parts == 0 && Count == 0)
 	{
@@ -389,33 +471,38 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, FActorChannel& Chan
 	return true;
 }
 
-void UNetDriver::NoteReference(UNetConnection* Connection, uint32 NetId, int32 Slot)
+void UNetDriver::NoteReference(UNetConnection* Connection, int32 NamedSlot, int32 Slot)
 {
-	std::vector<int32>& Referencers = Connection->ReferencedBy[NetId];
+	if (NamedSlot < 0)
+	{
+		return;
+	}
+	FActorChannel* Entry = Connection->FindEntry(NamedSlot);
+	std::vector<int32>& Referencers =
+	    (Entry != nullptr ? *Entry : Connection->MakeEntry(NamedSlot)).Referencers;
 	if (std::find(Referencers.begin(), Referencers.end(), Slot) == Referencers.end())
 	{
 		Referencers.push_back(Slot);
 	}
 }
 
-void UNetDriver::RetryReferencesTo(UNetConnection* Connection, uint32 NetId)
+void UNetDriver::RetryReferencesTo(UNetConnection* Connection, int32 Slot)
 {
-	const auto Referencers = Connection->ReferencedBy.find(NetId);
-	if (Referencers == Connection->ReferencedBy.end())
+	const FActorChannel* Entry = Connection->FindEntry(Slot);
+	if (Entry == nullptr)
 	{
 		return;
 	}
-	for (const int32 Slot : Referencers->second)
+	// Listing moves no entry.
+	for (const int32 Referencer : Entry->Referencers)
 	{
-		FActorChannel* Channel = static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size()
-		                             ? Connection->ChannelsBySlot[Slot].get()
-		                             : nullptr;
+		FActorChannel* Channel = Connection->FindChannel(Referencer);
 		if (Channel == nullptr || !Channel->bOpen)
 		{
 			continue;
 		}
 		Channel->bRetry = true;
-		ListChannel(*Channel);
+		ListChannel(Connection, *Channel);
 	}
 }
 
@@ -426,19 +513,21 @@ void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 Net
 	{
 		return;
 	}
-	FActorChannel* Channel = static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size()
-	                             ? Connection->ChannelsBySlot[Slot].get()
-	                             : nullptr;
+	const FActorChannel* Channel = Connection->FindChannel(Slot);
 	if (Channel != nullptr && Channel->bOpen)
 	{
 		return;
 	}
-	OpenChannel(Connection, Channel != nullptr ? *Channel : MakeChannel(Connection, Slot), Depth);
+	if (Channel == nullptr)
+	{
+		MakeChannel(Connection, Slot);
+	}
+	OpenChannel(Connection, Slot, Depth);
 }
 
-void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel, int32 Depth)
+void UNetDriver::OpenChannel(UNetConnection* Connection, int32 Slot, int32 Depth)
 {
-	FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+	FNetworkObjectInfo& Info = *Objects[Slot];
 	AActor* Actor = Info.Actor;
 	if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
 	{
@@ -457,7 +546,8 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 		}
 	}
 	// The owner goes first, so that the copy's owner chain is whole from the
-	// start (where this connection is to have the owner at all).
+	// start (where this connection is to have the owner at all). That makes
+	// channels: this one is found by its slot afterwards.
 	AActor* Owner = Actor->GetOwner();
 	if (Owner != nullptr && Owner != Actor && Depth < 16 && IsValid(Owner) && Owner->GetIsReplicated() &&
 	    !Owner->IsActorBeingDestroyed() && Owner->GetWorld() == World && IsRelevantTo(Owner, Connection))
@@ -477,11 +567,17 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 	{
 		FMemoryWriter Writer(Bytes);
 		uint32 Id = Info.NetId;
-		Writer << Id << GetClassPath(Actor->GetClass());
+		Writer << Id;
 	}
+	if (Info.ClassPathBytes == nullptr)
+	{
+		Info.ClassPathBytes = &GetClassPathBytes(Actor->GetClass());
+	}
+	Bytes.Append(*Info.ClassPathBytes);
 	// The message makes the actor: a reference to itself in it resolves.
-	Channel.bOpen = true;
-	WriteActorState(Connection, Channel, Info, true, NetChange::Everything, Bytes);
+	Connection->EntryAt(Slot).bOpen = true;
+	WriteActorState(Connection, Slot, Info, true, NetChange::Everything, Bytes);
+	FActorChannel& Channel = Connection->EntryAt(Slot);
 	const int32 Size = Bytes.Num() - Start;
 	if (Size > MaxPacketBytes)
 	{
@@ -497,12 +593,13 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, FActorChannel& Channel,
 	Channel.SentSerial = Info.StateSerial;
 	Channel.LastSendTime = ElapsedSeconds;
 	// What named this actor while the connection lacked it can name it now.
-	RetryReferencesTo(Connection, Info.NetId);
+	RetryReferencesTo(Connection, Slot);
 }
 
-void UNetDriver::UpdateChannel(UNetConnection* Connection, FActorChannel& Channel)
+void UNetDriver::UpdateChannel(UNetConnection* Connection, int32 Slot)
 {
-	FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+	FNetworkObjectInfo& Info = *Objects[Slot];
+	FActorChannel& Channel = Connection->EntryAt(Slot);
 	const FNetChangeMask Changed = Info.ChangesSince(Channel.SentSerial);
 	Channel.SentSerial = Info.StateSerial;
 	Channel.LastSendTime = ElapsedSeconds;
@@ -514,7 +611,7 @@ void UNetDriver::UpdateChannel(UNetConnection* Connection, FActorChannel& Channe
 		uint32 Id = Info.NetId;
 		Writer << Id;
 	}
-	if (!WriteActorState(Connection, Channel, Info, false, Changed, Bytes))
+	if (!WriteActorState(Connection, Slot, Info, false, Changed, Bytes))
 	{
 		Connection->Batch->CancelMessage();
 		return;

@@ -357,73 +357,75 @@ void UNetDriver::RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 
 FActorChannel& UNetDriver::MakeChannel(UNetConnection* Connection, int32 Slot)
 {
-	if (Connection->ChannelsBySlot.size() <= static_cast<size_t>(Slot))
-	{
-		Connection->ChannelsBySlot.resize(static_cast<size_t>(Slot) + 1);
-	}
 	FNetworkObjectInfo& Info = *Objects[Slot];
-	std::unique_ptr<FActorChannel>& Channel = Connection->ChannelsBySlot[Slot];
-	Channel = std::make_unique<FActorChannel>();
-	Channel->Slot = Slot;
-	Channel->NetId = Info.NetId;
-	Channel->Connection = Connection;
-	Channel->LastRelevantTime = ElapsedSeconds;
-	Channel->LastSendTime = ElapsedSeconds;
-	Channel->ActorIndex = static_cast<int32>(Info.Channels.size());
-	Info.Channels.push_back(Channel.get());
-	++Info.UnlistedChannels;
-	Channel->ConnectionIndex = static_cast<int32>(Connection->AllChannels.size());
-	Connection->AllChannels.push_back(Channel.get());
-	ListChannel(*Channel);
-	return *Channel;
+	Connection->MakeEntry(Slot).Begin(Slot, Info.NetId, ElapsedSeconds);
+	Connection->MarkChannelInUse(Slot, true);
+	Connection->SetRelevantTime(Slot, ElapsedSeconds);
+	FActorChannel& Channel = Connection->EntryAt(Slot);
+	Channel.ActorIndex = static_cast<int32>(Info.Channels.size());
+	Info.Channels.push_back(Connection);
+	Channel.ConnectionIndex = static_cast<int32>(Connection->AllChannels.size());
+	Connection->AllChannels.push_back(Slot);
+	// A slot whose earlier channel closed while listed is listed already.
+	if (!Channel.bListed)
+	{
+		++Info.UnlistedChannels;
+		ListChannel(Connection, Channel);
+	}
+	return Channel;
 }
 
-void UNetDriver::ListChannel(FActorChannel& Channel)
+void UNetDriver::ListChannel(UNetConnection* Connection, FActorChannel& Channel)
 {
 	if (!Channel.bListed)
 	{
 		Channel.bListed = true;
-		Channel.Connection->ListedChannels.push_back(&Channel);
+		Connection->ListedChannels.push_back(static_cast<int32>(&Channel - Connection->Channels.data()));
 		--Objects[Channel.Slot]->UnlistedChannels;
 	}
 }
 
-void UNetDriver::CloseChannel(UNetConnection* Connection, FActorChannel& Channel)
+void UNetDriver::CloseChannel(UNetConnection* Connection, int32 Slot)
 {
-	if (Channel.bOpen)
+	FActorChannel* Found = Connection->FindChannel(Slot);
+	if (Found == nullptr)
 	{
-		Channel.bOpen = false;
-		RetryReferencesTo(Connection, Channel.NetId);
+		return;
+	}
+	if (Found->bOpen)
+	{
+		Found->bOpen = false;
+		const uint32 Id = Found->NetId;
+		RetryReferencesTo(Connection, Slot);
 		TArray<uint8>& Bytes = Connection->Batch->BeginMessage();
 		const int32 Start = Bytes.Num();
 		Bytes.Add(static_cast<uint8>(ENetMessage::ActorDestroy));
 		FMemoryWriter Writer(Bytes);
-		uint32 Id = Channel.NetId;
-		Writer << Id;
+		uint32 WrittenId = Id;
+		Writer << WrittenId;
 		Connection->SendBudget -= Bytes.Num() - Start + 4;
 		Connection->Batch->EndMessage();
 	}
-	// Out of the actor's list of channels and the connection's.
+	FActorChannel& Channel = Connection->EntryAt(Slot);
+	FNetworkObjectInfo& Info = *Objects[Slot];
+	// Out of the actor's list of connections and the connection's of channels.
 	if (!Channel.bListed)
 	{
-		--Objects[Channel.Slot]->UnlistedChannels;
+		--Info.UnlistedChannels;
 	}
-	std::vector<FActorChannel*>& OfActor = Objects[Channel.Slot]->Channels;
+	std::vector<UNetConnection*>& OfActor = Info.Channels;
 	OfActor[Channel.ActorIndex] = OfActor.back();
-	OfActor[Channel.ActorIndex]->ActorIndex = Channel.ActorIndex;
+	OfActor[Channel.ActorIndex]->EntryAt(Slot).ActorIndex = Channel.ActorIndex;
 	OfActor.pop_back();
-	std::vector<FActorChannel*>& OfConnection = Connection->AllChannels;
+	std::vector<int32>& OfConnection = Connection->AllChannels;
 	OfConnection[Channel.ConnectionIndex] = OfConnection.back();
-	OfConnection[Channel.ConnectionIndex]->ConnectionIndex = Channel.ConnectionIndex;
+	Connection->EntryAt(OfConnection[Channel.ConnectionIndex]).ConnectionIndex = Channel.ConnectionIndex;
 	OfConnection.pop_back();
-	std::unique_ptr<FActorChannel>& Owned = Connection->ChannelsBySlot[Channel.Slot];
-	if (Channel.bListed)
-	{
-		// Replication's walk of the listed channels drops it (and frees it).
-		Channel.Slot = -1;
-		Connection->ClosedChannels.push_back(std::move(Owned));
-	}
-	Owned.reset();
+	// The entry stays listed until replication's walk drops it; what names
+	// the actor stays noted.
+	Channel.ReferenceValues.clear();
+	Connection->MarkChannelInUse(Slot, false);
+	Connection->ReleaseEntryIfEmpty(Slot);
 }
 
 void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
@@ -432,14 +434,15 @@ void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
 	{
 		return;
 	}
-	for (FActorChannel* Channel : Info.Channels)
+	for (UNetConnection* Connection : Info.Channels)
 	{
-		if (bWoken && !Channel->bListed)
+		FActorChannel& Channel = Connection->EntryAt(Info.Slot);
+		if (bWoken && !Channel.bListed)
 		{
 			// It was kept while dormant: relevancy judges it again from now.
-			Channel->LastRelevantTime = ElapsedSeconds;
+			Connection->SetRelevantTime(Info.Slot, ElapsedSeconds);
 		}
-		ListChannel(*Channel);
+		ListChannel(Connection, Channel);
 	}
 }
 
@@ -458,14 +461,14 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 	{
 		auto TouchWithAttached = [&](auto& Self, int32 Each, int32 Depth) -> void
 		{
-			FActorChannel* Channel = static_cast<size_t>(Each) < Connection->ChannelsBySlot.size()
-			                             ? Connection->ChannelsBySlot[Each].get()
-			                             : nullptr;
-			if (Channel == nullptr)
+			if (Connection->FindChannel(Each) != nullptr)
 			{
-				Channel = &MakeChannel(Connection, Each);
+				Connection->SetRelevantTime(Each, Now);
 			}
-			Channel->LastRelevantTime = Now;
+			else
+			{
+				MakeChannel(Connection, Each);
+			}
 			if (static_cast<size_t>(Each) >= AttachedFrameBySlot.size() ||
 			    AttachedFrameBySlot[Each] != ReplicationFrame || Depth >= MaxOwnerDepth)
 			{
@@ -536,10 +539,7 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 
 	for (const int32 Slot : DeadSlots)
 	{
-		if (static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size() && Connection->ChannelsBySlot[Slot])
-		{
-			CloseChannel(Connection, *Connection->ChannelsBySlot[Slot]);
-		}
+		CloseChannel(Connection, Slot);
 	}
 
 	const AActor* Viewer = GetViewer(Connection);
@@ -551,11 +551,11 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 	if (Now >= Connection->NextRelevancyCheck)
 	{
 		Connection->NextRelevancyCheck = Now + RelevancyCheckSeconds;
-		for (FActorChannel* Channel : Connection->AllChannels)
+		for (const int32 Slot : Connection->AllChannels)
 		{
-			if (!Objects[Channel->Slot]->bDormant)
+			if (!Objects[Slot]->bDormant)
 			{
-				ListChannel(*Channel);
+				ListChannel(Connection, Connection->EntryAt(Slot));
 			}
 		}
 	}
@@ -580,38 +580,45 @@ void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Vi
 {
 	const double Now = ElapsedSeconds;
 	Candidates.clear();
-	std::vector<FActorChannel*>& Listed = Connection->ListedChannels;
+	std::vector<int32>& Listed = Connection->ListedChannels;
 	for (size_t Index = 0; Index < Listed.size();)
 	{
-		FActorChannel& Channel = *Listed[Index];
+		// Nothing in this walk makes a channel or notes a reference: the entry
+		// stays where it is until the sends below.
+		FActorChannel& Channel = Connection->Channels[static_cast<size_t>(Listed[Index])];
+		const int32 Slot = Channel.Slot;
 		auto Unlist = [&]
 		{
 			Channel.bListed = false;
-			if (Channel.Slot >= 0)
+			if (Channel.bInUse)
 			{
-				++Objects[Channel.Slot]->UnlistedChannels;
+				++Objects[Slot]->UnlistedChannels;
+			}
+			else
+			{
+				Connection->ReleaseEntryIfEmpty(Slot);
 			}
 			Listed[Index] = Listed.back();
 			Listed.pop_back();
 		};
-		if (Channel.Slot < 0)
+		if (!Channel.bInUse)
 		{
 			// Closed since it was listed.
 			Unlist();
 			continue;
 		}
-		FNetworkObjectInfo& Info = *Objects[Channel.Slot];
+		FNetworkObjectInfo& Info = *Objects[Slot];
 		// An actor only its owner is to have leaves another connection at once
 		// (it changed hands); anything else after the grace period. What is
 		// always relevant, or the connection's own, is not looked for every
 		// frame: it is relevant whenever the grace period would end.
 		bool bLeaves = Info.bOnlyRelevantToOwner && !Info.bAlwaysRelevant &&
 		               !IsOwnedByConnection(Info, Connection, Viewer);
-		if (!bLeaves && Now - Channel.LastRelevantTime > RelevantTimeout)
+		if (!bLeaves && Now - Connection->GetRelevantTime(Slot) > RelevantTimeout)
 		{
 			if (Info.bAlwaysRelevant || IsOwnedByConnection(Info, Connection, Viewer))
 			{
-				Channel.LastRelevantTime = Now;
+				Connection->SetRelevantTime(Slot, Now);
 			}
 			else
 			{
@@ -620,7 +627,7 @@ void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Vi
 		}
 		if (bLeaves)
 		{
-			CloseChannel(Connection, Channel);
+			CloseChannel(Connection, Slot);
 			Unlist();
 			continue;
 		}
@@ -640,29 +647,26 @@ void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Vi
 			                         (PriorityHalfDistance * PriorityHalfDistance));
 		}
 		const double Waited = Now - Channel.LastSendTime + Delta;
-		Candidates.push_back({&Channel, static_cast<float>(Info.NetPriority * Waited * Scale)});
+		Candidates.push_back(
+		    {Slot, Channel.NetId, Channel.bOpen, static_cast<float>(Info.NetPriority * Waited * Scale)});
 		++Index;
 	}
-	for (std::unique_ptr<FActorChannel>& Closed : Connection->ClosedChannels)
-	{
-		Closed->bListed = false;
-	}
-	Connection->ClosedChannels.clear();
 }
 
-void UNetDriver::SendCandidate(UNetConnection* Connection, FActorChannel& Channel)
+void UNetDriver::SendCandidate(UNetConnection* Connection, int32 Slot)
 {
-	if (Channel.Slot < 0)
+	const FActorChannel* Channel = Connection->FindChannel(Slot);
+	if (Channel == nullptr)
 	{
 		return;
 	}
-	if (!Channel.bOpen)
+	if (!Channel->bOpen)
 	{
-		OpenChannel(Connection, Channel, 0);
+		OpenChannel(Connection, Slot, 0);
 	}
 	else
 	{
-		UpdateChannel(Connection, Channel);
+		UpdateChannel(Connection, Slot);
 	}
 }
 
@@ -677,10 +681,10 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 	bool bFits = true;
 	for (const FSendCandidate& Candidate : Candidates)
 	{
-		const FNetworkObjectInfo& Info = *Objects[Candidate.Channel->Slot];
-		Estimate += Candidate.Channel->bOpen
-		                ? Info.EstimateBytes(Info.ChangesSince(Candidate.Channel->SentSerial))
-		                : Info.EstimateBytes(NetChange::Everything) + 48;
+		const FNetworkObjectInfo& Info = *Objects[Candidate.Slot];
+		const FActorChannel& Channel = Connection->EntryAt(Candidate.Slot);
+		Estimate += Candidate.bOpen ? Info.EstimateBytes(Info.ChangesSince(Channel.SentSerial))
+		                            : Info.EstimateBytes(NetChange::Everything) + 48;
 		if (Estimate > Connection->SendBudget)
 		{
 			bFits = false;
@@ -692,15 +696,17 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 		std::sort(Candidates.begin(), Candidates.end(),
 		          [](const FSendCandidate& A, const FSendCandidate& B)
 		          {
-			          if (A.Channel->bOpen != B.Channel->bOpen)
+			          if (A.bOpen != B.bOpen)
 			          {
-				          return !A.Channel->bOpen;
+				          return !A.bOpen;
 			          }
-			          return A.Channel->NetId < B.Channel->NetId;
+			          return A.NetId < B.NetId;
 		          });
+		// A send may make channels (an owner first) and move the connection's
+		// entries: each is found by its slot when its turn comes.
 		for (const FSendCandidate& Candidate : Candidates)
 		{
-			SendCandidate(Connection, *Candidate.Channel);
+			SendCandidate(Connection, Candidate.Slot);
 		}
 	}
 	else
@@ -710,17 +716,17 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 		while (!Candidates.empty() && Connection->SendBudget > 0.0)
 		{
 			std::pop_heap(Candidates.begin(), Candidates.end(), Lower);
-			FActorChannel* Channel = Candidates.back().Channel;
+			const int32 Slot = Candidates.back().Slot;
 			Candidates.pop_back();
-			SendCandidate(Connection, *Channel);
+			SendCandidate(Connection, Slot);
 		}
 		// The next most wanted wait their turn in that order.
 		while (!Candidates.empty() && Connection->SendQueue.size() < QueuedSends)
 		{
 			std::pop_heap(Candidates.begin(), Candidates.end(), Lower);
-			const FActorChannel* Channel = Candidates.back().Channel;
+			const FSendCandidate Next = Candidates.back();
 			Candidates.pop_back();
-			Connection->SendQueue.push_back({Channel->Slot, Channel->NetId});
+			Connection->SendQueue.push_back({Next.Slot, Next.NetId});
 		}
 		// Connections take their walks in turn (by their offsets), so that a
 		// crowd's walks are spread over the frames rather than all in one.
@@ -735,19 +741,17 @@ void UNetDriver::SendQueued(UNetConnection* Connection)
 	while (Connection->SendBudget > 0.0 && Connection->QueueNext < Queue.size())
 	{
 		const UNetConnection::FQueuedSend Next = Queue[Connection->QueueNext++];
-		FActorChannel* Channel = static_cast<size_t>(Next.Slot) < Connection->ChannelsBySlot.size()
-		                             ? Connection->ChannelsBySlot[Next.Slot].get()
-		                             : nullptr;
+		const FActorChannel* Channel = Connection->FindChannel(Next.Slot);
 		// Gone meanwhile, or sent since: nothing to do.
 		if (Channel == nullptr || Channel->NetId != Next.NetId)
 		{
 			continue;
 		}
-		FNetworkObjectInfo& Info = *Objects[Channel->Slot];
+		FNetworkObjectInfo& Info = *Objects[Next.Slot];
 		WriteIfDue(Info);
 		if (!Channel->bOpen || Channel->SentSerial != Info.StateSerial || Channel->bRetry)
 		{
-			SendCandidate(Connection, *Channel);
+			SendCandidate(Connection, Next.Slot);
 		}
 	}
 }
@@ -785,14 +789,18 @@ void UNetDriver::FreeDeadActors()
 		}
 		for (UNetConnection* Connection : ClientConnections)
 		{
-			Connection->ReferencedBy.erase(Info.NetId);
 			// Closed already on every joined connection; one that is leaving
 			// drops its channel without a word.
-			if (static_cast<size_t>(Slot) < Connection->ChannelsBySlot.size() &&
-			    Connection->ChannelsBySlot[Slot] != nullptr)
+			if (FActorChannel* Channel = Connection->FindChannel(Slot))
 			{
-				Connection->ChannelsBySlot[Slot]->bOpen = false;
-				CloseChannel(Connection, *Connection->ChannelsBySlot[Slot]);
+				Channel->bOpen = false;
+				CloseChannel(Connection, Slot);
+			}
+			// What named the actor names nothing a later actor of the slot is.
+			if (FActorChannel* Entry = Connection->FindEntry(Slot))
+			{
+				Entry->Referencers.clear();
+				Connection->ReleaseEntryIfEmpty(Slot);
 			}
 		}
 		Objects[Slot] = std::make_unique<FNetworkObjectInfo>();

@@ -1,8 +1,10 @@
 #include "NetPackets.h"
 
+#include "ActorChannel.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "GameFramework/Actor.h"
+#include "NetworkObjectInfo.h"
 #include "UObject/Casts.h"
 
 DEFINE_LOG_CATEGORY(LogNet);
@@ -24,30 +26,41 @@ FArchive& FNetPacketWriter::operator<<(UObject*& Value)
 		*this << NetId;
 		return *this;
 	}
-	WriteActor(Actor, Driver->GetNetId(Actor));
+	// On the zone a replicating actor is found by its slot, without a search.
+	const int32 Slot = Actor != nullptr && Driver->IsServer() ? Driver->FindKnownSlot(Actor) : -1;
+	WriteActor(Actor, Slot >= 0 ? Driver->Objects[Slot]->NetId : Driver->GetNetId(Actor), Slot);
 	return *this;
 }
 
-void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId)
+void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId, int32 Slot)
 {
 	bool bNeverSent = false;
 	bWroteReference = true;
 	if (Actor != nullptr)
 	{
-		// The zone writes an id only for an actor the receiver has (or gets in this message).
-		if (Driver->IsServer() && Connection != nullptr)
+		// The zone writes an id only for an actor the receiver has (or gets in
+		// this message); written for no connection, every id is written.
+		if (Driver->IsServer())
 		{
 			if (NetId != 0)
 			{
-				ReferencedIds.AddUnique(NetId);
-			}
-			if (NetId != 0 && !Connection->HasActor(NetId))
-			{
-				NetId = 0;
+				if (Slot < 0)
+				{
+					Slot = Driver->FindSlot(NetId);
+				}
+				if (!ReferencedIds.Contains(NetId))
+				{
+					ReferencedIds.Add(NetId);
+					ReferencedSlots.Add(Slot);
+				}
+				if (Connection != nullptr && !Connection->HasActorAt(Slot, NetId))
+				{
+					NetId = 0;
+				}
 			}
 			// Another player's controller, or an actor that does not replicate,
 			// stays null here for good: nothing to wait for.
-			bNeverSent = NetId == 0 && !Driver->CouldBeRelevantTo(Actor, Connection);
+			bNeverSent = NetId == 0 && Connection != nullptr && !Driver->CouldBeRelevantTo(Actor, Connection);
 		}
 	}
 	bNulledActor |= Actor != nullptr && NetId == 0;
@@ -57,6 +70,20 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId)
 		UnmappedActors.AddUnique(Actor);
 	}
 	*this << NetId;
+}
+
+bool FNetPacketWriter::TakeReferences(std::vector<int32>& OutSlots, std::vector<uint32>& OutIds)
+{
+	for (int32 Index = 0; Index < ReferencedIds.Num(); ++Index)
+	{
+		OutIds.push_back(ReferencedIds[Index]);
+		OutSlots.push_back(ReferencedSlots[Index]);
+	}
+	ReferencedIds.Reset();
+	ReferencedSlots.Reset();
+	const bool bNulled = bNulledActor;
+	bNulledActor = false;
+	return bNulled;
 }
 
 FNetPacketReader::FNetPacketReader(const uint8* Data, int64 Size, UNetDriver* InDriver,

@@ -10,6 +10,8 @@
 #include "Serialization/MemoryReader.h"
 #include "Serialization/MemoryWriter.h"
 
+#include <vector>
+
 class AActor;
 class UNetConnection;
 class UNetDriver;
@@ -66,8 +68,9 @@ public:
 	FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, UNetConnection* InConnection);
 	using FMemoryWriter::operator<<;
 	FArchive& operator<<(UObject*& Value) override;
-	// The same for an actor whose net id the caller has looked up already.
-	void WriteActor(AActor* Actor, uint32 NetId);
+	// The same for an actor whose net id (and, on the zone, slot, or -1) the
+	// caller has looked up already.
+	void WriteActor(AActor* Actor, uint32 NetId, int32 Slot);
 
 	bool HasUnmappedReference() const { return bUnmapped; }
 	// Whether any object reference was written, null ones too: only then can
@@ -86,9 +89,14 @@ public:
 	// them (written as their id) or not (written as null): the value reads
 	// differently for it once one of them comes or goes.
 	const TArray<uint32>& GetReferencedIds() const { return ReferencedIds; }
+	// Their slots in the zone's list of actors, in the same order.
+	const TArray<int32>& GetReferencedSlots() const { return ReferencedSlots; }
 	// Whether an actor was written as null for the receiver (lacked, or never
 	// to be sent): only otherwise do the bytes name exactly the referenced ids.
 	bool HasNulledActor() const { return bNulledActor; }
+	// Moves the referenced slots and ids out (and forgets them and the nulled
+	// mark, which it returns): for one writer of several values in turn.
+	bool TakeReferences(std::vector<int32>& OutSlots, std::vector<uint32>& OutIds);
 
 private:
 	UNetDriver* Driver;
@@ -98,6 +106,7 @@ private:
 	bool bNulledActor = false;
 	TArray<AActor*> UnmappedActors;
 	TArray<uint32> ReferencedIds;
+	TArray<int32> ReferencedSlots;
 };
 
 // Reads a message within the wire's bounds; a net id becomes the actor this

@@ -17,7 +17,6 @@
 
 class AActor;
 class FProperty;
-struct FActorChannel;
 class UNetConnection;
 
 // The parts of an actor's state that changed: bit 0 the header (owner and
@@ -49,6 +48,7 @@ struct FNetworkObjectInfo
 	TWeakObjectPtr<AActor> WeakActor;
 	AActor* Actor = nullptr;
 	uint32 NetId = 0;
+	int32 Slot = -1;
 	// The actor's index among the process's objects when it was given its id.
 	int32 ObjectIndex = -1;
 	bool bInUse = false;
@@ -78,9 +78,10 @@ struct FNetworkObjectInfo
 	uint64 AttachedFrame = 0;
 	std::vector<int32> AttachedSlots;
 
-	// Its channels, on every connection that has one, and how many of them
-	// replication is not walking this frame.
-	std::vector<FActorChannel*> Channels;
+	// The connections that have a channel of it (each at this actor's slot in
+	// the connection's channels), and how many of those channels replication
+	// is not walking this frame.
+	std::vector<UNetConnection*> Channels;
 	int32 UnlistedChannels = 0;
 	// The actor's relevancy settings as last looked at, kept here so that
 	// walking a connection's channels need not read every actor.
@@ -92,6 +93,7 @@ struct FNetworkObjectInfo
 	uint64 OwningActorsVersion = 0;
 	AActor* Owner = nullptr;
 	uint32 OwnerNetId = 0;
+	int32 OwnerSlot = -1;
 	UNetConnection* OwnerConnection = nullptr;
 
 	// The state as last written, the same for every connection; a value that
@@ -100,6 +102,8 @@ struct FNetworkObjectInfo
 	bool bWritten = false;
 	uint64 WrittenFrame = 0;
 	const TArray<FProperty*>* Properties = nullptr;
+	// Its class path as its spawn message writes it.
+	const TArray<uint8>* ClassPathBytes = nullptr;
 	TArray<uint8> Movement;
 	// The replicated properties' values one after another (ValueEnds[i] ends
 	// the i-th), so that a writing that changed nothing is found by one
@@ -107,6 +111,14 @@ struct FNetworkObjectInfo
 	TArray<uint8> ValueBytes;
 	std::vector<int32> ValueEnds;
 	std::vector<uint8> HasReference;
+	// For a value that names actors: the slots and net ids it names
+	// (NamedEnds[i] ends the i-th value's), and whether it wrote one as null
+	// (an actor without an id). A connection that has every actor a value
+	// names, none null, is sent these very bytes.
+	std::vector<int32> NamedSlots;
+	std::vector<uint32> NamedIds;
+	std::vector<int32> NamedEnds;
+	std::vector<uint8> NamedNulled;
 
 	int32 NumValues() const { return static_cast<int32>(ValueEnds.size()); }
 	int32 ValueStart(int32 Index) const { return Index > 0 ? ValueEnds[static_cast<size_t>(Index) - 1] : 0; }

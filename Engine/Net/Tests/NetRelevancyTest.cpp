@@ -135,6 +135,68 @@ TEST_F(NetRelevancy, AFarActorNeverArrivesArrivesWholeWhenNearAndLeavesAGracePer
 	EXPECT_EQ(Again->HealthNotifiesBeforeBeginPlay, 1);
 }
 
+TEST_F(NetRelevancy, ManyActorsArrivingTogetherNamingFarOnesArriveOnceAndTheirReferencesResolveLater)
+{
+	JoinClients(1);
+	// The near ones are made first, the far ones they name after them: each
+	// near one's opening names an actor past every channel the connection has,
+	// so its channels grow while the frame's openings go on.
+	constexpr int32 Count = 96;
+	std::vector<ANetTestActor*> Near;
+	std::vector<ANetTestActor*> Far;
+	for (int32 Each = 0; Each < Count; ++Each)
+	{
+		Near.push_back(SpawnAt(FVector(50.0 * Each, 200.0, 0.0)));
+	}
+	for (int32 Each = 0; Each < Count; ++Each)
+	{
+		Far.push_back(SpawnAt(FVector(40000.0, 50.0 * Each, 0.0)));
+	}
+	for (int32 Each = 0; Each < Count; ++Each)
+	{
+		Near[Each]->Target = Far[Each];
+		Near[Each]->Health = Each;
+		Far[Each]->Health = 1000 + Each;
+	}
+	auto AllNearArrived = [&] {
+		return std::all_of(Near.begin(), Near.end(),
+		                   [&](const ANetTestActor* Actor) { return Has(0, Actor); });
+	};
+	ASSERT_TRUE(Net.StepUntil(AllNearArrived));
+	std::vector<const ANetTestActor*> Copies;
+	for (int32 Each = 0; Each < Count; ++Each)
+	{
+		const ANetTestActor* Copy = Clients[0]->Copy<ANetTestActor>(Net.Zone, Near[Each]);
+		Copies.push_back(Copy);
+		EXPECT_EQ(Copy->Health, Each);
+		EXPECT_EQ(Copy->Target, nullptr) << "the far one it names is not the client's";
+		EXPECT_FALSE(Has(0, Far[Each]));
+	}
+
+	// The far ones come near: each near copy's reference names the copy of its own.
+	for (int32 Each = 0; Each < Count; ++Each)
+	{
+		Far[Each]->SetActorLocation(FVector(50.0 * Each, -200.0, 0.0));
+	}
+	ASSERT_TRUE(Net.StepUntil(
+	    [&]
+	    {
+		    return std::all_of(Copies.begin(), Copies.end(),
+		                       [](const ANetTestActor* Copy) { return Copy->Target != nullptr; });
+	    }));
+	for (int32 Each = 0; Each < Count; ++Each)
+	{
+		const ANetTestActor* FarCopy = Clients[0]->Copy<ANetTestActor>(Net.Zone, Far[Each]);
+		ASSERT_NE(FarCopy, nullptr);
+		EXPECT_EQ(FarCopy->Health, 1000 + Each);
+		EXPECT_EQ(Copies[Each]->Target, FarCopy);
+		EXPECT_EQ(Clients[0]->Copy<ANetTestActor>(Net.Zone, Near[Each]), Copies[Each])
+		    << "sent once: a second creation would have been a new copy";
+	}
+	EXPECT_TRUE(Clients[0]->Failures.empty()) << "a repeated creation closes the client's connection";
+	EXPECT_TRUE(Clients[0]->IsJoined());
+}
+
 TEST_F(NetRelevancy, EachActorGoesToTheConnectionsItsRulesChoose)
 {
 	JoinClients(2);

@@ -92,15 +92,25 @@ private:
 	bool bLoginPending = false;
 	bool bWelcomed = false;
 	// Zone side (see the driver's private ActorChannel.h): this client's
-	// channels of the zone's actors by the actor's slot in the driver; those
-	// replication walks this frame; every one of them, with when those not
-	// walked are next judged for relevancy; and those closed while walked,
-	// freed once the walk has let go of them.
-	std::vector<std::unique_ptr<FActorChannel>> ChannelsBySlot;
-	std::vector<FActorChannel*> ListedChannels;
-	std::vector<FActorChannel*> AllChannels;
+	// channels of the zone's actors, by value one after another (an entry not
+	// in use is no channel), with the free entries; each actor slot's entry
+	// in them (-1: none); the entries of the channels replication walks this
+	// frame (an entry stays while listed); the slots of every one of them,
+	// with when those not walked are next judged for relevancy.
+	std::vector<FActorChannel> Channels;
+	std::vector<int32> FreeChannels;
+	// By slot: the entry's index, and when the slot's actor was last found
+	// relevant (seconds after ConnectedAt), side by side so that a relevancy
+	// look touches one place a slot.
+	struct FChannelSlot
+	{
+		int32 Index = -1;
+		float RelevantAt = 0.0f;
+	};
+	std::vector<FChannelSlot> ChannelSlots;
+	std::vector<int32> ListedChannels;
+	std::vector<int32> AllChannels;
 	double NextRelevancyCheck = 0.0;
-	std::vector<std::unique_ptr<FActorChannel>> ClosedChannels;
 	// The slots of the actors this connection's player owns, as of this frame.
 	std::vector<int32> OwnedSlots;
 	// The driver's AlwaysRelevantVersion this connection last looked through.
@@ -118,9 +128,6 @@ private:
 	std::vector<FQueuedSend> SendQueue;
 	size_t QueueNext = 0;
 	uint64 QueueUntilFrame = 0;
-	// By an actor's net id, the slots of channels whose state named it: they
-	// are written again when it opens or closes on this connection.
-	std::unordered_map<uint32, std::vector<int32>> ReferencedBy;
 	// The bytes replication may still send (negative: sent ahead of the rate).
 	double SendBudget = 0.0;
 	// The reliable messages of this frame not sent yet.
@@ -145,8 +152,25 @@ private:
 		return !IsClosingOrClosed() && (State == USOCK_Open || bLoginPending || bLoginAnswered);
 	}
 
-	// Whether this connection has been sent the actor of NetId (zone side).
+	// Whether this connection has been sent the actor of NetId (zone side);
+	// the same for an actor whose slot the caller knows. The inline ones are
+	// the driver's own (defined with FActorChannel).
 	bool HasActor(uint32 NetId) const;
+	inline bool HasActorAt(int32 Slot, uint32 NetId) const;
+	// This connection's channel of the actor in Slot, null when it has none.
+	inline FActorChannel* FindChannel(int32 Slot);
+	// Slot's entry among the channels, in use or not: null when it has none;
+	// one made when it has none (which may move every entry); and the entry
+	// given up when it holds nothing any more.
+	inline FActorChannel* FindEntry(int32 Slot);
+	inline FActorChannel& EntryAt(int32 Slot);
+	FActorChannel& MakeEntry(int32 Slot);
+	void ReleaseEntryIfEmpty(int32 Slot);
+	// Makes Slot's entry a channel in use, or no channel (its index tells).
+	inline void MarkChannelInUse(int32 Slot, bool bInUse);
+	// When the actor of Slot (which has an entry) was last found relevant.
+	inline void SetRelevantTime(int32 Slot, double Now);
+	inline double GetRelevantTime(int32 Slot) const;
 	// A serial for the login in progress, so that a late pre-login completion
 	// for a connection that went away finds nothing.
 	uint64 LoginSerial = 0;

@@ -240,7 +240,7 @@ private:
 	// else the most wanted within the budget (queueing the next ones).
 	void SendCandidates(UNetConnection* Connection);
 	void SendQueued(UNetConnection* Connection);
-	void SendCandidate(UNetConnection* Connection, FActorChannel& Channel);
+	void SendCandidate(UNetConnection* Connection, int32 Slot);
 	void FreeDeadActors();
 	// The owner chain's top is Connection's controller, or the actor is the
 	// viewer or owned by it.
@@ -259,29 +259,33 @@ private:
 	bool RefreshOwner(FNetworkObjectInfo& Info);
 	// Writes Info's state anew; the parts that changed since the last writing.
 	FNetChangeMask WriteSharedState(FNetworkObjectInfo& Info);
+	// A channel of Slot's actor on Connection (which must have none). The
+	// connection's channels may move: the reference holds until the next
+	// channel is made or reference noted.
 	FActorChannel& MakeChannel(UNetConnection* Connection, int32 Slot);
-	// Slot's channel wrote a value naming NetId's actor; when that actor opens
-	// or closes on Connection, what names it is written again.
-	void NoteReference(UNetConnection* Connection, uint32 NetId, int32 Slot);
-	void RetryReferencesTo(UNetConnection* Connection, uint32 NetId);
-	void CloseChannel(UNetConnection* Connection, FActorChannel& Channel);
+	// Slot's channel wrote a value naming NamedSlot's actor; when that actor
+	// opens or closes on Connection, what names it is written again. May move
+	// the connection's channels.
+	void NoteReference(UNetConnection* Connection, int32 NamedSlot, int32 Slot);
+	void RetryReferencesTo(UNetConnection* Connection, int32 Slot);
+	void CloseChannel(UNetConnection* Connection, int32 Slot);
 	// Puts Info's channels among those replication walks this frame (a dormant
 	// actor's woken channels with their relevancy judged from now).
 	void ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken = false);
-	void ListChannel(FActorChannel& Channel);
+	void ListChannel(UNetConnection* Connection, FActorChannel& Channel);
 	// Records a change of Info's state; its channels are walked this frame.
 	void RecordChange(FNetworkObjectInfo& Info, FNetChangeMask Mask);
 	// The creation of Slot's actor for Connection (its owner first, where the
 	// connection is to have it), into the connection's batch. SendSpawn is the
 	// way in from outside the frame's replication (a remote call's actor).
 	void SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 NetId, int32 Depth);
-	void OpenChannel(UNetConnection* Connection, FActorChannel& Channel, int32 Depth);
-	// An update of Channel with what changed; nothing when nothing did.
-	void UpdateChannel(UNetConnection* Connection, FActorChannel& Channel);
+	void OpenChannel(UNetConnection* Connection, int32 Slot, int32 Depth);
+	// An update of Slot's channel with what changed; nothing when nothing did.
+	void UpdateChannel(UNetConnection* Connection, int32 Slot);
 	// Appends [parts][header][movement][count][(index, length, value)...] for
 	// the parts of Mask (every part when bInitial); false when nothing is new.
-	bool WriteActorState(UNetConnection* Connection, FActorChannel& Channel, FNetworkObjectInfo& Info,
-	                     bool bInitial, FNetChangeMask Mask, TArray<uint8>& Out);
+	bool WriteActorState(UNetConnection* Connection, int32 Slot, FNetworkObjectInfo& Info, bool bInitial,
+	                     FNetChangeMask Mask, TArray<uint8>& Out);
 	// Sends what replication wrote to Connection's batch.
 	void FlushBatch(UNetConnection* Connection);
 	// Client side: the zone's actors as they arrive.
@@ -297,6 +301,8 @@ private:
 	const TArray<FProperty*>& GetNetProperties(const UClass* Class);
 	// The class's path as a spawn names it, kept like its properties.
 	FString& GetClassPath(const UClass* Class);
+	// The same as a spawn message writes it, written once per class.
+	const TArray<uint8>& GetClassPathBytes(const UClass* Class);
 
 	// Remote calls (NetDriverRemoteCalls.cpp).
 	void RouteRemoteCall(AActor* Actor, UActorComponent* Component, UFunction* Function,
@@ -342,6 +348,7 @@ private:
 	int32 FindKnownSlot(const AActor* Actor) const;
 	std::unordered_map<const UClass*, TArray<FProperty*>> NetPropertiesByClass;
 	std::unordered_map<const UClass*, FString> ClassPathsByClass;
+	std::unordered_map<const UClass*, TArray<uint8>> ClassPathBytesByClass;
 
 	// The zone's replicating actors by slot (a freed slot is used again), the
 	// replication frames run, the slots of actors gone this frame, the grids by
@@ -362,7 +369,9 @@ private:
 	// A connection's sends of the frame as ReplicateToConnection weighs them.
 	struct FSendCandidate
 	{
-		FActorChannel* Channel = nullptr;
+		int32 Slot = -1;
+		uint32 NetId = 0;
+		bool bOpen = false;
 		float Priority = 0.0f;
 	};
 	std::vector<FSendCandidate> Candidates;
@@ -370,6 +379,8 @@ private:
 	TArray<uint8> PropertyScratch;
 	TArray<uint8> ValueScratch;
 	std::vector<int32> ValueEndsScratch;
+	std::vector<int32> NoteScratch;
+	std::vector<int32> NamedScratch;
 	// The placement of an actor that does not replicate movement, for its first state.
 	TArray<uint8> PlacementScratch;
 	// Refusals of a connection by kind, written at most once a second each
