@@ -523,6 +523,33 @@ bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation,
 	return false;
 }
 
+void UWorld::BeginMoveGather(const UPrimitiveComponent& Component, double ReachBelow) const
+{
+	if (MoveGather.Component != nullptr)
+	{
+		return;
+	}
+	MoveGather.Component = &Component;
+	MoveGather.ReachBelow = std::max(0.0, ReachBelow);
+	MoveGather.bGathered = false;
+	MoveGather.Candidates.clear();
+	// The mover's own moves (its own components are never what it meets) leave
+	// what was gathered true.
+	CollisionIndex->SetExemptOwner(Component.GetOwner());
+}
+
+void UWorld::EndMoveGather(const UPrimitiveComponent& Component) const
+{
+	if (MoveGather.Component != &Component)
+	{
+		return;
+	}
+	MoveGather.Component = nullptr;
+	MoveGather.bGathered = false;
+	MoveGather.Candidates.clear();
+	CollisionIndex->SetExemptOwner(nullptr);
+}
+
 bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector& Start, FVector& InOutEnd,
                             const FQuat& Rotation, FHitResult* OutHit) const
 {
@@ -550,11 +577,40 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	std::vector<FCollisionCandidate> Found = std::move(SweepScratch);
 	const FVector SweptLower = LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent);
 	const FVector SweptUpper = UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent);
-	GatherQueryablePrimitives(SweptLower, SweptUpper, FCollisionQueryParams::DefaultQueryParam, Owner, Found);
+	// A sweep of the move in progress uses what its first sweep gathered when
+	// it stays within it and nothing of another actor changed since; the first
+	// gathers for the rest, reaching down (and a unit further each way, so that
+	// a floor check from where the move ends stays within it whatever the
+	// rounding) below its path.
+	const std::vector<FCollisionCandidate>* Source = &Found;
+	const bool bOfMove = MoveGather.Component == &Component;
+	if (bOfMove && MoveGather.bGathered && MoveGather.Changes == CollisionIndex->GetChanges() &&
+	    SweptLower.X >= MoveGather.Lower.X && SweptLower.Y >= MoveGather.Lower.Y &&
+	    SweptLower.Z >= MoveGather.Lower.Z && SweptUpper.X <= MoveGather.Upper.X &&
+	    SweptUpper.Y <= MoveGather.Upper.Y && SweptUpper.Z <= MoveGather.Upper.Z)
+	{
+		Source = &MoveGather.Candidates;
+	}
+	else if (bOfMove && !MoveGather.bGathered)
+	{
+		constexpr double Margin = 1.0;
+		MoveGather.Lower = SweptLower - FVector(Margin, Margin, Margin + MoveGather.ReachBelow);
+		MoveGather.Upper = SweptUpper + FVector(Margin, Margin, Margin);
+		GatherQueryablePrimitives(MoveGather.Lower, MoveGather.Upper, FCollisionQueryParams::DefaultQueryParam,
+		                          Owner, MoveGather.Candidates);
+		MoveGather.Changes = CollisionIndex->GetChanges();
+		MoveGather.bGathered = true;
+		Source = &MoveGather.Candidates;
+	}
+	else
+	{
+		GatherQueryablePrimitives(SweptLower, SweptUpper, FCollisionQueryParams::DefaultQueryParam, Owner,
+		                          Found);
+	}
 	// Kept from sweep to sweep (sweeps do not nest; the game thread alone runs them).
 	thread_local std::vector<FObstacle> Obstacles;
 	Obstacles.clear();
-	for (const FCollisionCandidate& Other : Found)
+	for (const FCollisionCandidate& Other : *Source)
 	{
 		if (UPrimitiveComponent::GetMutualResponse(Component, *Other.Primitive) == ECR_Block)
 		{

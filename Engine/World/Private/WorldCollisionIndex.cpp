@@ -98,6 +98,10 @@ const std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(i
 
 void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 {
+	if (Primitive->GetOwner() != ExemptOwner)
+	{
+		++Changes;
+	}
 	Vandrel::Collision::FShape Shape;
 	if (!Primitive->GetWorldCollisionShape(Shape))
 	{
@@ -157,6 +161,10 @@ void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
 	if (Found == Entries.end())
 	{
 		return;
+	}
+	if (Primitive->GetOwner() != ExemptOwner)
+	{
+		++Changes;
 	}
 	Unplace(Found->second);
 	Entries.erase(Found);

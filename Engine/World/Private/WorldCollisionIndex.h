@@ -57,6 +57,12 @@ public:
 
 	int32 Num() const { return static_cast<int32>(Entries.size()); }
 
+	// How many times a primitive of any actor but the exempt one entered, moved
+	// in, changed in or left the index: what a query found stays true while this
+	// stays the same (the exempt actor's own moves aside).
+	uint64 GetChanges() const { return Changes; }
+	void SetExemptOwner(const AActor* Owner) { ExemptOwner = Owner; }
+
 private:
 	static constexpr double CellSize = 500.0;
 	// A primitive or a query over more cells than this is wide.
@@ -93,5 +99,7 @@ private:
 	std::unordered_map<int64, std::vector<FEntry*>> Cells;
 	std::vector<FEntry*> Wide;
 	mutable uint64 QueryCount = 0;
+	uint64 Changes = 0;
+	const AActor* ExemptOwner = nullptr;
 	mutable std::vector<const FEntry*> Found;
 };
