@@ -230,7 +230,7 @@ void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
 		       !Params.IsIgnored(Actor) && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
 		       Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive);
 	};
-	if (CollisionIndex->Query(Min, Max, Out))
+	if (CollisionIndex->Query(Min, Max, SkipActor, Out))
 	{
 		std::erase_if(Out, [&](const FCollisionCandidate& Each) { return !Queryable(Each.Primitive); });
 		return;
@@ -596,8 +596,8 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		constexpr double Margin = 1.0;
 		MoveGather.Lower = SweptLower - FVector(Margin, Margin, Margin + MoveGather.ReachBelow);
 		MoveGather.Upper = SweptUpper + FVector(Margin, Margin, Margin);
-		GatherQueryablePrimitives(MoveGather.Lower, MoveGather.Upper, FCollisionQueryParams::DefaultQueryParam,
-		                          Owner, MoveGather.Candidates);
+		GatherQueryablePrimitives(MoveGather.Lower, MoveGather.Upper,
+		                          FCollisionQueryParams::DefaultQueryParam, Owner, MoveGather.Candidates);
 		MoveGather.Changes = CollisionIndex->GetChanges();
 		MoveGather.bGathered = true;
 		Source = &MoveGather.Candidates;

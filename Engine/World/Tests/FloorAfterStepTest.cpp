@@ -74,32 +74,63 @@ TEST(FloorAfterStep, AWalkerStandsOnWhatAFreshLookFindsAsTheWorldChangesUnderIt)
 	};
 	ATestWall* Placed = nullptr;
 	const FCase Cases[] = {
-	    {"walking across the platform", {-300, 0, 118.5}, {1, 0, 0}, nullptr, "platform",
+	    {"walking across the platform",
+	     {-300, 0, 118.5},
+	     {1, 0, 0},
+	     nullptr,
+	     "platform",
 	     30.0 + WalkerHalfHeight},
-	    {"walking off the platform's edge down onto the floor", {150, 0, 118.5}, {1, 0, 0}, nullptr, "ground",
+	    {"walking off the platform's edge down onto the floor",
+	     {150, 0, 118.5},
+	     {1, 0, 0},
+	     nullptr,
+	     "ground",
 	     WalkerHalfHeight},
-	    {"standing on the platform as it sinks", {0, 0, 118.5}, {}, [](FScene& Scene)
+	    {"standing on the platform as it sinks",
+	     {0, 0, 118.5},
+	     {},
+	     [](FScene& Scene)
 	     { Scene.Platform->SetActorLocation(Scene.Platform->GetActorLocation() - FVector(0, 0, 20)); },
-	     "platform", 10.0 + WalkerHalfHeight},
-	    {"walking on the platform as it sinks", {-300, 0, 118.5}, {1, 0, 0}, [](FScene& Scene)
+	     "platform",
+	     10.0 + WalkerHalfHeight},
+	    {"walking on the platform as it sinks",
+	     {-300, 0, 118.5},
+	     {1, 0, 0},
+	     [](FScene& Scene)
 	     { Scene.Platform->SetActorLocation(Scene.Platform->GetActorLocation() - FVector(0, 0, 20)); },
-	     "platform", 10.0 + WalkerHalfHeight},
-	    {"standing on the platform as it goes", {0, 0, 118.5}, {}, [](FScene& Scene)
-	     { Scene.Platform->Destroy(); }, "ground", WalkerHalfHeight},
-	    {"walking on the platform as it slides away", {-300, 0, 118.5}, {1, 0, 0}, [](FScene& Scene)
+	     "platform",
+	     10.0 + WalkerHalfHeight},
+	    {"standing on the platform as it goes",
+	     {0, 0, 118.5},
+	     {},
+	     [](FScene& Scene) { Scene.Platform->Destroy(); },
+	     "ground",
+	     WalkerHalfHeight},
+	    {"walking on the platform as it slides away",
+	     {-300, 0, 118.5},
+	     {1, 0, 0},
+	     [](FScene& Scene)
 	     { Scene.Platform->SetActorLocation(Scene.Platform->GetActorLocation() + FVector(0, 5000, 0)); },
-	     "ground", WalkerHalfHeight},
-	    {"walking off the edge onto a box placed beyond it", {150, 0, 118.5}, {1, 0, 0},
+	     "ground",
+	     WalkerHalfHeight},
+	    {"walking off the edge onto a box placed beyond it",
+	     {150, 0, 118.5},
+	     {1, 0, 0},
 	     [&Placed](FScene& Scene)
 	     { Placed = ATestWall::Place(Scene.Game->World, FVector(800, 0, 7.5), FVector(350, 300, 7.5)); },
-	     "box", 15.0 + WalkerHalfHeight},
-	    {"standing as a box is placed under the foot", {-100, 0, 118.5 + 20}, {}, [&Placed](FScene& Scene)
+	     "box",
+	     15.0 + WalkerHalfHeight},
+	    {"standing as a box is placed under the foot",
+	     {-100, 0, 118.5 + 20},
+	     {},
+	     [&Placed](FScene& Scene)
 	     {
 		     Placed = ATestWall::Place(Scene.Game->World, FVector(-100, 0, 40), FVector(100, 100, 10));
 		     // The walker stood on the platform, 20 over it now: lifted onto the new top.
 		     Scene.Walker->SetActorLocation(FVector(-100, 0, 50.0 + WalkerHalfHeight + 5.0));
 	     },
-	     "box", 50.0 + WalkerHalfHeight},
+	     "box",
+	     50.0 + WalkerHalfHeight},
 	    {"walking down a tilted floor", {1000, 3000, 300}, {1, 0, 0}, nullptr, "tilted", 0.0},
 	};
 	for (const FCase& Case : Cases)
@@ -109,8 +140,8 @@ TEST(FloorAfterStep, AWalkerStandsOnWhatAFreshLookFindsAsTheWorldChangesUnderIt)
 		Placed = nullptr;
 		ATestWall* Platform = ATestWall::Place(Game.World, FVector(0, 0, 15), FVector(400, 300, 15));
 		// Pitched down towards +X, clear of the platform.
-		ATestWall* Tilted =
-		    ATestWall::Place(Game.World, FVector(1000, 3000, 150), FVector(800, 400, 50), FRotator(-10, 0, 0));
+		ATestWall* Tilted = ATestWall::Place(Game.World, FVector(1000, 3000, 150), FVector(800, 400, 50),
+		                                     FRotator(-10, 0, 0));
 		ATestWalker* Walker = SpawnWalkerAt(Game, Case.Start);
 		UCharacterMovementComponent* Move = Walker->GetCharacterMovement();
 		UCapsuleComponent* Capsule = Walker->GetCapsuleComponent();
@@ -129,7 +160,8 @@ TEST(FloorAfterStep, AWalkerStandsOnWhatAFreshLookFindsAsTheWorldChangesUnderIt)
 			Game.Driver.StepFrames(1, Delta);
 			ASSERT_TRUE(Move->IsMovingOnGround()) << "frame " << Frame;
 			ASSERT_TRUE(Move->HasFloor()) << "frame " << Frame;
-			EXPECT_EQ(Move->GetFloorHit().GetComponent(), FreshFloor(Game.World, Capsule)) << "frame " << Frame;
+			EXPECT_EQ(Move->GetFloorHit().GetComponent(), FreshFloor(Game.World, Capsule))
+			    << "frame " << Frame;
 		}
 		const UPrimitiveComponent* Floor = Move->GetFloorHit().GetComponent();
 		const FVector End = Walker->GetActorLocation();
@@ -144,8 +176,9 @@ TEST(FloorAfterStep, AWalkerStandsOnWhatAFreshLookFindsAsTheWorldChangesUnderIt)
 			continue;
 		}
 		const UPrimitiveComponent* Expected = Case.Floor == "platform" ? Platform->Box
-		                                      : Case.Floor == "box"    ? (Placed != nullptr ? Placed->Box : nullptr)
-		                                                               : nullptr;
+		                                      : Case.Floor == "box"
+		                                          ? (Placed != nullptr ? Placed->Box : nullptr)
+		                                          : nullptr;
 		if (Case.Floor == "ground")
 		{
 			EXPECT_NE(Floor, nullptr);
@@ -190,20 +223,26 @@ TEST(FloorAfterStep, ASweepAfterTheGatherSeesWhatAnotherActorChangedAndWhatLiesB
 	ATestWall* Box = nullptr;
 	const FCase Cases[] = {
 	    {"nothing changes", 20, 45, 45, nullptr, 20, "floor"},
-	    {"a box placed under the foot", 20, 45, 45, [&Box](FWorldScene& Scene)
-	     { Box = ATestWall::Place(Scene.World, FVector(60, 0, 5), FVector(30, 30, 5)); }, 10, "box"},
-	    {"the floor sinks within reach", 20, 45, 45, [](FWorldScene& Scene)
-	     { Scene.Floor->SetActorLocation(Scene.Floor->GetActorLocation() - FVector(0, 0, 10)); }, 30, "floor"},
-	    {"the floor sinks out of reach", 20, 45, 45, [](FWorldScene& Scene)
-	     { Scene.Floor->SetActorLocation(Scene.Floor->GetActorLocation() - FVector(0, 0, 40)); }, std::nullopt,
-	     ""},
-	    {"the floor slides away", 20, 45, 45, [](FWorldScene& Scene)
+	    {"a box placed under the foot", 20, 45, 45,
+	     [&Box](FWorldScene& Scene)
+	     { Box = ATestWall::Place(Scene.World, FVector(60, 0, 5), FVector(30, 30, 5)); },
+	     10, "box"},
+	    {"the floor sinks within reach", 20, 45, 45,
+	     [](FWorldScene& Scene)
+	     { Scene.Floor->SetActorLocation(Scene.Floor->GetActorLocation() - FVector(0, 0, 10)); },
+	     30, "floor"},
+	    {"the floor sinks out of reach", 20, 45, 45,
+	     [](FWorldScene& Scene)
+	     { Scene.Floor->SetActorLocation(Scene.Floor->GetActorLocation() - FVector(0, 0, 40)); },
+	     std::nullopt, ""},
+	    {"the floor slides away", 20, 45, 45,
+	     [](FWorldScene& Scene)
 	     { Scene.Floor->SetActorLocation(Scene.Floor->GetActorLocation() + FVector(0, 3000, 0)); },
 	     std::nullopt, ""},
-	    {"the floor is destroyed", 20, 45, 45, [](FWorldScene& Scene) { Scene.Floor->Destroy(); }, std::nullopt,
-	     ""},
-	    {"the floor's actor stops colliding", 20, 45, 45, [](FWorldScene& Scene)
-	     { Scene.Floor->SetActorEnableCollision(false); }, std::nullopt, ""},
+	    {"the floor is destroyed", 20, 45, 45, [](FWorldScene& Scene) { Scene.Floor->Destroy(); },
+	     std::nullopt, ""},
+	    {"the floor's actor stops colliding", 20, 45, 45,
+	     [](FWorldScene& Scene) { Scene.Floor->SetActorEnableCollision(false); }, std::nullopt, ""},
 	    {"the floor lies deeper than the gather reached", 60, 10, 70, nullptr, 60, "floor"},
 	};
 	for (const FCase& Case : Cases)
@@ -213,7 +252,8 @@ TEST(FloorAfterStep, ASweepAfterTheGatherSeesWhatAnotherActorChangedAndWhatLiesB
 		UWorld* World = Driver.CreateWorld(NM_Standalone);
 		Box = nullptr;
 		ATestWall* Floor = ATestWall::Place(World, FVector(0, 0, -50), FVector(1000, 1000, 50));
-		ATestBody* Body = World->SpawnActor<ATestBody>(FVector(0, 0, 96 + Case.Height), FRotator::ZeroRotator);
+		ATestBody* Body =
+		    World->SpawnActor<ATestBody>(FVector(0, 0, 96 + Case.Height), FRotator::ZeroRotator);
 		UCapsuleComponent* Capsule = Body->Capsule;
 		const FQuat Rotation = Capsule->GetComponentQuat();
 		FWorldScene Scene{World, Floor};
