@@ -563,17 +563,32 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	// What the whole move may meet, found once: the shape's bounds at the start
 	// and at the end hold every place between.
 	FShape Ends[2];
-	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), Ends[0]) ||
-	    !Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), Ends[1]))
+	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), Ends[0]))
 	{
 		return false;
 	}
+	// A shape centred on the component's place (a box, sphere or capsule) is the
+	// start's shape moved, with the same extent; any other is made anew at each
+	// place.
+	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, Ends[0]);
 	FVector StartCenter;
 	FVector StartExtent;
 	FVector EndCenter;
 	FVector EndExtent;
 	GetBounds(Ends[0], StartCenter, StartExtent);
-	GetBounds(Ends[1], EndCenter, EndExtent);
+	if (bCentred)
+	{
+		EndCenter = End;
+		EndExtent = StartExtent;
+	}
+	else if (Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), Ends[1]))
+	{
+		GetBounds(Ends[1], EndCenter, EndExtent);
+	}
+	else
+	{
+		return false;
+	}
 	std::vector<FCollisionCandidate> Found = std::move(SweepScratch);
 	const FVector SweptLower = LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent);
 	const FVector SweptUpper = UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent);
@@ -635,9 +650,6 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		return false;
 	}
 	const UPrimitiveComponent* Blocker = nullptr;
-	// A shape centred on the component's place (a box, sphere or capsule) is the
-	// start's shape moved; any other is made anew at each place.
-	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, Ends[0]);
 	auto BlockedAt = [&](const FVector& Where)
 	{
 		FShape Shape = Ends[0];
