@@ -3,8 +3,8 @@
 // stands on must be what a fresh look finds however the world changed around
 // it: off an edge, on a floor that sank or went away, onto a box that came
 // under its path, down a tilted floor; and a sweep after the gather sees what
-// another actor placed, moved, removed or made pass-through since, and what
-// lies beyond the gather's reach.
+// another actor placed, moved, removed or made pass-through since (also one
+// the step itself carried along), and what lies beyond the gather's reach.
 
 #include "CharacterTestTypes.h"
 #include "WorldTestActors.h"
@@ -219,6 +219,9 @@ TEST(FloorAfterStep, ASweepAfterTheGatherSeesWhatAnotherActorChangedAndWhatLiesB
 		// when the whole sweep is free.
 		std::optional<double> Drop;
 		std::string Blocker;
+		// A small box attached to the body 8 under its foot, carried along by
+		// the step (another actor's shape that the body's own move moves).
+		bool bCarried = false;
 	};
 	ATestWall* Box = nullptr;
 	const FCase Cases[] = {
@@ -244,6 +247,7 @@ TEST(FloorAfterStep, ASweepAfterTheGatherSeesWhatAnotherActorChangedAndWhatLiesB
 	    {"the floor's actor stops colliding", 20, 45, 45,
 	     [](FWorldScene& Scene) { Scene.Floor->SetActorEnableCollision(false); }, std::nullopt, ""},
 	    {"the floor lies deeper than the gather reached", 60, 10, 70, nullptr, 60, "floor"},
+	    {"a box the body carries under its foot", 20, 45, 45, nullptr, 8, "box", true},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -257,6 +261,11 @@ TEST(FloorAfterStep, ASweepAfterTheGatherSeesWhatAnotherActorChangedAndWhatLiesB
 		UCapsuleComponent* Capsule = Body->Capsule;
 		const FQuat Rotation = Capsule->GetComponentQuat();
 		FWorldScene Scene{World, Floor};
+		if (Case.bCarried)
+		{
+			Box = ATestWall::Place(World, FVector(0, 0, Case.Height - 10), FVector(10, 10, 2));
+			Box->AttachToActor(Body, FAttachmentTransformRules::KeepWorldTransform);
+		}
 
 		World->BeginMoveGather(*Capsule, Case.Reach);
 		const FVector Start = Capsule->GetComponentLocation();
