@@ -139,6 +139,8 @@ TEST(FloorAfterStep, AWalkerStandsOnWhatAFreshLookFindsAsTheWorldChangesUnderIt)
 		FMovementWorld Game;
 		Placed = nullptr;
 		ATestWall* Platform = ATestWall::Place(Game.World, FVector(0, 0, 15), FVector(400, 300, 15));
+		// Kept by address: a case destroys the platform.
+		const UPrimitiveComponent* const PlatformBox = Platform->Box;
 		// Pitched down towards +X, clear of the platform.
 		ATestWall* Tilted = ATestWall::Place(Game.World, FVector(1000, 3000, 150), FVector(800, 400, 50),
 		                                     FRotator(-10, 0, 0));
@@ -175,14 +177,14 @@ TEST(FloorAfterStep, AWalkerStandsOnWhatAFreshLookFindsAsTheWorldChangesUnderIt)
 			EXPECT_NEAR(Walked.Z, -(Up.X * Walked.X + Up.Y * Walked.Y) / Up.Z, 0.05);
 			continue;
 		}
-		const UPrimitiveComponent* Expected = Case.Floor == "platform" ? Platform->Box
+		const UPrimitiveComponent* Expected = Case.Floor == "platform" ? PlatformBox
 		                                      : Case.Floor == "box"
 		                                          ? (Placed != nullptr ? Placed->Box : nullptr)
 		                                          : nullptr;
 		if (Case.Floor == "ground")
 		{
 			EXPECT_NE(Floor, nullptr);
-			EXPECT_NE(Floor, Platform->Box);
+			EXPECT_NE(Floor, PlatformBox);
 			EXPECT_TRUE(Placed == nullptr || Floor != Placed->Box);
 		}
 		else
