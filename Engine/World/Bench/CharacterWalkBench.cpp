@@ -59,6 +59,36 @@ void BM_CharactersWalkTheGround(benchmark::State& State)
 	}
 }
 BENCHMARK(BM_CharactersWalkTheGround)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A frame of N characters marching side by side a metre apart, all the same
+// way at the same pace, as a crowd of players does: none meets another, but
+// every query's cells hold a score of them.
+void BM_CharactersMarchInACrowd(benchmark::State& State)
+{
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld(NM_DedicatedServer);
+	AActor* Ground = World->SpawnActor<AActor>();
+	UBoxComponent* Box = NewObject<UBoxComponent>(Ground, FName("Box"));
+	Box->SetCollisionProfileName(FName("BlockAll"));
+	Box->SetBoxExtent(FVector(100000, 100000, 50));
+	Ground->SetRootComponent(Box);
+	Box->RegisterComponent();
+	Box->SetWorldLocation(FVector(0, 0, -50));
+	const int32 Count = static_cast<int32>(State.range(0));
+	const int32 Row = static_cast<int32>(std::ceil(std::sqrt(static_cast<double>(Count))));
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		const FVector Place(-60000.0 + 100.0 * (Index % Row), 100.0 * (Index / Row), 88.5);
+		ABenchWalker* Walker = World->SpawnActor<ABenchWalker>(Place, FRotator::ZeroRotator);
+		Walker->GetCharacterMovement()->bRunPhysicsWithNoController = true;
+	}
+	Driver.StepFrames(10, 1.0f / 30);
+	for (auto _ : State)
+	{
+		Driver.StepFrames(1, 1.0f / 30);
+	}
+}
+BENCHMARK(BM_CharactersMarchInACrowd)->Arg(500)->Unit(benchmark::kMillisecond);
 } // namespace
 
 IMPLEMENT_VANDREL_CLASS(ABenchWalker, EngineWorldBench) {}

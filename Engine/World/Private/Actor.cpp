@@ -344,7 +344,19 @@ void AActor::UnregisterAllComponents()
 
 void AActor::SetActorEnableCollision(bool bNewActorEnableCollision)
 {
+	if (bActorEnableCollision == bNewActorEnableCollision)
+	{
+		return;
+	}
 	bActorEnableCollision = bNewActorEnableCollision;
+	// The collision index hears of it, as of any change of what queries see.
+	for (UActorComponent* Component : GetComponents())
+	{
+		if (UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component))
+		{
+			Primitive->UpdateBounds();
+		}
+	}
 }
 
 void AActor::SetActorHiddenInGame(bool bNewHidden)

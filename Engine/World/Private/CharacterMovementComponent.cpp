@@ -571,11 +571,37 @@ void UCharacterMovementComponent::PhysWalking(float DeltaSeconds)
 	Velocity.Z = 0.0;
 	CalcVelocity(DeltaSeconds, GroundFriction, BrakingDecelerationWalking, Acceleration);
 	const FVector OldLocation = UpdatedComponent->GetComponentLocation();
-	MoveAlongGround(Horizontal(Velocity) * DeltaSeconds);
-	// What the capsule really did is its velocity: walls take away what they stop.
-	const FVector Moved = Horizontal(UpdatedComponent->GetComponentLocation() - OldLocation);
-	Velocity = Moved / DeltaSeconds;
-	if (!FindFloor(MaxStepHeight + static_cast<float>(ContactGap), true))
+	const float FloorDistance = MaxStepHeight + static_cast<float>(ContactGap);
+	bool bFloor = false;
+	{
+		// The step's first sweep gathers what lies under its path down to the
+		// floor check's depth, so that the floor check after a step that stays
+		// there makes no query of its own (anything another actor moves in
+		// between makes it query again).
+		const UWorld* World = GetWorld();
+		struct FMoveScope
+		{
+			const UWorld* World;
+			const UPrimitiveComponent* Component;
+			~FMoveScope()
+			{
+				if (World != nullptr && Component != nullptr)
+				{
+					World->EndMoveGather(*Component);
+				}
+			}
+		} Scope{World, UpdatedPrimitive};
+		if (World != nullptr && UpdatedPrimitive != nullptr)
+		{
+			World->BeginMoveGather(*UpdatedPrimitive, FloorDistance);
+		}
+		MoveAlongGround(Horizontal(Velocity) * DeltaSeconds);
+		// What the capsule really did is its velocity: walls take away what they stop.
+		const FVector Moved = Horizontal(UpdatedComponent->GetComponentLocation() - OldLocation);
+		Velocity = Moved / DeltaSeconds;
+		bFloor = FindFloor(FloorDistance, true);
+	}
+	if (!bFloor)
 	{
 		SetMovementMode(MOVE_Falling);
 	}

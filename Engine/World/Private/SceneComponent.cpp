@@ -218,9 +218,11 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation,
 		FVector WorldEnd = ParentWorld.TransformPosition(NewLocation);
 		const UWorld* World = GetWorld();
 		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(this);
+		// A move that keeps the rotation (a character's step) has its quaternion made already.
+		const FQuat NewQuat = NewRotation == RelativeRotation ? GetRelativeQuat() : NewRotation.Quaternion();
 		if (World != nullptr && Primitive != nullptr &&
-		    World->SweepComponent(*Primitive, WorldStart, WorldEnd,
-		                          ParentWorld.GetRotation() * NewRotation.Quaternion(), OutSweepHitResult))
+		    World->SweepComponent(*Primitive, WorldStart, WorldEnd, ParentWorld.GetRotation() * NewQuat,
+		                          OutSweepHitResult))
 		{
 			Target = ParentWorld.InverseTransformPosition(WorldEnd);
 		}

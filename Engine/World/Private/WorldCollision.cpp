@@ -230,7 +230,7 @@ void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
 		       !Params.IsIgnored(Actor) && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
 		       Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive);
 	};
-	if (CollisionIndex->Query(Min, Max, Out))
+	if (CollisionIndex->Query(Min, Max, SkipActor, Out))
 	{
 		std::erase_if(Out, [&](const FCollisionCandidate& Each) { return !Queryable(Each.Primitive); });
 		return;
@@ -523,6 +523,33 @@ bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation,
 	return false;
 }
 
+void UWorld::BeginMoveGather(const UPrimitiveComponent& Component, double ReachBelow) const
+{
+	if (MoveGather.Component != nullptr)
+	{
+		return;
+	}
+	MoveGather.Component = &Component;
+	MoveGather.ReachBelow = std::max(0.0, ReachBelow);
+	MoveGather.bGathered = false;
+	MoveGather.Candidates.clear();
+	// The mover's own moves (its own components are never what it meets) leave
+	// what was gathered true.
+	CollisionIndex->SetExemptOwner(Component.GetOwner());
+}
+
+void UWorld::EndMoveGather(const UPrimitiveComponent& Component) const
+{
+	if (MoveGather.Component != &Component)
+	{
+		return;
+	}
+	MoveGather.Component = nullptr;
+	MoveGather.bGathered = false;
+	MoveGather.Candidates.clear();
+	CollisionIndex->SetExemptOwner(nullptr);
+}
+
 bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector& Start, FVector& InOutEnd,
                             const FQuat& Rotation, FHitResult* OutHit) const
 {
@@ -536,25 +563,69 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	// What the whole move may meet, found once: the shape's bounds at the start
 	// and at the end hold every place between.
 	FShape Ends[2];
-	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), Ends[0]) ||
-	    !Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), Ends[1]))
+	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), Ends[0]))
 	{
 		return false;
 	}
+	// A shape centred on the component's place (a box, sphere or capsule) is the
+	// start's shape moved, with the same extent; any other is made anew at each
+	// place.
+	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, Ends[0]);
 	FVector StartCenter;
 	FVector StartExtent;
 	FVector EndCenter;
 	FVector EndExtent;
 	GetBounds(Ends[0], StartCenter, StartExtent);
-	GetBounds(Ends[1], EndCenter, EndExtent);
+	if (bCentred)
+	{
+		EndCenter = End;
+		EndExtent = StartExtent;
+	}
+	else if (Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), Ends[1]))
+	{
+		GetBounds(Ends[1], EndCenter, EndExtent);
+	}
+	else
+	{
+		return false;
+	}
 	std::vector<FCollisionCandidate> Found = std::move(SweepScratch);
 	const FVector SweptLower = LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent);
 	const FVector SweptUpper = UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent);
-	GatherQueryablePrimitives(SweptLower, SweptUpper, FCollisionQueryParams::DefaultQueryParam, Owner, Found);
+	// A sweep of the move in progress uses what its first sweep gathered when
+	// it stays within it and nothing of another actor changed since; the first
+	// gathers for the rest, reaching down (and a unit further each way, so that
+	// a floor check from where the move ends stays within it whatever the
+	// rounding) below its path.
+	const std::vector<FCollisionCandidate>* Source = &Found;
+	const bool bOfMove = MoveGather.Component == &Component;
+	if (bOfMove && MoveGather.bGathered && MoveGather.Changes == CollisionIndex->GetChanges() &&
+	    SweptLower.X >= MoveGather.Lower.X && SweptLower.Y >= MoveGather.Lower.Y &&
+	    SweptLower.Z >= MoveGather.Lower.Z && SweptUpper.X <= MoveGather.Upper.X &&
+	    SweptUpper.Y <= MoveGather.Upper.Y && SweptUpper.Z <= MoveGather.Upper.Z)
+	{
+		Source = &MoveGather.Candidates;
+	}
+	else if (bOfMove && !MoveGather.bGathered)
+	{
+		constexpr double Margin = 1.0;
+		MoveGather.Lower = SweptLower - FVector(Margin, Margin, Margin + MoveGather.ReachBelow);
+		MoveGather.Upper = SweptUpper + FVector(Margin, Margin, Margin);
+		GatherQueryablePrimitives(MoveGather.Lower, MoveGather.Upper,
+		                          FCollisionQueryParams::DefaultQueryParam, Owner, MoveGather.Candidates);
+		MoveGather.Changes = CollisionIndex->GetChanges();
+		MoveGather.bGathered = true;
+		Source = &MoveGather.Candidates;
+	}
+	else
+	{
+		GatherQueryablePrimitives(SweptLower, SweptUpper, FCollisionQueryParams::DefaultQueryParam, Owner,
+		                          Found);
+	}
 	// Kept from sweep to sweep (sweeps do not nest; the game thread alone runs them).
 	thread_local std::vector<FObstacle> Obstacles;
 	Obstacles.clear();
-	for (const FCollisionCandidate& Other : Found)
+	for (const FCollisionCandidate& Other : *Source)
 	{
 		if (UPrimitiveComponent::GetMutualResponse(Component, *Other.Primitive) == ECR_Block)
 		{
@@ -579,9 +650,6 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		return false;
 	}
 	const UPrimitiveComponent* Blocker = nullptr;
-	// A shape centred on the component's place (a box, sphere or capsule) is the
-	// start's shape moved; any other is made anew at each place.
-	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, Ends[0]);
 	auto BlockedAt = [&](const FVector& Where)
 	{
 		FShape Shape = Ends[0];

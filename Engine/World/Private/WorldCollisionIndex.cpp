@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 FWorldCollisionIndex::FWorldCollisionIndex()
 {
@@ -21,7 +22,7 @@ int64 FWorldCollisionIndex::Cell(double Value)
 	return static_cast<int64>(std::clamp(std::isfinite(Index) ? Index : 0.0, -2.0e9, 2.0e9));
 }
 
-std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(int64 X, int64 Y, bool bMake)
+FWorldCollisionIndex::FList* FWorldCollisionIndex::CellAt(int64 X, int64 Y, bool bMake)
 {
 	const auto Inside = [&]
 	{ return X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight; };
@@ -40,7 +41,7 @@ std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(int64 X
 		{
 			const int64 NewMinX = std::max(MinX - SpareX, MaxX - Width);
 			const int64 NewMinY = std::max(MinY - SpareY, MaxY - Height);
-			std::vector<std::vector<FEntry*>> Grown(static_cast<size_t>(Width * Height));
+			std::vector<FList> Grown(static_cast<size_t>(Width * Height));
 			for (int64 EachX = 0; EachX < DenseWidth; ++EachX)
 			{
 				for (int64 EachY = 0; EachY < DenseHeight; ++EachY)
@@ -86,7 +87,7 @@ std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(int64 X
 	return Found != Cells.end() ? &Found->second : nullptr;
 }
 
-const std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(int64 X, int64 Y) const
+const FWorldCollisionIndex::FList* FWorldCollisionIndex::CellAt(int64 X, int64 Y) const
 {
 	if (X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight)
 	{
@@ -98,6 +99,10 @@ const std::vector<FWorldCollisionIndex::FEntry*>* FWorldCollisionIndex::CellAt(i
 
 void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 {
+	if (Primitive->GetOwner() != ExemptOwner)
+	{
+		++Changes;
+	}
 	Vandrel::Collision::FShape Shape;
 	if (!Primitive->GetWorldCollisionShape(Shape))
 	{
@@ -125,13 +130,14 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 	}
 	FEntry& Entry = *Primitive->CollisionIndexEntry;
 	Entry.Shape = Shape;
-	Entry.Lower = Center - Extent;
-	Entry.Upper = Center + Extent;
+	const FVector Lower = Center - Extent;
+	const FVector Upper = Center + Extent;
 	if (!bNew)
 	{
 		if (Entry.bWide == bWide &&
 		    (bWide || (Entry.MinX == MinX && Entry.MinY == MinY && Entry.MaxX == MaxX && Entry.MaxY == MaxY)))
 		{
+			Refresh(Entry, Lower, Upper);
 			return;
 		}
 		Unplace(Entry);
@@ -144,7 +150,7 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 	Entry.MaxX = MaxX;
 	Entry.MaxY = MaxY;
 	Entry.bWide = bWide;
-	Place(Entry);
+	Place(Entry, Lower, Upper);
 }
 
 void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
@@ -158,6 +164,10 @@ void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
 	{
 		return;
 	}
+	if (Primitive->GetOwner() != ExemptOwner)
+	{
+		++Changes;
+	}
 	Unplace(Found->second);
 	Entries.erase(Found);
 	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = false;
@@ -165,42 +175,95 @@ void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
 	const_cast<UPrimitiveComponent*>(Primitive)->CollisionIndexSerial = 0;
 }
 
-void FWorldCollisionIndex::Place(FEntry& Entry)
+FWorldCollisionIndex::FItem FWorldCollisionIndex::MakeItem(FEntry& Entry, const FVector& Lower,
+                                                           const FVector& Upper)
 {
+	FItem Item;
+	Item.Lower = Lower;
+	Item.Upper = Upper;
+	Item.Owner = Entry.Primitive->GetOwner();
+	Item.Entry = &Entry;
+	// Cells are clamped to +-2e9, within 32 bits.
+	Item.MinX = static_cast<int32>(Entry.MinX);
+	Item.MinY = static_cast<int32>(Entry.MinY);
+	return Item;
+}
+
+void FWorldCollisionIndex::Place(FEntry& Entry, const FVector& Lower, const FVector& Upper)
+{
+	const FItem Item = MakeItem(Entry, Lower, Upper);
 	if (Entry.bWide)
 	{
-		Wide.push_back(&Entry);
+		Entry.Slots.assign(1, static_cast<uint32>(Wide.size()));
+		Wide.push_back(Item);
 		return;
 	}
+	Entry.Slots.resize(static_cast<size_t>((Entry.MaxX - Entry.MinX + 1) * (Entry.MaxY - Entry.MinY + 1)));
 	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
 	{
 		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
 		{
-			CellAt(X, Y, true)->push_back(&Entry);
+			FList& Members = *CellAt(X, Y, true);
+			Entry.Slots[SlotOf(Entry, X, Y)] = static_cast<uint32>(Members.size());
+			Members.push_back(Item);
 		}
 	}
+}
+
+void FWorldCollisionIndex::TakeOut(FList& List, uint32 Slot, int64 X, int64 Y)
+{
+	if (Slot + 1 < List.size())
+	{
+		List[Slot] = List.back();
+		FEntry& Moved = *List[Slot].Entry;
+		Moved.Slots[Moved.bWide ? 0 : SlotOf(Moved, X, Y)] = Slot;
+	}
+	List.pop_back();
 }
 
 void FWorldCollisionIndex::Unplace(FEntry& Entry)
 {
 	if (Entry.bWide)
 	{
-		std::erase(Wide, &Entry);
+		TakeOut(Wide, Entry.Slots[0], 0, 0);
 		return;
 	}
 	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
 	{
 		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
 		{
-			if (std::vector<FEntry*>* Members = CellAt(X, Y, false))
+			if (FList* Members = CellAt(X, Y, false))
 			{
-				std::erase(*Members, &Entry);
+				TakeOut(*Members, Entry.Slots[SlotOf(Entry, X, Y)], X, Y);
 			}
 		}
 	}
 }
 
-bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max,
+void FWorldCollisionIndex::Refresh(FEntry& Entry, const FVector& Lower, const FVector& Upper)
+{
+	auto Write = [&](FItem& Item)
+	{
+		Item.Lower = Lower;
+		Item.Upper = Upper;
+	};
+	if (Entry.bWide)
+	{
+		Write(Wide[Entry.Slots[0]]);
+		return;
+	}
+	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
+	{
+		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
+		{
+			// Its cells exist: the look-up that never grows the cells is enough.
+			const FList* Members = std::as_const(*this).CellAt(X, Y);
+			Write(const_cast<FList&>(*Members)[Entry.Slots[SlotOf(Entry, X, Y)]]);
+		}
+	}
+}
+
+bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const AActor* SkipActor,
                                  std::vector<UWorld::FCollisionCandidate>& Out) const
 {
 	Out.clear();
@@ -212,36 +275,37 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max,
 	{
 		return false;
 	}
-	const uint64 Stamp = ++QueryCount;
 	Found.clear();
 	// What lies clear of the query's bounds (the ground under a walk, a wall
 	// across a cell) is not handed on: no shape within them can meet it.
-	auto Take = [&](const FEntry* Entry)
+	auto Meets = [&](const FItem& Item)
 	{
-		if (Entry->Seen != Stamp)
-		{
-			Entry->Seen = Stamp;
-			if (Entry->Upper.X < Min.X || Entry->Upper.Y < Min.Y || Entry->Upper.Z < Min.Z ||
-			    Entry->Lower.X > Max.X || Entry->Lower.Y > Max.Y || Entry->Lower.Z > Max.Z)
-			{
-				return;
-			}
-			Found.push_back(Entry);
-		}
+		return !(Item.Upper.X < Min.X || Item.Upper.Y < Min.Y || Item.Upper.Z < Min.Z ||
+		         Item.Lower.X > Max.X || Item.Lower.Y > Max.Y || Item.Lower.Z > Max.Z) &&
+		       (SkipActor == nullptr || Item.Owner != SkipActor);
 	};
-	for (const FEntry* Entry : Wide)
+	for (const FItem& Item : Wide)
 	{
-		Take(Entry);
+		if (Meets(Item))
+		{
+			Found.push_back(Item.Entry);
+		}
 	}
 	for (int64 X = MinX; X <= MaxX; ++X)
 	{
 		for (int64 Y = MinY; Y <= MaxY; ++Y)
 		{
-			if (const std::vector<FEntry*>* Members = CellAt(X, Y))
+			if (const FList* Members = CellAt(X, Y))
 			{
-				for (const FEntry* Entry : *Members)
+				for (const FItem& Item : *Members)
 				{
-					Take(Entry);
+					// An entry over several cells is taken in the first of them the
+					// query covers.
+					if (Meets(Item) && X == std::max<int64>(MinX, Item.MinX) &&
+					    Y == std::max<int64>(MinY, Item.MinY))
+					{
+						Found.push_back(Item.Entry);
+					}
 				}
 			}
 		}

@@ -23,11 +23,6 @@ class UPrimitiveComponent;
 // A primitive's place in the index (the primitive points at it).
 struct FCollisionIndexEntry
 {
-	// What a query reads of every entry it meets comes first, together: the
-	// query that last met it, and the bounds of its shape.
-	mutable uint64 Seen = 0;
-	FVector Lower;
-	FVector Upper;
 	const UPrimitiveComponent* Primitive = nullptr;
 	// Its shape in the world, as of its last move or change.
 	Vandrel::Collision::FShape Shape;
@@ -38,6 +33,23 @@ struct FCollisionIndexEntry
 	int64 MaxX = -1;
 	int64 MaxY = -1;
 	bool bWide = false;
+	// Where it stands in each list that holds it: the wide list's one, or each
+	// of its cells', by (X - MinX) * (MaxY - MinY + 1) + (Y - MinY).
+	std::vector<uint32> Slots;
+};
+
+// What a cell (or the wide list) holds of each entry in it, by value: what a
+// query reads of every entry it meets (its bounds, its actor, the first of its
+// cells) lies together in the cell's own memory, and only an entry that meets
+// the query is visited.
+struct FCollisionCellItem
+{
+	FVector Lower;
+	FVector Upper;
+	const AActor* Owner = nullptr;
+	FCollisionIndexEntry* Entry = nullptr;
+	int32 MinX = 0;
+	int32 MinY = 0;
 };
 
 class FWorldCollisionIndex
@@ -51,11 +63,19 @@ public:
 	void Remove(const UPrimitiveComponent* Primitive);
 
 	// The primitives whose bounds meet [Min, Max] (touching counts), with their
-	// shapes as they are now, in the world's order; false when the query is too
-	// wide for the cells (the caller walks the world).
-	bool Query(const FVector& Min, const FVector& Max, std::vector<UWorld::FCollisionCandidate>& Out) const;
+	// shapes as they are now, in the world's order, but for SkipActor's (when
+	// given); false when the query is too wide for the cells (the caller walks
+	// the world).
+	bool Query(const FVector& Min, const FVector& Max, const AActor* SkipActor,
+	           std::vector<UWorld::FCollisionCandidate>& Out) const;
 
 	int32 Num() const { return static_cast<int32>(Entries.size()); }
+
+	// How many times a primitive of any actor but the exempt one entered, moved
+	// in, changed in or left the index: what a query found stays true while this
+	// stays the same (the exempt actor's own moves aside).
+	uint64 GetChanges() const { return Changes; }
+	void SetExemptOwner(const AActor* Owner) { ExemptOwner = Owner; }
 
 private:
 	static constexpr double CellSize = 500.0;
@@ -68,15 +88,27 @@ private:
 	}
 
 	using FEntry = FCollisionIndexEntry;
+	using FItem = FCollisionCellItem;
+	using FList = std::vector<FItem>;
 
 	static int64 Cell(double Value);
 	static int64 Key(int64 X, int64 Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
-	void Place(FEntry& Entry);
+	static FItem MakeItem(FEntry& Entry, const FVector& Lower, const FVector& Upper);
+	// Which of Entry's slots is the one in cell (X, Y).
+	static size_t SlotOf(const FEntry& Entry, int64 X, int64 Y)
+	{
+		return static_cast<size_t>((X - Entry.MinX) * (Entry.MaxY - Entry.MinY + 1) + (Y - Entry.MinY));
+	}
+	void Place(FEntry& Entry, const FVector& Lower, const FVector& Upper);
 	void Unplace(FEntry& Entry);
+	// Takes List[Slot] out, the last item taking its place.
+	void TakeOut(FList& List, uint32 Slot, int64 X, int64 Y);
+	// The entry's bounds written again into the lists that hold it.
+	void Refresh(FEntry& Entry, const FVector& Lower, const FVector& Upper);
 
 	// The cell's list; null for an empty cell unless bMake.
-	std::vector<FEntry*>* CellAt(int64 X, int64 Y, bool bMake);
-	const std::vector<FEntry*>* CellAt(int64 X, int64 Y) const;
+	FList* CellAt(int64 X, int64 Y, bool bMake);
+	const FList* CellAt(int64 X, int64 Y) const;
 
 	// Entries are nodes: the cells point at them. The cells of a map's extent
 	// are an array (grown to hold what is placed, up to DenseCells a side);
@@ -85,13 +117,14 @@ private:
 	std::unordered_map<const UPrimitiveComponent*, FEntry> Entries;
 	// This index's number among every index the process made (from 1).
 	uint64 Serial = 0;
-	std::vector<std::vector<FEntry*>> Dense;
+	std::vector<FList> Dense;
 	int64 DenseMinX = 0;
 	int64 DenseMinY = 0;
 	int64 DenseWidth = 0;
 	int64 DenseHeight = 0;
-	std::unordered_map<int64, std::vector<FEntry*>> Cells;
-	std::vector<FEntry*> Wide;
-	mutable uint64 QueryCount = 0;
+	std::unordered_map<int64, FList> Cells;
+	FList Wide;
+	uint64 Changes = 0;
+	const AActor* ExemptOwner = nullptr;
 	mutable std::vector<const FEntry*> Found;
 };

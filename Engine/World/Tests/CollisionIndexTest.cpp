@@ -237,3 +237,74 @@ TEST(CollisionIndex, TheWideGroundIsMetEverywhereAndTheWorldsOrderDecidesAmongOv
 	EXPECT_EQ(Overlaps[1].Component, Second->Box);
 	EXPECT_NE(Ground, nullptr);
 }
+
+TEST(CollisionIndex, ShapesSharingCellsAreEachMetWhereTheyAreAsOthersComeMoveAndGo)
+{
+	// A score of small balls in one cell and walls across four cells and
+	// across the wide list's bounds: removing, moving and growing some in turn
+	// leaves every other one met where it is and nowhere else.
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld();
+	const FProbe Probe{World};
+	struct FPlaced
+	{
+		AActor* Actor;
+		FVector At;
+		bool bGone = false;
+	};
+	std::vector<FPlaced> Placed;
+	for (int32 Index = 0; Index < 20; ++Index)
+	{
+		const FVector At = There + FVector(20.0 * (Index % 5), 20.0 * (Index / 5), 0.0);
+		Placed.push_back({PlaceBall(World, At, 6.0f), At});
+	}
+	// Walls over the corner where four cells meet (cells are 500 across).
+	const FVector Corner(20000.0, -15000.0, 1000.0);
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		const FVector At = Corner + FVector(0.0, 0.0, 100.0 * Index);
+		Placed.push_back({ATestWall::Place(World, At, FVector(40.0, 40.0, 20.0)), At});
+	}
+	ATestWall::Place(World, FVector(0.0, 0.0, -5000.0), FVector(200000.0, 200000.0, 50.0));
+	const FVector Away(0.0, 0.0, 3000.0);
+	auto CheckAll = [&](const std::string& Step)
+	{
+		SCOPED_TRACE(Step);
+		for (size_t Index = 0; Index < Placed.size(); ++Index)
+		{
+			EXPECT_EQ(Probe.Overlaps(Placed[Index].At), !Placed[Index].bGone) << "shape " << Index;
+		}
+	};
+	CheckAll("placed");
+	// Taken out of the middle of their lists, then the last of each moved a
+	// little within its cells, then out of them, then back.
+	Placed[3].Actor->Destroy();
+	Placed[3].bGone = true;
+	Placed[20].Actor->Destroy();
+	Placed[20].bGone = true;
+	CheckAll("two gone");
+	for (const size_t Index : {size_t(19), size_t(22)})
+	{
+		Placed[Index].At += FVector(0.0, 0.0, 30.0);
+		Placed[Index].Actor->SetActorLocation(Placed[Index].At);
+		CheckAll("moved within its cells");
+		EXPECT_FALSE(Probe.Overlaps(Placed[Index].At - FVector(0.0, 0.0, 30.0))) << "not where it was";
+		Placed[Index].At += FVector(4000.0, 0.0, 0.0);
+		Placed[Index].Actor->SetActorLocation(Placed[Index].At);
+		CheckAll("moved out of its cells");
+		Placed[Index].At -= FVector(4000.0, 0.0, 0.0);
+		Placed[Index].Actor->SetActorLocation(Placed[Index].At);
+		CheckAll("moved back");
+	}
+	// One grows over all the others' cells and wider than the cells, and back.
+	ATestWall* Grower = static_cast<ATestWall*>(Placed[21].Actor);
+	Grower->Box->SetBoxExtent(FVector(90000.0, 90000.0, 20.0));
+	Placed[0].Actor->Destroy();
+	Placed[0].bGone = true;
+	CheckAll("one grown wide");
+	EXPECT_TRUE(Probe.Overlaps(Corner + FVector(60000.0, 0.0, 100.0)));
+	Grower->Box->SetBoxExtent(FVector(40.0, 40.0, 20.0));
+	CheckAll("grown back");
+	EXPECT_FALSE(Probe.Overlaps(Corner + FVector(60000.0, 0.0, 100.0)));
+	EXPECT_TRUE(Probe.Overlaps(FVector(5000.0, 5000.0, -5000.0))) << "the ground";
+}

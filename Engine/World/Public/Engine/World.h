@@ -391,6 +391,15 @@ public:
 	bool SweepComponent(const UPrimitiveComponent& Component, const FVector& Start, FVector& InOutEnd,
 	                    const FQuat& Rotation, FHitResult* OutHit) const;
 
+	// A move of several sweeps of one component (a character's step along the
+	// ground and its floor check): the first sweep of Component after Begin also
+	// gathers what lies within ReachBelow under its path, and every later sweep
+	// of it whose bounds stay within what was gathered uses that instead of a
+	// query of its own, for as long as no primitive of another actor changes.
+	// One move at a time; End closes it.
+	void BeginMoveGather(const UPrimitiveComponent& Component, double ReachBelow) const;
+	void EndMoveGather(const UPrimitiveComponent& Component) const;
+
 	// Called by AActor; not for game code.
 	void RemoveActor(AActor* Actor);
 	// Called by primitive components as they register, move, change shape and
@@ -435,6 +444,18 @@ private:
 	// The candidates of the query in progress and of the sweep in progress.
 	mutable std::vector<FCollisionCandidate> QueryScratch;
 	mutable std::vector<FCollisionCandidate> SweepScratch;
+	// The move in progress (BeginMoveGather) and what its first sweep gathered.
+	struct FMoveGather
+	{
+		const UPrimitiveComponent* Component = nullptr;
+		double ReachBelow = 0.0;
+		bool bGathered = false;
+		FVector Lower;
+		FVector Upper;
+		uint64 Changes = 0;
+		std::vector<FCollisionCandidate> Candidates;
+	};
+	mutable FMoveGather MoveGather;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllerList;
 	UGameInstance* OwningGameInstance = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;
