@@ -47,7 +47,10 @@ class FProgram
 public:
 	// The program gets this process's environment without a display (so that no
 	// window opens on a developer's desktop), with Environment ("NAME=value")
-	// set over it: a DISPLAY there gives it one.
+	// set over it: a DISPLAY there gives it one. Its HTTP requests reach
+	// loopback only: any other host goes to a proxy on a closed loopback port
+	// (refused at once), so that an address of the shipped configuration that
+	// the test pointed at no fake is never looked up or reached.
 	FProgram(const std::string& InName, const char* Executable, const fs::path& ProjectDir,
 	         const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment = {})
 	    : Name(InName), Project(ProjectDir)
@@ -55,20 +58,32 @@ public:
 		std::vector<std::string> Variables;
 		const auto Named = [](const std::string& Entry, const std::string& Name)
 		{ return Entry.rfind(Name + "=", 0) == 0; };
+		std::vector<std::string> Given = {"http_proxy=http://127.0.0.1:9", "https_proxy=http://127.0.0.1:9",
+		                                  "no_proxy=localhost,127.0.0.0/8,::1"};
+		Given.insert(Given.end(), Environment.begin(), Environment.end());
 		for (char** Each = environ; *Each != nullptr; ++Each)
 		{
 			const std::string Entry(*Each);
 			bool bReplaced = Named(Entry, "DISPLAY") || Named(Entry, "WAYLAND_DISPLAY");
-			for (const std::string& Given : Environment)
+			for (const char* Proxy : {"HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "NO_PROXY"})
 			{
-				bReplaced = bReplaced || Named(Entry, Given.substr(0, Given.find('=')));
+				bReplaced = bReplaced || Named(Entry, Proxy);
+			}
+			for (const std::string& Set : Given)
+			{
+				bReplaced = bReplaced || Named(Entry, Set.substr(0, Set.find('=')));
 			}
 			if (!bReplaced)
 			{
 				Variables.push_back(Entry);
 			}
 		}
-		Variables.insert(Variables.end(), Environment.begin(), Environment.end());
+		for (const std::string& Set : Given)
+		{
+			std::erase_if(Variables, [&](const std::string& Entry)
+			              { return Named(Entry, Set.substr(0, Set.find('='))); });
+			Variables.push_back(Set);
+		}
 		std::vector<char*> Envp;
 		for (std::string& Variable : Variables)
 		{

@@ -30,6 +30,8 @@ protected:
 		Built->On("GET", "/api/auth/probe").Answer(FFakeAnswer::Json(200, "{}"));
 		Configured->On("GET", "/api/auth/probe").Answer(FFakeAnswer::Json(200, "{}"));
 		FHttpManager& Manager = FHttpModule::Get().GetHttpManager();
+		// Its own route for the game's host, in place of the closed one every test starts with.
+		Manager.ClearTestTransport();
 		Manager.AddLoopbackRouteForTests(VandrelNetBuild::ServiceHost(), 443, Built->GetPort());
 		Manager.AddTrustedRootForTests(Authority.GetRootPem());
 	}

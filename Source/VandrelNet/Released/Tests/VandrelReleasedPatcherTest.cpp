@@ -30,6 +30,8 @@ TEST(VandrelReleasedPatcher, TheCompiledBucketIsCheckedAndStagedFromOverHttps)
 	Built.Publish(Release, "spring", 1000);
 	Configured.Publish(Release, "spring", 1000);
 	FHttpManager& Manager = FHttpModule::Get().GetHttpManager();
+	// Its own route for the game's host, in place of the closed one every test starts with.
+	Manager.ClearTestTransport();
 	Manager.AddLoopbackRouteForTests(Host, 443, Built.Service->GetPort());
 	Manager.AddTrustedRootForTests(Authority.GetRootPem());
 

@@ -66,6 +66,8 @@ protected:
 			        return Current;
 		        });
 		FHttpManager& Manager = FHttpModule::Get().GetHttpManager();
+		// Its own route for the game's host, in place of the closed one every test starts with.
+		Manager.ClearTestTransport();
 		Manager.AddLoopbackRouteForTests(VandrelNetBuild::ServiceHost(), 443, Site.GetPort());
 		Manager.AddTrustedRootForTests(Authority.GetRootPem());
 		bHadUrl = GConfig->GetString(Client::ConfigSection, TEXT("FeedUrl"), OldUrl, GGameIni);
