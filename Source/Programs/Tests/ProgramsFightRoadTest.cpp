@@ -160,9 +160,9 @@ std::string SeedWithABow(const FRoad& Road)
 // where one may hide the other from the camera. One wolf stands as well: it
 // notices nobody, bites only whoever strikes it, from where it stands, hard
 // enough to fell them at once, and never follows further than a step.
-// Maren's arrow is a damage cast with its damage under the key the zone
-// reads (the back-end's bundle says intent "attack", which lands nothing, and
-// names the number "damage", which the zone refuses as not built).
+// A fallen player lies 20 s, not 10: Maren presses PLAY only once Ysolde
+// falls, and must be in the world before she wakes even when a loaded
+// machine runs both clients under a thread checker.
 std::string ContentForTheFight(const FRoad& Road)
 {
 	const fs::path Content = Road.Folder() / "content";
@@ -178,10 +178,8 @@ std::string ContentForTheFight(const FRoad& Road)
 	    {"\"damage\": 6, \"attack_interval_ms\": 1500, \"attack_reach_uu\": 150,",
 	     "\"damage\": 1000, \"attack_interval_ms\": 1500, \"attack_reach_uu\": 300,"},
 	    {"\"aggro_uu\": 900, \"leash_uu\": 2500}", "\"aggro_uu\": 1, \"leash_uu\": 100}"},
-	    {"\"facing_arc_degrees\": 90, \"intent\": \"attack\",",
-	     "\"facing_arc_degrees\": 90, \"intent\": \"damage\","},
-	    {"\"vfx_ref\": \"\", \"effect\": {\"damage\": 11}}",
-	     "\"vfx_ref\": \"\", \"effect\": {\"damage_flat\": 11}}"}};
+	    {"{\"key\": \"respawn_delay_seconds\", \"value\": 10}",
+	     "{\"key\": \"respawn_delay_seconds\", \"value\": 20}"}};
 	for (const auto& [From, To] : Edits)
 	{
 		const size_t At = Text.find(From);
@@ -809,15 +807,15 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	              .find(" falls to its right side over 0.60 s"),
 	          std::string::npos)
 	    << Road.Client().Log();
-	// The band counts down to her waking, by the bundle's 10 seconds.
+	// The band counts down to her waking, by the road's 20 seconds.
 	EXPECT_TRUE(
-	    Road.Card().WaitForLine(": the local pawn is down; the band counts from 10 s by the bundle's row"))
+	    Road.Card().WaitForLine(": the local pawn is down; the band counts from 20 s by the bundle's row"))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(
-	    Road.Card().WaitForLine(": band (ash): You have fallen. You wake at the landing in 10 seconds."))
+	    Road.Card().WaitForLine(": band (ash): You have fallen. You wake at the landing in 20 seconds."))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(
-	    Road.Card().WaitForLine(": band (ash): You have fallen. You wake at the landing in 9 seconds."))
+	    Road.Card().WaitForLine(": band (ash): You have fallen. You wake at the landing in 19 seconds."))
 	    << Road.Card().Why() << Road.Client().Log();
 
 	// ---- A late joiner: Maren comes in while Ysolde lies, and sees her lying at once ----

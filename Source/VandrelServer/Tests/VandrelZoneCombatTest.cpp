@@ -16,6 +16,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
+#include "VandrelEffectKeys.h"
 #include "VandrelPlayerState.h"
 #include "VandrelTime.h"
 #include "VandrelZoneWorld.h"
@@ -853,3 +854,64 @@ TEST_F(VandrelZoneCombat, ThePageAZoneWritesCountsItsSwingsAndCasts)
 	EXPECT_FALSE(std::filesystem::exists(Pages / "vandrel-zone-dezazar.prom.tmp"));
 }
 } // namespace
+
+// The local back-end's own content, read the way the zone reads a bundle:
+// every ability it ships carries only keys the zone interprets or counts, and
+// each lands something when cast by the zone's rules -- damage on the creature
+// it is aimed at, healing, or a timed modifier on its caster.
+TEST_F(VandrelZoneCombat, EveryAbilityTheBackEndShipsLandsSomething)
+{
+	const std::string Bundle = ReadText(VANDREL_PROJECT_DIR "/backend/content/bundle.json");
+	ASSERT_FALSE(Bundle.empty());
+	VandrelContent::ParseBundle(*Content, Utf(Bundle));
+	ASSERT_GT(Content->GetContentVersion(), 0);
+	Content->ParseCreationCatalogue(TEXT(R"({"peoples":[{"id":"savfolk","faction_id":"marsh"}],)"
+	                                     R"("callings":[{"id":"vaktare"}]})"));
+	std::vector<FVandrelAbility> Rows;
+	for (const auto& Entry : Content->GetAbilities())
+	{
+		Rows.push_back(Entry.Value);
+		for (const FName& Key : VandrelAbility::EffectKeysOf(Entry.Value))
+		{
+			const EVandrelEffectKeyPolicy Policy = VandrelAbility::EffectKeyPolicy(Key);
+			EXPECT_TRUE(Policy == EVandrelEffectKeyPolicy::Interpreted ||
+			            Policy == EVandrelEffectKeyPolicy::Counted)
+			    << Reason(Entry.Key) << " carries " << Reason(Key);
+		}
+	}
+	ASSERT_FALSE(Rows.empty());
+
+	FPlayer Caster = Join(TEXT("c-1"), TEXT("savfolk"), FVector(0.0, 0.0, 200.0));
+	Caster.Pawn->SetStats({{FName(TEXT("health")), 100.f},
+	                       {FName(TEXT("damage")), 12.f},
+	                       {FName(TEXT("stamina")), 150.f},
+	                       {FName(TEXT("focus")), 150.f},
+	                       {FName(TEXT("weave")), 150.f}});
+	GiveBar(Caster, Rows);
+	// 10 m ahead: past every shipped minimum range, inside every reach and arc.
+	AVandrelCreature* Wolf = Creature(TEXT("myrvarg"), TEXT("Mire wolf"), FVector(1000.0, 0.0, 200.0));
+	for (size_t SlotNo = 0; SlotNo < Rows.size(); ++SlotNo)
+	{
+		const FVandrelAbility& Row = Rows[SlotNo];
+		// Past the last cast's global cooldown, hurt so a heal has room, no modifier left.
+		const double Ready = FPlatformTime::Seconds() + 1.5;
+		ASSERT_TRUE(Driver->StepUntil([&] { return FPlatformTime::Seconds() >= Ready; }, 200, 0.05f));
+		Caster.Pawn->Revive(0.5);
+		Caster.Pawn->ClearModifiers();
+		const size_t AnswersBefore = Caster.Listener->CastAnswers.size();
+		Press(Caster, static_cast<int32>(SlotNo), Row.TargetKind == Enemy ? Wolf : nullptr);
+		ASSERT_TRUE(
+		    Driver->StepUntil([&] { return GameMode->FindCast(Caster.Controller) == nullptr; }, 200, 0.05f));
+		ASSERT_GT(Caster.Listener->CastAnswers.size(), AnswersBefore) << Reason(Row.Id);
+		const FVandrelCastAnswer& Answer = Caster.LastCast();
+		EXPECT_EQ(Answer.Verdict, EVandrelCastVerdict::Landed)
+		    << Reason(Row.Id) << ": " << Reason(Answer.Reason) << " -- " << Text(Answer.Detail);
+		bool bModified = false;
+		for (const FVandrelModifier& Modifier : Caster.Pawn->GetModifiers().Entries)
+		{
+			bModified = bModified || Modifier.SourceId == Row.Id;
+		}
+		EXPECT_TRUE(Answer.Damage > 0.f || Answer.Healing > 0.f || bModified)
+		    << Reason(Row.Id) << " landed nothing: " << Text(Answer.Detail);
+	}
+}
