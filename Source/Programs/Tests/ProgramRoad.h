@@ -41,6 +41,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -392,6 +393,16 @@ public:
 		return Answer.rfind("HTTP/1.1 ", 0) == 0 && Space != std::string::npos
 		           ? std::atoi(Answer.c_str() + Space + 1)
 		           : 0;
+	}
+	// A place on Dezazar where a character left the zone, as the zone records
+	// it on the way out, so that the next join resumes there facing +X.
+	int PostDeparture(const std::string& CharacterId, double X, double Y, double Z) const
+	{
+		char Position[160];
+		std::snprintf(Position, sizeof(Position),
+		              "{\"region_id\": \"dezazar\", \"position\": {\"x\": %.1f, \"y\": %.1f, \"z\": %.1f}}",
+		              X, Y, Z);
+		return PostAsCharacterService("character/characters/" + CharacterId + "/departure", Position);
 	}
 
 private:

@@ -69,48 +69,6 @@ void KeepPicture(const FRoad& Road, const FWindowPicture& Shown, const std::stri
 	}
 }
 
-// A request to the back-end on loopback; the answer's status, or 0.
-int Post(const std::string& ServicesUrl, const std::string& Path, const std::string& Token,
-         const std::string& Body)
-{
-	const size_t Colon = ServicesUrl.rfind(':');
-	if (Colon == std::string::npos)
-	{
-		return 0;
-	}
-	const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
-	if (Socket < 0)
-	{
-		return 0;
-	}
-	sockaddr_in Address{};
-	Address.sin_family = AF_INET;
-	Address.sin_port = htons(static_cast<uint16_t>(std::stoi(ServicesUrl.substr(Colon + 1))));
-	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	std::string Answer;
-	if (::connect(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
-	{
-		const std::string Request =
-		    "POST " + Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + Token +
-		    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(Body.size()) +
-		    "\r\nConnection: close\r\n\r\n" + Body;
-		if (::send(Socket, Request.data(), Request.size(), MSG_NOSIGNAL) ==
-		    static_cast<ssize_t>(Request.size()))
-		{
-			char Buffer[512];
-			for (ssize_t Read; (Read = ::recv(Socket, Buffer, sizeof(Buffer), 0)) > 0;)
-			{
-				Answer.append(Buffer, static_cast<size_t>(Read));
-			}
-		}
-	}
-	::close(Socket);
-	const size_t Space = Answer.find(' ');
-	return Answer.rfind("HTTP/1.1 ", 0) == 0 && Space != std::string::npos
-	           ? std::atoi(Answer.c_str() + Space + 1)
-	           : 0;
-}
-
 // The line of Log that holds Text, the last of them.
 std::string LastLineWith(const std::string& Log, const std::string& Text)
 {
@@ -240,19 +198,6 @@ bool LongImpactsForTheClient(const FRoad& Road)
 		++Edited;
 	}
 	return Edited == 4;
-}
-
-// A place on Dezazar where a character left the zone, as the zone records it
-// on the way out, so that the next join resumes there facing +X.
-int Departure(const FRoad& Road, const std::string& Token, const std::string& CharacterId, double X, double Y,
-              double Z)
-{
-	char Position[160];
-	std::snprintf(Position, sizeof(Position),
-	              "{\"region_id\": \"dezazar\", \"position\": {\"x\": %.1f, \"y\": %.1f, \"z\": %.1f}}", X, Y,
-	              Z);
-	return Post(Road.ServicesUrl(), "/api/character/characters/" + CharacterId + "/departure", Token,
-	            Position);
 }
 
 // Where the zone stood the first creature of Id: X, Y and Z, or none.
@@ -421,14 +366,11 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	const auto [WolfX, WolfY, WolfZ] = *WolfAt;
 	EXPECT_EQ(CountOf(Road.Zone().Log(), "zone dezazar: stood up myrvarg "), 1u) << Road.Zone().Log();
 	EXPECT_EQ(CountOf(Road.Zone().Log(), "zone dezazar: stood up sumphjort "), 1u) << Road.Zone().Log();
-	std::string Token = ReadFile(Road.TokenFolder() / "character-service.token");
-	Token = Token.substr(0, Token.find_last_not_of("\r\n") + 1);
-	ASSERT_FALSE(Token.empty());
-	ASSERT_EQ(Departure(Road, Token, FRoad::SeededCharacterId, DeerX - 200.0, DeerY - 130.0, DeerZ), 204)
+	ASSERT_EQ(Road.PostDeparture(FRoad::SeededCharacterId, DeerX - 200.0, DeerY - 130.0, DeerZ), 204)
 	    << Road.Backend().Output();
 	// Maren, the seed's other character, 10 metres short of the wolf on X,
 	// facing it: within her arrow's reach and arc, and behind Ysolde's camera.
-	ASSERT_EQ(Departure(Road, Token, MarenId, WolfX - 1000.0, WolfY, WolfZ), 204) << Road.Backend().Output();
+	ASSERT_EQ(Road.PostDeparture(MarenId, WolfX - 1000.0, WolfY, WolfZ), 204) << Road.Backend().Output();
 
 	// The engine's basic shapes (the flash material) beside the game's content, as in the tree.
 	fs::create_directories(Road.Folder() / "client" / "Engine");

@@ -362,12 +362,8 @@ TEST(ProgramsPlateRoadTest, TheWolfsPlateReadsItsNameLevelAndBarAndIsCollapsedOn
 	ASSERT_TRUE(std::regex_search(
 	    StoodLine, Where, std::regex(R"(\) at X=(-?[0-9.]+) Y=(-?[0-9.]+) Z=(-?[0-9.]+) from spawn point)")))
 	    << StoodLine;
-	char Position[160];
-	std::snprintf(Position, sizeof(Position),
-	              "{\"region_id\": \"dezazar\", \"position\": {\"x\": %.1f, \"y\": %.1f, \"z\": %.1f}}",
-	              std::stod(Where[1]) - 200.0, std::stod(Where[2]) - 130.0, std::stod(Where[3]));
-	ASSERT_EQ(Road.PostAsCharacterService(
-	              "character/characters/" + std::string(FRoad::SeededCharacterId) + "/departure", Position),
+	ASSERT_EQ(Road.PostDeparture(FRoad::SeededCharacterId, std::stod(Where[1]) - 200.0,
+	                             std::stod(Where[2]) - 130.0, std::stod(Where[3])),
 	          204)
 	    << Road.Backend().Output();
 

@@ -30,7 +30,8 @@ TEST(VandrelShippedHostsClosed, EveryBuiltAddressIsRefusedOnLoopbackWithoutALook
 		Request->SetURL(Url);
 		ASSERT_TRUE(Request->ProcessRequest()) << Url.ToUtf8();
 		++Sent;
-		EXPECT_TRUE(FHttpTestFrame::TickUntil([&] { return EHttpRequestStatus::IsFinished(Request->GetStatus()); }))
+		EXPECT_TRUE(
+		    FHttpTestFrame::TickUntil([&] { return EHttpRequestStatus::IsFinished(Request->GetStatus()); }))
 		    << Url.ToUtf8();
 		EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Failed) << Url.ToUtf8();
 		EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::ConnectionError) << Url.ToUtf8();
