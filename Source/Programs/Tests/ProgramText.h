@@ -32,4 +32,17 @@ inline std::string BackendReadyAddress(const std::string& Output)
 	return Output.substr(Start, Output.find(' ', Start) - Start);
 }
 
+// The line of Log that holds Text, the last of them; empty when none does.
+inline std::string LastLineWith(const std::string& Log, const std::string& Text)
+{
+	const size_t At = Log.rfind(Text);
+	if (At == std::string::npos)
+	{
+		return std::string();
+	}
+	const size_t Start = Log.rfind('\n', At);
+	const size_t Begin = Start == std::string::npos ? 0 : Start + 1;
+	return Log.substr(Begin, Log.find('\n', At) - Begin);
+}
+
 } // namespace VandrelProgramTests

@@ -69,19 +69,6 @@ void KeepPicture(const FRoad& Road, const FWindowPicture& Shown, const std::stri
 	}
 }
 
-// The line of Log that holds Text, the last of them.
-std::string LastLineWith(const std::string& Log, const std::string& Text)
-{
-	const size_t At = Log.rfind(Text);
-	if (At == std::string::npos)
-	{
-		return std::string();
-	}
-	const size_t Start = Log.rfind('\n', At);
-	const size_t Begin = Start == std::string::npos ? 0 : Start + 1;
-	return Log.substr(Begin, Log.find('\n', At) - Begin);
-}
-
 // The road's own seed: Ysolde wears a reed bow (9 a blow, so a deer takes
 // several), and Maren has chosen her look, so that PLAY takes her into the
 // world and not to the creator first.

@@ -43,19 +43,6 @@ std::string TestName()
 	return ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-// The line of Log that holds Text, the last of them.
-std::string LastLineWith(const std::string& Log, const std::string& Text)
-{
-	const size_t At = Log.rfind(Text);
-	if (At == std::string::npos)
-	{
-		return std::string();
-	}
-	const size_t Start = Log.rfind('\n', At);
-	const size_t Begin = Start == std::string::npos ? 0 : Start + 1;
-	return Log.substr(Begin, Log.find('\n', At) - Begin);
-}
-
 // The road's own seed: Ysolde wears a reed bow, 9 a blow.
 std::string SeedWithABow(const FRoad& Road)
 {

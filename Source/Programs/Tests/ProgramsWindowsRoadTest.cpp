@@ -227,19 +227,6 @@ int NumberBefore(const std::string& Line, const std::string& Text)
 	return Start < At ? std::stoi(Line.substr(Start, At - Start)) : -1;
 }
 
-// The line of the client's log that holds Text, the last of them.
-std::string LastLineWith(const std::string& Log, const std::string& Text)
-{
-	const size_t At = Log.rfind(Text);
-	if (At == std::string::npos)
-	{
-		return std::string();
-	}
-	const size_t Start = Log.rfind('\n', At);
-	const size_t Begin = Start == std::string::npos ? 0 : Start + 1;
-	return Log.substr(Begin, Log.find('\n', At) - Begin);
-}
-
 // The seconds each line of the crafting window's count-down after From
 // reads ("...: status (quiet): Crafting Reed bow (1 of 3)... 2.4 s" gives
 // 2.4), Line being the line up to its seconds.
