@@ -340,8 +340,9 @@ std::string SeedBesideTheForge(const FRoad& Road)
 	Text.replace(Purse, SeedPurse.size(), "\"copper\": 60, ");
 	// Hides and fibre enough for the runs at the forge: the hides' stack and
 	// the first fibre's full, a second stack of fibre in the bag's last slot.
-	// Crafts take from the first, so the counter's purchases still find room
-	// in a stack there.
+	// Crafts take from the smallest stack first, so the runs use up the second
+	// stack and leave the full one: fibre bought at the counter then starts a
+	// stack of its own.
 	const std::string Fibre = "\"item_id\": \"mat_reed_fibre\", \"quantity\": 8,";
 	const std::string Hides = "\"item_id\": \"mat_marsh_hide\", \"quantity\": 2,";
 	const std::string LastStack = "\"quality\": 5,\n\t\t\t \"slot_index\": 9}";
