@@ -485,4 +485,20 @@ private:
 	std::unique_ptr<FProgram> SecondProgram;
 	std::unique_ptr<VandrelProgramDesktop::FCardDriver> SecondDriver;
 };
+// The shared seed's text with its first character (Ysolde) wearing a reed
+// bow in her main hand, 9 a blow; empty when the seed has no worn list.
+inline std::string SeedTextWithAReedBow()
+{
+	std::string Text = ReadFile(fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json");
+	const std::string Worn = "\"worn\": [";
+	const size_t At = Text.find(Worn);
+	if (At == std::string::npos)
+	{
+		return std::string();
+	}
+	Text.insert(At + Worn.size(), "{\"instance_id\": \"00000000-0000-4000-8000-000000000203\", \"item_id\": "
+	                              "\"wpn_reed_bow\", \"slot_id\": \"main_hand\", \"slot_position\": 0}, ");
+	return Text;
+}
+
 } // namespace VandrelProgramTests

@@ -5,6 +5,8 @@
 // share it.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VandrelProgramTests
 {
@@ -43,6 +45,24 @@ inline std::string LastLineWith(const std::string& Log, const std::string& Text)
 	const size_t Start = Log.rfind('\n', At);
 	const size_t Begin = Start == std::string::npos ? 0 : Start + 1;
 	return Log.substr(Begin, Log.find('\n', At) - Begin);
+}
+
+// Each From of Edits in Text replaced by its To, in order: false when a From
+// is not there or, with bEachOnce, stands more than once (a copy edited in
+// the wrong place would test something else).
+inline bool ReplaceEach(std::string& Text, const std::vector<std::pair<std::string, std::string>>& Edits,
+                        bool bEachOnce = false)
+{
+	for (const auto& [From, To] : Edits)
+	{
+		const size_t At = Text.find(From);
+		if (At == std::string::npos || (bEachOnce && Text.find(From, At + 1) != std::string::npos))
+		{
+			return false;
+		}
+		Text.replace(At, From.size(), To);
+	}
+	return true;
 }
 
 } // namespace VandrelProgramTests

@@ -75,15 +75,11 @@ void KeepPicture(const FRoad& Road, const FWindowPicture& Shown, const std::stri
 std::string SeedWithABow(const FRoad& Road)
 {
 	const fs::path Seed = Road.Folder() / "seed.json";
-	std::string Text = ReadFile(fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json");
-	const std::string Worn = "\"worn\": [";
-	const size_t At = Text.find(Worn);
-	if (At == std::string::npos)
+	std::string Text = SeedTextWithAReedBow();
+	if (Text.empty())
 	{
 		return std::string();
 	}
-	Text.insert(At + Worn.size(), "{\"instance_id\": \"00000000-0000-4000-8000-000000000203\", \"item_id\": "
-	                              "\"wpn_reed_bow\", \"slot_id\": \"main_hand\", \"slot_position\": 0}, ");
 	const std::string Arrival = "\"arrival_marker\": \"dezazar_harbour\",";
 	const size_t Maren = Text.find(Arrival, Text.find("\"name\": \"Maren\""));
 	if (Maren == std::string::npos)
@@ -113,7 +109,7 @@ std::string ContentForTheFight(const FRoad& Road)
 	const fs::path Content = Road.Folder() / "content";
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "backend" / "content", Content, fs::copy_options::recursive);
 	std::string Text = ReadFile(Content / "bundle.json");
-	const std::pair<std::string, std::string> Edits[] = {
+	const std::vector<std::pair<std::string, std::string>> Edits = {
 	    {"\"name\": \"Marsh common\", \"nothing_weight\": 20,",
 	     "\"name\": \"Marsh common\", \"nothing_weight\": 0,"},
 	    {"{\"creature_id\": \"sumphjort\", \"density\": 0.6,",
@@ -125,14 +121,9 @@ std::string ContentForTheFight(const FRoad& Road)
 	    {"\"aggro_uu\": 900, \"leash_uu\": 2500}", "\"aggro_uu\": 1, \"leash_uu\": 100}"},
 	    {"{\"key\": \"respawn_delay_seconds\", \"value\": 10}",
 	     "{\"key\": \"respawn_delay_seconds\", \"value\": 20}"}};
-	for (const auto& [From, To] : Edits)
+	if (!ReplaceEach(Text, Edits, true))
 	{
-		const size_t At = Text.find(From);
-		if (At == std::string::npos || Text.find(From, At + 1) != std::string::npos)
-		{
-			return std::string();
-		}
-		Text.replace(At, From.size(), To);
+		return std::string();
 	}
 	std::ofstream(Content / "bundle.json", std::ios::trunc) << Text;
 	return Content.string();
@@ -147,19 +138,14 @@ bool MapForTheFight(const FRoad& Road)
 {
 	const fs::path Map = Road.Folder() / "zone" / "Content" / "Maps" / "Dezazar.json";
 	std::string Text = ReadFile(Map);
-	const std::pair<std::string, std::string> Edits[] = {
+	const std::vector<std::pair<std::string, std::string>> Edits = {
 	    {"\"Name\": \"Deer_Wallow_2\", \"Location\": [-3800, -2800, 100]",
 	     "\"Name\": \"Deer_Wallow_2\", \"Location\": [-3500, -3000, 100]"},
 	    {"\"Name\": \"Wolf_Den\", \"Location\": [-12000, 12000, 100]",
 	     "\"Name\": \"Wolf_Den\", \"Location\": [-3450, -3250, 100]"}};
-	for (const auto& [From, To] : Edits)
+	if (!ReplaceEach(Text, Edits))
 	{
-		const size_t At = Text.find(From);
-		if (At == std::string::npos)
-		{
-			return false;
-		}
-		Text.replace(At, From.size(), To);
+		return false;
 	}
 	std::ofstream(Map, std::ios::trunc) << Text;
 	return true;

@@ -47,15 +47,11 @@ std::string TestName()
 std::string SeedWithABow(const FRoad& Road)
 {
 	const fs::path Seed = Road.Folder() / "seed.json";
-	std::string Text = ReadFile(fs::path(VANDREL_PROJECT_DIR) / "backend" / "seed" / "seed.json");
-	const std::string Worn = "\"worn\": [";
-	const size_t At = Text.find(Worn);
-	if (At == std::string::npos)
+	std::string Text = SeedTextWithAReedBow();
+	if (Text.empty())
 	{
 		return std::string();
 	}
-	Text.insert(At + Worn.size(), "{\"instance_id\": \"00000000-0000-4000-8000-000000000203\", \"item_id\": "
-	                              "\"wpn_reed_bow\", \"slot_id\": \"main_hand\", \"slot_position\": 0}, ");
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	return Seed.string();
 }
@@ -69,7 +65,7 @@ std::string ContentWithTheWolf(const FRoad& Road)
 	const fs::path Content = Road.Folder() / "content";
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "backend" / "content", Content, fs::copy_options::recursive);
 	std::string Text = ReadFile(Content / "bundle.json");
-	const std::pair<std::string, std::string> Edits[] = {
+	const std::vector<std::pair<std::string, std::string>> Edits = {
 	    {"{\"id\": \"myrvarg\", \"name\": \"Mire wolf\", \"species_id\": \"wolf\", \"level_min\": 2, "
 	     "\"level_max\": 4,",
 	     "{\"id\": \"myrvarg\", \"name\": \"Mire Wolf\", \"species_id\": \"wolf\", \"level_min\": 7, "
@@ -77,14 +73,9 @@ std::string ContentWithTheWolf(const FRoad& Road)
 	    {"\"ai_profile\": \"pack_hunter\"", "\"ai_profile\": \"stand\""},
 	    {"\"name\": \"Marsh common\", \"nothing_weight\": 20,",
 	     "\"name\": \"Marsh common\", \"nothing_weight\": 0,"}};
-	for (const auto& [From, To] : Edits)
+	if (!ReplaceEach(Text, Edits))
 	{
-		const size_t At = Text.find(From);
-		if (At == std::string::npos)
-		{
-			return std::string();
-		}
-		Text.replace(At, From.size(), To);
+		return std::string();
 	}
 	std::ofstream(Content / "bundle.json", std::ios::trunc) << Text;
 	return Content.string();
