@@ -55,20 +55,6 @@ std::string TestName()
 	return ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-// The picture kept beside the road's logs (a failed road keeps its folder).
-void KeepPicture(const FRoad& Road, const FWindowPicture& Shown, const std::string& Name)
-{
-	std::ofstream Out(Road.Folder() / (Name + ".ppm"), std::ios::binary);
-	Out << "P6\n" << Shown.Width << " " << Shown.Height << "\n255\n";
-	for (const uint32_t Pixel : Shown.Pixels)
-	{
-		const char Bytes[3] = {static_cast<char>(FWindowPicture::Red(Pixel)),
-		                       static_cast<char>(FWindowPicture::Green(Pixel)),
-		                       static_cast<char>(FWindowPicture::Blue(Pixel))};
-		Out.write(Bytes, 3);
-	}
-}
-
 // The road's own seed: Ysolde wears a reed bow (9 a blow, so a deer takes
 // several), and Maren has chosen her look, so that PLAY takes her into the
 // world and not to the creator first.
@@ -384,7 +370,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		    return Hide.size() > 2000;
 	    },
 	    Standing);
-	KeepPicture(Road, Standing, "standing");
+	Road.KeepPicture(Standing, "standing");
 	ASSERT_TRUE(bStands) << "the window never showed the deer (" << Hide.size() << " pixels of their hide)";
 	// The struck deer: the pixels of hide the first blow paints in the flash.
 	std::vector<FPoint> Deer;
@@ -470,7 +456,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 			    return Deer.size() > 1000;
 		    },
 		    Shown);
-		KeepPicture(Road, Shown, "flash-" + std::to_string(Blow));
+		Road.KeepPicture(Shown, "flash-" + std::to_string(Blow));
 		ASSERT_TRUE(bFlashed) << "the deer never showed the flash";
 		if (Blow == 1)
 		{
@@ -489,7 +475,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		ASSERT_TRUE(Road.Card().WaitForLine(Flashes + Label + " flash over after ", Blow))
 		    << Road.Card().Why() << Road.Client().Log();
 	}
-	KeepPicture(Road, Shown, "numbers");
+	Road.KeepPicture(Shown, "numbers");
 	{
 		const std::string Log = Road.Client().Log();
 		EXPECT_EQ(CountOf(Log, Flashes + Label + " flashes: "), 3u) << Log;
@@ -771,7 +757,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		    return Wolf.size() > 300;
 	    },
 	    Shown);
-	KeepPicture(Road, Shown, "wolf");
+	Road.KeepPicture(Shown, "wolf");
 	ASSERT_TRUE(bWolfHide) << "the wolf never showed its hide on Ysolde's window (" << Wolf.size() << " of "
 	                       << WolfHide.size() << " pixels)";
 	const size_t CuesBefore = CountOf(Road.Client().Log(), "combat feedback: kind=hit on creature ");
@@ -809,7 +795,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 		    return WolfFlash.size() > Wolf.size() / 2;
 	    },
 	    Shown);
-	KeepPicture(Road, Shown, "wolf-flash");
+	Road.KeepPicture(Shown, "wolf-flash");
 	EXPECT_TRUE(bWolfFlashed) << "the wolf never showed the flash on Ysolde's window (" << WolfFlash.size()
 	                          << " of " << Wolf.size() << " pixels)";
 	EXPECT_TRUE(Road.Card().WaitForLine(Flashes + WolfName + " 'Mire wolf' flash over after ", 2))
