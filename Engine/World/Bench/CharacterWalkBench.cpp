@@ -30,10 +30,9 @@ public:
 	}
 };
 
-void BM_CharactersWalkTheGround(benchmark::State& State)
+// Level ground two kilometres wide, its top at zero.
+void SpawnGround(UWorld* World)
 {
-	FVandrelTestDriver Driver;
-	UWorld* World = Driver.CreateWorld(NM_DedicatedServer);
 	AActor* Ground = World->SpawnActor<AActor>();
 	UBoxComponent* Box = NewObject<UBoxComponent>(Ground, FName("Box"));
 	Box->SetCollisionProfileName(FName("BlockAll"));
@@ -41,6 +40,13 @@ void BM_CharactersWalkTheGround(benchmark::State& State)
 	Ground->SetRootComponent(Box);
 	Box->RegisterComponent();
 	Box->SetWorldLocation(FVector(0, 0, -50));
+}
+
+void BM_CharactersWalkTheGround(benchmark::State& State)
+{
+	FVandrelTestDriver Driver;
+	UWorld* World = Driver.CreateWorld(NM_DedicatedServer);
+	SpawnGround(World);
 	const int32 Count = static_cast<int32>(State.range(0));
 	const int32 Row = static_cast<int32>(std::ceil(std::sqrt(static_cast<double>(Count))));
 	for (int32 Index = 0; Index < Count; ++Index)
@@ -67,13 +73,7 @@ void BM_CharactersMarchInACrowd(benchmark::State& State)
 {
 	FVandrelTestDriver Driver;
 	UWorld* World = Driver.CreateWorld(NM_DedicatedServer);
-	AActor* Ground = World->SpawnActor<AActor>();
-	UBoxComponent* Box = NewObject<UBoxComponent>(Ground, FName("Box"));
-	Box->SetCollisionProfileName(FName("BlockAll"));
-	Box->SetBoxExtent(FVector(100000, 100000, 50));
-	Ground->SetRootComponent(Box);
-	Box->RegisterComponent();
-	Box->SetWorldLocation(FVector(0, 0, -50));
+	SpawnGround(World);
 	const int32 Count = static_cast<int32>(State.range(0));
 	const int32 Row = static_cast<int32>(std::ceil(std::sqrt(static_cast<double>(Count))));
 	for (int32 Index = 0; Index < Count; ++Index)

@@ -501,4 +501,21 @@ inline std::string SeedTextWithAReedBow()
 	return Text;
 }
 
+// The back-end's content copied into the road's folder, its bundle edited
+// by ReplaceEach: the copy's folder, or empty when an edit found no place.
+inline std::string CopyContentWithEdits(const FRoad& Road,
+                                        const std::vector<std::pair<std::string, std::string>>& Edits,
+                                        bool bEachOnce = false)
+{
+	const fs::path Content = Road.Folder() / "content";
+	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "backend" / "content", Content, fs::copy_options::recursive);
+	std::string Text = ReadFile(Content / "bundle.json");
+	if (!ReplaceEach(Text, Edits, bEachOnce))
+	{
+		return std::string();
+	}
+	std::ofstream(Content / "bundle.json", std::ios::trunc) << Text;
+	return Content.string();
+}
+
 } // namespace VandrelProgramTests

@@ -92,27 +92,20 @@ std::string SeedWithABow(const FRoad& Road)
 // machine runs both clients under a thread checker.
 std::string ContentForTheFight(const FRoad& Road)
 {
-	const fs::path Content = Road.Folder() / "content";
-	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "backend" / "content", Content, fs::copy_options::recursive);
-	std::string Text = ReadFile(Content / "bundle.json");
-	const std::vector<std::pair<std::string, std::string>> Edits = {
-	    {"\"name\": \"Marsh common\", \"nothing_weight\": 20,",
-	     "\"name\": \"Marsh common\", \"nothing_weight\": 0,"},
-	    {"{\"creature_id\": \"sumphjort\", \"density\": 0.6,",
-	     "{\"creature_id\": \"sumphjort\", \"density\": 0.3,"},
-	    {"{\"creature_id\": \"myrvarg\", \"density\": 0.4, \"group_min\": 1, \"group_max\": 3,",
-	     "{\"creature_id\": \"myrvarg\", \"density\": 0.3, \"group_min\": 1, \"group_max\": 1,"},
-	    {"\"damage\": 6, \"attack_interval_ms\": 1500, \"attack_reach_uu\": 150,",
-	     "\"damage\": 1000, \"attack_interval_ms\": 1500, \"attack_reach_uu\": 300,"},
-	    {"\"aggro_uu\": 900, \"leash_uu\": 2500}", "\"aggro_uu\": 1, \"leash_uu\": 100}"},
-	    {"{\"key\": \"respawn_delay_seconds\", \"value\": 10}",
-	     "{\"key\": \"respawn_delay_seconds\", \"value\": 20}"}};
-	if (!ReplaceEach(Text, Edits, true))
-	{
-		return std::string();
-	}
-	std::ofstream(Content / "bundle.json", std::ios::trunc) << Text;
-	return Content.string();
+	return CopyContentWithEdits(
+	    Road,
+	    {{"\"name\": \"Marsh common\", \"nothing_weight\": 20,",
+	      "\"name\": \"Marsh common\", \"nothing_weight\": 0,"},
+	     {"{\"creature_id\": \"sumphjort\", \"density\": 0.6,",
+	      "{\"creature_id\": \"sumphjort\", \"density\": 0.3,"},
+	     {"{\"creature_id\": \"myrvarg\", \"density\": 0.4, \"group_min\": 1, \"group_max\": 3,",
+	      "{\"creature_id\": \"myrvarg\", \"density\": 0.3, \"group_min\": 1, \"group_max\": 1,"},
+	     {"\"damage\": 6, \"attack_interval_ms\": 1500, \"attack_reach_uu\": 150,",
+	      "\"damage\": 1000, \"attack_interval_ms\": 1500, \"attack_reach_uu\": 300,"},
+	     {"\"aggro_uu\": 900, \"leash_uu\": 2500}", "\"aggro_uu\": 1, \"leash_uu\": 100}"},
+	     {"{\"key\": \"respawn_delay_seconds\", \"value\": 10}",
+	      "{\"key\": \"respawn_delay_seconds\", \"value\": 20}"}},
+	    true);
 }
 
 // The road's own copy of the zone's map: both wallow points at the first, so

@@ -62,23 +62,14 @@ std::string SeedWithABow(const FRoad& Road)
 // draws nothing, so its body always has rows to take.
 std::string ContentWithTheWolf(const FRoad& Road)
 {
-	const fs::path Content = Road.Folder() / "content";
-	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "backend" / "content", Content, fs::copy_options::recursive);
-	std::string Text = ReadFile(Content / "bundle.json");
-	const std::vector<std::pair<std::string, std::string>> Edits = {
-	    {"{\"id\": \"myrvarg\", \"name\": \"Mire wolf\", \"species_id\": \"wolf\", \"level_min\": 2, "
-	     "\"level_max\": 4,",
-	     "{\"id\": \"myrvarg\", \"name\": \"Mire Wolf\", \"species_id\": \"wolf\", \"level_min\": 7, "
-	     "\"level_max\": 7,"},
-	    {"\"ai_profile\": \"pack_hunter\"", "\"ai_profile\": \"stand\""},
-	    {"\"name\": \"Marsh common\", \"nothing_weight\": 20,",
-	     "\"name\": \"Marsh common\", \"nothing_weight\": 0,"}};
-	if (!ReplaceEach(Text, Edits))
-	{
-		return std::string();
-	}
-	std::ofstream(Content / "bundle.json", std::ios::trunc) << Text;
-	return Content.string();
+	return CopyContentWithEdits(
+	    Road, {{"{\"id\": \"myrvarg\", \"name\": \"Mire wolf\", \"species_id\": \"wolf\", \"level_min\": 2, "
+	            "\"level_max\": 4,",
+	            "{\"id\": \"myrvarg\", \"name\": \"Mire Wolf\", \"species_id\": \"wolf\", \"level_min\": 7, "
+	            "\"level_max\": 7,"},
+	           {"\"ai_profile\": \"pack_hunter\"", "\"ai_profile\": \"stand\""},
+	           {"\"name\": \"Marsh common\", \"nothing_weight\": 20,",
+	            "\"name\": \"Marsh common\", \"nothing_weight\": 0,"}});
 }
 
 bool Near(uint32_t Pixel, uint32_t Colour, int Tolerance)
