@@ -1,5 +1,6 @@
 #include "LaunchEngineLoop.h"
 
+#include "Async/ParallelFor.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/GameInstance.h"
@@ -214,6 +215,11 @@ bool FEngineLaunch::PreInit(const TCHAR* CommandLine)
 	UE_LOG(LogInit, Log, TEXT("%s starting in %s, command line: %s"), *Options.ProgramName,
 	       *FPaths::ProjectDir(), FCommandLine::Get());
 	ApplyLogCommands(FCommandLine::Get());
+	if (FParse::Param(FCommandLine::Get(), TEXT("onethread")))
+	{
+		Vandrel::Async::SetParallelForWorkers(0);
+		UE_LOG(LogInit, Log, TEXT("-onethread: parallel work runs on its caller alone"));
+	}
 	FrameSeconds = GetFrameSeconds(Options.Flavour, bFixedFrames);
 	return true;
 }
