@@ -227,14 +227,14 @@ TEST(VandrelLoadReport, SumsUpTheRoundsOfAPair)
 
 TEST(VandrelLoadReport, GrowthGivesTheCpuOfAnAddedPlayerFromTheSmallestCount)
 {
-	// Given out of order, two rounds of 50 (median of two: the higher).
+	// Given out of order, two rounds of 50 (the median of two: their mean).
 	const std::vector<FResult> Runs{Result(500, 25.0, 1.0), Result(1, 5.0, 1.0), Result(50, 9.0, 1.0),
 	                                Result(50, 7.0, 1.0)};
 	const std::vector<std::string> Lines = FormatGrowth(Runs);
 	ASSERT_EQ(Lines.size(), 3u);
 	EXPECT_EQ(Lines[0], "Spread     1 | cpu    5.00 ms,   5.000 ms a player");
 	EXPECT_EQ(Lines[1],
-	          "Spread    50 | cpu    9.00 ms,   0.180 ms a player,   0.082 ms an added player (over 1)");
+	          "Spread    50 | cpu    8.00 ms,   0.160 ms a player,   0.061 ms an added player (over 1)");
 	EXPECT_EQ(Lines[2],
 	          "Spread   500 | cpu   25.00 ms,   0.050 ms a player,   0.040 ms an added player (over 1)");
 	// One count alone has no growth to show.

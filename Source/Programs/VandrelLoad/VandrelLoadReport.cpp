@@ -97,6 +97,18 @@ std::string Milliseconds(double Value)
 	return Value < 0.0 ? std::string("-") : Printed("%.2f ms", Value);
 }
 
+// Of a few rounds' figures (of two, their mean); -1 of none.
+double Median(std::vector<double> Values)
+{
+	if (Values.empty())
+	{
+		return -1.0;
+	}
+	std::sort(Values.begin(), Values.end());
+	const size_t Half = Values.size() / 2;
+	return Values.size() % 2 == 1 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2.0;
+}
+
 double MedianOf(const std::vector<FResult>& Runs, double FResult::*Figure)
 {
 	std::vector<double> Values;
@@ -107,7 +119,7 @@ double MedianOf(const std::vector<FResult>& Runs, double FResult::*Figure)
 			Values.push_back(Run.*Figure);
 		}
 	}
-	return Values.empty() ? -1.0 : Percentile(Values, 0.5);
+	return Median(Values);
 }
 } // namespace
 
@@ -451,7 +463,7 @@ std::string FormatRounds(const std::vector<FResult>& This, const std::vector<FRe
 	{
 		Line += Printed(" | cpu ratios %.2f to %.2f (median %.2f)",
 		                *std::min_element(Ratios.begin(), Ratios.end()),
-		                *std::max_element(Ratios.begin(), Ratios.end()), Percentile(Ratios, 0.5));
+		                *std::max_element(Ratios.begin(), Ratios.end()), Median(Ratios));
 	}
 	const double BytesThis = MedianOf(This, &FResult::BotBytesMax);
 	const double BytesOther = MedianOf(Other, &FResult::BotBytesMax);
