@@ -1,6 +1,6 @@
 // The load runner as it is run: one player and no creatures, a short window,
-// paired against this build itself, pinned and with the zone's arguments; and
-// refusing a bad argument before it starts anything.
+// paired against this build itself, pinned and with the zone's arguments;
+// interrupted; and refusing a bad argument before it starts anything.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,6 +57,23 @@ void NoteZoneCores(pid_t Parent, std::set<std::string>& Cores)
 	}
 }
 
+// The processes working in a folder under Folder (the runner's zones and bots work in its projects).
+std::vector<pid_t> ProcessesIn(const fs::path& Folder)
+{
+	std::vector<pid_t> Found;
+	std::error_code Ignored;
+	for (const fs::directory_entry& Entry : fs::directory_iterator("/proc", Ignored))
+	{
+		std::error_code Gone;
+		const std::string Where = fs::read_symlink(Entry.path() / "cwd", Gone).string();
+		if (!Gone && Where.rfind(Folder.string() + "/", 0) == 0)
+		{
+			Found.push_back(std::atoi(Entry.path().filename().c_str()));
+		}
+	}
+	return Found;
+}
+
 class VandrelLoadRun : public testing::Test
 {
 protected:
@@ -64,11 +82,20 @@ protected:
 		Scratch = fs::temp_directory_path() / ("vandrel-load-run-" + std::to_string(getpid()));
 		fs::create_directories(Scratch);
 	}
-	void TearDown() override { fs::remove_all(Scratch); }
+	void TearDown() override
+	{
+		// A runner that failed to stop its processes: they go before their folders.
+		for (const pid_t Left : ProcessesIn(Scratch))
+		{
+			kill(Left, SIGKILL);
+		}
+		fs::remove_all(Scratch);
+	}
 
 	// Runs the runner with its output in Scratch/output.txt and its runs under
-	// Scratch; returns its exit code (-1 when it outlived the deadline).
-	int Run(std::vector<std::string> Arguments, std::set<std::string>* ZoneCores = nullptr)
+	// Scratch, calling EachPoll with its id while it runs; returns its exit code
+	// (-1 when it outlived the deadline).
+	int Run(std::vector<std::string> Arguments, const std::function<void(pid_t)>& EachPoll = nullptr)
 	{
 		Arguments.insert(Arguments.begin(), VANDREL_LOAD_EXE);
 		std::vector<char*> Argv;
@@ -113,9 +140,9 @@ protected:
 				waitpid(Pid, &Status, 0);
 				return -1;
 			}
-			if (ZoneCores != nullptr)
+			if (EachPoll != nullptr)
 			{
-				NoteZoneCores(Pid, *ZoneCores);
+				EachPoll(Pid);
 			}
 			std::this_thread::sleep_for(100ms);
 		}
@@ -141,7 +168,7 @@ TEST_F(VandrelLoadRun, PairsThisBuildWithAnotherInOneRunAndLeavesNothing)
 	const int Exit = Run({"--clients=1", "--layouts=Spread,Crowd", "--creatures=0", "--warmup=0",
 	                      "--seconds=2", "--against=" + fs::path(VANDREL_LOAD_EXE).parent_path().string(),
 	                      "--pairing=side", "--zone-cpus=" + std::to_string(Core), "--zone-args=-onethread"},
-	                     &ZoneCores);
+	                     [&ZoneCores](pid_t Runner) { NoteZoneCores(Runner, ZoneCores); });
 	const std::string Text = Printed();
 	ASSERT_EQ(Exit, 0) << Text;
 	for (const char* Line :
@@ -163,6 +190,28 @@ TEST_F(VandrelLoadRun, PairsThisBuildWithAnotherInOneRunAndLeavesNothing)
 		Left.push_back(Entry.path().filename());
 	}
 	EXPECT_EQ(Left, std::vector<fs::path>{"output.txt"});
+}
+
+TEST_F(VandrelLoadRun, InterruptedItStopsItsZonesAndBotsAndRemovesItsProjects)
+{
+	bool bInterrupted = false;
+	const int Exit =
+	    Run({"--clients=1", "--layouts=Spread", "--creatures=0", "--warmup=600", "--seconds=600"},
+	        [&](pid_t Runner)
+	        {
+		        // Once its zone and its bots work (and so would outlive it unless stopped).
+		        if (!bInterrupted && ProcessesIn(Scratch).size() >= 2)
+		        {
+			        kill(Runner, SIGINT);
+			        bInterrupted = true;
+		        }
+	        });
+	EXPECT_TRUE(bInterrupted);
+	EXPECT_EQ(Exit, 128 + SIGINT) << Printed();
+	EXPECT_NE(Printed().find("stopped by signal"), std::string::npos) << Printed();
+	EXPECT_EQ(ProcessesIn(Scratch), std::vector<pid_t>{});
+	EXPECT_EQ(std::distance(fs::directory_iterator(Scratch), fs::directory_iterator()), 1);
+	EXPECT_EQ(fs::directory_iterator(Scratch)->path().filename(), "output.txt");
 }
 
 TEST_F(VandrelLoadRun, RefusesABadArgumentBeforeStartingAnything)

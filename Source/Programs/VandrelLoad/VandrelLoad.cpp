@@ -23,7 +23,9 @@
 // zones and the bots (after a colon, the other build's), so that the two of a
 // pair need not share cores.
 //
-// Every run gets a scratch project under $TMPDIR, removed afterwards unless --keep.
+// Every run gets a scratch project under $TMPDIR, removed afterwards unless
+// --keep. Interrupted (SIGINT, SIGTERM, SIGHUP), it stops its zones and bots and
+// removes its projects before it ends.
 
 #include "VandrelLoadClock.h"
 #include "VandrelLoadReport.h"
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +87,30 @@ std::string LoadAverage()
 	std::string Text = ReadFile("/proc/loadavg");
 	const std::vector<std::string> Words = Split(Text, ' ');
 	return Words.size() >= 3 ? Words[0] + " " + Words[1] + " " + Words[2] : Text;
+}
+
+volatile std::sig_atomic_t StopSignal = 0;
+
+void OnStopSignal(int Number)
+{
+	StopSignal = Number;
+}
+
+bool Stopping()
+{
+	return StopSignal != 0;
+}
+
+// Waits that long, or until the runner is asked to stop.
+void Wait(std::chrono::duration<double> Duration)
+{
+	const auto Deadline = std::chrono::steady_clock::now() +
+	                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(Duration);
+	for (auto Now = std::chrono::steady_clock::now(); Now < Deadline && !Stopping();
+	     Now = std::chrono::steady_clock::now())
+	{
+		std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(Deadline - Now, 50ms));
+	}
 }
 
 // The CPU seconds of every thread of a process so far (user and system), 0 when unreadable.
@@ -540,16 +567,16 @@ void RunTogether(const FSettings& Settings, const std::vector<FZoneRun*>& Runs)
 			{
 				bAll = Poll(*Run, bLastChance) && bAll;
 			}
-			if (bAll)
+			if (bAll || Stopping())
 			{
 				return;
 			}
-			std::this_thread::sleep_for(Every);
+			Wait(Every);
 		}
 	};
 	WaitFor(
 	    120s, [](FZoneRun& Run, bool bLastChance) { return Run.PollReady(bLastChance); }, 100ms);
-	for (bool bMore = true; bMore;)
+	for (bool bMore = !Stopping(); bMore && !Stopping();)
 	{
 		bMore = false;
 		for (FZoneRun* Run : Runs)
@@ -557,31 +584,34 @@ void RunTogether(const FSettings& Settings, const std::vector<FZoneRun*>& Runs)
 			bMore = Run->StartNextBots() || bMore;
 		}
 		// The zone takes a few joins at a time; the rest wait in the transport.
-		std::this_thread::sleep_for(200ms);
+		Wait(200ms);
 	}
 	WaitFor(
 	    600s, [](FZoneRun& Run, bool bLastChance) { return Run.PollJoined(bLastChance); }, 500ms);
 	std::vector<FZoneRun*> Joined;
 	std::copy_if(Runs.begin(), Runs.end(), std::back_inserter(Joined),
 	             [](FZoneRun* Run) { return !Run->Failed(); });
-	if (!Joined.empty())
+	if (!Joined.empty() && !Stopping())
 	{
-		std::this_thread::sleep_for(std::chrono::duration<double>(Settings.Warmup));
+		Wait(std::chrono::duration<double>(Settings.Warmup));
 		for (FZoneRun* Run : Joined)
 		{
 			Run->BeginWindow();
 		}
-		std::this_thread::sleep_for(std::chrono::duration<double>(Settings.Seconds));
+		Wait(std::chrono::duration<double>(Settings.Seconds));
 		for (FZoneRun* Run : Joined)
 		{
 			Run->EndWindow();
 		}
 		// Two frames of the bots, so that each has taken the end of the window.
-		std::this_thread::sleep_for(500ms);
+		Wait(500ms);
 		for (FZoneRun* Run : Joined)
 		{
 			Run->StopBots();
-			Run->Collect();
+			if (!Stopping())
+			{
+				Run->Collect();
+			}
 		}
 	}
 	for (FZoneRun* Run : Runs)
@@ -667,6 +697,13 @@ int main(int ArgC, char** ArgV)
 	const fs::path Root =
 	    fs::path(Temporary != nullptr ? Temporary : "/tmp") / ("vandrel-load-" + std::to_string(getpid()));
 	fs::create_directories(Root);
+	struct sigaction Action = {};
+	Action.sa_handler = OnStopSignal;
+	sigemptyset(&Action.sa_mask);
+	for (const int Number : {SIGINT, SIGTERM, SIGHUP})
+	{
+		sigaction(Number, &Action, nullptr);
+	}
 	std::printf("VandrelLoad: %d creatures, %s a player, %.0f s warm-up, %.0f s measured; %u cores\n",
 	            Settings.Creatures,
 	            Settings.Rate.has_value() ? (std::to_string(*Settings.Rate) + " bytes/s").c_str()
@@ -692,12 +729,16 @@ int main(int ArgC, char** ArgV)
 	std::fflush(stdout);
 	// Every run's results, by layout and count, for each build.
 	std::map<std::pair<std::string, int>, std::vector<FResult>> Results[2];
-	for (int Round = 0; Round < Settings.Rounds; ++Round)
+	for (int Round = 0; Round < Settings.Rounds && !Stopping(); ++Round)
 	{
 		for (const std::string& Layout : Settings.Layouts)
 		{
 			for (const int Clients : Settings.Clients)
 			{
+				if (Stopping())
+				{
+					break;
+				}
 				std::vector<std::unique_ptr<FZoneRun>> Runs;
 				for (const FBuild& Build : Builds)
 				{
@@ -712,10 +753,14 @@ int main(int ArgC, char** ArgV)
 				else
 				{
 					// In turns, the other build first in every second round.
-					for (size_t Turn = 0; Turn < Runs.size(); ++Turn)
+					for (size_t Turn = 0; Turn < Runs.size() && !Stopping(); ++Turn)
 					{
 						RunTogether(Settings, {Runs[Round % 2 == 0 ? Turn : Runs.size() - 1 - Turn].get()});
 					}
+				}
+				if (Stopping())
+				{
+					break;
 				}
 				for (size_t Index = 0; Index < Runs.size(); ++Index)
 				{
@@ -736,6 +781,13 @@ int main(int ArgC, char** ArgV)
 				std::fflush(stdout);
 			}
 		}
+	}
+	if (Stopping())
+	{
+		fs::remove_all(Root);
+		std::printf("VandrelLoad: stopped by signal %d; its zones, bots and projects are gone\n",
+		            static_cast<int>(StopSignal));
+		return 128 + StopSignal;
 	}
 	if (bPaired && Settings.Rounds > 1)
 	{
