@@ -139,11 +139,18 @@ TEST(VandrelLoadFrames, ReadsTheWorldsColumnWhenTheZoneWritesIt)
 	EXPECT_EQ(Old->Joined, 50);
 	EXPECT_DOUBLE_EQ(Old->NetMs, 3.5);
 	EXPECT_LT(Old->WorldMs, 0.0);
-	const std::optional<FFrame> New = ParseFrameLine("12.5,10.25,9.5,50,123456,40960,3.5,4.75");
+	const std::optional<FFrame> WallOnly = ParseFrameLine("12.5,10.25,9.5,50,123456,40960,3.5,4.75");
+	ASSERT_TRUE(WallOnly.has_value());
+	EXPECT_DOUBLE_EQ(WallOnly->WorldMs, 4.75);
+	EXPECT_LT(WallOnly->WorldCpuMs, 0.0);
+	const std::optional<FFrame> New = ParseFrameLine("12.5,10.25,9.5,50,123456,40960,3.5,4.75,4.5,3.25");
 	ASSERT_TRUE(New.has_value());
 	EXPECT_DOUBLE_EQ(New->WorldMs, 4.75);
+	EXPECT_DOUBLE_EQ(New->WorldCpuMs, 4.5);
+	EXPECT_DOUBLE_EQ(New->NetCpuMs, 3.25);
 	EXPECT_FALSE(ParseFrameLine("12.5,10.25,9.5").has_value());
 	EXPECT_FALSE(ParseFrameLine("1,2,3,4,5,6,7,8,9").has_value());
+	EXPECT_FALSE(ParseFrameLine("1,2,3,4,5,6,7,8,9,10,11").has_value());
 }
 
 FResult Result(int Clients, double Cpu, double World)
@@ -161,6 +168,8 @@ FResult Result(int Clients, double Cpu, double World)
 	Each.NetP99Ms = Cpu / 2.0;
 	Each.WorldMedianMs = World;
 	Each.WorldP99Ms = World < 0.0 ? World : 2.0 * World;
+	Each.WorldCpuMedianMs = World < 0.0 ? World : World - 0.5;
+	Each.NetCpuMedianMs = World < 0.0 ? World : Cpu / 5.0;
 	Each.ProcessCpuMs = 1.5 * Cpu;
 	Each.BotBytesMedian = 7000.0;
 	Each.BotBytesMax = 7500.0;
@@ -178,10 +187,12 @@ TEST(VandrelLoadReport, PrintsARunsLineWithItsPhases)
 	    "Spread    50 |    600 frames, median   11.00 ms, p99   20.00 ms, cpu   10.00 ms (mean   10.00), "
 	    "network   2.50 ms (p99   5.00) | bytes/s per client: median     7000, max     7500 (zone:     7100) "
 	    "| "
-	    "resident    100 MB | dropped 0 | world   4.00 ms (p99   8.00), process cpu   15.00 ms | "
+	    "resident    100 MB | dropped 0 | world   4.00 ms (p99   8.00), cpu of world   3.50, network   2.00, "
+	    "process cpu   15.00 ms | "
 	    "load 3.00 2.00 1.00 -> 4.00 2.50 1.10");
 	// A zone that does not measure its world's tick.
-	EXPECT_NE(FormatResult(Result(50, 10.0, -1.0)).find("| world      - ms (p99      -), process cpu"),
+	EXPECT_NE(FormatResult(Result(50, 10.0, -1.0))
+	              .find("| world      - ms (p99      -), cpu of world      -, network      -, process cpu"),
 	          std::string::npos);
 	FResult Failed = Result(500, 10.0, 4.0);
 	Failed.bMeasured = false;
@@ -196,11 +207,11 @@ TEST(VandrelLoadReport, PrintsEachFiguresRatioThisBuildOverTheOther)
 	This.LoadBefore = "9.00 8.00 7.00";
 	This.Dropped = 1;
 	const FResult Other = Result(150, 10.0, -1.0);
-	EXPECT_EQ(
-	    FormatRatio(This, Other),
-	    "Spread   150 | median 0.82, p99 0.80, cpu 0.80 (mean 0.80), network 0.80 (p99 0.80) | "
-	    "bytes/s per client: median 1.00, max 1.00 | resident 1.00 | dropped 1 and 0 | world -, "
-	    "process cpu 0.80 | load 9.00 8.00 7.00 -> 4.00 2.50 1.10 and 3.00 2.00 1.00 -> 4.00 2.50 1.10");
+	EXPECT_EQ(FormatRatio(This, Other),
+	          "Spread   150 | median 0.82, p99 0.80, cpu 0.80 (mean 0.80), network 0.80 (p99 0.80) | "
+	          "bytes/s per client: median 1.00, max 1.00 | resident 1.00 | dropped 1 and 0 | world -, "
+	          "cpu of world -, network -, process cpu 0.80 | load 9.00 8.00 7.00 -> 4.00 2.50 1.10 and 3.00 "
+	          "2.00 1.00 -> 4.00 2.50 1.10");
 	FResult Unmeasured = Other;
 	Unmeasured.bMeasured = false;
 	EXPECT_EQ(FormatRatio(This, Unmeasured),

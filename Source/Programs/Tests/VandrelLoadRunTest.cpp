@@ -181,7 +181,9 @@ TEST_F(VandrelLoadRun, PairsThisBuildWithAnotherInOneRunAndLeavesNothing)
 	EXPECT_NE(Text.find("zone on cores " + std::to_string(Core) + ", bots on any core"), std::string::npos)
 	    << Text;
 	EXPECT_EQ(Text.find("not measured"), std::string::npos) << Text;
+	// This build's zones time their worlds' tick and its CPU.
 	EXPECT_EQ(Text.find("world      - ms"), std::string::npos) << Text;
+	EXPECT_EQ(Text.find("cpu of world      -"), std::string::npos) << Text;
 	EXPECT_EQ(ZoneCores, std::set<std::string>{std::to_string(Core)});
 	// The runner removed its runs' projects: only its printout is left.
 	std::vector<fs::path> Left;

@@ -473,6 +473,8 @@ void FZoneRun::Collect()
 	std::vector<double> Cpu;
 	std::vector<double> Net;
 	std::vector<double> World;
+	std::vector<double> WorldCpu;
+	std::vector<double> NetCpu;
 	double CpuTotal = 0.0;
 	double ResidentKb = 0.0;
 	int MinJoined = Clients;
@@ -494,6 +496,11 @@ void FZoneRun::Collect()
 		{
 			World.push_back(Frame.WorldMs);
 		}
+		if (Frame.WorldCpuMs >= 0.0)
+		{
+			WorldCpu.push_back(Frame.WorldCpuMs);
+			NetCpu.push_back(Frame.NetCpuMs);
+		}
 		CpuTotal += Frame.CpuMs;
 		ResidentKb = std::max(ResidentKb, Frame.ResidentKb);
 		MinJoined = std::min(MinJoined, Frame.Joined);
@@ -509,6 +516,11 @@ void FZoneRun::Collect()
 	{
 		Result.WorldMedianMs = Percentile(World, 0.5);
 		Result.WorldP99Ms = Percentile(World, 0.99);
+	}
+	if (!WorldCpu.empty())
+	{
+		Result.WorldCpuMedianMs = Percentile(WorldCpu, 0.5);
+		Result.NetCpuMedianMs = Percentile(NetCpu, 0.5);
 	}
 	Result.ProcessCpuMs =
 	    Work.empty() ? 0.0 : (CpuEnd - CpuStart) * 1000.0 / static_cast<double>(Work.size());

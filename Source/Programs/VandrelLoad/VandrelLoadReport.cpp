@@ -361,16 +361,21 @@ std::optional<FPrograms> FindPrograms(const std::string& Path, std::string& Erro
 std::optional<FFrame> ParseFrameLine(const std::string& Line)
 {
 	const std::vector<std::string> Fields = Split(Line, ',');
-	if (Fields.size() != 7 && Fields.size() != 8)
+	if (Fields.size() < 7 || Fields.size() > 10 || Fields.size() == 9)
 	{
 		return std::nullopt;
 	}
 	FFrame Frame{std::atof(Fields[0].c_str()), std::atof(Fields[1].c_str()), std::atof(Fields[2].c_str()),
 	             std::atoi(Fields[3].c_str()), std::atof(Fields[4].c_str()), std::atof(Fields[5].c_str()),
 	             std::atof(Fields[6].c_str())};
-	if (Fields.size() == 8)
+	if (Fields.size() >= 8)
 	{
 		Frame.WorldMs = std::atof(Fields[7].c_str());
+	}
+	if (Fields.size() == 10)
+	{
+		Frame.WorldCpuMs = std::atof(Fields[8].c_str());
+		Frame.NetCpuMs = std::atof(Fields[9].c_str());
 	}
 	return Frame;
 }
@@ -406,6 +411,9 @@ std::string FormatResult(const FResult& Result)
 		Line += Result.WorldMedianMs < 0.0
 		            ? std::string("world      - ms (p99      -)")
 		            : Printed("world %6.2f ms (p99 %6.2f)", Result.WorldMedianMs, Result.WorldP99Ms);
+		Line += Result.WorldCpuMedianMs < 0.0 ? std::string(", cpu of world      -, network      -")
+		                                      : Printed(", cpu of world %6.2f, network %6.2f",
+		                                                Result.WorldCpuMedianMs, Result.NetCpuMedianMs);
 		Line += Printed(", process cpu %7.2f ms", Result.ProcessCpuMs);
 	}
 	Line += " | load " + Result.LoadBefore + " -> " + Result.LoadAfter;
@@ -428,7 +436,9 @@ std::string FormatRatio(const FResult& This, const FResult& Other)
 	        Ratio(This.BotBytesMax, Other.BotBytesMax) + " | resident " +
 	        Ratio(This.ResidentMb, Other.ResidentMb) +
 	        Printed(" | dropped %d and %d | ", This.Dropped, Other.Dropped) + "world " +
-	        Ratio(This.WorldMedianMs, Other.WorldMedianMs) + ", process cpu " +
+	        Ratio(This.WorldMedianMs, Other.WorldMedianMs) + ", cpu of world " +
+	        Ratio(This.WorldCpuMedianMs, Other.WorldCpuMedianMs) + ", network " +
+	        Ratio(This.NetCpuMedianMs, Other.NetCpuMedianMs) + ", process cpu " +
 	        Ratio(This.ProcessCpuMs, Other.ProcessCpuMs) + " | load " + This.LoadBefore + " -> " +
 	        This.LoadAfter + " and " + Other.LoadBefore + " -> " + Other.LoadAfter;
 	return Line;
@@ -448,6 +458,8 @@ std::string FormatRounds(const std::vector<FResult>& This, const std::vector<FRe
 	};
 	Line += Both("median", &FResult::MedianMs) + ", " + Both("p99", &FResult::P99Ms) + ", " +
 	        Both("cpu", &FResult::CpuMedianMs) + ", " + Both("world", &FResult::WorldMedianMs) + ", " +
+	        Both("cpu of world", &FResult::WorldCpuMedianMs) + ", " +
+	        Both("cpu of network", &FResult::NetCpuMedianMs) + ", " +
 	        Both("process cpu", &FResult::ProcessCpuMs);
 	std::vector<double> Ratios;
 	int Dropped = 0;

@@ -70,8 +70,9 @@ struct FPrograms
 };
 std::optional<FPrograms> FindPrograms(const std::string& Path, std::string& Error);
 
-// One line of the zone's Saved/LoadFrames.csv. A zone built before the world's
-// column was there writes seven fields; WorldMs is then negative.
+// One line of the zone's Saved/LoadFrames.csv. A zone built before the worlds'
+// columns were there writes seven fields (the world's figures are then
+// negative), one of an earlier step eight (without the CPU of the phases).
 struct FFrame
 {
 	double Seconds = 0.0;
@@ -82,6 +83,8 @@ struct FFrame
 	double ResidentKb = 0.0;
 	double NetMs = 0.0;
 	double WorldMs = -1.0;
+	double WorldCpuMs = -1.0;
+	double NetCpuMs = -1.0;
 };
 std::optional<FFrame> ParseFrameLine(const std::string& Line);
 
@@ -103,6 +106,9 @@ struct FResult
 	// Negative: the zone did not measure its world's tick.
 	double WorldMedianMs = -1.0;
 	double WorldP99Ms = -1.0;
+	// The game thread's CPU in the worlds' tick and the network phases (negative: not measured).
+	double WorldCpuMedianMs = -1.0;
+	double NetCpuMedianMs = -1.0;
 	// Every thread of the zone's process (the game thread and any workers).
 	double ProcessCpuMs = 0.0;
 	double ZoneBytesPerConnection = 0.0;
