@@ -159,9 +159,10 @@ std::string Usage()
 	       "            [--rounds=1] [--zone-cpus=<cores>[:<the other's>]] [--bots-cpus=<cores>[:<the "
 	       "other's>]]\n"
 	       "            [--zone-args=\"-onethread ...\"] [--against-zone-args=\"...\"] [--keep] [--help]\n"
-	       "Cores are a list such as 2-5,8. With --against every layout and count is run for both\n"
-	       "builds' zones (crowded ones always in turns) and each figure's ratio printed, this build over\n"
-	       "the other.\n";
+	       "Cores are a list such as 2-5,8; after a colon, the other build's. With --against every layout\n"
+	       "and count is run for both builds' zones (crowded ones always in turns) and each figure's ratio\n"
+	       "printed, this build over the other. --zone-args go to this build's zone, --against-zone-args\n"
+	       "to the other's.\n";
 }
 
 std::string ParseArguments(const std::vector<std::string>& Arguments, FSettings& Settings)
