@@ -1,0 +1,248 @@
+#include "CharacterMoveBatch.h"
+
+#include "Async/ParallelFor.h"
+#include "Components/CapsuleComponent.h"
+#include "Components/PrimitiveComponent.h"
+#include "Engine/TickFunction.h"
+#include "Engine/World.h"
+#include "GameFramework/Character.h"
+#include "GameFramework/CharacterMovementComponent.h"
+#include "HAL/IConsoleManager.h"
+#include "WorldCollisionIndex.h"
+#include "WorldMoveLane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace
+{
+TAutoConsoleVariable<int32> CVarParallelCharacterMovement(
+    TEXT("p.ParallelCharacterMovement"), 1,
+    TEXT("1: the characters' moves of a tick group run after its other ticks, side by side in tiles of "
+         "the ground where they cannot touch; 0: each in its place among the other ticks, on the game "
+         "thread"));
+
+// A tile is this many of the collision index's cells a side; a character moves
+// in its tile when its reach stays within the tile and half a tile beyond it,
+// so that the regions of two tiles of one colour (a tile apart) share no cell.
+constexpr int64 TileCells = 2;
+constexpr int64 MarginCells = TileCells / 2;
+
+thread_local Vandrel::World::FDeferredMoveEvents* GDeferred = nullptr;
+
+int64 FloorDivide(int64 Value, int64 By)
+{
+	return Value >= 0 ? Value / By : -((-Value + By - 1) / By);
+}
+
+struct FTiled
+{
+	int32 Order = 0;
+	int32 Colour = 0;
+	int64 TileX = 0;
+	int64 TileY = 0;
+};
+
+// Whether anything attached below Component may be seen by queries: its moves
+// would reach the index wherever it lies.
+bool HasCollidingChild(const USceneComponent& Component)
+{
+	for (const USceneComponent* Child : Component.GetAttachChildren())
+	{
+		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Child);
+		if (Primitive != nullptr && (Primitive->bInCollisionIndex ||
+		                             Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision))
+		{
+			return true;
+		}
+		if (HasCollidingChild(*Child))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+} // namespace
+
+// Reaches into the world's collision index and lines.
+struct FCharacterMoveTiles
+{
+	static bool FindTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
+	                     FTiled& Out);
+	static void Run(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType);
+};
+
+bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovementComponent& Move,
+                                   float DeltaSeconds, FTiled& Out)
+{
+	const ACharacter* Character = Move.GetCharacterOwner();
+	const UCapsuleComponent* Capsule = Cast<UCapsuleComponent>(Move.UpdatedComponent);
+	// Without authority a move hands its input to the network; a jump or a fall
+	// may land, far or at once.
+	if (Character == nullptr || Character != Move.GetOwner() || !Character->HasAuthority() ||
+	    Character->IsActorBeingDestroyed() || Move.GetPawnOwner() != Character || Capsule == nullptr ||
+	    Move.UpdatedPrimitive != Capsule || !Move.IsMovingOnGround() || Character->bPressedJump ||
+	    Capsule->GetAttachParent() != nullptr || !Capsule->IsRegistered() ||
+	    !World.CollisionIndex->HoldsInDenseCells(Capsule) || HasCollidingChild(*Capsule))
+	{
+		return false;
+	}
+	// How far any part of the capsule may get this frame: a walk is never faster
+	// than its speed now or its cap, the capsule (upright or not) lies within its
+	// half height of its centre, and the gathers reach a unit beyond, with the
+	// contact gaps.
+	const FVector Velocity = Move.Velocity;
+	const double Speed = std::max({FVector(Velocity.X, Velocity.Y, 0.0).Size(),
+	                               std::abs(static_cast<double>(Move.MaxWalkSpeed)),
+	                               std::abs(static_cast<double>(Move.MinAnalogWalkSpeed))});
+	const double Size = std::max(Capsule->GetScaledCapsuleRadius(), Capsule->GetScaledCapsuleHalfHeight());
+	const double Reach = std::abs(Size) + Speed * std::abs(DeltaSeconds) * 1.01 + 2.0;
+	const FVector Where = Capsule->GetComponentLocation();
+	if (!std::isfinite(Reach) || Where.ContainsNaN())
+	{
+		return false;
+	}
+	const int64 MinX = FWorldCollisionIndex::Cell(Where.X - Reach);
+	const int64 MinY = FWorldCollisionIndex::Cell(Where.Y - Reach);
+	const int64 MaxX = FWorldCollisionIndex::Cell(Where.X + Reach);
+	const int64 MaxY = FWorldCollisionIndex::Cell(Where.Y + Reach);
+	Out.TileX = FloorDivide(FWorldCollisionIndex::Cell(Where.X), TileCells);
+	Out.TileY = FloorDivide(FWorldCollisionIndex::Cell(Where.Y), TileCells);
+	const int64 FirstX = Out.TileX * TileCells;
+	const int64 FirstY = Out.TileY * TileCells;
+	if (MinX < FirstX - MarginCells || MaxX > FirstX + TileCells - 1 + MarginCells ||
+	    MinY < FirstY - MarginCells || MaxY > FirstY + TileCells - 1 + MarginCells ||
+	    !World.CollisionIndex->IsDense(MinX, MinY, MaxX, MaxY))
+	{
+		return false;
+	}
+	Out.Colour = static_cast<int32>((Out.TileX & 1) + 2 * (Out.TileY & 1));
+	return true;
+}
+
+void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType)
+{
+	auto MoveOf = [&](int32 Order) -> const UCharacterMovementComponent*
+	{
+		const auto* Function = static_cast<const FActorComponentTickFunction*>(Ticks[Order].Function);
+		const UCharacterMovementComponent* Move = Cast<UCharacterMovementComponent>(Function->Target);
+		return Move != nullptr && IsValid(Move) && !Move->IsBeingDestroyed() ? Move : nullptr;
+	};
+	std::vector<FTiled> Tiled;
+	std::vector<int32> Alone;
+	for (int32 Order = 0; Order < static_cast<int32>(Ticks.size()); ++Order)
+	{
+		FTiled Each;
+		Each.Order = Order;
+		const UCharacterMovementComponent* Move = MoveOf(Order);
+		if (Move != nullptr && FindTile(World, *Move, Ticks[Order].DeltaSeconds, Each))
+		{
+			Tiled.push_back(Each);
+		}
+		else
+		{
+			Alone.push_back(Order);
+		}
+	}
+	std::sort(Tiled.begin(), Tiled.end(),
+	          [](const FTiled& A, const FTiled& B)
+	          {
+		          return std::make_tuple(A.Colour, A.TileX, A.TileY, A.Order) <
+		                 std::make_tuple(B.Colour, B.TileX, B.TileY, B.Order);
+	          });
+
+	// Kept from frame to frame on the calling thread (the workers reach them
+	// through these references).
+	thread_local std::vector<std::unique_ptr<UWorld::FMoveLane>> CallerLanes;
+	thread_local std::vector<Vandrel::World::FDeferredMoveEvents> CallerEvents;
+	std::vector<std::unique_ptr<UWorld::FMoveLane>>& Lanes = CallerLanes;
+	std::vector<Vandrel::World::FDeferredMoveEvents>& Events = CallerEvents;
+	std::vector<std::pair<int32, std::function<void()>>> Told;
+	UWorld::FMoveLane& Serial = FMoveLaneScope::SerialLaneOf(World);
+	std::vector<std::pair<size_t, size_t>> Tiles;
+	for (size_t First = 0; First < Tiled.size();)
+	{
+		// The tiles of one colour, each a run of characters.
+		const int32 Colour = Tiled[First].Colour;
+		Tiles.clear();
+		size_t End = First;
+		while (End < Tiled.size() && Tiled[End].Colour == Colour)
+		{
+			size_t Last = End;
+			while (Last < Tiled.size() && Tiled[Last].Colour == Colour &&
+			       Tiled[Last].TileX == Tiled[End].TileX && Tiled[Last].TileY == Tiled[End].TileY)
+			{
+				++Last;
+			}
+			Tiles.emplace_back(End, Last);
+			End = Last;
+		}
+		while (Lanes.size() < Tiles.size())
+		{
+			Lanes.push_back(std::make_unique<UWorld::FMoveLane>());
+		}
+		Events.resize(std::max(Events.size(), Tiles.size()));
+		const uint64 StartChanges = Serial.Index.Changes;
+		ParallelFor(static_cast<int32>(Tiles.size()),
+		            [&](int32 Tile)
+		            {
+			            UWorld::FMoveLane& Lane = *Lanes[static_cast<size_t>(Tile)];
+			            Lane.Index.Changes = StartChanges;
+			            Lane.Index.ExemptOwner = nullptr;
+			            Lane.MoveGather.Component = nullptr;
+			            Vandrel::World::FDeferredMoveEvents& Kept = Events[static_cast<size_t>(Tile)];
+			            Kept.Calls.clear();
+			            FMoveLaneScope Scope(World, Lane);
+			            GDeferred = &Kept;
+			            for (size_t Index = Tiles[static_cast<size_t>(Tile)].first;
+			                 Index < Tiles[static_cast<size_t>(Tile)].second; ++Index)
+			            {
+				            const FBatchedTick& Tick = Ticks[static_cast<size_t>(Tiled[Index].Order)];
+				            Kept.Order = Tiled[Index].Order;
+				            Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+			            }
+			            GDeferred = nullptr;
+		            });
+		for (size_t Tile = 0; Tile < Tiles.size(); ++Tile)
+		{
+			Serial.Index.Changes += Lanes[Tile]->Index.Changes - StartChanges;
+			for (auto& Call : Events[Tile].Calls)
+			{
+				Told.push_back(std::move(Call));
+			}
+			Events[Tile].Calls.clear();
+		}
+		First = End;
+	}
+	std::stable_sort(Told.begin(), Told.end(),
+	                 [](const auto& A, const auto& B) { return A.first < B.first; });
+	for (const auto& Call : Told)
+	{
+		Call.second();
+	}
+	for (const int32 Order : Alone)
+	{
+		const FBatchedTick& Tick = Ticks[static_cast<size_t>(Order)];
+		Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+	}
+}
+
+namespace Vandrel::World
+{
+void MoveCharactersInTiles(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType)
+{
+	FCharacterMoveTiles::Run(World, Ticks, TickType);
+}
+
+bool IsParallelCharacterMovementOn()
+{
+	return CVarParallelCharacterMovement.GetValueOnGameThread() != 0;
+}
+
+FDeferredMoveEvents* GetDeferredMoveEvents()
+{
+	return GDeferred;
+}
+} // namespace Vandrel::World
