@@ -12,8 +12,10 @@
 #include "WorldMoveLane.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <memory>
+#include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -45,15 +47,18 @@ struct FTiled
 	int64 TileY = 0;
 };
 
-// Whether anything attached below Component may be seen by queries: its moves
-// would reach the index wherever it lies.
+// Whether anything attached below Component is, or may enter, the collision
+// index: its moves would reach the index wherever it lies. A mesh without a
+// collision shape of its own never enters it.
 bool HasCollidingChild(const USceneComponent& Component)
 {
 	for (const USceneComponent* Child : Component.GetAttachChildren())
 	{
 		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Child);
+		Vandrel::Collision::FShape Shape;
 		if (Primitive != nullptr && (Primitive->bInCollisionIndex ||
-		                             Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision))
+		                             (Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision &&
+		                              Primitive->GetWorldCollisionShape(Shape))))
 		{
 			return true;
 		}
@@ -146,20 +151,17 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 			Alone.push_back(Order);
 		}
 	}
+	// Rows of tiles, as a map's characters are often made row by row.
 	std::sort(Tiled.begin(), Tiled.end(),
 	          [](const FTiled& A, const FTiled& B)
 	          {
-		          return std::make_tuple(A.Colour, A.TileX, A.TileY, A.Order) <
-		                 std::make_tuple(B.Colour, B.TileX, B.TileY, B.Order);
+		          return std::make_tuple(A.Colour, A.TileY, A.TileX, A.Order) <
+		                 std::make_tuple(B.Colour, B.TileY, B.TileX, B.Order);
 	          });
 
-	// Kept from frame to frame on the calling thread (the workers reach them
-	// through these references).
-	thread_local std::vector<std::unique_ptr<UWorld::FMoveLane>> CallerLanes;
-	thread_local std::vector<Vandrel::World::FDeferredMoveEvents> CallerEvents;
-	std::vector<std::unique_ptr<UWorld::FMoveLane>>& Lanes = CallerLanes;
-	std::vector<Vandrel::World::FDeferredMoveEvents>& Events = CallerEvents;
 	std::vector<std::pair<int32, std::function<void()>>> Told;
+	std::mutex ToldMutex;
+	std::atomic<uint64> Changed{0};
 	UWorld::FMoveLane& Serial = FMoveLaneScope::SerialLaneOf(World);
 	std::vector<std::pair<size_t, size_t>> Tiles;
 	for (size_t First = 0; First < Tiled.size();)
@@ -179,43 +181,49 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 			Tiles.emplace_back(End, Last);
 			End = Last;
 		}
-		while (Lanes.size() < Tiles.size())
-		{
-			Lanes.push_back(std::make_unique<UWorld::FMoveLane>());
-		}
-		Events.resize(std::max(Events.size(), Tiles.size()));
 		const uint64 StartChanges = Serial.Index.Changes;
 		ParallelFor(static_cast<int32>(Tiles.size()),
 		            [&](int32 Tile)
 		            {
-			            UWorld::FMoveLane& Lane = *Lanes[static_cast<size_t>(Tile)];
+			            // Each thread's own line and list, kept warm from tile to tile.
+			            // Its change count starts from the world's for each tile: a
+			            // move's gather needs only that it stays the same while no
+			            // change reaches the move's region, and only the tile's own
+			            // characters' moves can.
+			            thread_local UWorld::FMoveLane Lane;
+			            thread_local Vandrel::World::FDeferredMoveEvents Kept;
 			            Lane.Index.Changes = StartChanges;
 			            Lane.Index.ExemptOwner = nullptr;
 			            Lane.MoveGather.Component = nullptr;
-			            Vandrel::World::FDeferredMoveEvents& Kept = Events[static_cast<size_t>(Tile)];
 			            Kept.Calls.clear();
-			            FMoveLaneScope Scope(World, Lane);
-			            GDeferred = &Kept;
-			            for (size_t Index = Tiles[static_cast<size_t>(Tile)].first;
-			                 Index < Tiles[static_cast<size_t>(Tile)].second; ++Index)
 			            {
-				            const FBatchedTick& Tick = Ticks[static_cast<size_t>(Tiled[Index].Order)];
-				            Kept.Order = Tiled[Index].Order;
-				            Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+				            const FMoveLaneScope Scope(World, Lane);
+				            GDeferred = &Kept;
+				            for (size_t Index = Tiles[static_cast<size_t>(Tile)].first;
+				                 Index < Tiles[static_cast<size_t>(Tile)].second; ++Index)
+				            {
+					            const FBatchedTick& Tick = Ticks[static_cast<size_t>(Tiled[Index].Order)];
+					            Kept.Order = Tiled[Index].Order;
+					            Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+				            }
+				            GDeferred = nullptr;
 			            }
-			            GDeferred = nullptr;
+			            Changed.fetch_add(Lane.Index.Changes - StartChanges, std::memory_order_relaxed);
+			            if (!Kept.Calls.empty())
+			            {
+				            const std::lock_guard Lock(ToldMutex);
+				            for (auto& Call : Kept.Calls)
+				            {
+					            Told.push_back(std::move(Call));
+				            }
+				            Kept.Calls.clear();
+			            }
 		            });
-		for (size_t Tile = 0; Tile < Tiles.size(); ++Tile)
-		{
-			Serial.Index.Changes += Lanes[Tile]->Index.Changes - StartChanges;
-			for (auto& Call : Events[Tile].Calls)
-			{
-				Told.push_back(std::move(Call));
-			}
-			Events[Tile].Calls.clear();
-		}
+		Serial.Index.Changes += Changed.exchange(0);
 		First = End;
 	}
+	// Each character's calls are together, in its order; the characters' order
+	// decides between them, whichever thread moved them.
 	std::stable_sort(Told.begin(), Told.end(),
 	                 [](const auto& A, const auto& B) { return A.first < B.first; });
 	for (const auto& Call : Told)
