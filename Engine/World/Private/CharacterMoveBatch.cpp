@@ -39,12 +39,9 @@ int64 FloorDivide(int64 Value, int64 By)
 	return Value >= 0 ? Value / By : -((-Value + By - 1) / By);
 }
 
-struct FTiled
+struct FTiled : Vandrel::World::FMoveTile
 {
 	int32 Order = 0;
-	int32 Colour = 0;
-	int64 TileX = 0;
-	int64 TileY = 0;
 };
 
 // Whether anything attached below Component is, or may enter, the collision
@@ -75,12 +72,12 @@ bool HasCollidingChild(const USceneComponent& Component)
 struct FCharacterMoveTiles
 {
 	static bool FindTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
-	                     FTiled& Out);
+	                     Vandrel::World::FMoveTile& Out);
 	static void Run(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType);
 };
 
 bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovementComponent& Move,
-                                   float DeltaSeconds, FTiled& Out)
+                                   float DeltaSeconds, Vandrel::World::FMoveTile& Out)
 {
 	const ACharacter* Character = Move.GetCharacterOwner();
 	const UCapsuleComponent* Capsule = Cast<UCapsuleComponent>(Move.UpdatedComponent);
@@ -109,10 +106,10 @@ bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovement
 	{
 		return false;
 	}
-	const int64 MinX = FWorldCollisionIndex::Cell(Where.X - Reach);
-	const int64 MinY = FWorldCollisionIndex::Cell(Where.Y - Reach);
-	const int64 MaxX = FWorldCollisionIndex::Cell(Where.X + Reach);
-	const int64 MaxY = FWorldCollisionIndex::Cell(Where.Y + Reach);
+	const int64 MinX = Out.MinX = FWorldCollisionIndex::Cell(Where.X - Reach);
+	const int64 MinY = Out.MinY = FWorldCollisionIndex::Cell(Where.Y - Reach);
+	const int64 MaxX = Out.MaxX = FWorldCollisionIndex::Cell(Where.X + Reach);
+	const int64 MaxY = Out.MaxY = FWorldCollisionIndex::Cell(Where.Y + Reach);
 	Out.TileX = FloorDivide(FWorldCollisionIndex::Cell(Where.X), TileCells);
 	Out.TileY = FloorDivide(FWorldCollisionIndex::Cell(Where.Y), TileCells);
 	const int64 FirstX = Out.TileX * TileCells;
@@ -242,6 +239,12 @@ namespace Vandrel::World
 void MoveCharactersInTiles(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType)
 {
 	FCharacterMoveTiles::Run(World, Ticks, TickType);
+}
+
+bool FindMoveTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
+                  FMoveTile& Out)
+{
+	return FCharacterMoveTiles::FindTile(World, Move, DeltaSeconds, Out);
 }
 
 bool IsParallelCharacterMovementOn()

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class UCharacterMovementComponent;
 class UWorld;
 
 // The characters' moves of a tick group, side by side where they cannot
@@ -28,6 +29,21 @@ class UWorld;
 namespace Vandrel::World
 {
 void MoveCharactersInTiles(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType);
+
+// Where a character's move of DeltaSeconds may reach, in the collision index's
+// cells, and the tile it moves in; false when it moves on the world's own line.
+struct FMoveTile
+{
+	int64 TileX = 0;
+	int64 TileY = 0;
+	int32 Colour = 0;
+	int64 MinX = 0;
+	int64 MinY = 0;
+	int64 MaxX = 0;
+	int64 MaxY = 0;
+};
+bool FindMoveTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
+                  FMoveTile& Out);
 
 // Whether the world's characters move in tiles (the console variable
 // p.ParallelCharacterMovement); off, they move in their places among the
