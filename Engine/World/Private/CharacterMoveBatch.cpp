@@ -8,6 +8,8 @@
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "HAL/IConsoleManager.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 #include "WorldCollisionIndex.h"
 #include "WorldMoveLane.h"
 
@@ -249,7 +251,9 @@ bool FindMoveTile(const UWorld& World, const UCharacterMovementComponent& Move, 
 
 bool IsParallelCharacterMovementOn()
 {
-	return CVarParallelCharacterMovement.GetValueOnGameThread() != 0;
+	// -inplacemoves on the command line keeps them in place whatever the variable says.
+	static const bool bInPlace = FParse::Param(FCommandLine::Get(), TEXT("inplacemoves"));
+	return !bInPlace && CVarParallelCharacterMovement.GetValueOnGameThread() != 0;
 }
 
 FDeferredMoveEvents* GetDeferredMoveEvents()

@@ -46,8 +46,8 @@ bool FindMoveTile(const UWorld& World, const UCharacterMovementComponent& Move, 
                   FMoveTile& Out);
 
 // Whether the world's characters move in tiles (the console variable
-// p.ParallelCharacterMovement); off, they move in their places among the
-// other ticks, as before.
+// p.ParallelCharacterMovement, unless the command line has -inplacemoves);
+// off, they move in their places among the other ticks, as before.
 bool IsParallelCharacterMovementOn();
 
 // Set while a tile's moves run on a thread: what would be told to a character
