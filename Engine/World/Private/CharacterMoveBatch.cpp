@@ -54,10 +54,11 @@ bool HasCollidingChild(const USceneComponent& Component)
 	for (const USceneComponent* Child : Component.GetAttachChildren())
 	{
 		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Child);
+		// Whether a primitive has a shape does not depend on where it is.
 		Vandrel::Collision::FShape Shape;
 		if (Primitive != nullptr && (Primitive->bInCollisionIndex ||
 		                             (Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision &&
-		                              Primitive->GetWorldCollisionShape(Shape))))
+		                              Primitive->GetCollisionShapeAt(FTransform::Identity, Shape))))
 		{
 			return true;
 		}
@@ -134,16 +135,29 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 		const UCharacterMovementComponent* Move = Cast<UCharacterMovementComponent>(Function->Target);
 		return Move != nullptr && IsValid(Move) && !Move->IsBeingDestroyed() ? Move : nullptr;
 	};
+	// Where each may move is read (and nothing written) for each on its own,
+	// side by side: this first touch of every character's memory is most of
+	// what deciding costs.
+	const int32 Num = static_cast<int32>(Ticks.size());
+	std::vector<FTiled> Found(Ticks.size());
+	std::vector<uint8> bFound(Ticks.size(), 0);
+	ParallelFor(Num,
+	            [&](int32 Order)
+	            {
+		            FTiled& Each = Found[static_cast<size_t>(Order)];
+		            Each.Order = Order;
+		            const UCharacterMovementComponent* Move = MoveOf(Order);
+		            bFound[static_cast<size_t>(Order)] =
+		                Move != nullptr &&
+		                FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Each);
+	            });
 	std::vector<FTiled> Tiled;
 	std::vector<int32> Alone;
-	for (int32 Order = 0; Order < static_cast<int32>(Ticks.size()); ++Order)
+	for (int32 Order = 0; Order < Num; ++Order)
 	{
-		FTiled Each;
-		Each.Order = Order;
-		const UCharacterMovementComponent* Move = MoveOf(Order);
-		if (Move != nullptr && FindTile(World, *Move, Ticks[Order].DeltaSeconds, Each))
+		if (bFound[static_cast<size_t>(Order)] != 0)
 		{
-			Tiled.push_back(Each);
+			Tiled.push_back(Found[static_cast<size_t>(Order)]);
 		}
 		else
 		{
