@@ -245,8 +245,12 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	}
 	for (const int32 Order : Alone)
 	{
+		// What was told may have turned a later tick off, as an earlier tick may in place.
 		const FBatchedTick& Tick = Ticks[static_cast<size_t>(Order)];
-		Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+		if (Tick.Function->IsTickFunctionRegistered() && Tick.Function->IsTickFunctionEnabled())
+		{
+			Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+		}
 	}
 }
 
