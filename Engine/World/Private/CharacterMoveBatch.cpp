@@ -33,6 +33,9 @@ TAutoConsoleVariable<int32> CVarParallelCharacterMovement(
 // so that the regions of two tiles of one colour (a tile apart) share no cell.
 constexpr int64 TileCells = 2;
 constexpr int64 MarginCells = TileCells / 2;
+// Fewer characters than this move on the calling thread alone (the same
+// moves, in the same order): a join of the workers would cost more than they.
+constexpr size_t MinSharedMoves = 128;
 
 thread_local Vandrel::World::FDeferredMoveEvents* GDeferred = nullptr;
 
@@ -141,16 +144,18 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	const int32 Num = static_cast<int32>(Ticks.size());
 	std::vector<FTiled> Found(Ticks.size());
 	std::vector<uint8> bFound(Ticks.size(), 0);
-	ParallelFor(Num,
-	            [&](int32 Order)
-	            {
-		            FTiled& Each = Found[static_cast<size_t>(Order)];
-		            Each.Order = Order;
-		            const UCharacterMovementComponent* Move = MoveOf(Order);
-		            bFound[static_cast<size_t>(Order)] =
-		                Move != nullptr &&
-		                FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Each);
-	            });
+	ParallelFor(
+	    Num,
+	    [&](int32 Order)
+	    {
+		    FTiled& Each = Found[static_cast<size_t>(Order)];
+		    Each.Order = Order;
+		    const UCharacterMovementComponent* Move = MoveOf(Order);
+		    bFound[static_cast<size_t>(Order)] =
+		        Move != nullptr &&
+		        FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Each);
+	    },
+	    Ticks.size() < MinSharedMoves);
 	std::vector<FTiled> Tiled;
 	std::vector<int32> Alone;
 	for (int32 Order = 0; Order < Num; ++Order)
@@ -195,43 +200,45 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 			End = Last;
 		}
 		const uint64 StartChanges = Serial.Index.Changes;
-		ParallelFor(static_cast<int32>(Tiles.size()),
-		            [&](int32 Tile)
-		            {
-			            // Each thread's own line and list, kept warm from tile to tile.
-			            // Its change count starts from the world's for each tile: a
-			            // move's gather needs only that it stays the same while no
-			            // change reaches the move's region, and only the tile's own
-			            // characters' moves can.
-			            thread_local UWorld::FMoveLane Lane;
-			            thread_local Vandrel::World::FDeferredMoveEvents Kept;
-			            Lane.Index.Changes = StartChanges;
-			            Lane.Index.ExemptOwner = nullptr;
-			            Lane.MoveGather.Component = nullptr;
-			            Kept.Calls.clear();
-			            {
-				            const FMoveLaneScope Scope(World, Lane);
-				            GDeferred = &Kept;
-				            for (size_t Index = Tiles[static_cast<size_t>(Tile)].first;
-				                 Index < Tiles[static_cast<size_t>(Tile)].second; ++Index)
-				            {
-					            const FBatchedTick& Tick = Ticks[static_cast<size_t>(Tiled[Index].Order)];
-					            Kept.Order = Tiled[Index].Order;
-					            Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
-				            }
-				            GDeferred = nullptr;
-			            }
-			            Changed.fetch_add(Lane.Index.Changes - StartChanges, std::memory_order_relaxed);
-			            if (!Kept.Calls.empty())
-			            {
-				            const std::lock_guard Lock(ToldMutex);
-				            for (auto& Call : Kept.Calls)
-				            {
-					            Told.push_back(std::move(Call));
-				            }
-				            Kept.Calls.clear();
-			            }
-		            });
+		ParallelFor(
+		    static_cast<int32>(Tiles.size()),
+		    [&](int32 Tile)
+		    {
+			    // Each thread's own line and list, kept warm from tile to tile.
+			    // Its change count starts from the world's for each tile: a
+			    // move's gather needs only that it stays the same while no
+			    // change reaches the move's region, and only the tile's own
+			    // characters' moves can.
+			    thread_local UWorld::FMoveLane Lane;
+			    thread_local Vandrel::World::FDeferredMoveEvents Kept;
+			    Lane.Index.Changes = StartChanges;
+			    Lane.Index.ExemptOwner = nullptr;
+			    Lane.MoveGather.Component = nullptr;
+			    Kept.Calls.clear();
+			    {
+				    const FMoveLaneScope Scope(World, Lane);
+				    GDeferred = &Kept;
+				    for (size_t Index = Tiles[static_cast<size_t>(Tile)].first;
+				         Index < Tiles[static_cast<size_t>(Tile)].second; ++Index)
+				    {
+					    const FBatchedTick& Tick = Ticks[static_cast<size_t>(Tiled[Index].Order)];
+					    Kept.Order = Tiled[Index].Order;
+					    Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+				    }
+				    GDeferred = nullptr;
+			    }
+			    Changed.fetch_add(Lane.Index.Changes - StartChanges, std::memory_order_relaxed);
+			    if (!Kept.Calls.empty())
+			    {
+				    const std::lock_guard Lock(ToldMutex);
+				    for (auto& Call : Kept.Calls)
+				    {
+					    Told.push_back(std::move(Call));
+				    }
+				    Kept.Calls.clear();
+			    }
+		    },
+		    Tiled.size() < MinSharedMoves);
 		Serial.Index.Changes += Changed.exchange(0);
 		First = End;
 	}
