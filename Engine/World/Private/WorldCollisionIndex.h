@@ -54,7 +54,7 @@ struct FCollisionCellItem
 
 // What a line of moves keeps to itself: the serial line of the world, or one
 // of the lines that move characters of apart regions side by side (see
-// UWorld::MoveCharactersInParallel). Each counts the changes it makes, so that
+// CharacterMoveBatch.h). Each counts the changes it makes, so that
 // a move's gather is checked against the changes that could touch it.
 struct FCollisionIndexLane
 {
