@@ -1,8 +1,10 @@
+#include "Async/ParallelFor.h"
 #include "Components/BoxComponent.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
+#include "HAL/IConsoleManager.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelTestDriver.h"
 
@@ -42,8 +44,39 @@ void SpawnGround(UWorld* World)
 	Box->SetWorldLocation(FVector(0, 0, -50));
 }
 
-void BM_CharactersWalkTheGround(benchmark::State& State)
+// How the moves run: 0 as configured (side by side in tiles, on every
+// worker), 1 in tiles on the game thread alone (-onethread), 2 each in its
+// place among the ticks (p.ParallelCharacterMovement 0).
+struct FMoveMode
 {
+	explicit FMoveMode(int64 Mode)
+	    : Workers(Vandrel::Async::GetParallelForWorkers()),
+	      Variable(IConsoleManager::Get().FindConsoleVariable(TEXT("p.ParallelCharacterMovement")))
+	{
+		if (Mode == 1)
+		{
+			Vandrel::Async::SetParallelForWorkers(0);
+		}
+		if (Mode == 2 && Variable != nullptr)
+		{
+			Variable->Set(0);
+		}
+	}
+	~FMoveMode()
+	{
+		Vandrel::Async::SetParallelForWorkers(Workers);
+		if (Variable != nullptr)
+		{
+			Variable->Set(1);
+		}
+	}
+	int32 Workers;
+	IConsoleVariable* Variable;
+};
+
+void WalkTheGround(benchmark::State& State, int64 Mode)
+{
+	const FMoveMode Moves(Mode);
 	FVandrelTestDriver Driver;
 	UWorld* World = Driver.CreateWorld(NM_DedicatedServer);
 	SpawnGround(World);
@@ -64,13 +97,25 @@ void BM_CharactersWalkTheGround(benchmark::State& State)
 		Driver.StepFrames(1, 1.0f / 30);
 	}
 }
+void BM_CharactersWalkTheGround(benchmark::State& State)
+{
+	WalkTheGround(State, 0);
+}
 BENCHMARK(BM_CharactersWalkTheGround)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+// The same with the CPU time of every thread, and in the two other ways.
+BENCHMARK_CAPTURE(WalkTheGround, AllThreads, 0)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(WalkTheGround, OneThread, 1)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WalkTheGround, InPlace, 2)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // A frame of N characters marching side by side a metre apart, all the same
 // way at the same pace, as a crowd of players does: none meets another, but
 // every query's cells hold a score of them.
-void BM_CharactersMarchInACrowd(benchmark::State& State)
+void MarchInACrowd(benchmark::State& State, int64 Mode)
 {
+	const FMoveMode Moves(Mode);
 	FVandrelTestDriver Driver;
 	UWorld* World = Driver.CreateWorld(NM_DedicatedServer);
 	SpawnGround(World);
@@ -88,7 +133,17 @@ void BM_CharactersMarchInACrowd(benchmark::State& State)
 		Driver.StepFrames(1, 1.0f / 30);
 	}
 }
+void BM_CharactersMarchInACrowd(benchmark::State& State)
+{
+	MarchInACrowd(State, 0);
+}
 BENCHMARK(BM_CharactersMarchInACrowd)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MarchInACrowd, AllThreads, 0)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(MarchInACrowd, OneThread, 1)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MarchInACrowd, InPlace, 2)->Arg(500)->Unit(benchmark::kMillisecond);
 } // namespace
 
 IMPLEMENT_VANDREL_CLASS(ABenchWalker, EngineWorldBench) {}

@@ -1,5 +1,6 @@
 #include "GameFramework/CharacterMovementComponent.h"
 
+#include "CharacterMoveBatch.h"
 #include "CollisionQueryParams.h"
 #include "Components/CapsuleComponent.h"
 #include "Components/PrimitiveComponent.h"
@@ -123,10 +124,25 @@ void UCharacterMovementComponent::SetMovementMode(EMovementMode NewMovementMode,
 	{
 		bHasFloor = false;
 	}
-	if (CharacterOwner != nullptr)
+	if (CharacterOwner == nullptr)
 	{
-		CharacterOwner->OnMovementModeChanged(PrevMode, PrevCustomMode);
+		return;
 	}
+	// A move running beside others tells its character once they are done.
+	if (Vandrel::World::FDeferredMoveEvents* Deferred = Vandrel::World::GetDeferredMoveEvents())
+	{
+		ACharacter* Character = CharacterOwner;
+		Deferred->Calls.emplace_back(Deferred->Order,
+		                             [Character, PrevMode, PrevCustomMode]
+		                             {
+			                             if (IsValid(Character))
+			                             {
+				                             Character->OnMovementModeChanged(PrevMode, PrevCustomMode);
+			                             }
+		                             });
+		return;
+	}
+	CharacterOwner->OnMovementModeChanged(PrevMode, PrevCustomMode);
 }
 
 bool UCharacterMovementComponent::CanAttemptJump() const
@@ -647,10 +663,24 @@ void UCharacterMovementComponent::ProcessLanded(const FHitResult& Hit)
 	SetMovementMode(DefaultLandMovementMode);
 	bHasFloor = true;
 	FloorHit = Hit;
-	if (CharacterOwner != nullptr)
+	if (CharacterOwner == nullptr)
 	{
-		CharacterOwner->Landed(Hit);
+		return;
 	}
+	if (Vandrel::World::FDeferredMoveEvents* Deferred = Vandrel::World::GetDeferredMoveEvents())
+	{
+		ACharacter* Character = CharacterOwner;
+		Deferred->Calls.emplace_back(Deferred->Order,
+		                             [Character, Hit]
+		                             {
+			                             if (IsValid(Character))
+			                             {
+				                             Character->Landed(Hit);
+			                             }
+		                             });
+		return;
+	}
+	CharacterOwner->Landed(Hit);
 }
 
 void UCharacterMovementComponent::PhysicsRotation(float DeltaSeconds)

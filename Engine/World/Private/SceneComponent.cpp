@@ -213,18 +213,22 @@ void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation,
 	FVector Target = NewLocation;
 	if (bSweep)
 	{
-		const FTransform ParentWorld = ParentWorldTransform(AttachParent, AttachSocketName);
+		// Attached to nothing, the relative place is the world's: no transform to go through.
+		const bool bAttached = AttachParent != nullptr;
+		const FTransform ParentWorld =
+		    bAttached ? ParentWorldTransform(AttachParent, AttachSocketName) : FTransform::Identity;
 		const FVector WorldStart = GetComponentLocation();
-		FVector WorldEnd = ParentWorld.TransformPosition(NewLocation);
+		FVector WorldEnd = bAttached ? ParentWorld.TransformPosition(NewLocation) : NewLocation;
 		const UWorld* World = GetWorld();
 		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(this);
 		// A move that keeps the rotation (a character's step) has its quaternion made already.
 		const FQuat NewQuat = NewRotation == RelativeRotation ? GetRelativeQuat() : NewRotation.Quaternion();
 		if (World != nullptr && Primitive != nullptr &&
-		    World->SweepComponent(*Primitive, WorldStart, WorldEnd, ParentWorld.GetRotation() * NewQuat,
+		    World->SweepComponent(*Primitive, WorldStart, WorldEnd,
+		                          bAttached ? ParentWorld.GetRotation() * NewQuat : NewQuat,
 		                          OutSweepHitResult))
 		{
-			Target = ParentWorld.InverseTransformPosition(WorldEnd);
+			Target = bAttached ? ParentWorld.InverseTransformPosition(WorldEnd) : WorldEnd;
 		}
 	}
 	RelativeLocation = Target;

@@ -10,7 +10,7 @@ std::atomic<uint64> NextRunnerSerial{1};
 
 FTickTaskRunner::FTickTaskRunner() : Serial(NextRunnerSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
-void FTickTaskRunner::Add(FTickFunction* Function)
+void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch)
 {
 	// A function given twice is found at its first place, as a search would.
 	if (Find(Function) == nullptr)
@@ -18,7 +18,7 @@ void FTickTaskRunner::Add(FTickFunction* Function)
 		Function->RunnerSerial = Serial;
 		Function->RunnerIndex = Entries.size();
 	}
-	Entries.push_back({Function, Function->TickGroup, false, false});
+	Entries.push_back({Function, Function->TickGroup, false, false, bBatch});
 	bGroupsResolved = false;
 }
 
@@ -80,29 +80,50 @@ void FTickTaskRunner::RunEntry(FEntry& Entry, ETickingGroup Group, float DeltaSe
 	}
 	Entry.bVisiting = false;
 	Entry.bDone = true;
+	float Delta = DeltaSeconds;
+	if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
+	{
+		Entry.Function->ExecuteTick(Delta, TickType);
+	}
+}
 
-	FTickFunction& Function = *Entry.Function;
+bool FTickTaskRunner::IsDue(FTickFunction& Function, float DeltaSeconds, bool bPaused, float& OutDelta)
+{
 	// Disabled or unregistered by an earlier tick of this frame.
 	if (!Function.bRegistered || !Function.bEnabled || (bPaused && !Function.bTickEvenWhenPaused))
 	{
-		return;
+		return false;
 	}
-	float Delta = DeltaSeconds;
+	OutDelta = DeltaSeconds;
 	if (Function.TickInterval > 0.0f)
 	{
 		Function.TimeSinceLastTick += DeltaSeconds;
 		if (Function.TimeSinceLastTick < Function.TickInterval)
 		{
-			return;
+			return false;
 		}
-		Delta = Function.TimeSinceLastTick;
+		OutDelta = Function.TimeSinceLastTick;
 		Function.TimeSinceLastTick = 0.0f;
 	}
-	Function.ExecuteTick(Delta, TickType);
+	return true;
+}
+
+bool FTickTaskRunner::WaitsOnBatch(const FEntry& Entry, ETickingGroup Group)
+{
+	for (const FTickFunction::FPrerequisite& Prerequisite : Entry.Function->GetPrerequisites())
+	{
+		const FEntry* Target = Prerequisite.Object.IsValid() ? Find(Prerequisite.Function) : nullptr;
+		if (Target != nullptr && Target != &Entry && Target->bBatch && !Target->bDone &&
+		    Target->Group == Group)
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSeconds, ELevelTick TickType,
-                          bool bPaused)
+                          bool bPaused, const FRunBatch& RunBatch)
 {
 	if (!bGroupsResolved)
 	{
@@ -114,13 +135,52 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 	}
 	for (int32 Group = First; Group <= Last; ++Group)
 	{
+		const ETickingGroup ThisGroup = static_cast<ETickingGroup>(Group);
+		bool bAnyBatch = false;
 		for (size_t Index = 0; Index < Entries.size(); ++Index)
 		{
 			FEntry& Entry = Entries[Index];
-			if (Entry.Group == Group)
+			if (Entry.Group != Group)
 			{
-				RunEntry(Entry, static_cast<ETickingGroup>(Group), DeltaSeconds, TickType, bPaused);
+				continue;
 			}
+			if (Entry.bBatch && RunBatch)
+			{
+				bAnyBatch = true;
+				continue;
+			}
+			RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused);
+		}
+		if (!bAnyBatch)
+		{
+			continue;
+		}
+		// What waits on another of the batch runs first, in its order (its
+		// prerequisites before it), so that the batch waits on nothing.
+		for (FEntry& Entry : Entries)
+		{
+			if (Entry.Group == Group && Entry.bBatch && !Entry.bDone && WaitsOnBatch(Entry, ThisGroup))
+			{
+				RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused);
+			}
+		}
+		std::vector<FBatchedTick> Batch;
+		for (FEntry& Entry : Entries)
+		{
+			if (Entry.Group != Group || !Entry.bBatch || Entry.bDone)
+			{
+				continue;
+			}
+			Entry.bDone = true;
+			float Delta = DeltaSeconds;
+			if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
+			{
+				Batch.push_back({Entry.Function, Delta});
+			}
+		}
+		if (!Batch.empty())
+		{
+			RunBatch(Batch);
 		}
 	}
 }

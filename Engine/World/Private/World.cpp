@@ -1,17 +1,20 @@
 #include "Engine/World.h"
 
+#include "CharacterMoveBatch.h"
 #include "Components/PrimitiveComponent.h"
 #include "Components/SceneComponent.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/FrameCounter.h"
 #include "Engine/Level.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/CharacterMovementComponent.h"
 #include "Misc/WorldDelegates.h"
 #include "TickTaskRunner.h"
 #include "TimerManager.h"
 #include "UObject/ClassBuilder.h"
 #include "WorldCollisionIndex.h"
 #include "WorldLog.h"
+#include "WorldMoveLane.h"
 
 #include <utility>
 
@@ -21,7 +24,7 @@ IMPLEMENT_VANDREL_CLASS(UWorld, Engine) {}
 
 UWorld::UWorld()
     : TimerManager(std::make_unique<FTimerManager>()),
-      CollisionIndex(std::make_unique<FWorldCollisionIndex>())
+      CollisionIndex(std::make_unique<FWorldCollisionIndex>()), SerialLane(std::make_unique<FMoveLane>())
 {
 }
 
@@ -199,6 +202,7 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	// The frame's tick functions are taken once; actors spawned during the frame
 	// tick from the next one.
 	FTickTaskRunner Runner;
+	const bool bMoveInTiles = Vandrel::World::IsParallelCharacterMovementOn();
 	for (AActor* Actor : Actors)
 	{
 		if (Actor == nullptr || Actor->IsActorBeingDestroyed() || Actor->IsGarbage() ||
@@ -214,18 +218,25 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		{
 			if (Component->PrimaryComponentTick.IsTickFunctionRegistered())
 			{
-				Runner.Add(&Component->PrimaryComponentTick);
+				Runner.Add(&Component->PrimaryComponentTick,
+				           bMoveInTiles && Cast<UCharacterMovementComponent>(Component) != nullptr);
 			}
 		}
 	}
-	Runner.Run(TG_PrePhysics, TG_PostPhysics, Dilated, Type, bIsPaused);
+	FTickTaskRunner::FRunBatch MoveCharacters;
+	if (bMoveInTiles)
+	{
+		MoveCharacters = [this, Type](const std::vector<FBatchedTick>& Ticks)
+		{ Vandrel::World::MoveCharactersInTiles(*this, Ticks, Type); };
+	}
+	Runner.Run(TG_PrePhysics, TG_PostPhysics, Dilated, Type, bIsPaused, MoveCharacters);
 	if (!bIsPaused && !bIsTearingDown)
 	{
 		TimerManager->Tick(Dilated);
 	}
 	if (!bIsTearingDown)
 	{
-		Runner.Run(TG_PostUpdateWork, TG_PostUpdateWork, Dilated, Type, bIsPaused);
+		Runner.Run(TG_PostUpdateWork, TG_PostUpdateWork, Dilated, Type, bIsPaused, MoveCharacters);
 	}
 }
 

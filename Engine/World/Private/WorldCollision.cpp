@@ -3,6 +3,7 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "WorldCollisionIndex.h"
+#include "WorldMoveLane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,14 +210,39 @@ std::optional<FLevelContact> FindLevelContact(const FShape& Moving, const FVecto
 }
 } // namespace
 
+namespace
+{
+// The line the calling thread runs World's moves on, when not the world's own.
+thread_local const UWorld* GLaneWorld = nullptr;
+thread_local UWorld::FMoveLane* GLane = nullptr;
+} // namespace
+
+FMoveLaneScope::FMoveLaneScope(const UWorld& World, UWorld::FMoveLane& Lane)
+    : PreviousWorld(GLaneWorld), PreviousLane(GLane)
+{
+	GLaneWorld = &World;
+	GLane = &Lane;
+}
+
+FMoveLaneScope::~FMoveLaneScope()
+{
+	GLaneWorld = PreviousWorld;
+	GLane = PreviousLane;
+}
+
+UWorld::FMoveLane& UWorld::ActiveLane() const
+{
+	return GLaneWorld == this ? *GLane : *SerialLane;
+}
+
 void UWorld::UpdateCollisionIndex(const UPrimitiveComponent* Primitive)
 {
-	CollisionIndex->Update(Primitive);
+	CollisionIndex->Update(Primitive, ActiveLane().Index);
 }
 
 void UWorld::RemoveFromCollisionIndex(const UPrimitiveComponent* Primitive)
 {
-	CollisionIndex->Remove(Primitive);
+	CollisionIndex->Remove(Primitive, ActiveLane().Index);
 }
 
 void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
@@ -230,7 +256,7 @@ void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
 		       !Params.IsIgnored(Actor) && Primitive->IsRegistered() && !Primitive->IsBeingDestroyed() &&
 		       Primitive->IsQueryCollisionEnabled() && !Params.IsIgnored(Primitive);
 	};
-	if (CollisionIndex->Query(Min, Max, SkipActor, Out))
+	if (CollisionIndex->Query(Min, Max, SkipActor, Out, ActiveLane().Index))
 	{
 		std::erase_if(Out, [&](const FCollisionCandidate& Each) { return !Queryable(Each.Primitive); });
 		return;
@@ -260,13 +286,14 @@ void UWorld::ForEachQueryablePrimitive(
     const std::function<void(const UPrimitiveComponent&, const FShape&)>& Visitor) const
 {
 	// Taken out of the scratch, so that a visitor's own query finds it empty.
-	std::vector<FCollisionCandidate> Candidates = std::move(QueryScratch);
+	FMoveLane& Lane = ActiveLane();
+	std::vector<FCollisionCandidate> Candidates = std::move(Lane.QueryScratch);
 	GatherQueryablePrimitives(Min, Max, Params, SkipActor, Candidates);
 	for (const FCollisionCandidate& Candidate : Candidates)
 	{
 		Visitor(*Candidate.Primitive, Candidate.Shape);
 	}
-	QueryScratch = std::move(Candidates);
+	Lane.QueryScratch = std::move(Candidates);
 }
 
 bool UWorld::LineQuery(TArray<FHitResult>* OutHits, FHitResult* OutSingle, const FVector& Start,
@@ -525,6 +552,8 @@ bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation,
 
 void UWorld::BeginMoveGather(const UPrimitiveComponent& Component, double ReachBelow) const
 {
+	FMoveLane& Lane = ActiveLane();
+	FMoveGather& MoveGather = Lane.MoveGather;
 	if (MoveGather.Component != nullptr)
 	{
 		return;
@@ -535,11 +564,13 @@ void UWorld::BeginMoveGather(const UPrimitiveComponent& Component, double ReachB
 	MoveGather.Candidates.clear();
 	// The mover's own moves (its own components are never what it meets) leave
 	// what was gathered true.
-	CollisionIndex->SetExemptOwner(Component.GetOwner());
+	Lane.Index.ExemptOwner = Component.GetOwner();
 }
 
 void UWorld::EndMoveGather(const UPrimitiveComponent& Component) const
 {
+	FMoveLane& Lane = ActiveLane();
+	FMoveGather& MoveGather = Lane.MoveGather;
 	if (MoveGather.Component != &Component)
 	{
 		return;
@@ -547,7 +578,7 @@ void UWorld::EndMoveGather(const UPrimitiveComponent& Component) const
 	MoveGather.Component = nullptr;
 	MoveGather.bGathered = false;
 	MoveGather.Candidates.clear();
-	CollisionIndex->SetExemptOwner(nullptr);
+	Lane.Index.ExemptOwner = nullptr;
 }
 
 bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector& Start, FVector& InOutEnd,
@@ -589,7 +620,9 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	{
 		return false;
 	}
-	std::vector<FCollisionCandidate> Found = std::move(SweepScratch);
+	FMoveLane& Lane = ActiveLane();
+	FMoveGather& MoveGather = Lane.MoveGather;
+	std::vector<FCollisionCandidate> Found = std::move(Lane.SweepScratch);
 	const FVector SweptLower = LowerCorner(StartCenter - StartExtent, EndCenter - EndExtent);
 	const FVector SweptUpper = UpperCorner(StartCenter + StartExtent, EndCenter + EndExtent);
 	// A sweep of the move in progress uses what its first sweep gathered when
@@ -599,7 +632,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	// rounding) below its path.
 	const std::vector<FCollisionCandidate>* Source = &Found;
 	const bool bOfMove = MoveGather.Component == &Component;
-	if (bOfMove && MoveGather.bGathered && MoveGather.Changes == CollisionIndex->GetChanges() &&
+	if (bOfMove && MoveGather.bGathered && MoveGather.Changes == Lane.Index.Changes &&
 	    SweptLower.X >= MoveGather.Lower.X && SweptLower.Y >= MoveGather.Lower.Y &&
 	    SweptLower.Z >= MoveGather.Lower.Z && SweptUpper.X <= MoveGather.Upper.X &&
 	    SweptUpper.Y <= MoveGather.Upper.Y && SweptUpper.Z <= MoveGather.Upper.Z)
@@ -613,7 +646,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		MoveGather.Upper = SweptUpper + FVector(Margin, Margin, Margin);
 		GatherQueryablePrimitives(MoveGather.Lower, MoveGather.Upper,
 		                          FCollisionQueryParams::DefaultQueryParam, Owner, MoveGather.Candidates);
-		MoveGather.Changes = CollisionIndex->GetChanges();
+		MoveGather.Changes = Lane.Index.Changes;
 		MoveGather.bGathered = true;
 		Source = &MoveGather.Candidates;
 	}
@@ -622,7 +655,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		GatherQueryablePrimitives(SweptLower, SweptUpper, FCollisionQueryParams::DefaultQueryParam, Owner,
 		                          Found);
 	}
-	// Kept from sweep to sweep (sweeps do not nest; the game thread alone runs them).
+	// Kept from sweep to sweep (sweeps do not nest; each thread has its own).
 	thread_local std::vector<FObstacle> Obstacles;
 	Obstacles.clear();
 	for (const FCollisionCandidate& Other : *Source)
@@ -643,7 +676,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 			Obstacles.push_back({Other.Primitive, Other.Shape, Lower, Upper});
 		}
 	}
-	SweepScratch = std::move(Found);
+	Lane.SweepScratch = std::move(Found);
 	// Nothing in the way (a walk across open ground keeps clear of the ground's bounds).
 	if (Obstacles.empty())
 	{

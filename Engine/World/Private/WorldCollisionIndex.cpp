@@ -97,16 +97,16 @@ const FWorldCollisionIndex::FList* FWorldCollisionIndex::CellAt(int64 X, int64 Y
 	return Found != Cells.end() ? &Found->second : nullptr;
 }
 
-void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
+void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive, FCollisionIndexLane& Lane)
 {
-	if (Primitive->GetOwner() != ExemptOwner)
+	if (Primitive->GetOwner() != Lane.ExemptOwner)
 	{
-		++Changes;
+		++Lane.Changes;
 	}
 	Vandrel::Collision::FShape Shape;
 	if (!Primitive->GetWorldCollisionShape(Shape))
 	{
-		Remove(Primitive);
+		Remove(Primitive, Lane);
 		return;
 	}
 	FVector Center;
@@ -153,7 +153,14 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive)
 	Place(Entry, Lower, Upper);
 }
 
-void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
+bool FWorldCollisionIndex::HoldsInDenseCells(const UPrimitiveComponent* Primitive) const
+{
+	const FEntry* Entry = Primitive->CollisionIndexEntry;
+	return Primitive->bInCollisionIndex && Primitive->CollisionIndexSerial == Serial && Entry != nullptr &&
+	       !Entry->bWide && IsDense(Entry->MinX, Entry->MinY, Entry->MaxX, Entry->MaxY);
+}
+
+void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive, FCollisionIndexLane& Lane)
 {
 	if (!Primitive->bInCollisionIndex)
 	{
@@ -164,9 +171,9 @@ void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive)
 	{
 		return;
 	}
-	if (Primitive->GetOwner() != ExemptOwner)
+	if (Primitive->GetOwner() != Lane.ExemptOwner)
 	{
-		++Changes;
+		++Lane.Changes;
 	}
 	Unplace(Found->second);
 	Entries.erase(Found);
@@ -264,7 +271,8 @@ void FWorldCollisionIndex::Refresh(FEntry& Entry, const FVector& Lower, const FV
 }
 
 bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const AActor* SkipActor,
-                                 std::vector<UWorld::FCollisionCandidate>& Out) const
+                                 std::vector<UWorld::FCollisionCandidate>& Out,
+                                 FCollisionIndexLane& Lane) const
 {
 	Out.clear();
 	const int64 MinX = Cell(Min.X);
@@ -275,6 +283,7 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 	{
 		return false;
 	}
+	std::vector<const FEntry*>& Found = Lane.Found;
 	Found.clear();
 	// What lies clear of the query's bounds (the ground under a walk, a wall
 	// across a cell) is not handed on: no shape within them can meet it.

@@ -52,6 +52,20 @@ struct FCollisionCellItem
 	int32 MinY = 0;
 };
 
+// What a line of moves keeps to itself: the serial line of the world, or one
+// of the lines that move characters of apart regions side by side (see
+// CharacterMoveBatch.h). Each counts the changes it makes, so that
+// a move's gather is checked against the changes that could touch it.
+struct FCollisionIndexLane
+{
+	// How many times a primitive of any actor but the exempt one entered, moved
+	// in, changed in or left the index on this line: what a query found stays
+	// true while this stays the same (the exempt actor's own moves aside).
+	uint64 Changes = 0;
+	const AActor* ExemptOwner = nullptr;
+	std::vector<const FCollisionIndexEntry*> Found;
+};
+
 class FWorldCollisionIndex
 {
 public:
@@ -59,23 +73,30 @@ public:
 
 	// Where Primitive is now (its world shape's bounds); without a shape it
 	// leaves the index.
-	void Update(const UPrimitiveComponent* Primitive);
-	void Remove(const UPrimitiveComponent* Primitive);
+	void Update(const UPrimitiveComponent* Primitive, FCollisionIndexLane& Lane);
+	void Remove(const UPrimitiveComponent* Primitive, FCollisionIndexLane& Lane);
 
 	// The primitives whose bounds meet [Min, Max] (touching counts), with their
 	// shapes as they are now, in the world's order, but for SkipActor's (when
 	// given); false when the query is too wide for the cells (the caller walks
 	// the world).
 	bool Query(const FVector& Min, const FVector& Max, const AActor* SkipActor,
-	           std::vector<UWorld::FCollisionCandidate>& Out) const;
+	           std::vector<UWorld::FCollisionCandidate>& Out, FCollisionIndexLane& Lane) const;
 
 	int32 Num() const { return static_cast<int32>(Entries.size()); }
 
-	// How many times a primitive of any actor but the exempt one entered, moved
-	// in, changed in or left the index: what a query found stays true while this
-	// stays the same (the exempt actor's own moves aside).
-	uint64 GetChanges() const { return Changes; }
-	void SetExemptOwner(const AActor* Owner) { ExemptOwner = Owner; }
+	// The cell that holds a place on the ground plane.
+	static int64 Cell(double Value);
+	// True when every cell of [MinX, MaxX] x [MinY, MaxY] is in the array of a
+	// map's extent: moves and queries there never make or grow a cell.
+	bool IsDense(int64 MinX, int64 MinY, int64 MaxX, int64 MaxY) const
+	{
+		return MinX >= DenseMinX && MaxX < DenseMinX + DenseWidth && MinY >= DenseMinY &&
+		       MaxY < DenseMinY + DenseHeight;
+	}
+	// True when Primitive has its entry here and lies in cells of the array
+	// only (not wide): a move of it within such cells touches those cells alone.
+	bool HoldsInDenseCells(const UPrimitiveComponent* Primitive) const;
 
 private:
 	static constexpr double CellSize = 500.0;
@@ -91,7 +112,6 @@ private:
 	using FItem = FCollisionCellItem;
 	using FList = std::vector<FItem>;
 
-	static int64 Cell(double Value);
 	static int64 Key(int64 X, int64 Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
 	static FItem MakeItem(FEntry& Entry, const FVector& Lower, const FVector& Upper);
 	// Which of Entry's slots is the one in cell (X, Y).
@@ -124,7 +144,4 @@ private:
 	int64 DenseHeight = 0;
 	std::unordered_map<int64, FList> Cells;
 	FList Wide;
-	uint64 Changes = 0;
-	const AActor* ExemptOwner = nullptr;
-	mutable std::vector<const FEntry*> Found;
 };

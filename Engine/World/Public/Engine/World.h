@@ -406,6 +406,11 @@ public:
 	// unregister; not for game code.
 	void UpdateCollisionIndex(const UPrimitiveComponent* Primitive);
 	void RemoveFromCollisionIndex(const UPrimitiveComponent* Primitive);
+	// What queries and moves keep between calls (their scratch, the move in
+	// progress, the index's change count): the world's own line, or, while
+	// characters of apart regions move side by side, each region's own. Known
+	// to the world's own code only.
+	struct FMoveLane;
 
 private:
 	template <typename T> static T* CastSpawned(AActor* Actor);
@@ -441,9 +446,6 @@ private:
 	TArray<AActor*> Actors;
 	uint64 NextActorOrder = 1;
 	std::unique_ptr<FWorldCollisionIndex> CollisionIndex;
-	// The candidates of the query in progress and of the sweep in progress.
-	mutable std::vector<FCollisionCandidate> QueryScratch;
-	mutable std::vector<FCollisionCandidate> SweepScratch;
 	// The move in progress (BeginMoveGather) and what its first sweep gathered.
 	struct FMoveGather
 	{
@@ -455,7 +457,10 @@ private:
 		uint64 Changes = 0;
 		std::vector<FCollisionCandidate> Candidates;
 	};
-	mutable FMoveGather MoveGather;
+	friend struct FMoveLaneScope;
+	friend struct FCharacterMoveTiles;
+	FMoveLane& ActiveLane() const;
+	std::unique_ptr<FMoveLane> SerialLane;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllerList;
 	UGameInstance* OwningGameInstance = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;

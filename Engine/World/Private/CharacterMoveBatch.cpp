@@ -1,0 +1,288 @@
+#include "CharacterMoveBatch.h"
+
+#include "Async/ParallelFor.h"
+#include "Components/CapsuleComponent.h"
+#include "Components/PrimitiveComponent.h"
+#include "Engine/TickFunction.h"
+#include "Engine/World.h"
+#include "GameFramework/Character.h"
+#include "GameFramework/CharacterMovementComponent.h"
+#include "HAL/IConsoleManager.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
+#include "WorldCollisionIndex.h"
+#include "WorldMoveLane.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <tuple>
+#include <utility>
+
+namespace
+{
+TAutoConsoleVariable<int32> CVarParallelCharacterMovement(
+    TEXT("p.ParallelCharacterMovement"), 1,
+    TEXT("1: the characters' moves of a tick group run after its other ticks, side by side in tiles of "
+         "the ground where they cannot touch; 0: each in its place among the other ticks, on the game "
+         "thread"));
+
+// A tile is this many of the collision index's cells a side; a character moves
+// in its tile when its reach stays within the tile and half a tile beyond it,
+// so that the regions of two tiles of one colour (a tile apart) share no cell.
+constexpr int64 TileCells = 2;
+constexpr int64 MarginCells = TileCells / 2;
+// Fewer characters than this move on the calling thread alone (the same
+// moves, in the same order): a join of the workers would cost more than they.
+constexpr size_t MinSharedMoves = 128;
+
+thread_local Vandrel::World::FDeferredMoveEvents* GDeferred = nullptr;
+
+int64 FloorDivide(int64 Value, int64 By)
+{
+	return Value >= 0 ? Value / By : -((-Value + By - 1) / By);
+}
+
+struct FTiled : Vandrel::World::FMoveTile
+{
+	int32 Order = 0;
+};
+
+// Whether anything attached below Component is, or may enter, the collision
+// index: its moves would reach the index wherever it lies. A mesh without a
+// collision shape of its own never enters it.
+bool HasCollidingChild(const USceneComponent& Component)
+{
+	for (const USceneComponent* Child : Component.GetAttachChildren())
+	{
+		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Child);
+		// Whether a primitive has a shape does not depend on where it is.
+		Vandrel::Collision::FShape Shape;
+		if (Primitive != nullptr && (Primitive->bInCollisionIndex ||
+		                             (Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision &&
+		                              Primitive->GetCollisionShapeAt(FTransform::Identity, Shape))))
+		{
+			return true;
+		}
+		if (HasCollidingChild(*Child))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+} // namespace
+
+// Reaches into the world's collision index and lines.
+struct FCharacterMoveTiles
+{
+	static bool FindTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
+	                     Vandrel::World::FMoveTile& Out);
+	static void Run(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType);
+};
+
+bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovementComponent& Move,
+                                   float DeltaSeconds, Vandrel::World::FMoveTile& Out)
+{
+	const ACharacter* Character = Move.GetCharacterOwner();
+	const UCapsuleComponent* Capsule = Cast<UCapsuleComponent>(Move.UpdatedComponent);
+	// Without authority a move hands its input to the network; a jump or a fall
+	// may land, far or at once.
+	if (Character == nullptr || Character != Move.GetOwner() || !Character->HasAuthority() ||
+	    Character->IsActorBeingDestroyed() || Move.GetPawnOwner() != Character || Capsule == nullptr ||
+	    Move.UpdatedPrimitive != Capsule || !Move.IsMovingOnGround() || Character->bPressedJump ||
+	    Capsule->GetAttachParent() != nullptr || !Capsule->IsRegistered() ||
+	    !World.CollisionIndex->HoldsInDenseCells(Capsule) || HasCollidingChild(*Capsule))
+	{
+		return false;
+	}
+	// How far any part of the capsule may get this frame: a walk is never faster
+	// than its speed now or its cap, the capsule (upright or not) lies within its
+	// half height of its centre, and the gathers reach a unit beyond, with the
+	// contact gaps.
+	const FVector Velocity = Move.Velocity;
+	const double Speed = std::max({FVector(Velocity.X, Velocity.Y, 0.0).Size(),
+	                               std::abs(static_cast<double>(Move.MaxWalkSpeed)),
+	                               std::abs(static_cast<double>(Move.MinAnalogWalkSpeed))});
+	const double Size = std::max(Capsule->GetScaledCapsuleRadius(), Capsule->GetScaledCapsuleHalfHeight());
+	const double Reach = std::abs(Size) + Speed * std::abs(DeltaSeconds) * 1.01 + 2.0;
+	const FVector Where = Capsule->GetComponentLocation();
+	if (!std::isfinite(Reach) || Where.ContainsNaN())
+	{
+		return false;
+	}
+	const int64 MinX = Out.MinX = FWorldCollisionIndex::Cell(Where.X - Reach);
+	const int64 MinY = Out.MinY = FWorldCollisionIndex::Cell(Where.Y - Reach);
+	const int64 MaxX = Out.MaxX = FWorldCollisionIndex::Cell(Where.X + Reach);
+	const int64 MaxY = Out.MaxY = FWorldCollisionIndex::Cell(Where.Y + Reach);
+	Out.TileX = FloorDivide(FWorldCollisionIndex::Cell(Where.X), TileCells);
+	Out.TileY = FloorDivide(FWorldCollisionIndex::Cell(Where.Y), TileCells);
+	const int64 FirstX = Out.TileX * TileCells;
+	const int64 FirstY = Out.TileY * TileCells;
+	if (MinX < FirstX - MarginCells || MaxX > FirstX + TileCells - 1 + MarginCells ||
+	    MinY < FirstY - MarginCells || MaxY > FirstY + TileCells - 1 + MarginCells ||
+	    !World.CollisionIndex->IsDense(MinX, MinY, MaxX, MaxY))
+	{
+		return false;
+	}
+	Out.Colour = static_cast<int32>((Out.TileX & 1) + 2 * (Out.TileY & 1));
+	return true;
+}
+
+void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType)
+{
+	auto MoveOf = [&](int32 Order) -> const UCharacterMovementComponent*
+	{
+		const auto* Function = static_cast<const FActorComponentTickFunction*>(Ticks[Order].Function);
+		const UCharacterMovementComponent* Move = Cast<UCharacterMovementComponent>(Function->Target);
+		return Move != nullptr && IsValid(Move) && !Move->IsBeingDestroyed() ? Move : nullptr;
+	};
+	// Where each may move is read (and nothing written) for each on its own,
+	// side by side: this first touch of every character's memory is most of
+	// what deciding costs.
+	const int32 Num = static_cast<int32>(Ticks.size());
+	std::vector<FTiled> Found(Ticks.size());
+	std::vector<uint8> bFound(Ticks.size(), 0);
+	ParallelFor(
+	    Num,
+	    [&](int32 Order)
+	    {
+		    FTiled& Each = Found[static_cast<size_t>(Order)];
+		    Each.Order = Order;
+		    const UCharacterMovementComponent* Move = MoveOf(Order);
+		    bFound[static_cast<size_t>(Order)] =
+		        Move != nullptr &&
+		        FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Each);
+	    },
+	    Ticks.size() < MinSharedMoves);
+	std::vector<FTiled> Tiled;
+	std::vector<int32> Alone;
+	for (int32 Order = 0; Order < Num; ++Order)
+	{
+		if (bFound[static_cast<size_t>(Order)] != 0)
+		{
+			Tiled.push_back(Found[static_cast<size_t>(Order)]);
+		}
+		else
+		{
+			Alone.push_back(Order);
+		}
+	}
+	// Rows of tiles, as a map's characters are often made row by row.
+	std::sort(Tiled.begin(), Tiled.end(),
+	          [](const FTiled& A, const FTiled& B)
+	          {
+		          return std::make_tuple(A.Colour, A.TileY, A.TileX, A.Order) <
+		                 std::make_tuple(B.Colour, B.TileY, B.TileX, B.Order);
+	          });
+
+	std::vector<std::pair<int32, std::function<void()>>> Told;
+	std::mutex ToldMutex;
+	std::atomic<uint64> Changed{0};
+	UWorld::FMoveLane& Serial = FMoveLaneScope::SerialLaneOf(World);
+	std::vector<std::pair<size_t, size_t>> Tiles;
+	for (size_t First = 0; First < Tiled.size();)
+	{
+		// The tiles of one colour, each a run of characters.
+		const int32 Colour = Tiled[First].Colour;
+		Tiles.clear();
+		size_t End = First;
+		while (End < Tiled.size() && Tiled[End].Colour == Colour)
+		{
+			size_t Last = End;
+			while (Last < Tiled.size() && Tiled[Last].Colour == Colour &&
+			       Tiled[Last].TileX == Tiled[End].TileX && Tiled[Last].TileY == Tiled[End].TileY)
+			{
+				++Last;
+			}
+			Tiles.emplace_back(End, Last);
+			End = Last;
+		}
+		const uint64 StartChanges = Serial.Index.Changes;
+		ParallelFor(
+		    static_cast<int32>(Tiles.size()),
+		    [&](int32 Tile)
+		    {
+			    // Each thread's own line and list, kept warm from tile to tile.
+			    // Its change count starts from the world's for each tile: a
+			    // move's gather needs only that it stays the same while no
+			    // change reaches the move's region, and only the tile's own
+			    // characters' moves can.
+			    thread_local UWorld::FMoveLane Lane;
+			    thread_local Vandrel::World::FDeferredMoveEvents Kept;
+			    Lane.Index.Changes = StartChanges;
+			    Lane.Index.ExemptOwner = nullptr;
+			    Lane.MoveGather.Component = nullptr;
+			    Kept.Calls.clear();
+			    {
+				    const FMoveLaneScope Scope(World, Lane);
+				    GDeferred = &Kept;
+				    for (size_t Index = Tiles[static_cast<size_t>(Tile)].first;
+				         Index < Tiles[static_cast<size_t>(Tile)].second; ++Index)
+				    {
+					    const FBatchedTick& Tick = Ticks[static_cast<size_t>(Tiled[Index].Order)];
+					    Kept.Order = Tiled[Index].Order;
+					    Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+				    }
+				    GDeferred = nullptr;
+			    }
+			    Changed.fetch_add(Lane.Index.Changes - StartChanges, std::memory_order_relaxed);
+			    if (!Kept.Calls.empty())
+			    {
+				    const std::lock_guard Lock(ToldMutex);
+				    for (auto& Call : Kept.Calls)
+				    {
+					    Told.push_back(std::move(Call));
+				    }
+				    Kept.Calls.clear();
+			    }
+		    },
+		    Tiled.size() < MinSharedMoves);
+		Serial.Index.Changes += Changed.exchange(0);
+		First = End;
+	}
+	// Each character's calls are together, in its order; the characters' order
+	// decides between them, whichever thread moved them.
+	std::stable_sort(Told.begin(), Told.end(),
+	                 [](const auto& A, const auto& B) { return A.first < B.first; });
+	for (const auto& Call : Told)
+	{
+		Call.second();
+	}
+	for (const int32 Order : Alone)
+	{
+		// What was told may have turned a later tick off, as an earlier tick may in place.
+		const FBatchedTick& Tick = Ticks[static_cast<size_t>(Order)];
+		if (Tick.Function->IsTickFunctionRegistered() && Tick.Function->IsTickFunctionEnabled())
+		{
+			Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
+		}
+	}
+}
+
+namespace Vandrel::World
+{
+void MoveCharactersInTiles(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType)
+{
+	FCharacterMoveTiles::Run(World, Ticks, TickType);
+}
+
+bool FindMoveTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
+                  FMoveTile& Out)
+{
+	return FCharacterMoveTiles::FindTile(World, Move, DeltaSeconds, Out);
+}
+
+bool IsParallelCharacterMovementOn()
+{
+	// -inplacemoves on the command line keeps them in place whatever the variable says.
+	static const bool bInPlace = FParse::Param(FCommandLine::Get(), TEXT("inplacemoves"));
+	return !bInPlace && CVarParallelCharacterMovement.GetValueOnGameThread() != 0;
+}
+
+FDeferredMoveEvents* GetDeferredMoveEvents()
+{
+	return GDeferred;
+}
+} // namespace Vandrel::World
