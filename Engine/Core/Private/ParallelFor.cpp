@@ -56,9 +56,7 @@ public:
 			std::lock_guard Lock(JobMutex);
 			JobBody = &Body;
 			JobNum = Num;
-			// Several chunks a participant even out uneven work; not so
-			// many that handing them out costs more than the work.
-			JobChunk = std::max(1, Num / (Participants * 4));
+			JobParticipants = Participants;
 			Next.store(0, std::memory_order_relaxed);
 			++Generation;
 		}
@@ -82,18 +80,27 @@ private:
 	void RunChunks()
 	{
 		const TFunctionRef<void(int32)>& Body = *JobBody;
+		// Each take is a share of what is left, so the chunks shrink towards
+		// the end: a participant the machine takes off its core while it
+		// holds the last chunk holds little, and the join waits little.
+		int32 Begin = Next.load(std::memory_order_relaxed);
 		for (;;)
 		{
-			const int32 Begin = Next.fetch_add(JobChunk, std::memory_order_relaxed);
-			if (Begin >= JobNum)
+			int32 Take = 0;
+			do
 			{
-				return;
-			}
-			const int32 End = std::min(JobNum, Begin + JobChunk);
+				if (Begin >= JobNum)
+				{
+					return;
+				}
+				Take = std::max(1, (JobNum - Begin) / (JobParticipants * 2));
+			} while (!Next.compare_exchange_weak(Begin, Begin + Take, std::memory_order_relaxed));
+			const int32 End = Begin + Take;
 			for (int32 Index = Begin; Index < End; ++Index)
 			{
 				Body(Index);
 			}
+			Begin = Next.load(std::memory_order_relaxed);
 		}
 	}
 
@@ -164,7 +171,7 @@ private:
 	int32 Active = 0;
 	const TFunctionRef<void(int32)>* JobBody = nullptr;
 	int32 JobNum = 0;
-	int32 JobChunk = 1;
+	int32 JobParticipants = 1;
 	std::atomic<int32> Next{0};
 
 	static thread_local bool bIsWorker;
