@@ -383,6 +383,16 @@ void UNetDriver::Shutdown()
 	}
 	if (Transport != nullptr)
 	{
+		if (Transport->GetFlushesHandedOver() > 0)
+		{
+			UE_LOG(
+			    LogNet, Log,
+			    TEXT("net: %llu flushes went to the transport's thread; the game thread waited for %llu of "
+			         "them, %.1f ms in all"),
+			    static_cast<unsigned long long>(Transport->GetFlushesHandedOver()),
+			    static_cast<unsigned long long>(Transport->GetWaits()), Transport->GetWaitSeconds() * 1000.0);
+		}
+		FlushWaitSecondsBefore += Transport->GetWaitSeconds();
 		BytesSentBefore += Transport->GetBytesSent();
 		BytesReceivedBefore += Transport->GetBytesReceived();
 		Transport.reset();
@@ -406,6 +416,11 @@ uint64 UNetDriver::GetBytesReceived() const
 bool UNetDriver::IsFlushInFlight() const
 {
 	return Transport != nullptr && Transport->IsFlushInFlight();
+}
+
+double UNetDriver::GetFlushWaitSeconds() const
+{
+	return FlushWaitSecondsBefore + (Transport != nullptr ? Transport->GetWaitSeconds() : 0.0);
 }
 
 ENetHost* UNetDriver::LiveHost() const

@@ -5,6 +5,8 @@
 #include <enet/enet.h>
 #include <pthread.h>
 
+#include <chrono>
+
 FNetTransport::FNetTransport(ENetHost* InHost) : Host(InHost), Owner(std::this_thread::get_id())
 {
 	check(Host != nullptr);
@@ -32,8 +34,11 @@ void FNetTransport::WaitForFlush()
 	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
 	if (bInFlight.load(std::memory_order_acquire))
 	{
+		const auto Start = std::chrono::steady_clock::now();
 		std::unique_lock<std::mutex> Lock(Mutex);
 		Done.wait(Lock, [this] { return !bInFlight.load(std::memory_order_acquire); });
+		WaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+		++Waits;
 	}
 	bHandedOver = false;
 	++Uses;
@@ -76,6 +81,7 @@ void FNetTransport::Flush(bool bOnThread)
 		bInFlight.store(true, std::memory_order_release);
 	}
 	bHandedOver = true;
+	++FlushesHandedOver;
 	Wake.notify_one();
 }
 

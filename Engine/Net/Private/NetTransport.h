@@ -41,6 +41,12 @@ public:
 	// Whether the last flush went to the thread and has not been waited for.
 	bool IsFlushInFlight() const { return bHandedOver; }
 
+	// How long the owner waited for flushes on the thread, and how many of its
+	// waits found one still running.
+	double GetWaitSeconds() const { return WaitSeconds; }
+	uint64 GetWaits() const { return Waits; }
+	uint64 GetFlushesHandedOver() const { return FlushesHandedOver; }
+
 	// Bytes the socket was handed and received since the transport was made;
 	// after any flush in flight.
 	uint64 GetBytesSent();
@@ -60,6 +66,9 @@ private:
 	uint64 Uses = 0;
 	// The owner's own: a flush was handed over and not waited for since.
 	bool bHandedOver = false;
+	double WaitSeconds = 0.0;
+	uint64 Waits = 0;
+	uint64 FlushesHandedOver = 0;
 	uint64 BytesSent = 0;
 	uint64 BytesReceived = 0;
 

@@ -144,6 +144,9 @@ public:
 	// Whether the last frame's sends were handed to that thread and nothing
 	// has used the transport since (every use waits for them).
 	bool IsFlushInFlight() const;
+	// Seconds the game thread has waited for that thread's flushes (a frame
+	// longer than its tick finds the last one still running); 0 without it.
+	double GetFlushWaitSeconds() const;
 
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
@@ -329,6 +332,7 @@ private:
 	// The transport's host, handed out only once its flush is done (null:
 	// the driver is not listening or connecting).
 	std::unique_ptr<FNetTransport> Transport;
+	double FlushWaitSecondsBefore = 0.0;
 	_ENetHost* LiveHost() const;
 	bool bIsServer = false;
 	bool bFailureReported = false;
