@@ -383,14 +383,19 @@ void UNetDriver::Shutdown()
 	}
 	if (Transport != nullptr)
 	{
-		if (Transport->GetFlushesHandedOver() > 0)
+		// What the flushes cost, for comparing the two ways (a zone's own).
+		if (Transport->GetFlushesHandedOver() > 0 || (bIsServer && Transport->GetOwnerFlushes() > 0))
 		{
-			UE_LOG(
-			    LogNet, Log,
-			    TEXT("net: %llu flushes went to the transport's thread; the game thread waited for %llu of "
-			         "them, %.1f ms in all"),
-			    static_cast<unsigned long long>(Transport->GetFlushesHandedOver()),
-			    static_cast<unsigned long long>(Transport->GetWaits()), Transport->GetWaitSeconds() * 1000.0);
+			UE_LOG(LogNet, Log,
+			       TEXT("net: %llu flushes on the transport's thread (%.1f ms of its CPU), the game thread "
+			            "waiting "
+			            "for %llu of them (%.1f ms); %llu on the game thread (%.1f ms of its CPU)"),
+			       static_cast<unsigned long long>(Transport->GetFlushesHandedOver()),
+			       Transport->GetThreadFlushCpuSeconds() * 1000.0,
+			       static_cast<unsigned long long>(Transport->GetWaits()),
+			       Transport->GetWaitSeconds() * 1000.0,
+			       static_cast<unsigned long long>(Transport->GetOwnerFlushes()),
+			       Transport->GetOwnerFlushCpuSeconds() * 1000.0);
 		}
 		FlushWaitSecondsBefore += Transport->GetWaitSeconds();
 		BytesSentBefore += Transport->GetBytesSent();

@@ -4,8 +4,19 @@
 
 #include <enet/enet.h>
 #include <pthread.h>
+#include <time.h>
 
 #include <chrono>
+
+namespace
+{
+double ThreadCpuSeconds()
+{
+	timespec Now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+	return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+} // namespace
 
 FNetTransport::FNetTransport(ENetHost* InHost) : Host(InHost), Owner(std::this_thread::get_id())
 {
@@ -69,7 +80,10 @@ void FNetTransport::Flush(bool bOnThread)
 	WaitForFlush();
 	if (!bOnThread)
 	{
+		const double CpuStart = ThreadCpuSeconds();
 		FlushHere();
+		OwnerFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
+		++OwnerFlushes;
 		return;
 	}
 	if (!Thread.joinable())
@@ -98,7 +112,9 @@ void FNetTransport::Run()
 		}
 		// The owner waits for bInFlight before it touches the host again.
 		Lock.unlock();
+		const double CpuStart = ThreadCpuSeconds();
 		FlushHere();
+		ThreadFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
 		Lock.lock();
 		bInFlight.store(false, std::memory_order_release);
 		Done.notify_all();

@@ -46,6 +46,15 @@ public:
 	double GetWaitSeconds() const { return WaitSeconds; }
 	uint64 GetWaits() const { return Waits; }
 	uint64 GetFlushesHandedOver() const { return FlushesHandedOver; }
+	// The flushes the owner made itself, and their CPU time.
+	uint64 GetOwnerFlushes() const { return OwnerFlushes; }
+	double GetOwnerFlushCpuSeconds() const { return OwnerFlushCpuSeconds; }
+	// The CPU time the thread spent in its flushes (after a wait for the one in flight).
+	double GetThreadFlushCpuSeconds()
+	{
+		WaitForFlush();
+		return ThreadFlushCpuSeconds;
+	}
 
 	// Bytes the socket was handed and received since the transport was made;
 	// after any flush in flight.
@@ -69,6 +78,10 @@ private:
 	double WaitSeconds = 0.0;
 	uint64 Waits = 0;
 	uint64 FlushesHandedOver = 0;
+	uint64 OwnerFlushes = 0;
+	double OwnerFlushCpuSeconds = 0.0;
+	// The thread's own until its flush is waited for.
+	double ThreadFlushCpuSeconds = 0.0;
 	uint64 BytesSent = 0;
 	uint64 BytesReceived = 0;
 
