@@ -181,7 +181,8 @@ void ParallelFor(int32 Num, TFunctionRef<void(int32)> Body, EParallelForFlags Fl
 	{
 		return;
 	}
-	const bool bAlone = (static_cast<uint8>(Flags) & static_cast<uint8>(EParallelForFlags::ForceSingleThread)) != 0;
+	const bool bAlone =
+	    (static_cast<uint8>(Flags) & static_cast<uint8>(EParallelForFlags::ForceSingleThread)) != 0;
 	if (!bAlone && Num > 1 && !FParallelPool::IsInsideCall() && FParallelPool::Get().TryRun(Num, Body))
 	{
 		return;
@@ -194,7 +195,8 @@ void ParallelFor(int32 Num, TFunctionRef<void(int32)> Body, EParallelForFlags Fl
 
 void ParallelFor(int32 Num, TFunctionRef<void(int32)> Body, bool bForceSingleThread)
 {
-	ParallelFor(Num, Body, bForceSingleThread ? EParallelForFlags::ForceSingleThread : EParallelForFlags::None);
+	ParallelFor(Num, Body,
+	            bForceSingleThread ? EParallelForFlags::ForceSingleThread : EParallelForFlags::None);
 }
 
 namespace Vandrel::Async

@@ -43,8 +43,8 @@ TEST_F(ParallelFor, RunsEveryIndexOnceWhateverTheWorkersAndTheCount)
 			ASSERT_EQ(Counts.size(), static_cast<size_t>(std::max(Num, 0)));
 			for (size_t Index = 0; Index < Counts.size(); ++Index)
 			{
-				ASSERT_EQ(Counts[Index], 1) << "index " << Index << " of " << Num << " with " << Workers
-				                            << " worker(s)";
+				ASSERT_EQ(Counts[Index], 1)
+				    << "index " << Index << " of " << Num << " with " << Workers << " worker(s)";
 			}
 		}
 	}
@@ -57,19 +57,21 @@ TEST_F(ParallelFor, WorkersTakeIndicesBesideTheCaller)
 	// on the caller alone this would wait out the deadline and fail.
 	std::atomic<bool> bOtherRan{false};
 	std::atomic<bool> bSawOther{false};
-	::ParallelFor(2, [&](int32 Index) {
-		if (Index == 1)
-		{
-			bOtherRan.store(true);
-			return;
-		}
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-		while (!bOtherRan.load() && std::chrono::steady_clock::now() < Deadline)
-		{
-			std::this_thread::yield();
-		}
-		bSawOther.store(bOtherRan.load());
-	});
+	::ParallelFor(2,
+	              [&](int32 Index)
+	              {
+		              if (Index == 1)
+		              {
+			              bOtherRan.store(true);
+			              return;
+		              }
+		              const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		              while (!bOtherRan.load() && std::chrono::steady_clock::now() < Deadline)
+		              {
+			              std::this_thread::yield();
+		              }
+		              bSawOther.store(bOtherRan.load());
+	              });
 	EXPECT_TRUE(bSawOther.load());
 }
 
@@ -81,7 +83,8 @@ TEST_F(ParallelFor, SingleThreadRunsInOrderOnTheCaller)
 	bool bOnCaller = true;
 	::ParallelFor(
 	    50,
-	    [&](int32 Index) {
+	    [&](int32 Index)
+	    {
 		    Order.push_back(Index);
 		    bOnCaller = bOnCaller && std::this_thread::get_id() == Caller;
 	    },
@@ -98,10 +101,10 @@ TEST_F(ParallelFor, CallsInsideACallAndFromTwoThreadsAtOnceFinish)
 {
 	Vandrel::Async::SetParallelForWorkers(3);
 	std::atomic<int64> Sum{0};
-	const auto Nested = [&] {
-		::ParallelFor(20, [&](int32 Outer) {
-			::ParallelFor(30, [&](int32 Inner) { Sum.fetch_add(Outer * 30 + Inner); });
-		});
+	const auto Nested = [&]
+	{
+		::ParallelFor(20, [&](int32 Outer)
+		              { ::ParallelFor(30, [&](int32 Inner) { Sum.fetch_add(Outer * 30 + Inner); }); });
 	};
 	std::thread Second(Nested);
 	Nested();

@@ -4,18 +4,34 @@
 // of their own (VandrelLoadBots) on real sockets, for each layout and number
 // of players asked. After every bot has joined and a warm-up, it measures a
 // window: the zone's frame (median and 99th percentile of the work of a frame,
-// the game thread's CPU time), what each bot's socket received a second, the
+// the game thread's CPU time, the network phases and the worlds' tick), the CPU
+// of the zone's whole process, what each bot's socket received a second, the
 // zone's resident memory, and whether any bot dropped. A benchmark, not a test:
 //
 //   VandrelLoad [--clients=1,50,150,500] [--layouts=Spread,Crowd]
 //               [--creatures=2000] [--rate=<bytes a second a player>]
 //               [--warmup=15] [--seconds=30] [--per-process=50] [--keep]
+//               [--against=<another build's VandrelLoad or build folder>]
+//               [--pairing=turns|side] [--rounds=1]
+//               [--zone-cpus=2-5[:6-9]] [--bots-cpus=10-14]
+//               [--zone-args="-onethread"] [--against-zone-args="..."]
 //
-// Every run gets a scratch project under $TMPDIR, removed afterwards unless --keep.
+// With --against, each layout and count is run for this build's zone and the
+// other's in the same run and the ratio of each figure printed (this build over
+// the other): crowded runs in turns (two crowded zones at once starve the
+// machine), spread ones in turns or side by side. The cores lists pin the
+// zones and the bots (after a colon, the other build's), so that the two of a
+// pair need not share cores.
+//
+// Every run gets a scratch project under $TMPDIR, removed afterwards unless
+// --keep. Interrupted (SIGINT, SIGTERM, SIGHUP), it stops its zones and bots and
+// removes its projects before it ends.
 
 #include "VandrelLoadClock.h"
+#include "VandrelLoadReport.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,11 +39,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -40,20 +58,7 @@ namespace
 {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct FSettings
-{
-	std::vector<int> Clients{1, 50, 150, 500};
-	std::vector<std::string> Layouts{"Spread", "Crowd"};
-	int Creatures = 2000;
-	std::optional<int> Rate;
-	double Warmup = 15.0;
-	double Seconds = 30.0;
-	int PerProcess = 50;
-	bool bKeep = false;
-	std::string ZoneExe = VANDREL_LOAD_ZONE_EXE;
-	std::string BotsExe = VANDREL_LOAD_BOTS_EXE;
-};
+using namespace VandrelLoad;
 
 std::vector<std::string> Split(const std::string& Text, char By)
 {
@@ -84,10 +89,92 @@ std::string LoadAverage()
 	return Words.size() >= 3 ? Words[0] + " " + Words[1] + " " + Words[2] : Text;
 }
 
+volatile std::sig_atomic_t StopSignal = 0;
+
+void OnStopSignal(int Number)
+{
+	StopSignal = Number;
+}
+
+bool Stopping()
+{
+	return StopSignal != 0;
+}
+
+// Waits that long, or until the runner is asked to stop.
+void Wait(std::chrono::duration<double> Duration)
+{
+	const auto Deadline = std::chrono::steady_clock::now() +
+	                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(Duration);
+	for (auto Now = std::chrono::steady_clock::now(); Now < Deadline && !Stopping();
+	     Now = std::chrono::steady_clock::now())
+	{
+		std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(Deadline - Now, 50ms));
+	}
+}
+
+// The CPU seconds of every thread of a process so far (user and system), 0 when unreadable.
+double ProcessCpuSeconds(pid_t Pid)
+{
+	const std::string Stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
+	const size_t Name = Stat.rfind(')');
+	if (Name == std::string::npos)
+	{
+		return 0.0;
+	}
+	// After the name: the state (the stat's third field), ..., user time (14th), system time (15th).
+	const std::vector<std::string> Fields = Split(Stat.substr(Name + 1), ' ');
+	if (Fields.size() < 13)
+	{
+		return 0.0;
+	}
+	return (std::atof(Fields[11].c_str()) + std::atof(Fields[12].c_str())) /
+	       static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Runs the calling thread on Cpus for a while (a process it starts inherits
+// them), and puts its cores back after.
+class FScopedCpus
+{
+public:
+	explicit FScopedCpus(const std::vector<int>& Cpus)
+	{
+		if (Cpus.empty())
+		{
+			return;
+		}
+		sched_getaffinity(0, sizeof(Saved), &Saved);
+		cpu_set_t Set;
+		CPU_ZERO(&Set);
+		for (const int Cpu : Cpus)
+		{
+			CPU_SET(Cpu, &Set);
+		}
+		bPinned = sched_setaffinity(0, sizeof(Set), &Set) == 0;
+		bFailed = !bPinned;
+	}
+	~FScopedCpus()
+	{
+		if (bPinned)
+		{
+			sched_setaffinity(0, sizeof(Saved), &Saved);
+		}
+	}
+	FScopedCpus(const FScopedCpus&) = delete;
+	FScopedCpus& operator=(const FScopedCpus&) = delete;
+	bool Failed() const { return bFailed; }
+
+private:
+	cpu_set_t Saved{};
+	bool bPinned = false;
+	bool bFailed = false;
+};
+
 class FProcess
 {
 public:
-	FProcess(const std::string& Executable, const fs::path& Folder, std::vector<std::string> Arguments)
+	FProcess(const std::string& Executable, const fs::path& Folder, std::vector<std::string> Arguments,
+	         const std::vector<int>& Cpus)
 	{
 		Arguments.insert(Arguments.begin(), Executable);
 		std::vector<char*> Argv;
@@ -102,7 +189,9 @@ public:
 		posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 		posix_spawn_file_actions_adddup2(&Actions, 1, 2);
 		posix_spawn_file_actions_addchdir_np(&Actions, Folder.c_str());
-		if (posix_spawn(&Pid, Executable.c_str(), &Actions, nullptr, Argv.data(), environ) != 0)
+		const FScopedCpus Pinned(Cpus);
+		if (Pinned.Failed() ||
+		    posix_spawn(&Pid, Executable.c_str(), &Actions, nullptr, Argv.data(), environ) != 0)
 		{
 			Pid = -1;
 		}
@@ -157,6 +246,17 @@ public:
 
 private:
 	pid_t Pid = -1;
+};
+
+// One build's programs, and how its processes are started.
+struct FBuild
+{
+	std::string Name;
+	std::string ZoneExe;
+	std::string BotsExe;
+	std::vector<int> ZoneCpus;
+	std::vector<int> BotsCpus;
+	std::vector<std::string> ZoneArgs;
 };
 
 void WriteProject(const fs::path& Folder, const FSettings& Settings, int Clients, bool bZone)
@@ -220,32 +320,16 @@ int ReadyPort(const fs::path& Log)
 	return Port == std::string::npos ? 0 : std::atoi(Text.c_str() + Port + Mark.size());
 }
 
-struct FFrame
-{
-	double Seconds = 0.0;
-	double WorkMs = 0.0;
-	double CpuMs = 0.0;
-	int Joined = 0;
-	double BytesSent = 0.0;
-	double ResidentKb = 0.0;
-	double NetMs = 0.0;
-};
-
 std::vector<FFrame> ReadFrames(const fs::path& Path)
 {
 	std::vector<FFrame> Frames;
 	std::ifstream Stream(Path);
 	for (std::string Line; std::getline(Stream, Line);)
 	{
-		const std::vector<std::string> Fields = Split(Line, ',');
-		if (Fields.size() != 7)
+		if (const std::optional<FFrame> Frame = ParseFrameLine(Line))
 		{
-			continue;
+			Frames.push_back(*Frame);
 		}
-		Frames.push_back({std::atof(Fields[0].c_str()), std::atof(Fields[1].c_str()),
-		                  std::atof(Fields[2].c_str()), std::atoi(Fields[3].c_str()),
-		                  std::atof(Fields[4].c_str()), std::atof(Fields[5].c_str()),
-		                  std::atof(Fields[6].c_str())});
 	}
 	return Frames;
 }
@@ -256,271 +340,368 @@ int LastJoined(const fs::path& Path)
 	return Frames.empty() ? 0 : Frames.back().Joined;
 }
 
-double Percentile(std::vector<double> Values, double Fraction)
+// One zone with its bots, from its start to its figures.
+class FZoneRun
 {
-	if (Values.empty())
+public:
+	FZoneRun(const FSettings& InSettings, const FBuild& InBuild, const fs::path& InFolder,
+	         const std::string& Layout, int Clients)
+	    : Settings(InSettings), Build(InBuild), Folder(InFolder), ZoneFolder(InFolder / "Zone"),
+	      FramesFile(ZoneFolder / "Saved" / "LoadFrames.csv")
 	{
-		return 0.0;
-	}
-	std::sort(Values.begin(), Values.end());
-	const size_t Index =
-	    std::min(Values.size() - 1, static_cast<size_t>(Fraction * (Values.size() - 1) + 0.5));
-	return Values[Index];
-}
-
-struct FResult
-{
-	std::string Layout;
-	int Clients = 0;
-	bool bMeasured = false;
-	std::string Failure;
-	int Frames = 0;
-	double MedianMs = 0.0;
-	double P99Ms = 0.0;
-	double CpuMedianMs = 0.0;
-	double CpuMeanMs = 0.0;
-	double NetMedianMs = 0.0;
-	double NetP99Ms = 0.0;
-	double ZoneBytesPerConnection = 0.0;
-	double BotBytesMedian = 0.0;
-	double BotBytesMax = 0.0;
-	double ResidentMb = 0.0;
-	int Joined = 0;
-	int Dropped = 0;
-	std::string LoadBefore;
-	std::string LoadAfter;
-};
-
-FResult Run(const FSettings& Settings, const fs::path& Root, const std::string& Layout, int Clients)
-{
-	FResult Result;
-	Result.Layout = Layout;
-	Result.Clients = Clients;
-	Result.LoadBefore = LoadAverage();
-	const fs::path Folder = Root / (Layout + "-" + std::to_string(Clients));
-	const fs::path ZoneFolder = Folder / "Zone";
-	WriteProject(ZoneFolder, Settings, Clients, true);
-	const std::string Map = "LoadField?Creatures=" + std::to_string(Settings.Creatures) +
-	                        "?Players=" + Layout + "?MaxPlayers=" + std::to_string(Clients + 16);
-	FProcess Zone(Settings.ZoneExe, ZoneFolder, {Map, "-Port=0"});
-	const fs::path ZoneLog = ZoneFolder / "Saved" / "Logs" / "VandrelLoadZone.log";
-	const fs::path FramesFile = ZoneFolder / "Saved" / "LoadFrames.csv";
-	int Port = 0;
-	for (auto Deadline = std::chrono::steady_clock::now() + 120s;
-	     Port == 0 && Zone.IsRunning() && std::chrono::steady_clock::now() < Deadline;)
-	{
-		std::this_thread::sleep_for(100ms);
-		Port = ReadyPort(ZoneLog);
-	}
-	if (Port == 0)
-	{
-		Result.Failure = "the zone did not start";
-		return Result;
+		Result.Layout = Layout;
+		Result.Clients = Clients;
 	}
 
-	std::vector<std::unique_ptr<FProcess>> Bots;
-	std::vector<fs::path> BotFolders;
-	for (int First = 0; First < Clients; First += Settings.PerProcess)
+	FResult& GetResult() { return Result; }
+	bool Failed() const { return !Result.Failure.empty(); }
+
+	void StartZone()
 	{
-		const int Count = std::min(Settings.PerProcess, Clients - First);
+		Result.LoadBefore = LoadAverage();
+		WriteProject(ZoneFolder, Settings, Result.Clients, true);
+		const std::string Map = "LoadField?Creatures=" + std::to_string(Settings.Creatures) +
+		                        "?Players=" + Result.Layout +
+		                        "?MaxPlayers=" + std::to_string(Result.Clients + 16);
+		std::vector<std::string> Arguments{Map, "-Port=0"};
+		Arguments.insert(Arguments.end(), Build.ZoneArgs.begin(), Build.ZoneArgs.end());
+		Zone = std::make_unique<FProcess>(Build.ZoneExe, ZoneFolder, Arguments, Build.ZoneCpus);
+	}
+	// Whether the zone is listening (its port is then known) or has failed.
+	bool PollReady(bool bLastChance)
+	{
+		Port = ReadyPort(ZoneFolder / "Saved" / "Logs" / "VandrelLoadZone.log");
+		if (Port == 0 && (!Zone->IsRunning() || bLastChance))
+		{
+			Result.Failure = "the zone did not start";
+		}
+		return Port != 0 || Failed();
+	}
+	// Starts the next bot process; false when they all run.
+	bool StartNextBots()
+	{
+		if (Failed() || First >= Result.Clients)
+		{
+			return false;
+		}
+		const int Count = std::min(Settings.PerProcess, Result.Clients - First);
 		const fs::path BotFolder = Folder / ("Bots" + std::to_string(First));
-		WriteProject(BotFolder, Settings, Clients, false);
+		WriteProject(BotFolder, Settings, Result.Clients, false);
 		BotFolders.push_back(BotFolder);
 		Bots.push_back(std::make_unique<FProcess>(
-		    Settings.BotsExe, BotFolder,
+		    Build.BotsExe, BotFolder,
 		    std::vector<std::string>{"-Zone=127.0.0.1:" + std::to_string(Port),
 		                             "-Bots=" + std::to_string(Count), "-FirstBot=" + std::to_string(First),
-		                             "-Layout=" + Layout}));
-		// The zone takes a few joins at a time; the rest wait in the transport.
-		std::this_thread::sleep_for(200ms);
+		                             "-Layout=" + Result.Layout},
+		    Build.BotsCpus));
+		First += Count;
+		return true;
 	}
-	const auto JoinDeadline = std::chrono::steady_clock::now() + 600s;
-	while (LastJoined(FramesFile) < Clients && Zone.IsRunning() &&
-	       std::chrono::steady_clock::now() < JoinDeadline)
+	// Whether every bot has joined or the run has failed.
+	bool PollJoined(bool bLastChance)
 	{
-		std::this_thread::sleep_for(500ms);
+		if (Failed())
+		{
+			return true;
+		}
+		Result.Joined = LastJoined(FramesFile);
+		if (Result.Joined < Result.Clients && (!Zone->IsRunning() || bLastChance))
+		{
+			Result.Failure =
+			    std::to_string(Result.Joined) + " of " + std::to_string(Result.Clients) + " joined";
+		}
+		return Result.Joined >= Result.Clients || Failed();
 	}
-	Result.Joined = LastJoined(FramesFile);
-	if (Result.Joined < Clients)
+	void BeginWindow()
 	{
-		Result.Failure = std::to_string(Result.Joined) + " of " + std::to_string(Clients) + " joined";
-	}
-	else
-	{
-		std::this_thread::sleep_for(std::chrono::duration<double>(Settings.Warmup));
-		const double WindowStart = VandrelLoad::MonotonicSeconds();
 		for (std::unique_ptr<FProcess>& Each : Bots)
 		{
 			Each->Signal(SIGUSR1);
 		}
-		std::this_thread::sleep_for(std::chrono::duration<double>(Settings.Seconds));
+		WindowStart = MonotonicSeconds();
+		CpuStart = ProcessCpuSeconds(Zone->GetPid());
+	}
+	void EndWindow()
+	{
 		for (std::unique_ptr<FProcess>& Each : Bots)
 		{
 			Each->Signal(SIGUSR2);
 		}
-		const double WindowEnd = VandrelLoad::MonotonicSeconds();
-		// Two frames of the bots, so that each has taken the end of the window.
-		std::this_thread::sleep_for(500ms);
+		WindowEnd = MonotonicSeconds();
+		CpuEnd = ProcessCpuSeconds(Zone->GetPid());
+	}
+	void StopBots()
+	{
 		for (std::unique_ptr<FProcess>& Each : Bots)
 		{
 			Each->Stop();
 		}
-		std::vector<double> Work;
-		std::vector<double> Cpu;
-		std::vector<double> Net;
-		double CpuTotal = 0.0;
-		double ResidentKb = 0.0;
-		int MinJoined = Clients;
-		const FFrame* FirstFrame = nullptr;
-		const FFrame* LastFrame = nullptr;
-		const std::vector<FFrame> Frames = ReadFrames(FramesFile);
-		for (const FFrame& Frame : Frames)
+	}
+	void Collect();
+	void Finish()
+	{
+		StopBots();
+		if (Zone != nullptr)
 		{
-			if (Frame.Seconds < WindowStart || Frame.Seconds >= WindowEnd)
+			Zone->Stop();
+		}
+		Result.LoadAfter = LoadAverage();
+	}
+
+private:
+	const FSettings& Settings;
+	const FBuild& Build;
+	const fs::path Folder;
+	const fs::path ZoneFolder;
+	const fs::path FramesFile;
+	FResult Result;
+	std::unique_ptr<FProcess> Zone;
+	int Port = 0;
+	int First = 0;
+	std::vector<std::unique_ptr<FProcess>> Bots;
+	std::vector<fs::path> BotFolders;
+	double WindowStart = 0.0;
+	double WindowEnd = 0.0;
+	double CpuStart = 0.0;
+	double CpuEnd = 0.0;
+};
+
+void FZoneRun::Collect()
+{
+	const int Clients = Result.Clients;
+	std::vector<double> Work;
+	std::vector<double> Cpu;
+	std::vector<double> Net;
+	std::vector<double> World;
+	std::vector<double> WorldCpu;
+	std::vector<double> NetCpu;
+	double CpuTotal = 0.0;
+	double ResidentKb = 0.0;
+	int MinJoined = Clients;
+	const FFrame* FirstFrame = nullptr;
+	const FFrame* LastFrame = nullptr;
+	const std::vector<FFrame> Frames = ReadFrames(FramesFile);
+	for (const FFrame& Frame : Frames)
+	{
+		if (Frame.Seconds < WindowStart || Frame.Seconds >= WindowEnd)
+		{
+			continue;
+		}
+		FirstFrame = FirstFrame != nullptr ? FirstFrame : &Frame;
+		LastFrame = &Frame;
+		Work.push_back(Frame.WorkMs);
+		Cpu.push_back(Frame.CpuMs);
+		Net.push_back(Frame.NetMs);
+		if (Frame.WorldMs >= 0.0)
+		{
+			World.push_back(Frame.WorldMs);
+		}
+		if (Frame.WorldCpuMs >= 0.0)
+		{
+			WorldCpu.push_back(Frame.WorldCpuMs);
+			NetCpu.push_back(Frame.NetCpuMs);
+		}
+		CpuTotal += Frame.CpuMs;
+		ResidentKb = std::max(ResidentKb, Frame.ResidentKb);
+		MinJoined = std::min(MinJoined, Frame.Joined);
+	}
+	Result.Frames = static_cast<int>(Work.size());
+	Result.MedianMs = Percentile(Work, 0.5);
+	Result.P99Ms = Percentile(Work, 0.99);
+	Result.CpuMedianMs = Percentile(Cpu, 0.5);
+	Result.CpuMeanMs = Work.empty() ? 0.0 : CpuTotal / static_cast<double>(Work.size());
+	Result.NetMedianMs = Percentile(Net, 0.5);
+	Result.NetP99Ms = Percentile(Net, 0.99);
+	if (!World.empty())
+	{
+		Result.WorldMedianMs = Percentile(World, 0.5);
+		Result.WorldP99Ms = Percentile(World, 0.99);
+	}
+	if (!WorldCpu.empty())
+	{
+		Result.WorldCpuMedianMs = Percentile(WorldCpu, 0.5);
+		Result.NetCpuMedianMs = Percentile(NetCpu, 0.5);
+	}
+	Result.ProcessCpuMs =
+	    Work.empty() ? 0.0 : (CpuEnd - CpuStart) * 1000.0 / static_cast<double>(Work.size());
+	Result.ResidentMb = ResidentKb / 1024.0;
+	if (FirstFrame != nullptr && LastFrame != FirstFrame)
+	{
+		Result.ZoneBytesPerConnection = (LastFrame->BytesSent - FirstFrame->BytesSent) /
+		                                (LastFrame->Seconds - FirstFrame->Seconds) / Clients;
+	}
+	std::vector<double> PerBot;
+	for (const fs::path& BotFolder : BotFolders)
+	{
+		std::ifstream Report(BotFolder / "Saved" / "LoadBots.csv");
+		for (std::string Line; std::getline(Report, Line);)
+		{
+			const std::vector<std::string> Fields = Split(Line, ',');
+			if (Fields.size() != 5)
 			{
 				continue;
 			}
-			FirstFrame = FirstFrame != nullptr ? FirstFrame : &Frame;
-			LastFrame = &Frame;
-			Work.push_back(Frame.WorkMs);
-			Cpu.push_back(Frame.CpuMs);
-			Net.push_back(Frame.NetMs);
-			CpuTotal += Frame.CpuMs;
-			ResidentKb = std::max(ResidentKb, Frame.ResidentKb);
-			MinJoined = std::min(MinJoined, Frame.Joined);
-		}
-		Result.Frames = static_cast<int>(Work.size());
-		Result.MedianMs = Percentile(Work, 0.5);
-		Result.P99Ms = Percentile(Work, 0.99);
-		Result.CpuMedianMs = Percentile(Cpu, 0.5);
-		Result.CpuMeanMs = Work.empty() ? 0.0 : CpuTotal / static_cast<double>(Work.size());
-		Result.NetMedianMs = Percentile(Net, 0.5);
-		Result.NetP99Ms = Percentile(Net, 0.99);
-		Result.ResidentMb = ResidentKb / 1024.0;
-		if (FirstFrame != nullptr && LastFrame != FirstFrame)
-		{
-			Result.ZoneBytesPerConnection = (LastFrame->BytesSent - FirstFrame->BytesSent) /
-			                                (LastFrame->Seconds - FirstFrame->Seconds) / Clients;
-		}
-		std::vector<double> PerBot;
-		for (const fs::path& BotFolder : BotFolders)
-		{
-			std::ifstream Report(BotFolder / "Saved" / "LoadBots.csv");
-			for (std::string Line; std::getline(Report, Line);)
+			const double Seconds = std::atof(Fields[4].c_str());
+			Result.Dropped += std::atoi(Fields[2].c_str());
+			if (Seconds > 0.0)
 			{
-				const std::vector<std::string> Fields = Split(Line, ',');
-				if (Fields.size() != 5)
-				{
-					continue;
-				}
-				const double Seconds = std::atof(Fields[4].c_str());
-				Result.Dropped += std::atoi(Fields[2].c_str());
-				if (Seconds > 0.0)
-				{
-					PerBot.push_back(std::atof(Fields[3].c_str()) / Seconds);
-				}
+				PerBot.push_back(std::atof(Fields[3].c_str()) / Seconds);
 			}
 		}
-		Result.Dropped += Clients - MinJoined > 0 && Result.Dropped == 0 ? Clients - MinJoined : 0;
-		Result.BotBytesMedian = Percentile(PerBot, 0.5);
-		Result.BotBytesMax = PerBot.empty() ? 0.0 : *std::max_element(PerBot.begin(), PerBot.end());
-		Result.bMeasured = static_cast<int>(PerBot.size()) == Clients;
-		if (!Result.bMeasured)
-		{
-			Result.Failure =
-			    std::to_string(PerBot.size()) + " of " + std::to_string(Clients) + " bots reported";
-		}
 	}
-	for (std::unique_ptr<FProcess>& Each : Bots)
+	Result.Dropped += Clients - MinJoined > 0 && Result.Dropped == 0 ? Clients - MinJoined : 0;
+	Result.BotBytesMedian = Percentile(PerBot, 0.5);
+	Result.BotBytesMax = PerBot.empty() ? 0.0 : *std::max_element(PerBot.begin(), PerBot.end());
+	Result.bMeasured = static_cast<int>(PerBot.size()) == Clients;
+	if (!Result.bMeasured)
 	{
-		Each->Stop();
+		Result.Failure = std::to_string(PerBot.size()) + " of " + std::to_string(Clients) + " bots reported";
 	}
-	Zone.Stop();
-	Result.LoadAfter = LoadAverage();
-	return Result;
 }
 
-void Print(const FResult& Result)
+// Runs the zones given at once (one, or a pair side by side) over the same
+// window: each starts, its bots join, and after the warm-up the window is
+// measured for all that joined.
+void RunTogether(const FSettings& Settings, const std::vector<FZoneRun*>& Runs)
 {
-	std::printf("%-6s %5d | ", Result.Layout.c_str(), Result.Clients);
-	if (!Result.Failure.empty() && !Result.bMeasured)
+	for (FZoneRun* Run : Runs)
 	{
-		std::printf("not measured: %s", Result.Failure.c_str());
+		Run->StartZone();
 	}
-	else
+	auto WaitFor = [&Runs](std::chrono::seconds Within, auto Poll, std::chrono::milliseconds Every)
 	{
-		std::printf(
-		    "%6d frames, median %7.2f ms, p99 %7.2f ms, cpu %7.2f ms (mean %7.2f), "
-		    "network %6.2f ms (p99 %6.2f) | bytes/s per client: median %8.0f, max %8.0f (zone: %8.0f) | "
-		    "resident %6.0f MB | dropped %d",
-		    Result.Frames, Result.MedianMs, Result.P99Ms, Result.CpuMedianMs, Result.CpuMeanMs,
-		    Result.NetMedianMs, Result.NetP99Ms, Result.BotBytesMedian, Result.BotBytesMax,
-		    Result.ZoneBytesPerConnection, Result.ResidentMb, Result.Dropped);
+		const auto Deadline = std::chrono::steady_clock::now() + Within;
+		for (;;)
+		{
+			const bool bLastChance = std::chrono::steady_clock::now() >= Deadline;
+			bool bAll = true;
+			for (FZoneRun* Run : Runs)
+			{
+				bAll = Poll(*Run, bLastChance) && bAll;
+			}
+			if (bAll || Stopping())
+			{
+				return;
+			}
+			Wait(Every);
+		}
+	};
+	WaitFor(
+	    120s, [](FZoneRun& Run, bool bLastChance) { return Run.PollReady(bLastChance); }, 100ms);
+	for (bool bMore = !Stopping(); bMore && !Stopping();)
+	{
+		bMore = false;
+		for (FZoneRun* Run : Runs)
+		{
+			bMore = Run->StartNextBots() || bMore;
+		}
+		// The zone takes a few joins at a time; the rest wait in the transport.
+		Wait(200ms);
 	}
-	std::printf(" | load %s -> %s\n", Result.LoadBefore.c_str(), Result.LoadAfter.c_str());
-	std::fflush(stdout);
+	WaitFor(
+	    600s, [](FZoneRun& Run, bool bLastChance) { return Run.PollJoined(bLastChance); }, 500ms);
+	std::vector<FZoneRun*> Joined;
+	std::copy_if(Runs.begin(), Runs.end(), std::back_inserter(Joined),
+	             [](FZoneRun* Run) { return !Run->Failed(); });
+	if (!Joined.empty() && !Stopping())
+	{
+		Wait(std::chrono::duration<double>(Settings.Warmup));
+		for (FZoneRun* Run : Joined)
+		{
+			Run->BeginWindow();
+		}
+		Wait(std::chrono::duration<double>(Settings.Seconds));
+		for (FZoneRun* Run : Joined)
+		{
+			Run->EndWindow();
+		}
+		// Two frames of the bots, so that each has taken the end of the window.
+		Wait(500ms);
+		for (FZoneRun* Run : Joined)
+		{
+			Run->StopBots();
+			if (!Stopping())
+			{
+				Run->Collect();
+			}
+		}
+	}
+	for (FZoneRun* Run : Runs)
+	{
+		Run->Finish();
+	}
+}
+
+std::string Cores(const std::vector<int>& Cpus)
+{
+	std::string Text;
+	for (size_t Index = 0; Index < Cpus.size(); ++Index)
+	{
+		size_t Last = Index;
+		while (Last + 1 < Cpus.size() && Cpus[Last + 1] == Cpus[Last] + 1)
+		{
+			++Last;
+		}
+		Text += (Text.empty() ? "" : ",") + std::to_string(Cpus[Index]) +
+		        (Last > Index ? "-" + std::to_string(Cpus[Last]) : "");
+		Index = Last;
+	}
+	return Text.empty() ? std::string("any core") : "cores " + Text;
+}
+
+// A set of cores this process may not run on is an error before anything starts.
+bool CanPin(const std::vector<int>& Cpus)
+{
+	return FScopedCpus(Cpus).Failed() == false;
+}
+
+std::string JoinWords(const std::vector<std::string>& Words)
+{
+	std::string Text;
+	for (const std::string& Word : Words)
+	{
+		Text += (Text.empty() ? "" : " ") + Word;
+	}
+	return Text;
 }
 } // namespace
 
 int main(int ArgC, char** ArgV)
 {
 	FSettings Settings;
-	for (int Index = 1; Index < ArgC; ++Index)
+	Settings.ZoneExe = VANDREL_LOAD_ZONE_EXE;
+	Settings.BotsExe = VANDREL_LOAD_BOTS_EXE;
+	const std::string Error = ParseArguments(std::vector<std::string>(ArgV + 1, ArgV + ArgC), Settings);
+	if (!Error.empty())
 	{
-		const std::string Word = ArgV[Index];
-		auto Value = [&](const std::string& Name) -> std::optional<std::string>
+		std::fprintf(stderr, "VandrelLoad: %s\n%s", Error.c_str(), Usage().c_str());
+		return 2;
+	}
+	if (Settings.bHelp)
+	{
+		std::printf("%s", Usage().c_str());
+		return 0;
+	}
+	std::vector<FBuild> Builds{{"this", Settings.ZoneExe, Settings.BotsExe, Settings.ZoneCpus.This,
+	                            Settings.BotsCpus.This, Settings.ZoneArgs}};
+	if (!Settings.Against.empty())
+	{
+		std::string Missing;
+		const std::optional<FPrograms> Other = FindPrograms(Settings.Against, Missing);
+		if (!Other.has_value())
 		{
-			const std::string Prefix = "--" + Name + "=";
-			return Word.rfind(Prefix, 0) == 0 ? std::optional<std::string>(Word.substr(Prefix.size()))
-			                                  : std::nullopt;
-		};
-		if (auto Clients = Value("clients"))
-		{
-			Settings.Clients.clear();
-			for (const std::string& Each : Split(*Clients, ','))
-			{
-				Settings.Clients.push_back(std::atoi(Each.c_str()));
-			}
+			std::fprintf(stderr, "VandrelLoad: --against=%s\n", Missing.c_str());
+			return 2;
 		}
-		else if (auto Layouts = Value("layouts"))
+		Builds.push_back({"other", Other->Zone, Other->Bots, Settings.ZoneCpus.Other, Settings.BotsCpus.Other,
+		                  Settings.AgainstZoneArgs});
+	}
+	for (const FCpuSets* Sets : {&Settings.ZoneCpus, &Settings.BotsCpus})
+	{
+		if (!CanPin(Sets->This) || !CanPin(Sets->Other))
 		{
-			Settings.Layouts = Split(*Layouts, ',');
-		}
-		else if (auto Creatures = Value("creatures"))
-		{
-			Settings.Creatures = std::atoi(Creatures->c_str());
-		}
-		else if (auto Rate = Value("rate"))
-		{
-			Settings.Rate = std::atoi(Rate->c_str());
-		}
-		else if (auto Warmup = Value("warmup"))
-		{
-			Settings.Warmup = std::atof(Warmup->c_str());
-		}
-		else if (auto Seconds = Value("seconds"))
-		{
-			Settings.Seconds = std::atof(Seconds->c_str());
-		}
-		else if (auto PerProcess = Value("per-process"))
-		{
-			Settings.PerProcess = std::max(1, std::atoi(PerProcess->c_str()));
-		}
-		else if (auto Zone = Value("zone-exe"))
-		{
-			Settings.ZoneExe = *Zone;
-		}
-		else if (auto BotsExe = Value("bots-exe"))
-		{
-			Settings.BotsExe = *BotsExe;
-		}
-		else if (Word == "--keep")
-		{
-			Settings.bKeep = true;
-		}
-		else
-		{
-			std::fprintf(stderr, "VandrelLoad: unknown argument %s\n", Word.c_str());
+			std::fprintf(stderr, "VandrelLoad: %s: not cores this process may run on (the machine has %u)\n",
+			             Sets->Text.c_str(), std::thread::hardware_concurrency());
 			return 2;
 		}
 	}
@@ -528,16 +709,126 @@ int main(int ArgC, char** ArgV)
 	const fs::path Root =
 	    fs::path(Temporary != nullptr ? Temporary : "/tmp") / ("vandrel-load-" + std::to_string(getpid()));
 	fs::create_directories(Root);
+	struct sigaction Action = {};
+	Action.sa_handler = OnStopSignal;
+	sigemptyset(&Action.sa_mask);
+	for (const int Number : {SIGINT, SIGTERM, SIGHUP})
+	{
+		sigaction(Number, &Action, nullptr);
+	}
 	std::printf("VandrelLoad: %d creatures, %s a player, %.0f s warm-up, %.0f s measured; %u cores\n",
 	            Settings.Creatures,
 	            Settings.Rate.has_value() ? (std::to_string(*Settings.Rate) + " bytes/s").c_str()
 	                                      : "the engine's rate",
 	            Settings.Warmup, Settings.Seconds, std::thread::hardware_concurrency());
-	for (const std::string& Layout : Settings.Layouts)
+	const bool bPaired = Builds.size() == 2;
+	for (const FBuild& Build : Builds)
 	{
-		for (const int Clients : Settings.Clients)
+		if (bPaired || !Build.ZoneCpus.empty() || !Build.BotsCpus.empty() || !Build.ZoneArgs.empty())
 		{
-			Print(Run(Settings, Root, Layout, Clients));
+			std::printf("%-5s %s: zone on %s, bots on %s%s%s\n", Build.Name.c_str(), Build.ZoneExe.c_str(),
+			            Cores(Build.ZoneCpus).c_str(), Cores(Build.BotsCpus).c_str(),
+			            Build.ZoneArgs.empty() ? "" : ", zone given ", JoinWords(Build.ZoneArgs).c_str());
+		}
+	}
+	if (bPaired)
+	{
+		std::printf("%d round%s, %s; ratios are this build over the other\n", Settings.Rounds,
+		            Settings.Rounds == 1 ? "" : "s",
+		            Settings.Pairing == EPairing::Side ? "spread side by side, crowded in turns"
+		                                               : "in turns");
+	}
+	std::fflush(stdout);
+	// Every run's results, by layout and count, for each build.
+	std::map<std::pair<std::string, int>, std::vector<FResult>> Results[2];
+	for (int Round = 0; Round < Settings.Rounds && !Stopping(); ++Round)
+	{
+		for (const std::string& Layout : Settings.Layouts)
+		{
+			for (const int Clients : Settings.Clients)
+			{
+				if (Stopping())
+				{
+					break;
+				}
+				std::vector<std::unique_ptr<FZoneRun>> Runs;
+				for (const FBuild& Build : Builds)
+				{
+					const fs::path Folder = Root / (Layout + "-" + std::to_string(Clients) + "-" +
+					                                std::to_string(Round + 1) + "-" + Build.Name);
+					Runs.push_back(std::make_unique<FZoneRun>(Settings, Build, Folder, Layout, Clients));
+				}
+				if (bPaired && Settings.Pairing == EPairing::Side && Layout != "Crowd")
+				{
+					RunTogether(Settings, {Runs[0].get(), Runs[1].get()});
+				}
+				else
+				{
+					// In turns, the other build first in every second round.
+					for (size_t Turn = 0; Turn < Runs.size() && !Stopping(); ++Turn)
+					{
+						RunTogether(Settings, {Runs[Round % 2 == 0 ? Turn : Runs.size() - 1 - Turn].get()});
+					}
+				}
+				if (Stopping())
+				{
+					break;
+				}
+				for (size_t Index = 0; Index < Runs.size(); ++Index)
+				{
+					const FResult& Result = Runs[Index]->GetResult();
+					Results[Index][{Layout, Clients}].push_back(Result);
+					std::printf(
+					    "%s%s\n",
+					    bPaired
+					        ? (Builds[Index].Name + std::string(6 - Builds[Index].Name.size(), ' ')).c_str()
+					        : "",
+					    FormatResult(Result).c_str());
+				}
+				if (bPaired)
+				{
+					std::printf("ratio %s\n",
+					            FormatRatio(Runs[0]->GetResult(), Runs[1]->GetResult()).c_str());
+				}
+				std::fflush(stdout);
+			}
+		}
+	}
+	if (Stopping())
+	{
+		fs::remove_all(Root);
+		std::printf("VandrelLoad: stopped by signal %d; its zones, bots and projects are gone\n",
+		            static_cast<int>(StopSignal));
+		return 128 + StopSignal;
+	}
+	if (bPaired && Settings.Rounds > 1)
+	{
+		std::printf("over the rounds:\n");
+		for (const auto& [Key, This] : Results[0])
+		{
+			std::printf("%s\n", FormatRounds(This, Results[1][Key]).c_str());
+		}
+	}
+	for (size_t Index = 0; Index < Builds.size(); ++Index)
+	{
+		for (const std::string& Layout : Settings.Layouts)
+		{
+			std::vector<FResult> Runs;
+			for (const int Clients : Settings.Clients)
+			{
+				const std::vector<FResult>& Each = Results[Index][{Layout, Clients}];
+				Runs.insert(Runs.end(), Each.begin(), Each.end());
+			}
+			const std::vector<std::string> Lines = FormatGrowth(Runs);
+			if (!Lines.empty())
+			{
+				std::printf("the game thread's CPU a frame per player, %s%s:\n", Layout.c_str(),
+				            bPaired ? (", " + Builds[Index].Name + " build").c_str() : "");
+			}
+			for (const std::string& Line : Lines)
+			{
+				std::printf("%s\n", Line.c_str());
+			}
 		}
 	}
 	if (!Settings.bKeep)

@@ -5,9 +5,14 @@
 //   seconds (the monotonic clock), frame work in ms (the frame without the wait
 //   for the next tick), the game thread's CPU ms of it, joined connections,
 //   bytes the zone's socket sent so far, resident kilobytes (every 30th frame),
-//   and the ms of the frame's network phases (receiving, replicating, sending).
+//   the ms of the frame's network phases (receiving, replicating, sending),
+//   the ms of its worlds' tick (the actors' and components' ticks with the
+//   characters' movement, and the timers, with the engine's travel before
+//   them, which does next to nothing on a zone in play), and the game thread's
+//   CPU ms of the worlds' tick and of the network phases.
 
 #include "Containers/StringConv.h"
+#include "Containers/Ticker.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/NetDriver.h"
@@ -40,6 +45,26 @@ const UNetDriver* ZoneDriver()
 	}
 	return nullptr;
 }
+
+// The wall and game-thread CPU time of a part of the frame, summed over its stretches.
+struct FPhaseTime
+{
+	double WallStart = 0.0;
+	double CpuStart = 0.0;
+	double Wall = 0.0;
+	double Cpu = 0.0;
+
+	void Begin()
+	{
+		WallStart = VandrelLoad::MonotonicSeconds();
+		CpuStart = VandrelLoad::ThreadCpuSeconds();
+	}
+	void End()
+	{
+		Wall += VandrelLoad::MonotonicSeconds() - WallStart;
+		Cpu += VandrelLoad::ThreadCpuSeconds() - CpuStart;
+	}
+};
 } // namespace
 
 int main(int ArgC, char** ArgV)
@@ -58,24 +83,33 @@ int main(int ArgC, char** ArgV)
 		return 1;
 	}
 	// Around the zone driver's own hooks (which it adds as the map listens, in
-	// Init): hooks run in the order they were added.
-	double NetStart = 0.0;
-	double NetSeconds = 0.0;
+	// Init): hooks run in the order they were added. The worlds tick after the
+	// receiving hooks, and the core ticker (whose entries run in the order they
+	// were added, this one before the modules') right after them.
+	FPhaseTime Net;
+	FPhaseTime World;
 	for (const EFramePhase Phase : {EFramePhase::NetReceive, EFramePhase::NetSend})
 	{
-		FEngineLoop::Get().AddFrameHook(Phase,
-		                                [&NetStart](float) { NetStart = VandrelLoad::MonotonicSeconds(); });
+		FEngineLoop::Get().AddFrameHook(Phase, [&Net](float) { Net.Begin(); });
 	}
+	FTSTicker::GetCoreTicker().AddTicker(TEXT("VandrelLoadWorldTick"), 0.0f,
+	                                     [&World](float)
+	                                     {
+		                                     World.End();
+		                                     return true;
+	                                     });
 	if (!Launch.Init())
 	{
 		Launch.Exit();
 		return 1;
 	}
-	for (const EFramePhase Phase : {EFramePhase::NetReceive, EFramePhase::NetSend})
-	{
-		FEngineLoop::Get().AddFrameHook(Phase, [&](float)
-		                                { NetSeconds += VandrelLoad::MonotonicSeconds() - NetStart; });
-	}
+	FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive,
+	                                [&](float)
+	                                {
+		                                Net.End();
+		                                World.Begin();
+	                                });
+	FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [&Net](float) { Net.End(); });
 	const std::string FramesPath = std::string(TCHAR_TO_UTF8(*FPaths::ProjectSavedDir())) + "LoadFrames.csv";
 	FILE* Frames = std::fopen(FramesPath.c_str(), "w");
 	bool bFixed = false;
@@ -86,7 +120,8 @@ int main(int ArgC, char** ArgV)
 	{
 		const double Start = VandrelLoad::MonotonicSeconds();
 		const double CpuStart = VandrelLoad::ThreadCpuSeconds();
-		NetSeconds = 0.0;
+		Net = FPhaseTime();
+		World = FPhaseTime();
 		Launch.Tick();
 		const double Work = VandrelLoad::MonotonicSeconds() - Start;
 		const double Cpu = VandrelLoad::ThreadCpuSeconds() - CpuStart;
@@ -105,10 +140,11 @@ int main(int ArgC, char** ArgV)
 		}
 		if (Frames != nullptr)
 		{
-			std::fprintf(Frames, "%.6f,%.4f,%.4f,%d,%llu,%lld,%.4f\n", Start, Work * 1000.0, Cpu * 1000.0,
-			             Joined,
+			std::fprintf(Frames, "%.6f,%.4f,%.4f,%d,%llu,%lld,%.4f,%.4f,%.4f,%.4f\n", Start, Work * 1000.0,
+			             Cpu * 1000.0, Joined,
 			             static_cast<unsigned long long>(Driver != nullptr ? Driver->GetBytesSent() : 0),
-			             static_cast<long long>(Resident), NetSeconds * 1000.0);
+			             static_cast<long long>(Resident), Net.Wall * 1000.0, World.Wall * 1000.0,
+			             World.Cpu * 1000.0, Net.Cpu * 1000.0);
 			if (Frame % 30 == 0)
 			{
 				std::fflush(Frames);

@@ -17,7 +17,8 @@ enum class EParallelForFlags : uint8
 // thread runs which index is not fixed. The calling thread always takes part,
 // so a call never waits on workers busy elsewhere: a call made while another
 // is running (from a worker, or from a second thread) runs on its own thread.
-void ParallelFor(int32 Num, TFunctionRef<void(int32)> Body, EParallelForFlags Flags = EParallelForFlags::None);
+void ParallelFor(int32 Num, TFunctionRef<void(int32)> Body,
+                 EParallelForFlags Flags = EParallelForFlags::None);
 void ParallelFor(int32 Num, TFunctionRef<void(int32)> Body, bool bForceSingleThread);
 
 namespace Vandrel::Async
