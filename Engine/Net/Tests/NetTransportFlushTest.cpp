@@ -5,10 +5,12 @@
 
 #include "Async/ParallelFor.h"
 #include "Engine/EngineLoop.h"
+#include "Misc/ConfigCacheIni.h"
 #include "NetTestHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,16 +160,44 @@ TEST(NetTransportFlush, ClientsSeeTheSameFramesWithTheFlushOnItsThreadOrOnTheGam
 	EXPECT_EQ(HandedOverInline, 0);
 }
 
-TEST(NetTransportFlush, TheGameThreadFlushesWhenParallelWorkIsOff)
+TEST(NetTransportFlush, TheSwitchesKeepTheFlushOnTheGameThread)
 {
-	FFlushZone Zone(true);
-	ASSERT_TRUE(Zone.IsReady());
+	const TCHAR* const Section = TEXT("/Script/OnlineSubsystemUtils.IpNetDriver");
+	struct FCase
+	{
+		const char* Name;
+		// The engine ini's bThreadedFlush, when set.
+		std::optional<bool> Configured;
+		// -onethread: no parallel workers.
+		bool bOneThread;
+		bool bOnThread;
+	};
+	const FCase Cases[] = {
+	    {"by default the flush goes to the transport's thread", std::nullopt, false, true},
+	    {"the engine ini's bThreadedFlush=False", false, false, false},
+	    {"the engine ini's bThreadedFlush=True", true, false, true},
+	    {"-onethread", std::nullopt, true, false},
+	};
 	const int32 Workers = Vandrel::Async::GetParallelForWorkers();
-	Vandrel::Async::SetParallelForWorkers(0);
-	Zone.Net.Frames.StepFrames(1);
-	EXPECT_FALSE(Zone.Net.Zone->IsFlushInFlight());
-	Vandrel::Async::SetParallelForWorkers(Workers);
-	EXPECT_TRUE(Zone.EveryClientHasEveryActor());
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		if (Case.Configured.has_value())
+		{
+			GConfig->SetBool(Section, TEXT("bThreadedFlush"), *Case.Configured, GEngineIni);
+		}
+		FNetLoopback Net;
+		GConfig->RemoveKey(Section, TEXT("bThreadedFlush"), GEngineIni);
+		ASSERT_TRUE(Net.IsListening());
+		FNetTestClient* Client = Net.Join(TEXT("?Name=Aria"));
+		ASSERT_NE(Client, nullptr);
+		Vandrel::Async::SetParallelForWorkers(Case.bOneThread ? 0 : Workers);
+		ANetTestActor* Actor = Net.ZoneWorld->SpawnActor<ANetTestActor>(FActorSpawnParameters());
+		Net.Frames.StepFrames(1);
+		EXPECT_EQ(Net.Zone->IsFlushInFlight(), Case.bOnThread);
+		EXPECT_TRUE(Net.StepUntil([&] { return Client->Copy<ANetTestActor>(Net.Zone, Actor) != nullptr; }));
+		Vandrel::Async::SetParallelForWorkers(Workers);
+	}
 }
 
 // Each way of ending links (or using the transport), taken right after a send
