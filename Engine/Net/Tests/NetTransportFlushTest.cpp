@@ -1,7 +1,8 @@
 // The zone's flush on the transport's thread: the same frames reach the
-// clients with it on and off; what ends a link right after a send hook (while
-// that flush may still run) ends it cleanly; a connection the game closes in
-// the middle of a frame goes, and the others go on.
+// clients with it on and off; the switches keep it on the game thread; what
+// ends a link right after a send hook (while that flush may still run) ends it
+// cleanly; a connection the game closes in the middle of a frame goes, and the
+// others go on.
 
 #include "Async/ParallelFor.h"
 #include "Engine/EngineLoop.h"
