@@ -3,6 +3,7 @@
 #include "ActorChannel.h"
 #include "Engine/NetDriver.h"
 #include "NetSendBatch.h"
+#include "NetTransport.h"
 #include "UObject/ClassBuilder.h"
 
 #include <enet/enet.h>
@@ -89,10 +90,10 @@ void UNetConnection::Close()
 		Driver->FlushBatch(this);
 	}
 	bClosing = true;
-	if (Peer != nullptr)
+	if (Peer != nullptr && Driver != nullptr && Driver->Transport != nullptr)
 	{
 		// What is queued (a refusal's text) still goes out before the goodbye.
-		enet_peer_disconnect_later(Peer, 0);
+		enet_peer_disconnect_later(Driver->Transport->Peer(Peer), 0);
 	}
 }
 

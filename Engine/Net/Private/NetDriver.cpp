@@ -1,6 +1,7 @@
 #include "Engine/NetDriver.h"
 
 #include "ActorChannel.h"
+#include "Async/ParallelFor.h"
 #include "Containers/StringConv.h"
 #include "Engine/EngineLoop.h"
 #include "Engine/NetConnection.h"
@@ -12,6 +13,7 @@
 #include "NetPackets.h"
 #include "NetRelevancyGrid.h"
 #include "NetSendBatch.h"
+#include "NetTransport.h"
 #include "NetworkObjectInfo.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/UObjectGlobals.h"
@@ -156,6 +158,10 @@ UNetDriver::UNetDriver()
 			       MaxClientsSection, Configured, MinNetSpeed, MaxClientRate);
 		}
 	}
+	if (GConfig != nullptr)
+	{
+		GConfig->GetBool(MaxClientsSection, TEXT("bThreadedFlush"), bThreadedFlush, GEngineIni);
+	}
 }
 
 UNetDriver::~UNetDriver()
@@ -220,7 +226,7 @@ void UNetDriver::ForgetOwningActor(UNetConnection* Connection)
 
 bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 {
-	if (Host != nullptr)
+	if (Transport != nullptr)
 	{
 		Error = TEXT("the net driver is already in use");
 		return false;
@@ -248,13 +254,14 @@ bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 	// give up (within the most peers the transport numbers).
 	const size_t Slots = std::min<size_t>(static_cast<size_t>(MaxClients) + MaxPendingConnections + 1,
 	                                      ENET_PROTOCOL_MAXIMUM_PEER_ID);
-	Host = enet_host_create(&Address, Slots, ChannelCount, 0, 0);
+	ENetHost* Host = enet_host_create(&Address, Slots, ChannelCount, 0, 0);
 	if (Host == nullptr)
 	{
 		Error = FString::Printf(TEXT("cannot listen on UDP port %d (is it taken?)"), Port);
 		return false;
 	}
 	Host->maximumPacketSize = MaxPacketBytes;
+	Transport = std::make_unique<FNetTransport>(Host);
 	bIsServer = true;
 	SetWorld(InWorld);
 	ReceiveHookId = FEngineLoop::Get().AddFrameHook(EFramePhase::NetReceive,
@@ -267,7 +274,7 @@ bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 
 bool UNetDriver::InitConnect(const FString& HostName, int32 Port, FString& Error)
 {
-	if (Host != nullptr)
+	if (Transport != nullptr)
 	{
 		Error = TEXT("the net driver is already in use");
 		return false;
@@ -282,13 +289,14 @@ bool UNetDriver::InitConnect(const FString& HostName, int32 Port, FString& Error
 		Error = FString::Printf(TEXT("%s:%d is no address to join"), *HostName, Port);
 		return false;
 	}
-	Host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
+	ENetHost* Host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
 	if (Host == nullptr)
 	{
 		Error = TEXT("cannot open a UDP socket");
 		return false;
 	}
 	Host->maximumPacketSize = MaxPacketBytes;
+	Transport = std::make_unique<FNetTransport>(Host);
 	bIsServer = false;
 	ServerConnection = NewObject<UNetConnection>(this);
 	ServerConnection->Driver = this;
@@ -304,7 +312,7 @@ bool UNetDriver::InitConnect(const FString& HostName, int32 Port, FString& Error
 
 bool UNetDriver::ConnectToServer(FString& Error)
 {
-	if (Host == nullptr || ServerConnection == nullptr || ServerConnection->Peer != nullptr)
+	if (Transport == nullptr || ServerConnection == nullptr || ServerConnection->Peer != nullptr)
 	{
 		Error = TEXT("the net driver has no connection to start");
 		return false;
@@ -317,14 +325,14 @@ bool UNetDriver::ConnectToServer(FString& Error)
 		return false;
 	}
 	Address.port = static_cast<enet_uint16>(ServerConnection->RemotePort);
-	ENetPeer* Peer = enet_host_connect(Host, &Address, ChannelCount, 0);
+	ENetPeer* Peer = enet_host_connect(Transport->Get(), &Address, ChannelCount, 0);
 	if (Peer == nullptr)
 	{
 		Error = TEXT("no connection could be started");
 		return false;
 	}
 	Peer->data = ServerConnection;
-	ServerConnection->Peer = Peer;
+	ServerConnection->Peer = FNetTransport::HandleOf(Peer);
 	UE_LOG(LogNet, Log, TEXT("net: connecting to %s"), *ServerConnection->LowLevelGetRemoteAddress(true));
 	return true;
 }
@@ -338,12 +346,13 @@ void UNetDriver::Shutdown()
 		ReceiveHookId = 0;
 		SendHookId = 0;
 	}
-	if (Host != nullptr)
+	if (Transport != nullptr)
 	{
 		for (UNetConnection* Connection : ClientConnections)
 		{
 			FlushBatch(Connection);
 		}
+		ENetHost* Host = Transport->Get();
 		enet_host_flush(Host);
 		for (size_t Index = 0; Index < Host->peerCount; ++Index)
 		{
@@ -372,12 +381,26 @@ void UNetDriver::Shutdown()
 		ServerConnection->Peer = nullptr;
 		ServerConnection->State = USOCK_Closed;
 	}
-	if (Host != nullptr)
+	if (Transport != nullptr)
 	{
-		BytesSentBefore += Host->totalSentData;
-		BytesReceivedBefore += Host->totalReceivedData;
-		enet_host_destroy(Host);
-		Host = nullptr;
+		// What the flushes cost, for comparing the two ways (a zone's own).
+		if (Transport->GetFlushesHandedOver() > 0 || (bIsServer && Transport->GetOwnerFlushes() > 0))
+		{
+			UE_LOG(LogNet, Log,
+			       TEXT("net: %llu flushes on the transport's thread (%.1f ms of its CPU), the game thread "
+			            "waiting "
+			            "for %llu of them (%.1f ms); %llu on the game thread (%.1f ms of its CPU)"),
+			       static_cast<unsigned long long>(Transport->GetFlushesHandedOver()),
+			       Transport->GetThreadFlushCpuSeconds() * 1000.0,
+			       static_cast<unsigned long long>(Transport->GetWaits()),
+			       Transport->GetWaitSeconds() * 1000.0,
+			       static_cast<unsigned long long>(Transport->GetOwnerFlushes()),
+			       Transport->GetOwnerFlushCpuSeconds() * 1000.0);
+		}
+		FlushWaitSecondsBefore += Transport->GetWaitSeconds();
+		BytesSentBefore += Transport->GetBytesSent();
+		BytesReceivedBefore += Transport->GetBytesReceived();
+		Transport.reset();
 	}
 	if (World != nullptr && World->GetNetDriver() == this)
 	{
@@ -387,16 +410,32 @@ void UNetDriver::Shutdown()
 
 uint64 UNetDriver::GetBytesSent() const
 {
-	return BytesSentBefore + (Host != nullptr ? Host->totalSentData : 0);
+	return BytesSentBefore + (Transport != nullptr ? Transport->GetBytesSent() : 0);
 }
 
 uint64 UNetDriver::GetBytesReceived() const
 {
-	return BytesReceivedBefore + (Host != nullptr ? Host->totalReceivedData : 0);
+	return BytesReceivedBefore + (Transport != nullptr ? Transport->GetBytesReceived() : 0);
+}
+
+bool UNetDriver::IsFlushInFlight() const
+{
+	return Transport != nullptr && Transport->IsFlushInFlight();
+}
+
+double UNetDriver::GetFlushWaitSeconds() const
+{
+	return FlushWaitSecondsBefore + (Transport != nullptr ? Transport->GetWaitSeconds() : 0.0);
+}
+
+ENetHost* UNetDriver::LiveHost() const
+{
+	return Transport != nullptr ? Transport->Get() : nullptr;
 }
 
 int32 UNetDriver::GetLocalPort() const
 {
+	ENetHost* Host = LiveHost();
 	if (Host == nullptr)
 	{
 		return 0;
@@ -424,6 +463,7 @@ void UNetDriver::SetWorld(UWorld* InWorld)
 
 void UNetDriver::WaitForPackets(int32 Milliseconds)
 {
+	ENetHost* Host = LiveHost();
 	if (Host == nullptr)
 	{
 		return;
@@ -434,7 +474,7 @@ void UNetDriver::WaitForPackets(int32 Milliseconds)
 
 void UNetDriver::TickDispatch(float DeltaSeconds)
 {
-	if (Host == nullptr)
+	if (Transport == nullptr)
 	{
 		return;
 	}
@@ -448,10 +488,12 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 	const auto Deadline =
 	    std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
 	                                           std::chrono::duration<double>(ReceiveBudgetSeconds));
+	// What is handled may shut the driver down (and so end its transport).
 	ENetEvent Event;
-	while (Host != nullptr)
+	while (LiveHost() != nullptr)
 	{
-		while (Host != nullptr && enet_host_service(Host, &Event, 0) > 0)
+		for (ENetHost* Host = LiveHost(); Host != nullptr && enet_host_service(Host, &Event, 0) > 0;
+		     Host = LiveHost())
 		{
 			switch (Event.type)
 			{
@@ -470,6 +512,7 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 				break;
 			}
 		}
+		ENetHost* Host = LiveHost();
 		if (Host == nullptr || std::chrono::steady_clock::now() >= Deadline)
 		{
 			break;
@@ -480,13 +523,12 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 			break;
 		}
 	}
-	if (Host != nullptr)
+	if (Transport != nullptr)
 	{
-		// The transport's own count is 32 bits wide; it is emptied every frame.
-		BytesReceivedBefore += Host->totalReceivedData;
-		Host->totalReceivedData = 0;
+		// Taken in every frame: the transport's own count is 32 bits wide.
+		Transport->GetBytesReceived();
 	}
-	if (bIsServer && Host != nullptr)
+	if (bIsServer && Transport != nullptr)
 	{
 		EnforceHandshakeRoom();
 	}
@@ -511,6 +553,7 @@ void UNetDriver::EnforceHandshakeRoom()
 	}
 	// The transport holds a handshake it answered until it gives up on it
 	// (half a minute): one sender that never answers could take every slot.
+	ENetHost* Host = LiveHost();
 	HalfOpenSince.resize(Host->peerCount, -1.0);
 	std::unordered_map<enet_uint32, int32> HalfOpenByAddress;
 	for (size_t Index = 0; Index < Host->peerCount; ++Index)
@@ -546,7 +589,7 @@ void UNetDriver::EnforceHandshakeRoom()
 
 void UNetDriver::TickFlush(float DeltaSeconds)
 {
-	if (Host == nullptr)
+	if (Transport == nullptr)
 	{
 		return;
 	}
@@ -562,12 +605,12 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 		}
 	}
 	SweepClosedConnections();
-	if (Host != nullptr)
+	if (Transport != nullptr)
 	{
-		enet_host_flush(Host);
-		// The transport's own count is 32 bits wide; it is emptied every frame.
-		BytesSentBefore += Host->totalSentData;
-		Host->totalSentData = 0;
+		// The game thread has nothing more to say this frame: a zone's
+		// datagrams may go out while it waits for the next tick. A client's
+		// are few.
+		Transport->Flush(bIsServer && bThreadedFlush && Vandrel::Async::GetParallelForWorkers() > 0);
 	}
 }
 
@@ -575,7 +618,7 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 {
 	if (!bIsServer)
 	{
-		if (ServerConnection != nullptr && Peer == ServerConnection->Peer)
+		if (ServerConnection != nullptr && FNetTransport::HandleOf(Peer) == ServerConnection->Peer)
 		{
 			KeepUnreliableMessages(Peer);
 			SendHello(ServerConnection);
@@ -623,7 +666,7 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	KeepUnreliableMessages(Peer);
 	UNetConnection* Connection = NewObject<UNetConnection>(this);
 	Connection->Driver = this;
-	Connection->Peer = Peer;
+	Connection->Peer = FNetTransport::HandleOf(Peer);
 	Connection->CurrentNetSpeed = MaxClientRate;
 	Connection->UnknownTargetAllowance = UnknownTargetCallGrace;
 	Connection->UnknownTargetsSince = ElapsedSeconds;
@@ -761,10 +804,14 @@ void UNetDriver::Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bRel
 
 void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Size, bool bReliable)
 {
+	if (Transport == nullptr)
+	{
+		return;
+	}
 	ENetPacket* Packet =
 	    enet_packet_create(Data, static_cast<size_t>(Size), bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-	if (Packet == nullptr ||
-	    enet_peer_send(Connection->Peer, bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
+	if (Packet == nullptr || enet_peer_send(Transport->Peer(Connection->Peer),
+	                                        bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
 	{
 		if (Packet != nullptr)
 		{

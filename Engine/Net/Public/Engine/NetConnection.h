@@ -14,6 +14,7 @@
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,23 @@ class FNetSendBatch;
 class UNetDriver;
 struct FActorChannel;
 struct _ENetPeer;
+
+// A connection's peer of the transport, which only the driver's transport
+// turns into the peer (after the flush it may have in flight), so that no
+// use of the peer can overlap the flush.
+class FNetPeerHandle
+{
+public:
+	FNetPeerHandle() = default;
+	FNetPeerHandle(std::nullptr_t) {}
+	bool operator==(std::nullptr_t) const { return Peer == nullptr; }
+	bool operator==(const FNetPeerHandle& Other) const = default;
+
+private:
+	friend class FNetTransport;
+	explicit FNetPeerHandle(_ENetPeer* InPeer) : Peer(InPeer) {}
+	_ENetPeer* Peer = nullptr;
+};
 
 enum EConnectionState : uint8
 {
@@ -81,7 +99,7 @@ private:
 	friend class FNetPacketReader;
 
 	UNetDriver* Driver = nullptr;
-	_ENetPeer* Peer = nullptr;
+	FNetPeerHandle Peer;
 	EConnectionState State = USOCK_Invalid;
 	FString RemoteHost;
 	int32 RemotePort = 0;

@@ -12,7 +12,8 @@
 // that sends something malformed or out of bounds is disconnected with a
 // logged sentence.
 //
-// Game thread only.
+// Game thread only (a zone's transport hands the frame's datagrams to the
+// socket on a thread of its own; see bThreadedFlush).
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
@@ -32,6 +33,7 @@
 class AActor;
 class FArchive;
 class FNetRelevancyGrid;
+class FNetTransport;
 class UClass;
 struct FActorChannel;
 struct FNetworkObjectInfo;
@@ -133,6 +135,18 @@ public:
 	// The most a frame spends reading what arrived while more keeps coming
 	// (a flood of junk costs the zone this much of each frame, and no more).
 	double ReceiveBudgetSeconds = 0.004;
+	// Zone: the frame's sends go to the socket on a thread of the transport's
+	// own, while the game thread goes on to its wait for the next tick; the
+	// next use of the transport waits for them ([/Script/OnlineSubsystemUtils.IpNetDriver]
+	// bThreadedFlush, read when the driver is made). Off, or with -onethread,
+	// the game thread sends them itself. The datagrams are the same either way.
+	bool bThreadedFlush = true;
+	// Whether the last frame's sends were handed to that thread and nothing
+	// has used the transport since (every use waits for them).
+	bool IsFlushInFlight() const;
+	// Seconds the game thread has waited for that thread's flushes (a frame
+	// longer than its tick finds the last one still running); 0 without it.
+	double GetFlushWaitSeconds() const;
 
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
@@ -315,7 +329,11 @@ private:
 	void DropCallOfUnknownTarget(UNetConnection* Connection);
 
 	UWorld* World = nullptr;
-	_ENetHost* Host = nullptr;
+	// The transport's host, handed out only once its flush is done (null:
+	// the driver is not listening or connecting).
+	std::unique_ptr<FNetTransport> Transport;
+	double FlushWaitSecondsBefore = 0.0;
+	_ENetHost* LiveHost() const;
 	bool bIsServer = false;
 	bool bFailureReported = false;
 	INetGameHost* GameHost = nullptr;
