@@ -24,6 +24,7 @@
 #include "VandrelLoadClock.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace
@@ -116,10 +117,42 @@ int main(int ArgC, char** ArgV)
 	const double FrameSeconds = FEngineLaunch::GetFrameSeconds(EProcessFlavour::DedicatedServer, bFixed);
 	int64_t Frame = 0;
 	int64_t Resident = VandrelLoad::ResidentKilobytes();
+	// A frame's line is written at the start of the next one: the bytes sent
+	// are known once the frame's flush, which may run on the transport's own
+	// thread through the wait, is done, and the next frame's receive waits
+	// for it anyway. Reading them right after the frame would wait for the
+	// flush there and take its overlap with the wait away.
+	struct FFrameLine
+	{
+		double Start = 0.0;
+		double Work = 0.0;
+		double Cpu = 0.0;
+		int32 Joined = 0;
+		FPhaseTime Net;
+		FPhaseTime World;
+	};
+	std::optional<FFrameLine> Pending;
+	const auto WriteLine = [&](const FFrameLine& Line)
+	{
+		const UNetDriver* Driver = ZoneDriver();
+		std::fprintf(Frames, "%.6f,%.4f,%.4f,%d,%llu,%lld,%.4f,%.4f,%.4f,%.4f\n", Line.Start,
+		             Line.Work * 1000.0, Line.Cpu * 1000.0, Line.Joined,
+		             static_cast<unsigned long long>(Driver != nullptr ? Driver->GetBytesSent() : 0),
+		             static_cast<long long>(Resident), Line.Net.Wall * 1000.0, Line.World.Wall * 1000.0,
+		             Line.World.Cpu * 1000.0, Line.Net.Cpu * 1000.0);
+	};
 	while (!FEngineLaunch::ShouldExit())
 	{
 		const double Start = VandrelLoad::MonotonicSeconds();
 		const double CpuStart = VandrelLoad::ThreadCpuSeconds();
+		if (Pending && Frames != nullptr)
+		{
+			WriteLine(*Pending);
+			if (Frame % 30 == 0)
+			{
+				std::fflush(Frames);
+			}
+		}
 		Net = FPhaseTime();
 		World = FPhaseTime();
 		Launch.Tick();
@@ -138,23 +171,16 @@ int main(int ArgC, char** ArgV)
 				Joined += Connection->GetConnectionState() == USOCK_Open ? 1 : 0;
 			}
 		}
-		if (Frames != nullptr)
-		{
-			std::fprintf(Frames, "%.6f,%.4f,%.4f,%d,%llu,%lld,%.4f,%.4f,%.4f,%.4f\n", Start, Work * 1000.0,
-			             Cpu * 1000.0, Joined,
-			             static_cast<unsigned long long>(Driver != nullptr ? Driver->GetBytesSent() : 0),
-			             static_cast<long long>(Resident), Net.Wall * 1000.0, World.Wall * 1000.0,
-			             World.Cpu * 1000.0, Net.Cpu * 1000.0);
-			if (Frame % 30 == 0)
-			{
-				std::fflush(Frames);
-			}
-		}
+		Pending = FFrameLine{Start, Work, Cpu, Joined, Net, World};
 		const double Rest = FrameSeconds - (VandrelLoad::MonotonicSeconds() - Start);
 		if (Rest > 0.0 && !FEngineLaunch::ShouldExit())
 		{
 			FPlatformProcess::Sleep(static_cast<float>(Rest));
 		}
+	}
+	if (Pending && Frames != nullptr)
+	{
+		WriteLine(*Pending);
 	}
 	if (Frames != nullptr)
 	{
