@@ -113,12 +113,24 @@ void UObject::MarkAsGarbage()
 		return;
 	}
 	bGarbage = true;
+	NoteLifetimeInTable();
 	GarbageQueue().push_back(FWeakObjectPtr(this));
 }
 
 void UObject::ClearGarbage()
 {
 	bGarbage = false;
+	NoteLifetimeInTable();
+}
+
+void UObject::NoteLifetimeInTable() const
+{
+	FUObjectArray& Array = GetUObjectArray();
+	Array.SetGarbage(InternalIndex, bGarbage);
+	if (HasAnyFlags(RF_BeginDestroyed))
+	{
+		Array.SetBeginDestroyed(InternalIndex);
+	}
 }
 
 bool UObject::ConditionalBeginDestroy()

@@ -11,19 +11,3 @@ FWeakObjectPtr::FWeakObjectPtr(const UObject* Object)
 		ObjectSerialNumber = GetUObjectArray().GetSerialNumber(ObjectIndex);
 	}
 }
-
-UObject* FWeakObjectPtr::Get() const
-{
-	return Get(false);
-}
-
-UObject* FWeakObjectPtr::Get(bool bEvenIfGarbage) const
-{
-	UObject* Object = GetUObjectArray().GetObject(ObjectIndex, ObjectSerialNumber);
-	if (Object == nullptr || Object->HasAnyFlags(RF_BeginDestroyed) ||
-	    (!bEvenIfGarbage && Object->IsGarbage()))
-	{
-		return nullptr;
-	}
-	return Object;
-}
