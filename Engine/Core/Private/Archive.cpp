@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 
 int64 FArchive::RemainingBytes()
@@ -150,17 +151,53 @@ FArchive& FArchive::operator<<(FName& Value)
 		const int32 SuffixLength = Value.GetSuffixDigits(Suffix);
 		const std::u16string_view Base = Value.GetPlainNameView();
 		int32 Num = static_cast<int32>(Base.size()) + (SuffixLength > 0 ? 1 + SuffixLength : 0);
-		if (!SerializeCount(Num, MaxStringLength, 2))
+		unsigned char Bytes[4 + 2 * 120];
+		if (static_cast<int64>(Num) * 2 + 4 > static_cast<int64>(sizeof(Bytes)) || IsError())
 		{
+			// A long name (or a writer that failed already): in parts.
+			if (!SerializeCount(Num, MaxStringLength, 2))
+			{
+				return *this;
+			}
+			WriteUnits(*this, Base.data(), static_cast<int32>(Base.size()));
+			if (SuffixLength > 0)
+			{
+				const TCHAR Separator = u'_';
+				WriteUnits(*this, &Separator, 1);
+				WriteUnits(*this, Suffix, SuffixLength);
+			}
 			return *this;
 		}
-		WriteUnits(*this, Base.data(), static_cast<int32>(Base.size()));
+		// The usual name: its count and units laid out here and written at once.
+		unsigned char* Out = Bytes;
+		for (int32 Shift = 0; Shift < 32; Shift += 8)
+		{
+			*Out++ = static_cast<unsigned char>(static_cast<uint32>(Num) >> Shift);
+		}
+		const auto Put = [&Out](const TCHAR* Units, size_t Count)
+		{
+			if constexpr (bUnitsAreWireBytes)
+			{
+				std::memcpy(Out, Units, Count * 2);
+				Out += Count * 2;
+			}
+			else
+			{
+				for (size_t Index = 0; Index < Count; ++Index)
+				{
+					*Out++ = static_cast<unsigned char>(Units[Index] & 0xFF);
+					*Out++ = static_cast<unsigned char>(Units[Index] >> 8);
+				}
+			}
+		};
+		Put(Base.data(), Base.size());
 		if (SuffixLength > 0)
 		{
 			const TCHAR Separator = u'_';
-			WriteUnits(*this, &Separator, 1);
-			WriteUnits(*this, Suffix, SuffixLength);
+			Put(&Separator, 1);
+			Put(Suffix, static_cast<size_t>(SuffixLength));
 		}
+		Serialize(Bytes, static_cast<int64>(Out - Bytes));
 		return *this;
 	}
 

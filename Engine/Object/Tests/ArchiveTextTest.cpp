@@ -40,6 +40,9 @@ constexpr int32 WireMaxStringLength = 4096;
 TEST(ArchiveText, NamesAreWrittenAsTheirTextAndReadBackTheSame)
 {
 	const FString AtBound = FString::ChrN(WireMaxStringLength - 2, u'b') + TEXT("_7");
+	// Names up to 120 units are laid out whole before they are written, longer ones in parts.
+	const FString Whole = FString::ChrN(118, u'w') + TEXT("_7");
+	const FString InParts = FString::ChrN(119, u'p') + TEXT("_7");
 	struct FCase
 	{
 		const char* What;
@@ -59,6 +62,8 @@ TEST(ArchiveText, NamesAreWrittenAsTheirTextAndReadBackTheSame)
 	    {"None with a number", FName(FName(), 3), TEXT("None_2")},
 	    {"wide characters", FName(u"Stra\u00dfenw\u00e4chter_3"), FString(u"Stra\u00dfenw\u00e4chter_3")},
 	    {"outside the basic plane", FName(u"Hirsch\U0001F98C_41"), FString(u"Hirsch\U0001F98C_41")},
+	    {"the longest written whole", FName(Whole), Whole},
+	    {"the shortest written in parts", FName(InParts), InParts},
 	    {"at the wire's bound", FName(AtBound), AtBound},
 	};
 	for (const FCase& Case : Cases)
