@@ -275,6 +275,18 @@ TEST(ObjectModel, WeakPointersFollowTheGarbageMarkAndDestructionWithoutAVisit)
 	EXPECT_FALSE(UTestWeakWatcher::bSeenInBeginDestroy);
 	EXPECT_EQ(Weak.Get(true), nullptr);
 
+	// The flag set and cleared by hand shows as it did when it was read from the object.
+	UTestThing* Flagged = NewObject<UTestThing>();
+	const TWeakObjectPtr<UTestThing> WeakFlagged(Flagged);
+	Flagged->SetFlags(RF_BeginDestroyed);
+	EXPECT_EQ(WeakFlagged.Get(true), nullptr);
+	Flagged->ClearFlags(RF_BeginDestroyed);
+	EXPECT_EQ(WeakFlagged.Get(), Flagged);
+	Flagged->MarkAsGarbage();
+	Flagged->ClearGarbage();
+	EXPECT_EQ(WeakFlagged.Get(), Flagged);
+	Flagged->ConditionalBeginDestroy();
+
 	// Marked inside its own constructor: never valid, also before collection.
 	UTestWeakWatcher::bMarkWhenMade = true;
 	UTestWeakWatcher* MarkedEarly = NewObject<UTestWeakWatcher>();

@@ -125,12 +125,7 @@ void UObject::ClearGarbage()
 
 void UObject::NoteLifetimeInTable() const
 {
-	FUObjectArray& Array = GetUObjectArray();
-	Array.SetGarbage(InternalIndex, bGarbage);
-	if (HasAnyFlags(RF_BeginDestroyed))
-	{
-		Array.SetBeginDestroyed(InternalIndex);
-	}
+	GetUObjectArray().SetGarbage(InternalIndex, bGarbage);
 }
 
 bool UObject::ConditionalBeginDestroy()

@@ -11,7 +11,10 @@ constinit FObjectItems GObjectItems;
 
 void FUObjectArray::Publish()
 {
-	UE::Object::Private::GObjectItems = {Items.data(), static_cast<uint32>(Items.size())};
+	if (this == &GetUObjectArray())
+	{
+		UE::Object::Private::GObjectItems = {Items.data(), static_cast<uint32>(Items.size())};
+	}
 }
 
 int32 FUObjectArray::AllocateIndex(UObject* Object)
@@ -65,9 +68,12 @@ void FUObjectArray::SetGarbage(int32 Index, bool bGarbage)
 	{
 		return;
 	}
-	uint32& Flags = Items[static_cast<size_t>(Index)].Flags;
-	Flags =
-	    bGarbage ? (Flags | UE::Object::Private::ItemGarbage) : (Flags & ~UE::Object::Private::ItemGarbage);
+	// The start of destruction is read again from the object as well, so that
+	// a cleared RF_BeginDestroyed reaches the slot too.
+	FItem& Item = Items[static_cast<size_t>(Index)];
+	const bool bBeginDestroyed = Item.Object != nullptr && Item.Object->HasAnyFlags(RF_BeginDestroyed);
+	Item.Flags = (bGarbage ? UE::Object::Private::ItemGarbage : 0u) |
+	             (bBeginDestroyed ? UE::Object::Private::ItemBeginDestroyed : 0u);
 }
 
 void FUObjectArray::SetBeginDestroyed(int32 Index)
