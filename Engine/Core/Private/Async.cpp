@@ -117,6 +117,15 @@ void FGameThreadTaskQueue::Post(TUniqueFunction<void()> Task)
 
 int32 FGameThreadTaskQueue::RunPending()
 {
+	{
+		// The usual frame: nothing posted, and no batch made for it (an empty
+		// deque still allocates).
+		std::lock_guard Lock(Mutex);
+		if (Tasks.empty())
+		{
+			return 0;
+		}
+	}
 	std::deque<TUniqueFunction<void()>> Batch;
 	{
 		std::lock_guard Lock(Mutex);

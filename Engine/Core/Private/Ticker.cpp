@@ -97,7 +97,12 @@ void FTSTicker::Tick(float DeltaTime)
 		GLog->FlushThreadedLogs();
 	}
 
+	// The due entries go into a list this thread keeps from frame to frame, so
+	// that a frame allocates nothing for it; a Tick from inside a callback finds
+	// it taken and makes its own.
+	thread_local std::vector<std::shared_ptr<FElement>> DueScratch;
 	std::vector<std::shared_ptr<FElement>> Due;
+	Due.swap(DueScratch);
 	{
 		std::lock_guard Lock(Mutex);
 		CurrentTime += DeltaTime > 0.0f ? DeltaTime : 0.0f;
@@ -136,6 +141,9 @@ void FTSTicker::Tick(float DeltaTime)
 			Element->FireTime = CurrentTime + Element->Delay;
 		}
 	}
+	// Back for the next frame, empty (an entry removed must not live on in it).
+	Due.clear();
+	DueScratch.swap(Due);
 }
 
 int32 FTSTicker::Num() const

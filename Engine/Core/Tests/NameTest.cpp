@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,11 @@ TEST(Name, NumberSuffixRules)
 		EXPECT_TRUE(Name.GetPlainNameString().Equals(Case.Plain)) << FString(Case.Text).ToUtf8();
 		EXPECT_EQ(Name.GetNumber(), Case.Number) << FString(Case.Text).ToUtf8();
 		EXPECT_TRUE(Name.ToString().Equals(Case.Text, ESearchCase::IgnoreCase))
+		    << FString(Case.Text).ToUtf8();
+		EXPECT_EQ(Name.GetStringLength(), FString(Case.Text).Len()) << FString(Case.Text).ToUtf8();
+		FString Appended(u"Before:");
+		Name.AppendString(Appended);
+		EXPECT_TRUE(Appended.Equals(FString(u"Before:") + Case.Text, ESearchCase::IgnoreCase))
 		    << FString(Case.Text).ToUtf8();
 	}
 }
@@ -132,4 +138,53 @@ TEST(Name, InterningIsThreadSafe)
 		EXPECT_EQ(Name, Results[0]);
 	}
 	EXPECT_EQ(FName(u"ThreadName499_7").GetNumber(), 8);
+}
+
+TEST(Name, NamesPrintOnAnyThreadWhileTheTableGrows)
+{
+	// Enough new spellings to fill more than one of the table's blocks.
+	constexpr int32 Writers = 4;
+	constexpr int32 NamesEach = 6000;
+	const FName Old(u"PrintedWhileGrowing_12");
+	std::atomic<int32> WritersLeft{Writers};
+	std::atomic<int32> Wrong{0};
+	std::vector<std::thread> Threads;
+	for (int32 Writer = 0; Writer < Writers; ++Writer)
+	{
+		Threads.emplace_back(
+		    [Writer, &WritersLeft, &Wrong]()
+		    {
+			    for (int32 Step = 0; Step < NamesEach; ++Step)
+			    {
+				    const FString Text = FString::Printf(u"GrowingName%dW%d_%d", Step, Writer, Step);
+				    if (!FName(Text).ToString().Equals(Text, ESearchCase::CaseSensitive))
+				    {
+					    ++Wrong;
+				    }
+			    }
+			    --WritersLeft;
+		    });
+	}
+	for (int32 Reader = 0; Reader < 2; ++Reader)
+	{
+		Threads.emplace_back(
+		    [&Old, &WritersLeft, &Wrong]()
+		    {
+			    while (WritersLeft.load() > 0)
+			    {
+				    if (Old.ToString() != FString(u"PrintedWhileGrowing_12") || Old.GetStringLength() != 22)
+				    {
+					    ++Wrong;
+				    }
+			    }
+		    });
+	}
+	for (std::thread& Thread : Threads)
+	{
+		Thread.join();
+	}
+	EXPECT_EQ(Wrong.load(), 0);
+	EXPECT_GE(FName::GetNameEntryCount(), Writers * NamesEach);
+	EXPECT_EQ(FName(u"GrowingName5999W3_5999", EFindName::FNAME_Find).ToString(),
+	          FString(u"GrowingName5999W3_5999"));
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -104,6 +105,14 @@ TEST(Ticker, RemovingAndAddingDuringATickIsSafe)
 	EXPECT_EQ(Fired, (std::vector<std::string>{"added"}));
 	FTSTicker::RemoveTicker(Self);
 	FTSTicker::RemoveTicker(FTSTicker::FDelegateHandle());
+
+	// An entry that ends lets go of what its callback holds by the end of the tick.
+	auto Captured = std::make_shared<int>(0);
+	const std::weak_ptr<int> WeakCaptured = Captured;
+	Ticker.AddTicker(FTickerDelegate::CreateLambda([Captured](float) { return false; }));
+	Captured.reset();
+	Ticker.Tick(0.1f);
+	EXPECT_TRUE(WeakCaptured.expired());
 }
 
 TEST(Ticker, ATickFromInsideACallbackRunsTheOthersOnly)

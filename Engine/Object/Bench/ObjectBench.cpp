@@ -101,3 +101,90 @@ static void BM_RecordRoundTrip(benchmark::State& State)
 	}
 }
 BENCHMARK(BM_RecordRoundTrip);
+
+// A thousand names as a creature's state writes them: most with a number.
+static void BM_WriteNames(benchmark::State& State)
+{
+	TArray<FName> Names;
+	for (int32 Index = 0; Index < 1000; ++Index)
+	{
+		Names.Add(Index % 4 == 0 ? FName(*FString::Printf(TEXT("BenchCreature%d"), Index % 50))
+		                         : FName(TEXT("BenchCreature"), Index + 1));
+	}
+	TArray<uint8> Bytes;
+	for (auto _ : State)
+	{
+		Bytes.Reset();
+		FMemoryWriter Writer(Bytes);
+		for (FName& Name : Names)
+		{
+			Writer << Name;
+		}
+		benchmark::DoNotOptimize(Bytes.GetData());
+	}
+	State.SetItemsProcessed(State.iterations() * Names.Num());
+}
+BENCHMARK(BM_WriteNames);
+
+static void BM_ReadNames(benchmark::State& State)
+{
+	TArray<uint8> Bytes;
+	{
+		FMemoryWriter Writer(Bytes);
+		for (int32 Index = 0; Index < 1000; ++Index)
+		{
+			FName Name(TEXT("BenchCreature"), Index + 1);
+			Writer << Name;
+		}
+	}
+	for (auto _ : State)
+	{
+		FMemoryReader Reader(Bytes);
+		FName Name;
+		for (int32 Index = 0; Index < 1000; ++Index)
+		{
+			Reader << Name;
+		}
+		benchmark::DoNotOptimize(Name);
+	}
+	State.SetItemsProcessed(State.iterations() * 1000);
+}
+BENCHMARK(BM_ReadNames);
+
+// Weak pointers to many objects made at different times, resolved in a
+// scattered order: the slots and the objects are not all in the cache, as in
+// a zone's frame.
+static void BM_WeakObjectPtrGetScattered(benchmark::State& State)
+{
+	const int32 Count = static_cast<int32>(State.range(0));
+	TArray<UBenchListener*> Objects;
+	TArray<TArray<uint8>> Padding;
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		Objects.Add(NewObject<UBenchListener>());
+		// Allocations between the objects, as other things are made between actors.
+		Padding.Add(TArray<uint8>());
+		Padding.Last().SetNumZeroed(200);
+	}
+	TArray<TWeakObjectPtr<UBenchListener>> Weak;
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		// A stride that visits each once, in no order the prefetcher follows.
+		Weak.Add(Objects[static_cast<int32>((static_cast<int64>(Index) * 7919) % Count)]);
+	}
+	for (auto _ : State)
+	{
+		int32 Live = 0;
+		for (const TWeakObjectPtr<UBenchListener>& Each : Weak)
+		{
+			Live += Each.Get() != nullptr ? 1 : 0;
+		}
+		benchmark::DoNotOptimize(Live);
+	}
+	State.SetItemsProcessed(State.iterations() * Count);
+	for (UBenchListener* Object : Objects)
+	{
+		Object->ConditionalBeginDestroy();
+	}
+}
+BENCHMARK(BM_WeakObjectPtrGetScattered)->Arg(1000)->Arg(50000);

@@ -229,6 +229,98 @@ TEST(ObjectModel, GarbageIsInvalidAtOnceAndDestroyedAtCollection)
 	Kept->ConditionalBeginDestroy();
 }
 
+namespace
+{
+// Notes what weak pointers to it give while its destruction has begun.
+class UTestWeakWatcher : public UObject
+{
+	DECLARE_VANDREL_CLASS(UTestWeakWatcher, UObject)
+
+public:
+	UTestWeakWatcher()
+	{
+		if (bMarkWhenMade)
+		{
+			MarkAsGarbage();
+		}
+	}
+	void BeginDestroy() override
+	{
+		const TWeakObjectPtr<UTestWeakWatcher> Self(this);
+		bSeenInBeginDestroy = Self.Get() != nullptr || Self.Get(true) != nullptr;
+	}
+	static inline bool bMarkWhenMade = false;
+	static inline bool bSeenInBeginDestroy = false;
+};
+} // namespace
+
+IMPLEMENT_VANDREL_CLASS(UTestWeakWatcher, ObjectTests) {}
+
+TEST(ObjectModel, WeakPointersFollowTheGarbageMarkAndDestructionWithoutAVisit)
+{
+	UTestWeakWatcher* Watcher = NewObject<UTestWeakWatcher>();
+	const TWeakObjectPtr<UTestWeakWatcher> Weak(Watcher);
+	// Marked, taken back, marked again: each step shows at once.
+	for (int32 Round = 0; Round < 2; ++Round)
+	{
+		Watcher->MarkAsGarbage();
+		EXPECT_EQ(Weak.Get(), nullptr) << Round;
+		EXPECT_EQ(Weak.Get(true), Watcher) << Round;
+		Watcher->ClearGarbage();
+		EXPECT_EQ(Weak.Get(), Watcher) << Round;
+	}
+	// Being destroyed: gone for every kind of look-up, before the slot is freed.
+	UTestWeakWatcher::bSeenInBeginDestroy = true;
+	ASSERT_TRUE(Watcher->ConditionalBeginDestroy());
+	EXPECT_FALSE(UTestWeakWatcher::bSeenInBeginDestroy);
+	EXPECT_EQ(Weak.Get(true), nullptr);
+
+	// The flag set and cleared by hand shows as it did when it was read from the object.
+	UTestThing* Flagged = NewObject<UTestThing>();
+	const TWeakObjectPtr<UTestThing> WeakFlagged(Flagged);
+	Flagged->SetFlags(RF_BeginDestroyed);
+	EXPECT_EQ(WeakFlagged.Get(true), nullptr);
+	Flagged->ClearFlags(RF_BeginDestroyed);
+	EXPECT_EQ(WeakFlagged.Get(), Flagged);
+	Flagged->MarkAsGarbage();
+	Flagged->ClearGarbage();
+	EXPECT_EQ(WeakFlagged.Get(), Flagged);
+	Flagged->ConditionalBeginDestroy();
+
+	// Marked inside its own constructor: never valid, also before collection.
+	UTestWeakWatcher::bMarkWhenMade = true;
+	UTestWeakWatcher* MarkedEarly = NewObject<UTestWeakWatcher>();
+	UTestWeakWatcher::bMarkWhenMade = false;
+	const TWeakObjectPtr<UTestWeakWatcher> WeakEarly(MarkedEarly);
+	EXPECT_EQ(WeakEarly.Get(), nullptr);
+	EXPECT_EQ(WeakEarly.Get(true), MarkedEarly);
+	const uint32 GarbageSlot = MarkedEarly->GetUniqueID();
+	CollectGarbage();
+	EXPECT_EQ(WeakEarly.Get(true), nullptr);
+
+	// The object that takes the collected object's slot starts with none of its marks.
+	TArray<UTestThing*> Made;
+	UTestThing* Reuser = nullptr;
+	const int32 Limit = GetUObjectArray().GetObjectArrayNum() + 1;
+	for (int32 Step = 0; Step < Limit && Reuser == nullptr; ++Step)
+	{
+		UTestThing* Thing = NewObject<UTestThing>();
+		Made.Add(Thing);
+		if (Thing->GetUniqueID() == GarbageSlot)
+		{
+			Reuser = Thing;
+		}
+	}
+	ASSERT_NE(Reuser, nullptr);
+	EXPECT_EQ(TWeakObjectPtr<UTestThing>(Reuser).Get(), Reuser);
+	EXPECT_TRUE(IsValid(Reuser));
+	EXPECT_EQ(WeakEarly.Get(true), nullptr);
+	for (UTestThing* Thing : Made)
+	{
+		Thing->ConditionalBeginDestroy();
+	}
+}
+
 TEST(ObjectModel, DestroyingAnOuterDestroysWhatItOwns)
 {
 	TArray<FString> Log;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,4 +75,14 @@ TEST(VandrelTestDriver, AFrameRunsNetworkWorldsTickerInOrder)
 	Order.clear();
 	Driver.StepFrames(1, 0.025f);
 	EXPECT_EQ(Order, (std::vector<std::string>{"timer", "timer"}));
+
+	// A hook removed between frames lets go at once of what it holds.
+	auto Captured = std::make_shared<int>(0);
+	const std::weak_ptr<int> WeakCaptured = Captured;
+	const int32 Holder = FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [Captured](float) {});
+	Captured.reset();
+	Driver.StepFrames(1, 0.02f);
+	EXPECT_FALSE(WeakCaptured.expired());
+	FEngineLoop::Get().RemoveFrameHook(Holder);
+	EXPECT_TRUE(WeakCaptured.expired());
 }

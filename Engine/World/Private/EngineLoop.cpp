@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <span>
 
 namespace
 {
@@ -35,7 +37,20 @@ void FEngineLoop::Tick(float InDeltaSeconds)
 		GEngine->TickAllWorldTravel(DeltaSeconds);
 	}
 	// A copy: worlds may be made or destroyed by what runs inside a world's tick.
-	const std::vector<UWorld*> Ticking = Worlds;
+	// It stays on the stack for the usual few worlds, so a frame allocates nothing.
+	UWorld* InlineWorlds[8];
+	std::vector<UWorld*> ManyWorlds;
+	std::span<UWorld*> Ticking;
+	if (Worlds.size() <= std::size(InlineWorlds))
+	{
+		std::copy(Worlds.begin(), Worlds.end(), InlineWorlds);
+		Ticking = std::span<UWorld*>(InlineWorlds, Worlds.size());
+	}
+	else
+	{
+		ManyWorlds = Worlds;
+		Ticking = ManyWorlds;
+	}
 	for (UWorld* World : Ticking)
 	{
 		if (std::find(Worlds.begin(), Worlds.end(), World) != Worlds.end() && IsValid(World))
@@ -74,8 +89,13 @@ void FEngineLoop::RemoveFrameHook(int32 HookId)
 
 void FEngineLoop::RunHooks(EFramePhase Phase, float Delta)
 {
-	// A copy, so that a hook may add or remove hooks.
-	const std::vector<FHook> Snapshot = Hooks;
+	// A copy, so that a hook may add or remove hooks. It goes into a list this
+	// thread keeps from frame to frame, so that a frame allocates nothing for
+	// it; a hook that runs the hooks again finds it taken and makes its own.
+	thread_local std::vector<FHook> SnapshotScratch;
+	std::vector<FHook> Snapshot;
+	Snapshot.swap(SnapshotScratch);
+	Snapshot.assign(Hooks.begin(), Hooks.end());
 	for (const FHook& Hook : Snapshot)
 	{
 		const bool bStillThere =
@@ -85,6 +105,9 @@ void FEngineLoop::RunHooks(EFramePhase Phase, float Delta)
 			Hook.Function(Delta);
 		}
 	}
+	// Back for the next phase, empty: what a hook holds must not outlive its removal.
+	Snapshot.clear();
+	SnapshotScratch.swap(Snapshot);
 }
 
 void FEngineLoop::AddWorld(UWorld* World)

@@ -1,9 +1,11 @@
 #include "UObject/NameTypes.h"
 
 #include "Containers/StringConv.h"
+#include "Misc/AssertionMacros.h"
 #include "Misc/Char.h"
 
-#include <deque>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -62,7 +64,9 @@ struct FExactEqual
 // first spelling met (its comparison index, shared by every spelling), and each
 // spelling has an entry of its own (its display index), so a name prints as it
 // was written whatever was interned before it. Entries never move or go away,
-// so a reference handed out under the lock stays good afterwards.
+// so a reference handed out stays good afterwards, and printing a name takes
+// no lock: the entries live in fixed blocks that are published before any
+// index into them is handed out (names are printed on several threads at once).
 class FNameTable
 {
 public:
@@ -74,7 +78,7 @@ public:
 
 	FNameTable()
 	{
-		Entries.emplace_back(u"None");
+		AppendEntry(u"None");
 		ByFolded.emplace(u"None", 0u);
 		BySpelling.emplace(u"None", FIndices{});
 	}
@@ -117,33 +121,51 @@ public:
 			Out = Spelt->second;
 			return true;
 		}
-		const uint32 Next = static_cast<uint32>(Entries.size());
+		const uint32 Next = NumEntries.load(std::memory_order_relaxed);
 		const auto Where = ByFolded.emplace(std::u16string(Base), Next).first;
 		// None keeps its one spelling, as the engine prints it.
 		Out = FIndices{Where->second, Where->second == 0 ? 0u : Next};
 		if (Out.Display == Next)
 		{
-			Entries.emplace_back(Base);
+			AppendEntry(Base);
 		}
 		BySpelling.emplace(std::u16string(Base), Out);
 		return true;
 	}
 
-	const FString& Display(uint32 Index)
+	// REQUIRES: Index came from FindOrAdd (so its block is published).
+	const FString& Display(uint32 Index) const
 	{
-		std::shared_lock Lock(Mutex);
-		return Entries[Index];
+		return Blocks[Index >> BlockBits].load(std::memory_order_acquire)[Index & (BlockSize - 1)];
 	}
 
-	int32 Count()
-	{
-		std::shared_lock Lock(Mutex);
-		return static_cast<int32>(Entries.size());
-	}
+	int32 Count() const { return static_cast<int32>(NumEntries.load(std::memory_order_acquire)); }
 
 private:
+	static constexpr uint32 BlockBits = 14;
+	static constexpr uint32 BlockSize = 1u << BlockBits;
+	// 2^28 spellings: far more than a process's memory holds with their maps.
+	static constexpr uint32 MaxBlocks = 1u << 14;
+
+	// Under the unique lock (or in the constructor).
+	void AppendEntry(std::u16string_view Text)
+	{
+		const uint32 Next = NumEntries.load(std::memory_order_relaxed);
+		const uint32 Block = Next >> BlockBits;
+		checkf(Block < MaxBlocks, TEXT("The name table is full"));
+		FString* Entries = Blocks[Block].load(std::memory_order_relaxed);
+		if (Entries == nullptr)
+		{
+			Entries = new FString[BlockSize];
+			Blocks[Block].store(Entries, std::memory_order_release);
+		}
+		Entries[Next & (BlockSize - 1)] = FString(Text);
+		NumEntries.store(Next + 1, std::memory_order_release);
+	}
+
 	std::shared_mutex Mutex;
-	std::deque<FString> Entries;
+	std::unique_ptr<std::atomic<FString*>[]> Blocks { new std::atomic<FString*>[ MaxBlocks ]() };
+	std::atomic<uint32> NumEntries{0};
 	// A base by any spelling, to the entry of the first spelling met.
 	std::unordered_map<std::u16string, uint32, FFoldedHash, FFoldedEqual> ByFolded;
 	// Each spelling met, exactly.
@@ -199,6 +221,11 @@ FName::FName(const FString& Text, EFindName FindType)
 	Init(Text.View(), FindType, true, 0);
 }
 
+FName::FName(std::u16string_view Text, EFindName FindType)
+{
+	Init(Text, FindType, true, 0);
+}
+
 FName::FName(const TCHAR* BaseText, int32 InNumber)
 {
 	Init(BaseText ? std::u16string_view(BaseText) : std::u16string_view(), EFindName::FNAME_Add, false,
@@ -244,12 +271,44 @@ FString FName::ToString() const
 
 void FName::AppendString(FString& Out) const
 {
-	Out += FNameTable::Get().Display(DisplayIndex);
-	if (Number != 0)
+	TCHAR Digits[MaxSuffixLength];
+	const int32 NumDigits = GetSuffixDigits(Digits);
+	const std::u16string_view Base = GetPlainNameView();
+	std::u16string& Text = Out.GetStd();
+	Text.append(Base);
+	if (NumDigits > 0)
 	{
-		Out.AppendChar(u'_');
-		Out.AppendInt(Number - 1);
+		Text.push_back(u'_');
+		Text.append(Digits, static_cast<SIZE_T>(NumDigits));
 	}
+}
+
+int32 FName::GetSuffixDigits(TCHAR* Out) const
+{
+	if (Number == 0)
+	{
+		return 0;
+	}
+	// The internal number is the suffix plus one; a number set below zero
+	// prints with its sign.
+	const int64 Suffix = static_cast<int64>(Number) - 1;
+	uint64 Value = static_cast<uint64>(Suffix < 0 ? -Suffix : Suffix);
+	TCHAR Reversed[MaxSuffixLength];
+	int32 Count = 0;
+	do
+	{
+		Reversed[Count++] = static_cast<TCHAR>(u'0' + Value % 10u);
+		Value /= 10u;
+	} while (Value > 0);
+	if (Suffix < 0)
+	{
+		Reversed[Count++] = u'-';
+	}
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		Out[Index] = Reversed[Count - 1 - Index];
+	}
+	return Count;
 }
 
 FString FName::GetPlainNameString() const
@@ -257,9 +316,16 @@ FString FName::GetPlainNameString() const
 	return FNameTable::Get().Display(DisplayIndex);
 }
 
+std::u16string_view FName::GetPlainNameView() const
+{
+	return FNameTable::Get().Display(DisplayIndex).View();
+}
+
 int32 FName::GetStringLength() const
 {
-	return ToString().Len();
+	TCHAR Digits[MaxSuffixLength];
+	const int32 NumDigits = GetSuffixDigits(Digits);
+	return static_cast<int32>(GetPlainNameView().size()) + (NumDigits > 0 ? 1 + NumDigits : 0);
 }
 
 bool FName::operator==(const TCHAR* Text) const

@@ -22,6 +22,8 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 
+#include <string_view>
+
 enum EName : uint32
 {
 	NAME_None = 0,
@@ -43,6 +45,8 @@ public:
 	FName(const TCHAR* Text, EFindName FindType = EFindName::FNAME_Add);
 	FName(const char* Utf8Text, EFindName FindType = EFindName::FNAME_Add);
 	FName(const FString& Text, EFindName FindType = EFindName::FNAME_Add);
+	// The same for text held elsewhere (a reader's buffer), with no copy of it.
+	explicit FName(std::u16string_view Text, EFindName FindType = EFindName::FNAME_Add);
 	// Base text as given (no suffix split) with an explicit internal number.
 	FName(const TCHAR* BaseText, int32 InNumber);
 	FName(const FString& BaseText, int32 InNumber) : FName(*BaseText, InNumber) {}
@@ -62,6 +66,13 @@ public:
 	void AppendString(FString& Out) const;
 	// The base text without the suffix.
 	FString GetPlainNameString() const;
+	// The same without a copy; it stays good for the life of the process.
+	std::u16string_view GetPlainNameView() const;
+	// Writes the suffix's text after its '_' ("12" for "Item_12") into Out,
+	// which holds at least MaxSuffixLength units, and returns how many; 0
+	// without a suffix.
+	static constexpr int32 MaxSuffixLength = 12;
+	int32 GetSuffixDigits(TCHAR* Out) const;
 	int32 GetNumber() const { return Number; }
 	void SetNumber(int32 InNumber) { Number = InNumber; }
 	// The full text's length in UTF-16 units.

@@ -103,11 +103,6 @@ UWorld* UObject::GetWorld() const
 	return nullptr;
 }
 
-bool IsValid(const UObject* Object)
-{
-	return Object != nullptr && !Object->IsGarbage() && !Object->HasAnyFlags(RF_BeginDestroyed);
-}
-
 FString GetNameSafe(const UObject* Object)
 {
 	return Object != nullptr ? Object->GetName() : FString(TEXT("None"));

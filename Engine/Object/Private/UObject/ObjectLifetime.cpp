@@ -113,12 +113,19 @@ void UObject::MarkAsGarbage()
 		return;
 	}
 	bGarbage = true;
+	NoteLifetimeInTable();
 	GarbageQueue().push_back(FWeakObjectPtr(this));
 }
 
 void UObject::ClearGarbage()
 {
 	bGarbage = false;
+	NoteLifetimeInTable();
+}
+
+void UObject::NoteLifetimeInTable() const
+{
+	GetUObjectArray().SetGarbage(InternalIndex, bGarbage);
 }
 
 bool UObject::ConditionalBeginDestroy()

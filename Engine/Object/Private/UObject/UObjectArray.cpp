@@ -1,5 +1,22 @@
 #include "UObject/UObjectArray.h"
 
+#include "UObject/Object.h"
+
+namespace UE::Object::Private
+{
+// Zero-initialised before any code runs, so a look-up at static
+// initialisation, before the table exists, finds nothing.
+constinit FObjectItems GObjectItems;
+} // namespace UE::Object::Private
+
+void FUObjectArray::Publish()
+{
+	if (this == &GetUObjectArray())
+	{
+		UE::Object::Private::GObjectItems = {Items.data(), static_cast<uint32>(Items.size())};
+	}
+}
+
 int32 FUObjectArray::AllocateIndex(UObject* Object)
 {
 	int32 Index;
@@ -17,12 +34,19 @@ int32 FUObjectArray::AllocateIndex(UObject* Object)
 	{
 		Index = static_cast<int32>(Items.size());
 		Items.push_back(FItem{});
+		Publish();
 	}
 	if (++NextSerial <= 0)
 	{
 		NextSerial = 1;
 	}
-	Items[static_cast<size_t>(Index)] = FItem{Object, NextSerial};
+	uint32 Flags = 0;
+	if (Object != nullptr)
+	{
+		Flags |= Object->IsGarbage() ? UE::Object::Private::ItemGarbage : 0u;
+		Flags |= Object->HasAnyFlags(RF_BeginDestroyed) ? UE::Object::Private::ItemBeginDestroyed : 0u;
+	}
+	Items[static_cast<size_t>(Index)] = FItem{Object, NextSerial, Flags};
 	++NumLive;
 	return Index;
 }
@@ -38,6 +62,29 @@ void FUObjectArray::FreeIndex(int32 Index)
 	--NumLive;
 }
 
+void FUObjectArray::SetGarbage(int32 Index, bool bGarbage)
+{
+	if (Index <= 0 || Index >= GetObjectArrayNum())
+	{
+		return;
+	}
+	// The start of destruction is read again from the object as well, so that
+	// a cleared RF_BeginDestroyed reaches the slot too.
+	FItem& Item = Items[static_cast<size_t>(Index)];
+	const bool bBeginDestroyed = Item.Object != nullptr && Item.Object->HasAnyFlags(RF_BeginDestroyed);
+	Item.Flags = (bGarbage ? UE::Object::Private::ItemGarbage : 0u) |
+	             (bBeginDestroyed ? UE::Object::Private::ItemBeginDestroyed : 0u);
+}
+
+void FUObjectArray::SetBeginDestroyed(int32 Index)
+{
+	if (Index <= 0 || Index >= GetObjectArrayNum())
+	{
+		return;
+	}
+	Items[static_cast<size_t>(Index)].Flags |= UE::Object::Private::ItemBeginDestroyed;
+}
+
 int32 FUObjectArray::GetSerialNumber(int32 Index) const
 {
 	if (Index <= 0 || Index >= GetObjectArrayNum())
@@ -45,16 +92,6 @@ int32 FUObjectArray::GetSerialNumber(int32 Index) const
 		return 0;
 	}
 	return Items[static_cast<size_t>(Index)].SerialNumber;
-}
-
-UObject* FUObjectArray::GetObject(int32 Index, int32 Serial) const
-{
-	if (Index <= 0 || Index >= GetObjectArrayNum() || Serial == 0)
-	{
-		return nullptr;
-	}
-	const FItem& Item = Items[static_cast<size_t>(Index)];
-	return Item.SerialNumber == Serial ? Item.Object : nullptr;
 }
 
 UObject* FUObjectArray::GetObjectByIndex(int32 Index) const

@@ -7,23 +7,10 @@ FWeakObjectPtr::FWeakObjectPtr(const UObject* Object)
 {
 	if (Object != nullptr && Object->GetInternalIndex() != 0)
 	{
+		// Straight from the published slots, as Get reads them.
+		const UE::Object::Private::FObjectItems Items = UE::Object::Private::GObjectItems;
 		ObjectIndex = Object->GetInternalIndex();
-		ObjectSerialNumber = GetUObjectArray().GetSerialNumber(ObjectIndex);
+		ObjectSerialNumber =
+		    static_cast<uint32>(ObjectIndex) < Items.Num ? Items.Data[ObjectIndex].SerialNumber : 0;
 	}
-}
-
-UObject* FWeakObjectPtr::Get() const
-{
-	return Get(false);
-}
-
-UObject* FWeakObjectPtr::Get(bool bEvenIfGarbage) const
-{
-	UObject* Object = GetUObjectArray().GetObject(ObjectIndex, ObjectSerialNumber);
-	if (Object == nullptr || Object->HasAnyFlags(RF_BeginDestroyed) ||
-	    (!bEvenIfGarbage && Object->IsGarbage()))
-	{
-		return nullptr;
-	}
-	return Object;
 }

@@ -81,8 +81,22 @@ public:
 	EObjectFlags GetFlags() const { return FlagsPrivate; }
 	bool HasAnyFlags(EObjectFlags Flags) const { return (FlagsPrivate & Flags) != RF_NoFlags; }
 	bool HasAllFlags(EObjectFlags Flags) const { return (FlagsPrivate & Flags) == Flags; }
-	void SetFlags(EObjectFlags Flags) { FlagsPrivate = FlagsPrivate | Flags; }
-	void ClearFlags(EObjectFlags Flags) { FlagsPrivate = FlagsPrivate & ~Flags; }
+	void SetFlags(EObjectFlags Flags)
+	{
+		FlagsPrivate = FlagsPrivate | Flags;
+		if ((Flags & RF_BeginDestroyed) != RF_NoFlags)
+		{
+			NoteLifetimeInTable();
+		}
+	}
+	void ClearFlags(EObjectFlags Flags)
+	{
+		FlagsPrivate = FlagsPrivate & ~Flags;
+		if ((Flags & RF_BeginDestroyed) != RF_NoFlags)
+		{
+			NoteLifetimeInTable();
+		}
+	}
 	// True for class default objects and archetypes.
 	bool IsTemplate() const { return HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject); }
 
@@ -141,6 +155,10 @@ private:
 	friend class FObjectInitializer;
 	friend struct FObjectConstruction;
 
+	// Copies the garbage mark and the start of destruction to the object's
+	// slot, where weak pointers read them.
+	void NoteLifetimeInTable() const;
+
 	UClass* ClassPrivate = nullptr;
 	UObject* OuterPrivate = nullptr;
 	FName NamePrivate;
@@ -151,7 +169,10 @@ private:
 };
 
 // True for a live object that is not marked as garbage and not being destroyed.
-bool IsValid(const UObject* Object);
+inline bool IsValid(const UObject* Object)
+{
+	return Object != nullptr && !Object->IsGarbage() && !Object->HasAnyFlags(RF_BeginDestroyed);
+}
 // The object's name, or "None" for null.
 FString GetNameSafe(const UObject* Object);
 FString GetPathNameSafe(const UObject* Object);

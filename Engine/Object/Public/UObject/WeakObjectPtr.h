@@ -10,6 +10,7 @@
 
 #include "CoreTypes.h"
 #include "Templates/TypeHash.h"
+#include "UObject/UObjectArray.h"
 
 #include <cstddef>
 #include <functional>
@@ -25,9 +26,16 @@ public:
 	FWeakObjectPtr(const UObject* Object);
 
 	// The object, or null when it is gone, marked as garbage or never was.
-	UObject* Get() const;
+	// Read from the object's slot alone (see UObjectArray.h).
+	UObject* Get() const { return Get(false); }
 	// As Get, but also gives an object that is marked as garbage and not yet destroyed.
-	UObject* Get(bool bEvenIfGarbage) const;
+	UObject* Get(bool bEvenIfGarbage) const
+	{
+		using namespace UE::Object::Private;
+		const FObjectItem* Item = FindObjectItem(ObjectIndex, ObjectSerialNumber);
+		const uint32 Dead = bEvenIfGarbage ? ItemBeginDestroyed : (ItemBeginDestroyed | ItemGarbage);
+		return Item != nullptr && (Item->Flags & Dead) == 0 ? Item->Object : nullptr;
+	}
 	bool IsValid() const { return Get() != nullptr; }
 	// True when this was made from an object that is now gone (or garbage).
 	bool IsStale() const { return ObjectSerialNumber != 0 && !IsValid(); }
