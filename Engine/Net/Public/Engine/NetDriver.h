@@ -12,7 +12,8 @@
 // that sends something malformed or out of bounds is disconnected with a
 // logged sentence.
 //
-// Game thread only.
+// Game thread only (a zone's replication runs its connections' work on the
+// parallel workers inside its own call, see bParallelReplication).
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
