@@ -141,7 +141,7 @@ public:
 	// ParallelReplicationMinConnections, read when the driver is made). Either
 	// way each connection is sent the very same bytes.
 	bool bParallelReplication = true;
-	int32 ParallelReplicationMinConnections = 8;
+	int32 ParallelReplicationMinConnections = 100;
 	// Zone, for comparisons of replication's forms: sees every datagram
 	// replication hands the transport, connection by connection in their
 	// order, as it goes (empty: nothing is called).
