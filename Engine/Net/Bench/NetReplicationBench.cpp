@@ -178,7 +178,17 @@ struct FZoneWithClients
 	}
 };
 
-void ZoneReplication(benchmark::State& State)
+// How the zone's replication runs its connections' work: as the driver
+// chooses (side by side from ParallelReplicationMinConnections on), on the
+// game thread alone, or side by side however few they are.
+enum class EReplicationForm
+{
+	AsConfigured,
+	OneThread,
+	EveryCountParallel,
+};
+
+void ZoneReplicationIn(benchmark::State& State, EReplicationForm Form)
 {
 	const int32 Clients = static_cast<int32>(State.range(0));
 	SetMaxClients(Clients);
@@ -189,6 +199,11 @@ void ZoneReplication(benchmark::State& State)
 		const std::string Message = Str(Error);
 		State.SkipWithError(Message.c_str());
 		return;
+	}
+	World.Net.Zone->bParallelReplication = Form != EReplicationForm::OneThread;
+	if (Form == EReplicationForm::EveryCountParallel)
+	{
+		World.Net.Zone->ParallelReplicationMinConnections = 0;
 	}
 	const uint64 BytesBefore = World.Net.Zone->GetBytesSent();
 	int64 Frame = 0;
@@ -219,6 +234,19 @@ void ZoneReplication(benchmark::State& State)
 	GConfig->RemoveKey(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"),
 	                   TEXT("MaxPendingConnectionsPerAddress"), GEngineIni);
 }
+
+void ZoneReplication(benchmark::State& State)
+{
+	ZoneReplicationIn(State, EReplicationForm::AsConfigured);
+}
+void ZoneReplicationOneThread(benchmark::State& State)
+{
+	ZoneReplicationIn(State, EReplicationForm::OneThread);
+}
+void ZoneReplicationEveryCountParallel(benchmark::State& State)
+{
+	ZoneReplicationIn(State, EReplicationForm::EveryCountParallel);
+}
 // The zone's cost grows faster than the number of updates, so the largest
 // zone runs few frames.
 BENCHMARK(ZoneReplication)
@@ -229,4 +257,29 @@ BENCHMARK(ZoneReplication)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 BENCHMARK(ZoneReplication)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// The same on the game thread alone, for comparison (and few connections,
+// against the next one's).
+BENCHMARK(ZoneReplicationOneThread)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(50)
+    ->Arg(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+BENCHMARK(ZoneReplicationOneThread)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Few connections side by side, for choosing ParallelReplicationMinConnections.
+BENCHMARK(ZoneReplicationEveryCountParallel)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 } // namespace

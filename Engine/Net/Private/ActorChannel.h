@@ -27,8 +27,11 @@ struct FActorChannel
 	// The actor's place in the driver's list and its net id.
 	int32 Slot = -1;
 	uint32 NetId = 0;
-	// This channel's places in the actor's list of its connections and in the
-	// connection's list of its channels.
+	// This channel's places in the actor's list of its connections (-1: not
+	// in it; -2: to join it) and in the connection's list of its channels. A
+	// channel made or closed while the connections replicate side by side
+	// joins or leaves the actor's list afterwards, and its entry is kept
+	// until then.
 	int32 ActorIndex = -1;
 	int32 ConnectionIndex = -1;
 	// The creation went out: the client has the actor.
@@ -72,14 +75,17 @@ struct FActorChannel
 	std::vector<int32> Referencers;
 
 	// Makes the entry a fresh channel of the actor in Slot, keeping the notes
-	// of what names it and whether the walk still lists the slot.
+	// of what names it, whether the walk still lists the slot and its place
+	// in the actor's list.
 	void Begin(int32 InSlot, uint32 InNetId, double Now)
 	{
 		std::vector<int32> KeptReferencers = std::move(Referencers);
 		const bool bStillListed = bListed;
+		const int32 KeptActorIndex = ActorIndex;
 		*this = FActorChannel();
 		Referencers = std::move(KeptReferencers);
 		bListed = bStillListed;
+		ActorIndex = KeptActorIndex;
 		bInUse = true;
 		Slot = InSlot;
 		NetId = InNetId;

@@ -60,7 +60,8 @@ FActorChannel& UNetConnection::MakeEntry(int32 Slot)
 void UNetConnection::ReleaseEntryIfEmpty(int32 Slot)
 {
 	FActorChannel* Entry = FindEntry(Slot);
-	if (Entry == nullptr || Entry->bInUse || Entry->bListed || !Entry->Referencers.empty())
+	if (Entry == nullptr || Entry->bInUse || Entry->bListed || Entry->ActorIndex != -1 ||
+	    !Entry->Referencers.empty())
 	{
 		return;
 	}

@@ -145,6 +145,16 @@ UNetDriver::UNetDriver()
 		}
 	}
 	if (GConfig != nullptr &&
+	    GConfig->GetInt(MaxClientsSection, TEXT("ParallelReplication"), Configured, GEngineIni))
+	{
+		bParallelReplication = Configured != 0;
+	}
+	if (GConfig != nullptr &&
+	    GConfig->GetInt(MaxClientsSection, TEXT("ParallelReplicationMinConnections"), Configured, GEngineIni))
+	{
+		ParallelReplicationMinConnections = std::max(Configured, 0);
+	}
+	if (GConfig != nullptr &&
 	    GConfig->GetInt(MaxClientsSection, TEXT("MaxClientRate"), Configured, GEngineIni))
 	{
 		if (Configured >= MinNetSpeed)

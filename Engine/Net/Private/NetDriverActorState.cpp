@@ -82,6 +82,12 @@ void WriteMovement(AActor* Actor, TArray<uint8>& Out)
 }
 } // namespace
 
+FNetWriteScratch& GetNetWriteScratch()
+{
+	thread_local FNetWriteScratch Scratch;
+	return Scratch;
+}
+
 uint32 UNetDriver::GetNetId(const AActor* Actor) const
 {
 	if (Actor == nullptr)
@@ -257,14 +263,20 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 		Info.Movement.Reset();
 	}
 
-	const TArray<FProperty*>& Properties = GetNetProperties(Actor->GetClass());
-	Info.Properties = &Properties;
+	if (Info.Properties == nullptr)
+	{
+		Info.Properties = &GetNetProperties(Actor->GetClass());
+	}
+	const TArray<FProperty*>& Properties = *Info.Properties;
 	const int32 Count = Properties.Num();
 	Info.HasReference.resize(static_cast<size_t>(Count), 0);
 	Info.NamedEnds.resize(static_cast<size_t>(Count), 0);
 	Info.NamedNulled.resize(static_cast<size_t>(Count), 0);
 	Info.NamedSlots.clear();
 	Info.NamedIds.clear();
+	FNetWriteScratch& Scratch = GetNetWriteScratch();
+	TArray<uint8>& ValueScratch = Scratch.Value;
+	std::vector<int32>& ValueEndsScratch = Scratch.ValueEnds;
 	ValueScratch.Reset();
 	ValueEndsScratch.resize(static_cast<size_t>(Count));
 	{
@@ -314,6 +326,8 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 	// What this writing names is noted once it is done with the channel:
 	// noting may move the connection's channels.
 	FActorChannel& Channel = Connection->EntryAt(Slot);
+	FNetWriteScratch& Scratch = GetNetWriteScratch();
+	std::vector<int32>& NoteScratch = Scratch.Note;
 	NoteScratch.clear();
 	const bool bOwner = Info.OwnerConnection == Connection;
 	const bool bRetry = Channel.bRetry;
@@ -357,9 +371,9 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 	const TArray<uint8>* MovementBytes = &Info.Movement;
 	if (bInitial && MovementBytes->IsEmpty())
 	{
-		PlacementScratch.Reset();
-		WriteMovement(Actor, PlacementScratch);
-		MovementBytes = &PlacementScratch;
+		Scratch.Placement.Reset();
+		WriteMovement(Actor, Scratch.Placement);
+		MovementBytes = &Scratch.Placement;
 	}
 	const TArray<uint8>& Movement = *MovementBytes;
 	if (!Movement.IsEmpty() && (Mask & NetChange::Movement) != 0)
@@ -367,7 +381,7 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 		Parts |= StateMovement;
 	}
 
-	TArray<uint8>& PropertyBytes = PropertyScratch;
+	TArray<uint8>& PropertyBytes = Scratch.Property;
 	PropertyBytes.Reset();
 	uint16 Count = 0;
 	const TArray<FProperty*>& Properties = *Info.Properties;
@@ -399,14 +413,14 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 				bool bNulled = false;
 				if (!bShared)
 				{
-					ValueScratch.Reset();
-					FNetPacketWriter ValueWriter(ValueScratch, this, Connection);
+					Scratch.Value.Reset();
+					FNetPacketWriter ValueWriter(Scratch.Value, this, Connection);
 					Properties[Index]->SerializeValue(ValueWriter, Actor);
 					bNulled = ValueWriter.HasNulledActor();
-					NamedScratch.assign(ValueWriter.GetReferencedSlots().begin(),
-					                    ValueWriter.GetReferencedSlots().end());
-					ValueBytes = ValueScratch.GetData();
-					ValueSize = ValueScratch.Num();
+					Scratch.Named.assign(ValueWriter.GetReferencedSlots().begin(),
+					                     ValueWriter.GetReferencedSlots().end());
+					ValueBytes = Scratch.Value.GetData();
+					ValueSize = Scratch.Value.Num();
 				}
 				if (Channel.ReferenceValues.size() != static_cast<size_t>(Info.NumValues()))
 				{
@@ -428,7 +442,7 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 					}
 					else
 					{
-						NoteScratch.insert(NoteScratch.end(), NamedScratch.begin(), NamedScratch.end());
+						NoteScratch.insert(NoteScratch.end(), Scratch.Named.begin(), Scratch.Named.end());
 					}
 				}
 				if (bSame)
@@ -525,26 +539,52 @@ void UNetDriver::SendSpawn(UNetConnection* Connection, AActor* Actor, uint32 Net
 	OpenChannel(Connection, Slot, Depth);
 }
 
+void UNetDriver::WriteForOpen(FNetworkObjectInfo& Info)
+{
+	WriteIfDue(Info);
+	if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
+	{
+		if (const FNetChangeMask Changed =
+		        WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0))
+		{
+			RecordChange(Info, Changed);
+		}
+		Info.bOwnerChanged = false;
+	}
+}
+
 void UNetDriver::OpenChannel(UNetConnection* Connection, int32 Slot, int32 Depth)
 {
-	FNetworkObjectInfo& Info = *Objects[Slot];
-	AActor* Actor = Info.Actor;
-	if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
+	FNetworkObjectInfo* State = Objects[Slot].get();
+	AActor* Actor = State->Actor;
+	const bool bStale = State->WrittenFrame != ReplicationFrame || !State->bWritten;
+	if (bStale && bDeferSharedChanges)
+	{
+		// Its state as it is now, written for this connection into a copy of
+		// the actor's entry; the entry itself is written the same way on the
+		// game thread afterwards (to the same bytes and serial: the world
+		// stands still meanwhile), whichever connections opened it.
+		FNetworkObjectInfo& Fresh = GetNetWriteScratch().Fresh[static_cast<size_t>(Depth)];
+		Fresh = *State;
+		State = &Fresh;
+		Fresh.Channels.clear();
+		const FNetChangeMask Changed =
+		    WriteSharedState(Fresh) | (Fresh.bOwnerChanged ? NetChange::Header : 0);
+		if (Changed != 0)
+		{
+			Fresh.RecordChange(Changed);
+		}
+		Fresh.bOwnerChanged = false;
+		NoteSharedChange(Connection, Slot, OpenedFresh);
+	}
+	else if (bStale)
 	{
 		// Its state as it is now, not as of its last look (an actor that
 		// stopped changing is looked at seldom, and one made since the frame's
 		// look, a remote call's, not at all yet).
-		WriteIfDue(Info);
-		if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
-		{
-			if (const FNetChangeMask Changed =
-			        WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0))
-			{
-				RecordChange(Info, Changed);
-			}
-			Info.bOwnerChanged = false;
-		}
+		WriteForOpen(*State);
 	}
+	FNetworkObjectInfo& Info = *State;
 	// The owner goes first, so that the copy's owner chain is whole from the
 	// start (where this connection is to have the owner at all). That makes
 	// channels: this one is found by its slot afterwards.
@@ -552,14 +592,19 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, int32 Slot, int32 Depth
 	if (Owner != nullptr && Owner != Actor && Depth < 16 && IsValid(Owner) && Owner->GetIsReplicated() &&
 	    !Owner->IsActorBeingDestroyed() && Owner->GetWorld() == World && IsRelevantTo(Owner, Connection))
 	{
-		const uint32 OwnerId = AssignNetId(Owner);
-		if (!Connection->HasActor(OwnerId))
+		// A replicating owner in the world has its id since the frame's look.
+		const uint32 OwnerId = bDeferSharedChanges ? GetNetId(Owner) : AssignNetId(Owner);
+		if (OwnerId != 0 && !Connection->HasActor(OwnerId))
 		{
 			SendSpawn(Connection, Owner, OwnerId, Depth + 1);
 		}
 	}
-	// The owner may have had no id when the state was written.
-	RefreshOwner(Info);
+	// The owner may have had no id when the state was written (not so for a
+	// state written this frame while the connections replicate).
+	if (!bDeferSharedChanges || &Info != Objects[Slot].get())
+	{
+		RefreshOwner(Info);
+	}
 
 	TArray<uint8>& Bytes = Connection->Batch->BeginMessage();
 	const int32 Start = Bytes.Num();
@@ -569,11 +614,9 @@ void UNetDriver::OpenChannel(UNetConnection* Connection, int32 Slot, int32 Depth
 		uint32 Id = Info.NetId;
 		Writer << Id;
 	}
-	if (Info.ClassPathBytes == nullptr)
-	{
-		Info.ClassPathBytes = &GetClassPathBytes(Actor->GetClass());
-	}
-	Bytes.Append(*Info.ClassPathBytes);
+	// Known since the actor's first look (GatherActors), but for a remote call's.
+	Bytes.Append(Info.ClassPathBytes != nullptr ? *Info.ClassPathBytes
+	                                            : GetClassPathBytes(Actor->GetClass()));
 	// The message makes the actor: a reference to itself in it resolves.
 	Connection->EntryAt(Slot).bOpen = true;
 	WriteActorState(Connection, Slot, Info, true, NetChange::Everything, Bytes);

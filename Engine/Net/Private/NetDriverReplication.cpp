@@ -10,6 +10,7 @@
 // waits for a later frame.
 
 #include "ActorChannel.h"
+#include "Async/ParallelFor.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
@@ -161,14 +162,137 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 		return;
 	}
 	GatherActors();
+	std::vector<UNetConnection*>& Connections = ReplicatingConnections;
+	Connections.clear();
 	for (UNetConnection* Connection : ClientConnections)
 	{
 		if (Connection->State == USOCK_Open && !Connection->IsClosingOrClosed())
 		{
-			ReplicateToConnection(Connection, DeltaSeconds);
+			Connections.push_back(Connection);
 		}
 	}
+	const int32 Count = static_cast<int32>(Connections.size());
+	const double Delta = std::max(static_cast<double>(DeltaSeconds), 0.0);
+	for (UNetConnection* Connection : Connections)
+	{
+		BeginConnectionFrame(Connection, Delta);
+	}
+	// Each connection's work writes only what is its own (its channels, its
+	// batch, its records of what it changed of the actors' lists): run side
+	// by side or one after another, it comes to the same. What it changed of
+	// the shared lists is applied after each part in the connections' order,
+	// and the actors first asked for in a part are written then.
+	const bool bOneThread = !bParallelReplication || Count < ParallelReplicationMinConnections;
+	bDeferSharedChanges = true;
+	ParallelFor(
+	    Count, [&](int32 Index) { FindConnectionChannels(Connections[Index]); }, bOneThread);
+	bDeferSharedChanges = false;
+	// A channel made for an actor no connection had: the actor is written
+	// now if its look found it due (as when a connection has it at the look).
+	SharedWrites.clear();
+	for (UNetConnection* Connection : Connections)
+	{
+		ApplySharedChanges(Connection, ChannelMade, SharedWrites);
+	}
+	for (const int32 Slot : SharedWrites)
+	{
+		WriteIfDue(*Objects[Slot]);
+	}
+	bDeferSharedChanges = true;
+	ParallelFor(
+	    Count, [&](int32 Index) { ReplicateToConnection(Connections[Index], Delta); }, bOneThread);
+	bDeferSharedChanges = false;
+	SharedWrites.clear();
+	for (UNetConnection* Connection : Connections)
+	{
+		ApplySharedChanges(Connection, OpenedFresh, SharedWrites);
+	}
+	for (const int32 Slot : SharedWrites)
+	{
+		FNetworkObjectInfo& Info = *Objects[Slot];
+		if (Info.WrittenFrame != ReplicationFrame || !Info.bWritten)
+		{
+			WriteForOpen(Info);
+		}
+	}
+	// The transport is the game thread's alone: the batches go to it now,
+	// in the connections' order.
+	for (UNetConnection* Connection : Connections)
+	{
+		SendFinishedBatch(Connection);
+	}
 	FreeDeadActors();
+}
+
+void UNetDriver::NoteSharedChange(UNetConnection* Connection, int32 Slot, ESharedChange Kind)
+{
+	Connection->SharedChanges.push_back({Slot, static_cast<uint8>(Kind)});
+}
+
+void UNetDriver::CountUnlisted(UNetConnection* Connection, int32 Slot, int32 Delta)
+{
+	if (bDeferSharedChanges)
+	{
+		NoteSharedChange(Connection, Slot, Delta > 0 ? ChannelUnlisted : ChannelRelisted);
+		return;
+	}
+	Objects[Slot]->UnlistedChannels += Delta;
+}
+
+void UNetDriver::ApplySharedChanges(UNetConnection* Connection, ESharedChange WriteKind,
+                                    std::vector<int32>& OutWrites)
+{
+	for (const UNetConnection::FSharedChange& Change : Connection->SharedChanges)
+	{
+		FNetworkObjectInfo& Info = *Objects[Change.Slot];
+		switch (Change.Kind)
+		{
+		case ChannelMade:
+		{
+			FActorChannel& Channel = Connection->EntryAt(Change.Slot);
+			Channel.ActorIndex = static_cast<int32>(Info.Channels.size());
+			Info.Channels.push_back(Connection);
+			break;
+		}
+		case ChannelClosed:
+			DetachChannel(Info, Change.Slot, Connection);
+			Connection->ReleaseEntryIfEmpty(Change.Slot);
+			break;
+		case ChannelUnlisted:
+			++Info.UnlistedChannels;
+			break;
+		case ChannelRelisted:
+			--Info.UnlistedChannels;
+			break;
+		default:
+			break;
+		}
+		if (Change.Kind == WriteKind)
+		{
+			OutWrites.push_back(Change.Slot);
+		}
+	}
+	Connection->SharedChanges.clear();
+}
+
+void UNetDriver::DetachChannel(FNetworkObjectInfo& Info, int32 Slot, UNetConnection* Connection)
+{
+	// Found by a search: a channel closed and made again at the slot in one
+	// part has its entry's place noted anew.
+	std::vector<UNetConnection*>& OfActor = Info.Channels;
+	const auto Found = std::find(OfActor.begin(), OfActor.end(), Connection);
+	if (Found == OfActor.end())
+	{
+		return;
+	}
+	const int32 Index = static_cast<int32>(Found - OfActor.begin());
+	*Found = OfActor.back();
+	OfActor.pop_back();
+	if (static_cast<size_t>(Index) < OfActor.size())
+	{
+		OfActor[Index]->EntryAt(Slot).ActorIndex = Index;
+	}
+	Connection->EntryAt(Slot).ActorIndex = -1;
 }
 
 void UNetDriver::GatherActors()
@@ -186,7 +310,20 @@ void UNetDriver::GatherActors()
 		{
 			Slot = FindSlot(AssignNetId(Actor));
 		}
-		Objects[Slot]->SeenFrame = ReplicationFrame;
+		FNetworkObjectInfo& Info = *Objects[Slot];
+		Info.SeenFrame = ReplicationFrame;
+		// What the connections' work reads of the class is had here, on the
+		// game thread, once.
+		if (Info.ClassPathBytes == nullptr)
+		{
+			Info.Properties = &GetNetProperties(Actor->GetClass());
+			Info.ClassPathBytes = &GetClassPathBytes(Actor->GetClass());
+		}
+		// Its place and rotation are kept ready to read (the components make
+		// them on the first ask after a move), so that the connections' work
+		// only reads the actor.
+		Actor->GetActorLocation();
+		Actor->GetActorRotation();
 	}
 	for (UNetConnection* Connection : ClientConnections)
 	{
@@ -362,15 +499,24 @@ FActorChannel& UNetDriver::MakeChannel(UNetConnection* Connection, int32 Slot)
 	Connection->MarkChannelInUse(Slot, true);
 	Connection->SetRelevantTime(Slot, ElapsedSeconds);
 	FActorChannel& Channel = Connection->EntryAt(Slot);
-	Channel.ActorIndex = static_cast<int32>(Info.Channels.size());
-	Info.Channels.push_back(Connection);
+	if (bDeferSharedChanges)
+	{
+		// Kept (not released) until it has joined the actor's list.
+		Channel.ActorIndex = -2;
+		NoteSharedChange(Connection, Slot, ChannelMade);
+	}
+	else
+	{
+		Channel.ActorIndex = static_cast<int32>(Info.Channels.size());
+		Info.Channels.push_back(Connection);
+	}
 	Channel.ConnectionIndex = static_cast<int32>(Connection->AllChannels.size());
 	Connection->AllChannels.push_back(Slot);
 	// A slot whose earlier channel closed while listed is listed already.
 	if (!Channel.bListed)
 	{
-		++Info.UnlistedChannels;
-		ListChannel(Connection, Channel);
+		Channel.bListed = true;
+		Connection->ListedChannels.push_back(static_cast<int32>(&Channel - Connection->Channels.data()));
 	}
 	return Channel;
 }
@@ -381,7 +527,7 @@ void UNetDriver::ListChannel(UNetConnection* Connection, FActorChannel& Channel)
 	{
 		Channel.bListed = true;
 		Connection->ListedChannels.push_back(static_cast<int32>(&Channel - Connection->Channels.data()));
-		--Objects[Channel.Slot]->UnlistedChannels;
+		CountUnlisted(Connection, Channel.Slot, -1);
 	}
 }
 
@@ -408,15 +554,28 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, int32 Slot)
 	}
 	FActorChannel& Channel = Connection->EntryAt(Slot);
 	FNetworkObjectInfo& Info = *Objects[Slot];
-	// Out of the actor's list of connections and the connection's of channels.
-	if (!Channel.bListed)
+	// Out of the actor's list of connections (an actor gone keeps none: its
+	// entry goes with it) and the connection's of channels.
+	if (Info.SeenFrame != ReplicationFrame)
 	{
-		--Info.UnlistedChannels;
+		Channel.ActorIndex = -1;
 	}
-	std::vector<UNetConnection*>& OfActor = Info.Channels;
-	OfActor[Channel.ActorIndex] = OfActor.back();
-	OfActor[Channel.ActorIndex]->EntryAt(Slot).ActorIndex = Channel.ActorIndex;
-	OfActor.pop_back();
+	else if (bDeferSharedChanges)
+	{
+		if (!Channel.bListed)
+		{
+			NoteSharedChange(Connection, Slot, ChannelRelisted);
+		}
+		NoteSharedChange(Connection, Slot, ChannelClosed);
+	}
+	else
+	{
+		if (!Channel.bListed)
+		{
+			--Info.UnlistedChannels;
+		}
+		DetachChannel(Info, Slot, Connection);
+	}
 	std::vector<int32>& OfConnection = Connection->AllChannels;
 	OfConnection[Channel.ConnectionIndex] = OfConnection.back();
 	Connection->EntryAt(OfConnection[Channel.ConnectionIndex]).ConnectionIndex = Channel.ConnectionIndex;
@@ -529,23 +688,27 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 	}
 }
 
-void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSeconds)
+void UNetDriver::BeginConnectionFrame(UNetConnection* Connection, double Delta)
 {
-	const double Now = ElapsedSeconds;
 	const double Rate = Connection->CurrentNetSpeed > 0 ? Connection->CurrentNetSpeed : MaxClientRate;
-	const double Delta = std::max(static_cast<double>(DeltaSeconds), 0.0);
 	// What was not spent carries over, up to two frames' worth.
 	Connection->SendBudget = std::min(Connection->SendBudget + Rate * Delta, Rate * Delta * 2.0);
+	Connection->ReplicationViewer = GetViewer(Connection);
+	Connection->ReplicationView = FVector::ZeroVector;
+	Connection->bReplicationHasView = GetViewLocation(Connection, Connection->ReplicationView);
+	Connection->SharedChanges.clear();
+	Connection->Batch->SetHeld(true);
+}
 
+void UNetDriver::FindConnectionChannels(UNetConnection* Connection)
+{
+	const double Now = ElapsedSeconds;
 	for (const int32 Slot : DeadSlots)
 	{
 		CloseChannel(Connection, Slot);
 	}
-
-	const AActor* Viewer = GetViewer(Connection);
-	FVector ViewLocation = FVector::ZeroVector;
-	const bool bHasView = GetViewLocation(Connection, ViewLocation);
-	FindRelevantActors(Connection, ViewLocation, bHasView ? Viewer : nullptr);
+	FindRelevantActors(Connection, Connection->ReplicationView,
+	                   Connection->bReplicationHasView ? Connection->ReplicationViewer : nullptr);
 	// Now and then every channel is walked, so that one whose actor stopped
 	// being relevant leaves after the grace period (a dormant actor's stays).
 	if (Now >= Connection->NextRelevancyCheck)
@@ -559,7 +722,13 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 			}
 		}
 	}
+}
 
+void UNetDriver::ReplicateToConnection(UNetConnection* Connection, double Delta)
+{
+	const AActor* Viewer = Connection->ReplicationViewer;
+	const FVector ViewLocation = Connection->ReplicationView;
+	const bool bHasView = Connection->bReplicationHasView;
 	// A connection that cannot have everything it lacks is not walked every
 	// frame: the last walk's most wanted are sent in order for a few frames.
 	if (ReplicationFrame < Connection->QueueUntilFrame &&
@@ -572,13 +741,14 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection, float DeltaSe
 		WalkListedChannels(Connection, Viewer, ViewLocation, bHasView, Delta);
 		SendCandidates(Connection);
 	}
-	FlushBatch(Connection);
+	FinishBatch(Connection);
 }
 
 void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Viewer,
                                     const FVector& ViewLocation, bool bHasView, double Delta)
 {
 	const double Now = ElapsedSeconds;
+	std::vector<FNetSendCandidate>& Candidates = GetNetWriteScratch().Candidates;
 	Candidates.clear();
 	std::vector<int32>& Listed = Connection->ListedChannels;
 	for (size_t Index = 0; Index < Listed.size();)
@@ -592,7 +762,7 @@ void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Vi
 			Channel.bListed = false;
 			if (Channel.bInUse)
 			{
-				++Objects[Slot]->UnlistedChannels;
+				CountUnlisted(Connection, Slot, 1);
 			}
 			else
 			{
@@ -631,7 +801,8 @@ void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Vi
 			Unlist();
 			continue;
 		}
-		WriteIfDue(Info);
+		// Its state is written this frame if it was due (since the frame's
+		// look, or since the channel was made).
 		const bool bWanted = !Channel.bOpen || Channel.SentSerial != Info.StateSerial || Channel.bRetry;
 		if (!bWanted)
 		{
@@ -672,6 +843,7 @@ void UNetDriver::SendCandidate(UNetConnection* Connection, int32 Slot)
 
 void UNetDriver::SendCandidates(UNetConnection* Connection)
 {
+	std::vector<FNetSendCandidate>& Candidates = GetNetWriteScratch().Candidates;
 	Connection->SendQueue.clear();
 	Connection->QueueNext = 0;
 	// When everything fits, it goes in the order the actors were made (an
@@ -679,7 +851,7 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 	// otherwise the most wanted first, as far as the budget goes.
 	double Estimate = 0.0;
 	bool bFits = true;
-	for (const FSendCandidate& Candidate : Candidates)
+	for (const FNetSendCandidate& Candidate : Candidates)
 	{
 		const FNetworkObjectInfo& Info = *Objects[Candidate.Slot];
 		const FActorChannel& Channel = Connection->EntryAt(Candidate.Slot);
@@ -694,7 +866,7 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 	if (bFits)
 	{
 		std::sort(Candidates.begin(), Candidates.end(),
-		          [](const FSendCandidate& A, const FSendCandidate& B)
+		          [](const FNetSendCandidate& A, const FNetSendCandidate& B)
 		          {
 			          if (A.bOpen != B.bOpen)
 			          {
@@ -704,14 +876,15 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 		          });
 		// A send may make channels (an owner first) and move the connection's
 		// entries: each is found by its slot when its turn comes.
-		for (const FSendCandidate& Candidate : Candidates)
+		for (const FNetSendCandidate& Candidate : Candidates)
 		{
 			SendCandidate(Connection, Candidate.Slot);
 		}
 	}
 	else
 	{
-		auto Lower = [](const FSendCandidate& A, const FSendCandidate& B) { return A.Priority < B.Priority; };
+		auto Lower = [](const FNetSendCandidate& A, const FNetSendCandidate& B)
+		{ return A.Priority < B.Priority; };
 		std::make_heap(Candidates.begin(), Candidates.end(), Lower);
 		while (!Candidates.empty() && Connection->SendBudget > 0.0)
 		{
@@ -724,7 +897,7 @@ void UNetDriver::SendCandidates(UNetConnection* Connection)
 		while (!Candidates.empty() && Connection->SendQueue.size() < QueuedSends)
 		{
 			std::pop_heap(Candidates.begin(), Candidates.end(), Lower);
-			const FSendCandidate Next = Candidates.back();
+			const FNetSendCandidate Next = Candidates.back();
 			Candidates.pop_back();
 			Connection->SendQueue.push_back({Next.Slot, Next.NetId});
 		}
@@ -747,8 +920,7 @@ void UNetDriver::SendQueued(UNetConnection* Connection)
 		{
 			continue;
 		}
-		FNetworkObjectInfo& Info = *Objects[Next.Slot];
-		WriteIfDue(Info);
+		const FNetworkObjectInfo& Info = *Objects[Next.Slot];
 		if (!Channel->bOpen || Channel->SentSerial != Info.StateSerial || Channel->bRetry)
 		{
 			SendCandidate(Connection, Next.Slot);
@@ -768,6 +940,29 @@ void UNetDriver::FlushBatch(UNetConnection* Connection)
 		return;
 	}
 	Connection->SendBudget -= static_cast<double>(Connection->Batch->Flush()) * DatagramOverheadBytes;
+}
+
+void UNetDriver::FinishBatch(UNetConnection* Connection)
+{
+	if (Connection->Peer == nullptr || Connection->State == USOCK_Closed)
+	{
+		Connection->Batch->Discard();
+		return;
+	}
+	// Held: they go on the game thread (SendFinishedBatch).
+	Connection->SendBudget -= static_cast<double>(Connection->Batch->Flush()) * DatagramOverheadBytes;
+}
+
+void UNetDriver::SendFinishedBatch(UNetConnection* Connection)
+{
+	FNetSendBatch& Batch = *Connection->Batch;
+	if (OnReplicationDatagram)
+	{
+		Batch.VisitHeld([&](const uint8* Data, int32 Size)
+		                { OnReplicationDatagram(Connection, Data, Size); });
+	}
+	Batch.SetHeld(false);
+	Batch.SendHeld();
 }
 
 void UNetDriver::FreeDeadActors()

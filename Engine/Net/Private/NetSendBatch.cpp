@@ -80,21 +80,62 @@ void FNetSendBatch::Discard()
 	Count = 0;
 	MessageStart = -1;
 	Datagrams = 0;
+	Held.SetNum(0, false);
+	HeldEnds.clear();
+}
+
+void FNetSendBatch::SendHeld()
+{
+	int32 Start = 0;
+	for (const int32 End : HeldEnds)
+	{
+		if (Send)
+		{
+			Send(Held.GetData() + Start, End - Start);
+		}
+		Start = End;
+	}
+	Held.SetNum(0, false);
+	HeldEnds.clear();
+}
+
+void FNetSendBatch::VisitHeld(const FSendDatagram& Visitor) const
+{
+	int32 Start = 0;
+	for (const int32 End : HeldEnds)
+	{
+		Visitor(Held.GetData() + Start, End - Start);
+		Start = End;
+	}
+}
+
+void FNetSendBatch::SendOrHold(const uint8* Data, int32 Size)
+{
+	if (!bHeld)
+	{
+		if (Send)
+		{
+			Send(Data, Size);
+		}
+		return;
+	}
+	Held.Append(Data, Size);
+	HeldEnds.push_back(Held.Num());
 }
 
 void FNetSendBatch::SendDatagram(int32 End, int32 Messages)
 {
 	++Datagrams;
-	if (!Send)
+	if (!Send && !bHeld)
 	{
 		return;
 	}
 	if (Messages == 1)
 	{
-		Send(Buffer.GetData() + HeaderBytes + LengthBytes, End - HeaderBytes - LengthBytes);
+		SendOrHold(Buffer.GetData() + HeaderBytes + LengthBytes, End - HeaderBytes - LengthBytes);
 		return;
 	}
 	Buffer[0] = static_cast<uint8>(ENetMessage::Batch);
 	WriteLittleEndian(Buffer.GetData() + 1, static_cast<uint32>(Messages), 2);
-	Send(Buffer.GetData(), End);
+	SendOrHold(Buffer.GetData(), End);
 }

@@ -11,6 +11,7 @@
 #include "CoreTypes.h"
 
 #include <functional>
+#include <vector>
 
 class FNetSendBatch
 {
@@ -38,6 +39,13 @@ public:
 	int32 Flush();
 	// Drops what is not sent yet (the connection closed).
 	void Discard();
+	// While held, the datagrams that are done wait here, in order, instead of
+	// going to Send: a batch may then be written off the game thread, and the
+	// game thread hands them to the transport (SendHeld) in an order it
+	// chooses. Flush still counts them.
+	void SetHeld(bool bInHeld) { bHeld = bInHeld; }
+	void SendHeld();
+	void VisitHeld(const FSendDatagram& Visitor) const;
 
 	bool IsEmpty() const { return Count == 0; }
 
@@ -46,6 +54,7 @@ private:
 	static constexpr int32 LengthBytes = 4;
 
 	void SendDatagram(int32 End, int32 Messages);
+	void SendOrHold(const uint8* Data, int32 Size);
 
 	FSendDatagram Send;
 
@@ -54,4 +63,8 @@ private:
 	int32 Count = 0;
 	int32 MessageStart = -1;
 	int32 Datagrams = 0;
+	bool bHeld = false;
+	// The held datagrams one after another, and where each ends.
+	TArray<uint8> Held;
+	std::vector<int32> HeldEnds;
 };

@@ -194,3 +194,31 @@ struct FNetworkObjectInfo
 		return Bytes;
 	}
 };
+
+// A connection's sends of the frame as replication weighs them.
+struct FNetSendCandidate
+{
+	int32 Slot = -1;
+	uint32 NetId = 0;
+	bool bOpen = false;
+	float Priority = 0.0f;
+};
+
+// The scratch of the zone's writing of states, one per thread (connections
+// are replicated on several at once); nothing in it outlasts one use.
+struct FNetWriteScratch
+{
+	static constexpr int32 MaxOpenDepth = 17;
+	TArray<uint8> Property;
+	TArray<uint8> Value;
+	std::vector<int32> ValueEnds;
+	std::vector<int32> Note;
+	std::vector<int32> Named;
+	// The placement of an actor that does not replicate movement, for its first state.
+	TArray<uint8> Placement;
+	std::vector<FNetSendCandidate> Candidates;
+	// Copies of actors' entries written anew for one connection's opening
+	// (UNetDriver::OpenChannel), one per depth of the owner chain opened.
+	std::array<FNetworkObjectInfo, MaxOpenDepth> Fresh;
+};
+FNetWriteScratch& GetNetWriteScratch();

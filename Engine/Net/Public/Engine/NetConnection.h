@@ -11,6 +11,7 @@
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
 #include "Engine/Player.h"
+#include "Math/Vector.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -150,6 +151,21 @@ private:
 	double SendBudget = 0.0;
 	// The reliable messages of this frame not sent yet.
 	std::unique_ptr<FNetSendBatch> Batch;
+	// Replication's view of this frame (UNetDriver::GetViewer, and where it
+	// stands when bHasView).
+	const AActor* ReplicationViewer = nullptr;
+	FVector ReplicationView = FVector::ZeroVector;
+	bool bReplicationHasView = false;
+	// What this connection's replication changed of the driver's lists of
+	// actors while the connections replicated side by side, applied on the
+	// game thread afterwards in the order of the connections
+	// (UNetDriver::ApplySharedChanges).
+	struct FSharedChange
+	{
+		int32 Slot = -1;
+		uint8 Kind = 0;
+	};
+	std::vector<FSharedChange> SharedChanges;
 
 	// Zone side: the remote calls this client may still make on actors or
 	// components it does not have (one it has just lost, in a call that

@@ -13,7 +13,9 @@
 // logged sentence.
 //
 // Game thread only (a zone's transport hands the frame's datagrams to the
-// socket on a thread of its own; see bThreadedFlush).
+// socket on a thread of its own, see bThreadedFlush; its replication runs its
+// connections' work on the parallel workers inside its own call, see
+// bParallelReplication).
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
@@ -25,6 +27,7 @@
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -132,6 +135,22 @@ public:
 	// An actor that has not been relevant to a connection for this many
 	// seconds leaves it (the client's copy is destroyed).
 	float RelevantTimeout = 5.0f;
+	// Zone: replication's work of each connection (what is relevant to it,
+	// what it is sent) runs on the parallel workers beside the game thread
+	// (ParallelFor; -onethread keeps it on the game thread) when there are at
+	// least ParallelReplicationMinConnections joined connections, and on the
+	// game thread alone when bParallelReplication is off
+	// ([/Script/OnlineSubsystemUtils.IpNetDriver] ParallelReplication=0/1 and
+	// ParallelReplicationMinConnections, read when the driver is made). Either
+	// way each connection is sent the very same bytes.
+	bool bParallelReplication = true;
+	int32 ParallelReplicationMinConnections = 100;
+	// Zone, for comparisons of replication's forms: sees every datagram
+	// replication hands the transport, connection by connection in their
+	// order, as it goes (empty: nothing is called).
+	std::function<void(const UNetConnection* Connection, const uint8* Data, int32 Size)>
+	    OnReplicationDatagram;
+
 	// The most a frame spends reading what arrived while more keeps coming
 	// (a flood of junk costs the zone this much of each frame, and no more).
 	double ReceiveBudgetSeconds = 0.004;
@@ -244,7 +263,36 @@ private:
 	// Writes Info's state when its look found it due and it has not been
 	// written this frame; records what changed and sets its next look.
 	void WriteIfDue(FNetworkObjectInfo& Info);
-	void ReplicateToConnection(UNetConnection* Connection, float DeltaSeconds);
+	// A connection's frame of replication in three steps: its budget and view
+	// (on the game thread), then what is relevant to it, then its sends; the
+	// last two run for every connection side by side (bDeferSharedChanges),
+	// writing only what is the connection's own, and what they change of the
+	// actors' lists is applied after each (ApplySharedChanges).
+	void BeginConnectionFrame(UNetConnection* Connection, double Delta);
+	void FindConnectionChannels(UNetConnection* Connection);
+	void ReplicateToConnection(UNetConnection* Connection, double Delta);
+	// The kinds of FSharedChange: a channel joined or left its actor's list of
+	// connections, one more or one fewer of its actor's channels is unlisted,
+	// and the channel was opened with its actor's state written anew for it
+	// alone (the actor's own writing is done afterwards).
+	enum ESharedChange : uint8
+	{
+		ChannelMade,
+		ChannelClosed,
+		ChannelUnlisted,
+		ChannelRelisted,
+		OpenedFresh,
+	};
+	void NoteSharedChange(UNetConnection* Connection, int32 Slot, ESharedChange Kind);
+	void CountUnlisted(UNetConnection* Connection, int32 Slot, int32 Delta);
+	// Applies Connection's shared changes; the slots of those of WriteKind go
+	// to OutWrites.
+	void ApplySharedChanges(UNetConnection* Connection, ESharedChange WriteKind,
+	                        std::vector<int32>& OutWrites);
+	void DetachChannel(FNetworkObjectInfo& Info, int32 Slot, UNetConnection* Connection);
+	// Writes Info's state as OpenChannel does for an actor not written this
+	// frame (its due writing, else a writing of its state as it is now).
+	void WriteForOpen(FNetworkObjectInfo& Info);
 	void FindRelevantActors(UNetConnection* Connection, const FVector& ViewLocation, const AActor* Viewer);
 	// Walks Connection's listed channels: closes those out of relevancy,
 	// leaves those up to date, and weighs the rest into Candidates.
@@ -302,6 +350,10 @@ private:
 	                     FNetChangeMask Mask, TArray<uint8>& Out);
 	// Sends what replication wrote to Connection's batch.
 	void FlushBatch(UNetConnection* Connection);
+	// The same in two halves: ends the batch's datagrams (held, and counted
+	// against the budget), and hands them to the transport on the game thread.
+	void FinishBatch(UNetConnection* Connection);
+	void SendFinishedBatch(UNetConnection* Connection);
 	// Client side: the zone's actors as they arrive.
 	void ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
@@ -384,23 +436,15 @@ private:
 	// Counts the changes of AlwaysRelevantSlots (from 1), so that a connection
 	// looks through it only when it changed.
 	uint64 AlwaysRelevantVersion = 1;
-	// A connection's sends of the frame as ReplicateToConnection weighs them.
-	struct FSendCandidate
-	{
-		int32 Slot = -1;
-		uint32 NetId = 0;
-		bool bOpen = false;
-		float Priority = 0.0f;
-	};
-	std::vector<FSendCandidate> Candidates;
-	// Scratch buffers the state writing (and a client's reading) reuses.
+	// The connections replicated this frame, in order; whether their work is
+	// in its side-by-side part; the slots written after a part.
+	std::vector<UNetConnection*> ReplicatingConnections;
+	bool bDeferSharedChanges = false;
+	std::vector<int32> SharedWrites;
+	// Scratch buffers a client's reading reuses (the zone's writing has its
+	// own per thread, GetNetWriteScratch).
 	TArray<uint8> PropertyScratch;
 	TArray<uint8> ValueScratch;
-	std::vector<int32> ValueEndsScratch;
-	std::vector<int32> NoteScratch;
-	std::vector<int32> NamedScratch;
-	// The placement of an actor that does not replicate movement, for its first state.
-	TArray<uint8> PlacementScratch;
 	// Refusals of a connection by kind, written at most once a second each
 	// with the count of those not written (see LogRefusal).
 	enum class ERefusal : uint8
