@@ -60,20 +60,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace VandrelLoad;
 
-std::vector<std::string> Split(const std::string& Text, char By)
-{
-	std::vector<std::string> Parts;
-	std::stringstream Stream(Text);
-	for (std::string Part; std::getline(Stream, Part, By);)
-	{
-		if (!Part.empty())
-		{
-			Parts.push_back(Part);
-		}
-	}
-	return Parts;
-}
-
 std::string ReadFile(const fs::path& Path)
 {
 	std::ifstream Stream(Path);

@@ -13,10 +13,6 @@
 
 namespace VandrelLoad
 {
-namespace
-{
-namespace fs = std::filesystem;
-
 std::vector<std::string> Split(const std::string& Text, char By)
 {
 	std::vector<std::string> Parts;
@@ -30,6 +26,10 @@ std::vector<std::string> Split(const std::string& Text, char By)
 	}
 	return Parts;
 }
+
+namespace
+{
+namespace fs = std::filesystem;
 
 std::string Printed(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 std::string Printed(const char* Format, ...)

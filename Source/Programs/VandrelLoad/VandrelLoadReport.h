@@ -10,6 +10,9 @@
 
 namespace VandrelLoad
 {
+// The non-empty parts of Text between the separators.
+std::vector<std::string> Split(const std::string& Text, char By);
+
 enum class EPairing
 {
 	// One zone at a time: this build's, then the other's (the other's first in
