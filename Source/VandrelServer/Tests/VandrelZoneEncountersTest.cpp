@@ -408,7 +408,16 @@ TEST_F(VandrelZoneEncounters, StoppingTheZoneResolvesEveryOpenFightAbandonedOnce
 		EXPECT_NE(Page().find("vandrel_zone_encounters_open{region=\"dezazar\"} 0\n"), std::string::npos);
 		if (bWithToken)
 		{
-			// Sent at the stop, each once, and answered.
+			// Sent at the stop, each once, and answered: the fake has every
+			// request once the zone has its answers.
+			ASSERT_TRUE(FramesUntil(
+			    [&]
+			    {
+				    return Encounters->ResolutionsRecorded + Encounters->ResolutionsRefused +
+				               Encounters->ResolutionsUnanswered ==
+				           3;
+			    }));
+			EXPECT_EQ(Encounters->ResolutionsRecorded, 3);
 			std::vector<std::string> Resolved;
 			for (const FFakeRequest& Request : Resolutions())
 			{
@@ -427,14 +436,6 @@ TEST_F(VandrelZoneEncounters, StoppingTheZoneResolvesEveryOpenFightAbandonedOnce
 			std::sort(Resolved.begin(), Resolved.end());
 			std::sort(Expected.begin(), Expected.end());
 			EXPECT_EQ(Resolved, Expected);
-			ASSERT_TRUE(FramesUntil(
-			    [&]
-			    {
-				    return Encounters->ResolutionsRecorded + Encounters->ResolutionsRefused +
-				               Encounters->ResolutionsUnanswered ==
-				           3;
-			    }));
-			EXPECT_EQ(Encounters->ResolutionsRecorded, 3);
 		}
 		else
 		{
