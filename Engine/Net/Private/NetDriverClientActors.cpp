@@ -213,6 +213,7 @@ bool UNetDriver::ReadActorState(UNetConnection* Connection, AActor* Actor, FArch
 		TArray<uint8>& Current = PropertyScratch;
 		Current.Reset();
 		FNetPacketWriter CurrentWriter(Current, this, Connection);
+		CurrentWriter.bByAddressOnly = true;
 		Property->SerializeValue(CurrentWriter, Actor);
 		const bool bChanged = !(Current == Value);
 

@@ -16,6 +16,15 @@ FNetPacketWriter::FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, U
 
 FArchive& FNetPacketWriter::operator<<(UObject*& Value)
 {
+	if (bByAddressOnly)
+	{
+		// Only the address is looked up (an actor's is known while it lives,
+		// and an actor starts with its object), so no cast reads the object.
+		bWroteReference = true;
+		uint32 NetId = Driver->GetNetId(reinterpret_cast<const AActor*>(Value));
+		*this << NetId;
+		return *this;
+	}
 	AActor* Actor = Cast<AActor>(Value);
 	if (Actor == nullptr && Value != nullptr)
 	{

@@ -98,6 +98,12 @@ public:
 	// mark, which it returns): for one writer of several values in turn.
 	bool TakeReferences(std::vector<int32>& OutSlots, std::vector<uint32>& OutIds);
 
+	// A client writes what an actor holds only to compare it with what
+	// arrived; a reference there may still name an actor the zone destroyed
+	// and the collector has freed since. Set, a reference is written as the
+	// id its address stands for and the object is never read.
+	bool bByAddressOnly = false;
+
 private:
 	UNetDriver* Driver;
 	UNetConnection* Connection;
