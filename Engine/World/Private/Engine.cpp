@@ -15,10 +15,6 @@
 #include "UObject/CoreUObjectDelegates.h"
 #include "WorldLog.h"
 
-#include <iterator>
-#include <span>
-#include <vector>
-
 UEngine* GEngine = nullptr;
 
 TFunction<bool(FWorldContext&, const FURL&, FString&)> FNetworkTravelHooks::BeginJoin;
@@ -431,23 +427,10 @@ void UEngine::TickWorldTravel(FWorldContext& Context, float DeltaSeconds)
 void UEngine::TickAllWorldTravel(float DeltaSeconds)
 {
 	// A travel may add or drop contexts; walk a snapshot and skip the ones gone.
-	// It stays on the stack for the usual few contexts, so a frame allocates nothing.
-	FWorldContext* InlineContexts[8];
-	std::vector<FWorldContext*> ManyContexts;
-	std::span<FWorldContext*> Contexts;
-	const size_t Num = static_cast<size_t>(WorldList.Num());
-	if (Num <= std::size(InlineContexts))
+	TArray<FWorldContext*> Contexts;
+	for (const std::unique_ptr<FWorldContext>& Context : WorldList)
 	{
-		Contexts = std::span<FWorldContext*>(InlineContexts, Num);
-	}
-	else
-	{
-		ManyContexts.resize(Num);
-		Contexts = ManyContexts;
-	}
-	for (size_t Index = 0; Index < Num; ++Index)
-	{
-		Contexts[Index] = WorldList[static_cast<int32>(Index)].get();
+		Contexts.Add(Context.get());
 	}
 	for (FWorldContext* Context : Contexts)
 	{

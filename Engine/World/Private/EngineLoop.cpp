@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
-#include <span>
 
 namespace
 {
@@ -37,20 +35,7 @@ void FEngineLoop::Tick(float InDeltaSeconds)
 		GEngine->TickAllWorldTravel(DeltaSeconds);
 	}
 	// A copy: worlds may be made or destroyed by what runs inside a world's tick.
-	// It stays on the stack for the usual few worlds, so a frame allocates nothing.
-	UWorld* InlineWorlds[8];
-	std::vector<UWorld*> ManyWorlds;
-	std::span<UWorld*> Ticking;
-	if (Worlds.size() <= std::size(InlineWorlds))
-	{
-		std::copy(Worlds.begin(), Worlds.end(), InlineWorlds);
-		Ticking = std::span<UWorld*>(InlineWorlds, Worlds.size());
-	}
-	else
-	{
-		ManyWorlds = Worlds;
-		Ticking = ManyWorlds;
-	}
+	const std::vector<UWorld*> Ticking = Worlds;
 	for (UWorld* World : Ticking)
 	{
 		if (std::find(Worlds.begin(), Worlds.end(), World) != Worlds.end() && IsValid(World))
