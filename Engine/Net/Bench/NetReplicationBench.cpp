@@ -179,8 +179,9 @@ struct FZoneWithClients
 };
 
 // How the zone's replication runs its connections' work: as the driver
-// chooses (side by side from ParallelReplicationMinConnections on), on the
-// game thread alone, or side by side however few they are.
+// chooses (side by side from ParallelReplicationMinConnections on, the flush
+// on the transport's thread), on the game thread alone (the flush too, as
+// -onethread has it), or side by side however few they are.
 enum class EReplicationForm
 {
 	AsConfigured,
@@ -201,6 +202,7 @@ void ZoneReplicationIn(benchmark::State& State, EReplicationForm Form)
 		return;
 	}
 	World.Net.Zone->bParallelReplication = Form != EReplicationForm::OneThread;
+	World.Net.Zone->bThreadedFlush = Form != EReplicationForm::OneThread;
 	if (Form == EReplicationForm::EveryCountParallel)
 	{
 		World.Net.Zone->ParallelReplicationMinConnections = 0;
