@@ -396,16 +396,19 @@ void UNetDriver::Shutdown()
 		// What the flushes cost, for comparing the two ways (a zone's own).
 		if (Transport->GetFlushesHandedOver() > 0 || (bIsServer && Transport->GetOwnerFlushes() > 0))
 		{
+			const double FlushCpu = Transport->GetThreadFlushCpuSeconds();
 			UE_LOG(LogNet, Log,
 			       TEXT("net: %llu flushes on the transport's thread (%.1f ms of its CPU), the game thread "
-			            "waiting "
-			            "for %llu of them (%.1f ms); %llu on the game thread (%.1f ms of its CPU)"),
-			       static_cast<unsigned long long>(Transport->GetFlushesHandedOver()),
-			       Transport->GetThreadFlushCpuSeconds() * 1000.0,
+			            "waiting for %llu of them (%.1f ms); %llu on the game thread (%.1f ms of its CPU); "
+			            "%llu datagrams received on the transport's thread (%.1f ms of its CPU besides "
+			            "the flushes)"),
+			       static_cast<unsigned long long>(Transport->GetFlushesHandedOver()), FlushCpu * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetWaits()),
 			       Transport->GetWaitSeconds() * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetOwnerFlushes()),
-			       Transport->GetOwnerFlushCpuSeconds() * 1000.0);
+			       Transport->GetOwnerFlushCpuSeconds() * 1000.0,
+			       static_cast<unsigned long long>(Transport->GetDatagramsReceivedOnThread()),
+			       (Transport->GetThreadCpuSeconds() - FlushCpu) * 1000.0);
 		}
 		FlushWaitSecondsBefore += Transport->GetWaitSeconds();
 		BytesSentBefore += Transport->GetBytesSent();
@@ -431,6 +434,11 @@ uint64 UNetDriver::GetBytesReceived() const
 bool UNetDriver::IsFlushInFlight() const
 {
 	return Transport != nullptr && Transport->IsFlushInFlight();
+}
+
+uint64 UNetDriver::GetDatagramsReceivedOffGameThread() const
+{
+	return Transport != nullptr ? Transport->GetDatagramsReceivedOnThread() : 0;
 }
 
 double UNetDriver::GetFlushWaitSeconds() const
@@ -498,29 +506,28 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 	const auto Deadline =
 	    std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
 	                                           std::chrono::duration<double>(ReceiveBudgetSeconds));
-	// What is handled may shut the driver down (and so end its transport).
+	// What the transport's thread received since the last frame comes first,
+	// in the transport's order, as if read now. What is handled may shut the
+	// driver down (and so end its transport): what is left is then dropped.
+	std::vector<ENetEvent> Received = Transport->TakeReceived();
+	for (size_t Index = 0; Index < Received.size(); ++Index)
+	{
+		if (Transport != nullptr)
+		{
+			HandleEvent(Received[Index]);
+		}
+		else if (Received[Index].type == ENET_EVENT_TYPE_RECEIVE)
+		{
+			enet_packet_destroy(Received[Index].packet);
+		}
+	}
 	ENetEvent Event;
 	while (LiveHost() != nullptr)
 	{
 		for (ENetHost* Host = LiveHost(); Host != nullptr && enet_host_service(Host, &Event, 0) > 0;
 		     Host = LiveHost())
 		{
-			switch (Event.type)
-			{
-			case ENET_EVENT_TYPE_CONNECT:
-				HandleConnect(Event.peer);
-				break;
-			case ENET_EVENT_TYPE_RECEIVE:
-				HandleReceive(Event.peer, Event.packet->data, static_cast<int64>(Event.packet->dataLength),
-				              Event.channelID);
-				enet_packet_destroy(Event.packet);
-				break;
-			case ENET_EVENT_TYPE_DISCONNECT:
-				HandleDisconnect(Event.peer, Event.data);
-				break;
-			default:
-				break;
-			}
+			HandleEvent(Event);
 		}
 		ENetHost* Host = LiveHost();
 		if (Host == nullptr || std::chrono::steady_clock::now() >= Deadline)
@@ -543,6 +550,26 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 		EnforceHandshakeRoom();
 	}
 	SweepClosedConnections();
+}
+
+void UNetDriver::HandleEvent(const ENetEvent& Event)
+{
+	switch (Event.type)
+	{
+	case ENET_EVENT_TYPE_CONNECT:
+		HandleConnect(Event.peer);
+		break;
+	case ENET_EVENT_TYPE_RECEIVE:
+		HandleReceive(Event.peer, Event.packet->data, static_cast<int64>(Event.packet->dataLength),
+		              Event.channelID);
+		enet_packet_destroy(Event.packet);
+		break;
+	case ENET_EVENT_TYPE_DISCONNECT:
+		HandleDisconnect(Event.peer, Event.data);
+		break;
+	default:
+		break;
+	}
 }
 
 void UNetDriver::EnforceHandshakeRoom()
@@ -818,10 +845,18 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 	{
 		return;
 	}
+	ENetPeer* Peer = Transport->Peer(Connection->Peer);
+	if (Peer->state == ENET_PEER_STATE_DISCONNECTED)
+	{
+		// The transport's thread has seen the peer go: its disconnect waits
+		// among this frame's received events, and what is sent would be lost
+		// on the wire as well.
+		return;
+	}
 	ENetPacket* Packet =
 	    enet_packet_create(Data, static_cast<size_t>(Size), bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-	if (Packet == nullptr || enet_peer_send(Transport->Peer(Connection->Peer),
-	                                        bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
+	if (Packet == nullptr ||
+	    enet_peer_send(Peer, bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
 	{
 		if (Packet != nullptr)
 		{

@@ -3,8 +3,11 @@
 #include "Misc/AssertionMacros.h"
 
 #include <enet/enet.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -18,52 +21,83 @@ double ThreadCpuSeconds()
 }
 } // namespace
 
-FNetTransport::FNetTransport(ENetHost* InHost) : Host(InHost), Owner(std::this_thread::get_id())
+FNetTransport::FNetTransport(ENetHost* InHost)
+    : Host(InHost), Owner(std::this_thread::get_id()), Socket(InHost != nullptr ? InHost->socket : -1)
 {
 	check(Host != nullptr);
 }
 
 FNetTransport::~FNetTransport()
 {
-	WaitForFlush();
+	TakeHost();
 	if (Thread.joinable())
 	{
 		{
 			const std::lock_guard<std::mutex> Lock(Mutex);
 			bStopping = true;
 		}
-		Wake.notify_one();
+		Word();
 		Thread.join();
+	}
+	if (WordFile >= 0)
+	{
+		close(WordFile);
+	}
+	for (const ENetEvent& Event : Received)
+	{
+		if (Event.type == ENET_EVENT_TYPE_RECEIVE)
+		{
+			enet_packet_destroy(Event.packet);
+		}
 	}
 	enet_host_destroy(Host);
 }
 
-void FNetTransport::WaitForFlush()
+void FNetTransport::TakeHost()
 {
 	// Every use of the host comes through here, so a second thread (a
 	// parallel worker sending) is caught here rather than racing the host.
 	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
-	if (bInFlight.load(std::memory_order_acquire))
+	if (bHandedOver)
 	{
 		const auto Start = std::chrono::steady_clock::now();
-		std::unique_lock<std::mutex> Lock(Mutex);
-		Done.wait(Lock, [this] { return !bInFlight.load(std::memory_order_acquire); });
+		// The thread starts no slice of receiving once it sees this, so the
+		// lock below waits for one slice at most (or for the flush).
+		bWanted.store(true);
+		std::unique_lock<std::mutex> Lock(Mutex, std::try_to_lock);
+		if (!Lock.owns_lock())
+		{
+			++Waits;
+			Lock.lock();
+		}
+		if (bFlushPending)
+		{
+			// The thread was not scheduled in time to begin it: done here
+			// rather than waited for.
+			const double CpuStart = ThreadCpuSeconds();
+			FlushHere();
+			OwnerFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
+			++OwnerFlushes;
+			bFlushPending = false;
+		}
+		bThreadHasHost = false;
+		Lock.unlock();
+		bWanted.store(false);
 		WaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-		++Waits;
+		bHandedOver = false;
 	}
-	bHandedOver = false;
 	++Uses;
 }
 
 ENetHost* FNetTransport::Get()
 {
-	WaitForFlush();
+	TakeHost();
 	return Host;
 }
 
 ENetPeer* FNetTransport::Peer(FNetPeerHandle Handle)
 {
-	WaitForFlush();
+	TakeHost();
 	return Handle.Peer;
 }
 
@@ -75,9 +109,36 @@ void FNetTransport::FlushHere()
 	Host->totalSentData = 0;
 }
 
+bool FNetTransport::ReceiveHere()
+{
+	++Uses;
+	const enet_uint32 Before = Host->totalReceivedPackets;
+	// The events are taken from the host as the game thread's receive takes
+	// them (a connect taken at once lets the host accept the newcomer's first
+	// packets, which may share its acknowledgement's datagram).
+	ENetEvent Event;
+	int Result = 0;
+	while (!bReceivedHeld && (Result = enet_host_service(Host, &Event, 0)) > 0)
+	{
+		Received.push_back(Event);
+		bReceivedHeld = Event.type == ENET_EVENT_TYPE_DISCONNECT || Received.size() >= MaxReceivedEvents;
+	}
+	DatagramsReceivedOnThread.fetch_add(Host->totalReceivedPackets - Before, std::memory_order_release);
+	return Result >= 0;
+}
+
+std::vector<ENetEvent> FNetTransport::TakeReceived()
+{
+	TakeHost();
+	std::vector<ENetEvent> Taken;
+	Taken.swap(Received);
+	bReceivedHeld = false;
+	return Taken;
+}
+
 void FNetTransport::Flush(bool bOnThread)
 {
-	WaitForFlush();
+	TakeHost();
 	if (!bOnThread)
 	{
 		const double CpuStart = ThreadCpuSeconds();
@@ -88,48 +149,97 @@ void FNetTransport::Flush(bool bOnThread)
 	}
 	if (!Thread.joinable())
 	{
+		WordFile = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+		checkf(WordFile >= 0, "the transport's thread cannot be woken (eventfd)");
 		Thread = std::thread([this] { Run(); });
 	}
 	{
 		const std::lock_guard<std::mutex> Lock(Mutex);
-		bInFlight.store(true, std::memory_order_release);
+		bFlushPending = true;
+		bThreadHasHost = true;
+		bReceiveFailed = false;
 	}
 	bHandedOver = true;
 	++FlushesHandedOver;
-	Wake.notify_one();
+	Word();
+}
+
+void FNetTransport::Word()
+{
+	const uint64_t One = 1;
+	// Cannot fail short of the counter's limit, which a read on every wake-up keeps far away.
+	[[maybe_unused]] const ssize_t Written = write(WordFile, &One, sizeof(One));
+}
+
+bool FNetTransport::WaitForSocketOrWord(bool bSocket)
+{
+	pollfd Files[2] = {{WordFile, POLLIN, 0}, {Socket, POLLIN, 0}};
+	if (poll(Files, bSocket ? 2 : 1, -1) <= 0)
+	{
+		return false;
+	}
+	if ((Files[0].revents & POLLIN) != 0)
+	{
+		uint64_t Count = 0;
+		[[maybe_unused]] const ssize_t Read = read(WordFile, &Count, sizeof(Count));
+	}
+	return bSocket && Files[1].revents != 0;
 }
 
 void FNetTransport::Run()
 {
 	pthread_setname_np(pthread_self(), "VandrelNetFlush");
+	bool bReadable = false;
 	std::unique_lock<std::mutex> Lock(Mutex);
 	for (;;)
 	{
-		Wake.wait(Lock, [this] { return bStopping || bInFlight.load(std::memory_order_relaxed); });
 		if (bStopping)
 		{
 			return;
 		}
-		// The owner waits for bInFlight before it touches the host again.
+		if (bFlushPending)
+		{
+			const double CpuStart = ThreadCpuSeconds();
+			FlushHere();
+			ThreadFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
+			bFlushPending = false;
+		}
+		else if (bReadable && bThreadHasHost && !bReceivedHeld && !bWanted.load())
+		{
+			// A socket in error would wake the wait at once, again and again.
+			bReceiveFailed = !ReceiveHere();
+		}
+		// Once the owner is taking the host back, the thread waits for its
+		// word only, so that the lock is free for it.
+		const bool bListen = bThreadHasHost && !bReceiveFailed && !bReceivedHeld && !bWanted.load();
 		Lock.unlock();
-		const double CpuStart = ThreadCpuSeconds();
-		FlushHere();
-		ThreadFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
+		bReadable = WaitForSocketOrWord(bListen);
 		Lock.lock();
-		bInFlight.store(false, std::memory_order_release);
-		Done.notify_all();
 	}
+}
+
+double FNetTransport::GetThreadCpuSeconds() const
+{
+	clockid_t Clock{};
+	timespec Spent{};
+	if (!Thread.joinable() ||
+	    pthread_getcpuclockid(const_cast<std::thread&>(Thread).native_handle(), &Clock) != 0 ||
+	    clock_gettime(Clock, &Spent) != 0)
+	{
+		return 0.0;
+	}
+	return static_cast<double>(Spent.tv_sec) + static_cast<double>(Spent.tv_nsec) * 1e-9;
 }
 
 uint64 FNetTransport::GetBytesSent()
 {
-	WaitForFlush();
+	TakeHost();
 	return BytesSent + Host->totalSentData;
 }
 
 uint64 FNetTransport::GetBytesReceived()
 {
-	WaitForFlush();
+	TakeHost();
 	// Emptied into ours: the transport's own count is 32 bits wide.
 	BytesReceived += Host->totalReceivedData;
 	Host->totalReceivedData = 0;

@@ -1,20 +1,29 @@
 #pragma once
 
 // The driver's transport host (ENet), which is not thread-safe. A zone's send
-// hook may hand the frame's flush (one system call a datagram) to a thread of
-// the transport's own, so that the game thread goes on to its wait for the
-// next tick. The host and its peers are reached only through Get and Peer,
-// which first wait for a flush in flight: no use of the host can overlap it,
-// whoever calls. Only the thread that made the transport may use it.
+// hook may hand the host to a thread of the transport's own: it flushes the
+// frame's datagrams (one system call each) and then, until the host is asked
+// for again, receives what arrives (the system call a datagram, the
+// acknowledgements, the fragments put together, the peers' timeouts) and
+// keeps the events the host gives (connects, received packets, disconnects)
+// in the order it gives them, so that the game thread's wait for the next
+// tick overlaps all that. The next receive takes them (TakeReceived) and
+// handles them on the game thread before it reads the socket itself: the
+// game sees the host's events in the host's order, as if it had read them
+// itself at the start of its frame. The host and its peers are reached only
+// through Get and Peer, which first take the host back: no use of the host
+// can overlap the thread's, whoever calls. Only the thread that made the
+// transport may use it.
 
 #include "CoreTypes.h"
 #include "Engine/NetConnection.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+struct _ENetEvent;
 struct _ENetHost;
 struct _ENetPeer;
 
@@ -23,74 +32,115 @@ class FNetTransport
 public:
 	// Takes Host (not null); the transport destroys it.
 	explicit FNetTransport(_ENetHost* InHost);
-	// Waits for a flush in flight, stops the thread and destroys the host.
+	// Takes the host back, stops the thread and destroys the host and the
+	// packets received on the thread and not taken.
 	~FNetTransport();
 	FNetTransport(const FNetTransport&) = delete;
 	FNetTransport& operator=(const FNetTransport&) = delete;
 
-	// The host, once no flush is in flight. Hold it only within the call that
-	// asked: the next flush may start when the caller returns to the frame.
+	// The host, once taken back from the thread. Hold it only within the call
+	// that asked: the next hand-over may come when the caller returns to the
+	// frame.
 	_ENetHost* Get();
 	// The same for a connection's peer (null for none).
 	_ENetPeer* Peer(FNetPeerHandle Handle);
 	static FNetPeerHandle HandleOf(_ENetPeer* InPeer) { return FNetPeerHandle(InPeer); }
 
 	// Hands what is queued to the socket: on the transport's thread when
-	// bOnThread (this returns at once), else before this returns.
+	// bOnThread (this returns at once, and the thread goes on receiving until
+	// the host is next asked for), else before this returns.
 	void Flush(bool bOnThread);
-	// Whether the last flush went to the thread and has not been waited for.
+	// The host's events the thread received since the last take, in the
+	// order the host gave them; the caller owns their packets. After a
+	// disconnect the thread receives no more until this is called (the peer's
+	// slot is the host's to give to a newcomer only once the game has let it
+	// go), nor past MaxReceivedEvents (the rest waits in the socket, for the
+	// receive's own budget).
+	std::vector<_ENetEvent> TakeReceived();
+	static constexpr size_t MaxReceivedEvents = 8192;
+	// Whether the host was handed to the thread and not taken back since.
 	bool IsFlushInFlight() const { return bHandedOver; }
 
-	// How long the owner waited for flushes on the thread, and how many of its
-	// waits found one still running.
+	// How long the owner waited to take the host back, and how many of its
+	// take-backs found the thread's flush still running.
 	double GetWaitSeconds() const { return WaitSeconds; }
 	uint64 GetWaits() const { return Waits; }
 	uint64 GetFlushesHandedOver() const { return FlushesHandedOver; }
-	// The flushes the owner made itself, and their CPU time.
+	// The flushes the owner made itself (the switches off, or a hand-over the
+	// thread had not begun when the host was asked for), and their CPU time.
 	uint64 GetOwnerFlushes() const { return OwnerFlushes; }
 	double GetOwnerFlushCpuSeconds() const { return OwnerFlushCpuSeconds; }
-	// The CPU time the thread spent in its flushes (after a wait for the one in flight).
+	// The CPU time the thread spent in its flushes (after taking the host
+	// back), and in all (its flushes, its receiving and its wake-ups).
 	double GetThreadFlushCpuSeconds()
 	{
-		WaitForFlush();
+		TakeHost();
 		return ThreadFlushCpuSeconds;
+	}
+	double GetThreadCpuSeconds() const;
+	// The datagrams the thread received; readable at any time (it only grows).
+	uint64 GetDatagramsReceivedOnThread() const
+	{
+		return DatagramsReceivedOnThread.load(std::memory_order_acquire);
 	}
 
 	// Bytes the socket was handed and received since the transport was made;
-	// after any flush in flight.
+	// after taking the host back.
 	uint64 GetBytesSent();
 	uint64 GetBytesReceived();
 
 private:
-	void WaitForFlush();
+	void TakeHost();
 	// The host's flush with its count of bytes sent taken in (its own is 32 bits wide).
 	void FlushHere();
+	// Receives what the socket holds, keeping the host's events. False when
+	// the host reports an error.
+	bool ReceiveHere();
+	// Waits for the socket to hold a datagram (when bSocket) or for the
+	// owner's word; true when the socket is readable.
+	bool WaitForSocketOrWord(bool bSocket);
+	void Word();
 	void Run();
 
 	_ENetHost* Host = nullptr;
 	const std::thread::id Owner;
+	// The host's socket and the owner's word to the thread (an event file).
+	const int Socket;
+	int WordFile = -1;
 	// Written by every use of the host, on either thread: the library is not
 	// instrumented, so this is where ThreadSanitizer sees a use that is not
-	// ordered after the flush.
+	// ordered after the other thread's.
 	uint64 Uses = 0;
-	// The owner's own: a flush was handed over and not waited for since.
+	// The owner's own: the host was handed over and not taken back since.
 	bool bHandedOver = false;
 	double WaitSeconds = 0.0;
 	uint64 Waits = 0;
 	uint64 FlushesHandedOver = 0;
 	uint64 OwnerFlushes = 0;
 	double OwnerFlushCpuSeconds = 0.0;
-	// The thread's own until its flush is waited for.
+	// The thread's own while it has the host.
 	double ThreadFlushCpuSeconds = 0.0;
+	// The host reported an error while the thread received: it listens no
+	// more until the next hand-over (the game thread's receive meets it).
+	bool bReceiveFailed = false;
+	// The events received on the thread, not taken yet.
+	std::vector<_ENetEvent> Received;
+	// Received holds a disconnect, or is full: the thread waits for the take.
+	bool bReceivedHeld = false;
 	uint64 BytesSent = 0;
 	uint64 BytesReceived = 0;
+	std::atomic<uint64> DatagramsReceivedOnThread{0};
 
+	// Held by the thread while it uses the host, and by the owner while it
+	// hands the host over or takes it back.
 	std::mutex Mutex;
-	std::condition_variable Wake;
-	std::condition_variable Done;
-	// Set by the owner as it hands a flush over, cleared by the thread when
-	// the flush is done.
-	std::atomic<bool> bInFlight{false};
+	// The thread may use the host (set at the hand-over, cleared when the
+	// owner takes it back).
+	bool bThreadHasHost = false;
+	// The handed-over flush is not done yet.
+	bool bFlushPending = false;
 	bool bStopping = false;
+	// The owner is taking the host back: the thread does not start another slice.
+	std::atomic<bool> bWanted{false};
 	std::thread Thread;
 };

@@ -50,6 +50,7 @@ class UFunction;
 class UNetConnection;
 class UPendingNetGame;
 class UWorld;
+struct _ENetEvent;
 struct _ENetHost;
 struct _ENetPeer;
 
@@ -155,17 +156,23 @@ public:
 	// (a flood of junk costs the zone this much of each frame, and no more).
 	double ReceiveBudgetSeconds = 0.004;
 	// Zone: the frame's sends go to the socket on a thread of the transport's
-	// own, while the game thread goes on to its wait for the next tick; the
-	// next use of the transport waits for them ([/Script/OnlineSubsystemUtils.IpNetDriver]
+	// own, while the game thread goes on to its wait for the next tick; that
+	// thread then receives what arrives (into the transport's queue, which the
+	// next receive delivers on the game thread as ever) until the next use of
+	// the transport, which takes it back ([/Script/OnlineSubsystemUtils.IpNetDriver]
 	// bThreadedFlush, read when the driver is made). Off, or with -onethread,
-	// the game thread sends them itself. The datagrams are the same either way.
+	// the game thread sends and receives everything itself. The datagrams and
+	// the events are the same either way.
 	bool bThreadedFlush = true;
 	// Whether the last frame's sends were handed to that thread and nothing
-	// has used the transport since (every use waits for them).
+	// has used the transport since (every use takes it back).
 	bool IsFlushInFlight() const;
-	// Seconds the game thread has waited for that thread's flushes (a frame
-	// longer than its tick finds the last one still running); 0 without it.
+	// Seconds the game thread has waited to take the transport back (a frame
+	// longer than its tick finds the last flush still running); 0 without it.
 	double GetFlushWaitSeconds() const;
+	// Datagrams received on that thread since the driver started listening
+	// (the last transport's); readable at any time.
+	uint64 GetDatagramsReceivedOffGameThread() const;
 
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
@@ -232,6 +239,7 @@ private:
 	void HandleConnect(_ENetPeer* Peer);
 	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
 	void HandleDisconnect(_ENetPeer* Peer, uint32 Reason);
+	void HandleEvent(const _ENetEvent& Event);
 	// A zone's reliable messages wait in the connection's batch until the
 	// frame's end (or the next unreliable one, or a close).
 	void Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bReliable = true);
