@@ -171,10 +171,10 @@ void FNetTransport::Word()
 	[[maybe_unused]] const ssize_t Written = write(WordFile, &One, sizeof(One));
 }
 
-bool FNetTransport::WaitForSocketOrWord(bool bSocket)
+bool FNetTransport::WaitForSocketOrWord(bool bSocket, const timespec* Timeout)
 {
 	pollfd Files[2] = {{WordFile, POLLIN, 0}, {Socket, POLLIN, 0}};
-	if (poll(Files, bSocket ? 2 : 1, -1) <= 0)
+	if (ppoll(Files, bSocket ? 2 : 1, Timeout, nullptr) <= 0)
 	{
 		return false;
 	}
@@ -189,7 +189,13 @@ bool FNetTransport::WaitForSocketOrWord(bool bSocket)
 void FNetTransport::Run()
 {
 	pthread_setname_np(pthread_self(), "VandrelNetFlush");
+	// Between two slices of receiving: a slice costs the host's walk over
+	// every peer whatever it reads, so it comes at most this often and takes
+	// what arrived meanwhile (the game sees none of it before its next
+	// receive anyway).
+	const timespec Pause{0, ReceivePauseNanoseconds};
 	bool bReadable = false;
+	bool bJustReceived = false;
 	std::unique_lock<std::mutex> Lock(Mutex);
 	for (;;)
 	{
@@ -197,6 +203,7 @@ void FNetTransport::Run()
 		{
 			return;
 		}
+		bJustReceived = false;
 		if (bFlushPending)
 		{
 			const double CpuStart = ThreadCpuSeconds();
@@ -208,12 +215,21 @@ void FNetTransport::Run()
 		{
 			// A socket in error would wake the wait at once, again and again.
 			bReceiveFailed = !ReceiveHere();
+			bJustReceived = true;
 		}
 		// Once the owner is taking the host back, the thread waits for its
 		// word only, so that the lock is free for it.
 		const bool bListen = bThreadHasHost && !bReceiveFailed && !bReceivedHeld && !bWanted.load();
 		Lock.unlock();
-		bReadable = WaitForSocketOrWord(bListen);
+		if (bListen && bJustReceived && ReceivePauseNanoseconds > 0)
+		{
+			WaitForSocketOrWord(false, &Pause);
+			bReadable = false;
+		}
+		else
+		{
+			bReadable = WaitForSocketOrWord(bListen, nullptr);
+		}
 		Lock.lock();
 	}
 }

@@ -58,6 +58,8 @@ public:
 	// receive's own budget).
 	std::vector<_ENetEvent> TakeReceived();
 	static constexpr size_t MaxReceivedEvents = 8192;
+	// The least time between two slices of the thread's receiving.
+	static constexpr long ReceivePauseNanoseconds = 1000000;
 	// Whether the host was handed to the thread and not taken back since.
 	bool IsFlushInFlight() const { return bHandedOver; }
 
@@ -97,8 +99,8 @@ private:
 	// the host reports an error.
 	bool ReceiveHere();
 	// Waits for the socket to hold a datagram (when bSocket) or for the
-	// owner's word; true when the socket is readable.
-	bool WaitForSocketOrWord(bool bSocket);
+	// owner's word, or for Timeout (null: none); true when the socket is readable.
+	bool WaitForSocketOrWord(bool bSocket, const struct timespec* Timeout);
 	void Word();
 	void Run();
 
