@@ -70,8 +70,7 @@ uint64 OwningActorsChanges = 1;
 
 bool InitializeTransport()
 {
-	static const bool bInitialized = enet_initialize() == 0;
-	return bInitialized;
+	return FNetTransport::InitializeLibrary();
 }
 
 FString AddressHost(const ENetAddress& Address)
