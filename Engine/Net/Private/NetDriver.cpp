@@ -70,7 +70,8 @@ uint64 OwningActorsChanges = 1;
 
 bool InitializeTransport()
 {
-	return FNetTransport::InitializeLibrary();
+	static const bool bInitialized = enet_initialize() == 0;
+	return bInitialized;
 }
 
 FString AddressHost(const ENetAddress& Address)

@@ -10,115 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace
 {
-// The transport's allocations (its packets and their bytes, its commands
-// and acknowledgements, a few a datagram each way) come from free lists of a
-// few sizes shared by every thread: with the zone's receiving on the
-// transport's thread, what one thread allocates the other frees, and the
-// general allocator's lists of each thread then never refill the game
-// thread's own (every allocation took its slow path). Larger ones go to it.
-class FTransportMemory
-{
-public:
-	static void* Allocate(size_t Size)
-	{
-		const int32 Class = ClassOf(Size);
-		if (Class < 0)
-		{
-			auto* Block = static_cast<FHeader*>(std::malloc(sizeof(FHeader) + Size));
-			if (Block == nullptr)
-			{
-				return nullptr;
-			}
-			Block->Class = -1;
-			return Block + 1;
-		}
-		FFreeList& List = Lists()[Class];
-		{
-			const std::lock_guard<std::mutex> Lock(List.Mutex);
-			if (List.Head != nullptr)
-			{
-				FHeader* Block = List.Head;
-				List.Head = Block->Next;
-				--List.Count;
-				Block->Class = Class;
-				return Block + 1;
-			}
-		}
-		auto* Block = static_cast<FHeader*>(std::malloc(sizeof(FHeader) + ClassBytes[Class]));
-		if (Block == nullptr)
-		{
-			return nullptr;
-		}
-		Block->Class = Class;
-		return Block + 1;
-	}
-
-	static void Free(void* Memory)
-	{
-		if (Memory == nullptr)
-		{
-			return;
-		}
-		FHeader* Block = static_cast<FHeader*>(Memory) - 1;
-		if (Block->Class >= 0)
-		{
-			FFreeList& List = Lists()[Block->Class];
-			const std::lock_guard<std::mutex> Lock(List.Mutex);
-			if (List.Count < MaxKeptPerClass)
-			{
-				Block->Next = List.Head;
-				List.Head = Block;
-				++List.Count;
-				return;
-			}
-		}
-		std::free(Block);
-	}
-
-private:
-	static constexpr size_t ClassBytes[] = {64, 256, 1024, 1536};
-	static constexpr int32 Classes = 4;
-	// A zone at 500 has a few thousand in flight; what a burst leaves beyond
-	// this goes back to the general allocator.
-	static constexpr int32 MaxKeptPerClass = 4096;
-
-	// Keeps the block's size class (and, while free, the next free block)
-	// ahead of what the transport is given, 16 bytes so that it stays aligned.
-	struct alignas(16) FHeader
-	{
-		int32 Class = -1;
-		FHeader* Next = nullptr;
-	};
-	struct FFreeList
-	{
-		std::mutex Mutex;
-		FHeader* Head = nullptr;
-		int32 Count = 0;
-	};
-
-	static int32 ClassOf(size_t Size)
-	{
-		for (int32 Class = 0; Class < Classes; ++Class)
-		{
-			if (Size <= ClassBytes[Class])
-			{
-				return Class;
-			}
-		}
-		return -1;
-	}
-	static FFreeList* Lists()
-	{
-		// Never destroyed: the transport may free after static destruction.
-		static auto* All = new FFreeList[Classes];
-		return All;
-	}
-};
-
 double ThreadCpuSeconds()
 {
 	timespec Now{};
@@ -126,18 +20,6 @@ double ThreadCpuSeconds()
 	return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
 }
 } // namespace
-
-bool FNetTransport::InitializeLibrary()
-{
-	static const bool bInitialized = []
-	{
-		ENetCallbacks Callbacks{};
-		Callbacks.malloc = &FTransportMemory::Allocate;
-		Callbacks.free = &FTransportMemory::Free;
-		return enet_initialize_with_callbacks(ENET_VERSION, &Callbacks) == 0;
-	}();
-	return bInitialized;
-}
 
 FNetTransport::FNetTransport(ENetHost* InHost)
     : Host(InHost), Owner(std::this_thread::get_id()), Socket(InHost != nullptr ? InHost->socket : -1)

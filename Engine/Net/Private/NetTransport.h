@@ -30,10 +30,6 @@ struct _ENetPeer;
 class FNetTransport
 {
 public:
-	// Starts the transport's library once for the process (with its
-	// allocations from lists of its own); false when it cannot start.
-	static bool InitializeLibrary();
-
 	// Takes Host (not null); the transport destroys it.
 	explicit FNetTransport(_ENetHost* InHost);
 	// Takes the host back, stops the thread and destroys the host and the
