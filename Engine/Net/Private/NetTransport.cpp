@@ -65,20 +65,22 @@ void FNetTransport::TakeHost()
 		// lock below waits for one slice at most (or for the flush).
 		bWanted.store(true);
 		std::unique_lock<std::mutex> Lock(Mutex, std::try_to_lock);
-		if (!Lock.owns_lock())
+		const bool bFree = Lock.owns_lock();
+		if (!bFree)
 		{
 			++Waits;
 			Lock.lock();
 		}
 		if (bFlushPending)
 		{
-			// The thread was not scheduled in time to begin it: done here
-			// rather than waited for.
-			const double CpuStart = ThreadCpuSeconds();
-			FlushHere();
-			OwnerFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
-			++OwnerFlushes;
-			bFlushPending = false;
+			// The thread has not begun it (the machine schedules it late):
+			// waited for as one in progress is, so that the game thread's
+			// time does not take in the flush it handed over.
+			if (bFree)
+			{
+				++Waits;
+			}
+			FlushDone.wait(Lock, [this] { return !bFlushPending; });
 		}
 		bThreadHasHost = false;
 		Lock.unlock();
@@ -210,6 +212,7 @@ void FNetTransport::Run()
 			FlushHere();
 			ThreadFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
 			bFlushPending = false;
+			FlushDone.notify_all();
 		}
 		else if (bReadable && bThreadHasHost && !bReceivedHeld && !bWanted.load())
 		{

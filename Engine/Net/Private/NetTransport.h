@@ -19,6 +19,7 @@
 #include "Engine/NetConnection.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -64,12 +65,11 @@ public:
 	bool IsFlushInFlight() const { return bHandedOver; }
 
 	// How long the owner waited to take the host back, and how many of its
-	// take-backs found the thread's flush still running.
+	// take-backs found the thread's flush (or a slice of its receiving) not done.
 	double GetWaitSeconds() const { return WaitSeconds; }
 	uint64 GetWaits() const { return Waits; }
 	uint64 GetFlushesHandedOver() const { return FlushesHandedOver; }
-	// The flushes the owner made itself (the switches off, or a hand-over the
-	// thread had not begun when the host was asked for), and their CPU time.
+	// The flushes the owner made itself (the switches off), and their CPU time.
 	uint64 GetOwnerFlushes() const { return OwnerFlushes; }
 	double GetOwnerFlushCpuSeconds() const { return OwnerFlushCpuSeconds; }
 	// The CPU time the thread spent in its flushes (after taking the host
@@ -141,6 +141,7 @@ private:
 	bool bThreadHasHost = false;
 	// The handed-over flush is not done yet.
 	bool bFlushPending = false;
+	std::condition_variable FlushDone;
 	bool bStopping = false;
 	// The owner is taking the host back: the thread does not start another slice.
 	std::atomic<bool> bWanted{false};
