@@ -13,7 +13,8 @@
 // logged sentence.
 //
 // Game thread only (a zone's transport hands the frame's datagrams to the
-// socket on a thread of its own, see bThreadedFlush; its replication runs its
+// socket on a thread of its own, which then receives until the next frame's
+// receive takes what it received, see bThreadedFlush; its replication runs its
 // connections' work on the parallel workers inside its own call, see
 // bParallelReplication).
 
