@@ -161,7 +161,6 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	{
 		return;
 	}
-	GatherActors();
 	std::vector<UNetConnection*>& Connections = ReplicatingConnections;
 	Connections.clear();
 	for (UNetConnection* Connection : ClientConnections)
@@ -172,6 +171,9 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 		}
 	}
 	const int32 Count = static_cast<int32>(Connections.size());
+	const bool bOneThread = !bParallelReplication || Count < ParallelReplicationMinConnections ||
+	                        Vandrel::Async::GetParallelForWorkers() == 0;
+	GatherActors(!bOneThread);
 	const double Delta = std::max(static_cast<double>(DeltaSeconds), 0.0);
 	for (UNetConnection* Connection : Connections)
 	{
@@ -182,7 +184,6 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	// by side or one after another, it comes to the same. What it changed of
 	// the shared lists is applied after each part in the connections' order,
 	// and the actors first asked for in a part are written then.
-	const bool bOneThread = !bParallelReplication || Count < ParallelReplicationMinConnections;
 	bDeferSharedChanges = true;
 	ParallelFor(
 	    Count, [&](int32 Index) { FindConnectionChannels(Connections[Index]); }, bOneThread);
@@ -194,9 +195,28 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	{
 		ApplySharedChanges(Connection, ChannelMade, SharedWrites);
 	}
-	for (const int32 Slot : SharedWrites)
+	if (bOneThread)
 	{
-		WriteIfDue(*Objects[Slot]);
+		for (const int32 Slot : SharedWrites)
+		{
+			WriteIfDue(*Objects[Slot]);
+		}
+	}
+	else
+	{
+		// A slot may come twice (two connections made its channel): it is
+		// written once, as WriteIfDue would.
+		StateWrites.clear();
+		for (const int32 Slot : SharedWrites)
+		{
+			FNetworkObjectInfo& Info = *Objects[Slot];
+			if (Info.bWriteDue && Info.WrittenFrame != ReplicationFrame)
+			{
+				Info.bWriteDue = false;
+				StateWrites.push_back({Slot, false, true, 0});
+			}
+		}
+		WriteStates(StateWrites, StateWrites.size() < static_cast<size_t>(ParallelGatherMinWrites));
 	}
 	bDeferSharedChanges = true;
 	ParallelFor(
@@ -295,9 +315,13 @@ void UNetDriver::DetachChannel(FNetworkObjectInfo& Info, int32 Slot, UNetConnect
 	Connection->EntryAt(Slot).ActorIndex = -1;
 }
 
-void UNetDriver::GatherActors()
+void UNetDriver::GatherActors(bool bParallel)
 {
 	++ReplicationFrame;
+	// The last frame's count of writings tells whether this frame's are
+	// worth the workers' wake-up.
+	const bool bDeferred = bParallel && LastGatherWrites >= static_cast<size_t>(ParallelGatherMinWrites);
+	StateWrites.clear();
 	for (AActor* Actor : World->GetActors())
 	{
 		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
@@ -330,6 +354,7 @@ void UNetDriver::GatherActors()
 		Connection->OwnedSlots.clear();
 	}
 	DeadSlots.clear();
+	size_t Writes = 0;
 	for (size_t Index = 0; Index < Objects.size(); ++Index)
 	{
 		FNetworkObjectInfo& Info = *Objects[Index];
@@ -347,7 +372,7 @@ void UNetDriver::GatherActors()
 			RemoveFromRelevancy(Slot, Info);
 			continue;
 		}
-		LookAtActor(Slot, Info);
+		Writes += LookAtActor(Slot, Info, bDeferred) ? 1 : 0;
 		UNetConnection* Owner = Info.OwnerConnection;
 		if (Owner != nullptr && Owner->Driver == this)
 		{
@@ -370,25 +395,36 @@ void UNetDriver::GatherActors()
 			Parent.AttachedSlots.push_back(Slot);
 		}
 	}
+	LastGatherWrites = Writes;
+	if (bDeferred)
+	{
+		WriteStates(StateWrites, false);
+	}
 }
 
-void UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info)
+bool UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info, bool bDeferred)
 {
 	AActor* Actor = Info.Actor;
 	const bool bFlush = Actor->ConsumeNetDormancyFlush();
 	const bool bForced = Actor->ConsumeForceNetUpdate();
 	const bool bWantsDormant = Actor->NetDormancy != DORM_Awake;
+	bool bWoken = false;
 	if (Info.bDormant)
 	{
 		if (bWantsDormant && !bFlush && !bForced)
 		{
-			return;
+			return false;
 		}
 		Info.bDormant = false;
-		ListChannelsOf(Info, true);
+		bWoken = true;
+		if (!bDeferred)
+		{
+			ListChannelsOf(Info, true);
+		}
 	}
 	PlaceForRelevancy(Slot, Info);
 	Info.bOwnerChanged |= RefreshOwner(Info);
+	bool bWrite = false;
 	// An actor going dormant has its state as it is now written a last time.
 	if (bForced || bFlush || Info.bOwnerChanged || bWantsDormant || !Info.bWritten ||
 	    ElapsedSeconds >= Info.NextUpdateTime)
@@ -396,12 +432,57 @@ void UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info)
 		// Written now when a connection has it (its channels are walked if it
 		// changed), else when one first asks.
 		Info.bWriteDue = true;
-		if (!Info.Channels.empty())
+		if (!Info.Channels.empty() && Info.WrittenFrame != ReplicationFrame)
 		{
-			WriteIfDue(Info);
+			bWrite = true;
+			if (!bDeferred)
+			{
+				WriteIfDue(Info);
+			}
+			else
+			{
+				Info.bWriteDue = false;
+			}
 		}
 	}
 	Info.bDormant = bWantsDormant;
+	if (bDeferred && (bWoken || bWrite))
+	{
+		StateWrites.push_back({Slot, bWoken, bWrite, 0});
+	}
+	return bWrite;
+}
+
+void UNetDriver::WriteStates(std::vector<FStateWrite>& Writes, bool bOneThread)
+{
+	// Each writing touches only its actor's entry and this thread's scratch,
+	// and reads the actors (their place and rotation made ready by the look),
+	// the net ids and the classes' lists made in the look; what reaches other
+	// entries or the connections (their lists of channels to walk) is done
+	// below, on this thread, in the looks' order.
+	ParallelFor(
+	    static_cast<int32>(Writes.size()),
+	    [&](int32 Index)
+	    {
+		    FStateWrite& Write = Writes[static_cast<size_t>(Index)];
+		    if (Write.bWrite)
+		    {
+			    Write.Changed = WriteDueState(*Objects[static_cast<size_t>(Write.Slot)]);
+		    }
+	    },
+	    bOneThread);
+	for (const FStateWrite& Write : Writes)
+	{
+		FNetworkObjectInfo& Info = *Objects[static_cast<size_t>(Write.Slot)];
+		if (Write.bWoken)
+		{
+			ListChannelsOf(Info, true);
+		}
+		if (Write.Changed != 0)
+		{
+			ListChannelsOf(Info);
+		}
+	}
 }
 
 void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
@@ -411,6 +492,14 @@ void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
 		return;
 	}
 	Info.bWriteDue = false;
+	if (WriteDueState(Info) != 0)
+	{
+		ListChannelsOf(Info);
+	}
+}
+
+FNetChangeMask UNetDriver::WriteDueState(FNetworkObjectInfo& Info)
+{
 	const FNetChangeMask Changed = WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0);
 	Info.bOwnerChanged = false;
 	AActor* Actor = Info.Actor;
@@ -418,7 +507,7 @@ void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
 	const float Slowest = std::clamp(Actor->GetMinNetUpdateFrequency(), 0.01f, Fastest);
 	if (Changed != 0)
 	{
-		RecordChange(Info, Changed);
+		Info.RecordChange(Changed);
 		Info.UpdateFrequency = Fastest;
 	}
 	else
@@ -427,6 +516,7 @@ void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
 		Info.UpdateFrequency = std::clamp(Info.UpdateFrequency * 0.5f, Slowest, Fastest);
 	}
 	Info.NextUpdateTime = ElapsedSeconds + 1.0 / Info.UpdateFrequency;
+	return Changed;
 }
 
 void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)

@@ -145,6 +145,11 @@ public:
 	// way each connection is sent the very same bytes.
 	bool bParallelReplication = true;
 	int32 ParallelReplicationMinConnections = 100;
+	// Zone: the frame's look at every actor writes the states of those due
+	// side by side too when replication runs so and the last frame's look
+	// had at least this many to write (fewer cost less than the workers'
+	// wake-up). The bytes are the same either way.
+	int32 ParallelGatherMinWrites = 128;
 	// Zone, for comparisons of replication's forms: sees every datagram
 	// replication hands the transport, connection by connection in their
 	// order, as it goes (empty: nothing is called).
@@ -258,11 +263,33 @@ private:
 	// what changed of the actors relevant to it, highest priority first, as
 	// far as its budget goes.
 	void ReplicateActors(float DeltaSeconds);
-	void GatherActors();
-	void LookAtActor(int32 Slot, FNetworkObjectInfo& Info);
+	// bParallel: the states due may be written side by side (see
+	// ParallelGatherMinWrites).
+	void GatherActors(bool bParallel);
+	// Looks at Info's actor: its dormancy, place and owner, and whether its
+	// state is due. With bDeferred its writing (and the listing of its
+	// channels, woken or changed) goes to StateWrites, else it is done here.
+	// True when its state is written (or to be).
+	bool LookAtActor(int32 Slot, FNetworkObjectInfo& Info, bool bDeferred);
 	// Writes Info's state when its look found it due and it has not been
 	// written this frame; records what changed and sets its next look.
 	void WriteIfDue(FNetworkObjectInfo& Info);
+	// The same without listing the channels (which lists other connections'
+	// channels): what it touches is Info's own. The parts that changed.
+	FNetChangeMask WriteDueState(FNetworkObjectInfo& Info);
+	// A look's deferred work of one actor: its woken channels listed, its
+	// state written (what changed, once written), in the order of the looks.
+	struct FStateWrite
+	{
+		int32 Slot = -1;
+		bool bWoken = false;
+		bool bWrite = false;
+		FNetChangeMask Changed = 0;
+	};
+	// Writes the states of Writes side by side (on the game thread alone with
+	// bOneThread), then lists the channels in Writes' order, as the looks
+	// one after another would have.
+	void WriteStates(std::vector<FStateWrite>& Writes, bool bOneThread);
 	// A connection's frame of replication in three steps: its budget and view
 	// (on the game thread), then what is relevant to it, then its sends; the
 	// last two run for every connection side by side (bDeferSharedChanges),
@@ -441,6 +468,9 @@ private:
 	std::vector<UNetConnection*> ReplicatingConnections;
 	bool bDeferSharedChanges = false;
 	std::vector<int32> SharedWrites;
+	// The look's deferred writings, and how many the last frame's look had.
+	std::vector<FStateWrite> StateWrites;
+	size_t LastGatherWrites = 0;
 	// Scratch buffers a client's reading reuses (the zone's writing has its
 	// own per thread, GetNetWriteScratch).
 	TArray<uint8> PropertyScratch;
