@@ -11,6 +11,7 @@
 
 #include "ActorChannel.h"
 #include "Async/ParallelFor.h"
+#include "Components/SceneComponent.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
@@ -322,8 +323,45 @@ void UNetDriver::GatherActors(bool bParallel)
 	// worth the workers' wake-up.
 	const bool bDeferred = bParallel && LastGatherWrites >= static_cast<size_t>(ParallelGatherMinWrites);
 	StateWrites.clear();
-	for (AActor* Actor : World->GetActors())
+	const TArray<AActor*>& Actors = World->GetActors();
+	if (bDeferred)
 	{
+		// The actors known already are found side by side (each touches its
+		// own entry and its own root's cached rotation); one without an id
+		// (ids go in the world's order), without its class's lists, or
+		// attached (its place is made from its parent's) is left for the
+		// loop below.
+		SeenActors.resize(static_cast<size_t>(Actors.Num()));
+		ParallelFor(Actors.Num(),
+		            [&](int32 Index)
+		            {
+			            AActor* Actor = Actors[Index];
+			            SeenActors[static_cast<size_t>(Index)] = 0;
+			            if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
+			                !IsValid(Actor))
+			            {
+				            return;
+			            }
+			            const int32 Slot = FindKnownSlot(Actor);
+			            const USceneComponent* Root = Actor->GetRootComponent();
+			            if (Slot < 0 || Objects[static_cast<size_t>(Slot)]->ClassPathBytes == nullptr ||
+			                (Root != nullptr && Root->GetAttachParent() != nullptr))
+			            {
+				            return;
+			            }
+			            Objects[static_cast<size_t>(Slot)]->SeenFrame = ReplicationFrame;
+			            Actor->GetActorLocation();
+			            Actor->GetActorRotation();
+			            SeenActors[static_cast<size_t>(Index)] = 1;
+		            });
+	}
+	for (int32 Index = 0; Index < Actors.Num(); ++Index)
+	{
+		if (bDeferred && SeenActors[static_cast<size_t>(Index)] != 0)
+		{
+			continue;
+		}
+		AActor* Actor = Actors[Index];
 		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
 		    !IsValid(Actor))
 		{
@@ -354,6 +392,21 @@ void UNetDriver::GatherActors(bool bParallel)
 		Connection->OwnedSlots.clear();
 	}
 	DeadSlots.clear();
+	if (bDeferred)
+	{
+		// What a look reads of the actors is read side by side (each writes
+		// only its entry and its actor's flags of the frame); the grids, the
+		// lists of connections and what names other entries follow in order.
+		Looks.resize(Objects.size());
+		ParallelFor(static_cast<int32>(Objects.size()),
+		            [&](int32 Index)
+		            {
+			            FNetworkObjectInfo& Info = *Objects[static_cast<size_t>(Index)];
+			            Looks[static_cast<size_t>(Index)] = Info.bInUse && Info.SeenFrame == ReplicationFrame
+			                                                    ? ReadForLook(Info)
+			                                                    : static_cast<uint8>(LookSkipped);
+		            });
+	}
 	size_t Writes = 0;
 	for (size_t Index = 0; Index < Objects.size(); ++Index)
 	{
@@ -372,7 +425,8 @@ void UNetDriver::GatherActors(bool bParallel)
 			RemoveFromRelevancy(Slot, Info);
 			continue;
 		}
-		Writes += LookAtActor(Slot, Info, bDeferred) ? 1 : 0;
+		const uint8 Look = bDeferred ? Looks[Index] : ReadForLook(Info);
+		Writes += FinishLook(Slot, Info, Look, bDeferred) ? 1 : 0;
 		UNetConnection* Owner = Info.OwnerConnection;
 		if (Owner != nullptr && Owner->Driver == this)
 		{
@@ -402,51 +456,65 @@ void UNetDriver::GatherActors(bool bParallel)
 	}
 }
 
-bool UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info, bool bDeferred)
+uint8 UNetDriver::ReadForLook(FNetworkObjectInfo& Info)
 {
 	AActor* Actor = Info.Actor;
 	const bool bFlush = Actor->ConsumeNetDormancyFlush();
 	const bool bForced = Actor->ConsumeForceNetUpdate();
 	const bool bWantsDormant = Actor->NetDormancy != DORM_Awake;
-	bool bWoken = false;
+	uint8 Look = LookAwake;
 	if (Info.bDormant)
 	{
 		if (bWantsDormant && !bFlush && !bForced)
 		{
-			return false;
+			return LookSkipped;
 		}
-		Info.bDormant = false;
-		bWoken = true;
-		if (!bDeferred)
-		{
-			ListChannelsOf(Info, true);
-		}
+		Look |= LookWoken;
 	}
-	PlaceForRelevancy(Slot, Info);
+	ReadRelevancy(Info);
 	Info.bOwnerChanged |= RefreshOwner(Info);
-	bool bWrite = false;
 	// An actor going dormant has its state as it is now written a last time.
 	if (bForced || bFlush || Info.bOwnerChanged || bWantsDormant || !Info.bWritten ||
 	    ElapsedSeconds >= Info.NextUpdateTime)
 	{
-		// Written now when a connection has it (its channels are walked if it
-		// changed), else when one first asks.
+		// Written in the look when a connection has it (its channels are
+		// walked if it changed), else when one first asks.
 		Info.bWriteDue = true;
 		if (!Info.Channels.empty() && Info.WrittenFrame != ReplicationFrame)
 		{
-			bWrite = true;
-			if (!bDeferred)
-			{
-				WriteIfDue(Info);
-			}
-			else
-			{
-				Info.bWriteDue = false;
-			}
+			Look |= LookWrite;
 		}
 	}
 	Info.bDormant = bWantsDormant;
-	if (bDeferred && (bWoken || bWrite))
+	return Look;
+}
+
+bool UNetDriver::FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bool bDeferred)
+{
+	if (Look == LookSkipped)
+	{
+		return false;
+	}
+	const bool bWoken = (Look & LookWoken) != 0;
+	const bool bWrite = (Look & LookWrite) != 0;
+	if (bWoken && !bDeferred)
+	{
+		ListChannelsOf(Info, true);
+	}
+	PlaceInGrids(Slot, Info);
+	if (!bDeferred)
+	{
+		if (bWrite)
+		{
+			WriteIfDue(Info);
+		}
+		return bWrite;
+	}
+	if (bWrite)
+	{
+		Info.bWriteDue = false;
+	}
+	if (bWoken || bWrite)
 	{
 		StateWrites.push_back({Slot, bWoken, bWrite, 0});
 	}
@@ -519,17 +587,22 @@ FNetChangeMask UNetDriver::WriteDueState(FNetworkObjectInfo& Info)
 	return Changed;
 }
 
-void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
+void UNetDriver::ReadRelevancy(FNetworkObjectInfo& Info) const
 {
-	AActor* Actor = Info.Actor;
+	const AActor* Actor = Info.Actor;
 	Info.Location = Actor->GetActorLocation();
 	Info.bAlwaysRelevant = Actor->bAlwaysRelevant;
 	Info.bOnlyRelevantToOwner = Actor->bOnlyRelevantToOwner;
 	Info.NetPriority = std::max(Actor->NetPriority, 0.0f);
+	Info.CullDistanceSquared = Actor->NetCullDistanceSquared;
 	const AActor* Parent = Actor->GetAttachParentActor();
 	const uint32 ParentId = Parent != nullptr && Parent != Actor ? GetNetId(Parent) : 0;
 	Info.AttachParentSlot = ParentId != 0 ? FindSlot(ParentId) : -1;
-	if (Actor->bAlwaysRelevant)
+}
+
+void UNetDriver::PlaceInGrids(int32 Slot, FNetworkObjectInfo& Info)
+{
+	if (Info.bAlwaysRelevant)
 	{
 		if (Info.AlwaysIndex < 0)
 		{
@@ -540,7 +613,7 @@ void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 		}
 		return;
 	}
-	if (Actor->bOnlyRelevantToOwner || Info.AttachParentSlot >= 0 || !(Actor->NetCullDistanceSquared > 0.0f))
+	if (Info.bOnlyRelevantToOwner || Info.AttachParentSlot >= 0 || !(Info.CullDistanceSquared > 0.0f))
 	{
 		// Found through its owner, the view target or its parent alone.
 		RemoveFromRelevancy(Slot, Info);
@@ -548,13 +621,13 @@ void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 	}
 	int32 Grid = 0;
 	while (Grid < static_cast<int32>(Grids.size()) &&
-	       Grids[Grid]->GetCullDistanceSquared() != static_cast<double>(Actor->NetCullDistanceSquared))
+	       Grids[Grid]->GetCullDistanceSquared() != static_cast<double>(Info.CullDistanceSquared))
 	{
 		++Grid;
 	}
 	if (Grid == static_cast<int32>(Grids.size()))
 	{
-		Grids.push_back(std::make_unique<FNetRelevancyGrid>(Actor->NetCullDistanceSquared));
+		Grids.push_back(std::make_unique<FNetRelevancyGrid>(Info.CullDistanceSquared));
 	}
 	if (Info.Grid != Grid || Info.AlwaysIndex >= 0)
 	{

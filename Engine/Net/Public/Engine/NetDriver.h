@@ -266,11 +266,22 @@ private:
 	// bParallel: the states due may be written side by side (see
 	// ParallelGatherMinWrites).
 	void GatherActors(bool bParallel);
-	// Looks at Info's actor: its dormancy, place and owner, and whether its
-	// state is due. With bDeferred its writing (and the listing of its
-	// channels, woken or changed) goes to StateWrites, else it is done here.
-	// True when its state is written (or to be).
-	bool LookAtActor(int32 Slot, FNetworkObjectInfo& Info, bool bDeferred);
+	// A look at Info's actor in two halves. The first reads it (its dormancy,
+	// place, relevancy settings and owner, whether its state is due) into
+	// Info alone, so that looks may run side by side; what it found (a
+	// combination of ELook). The second places it in the grids and, with
+	// bDeferred, puts its writing (and the listing of its channels, woken or
+	// changed) in StateWrites, else does them; true when its state is
+	// written (or to be).
+	enum ELook : uint8
+	{
+		LookSkipped = 0,
+		LookAwake = 1 << 0,
+		LookWoken = 1 << 1,
+		LookWrite = 1 << 2,
+	};
+	uint8 ReadForLook(FNetworkObjectInfo& Info);
+	bool FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bool bDeferred);
 	// Writes Info's state when its look found it due and it has not been
 	// written this frame; records what changed and sets its next look.
 	void WriteIfDue(FNetworkObjectInfo& Info);
@@ -339,9 +350,11 @@ private:
 	// that could not stay null instead of waiting for it.
 	bool CouldBeRelevantTo(const AActor* Actor, const UNetConnection* Connection) const;
 	const AActor* GetViewer(const UNetConnection* Connection) const;
-	// Moves Info's actor to the grid of its cull distance (or the
-	// always-relevant list) at its place now.
-	void PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info);
+	// Reads what relevancy asks of Info's actor (its place, settings and
+	// parent) into Info; then moves it to the grid of its cull distance (or
+	// the always-relevant list) at that place.
+	void ReadRelevancy(FNetworkObjectInfo& Info) const;
+	void PlaceInGrids(int32 Slot, FNetworkObjectInfo& Info);
 	void RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info);
 	// Reads the actor's owner, its net id and its connection again; true when
 	// any of them changed.
@@ -471,6 +484,11 @@ private:
 	// The look's deferred writings, and how many the last frame's look had.
 	std::vector<FStateWrite> StateWrites;
 	size_t LastGatherWrites = 0;
+	// By the world's actors in order, whether the look's side-by-side part
+	// found the actor (the rest are looked for after it); by slot, what the
+	// side-by-side reading of the looks found (ELook).
+	std::vector<uint8> SeenActors;
+	std::vector<uint8> Looks;
 	// Scratch buffers a client's reading reuses (the zone's writing has its
 	// own per thread, GetNetWriteScratch).
 	TArray<uint8> PropertyScratch;
