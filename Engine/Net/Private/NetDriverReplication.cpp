@@ -214,7 +214,7 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 			if (Info.bWriteDue && Info.WrittenFrame != ReplicationFrame)
 			{
 				Info.bWriteDue = false;
-				StateWrites.push_back({Slot, false, true, 0});
+				StateWrites.push_back({Slot, 0});
 			}
 		}
 		WriteStates(StateWrites, StateWrites.size() < static_cast<size_t>(ParallelGatherMinWrites));
@@ -322,7 +322,6 @@ void UNetDriver::GatherActors(bool bParallel)
 	// The last frame's count of writings tells whether this frame's are
 	// worth the workers' wake-up.
 	const bool bDeferred = bParallel && LastGatherWrites >= static_cast<size_t>(ParallelGatherMinWrites);
-	StateWrites.clear();
 	const TArray<AActor*>& Actors = World->GetActors();
 	if (bDeferred)
 	{
@@ -402,9 +401,21 @@ void UNetDriver::GatherActors(bool bParallel)
 		            [&](int32 Index)
 		            {
 			            FNetworkObjectInfo& Info = *Objects[static_cast<size_t>(Index)];
-			            Looks[static_cast<size_t>(Index)] = Info.bInUse && Info.SeenFrame == ReplicationFrame
-			                                                    ? ReadForLook(Info)
-			                                                    : static_cast<uint8>(LookSkipped);
+			            uint8 Look = LookSkipped;
+			            if (Info.bInUse && Info.SeenFrame == ReplicationFrame)
+			            {
+				            Look = ReadForLook(Info);
+			            }
+			            // Its writing touches only its entry too (see WriteStates).
+			            if ((Look & LookWrite) != 0)
+			            {
+				            Info.bWriteDue = false;
+				            if (WriteDueState(Info) != 0)
+				            {
+					            Look |= LookChanged;
+				            }
+			            }
+			            Looks[static_cast<size_t>(Index)] = Look;
 		            });
 	}
 	size_t Writes = 0;
@@ -450,10 +461,6 @@ void UNetDriver::GatherActors(bool bParallel)
 		}
 	}
 	LastGatherWrites = Writes;
-	if (bDeferred)
-	{
-		WriteStates(StateWrites, false);
-	}
 }
 
 uint8 UNetDriver::ReadForLook(FNetworkObjectInfo& Info)
@@ -497,7 +504,7 @@ bool UNetDriver::FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bo
 	}
 	const bool bWoken = (Look & LookWoken) != 0;
 	const bool bWrite = (Look & LookWrite) != 0;
-	if (bWoken && !bDeferred)
+	if (bWoken)
 	{
 		ListChannelsOf(Info, true);
 	}
@@ -508,15 +515,10 @@ bool UNetDriver::FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bo
 		{
 			WriteIfDue(Info);
 		}
-		return bWrite;
 	}
-	if (bWrite)
+	else if ((Look & LookChanged) != 0)
 	{
-		Info.bWriteDue = false;
-	}
-	if (bWoken || bWrite)
-	{
-		StateWrites.push_back({Slot, bWoken, bWrite, 0});
+		ListChannelsOf(Info);
 	}
 	return bWrite;
 }
@@ -525,30 +527,22 @@ void UNetDriver::WriteStates(std::vector<FStateWrite>& Writes, bool bOneThread)
 {
 	// Each writing touches only its actor's entry and this thread's scratch,
 	// and reads the actors (their place and rotation made ready by the look),
-	// the net ids and the classes' lists made in the look; what reaches other
-	// entries or the connections (their lists of channels to walk) is done
-	// below, on this thread, in the looks' order.
+	// the net ids and the classes' lists made in the look; what reaches the
+	// connections (their lists of channels to walk) is done below, on this
+	// thread, in the writings' order.
 	ParallelFor(
 	    static_cast<int32>(Writes.size()),
 	    [&](int32 Index)
 	    {
 		    FStateWrite& Write = Writes[static_cast<size_t>(Index)];
-		    if (Write.bWrite)
-		    {
-			    Write.Changed = WriteDueState(*Objects[static_cast<size_t>(Write.Slot)]);
-		    }
+		    Write.Changed = WriteDueState(*Objects[static_cast<size_t>(Write.Slot)]);
 	    },
 	    bOneThread);
 	for (const FStateWrite& Write : Writes)
 	{
-		FNetworkObjectInfo& Info = *Objects[static_cast<size_t>(Write.Slot)];
-		if (Write.bWoken)
-		{
-			ListChannelsOf(Info, true);
-		}
 		if (Write.Changed != 0)
 		{
-			ListChannelsOf(Info);
+			ListChannelsOf(*Objects[static_cast<size_t>(Write.Slot)]);
 		}
 	}
 }

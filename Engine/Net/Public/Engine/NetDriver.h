@@ -268,17 +268,18 @@ private:
 	void GatherActors(bool bParallel);
 	// A look at Info's actor in two halves. The first reads it (its dormancy,
 	// place, relevancy settings and owner, whether its state is due) into
-	// Info alone, so that looks may run side by side; what it found (a
-	// combination of ELook). The second places it in the grids and, with
-	// bDeferred, puts its writing (and the listing of its channels, woken or
-	// changed) in StateWrites, else does them; true when its state is
-	// written (or to be).
+	// Info alone, so that looks (and the writings they find due) may run
+	// side by side; what it found (a combination of ELook). The second lists
+	// its woken channels and places it in the grids, then writes its state
+	// when due, or with bDeferred (written already) lists its channels if it
+	// changed; true when its state is written.
 	enum ELook : uint8
 	{
 		LookSkipped = 0,
 		LookAwake = 1 << 0,
 		LookWoken = 1 << 1,
 		LookWrite = 1 << 2,
+		LookChanged = 1 << 3,
 	};
 	uint8 ReadForLook(FNetworkObjectInfo& Info);
 	bool FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bool bDeferred);
@@ -288,18 +289,15 @@ private:
 	// The same without listing the channels (which lists other connections'
 	// channels): what it touches is Info's own. The parts that changed.
 	FNetChangeMask WriteDueState(FNetworkObjectInfo& Info);
-	// A look's deferred work of one actor: its woken channels listed, its
-	// state written (what changed, once written), in the order of the looks.
+	// A deferred writing of one actor's state, and what changed once written.
 	struct FStateWrite
 	{
 		int32 Slot = -1;
-		bool bWoken = false;
-		bool bWrite = false;
 		FNetChangeMask Changed = 0;
 	};
 	// Writes the states of Writes side by side (on the game thread alone with
-	// bOneThread), then lists the channels in Writes' order, as the looks
-	// one after another would have.
+	// bOneThread), then lists the channels of those that changed in Writes'
+	// order, as the writings one after another would have.
 	void WriteStates(std::vector<FStateWrite>& Writes, bool bOneThread);
 	// A connection's frame of replication in three steps: its budget and view
 	// (on the game thread), then what is relevant to it, then its sends; the
@@ -481,7 +479,7 @@ private:
 	std::vector<UNetConnection*> ReplicatingConnections;
 	bool bDeferSharedChanges = false;
 	std::vector<int32> SharedWrites;
-	// The look's deferred writings, and how many the last frame's look had.
+	// The deferred writings after a part, and how many the last frame's look had.
 	std::vector<FStateWrite> StateWrites;
 	size_t LastGatherWrites = 0;
 	// By the world's actors in order, whether the look's side-by-side part
