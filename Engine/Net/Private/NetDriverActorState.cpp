@@ -228,7 +228,10 @@ bool UNetDriver::RefreshOwner(FNetworkObjectInfo& Info)
 	}
 	Info.OwningActorsVersion = OwnersVersion;
 	UNetConnection* OwnerConnection = Info.Actor->GetNetConnection();
-	const uint32 OwnerNetId = GetNetId(Owner);
+	// A replicating owner is known by its slot, without a search of the ids.
+	const int32 KnownSlot = Owner != nullptr && bIsServer ? FindKnownSlot(Owner) : -1;
+	const uint32 OwnerNetId =
+	    KnownSlot >= 0 ? Objects[static_cast<size_t>(KnownSlot)]->NetId : GetNetId(Owner);
 	if (Owner == Info.Owner && OwnerConnection == Info.OwnerConnection && OwnerNetId == Info.OwnerNetId)
 	{
 		return false;
@@ -236,7 +239,7 @@ bool UNetDriver::RefreshOwner(FNetworkObjectInfo& Info)
 	Info.Owner = Owner;
 	Info.OwnerConnection = OwnerConnection;
 	Info.OwnerNetId = OwnerNetId;
-	Info.OwnerSlot = OwnerNetId != 0 ? FindSlot(OwnerNetId) : -1;
+	Info.OwnerSlot = KnownSlot >= 0 ? KnownSlot : OwnerNetId != 0 ? FindSlot(OwnerNetId) : -1;
 	return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "ActorChannel.h"
 #include "Async/ParallelFor.h"
+#include "Components/SceneComponent.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
@@ -161,7 +162,6 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	{
 		return;
 	}
-	GatherActors();
 	std::vector<UNetConnection*>& Connections = ReplicatingConnections;
 	Connections.clear();
 	for (UNetConnection* Connection : ClientConnections)
@@ -172,6 +172,9 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 		}
 	}
 	const int32 Count = static_cast<int32>(Connections.size());
+	const bool bOneThread = !bParallelReplication || Count < ParallelReplicationMinConnections ||
+	                        Vandrel::Async::GetParallelForWorkers() == 0;
+	GatherActors(!bOneThread);
 	const double Delta = std::max(static_cast<double>(DeltaSeconds), 0.0);
 	for (UNetConnection* Connection : Connections)
 	{
@@ -182,7 +185,6 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	// by side or one after another, it comes to the same. What it changed of
 	// the shared lists is applied after each part in the connections' order,
 	// and the actors first asked for in a part are written then.
-	const bool bOneThread = !bParallelReplication || Count < ParallelReplicationMinConnections;
 	bDeferSharedChanges = true;
 	ParallelFor(
 	    Count, [&](int32 Index) { FindConnectionChannels(Connections[Index]); }, bOneThread);
@@ -194,9 +196,28 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	{
 		ApplySharedChanges(Connection, ChannelMade, SharedWrites);
 	}
-	for (const int32 Slot : SharedWrites)
+	if (bOneThread)
 	{
-		WriteIfDue(*Objects[Slot]);
+		for (const int32 Slot : SharedWrites)
+		{
+			WriteIfDue(*Objects[Slot]);
+		}
+	}
+	else
+	{
+		// A slot may come twice (two connections made its channel): it is
+		// written once, as WriteIfDue would.
+		StateWrites.clear();
+		for (const int32 Slot : SharedWrites)
+		{
+			FNetworkObjectInfo& Info = *Objects[Slot];
+			if (Info.bWriteDue && Info.WrittenFrame != ReplicationFrame)
+			{
+				Info.bWriteDue = false;
+				StateWrites.push_back({Slot, 0});
+			}
+		}
+		WriteStates(StateWrites, StateWrites.size() < static_cast<size_t>(ParallelGatherMinWrites));
 	}
 	bDeferSharedChanges = true;
 	ParallelFor(
@@ -295,11 +316,51 @@ void UNetDriver::DetachChannel(FNetworkObjectInfo& Info, int32 Slot, UNetConnect
 	Connection->EntryAt(Slot).ActorIndex = -1;
 }
 
-void UNetDriver::GatherActors()
+void UNetDriver::GatherActors(bool bParallel)
 {
 	++ReplicationFrame;
-	for (AActor* Actor : World->GetActors())
+	// The last frame's count of writings tells whether this frame's are
+	// worth the workers' wake-up.
+	const bool bDeferred = bParallel && LastGatherWrites >= static_cast<size_t>(ParallelGatherMinWrites);
+	const TArray<AActor*>& Actors = World->GetActors();
+	if (bDeferred)
 	{
+		// The actors known already are found side by side (each touches its
+		// own entry and its own root's cached rotation); one without an id
+		// (ids go in the world's order), without its class's lists, or
+		// attached (its place is made from its parent's) is left for the
+		// loop below.
+		SeenActors.resize(static_cast<size_t>(Actors.Num()));
+		ParallelFor(Actors.Num(),
+		            [&](int32 Index)
+		            {
+			            AActor* Actor = Actors[Index];
+			            SeenActors[static_cast<size_t>(Index)] = 0;
+			            if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
+			                !IsValid(Actor))
+			            {
+				            return;
+			            }
+			            const int32 Slot = FindKnownSlot(Actor);
+			            const USceneComponent* Root = Actor->GetRootComponent();
+			            if (Slot < 0 || Objects[static_cast<size_t>(Slot)]->ClassPathBytes == nullptr ||
+			                (Root != nullptr && Root->GetAttachParent() != nullptr))
+			            {
+				            return;
+			            }
+			            Objects[static_cast<size_t>(Slot)]->SeenFrame = ReplicationFrame;
+			            Actor->GetActorLocation();
+			            Actor->GetActorRotation();
+			            SeenActors[static_cast<size_t>(Index)] = 1;
+		            });
+	}
+	for (int32 Index = 0; Index < Actors.Num(); ++Index)
+	{
+		if (bDeferred && SeenActors[static_cast<size_t>(Index)] != 0)
+		{
+			continue;
+		}
+		AActor* Actor = Actors[Index];
 		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
 		    !IsValid(Actor))
 		{
@@ -330,6 +391,34 @@ void UNetDriver::GatherActors()
 		Connection->OwnedSlots.clear();
 	}
 	DeadSlots.clear();
+	if (bDeferred)
+	{
+		// What a look reads of the actors is read side by side (each writes
+		// only its entry and its actor's flags of the frame); the grids, the
+		// lists of connections and what names other entries follow in order.
+		Looks.resize(Objects.size());
+		ParallelFor(static_cast<int32>(Objects.size()),
+		            [&](int32 Index)
+		            {
+			            FNetworkObjectInfo& Info = *Objects[static_cast<size_t>(Index)];
+			            uint8 Look = LookSkipped;
+			            if (Info.bInUse && Info.SeenFrame == ReplicationFrame)
+			            {
+				            Look = ReadForLook(Info);
+			            }
+			            // Its writing touches only its entry too (see WriteStates).
+			            if ((Look & LookWrite) != 0)
+			            {
+				            Info.bWriteDue = false;
+				            if (WriteDueState(Info) != 0)
+				            {
+					            Look |= LookChanged;
+				            }
+			            }
+			            Looks[static_cast<size_t>(Index)] = Look;
+		            });
+	}
+	size_t Writes = 0;
 	for (size_t Index = 0; Index < Objects.size(); ++Index)
 	{
 		FNetworkObjectInfo& Info = *Objects[Index];
@@ -347,7 +436,8 @@ void UNetDriver::GatherActors()
 			RemoveFromRelevancy(Slot, Info);
 			continue;
 		}
-		LookAtActor(Slot, Info);
+		const uint8 Look = bDeferred ? Looks[Index] : ReadForLook(Info);
+		Writes += FinishLook(Slot, Info, Look, bDeferred) ? 1 : 0;
 		UNetConnection* Owner = Info.OwnerConnection;
 		if (Owner != nullptr && Owner->Driver == this)
 		{
@@ -370,38 +460,91 @@ void UNetDriver::GatherActors()
 			Parent.AttachedSlots.push_back(Slot);
 		}
 	}
+	LastGatherWrites = Writes;
 }
 
-void UNetDriver::LookAtActor(int32 Slot, FNetworkObjectInfo& Info)
+uint8 UNetDriver::ReadForLook(FNetworkObjectInfo& Info)
 {
 	AActor* Actor = Info.Actor;
 	const bool bFlush = Actor->ConsumeNetDormancyFlush();
 	const bool bForced = Actor->ConsumeForceNetUpdate();
 	const bool bWantsDormant = Actor->NetDormancy != DORM_Awake;
+	uint8 Look = LookAwake;
 	if (Info.bDormant)
 	{
 		if (bWantsDormant && !bFlush && !bForced)
 		{
-			return;
+			return LookSkipped;
 		}
-		Info.bDormant = false;
-		ListChannelsOf(Info, true);
+		Look |= LookWoken;
 	}
-	PlaceForRelevancy(Slot, Info);
+	ReadRelevancy(Info);
 	Info.bOwnerChanged |= RefreshOwner(Info);
 	// An actor going dormant has its state as it is now written a last time.
 	if (bForced || bFlush || Info.bOwnerChanged || bWantsDormant || !Info.bWritten ||
 	    ElapsedSeconds >= Info.NextUpdateTime)
 	{
-		// Written now when a connection has it (its channels are walked if it
-		// changed), else when one first asks.
+		// Written in the look when a connection has it (its channels are
+		// walked if it changed), else when one first asks.
 		Info.bWriteDue = true;
-		if (!Info.Channels.empty())
+		if (!Info.Channels.empty() && Info.WrittenFrame != ReplicationFrame)
+		{
+			Look |= LookWrite;
+		}
+	}
+	Info.bDormant = bWantsDormant;
+	return Look;
+}
+
+bool UNetDriver::FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bool bDeferred)
+{
+	if (Look == LookSkipped)
+	{
+		return false;
+	}
+	const bool bWoken = (Look & LookWoken) != 0;
+	const bool bWrite = (Look & LookWrite) != 0;
+	if (bWoken)
+	{
+		ListChannelsOf(Info, true);
+	}
+	PlaceInGrids(Slot, Info);
+	if (!bDeferred)
+	{
+		if (bWrite)
 		{
 			WriteIfDue(Info);
 		}
 	}
-	Info.bDormant = bWantsDormant;
+	else if ((Look & LookChanged) != 0)
+	{
+		ListChannelsOf(Info);
+	}
+	return bWrite;
+}
+
+void UNetDriver::WriteStates(std::vector<FStateWrite>& Writes, bool bOneThread)
+{
+	// Each writing touches only its actor's entry and this thread's scratch,
+	// and reads the actors (their place and rotation made ready by the look),
+	// the net ids and the classes' lists made in the look; what reaches the
+	// connections (their lists of channels to walk) is done below, on this
+	// thread, in the writings' order.
+	ParallelFor(
+	    static_cast<int32>(Writes.size()),
+	    [&](int32 Index)
+	    {
+		    FStateWrite& Write = Writes[static_cast<size_t>(Index)];
+		    Write.Changed = WriteDueState(*Objects[static_cast<size_t>(Write.Slot)]);
+	    },
+	    bOneThread);
+	for (const FStateWrite& Write : Writes)
+	{
+		if (Write.Changed != 0)
+		{
+			ListChannelsOf(*Objects[static_cast<size_t>(Write.Slot)]);
+		}
+	}
 }
 
 void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
@@ -411,6 +554,14 @@ void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
 		return;
 	}
 	Info.bWriteDue = false;
+	if (WriteDueState(Info) != 0)
+	{
+		ListChannelsOf(Info);
+	}
+}
+
+FNetChangeMask UNetDriver::WriteDueState(FNetworkObjectInfo& Info)
+{
 	const FNetChangeMask Changed = WriteSharedState(Info) | (Info.bOwnerChanged ? NetChange::Header : 0);
 	Info.bOwnerChanged = false;
 	AActor* Actor = Info.Actor;
@@ -418,7 +569,7 @@ void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
 	const float Slowest = std::clamp(Actor->GetMinNetUpdateFrequency(), 0.01f, Fastest);
 	if (Changed != 0)
 	{
-		RecordChange(Info, Changed);
+		Info.RecordChange(Changed);
 		Info.UpdateFrequency = Fastest;
 	}
 	else
@@ -427,19 +578,25 @@ void UNetDriver::WriteIfDue(FNetworkObjectInfo& Info)
 		Info.UpdateFrequency = std::clamp(Info.UpdateFrequency * 0.5f, Slowest, Fastest);
 	}
 	Info.NextUpdateTime = ElapsedSeconds + 1.0 / Info.UpdateFrequency;
+	return Changed;
 }
 
-void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
+void UNetDriver::ReadRelevancy(FNetworkObjectInfo& Info) const
 {
-	AActor* Actor = Info.Actor;
+	const AActor* Actor = Info.Actor;
 	Info.Location = Actor->GetActorLocation();
 	Info.bAlwaysRelevant = Actor->bAlwaysRelevant;
 	Info.bOnlyRelevantToOwner = Actor->bOnlyRelevantToOwner;
 	Info.NetPriority = std::max(Actor->NetPriority, 0.0f);
+	Info.CullDistanceSquared = Actor->NetCullDistanceSquared;
 	const AActor* Parent = Actor->GetAttachParentActor();
 	const uint32 ParentId = Parent != nullptr && Parent != Actor ? GetNetId(Parent) : 0;
 	Info.AttachParentSlot = ParentId != 0 ? FindSlot(ParentId) : -1;
-	if (Actor->bAlwaysRelevant)
+}
+
+void UNetDriver::PlaceInGrids(int32 Slot, FNetworkObjectInfo& Info)
+{
+	if (Info.bAlwaysRelevant)
 	{
 		if (Info.AlwaysIndex < 0)
 		{
@@ -450,7 +607,7 @@ void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 		}
 		return;
 	}
-	if (Actor->bOnlyRelevantToOwner || Info.AttachParentSlot >= 0 || !(Actor->NetCullDistanceSquared > 0.0f))
+	if (Info.bOnlyRelevantToOwner || Info.AttachParentSlot >= 0 || !(Info.CullDistanceSquared > 0.0f))
 	{
 		// Found through its owner, the view target or its parent alone.
 		RemoveFromRelevancy(Slot, Info);
@@ -458,13 +615,13 @@ void UNetDriver::PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 	}
 	int32 Grid = 0;
 	while (Grid < static_cast<int32>(Grids.size()) &&
-	       Grids[Grid]->GetCullDistanceSquared() != static_cast<double>(Actor->NetCullDistanceSquared))
+	       Grids[Grid]->GetCullDistanceSquared() != static_cast<double>(Info.CullDistanceSquared))
 	{
 		++Grid;
 	}
 	if (Grid == static_cast<int32>(Grids.size()))
 	{
-		Grids.push_back(std::make_unique<FNetRelevancyGrid>(Actor->NetCullDistanceSquared));
+		Grids.push_back(std::make_unique<FNetRelevancyGrid>(Info.CullDistanceSquared));
 	}
 	if (Info.Grid != Grid || Info.AlwaysIndex >= 0)
 	{

@@ -9,9 +9,35 @@
 
 DEFINE_LOG_CATEGORY(LogNet);
 
+FNetPacketWriter::FLists& FNetPacketWriter::ThreadLists()
+{
+	thread_local FLists Lists;
+	return Lists;
+}
+
 FNetPacketWriter::FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, UNetConnection* InConnection)
     : FMemoryWriter(Bytes), Driver(InDriver), Connection(InConnection)
 {
+	FLists& Kept = ThreadLists();
+	if (Kept.bLent)
+	{
+		OwnLists = std::make_unique<FLists>();
+		Lists = OwnLists.get();
+		return;
+	}
+	Kept.bLent = true;
+	Kept.UnmappedActors.Reset();
+	Kept.ReferencedIds.Reset();
+	Kept.ReferencedSlots.Reset();
+	Lists = &Kept;
+}
+
+FNetPacketWriter::~FNetPacketWriter()
+{
+	if (OwnLists == nullptr)
+	{
+		Lists->bLent = false;
+	}
 }
 
 FArchive& FNetPacketWriter::operator<<(UObject*& Value)
@@ -57,10 +83,10 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId, int32 Slot)
 				{
 					Slot = Driver->FindSlot(NetId);
 				}
-				if (!ReferencedIds.Contains(NetId))
+				if (!Lists->ReferencedIds.Contains(NetId))
 				{
-					ReferencedIds.Add(NetId);
-					ReferencedSlots.Add(Slot);
+					Lists->ReferencedIds.Add(NetId);
+					Lists->ReferencedSlots.Add(Slot);
 				}
 				if (Connection != nullptr && !Connection->HasActorAt(Slot, NetId))
 				{
@@ -76,20 +102,19 @@ void FNetPacketWriter::WriteActor(AActor* Actor, uint32 NetId, int32 Slot)
 	if (Actor != nullptr && NetId == 0 && !bNeverSent)
 	{
 		bUnmapped = true;
-		UnmappedActors.AddUnique(Actor);
+		Lists->UnmappedActors.AddUnique(Actor);
 	}
 	*this << NetId;
 }
 
 bool FNetPacketWriter::TakeReferences(std::vector<int32>& OutSlots, std::vector<uint32>& OutIds)
 {
-	for (int32 Index = 0; Index < ReferencedIds.Num(); ++Index)
-	{
-		OutIds.push_back(ReferencedIds[Index]);
-		OutSlots.push_back(ReferencedSlots[Index]);
-	}
-	ReferencedIds.Reset();
-	ReferencedSlots.Reset();
+	TArray<uint32>& Ids = Lists->ReferencedIds;
+	TArray<int32>& Slots = Lists->ReferencedSlots;
+	OutIds.insert(OutIds.end(), Ids.GetData(), Ids.GetData() + Ids.Num());
+	OutSlots.insert(OutSlots.end(), Slots.GetData(), Slots.GetData() + Slots.Num());
+	Ids.Reset();
+	Slots.Reset();
 	const bool bNulled = bNulledActor;
 	bNulledActor = false;
 	return bNulled;

@@ -10,6 +10,7 @@
 #include "Serialization/MemoryReader.h"
 #include "Serialization/MemoryWriter.h"
 
+#include <memory>
 #include <vector>
 
 class AActor;
@@ -66,6 +67,9 @@ class FNetPacketWriter final : public FMemoryWriter
 {
 public:
 	FNetPacketWriter(TArray<uint8>& Bytes, UNetDriver* InDriver, UNetConnection* InConnection);
+	~FNetPacketWriter() override;
+	FNetPacketWriter(const FNetPacketWriter&) = delete;
+	FNetPacketWriter& operator=(const FNetPacketWriter&) = delete;
 	using FMemoryWriter::operator<<;
 	FArchive& operator<<(UObject*& Value) override;
 	// The same for an actor whose net id (and, on the zone, slot, or -1) the
@@ -84,13 +88,13 @@ public:
 		return bWrote;
 	}
 	// The actors written as null because the receiver lacked them.
-	const TArray<AActor*>& GetUnmappedActors() const { return UnmappedActors; }
+	const TArray<AActor*>& GetUnmappedActors() const { return Lists->UnmappedActors; }
 	// The net ids of the replicating actors named, whether the receiver has
 	// them (written as their id) or not (written as null): the value reads
 	// differently for it once one of them comes or goes.
-	const TArray<uint32>& GetReferencedIds() const { return ReferencedIds; }
+	const TArray<uint32>& GetReferencedIds() const { return Lists->ReferencedIds; }
 	// Their slots in the zone's list of actors, in the same order.
-	const TArray<int32>& GetReferencedSlots() const { return ReferencedSlots; }
+	const TArray<int32>& GetReferencedSlots() const { return Lists->ReferencedSlots; }
 	// Whether an actor was written as null for the receiver (lacked, or never
 	// to be sent): only otherwise do the bytes name exactly the referenced ids.
 	bool HasNulledActor() const { return bNulledActor; }
@@ -110,9 +114,19 @@ private:
 	bool bUnmapped = false;
 	bool bWroteReference = false;
 	bool bNulledActor = false;
-	TArray<AActor*> UnmappedActors;
-	TArray<uint32> ReferencedIds;
-	TArray<int32> ReferencedSlots;
+	// What a writing names, kept by the thread for its next writer (a writer
+	// made while another is alive on the thread has lists of its own), so
+	// that the frame's writings of references allocate nothing.
+	struct FLists
+	{
+		TArray<AActor*> UnmappedActors;
+		TArray<uint32> ReferencedIds;
+		TArray<int32> ReferencedSlots;
+		bool bLent = false;
+	};
+	static FLists& ThreadLists();
+	FLists* Lists = nullptr;
+	std::unique_ptr<FLists> OwnLists;
 };
 
 // Reads a message within the wire's bounds; a net id becomes the actor this

@@ -88,6 +88,7 @@ struct FNetworkObjectInfo
 	bool bAlwaysRelevant = false;
 	bool bOnlyRelevantToOwner = false;
 	float NetPriority = 1.0f;
+	float CullDistanceSquared = 0.0f;
 
 	// Ownership as last looked at (and UNetDriver::GetOwningActorsVersion then).
 	uint64 OwningActorsVersion = 0;

@@ -1,10 +1,11 @@
-// The zone's replication of each connection runs on several threads at once
-// or on the game thread alone, and either way every connection is sent the
-// very same bytes in every frame: a busy zone (walkers coming into and going
-// out of relevancy, dormant actors flushed, references between actors that
-// come and go, actors owned by one player, a connection held to a low rate,
-// actors destroyed and made) is run both ways, and what replication handed
-// the transport is compared datagram by datagram.
+// The zone's replication (the writing of the actors' states due, then each
+// connection's work) runs on several threads at once or on the game thread
+// alone, and either way every connection is sent the very same bytes in every
+// frame: a busy zone (walkers coming into and going out of relevancy, dormant
+// actors flushed, references between actors that come and go, actors owned
+// by one player, a connection held to a low rate, actors destroyed and made,
+// dormant ones woken after they walked away) is run both ways, and what replication handed the transport is
+// compared datagram by datagram.
 
 #include "Async/ParallelFor.h"
 #include "NetTestHarness.h"
@@ -48,14 +49,17 @@ struct FZoneRun
 	int64 LowRateBytes = 0;
 	int64 FullRateBytes = 0;
 	int32 Joined = 0;
-	// What the first client has of the walkers at the end (health by walker).
+	// What the first client has of the walkers and the strays at the end
+	// (health by actor, -1 for none).
 	std::vector<int32> FirstClientHealth;
+	std::vector<int32> StrayHealth;
 };
 
 constexpr int32 ClientCount = 28;
 constexpr int32 LowRateClient = 5;
 constexpr int32 WalkerCount = 90;
 constexpr int32 DormantCount = 24;
+constexpr int32 StrayCount = 6;
 constexpr int32 Frames = 240;
 
 // Where walker Index stands in Frame: some stay near the views at the
@@ -79,6 +83,8 @@ FZoneRun RunZone(bool bParallel)
 	}
 	Net.Zone->bParallelReplication = bParallel;
 	Net.Zone->ParallelReplicationMinConnections = 0;
+	// The look's writing of the states due side by side too, every frame.
+	Net.Zone->ParallelGatherMinWrites = 0;
 	Net.Zone->OnReplicationDatagram = [&](const UNetConnection* Connection, const uint8* Data, int32 Size)
 	{
 		const int32 Index = Net.Zone->ClientConnections.Find(const_cast<UNetConnection*>(Connection));
@@ -119,6 +125,17 @@ FZoneRun RunZone(bool bParallel)
 		Dormant.push_back(Node);
 	}
 
+	// Actors that walk away as they go dormant, their copies kept, and are
+	// flushed after the grace period: each copy stays for another one.
+	std::vector<ANetTestActor*> Strays;
+	for (int32 Index = 0; Index < StrayCount; ++Index)
+	{
+		ANetTestActor* Stray = Net.ZoneWorld->SpawnActor<ANetTestActor>();
+		Stray->SetActorLocation(FVector(-700.0, 200.0 * Index, 0.0));
+		Strays.push_back(Stray);
+	}
+	Net.Zone->RelevantTimeout = 1.0f;
+
 	for (int32 Index = 0; Index < ClientCount; ++Index)
 	{
 		if (Net.Join(FString::Printf(TEXT("?Name=Player%d"), Index)) == nullptr)
@@ -158,6 +175,22 @@ FZoneRun RunZone(bool bParallel)
 				Dormant[Index]->FlushNetDormancy();
 			}
 		}
+		if (Frame == 20)
+		{
+			for (ANetTestActor* Stray : Strays)
+			{
+				Stray->SetActorLocation(Stray->GetActorLocation() + FVector(0.0, 90000.0, 0.0));
+				Stray->SetNetDormancy(DORM_DormantAll);
+			}
+		}
+		if (Frame == 120)
+		{
+			for (ANetTestActor* Stray : Strays)
+			{
+				++Stray->Health;
+				Stray->FlushNetDormancy();
+			}
+		}
 		// Actors made near the views and destroyed a while later.
 		if (Frame % 20 == 0)
 		{
@@ -178,6 +211,11 @@ FZoneRun RunZone(bool bParallel)
 	{
 		const ANetTestActor* Copy = Net.Clients[0]->Copy<ANetTestActor>(Net.Zone, Walker);
 		Run.FirstClientHealth.push_back(Copy != nullptr ? Copy->Health : -1);
+	}
+	for (const ANetTestActor* Stray : Strays)
+	{
+		const ANetTestActor* Copy = Net.Clients[0]->Copy<ANetTestActor>(Net.Zone, Stray);
+		Run.StrayHealth.push_back(Copy != nullptr ? Copy->Health : -1);
 	}
 	Net.Zone->OnReplicationDatagram = nullptr;
 	return Run;
@@ -217,6 +255,8 @@ TEST(NetParallelReplication, ABusyZoneSendsEveryConnectionTheSameBytesOnSeveralT
 	                        [](int32 Health) { return Health > 100; }),
 	          WalkerCount / 2)
 	    << "the first client has most walkers, with their changes";
+	EXPECT_EQ(Serial.StrayHealth, std::vector<int32>(StrayCount, 101))
+	    << "a dormant copy stays, and its flush arrives";
 
 	ASSERT_EQ(Parallel.Sent.size(), Serial.Sent.size());
 	for (size_t Index = 0; Index < Serial.Sent.size(); ++Index)
@@ -228,6 +268,7 @@ TEST(NetParallelReplication, ABusyZoneSendsEveryConnectionTheSameBytesOnSeveralT
 		                        << " the other)";
 	}
 	EXPECT_EQ(Parallel.FirstClientHealth, Serial.FirstClientHealth);
+	EXPECT_EQ(Parallel.StrayHealth, Serial.StrayHealth);
 }
 
 TEST(NetParallelReplication, TheEngineIniChoosesTheFormAndItsLeastConnections)

@@ -147,6 +147,11 @@ public:
 	// way each connection is sent the very same bytes.
 	bool bParallelReplication = true;
 	int32 ParallelReplicationMinConnections = 100;
+	// Zone: the frame's look at every actor writes the states of those due
+	// side by side too when replication runs so and the last frame's look
+	// had at least this many to write (fewer cost less than the workers'
+	// wake-up). The bytes are the same either way.
+	int32 ParallelGatherMinWrites = 128;
 	// Zone, for comparisons of replication's forms: sees every datagram
 	// replication hands the transport, connection by connection in their
 	// order, as it goes (empty: nothing is called).
@@ -267,11 +272,42 @@ private:
 	// what changed of the actors relevant to it, highest priority first, as
 	// far as its budget goes.
 	void ReplicateActors(float DeltaSeconds);
-	void GatherActors();
-	void LookAtActor(int32 Slot, FNetworkObjectInfo& Info);
+	// bParallel: the states due may be written side by side (see
+	// ParallelGatherMinWrites).
+	void GatherActors(bool bParallel);
+	// A look at Info's actor in two halves. The first reads it (its dormancy,
+	// place, relevancy settings and owner, whether its state is due) into
+	// Info alone, so that looks (and the writings they find due) may run
+	// side by side; what it found (a combination of ELook). The second lists
+	// its woken channels and places it in the grids, then writes its state
+	// when due, or with bDeferred (written already) lists its channels if it
+	// changed; true when its state is written.
+	enum ELook : uint8
+	{
+		LookSkipped = 0,
+		LookAwake = 1 << 0,
+		LookWoken = 1 << 1,
+		LookWrite = 1 << 2,
+		LookChanged = 1 << 3,
+	};
+	uint8 ReadForLook(FNetworkObjectInfo& Info);
+	bool FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bool bDeferred);
 	// Writes Info's state when its look found it due and it has not been
 	// written this frame; records what changed and sets its next look.
 	void WriteIfDue(FNetworkObjectInfo& Info);
+	// The same without listing the channels (which lists other connections'
+	// channels): what it touches is Info's own. The parts that changed.
+	FNetChangeMask WriteDueState(FNetworkObjectInfo& Info);
+	// A deferred writing of one actor's state, and what changed once written.
+	struct FStateWrite
+	{
+		int32 Slot = -1;
+		FNetChangeMask Changed = 0;
+	};
+	// Writes the states of Writes side by side (on the game thread alone with
+	// bOneThread), then lists the channels of those that changed in Writes'
+	// order, as the writings one after another would have.
+	void WriteStates(std::vector<FStateWrite>& Writes, bool bOneThread);
 	// A connection's frame of replication in three steps: its budget and view
 	// (on the game thread), then what is relevant to it, then its sends; the
 	// last two run for every connection side by side (bDeferSharedChanges),
@@ -321,9 +357,11 @@ private:
 	// that could not stay null instead of waiting for it.
 	bool CouldBeRelevantTo(const AActor* Actor, const UNetConnection* Connection) const;
 	const AActor* GetViewer(const UNetConnection* Connection) const;
-	// Moves Info's actor to the grid of its cull distance (or the
-	// always-relevant list) at its place now.
-	void PlaceForRelevancy(int32 Slot, FNetworkObjectInfo& Info);
+	// Reads what relevancy asks of Info's actor (its place, settings and
+	// parent) into Info; then moves it to the grid of its cull distance (or
+	// the always-relevant list) at that place.
+	void ReadRelevancy(FNetworkObjectInfo& Info) const;
+	void PlaceInGrids(int32 Slot, FNetworkObjectInfo& Info);
 	void RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info);
 	// Reads the actor's owner, its net id and its connection again; true when
 	// any of them changed.
@@ -450,6 +488,14 @@ private:
 	std::vector<UNetConnection*> ReplicatingConnections;
 	bool bDeferSharedChanges = false;
 	std::vector<int32> SharedWrites;
+	// The deferred writings after a part, and how many the last frame's look had.
+	std::vector<FStateWrite> StateWrites;
+	size_t LastGatherWrites = 0;
+	// By the world's actors in order, whether the look's side-by-side part
+	// found the actor (the rest are looked for after it); by slot, what the
+	// side-by-side reading of the looks found (ELook).
+	std::vector<uint8> SeenActors;
+	std::vector<uint8> Looks;
 	// Scratch buffers a client's reading reuses (the zone's writing has its
 	// own per thread, GetNetWriteScratch).
 	TArray<uint8> PropertyScratch;
