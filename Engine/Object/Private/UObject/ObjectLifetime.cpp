@@ -4,9 +4,11 @@
 #include "UObject/ObjectLog.h"
 #include "UObject/ObjectNames.h"
 #include "UObject/Package.h"
+#include "UObject/Property.h"
 #include "UObject/UObjectArray.h"
 #include "UObject/WeakObjectPtr.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -16,6 +18,86 @@ std::vector<FWeakObjectPtr>& GarbageQueue()
 	static auto* Queue = new std::vector<FWeakObjectPtr>;
 	return *Queue;
 }
+
+bool MayBeDestroyed(const UObject* Object)
+{
+	return !Object->HasAnyFlags(RF_BeginDestroyed | RF_ClassDefaultObject) &&
+	       Object->GetInternalIndex() != 0 && Object != GetTransientPackage();
+}
+
+// True when Outer is somewhere on Object's chain of outers.
+bool IsOuterOf(const UObject* Outer, const UObject* Object)
+{
+	for (const UObject* Each = Object->GetOuter(); Each != nullptr; Each = Each->GetOuter())
+	{
+		if (Each == Outer)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// The objects about to be destroyed, sorted by address, and the sweep that
+// clears the references to them.
+class FDoomedObjects final : public UE::Object::Private::FReferenceSweep
+{
+public:
+	void Add(UObject* Object)
+	{
+		if (!MayBeDestroyed(Object))
+		{
+			// Survives (a class default object), or its destruction is someone else's.
+			return;
+		}
+		Objects.push_back(Object);
+		for (UObject* Inner : Object->GetInnerObjects())
+		{
+			Add(Inner);
+		}
+	}
+
+	bool IsEmpty() const { return Objects.empty(); }
+
+	// One walk over the objects with cleared references.
+	void Sweep()
+	{
+		std::sort(Objects.begin(), Objects.end());
+		Objects.erase(std::unique(Objects.begin(), Objects.end()), Objects.end());
+		for (UObject* Each : GetUObjectArray().GetReferenceHolders())
+		{
+			Holder = Each;
+			bHolderDoomed = Contains(Each);
+			for (const FProperty* Property : Each->GetClass()->GetClearedReferences())
+			{
+				Property->ClearReferences(Each, *this);
+			}
+		}
+	}
+
+private:
+	bool Contains(const UObject* Object) const
+	{
+		return std::binary_search(Objects.begin(), Objects.end(), Object);
+	}
+
+	bool ShouldClearTarget(const UObject* Target) const override
+	{
+		if (!Contains(Target))
+		{
+			return false;
+		}
+		// An object being destroyed keeps its references to itself, to its outers
+		// and to its inner objects: they are still there while its BeginDestroy
+		// runs. Others may already be freed when it does.
+		return !bHolderDoomed ||
+		       (Target != Holder && !IsOuterOf(Target, Holder) && !IsOuterOf(Holder, Target));
+	}
+
+	std::vector<const UObject*> Objects;
+	const UObject* Holder = nullptr;
+	bool bHolderDoomed = false;
+};
 } // namespace
 
 namespace UE::Object::Private
@@ -130,9 +212,20 @@ void UObject::NoteLifetimeInTable() const
 
 bool UObject::ConditionalBeginDestroy()
 {
+	FDoomedObjects Doomed;
+	Doomed.Add(this);
+	if (Doomed.IsEmpty())
+	{
+		return false;
+	}
+	Doomed.Sweep();
+	return DestroyNow();
+}
+
+bool UObject::DestroyNow()
+{
 	// The transient package owns every object made without an outer; it lives as long as the process.
-	if (HasAnyFlags(RF_BeginDestroyed | RF_ClassDefaultObject) || InternalIndex == 0 ||
-	    this == GetTransientPackage())
+	if (!MayBeDestroyed(this))
 	{
 		return false;
 	}
@@ -142,7 +235,7 @@ bool UObject::ConditionalBeginDestroy()
 	while (!InnerObjects.empty())
 	{
 		UObject* Inner = InnerObjects.back();
-		if (!Inner->ConditionalBeginDestroy())
+		if (!Inner->DestroyNow())
 		{
 			// Already on its way (its destruction is further up the stack): it is not
 			// ours to finish, but it must not reach back to this object once deleted.
@@ -163,10 +256,24 @@ int32 CollectGarbage()
 	{
 		std::vector<FWeakObjectPtr> Batch;
 		Batch.swap(GarbageQueue());
+		FDoomedObjects Doomed;
 		for (const FWeakObjectPtr& Weak : Batch)
 		{
 			UObject* Object = Weak.Get(true);
-			if (Object != nullptr && Object->IsGarbage() && Object->ConditionalBeginDestroy())
+			if (Object != nullptr && Object->IsGarbage())
+			{
+				Doomed.Add(Object);
+			}
+		}
+		if (Doomed.IsEmpty())
+		{
+			continue;
+		}
+		Doomed.Sweep();
+		for (const FWeakObjectPtr& Weak : Batch)
+		{
+			UObject* Object = Weak.Get(true);
+			if (Object != nullptr && Object->IsGarbage() && Object->DestroyNow())
 			{
 				++Destroyed;
 			}
