@@ -87,7 +87,10 @@ void MakeGarbage(const TArray<UBenchHolder*>& Live, int32 Count)
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		UBenchHolder* Going = NewObject<UBenchHolder>();
-		Live[static_cast<int32>((static_cast<int64>(Index) * 7919) % Live.Num())]->Target = Going;
+		if (!Live.IsEmpty())
+		{
+			Live[static_cast<int32>((static_cast<int64>(Index) * 7919) % Live.Num())]->Target = Going;
+		}
 		Going->MarkAsGarbage();
 	}
 }
@@ -115,6 +118,8 @@ static void BM_CollectGarbageAmongHolders(benchmark::State& State)
 	CollectGarbage();
 }
 BENCHMARK(BM_CollectGarbageAmongHolders)
+    ->Args({1, 0})
+    ->Args({1, 8000})
     ->Args({1, 10000})
     ->Args({100, 10000})
     ->Args({1, 50000})

@@ -9,6 +9,7 @@
 #include "UObject/WeakObjectPtr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -51,6 +52,7 @@ public:
 			return;
 		}
 		Objects.push_back(Object);
+		AddToFilter(Object);
 		for (UObject* Inner : Object->GetInnerObjects())
 		{
 			Add(Inner);
@@ -64,10 +66,17 @@ public:
 	{
 		std::sort(Objects.begin(), Objects.end());
 		Objects.erase(std::unique(Objects.begin(), Objects.end()), Objects.end());
-		for (UObject* Each : GetUObjectArray().GetReferenceHolders())
+		const std::vector<UObject*>& Holders = GetUObjectArray().GetReferenceHolders();
+		for (size_t Index = 0; Index < Holders.size(); ++Index)
 		{
+			// The walk waits on memory, not on work: ask for later holders early.
+			if (Index + PrefetchAhead < Holders.size())
+			{
+				__builtin_prefetch(Holders[Index + PrefetchAhead]);
+			}
+			UObject* Each = Holders[Index];
 			Holder = Each;
-			bHolderDoomed = Contains(Each);
+			bHolderDoomed = MayBeDoomed(Each) && Contains(Each);
 			for (const FProperty* Property : Each->GetClass()->GetClearedReferences())
 			{
 				Property->ClearReferences(Each, *this);
@@ -81,9 +90,30 @@ private:
 		return std::binary_search(Objects.begin(), Objects.end(), Object);
 	}
 
+	static constexpr size_t PrefetchAhead = 8;
+
+	// Most references name live objects: a bit per address hash turns nearly
+	// all of them away before the search.
+	static constexpr uint32 FilterBits = 4096;
+	static uint32 FilterBit(const UObject* Object)
+	{
+		const uintptr_t Address = reinterpret_cast<uintptr_t>(Object);
+		return static_cast<uint32>((Address >> 4) ^ (Address >> 16)) % FilterBits;
+	}
+	bool MayBeDoomed(const UObject* Object) const
+	{
+		const uint32 Bit = FilterBit(Object);
+		return ((Filter[Bit / 64] >> (Bit % 64)) & 1) != 0;
+	}
+	void AddToFilter(const UObject* Object)
+	{
+		const uint32 Bit = FilterBit(Object);
+		Filter[Bit / 64] |= uint64{1} << (Bit % 64);
+	}
+
 	bool ShouldClearTarget(const UObject* Target) const override
 	{
-		if (!Contains(Target))
+		if (!MayBeDoomed(Target) || !Contains(Target))
 		{
 			return false;
 		}
@@ -95,6 +125,7 @@ private:
 	}
 
 	std::vector<const UObject*> Objects;
+	uint64 Filter[FilterBits / 64] = {};
 	const UObject* Holder = nullptr;
 	bool bHolderDoomed = false;
 };
