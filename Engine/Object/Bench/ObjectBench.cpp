@@ -1,6 +1,7 @@
 // What the frame pays for the object model's hot paths: broadcasting to many
-// listeners, resolving weak pointers, making and destroying objects, and a
-// record's round trip through an archive.
+// listeners, resolving weak pointers, making and destroying objects, a
+// collection among many objects holding references, and a record's round trip
+// through an archive.
 
 #include "Delegates/MulticastDelegate.h"
 #include "Records/Record.h"
@@ -21,6 +22,18 @@ public:
 	void Hear(int32 Value) { Sum += Value; }
 };
 
+// Holds references as a controller or a pawn does: one pointer, one
+// TObjectPtr and a short array, all registered.
+class UBenchHolder : public UObject
+{
+	DECLARE_VANDREL_CLASS(UBenchHolder, UObject)
+
+public:
+	UBenchHolder* Target = nullptr;
+	TObjectPtr<UBenchHolder> Other;
+	TArray<UBenchHolder*> Near;
+};
+
 struct FBenchStack
 {
 	FName ItemId;
@@ -38,6 +51,102 @@ struct FBenchBag
 } // namespace
 
 IMPLEMENT_VANDREL_CLASS(UBenchListener, ObjectBench) {}
+IMPLEMENT_VANDREL_CLASS(UBenchHolder, ObjectBench)
+{
+	Class.Property(TEXT("Target"), &UBenchHolder::Target, CPF_None)
+	    .Property(TEXT("Other"), &UBenchHolder::Other, CPF_None)
+	    .Property(TEXT("Near"), &UBenchHolder::Near, CPF_None);
+}
+
+namespace
+{
+// Live holders made with other allocations between them, each pointing at
+// others, as actors in a zone are.
+TArray<UBenchHolder*> MakeLiveHolders(int32 Count, TArray<TArray<uint8>>& Padding)
+{
+	TArray<UBenchHolder*> Live;
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		Live.Add(NewObject<UBenchHolder>());
+		Padding.Add(TArray<uint8>());
+		Padding.Last().SetNumZeroed(200);
+	}
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		UBenchHolder* Holder = Live[Index];
+		Holder->Target = Live[static_cast<int32>((static_cast<int64>(Index) * 7919 + 1) % Count)];
+		Holder->Other = Live[static_cast<int32>((static_cast<int64>(Index) * 104729 + 3) % Count)];
+		Holder->Near = {Live[(Index + 1) % Count], Live[(Index + 2) % Count]};
+	}
+	return Live;
+}
+
+// Garbage objects, each named by the Target of a live holder.
+void MakeGarbage(const TArray<UBenchHolder*>& Live, int32 Count)
+{
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		UBenchHolder* Going = NewObject<UBenchHolder>();
+		if (!Live.IsEmpty())
+		{
+			Live[static_cast<int32>((static_cast<int64>(Index) * 7919) % Live.Num())]->Target = Going;
+		}
+		Going->MarkAsGarbage();
+	}
+}
+} // namespace
+
+// One frame's collection: Arg 0 garbage objects among Arg 1 live objects that
+// hold references.
+static void BM_CollectGarbageAmongHolders(benchmark::State& State)
+{
+	const int32 Garbage = static_cast<int32>(State.range(0));
+	TArray<TArray<uint8>> Padding;
+	const TArray<UBenchHolder*> Live = MakeLiveHolders(static_cast<int32>(State.range(1)), Padding);
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		MakeGarbage(Live, Garbage);
+		State.ResumeTiming();
+		benchmark::DoNotOptimize(CollectGarbage());
+	}
+	// Marked and collected once: destroying each directly would walk the others each time.
+	for (UBenchHolder* Holder : Live)
+	{
+		Holder->MarkAsGarbage();
+	}
+	CollectGarbage();
+}
+BENCHMARK(BM_CollectGarbageAmongHolders)
+    ->Args({1, 0})
+    ->Args({1, 8000})
+    ->Args({1, 10000})
+    ->Args({100, 10000})
+    ->Args({1, 50000})
+    ->Args({100, 50000})
+    ->Unit(benchmark::kMicrosecond);
+
+// One object destroyed at once, outside the collector, among Arg 0 live holders.
+static void BM_DestroyDirectlyAmongHolders(benchmark::State& State)
+{
+	TArray<TArray<uint8>> Padding;
+	const TArray<UBenchHolder*> Live = MakeLiveHolders(static_cast<int32>(State.range(0)), Padding);
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		UBenchHolder* Going = NewObject<UBenchHolder>();
+		Live[0]->Target = Going;
+		State.ResumeTiming();
+		Going->ConditionalBeginDestroy();
+	}
+	// Marked and collected once: destroying each directly would walk the others each time.
+	for (UBenchHolder* Holder : Live)
+	{
+		Holder->MarkAsGarbage();
+	}
+	CollectGarbage();
+}
+BENCHMARK(BM_DestroyDirectlyAmongHolders)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 static void BM_MulticastBroadcast(benchmark::State& State)
 {

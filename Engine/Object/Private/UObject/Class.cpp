@@ -7,6 +7,7 @@
 #include "UObject/ObjectLog.h"
 #include "UObject/Package.h"
 #include "UObject/Property.h"
+#include "UObject/UObjectArray.h"
 
 #include <algorithm>
 
@@ -16,6 +17,10 @@ struct FClassRegistry
 {
 	std::vector<std::unique_ptr<UClass>> Classes;
 };
+
+// Counts the properties added to any class, so that a class's list of
+// cleared references is made again after its own or a parent's grows.
+uint32 GPropertiesAdded = 1;
 
 FClassRegistry& Registry()
 {
@@ -222,7 +227,31 @@ void UClass::AddProperty(std::unique_ptr<FProperty> Property)
 			return;
 		}
 	}
+	const bool bCleared = Property->IsClearedReference();
 	Properties.push_back(std::move(Property));
+	++GPropertiesAdded;
+	if (bCleared)
+	{
+		// Usually the class is being registered and has no objects yet.
+		GetUObjectArray().NoteReferenceHolders(this);
+	}
+}
+
+const std::vector<const FProperty*>& UClass::GetClearedReferences() const
+{
+	if (ClearedReferencesMadeAt != GPropertiesAdded)
+	{
+		ClearedReferences.clear();
+		for (const FProperty* Property : GetProperties())
+		{
+			if (Property->IsClearedReference())
+			{
+				ClearedReferences.push_back(Property);
+			}
+		}
+		ClearedReferencesMadeAt = GPropertiesAdded;
+	}
+	return ClearedReferences;
 }
 
 UFunction* UClass::FindFunctionByName(FName FunctionName, bool bIncludeSuper) const

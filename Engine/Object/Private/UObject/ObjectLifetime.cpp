@@ -4,9 +4,12 @@
 #include "UObject/ObjectLog.h"
 #include "UObject/ObjectNames.h"
 #include "UObject/Package.h"
+#include "UObject/Property.h"
 #include "UObject/UObjectArray.h"
 #include "UObject/WeakObjectPtr.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -16,6 +19,116 @@ std::vector<FWeakObjectPtr>& GarbageQueue()
 	static auto* Queue = new std::vector<FWeakObjectPtr>;
 	return *Queue;
 }
+
+bool MayBeDestroyed(const UObject* Object)
+{
+	return !Object->HasAnyFlags(RF_BeginDestroyed | RF_ClassDefaultObject) &&
+	       Object->GetInternalIndex() != 0 && Object != GetTransientPackage();
+}
+
+// True when Outer is somewhere on Object's chain of outers.
+bool IsOuterOf(const UObject* Outer, const UObject* Object)
+{
+	for (const UObject* Each = Object->GetOuter(); Each != nullptr; Each = Each->GetOuter())
+	{
+		if (Each == Outer)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// The objects about to be destroyed, sorted by address, and the sweep that
+// clears the references to them.
+class FDoomedObjects final : public UE::Object::Private::FReferenceSweep
+{
+public:
+	void Add(UObject* Object)
+	{
+		if (!MayBeDestroyed(Object))
+		{
+			// Survives (a class default object), or its destruction is someone else's.
+			return;
+		}
+		Objects.push_back(Object);
+		AddToFilter(Object);
+		for (UObject* Inner : Object->GetInnerObjects())
+		{
+			Add(Inner);
+		}
+	}
+
+	bool IsEmpty() const { return Objects.empty(); }
+
+	// One walk over the objects with cleared references.
+	void Sweep()
+	{
+		std::sort(Objects.begin(), Objects.end());
+		Objects.erase(std::unique(Objects.begin(), Objects.end()), Objects.end());
+		const std::vector<UObject*>& Holders = GetUObjectArray().GetReferenceHolders();
+		for (size_t Index = 0; Index < Holders.size(); ++Index)
+		{
+			// The walk waits on memory, not on work: ask for later holders early.
+			if (Index + PrefetchAhead < Holders.size())
+			{
+				__builtin_prefetch(Holders[Index + PrefetchAhead]);
+			}
+			UObject* Each = Holders[Index];
+			Holder = Each;
+			bHolderDoomed = MayBeDoomed(Each) && Contains(Each);
+			for (const FProperty* Property : Each->GetClass()->GetClearedReferences())
+			{
+				Property->ClearReferences(Each, *this);
+			}
+		}
+	}
+
+private:
+	bool Contains(const UObject* Object) const
+	{
+		return std::binary_search(Objects.begin(), Objects.end(), Object);
+	}
+
+	static constexpr size_t PrefetchAhead = 8;
+
+	// Most references name live objects: a bit per address hash turns nearly
+	// all of them away before the search.
+	static constexpr uint32 FilterBits = 4096;
+	static uint32 FilterBit(const UObject* Object)
+	{
+		const uintptr_t Address = reinterpret_cast<uintptr_t>(Object);
+		return static_cast<uint32>((Address >> 4) ^ (Address >> 16)) % FilterBits;
+	}
+	bool MayBeDoomed(const UObject* Object) const
+	{
+		const uint32 Bit = FilterBit(Object);
+		return ((Filter[Bit / 64] >> (Bit % 64)) & 1) != 0;
+	}
+	void AddToFilter(const UObject* Object)
+	{
+		const uint32 Bit = FilterBit(Object);
+		Filter[Bit / 64] |= uint64{1} << (Bit % 64);
+	}
+
+	bool ShouldClearTarget(const UObject* Target) const override
+	{
+		if (!MayBeDoomed(Target) || !Contains(Target))
+		{
+			return false;
+		}
+		// An object being destroyed keeps its references to itself, to its outers
+		// and to its inner objects: they are still there while its BeginDestroy
+		// runs. Others may already be freed when it does.
+		return !bHolderDoomed ||
+		       (Target != Holder && !IsOuterOf(Target, Holder) && !IsOuterOf(Holder, Target));
+	}
+
+	std::vector<const UObject*> Objects;
+	uint64 Filter[FilterBits / 64] = {};
+	const UObject* Holder = nullptr;
+	bool bHolderDoomed = false;
+};
 } // namespace
 
 namespace UE::Object::Private
@@ -130,9 +243,20 @@ void UObject::NoteLifetimeInTable() const
 
 bool UObject::ConditionalBeginDestroy()
 {
+	FDoomedObjects Doomed;
+	Doomed.Add(this);
+	if (Doomed.IsEmpty())
+	{
+		return false;
+	}
+	Doomed.Sweep();
+	return DestroyNow();
+}
+
+bool UObject::DestroyNow()
+{
 	// The transient package owns every object made without an outer; it lives as long as the process.
-	if (HasAnyFlags(RF_BeginDestroyed | RF_ClassDefaultObject) || InternalIndex == 0 ||
-	    this == GetTransientPackage())
+	if (!MayBeDestroyed(this))
 	{
 		return false;
 	}
@@ -142,7 +266,7 @@ bool UObject::ConditionalBeginDestroy()
 	while (!InnerObjects.empty())
 	{
 		UObject* Inner = InnerObjects.back();
-		if (!Inner->ConditionalBeginDestroy())
+		if (!Inner->DestroyNow())
 		{
 			// Already on its way (its destruction is further up the stack): it is not
 			// ours to finish, but it must not reach back to this object once deleted.
@@ -163,10 +287,24 @@ int32 CollectGarbage()
 	{
 		std::vector<FWeakObjectPtr> Batch;
 		Batch.swap(GarbageQueue());
+		FDoomedObjects Doomed;
 		for (const FWeakObjectPtr& Weak : Batch)
 		{
 			UObject* Object = Weak.Get(true);
-			if (Object != nullptr && Object->IsGarbage() && Object->ConditionalBeginDestroy())
+			if (Object != nullptr && Object->IsGarbage())
+			{
+				Doomed.Add(Object);
+			}
+		}
+		if (Doomed.IsEmpty())
+		{
+			continue;
+		}
+		Doomed.Sweep();
+		for (const FWeakObjectPtr& Weak : Batch)
+		{
+			UObject* Object = Weak.Get(true);
+			if (Object != nullptr && Object->IsGarbage() && Object->DestroyNow())
 			{
 				++Destroyed;
 			}

@@ -34,6 +34,7 @@ int32 FUObjectArray::AllocateIndex(UObject* Object)
 	{
 		Index = static_cast<int32>(Items.size());
 		Items.push_back(FItem{});
+		HolderPositions.push_back(-1);
 		Publish();
 	}
 	if (++NextSerial <= 0)
@@ -48,7 +49,30 @@ int32 FUObjectArray::AllocateIndex(UObject* Object)
 	}
 	Items[static_cast<size_t>(Index)] = FItem{Object, NextSerial, Flags};
 	++NumLive;
+	if (Object != nullptr && Object->GetClass() != nullptr &&
+	    !Object->GetClass()->GetClearedReferences().empty())
+	{
+		AddHolder(Index);
+	}
 	return Index;
+}
+
+void FUObjectArray::AddHolder(int32 Index)
+{
+	HolderPositions[static_cast<size_t>(Index)] = static_cast<int32>(Holders.size());
+	Holders.push_back(Items[static_cast<size_t>(Index)].Object);
+}
+
+void FUObjectArray::NoteReferenceHolders(const UClass* Class)
+{
+	for (size_t Index = 1; Index < Items.size(); ++Index)
+	{
+		UObject* Object = Items[Index].Object;
+		if (Object != nullptr && HolderPositions[Index] < 0 && Object->IsA(Class))
+		{
+			AddHolder(static_cast<int32>(Index));
+		}
+	}
 }
 
 void FUObjectArray::FreeIndex(int32 Index)
@@ -58,6 +82,18 @@ void FUObjectArray::FreeIndex(int32 Index)
 		return;
 	}
 	Items[static_cast<size_t>(Index)] = FItem{};
+	if (const int32 Position = HolderPositions[static_cast<size_t>(Index)]; Position >= 0)
+	{
+		// The last holder takes the freed place.
+		UObject* Moved = Holders.back();
+		Holders[static_cast<size_t>(Position)] = Moved;
+		Holders.pop_back();
+		if (Moved != nullptr && Moved->GetInternalIndex() > 0)
+		{
+			HolderPositions[static_cast<size_t>(Moved->GetInternalIndex())] = Position;
+		}
+		HolderPositions[static_cast<size_t>(Index)] = -1;
+	}
 	FreeIndices.push_back(Index);
 	--NumLive;
 }

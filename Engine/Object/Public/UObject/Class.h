@@ -91,6 +91,10 @@ public:
 	FProperty* FindPropertyByName(FName PropertyName) const;
 	// Takes ownership.
 	void AddProperty(std::unique_ptr<FProperty> Property);
+	// The properties of this class and its parents that the collector clears
+	// (FProperty::IsClearedReference), kept ready so that its sweep of the live
+	// objects reads nothing else.
+	const std::vector<const FProperty*>& GetClearedReferences() const;
 
 	// Functions by name, the class's own first, then its parents'.
 	UFunction* FindFunctionByName(FName FunctionName, bool bIncludeSuper = true) const;
@@ -151,6 +155,9 @@ private:
 	mutable bool bMakingDefaultObject = false;
 	std::vector<FInterfaceEntry> Interfaces;
 	std::vector<std::unique_ptr<FProperty>> Properties;
+	// GetClearedReferences' answer, and the count of properties added to any class when it was made.
+	mutable std::vector<const FProperty*> ClearedReferences;
+	mutable uint32 ClearedReferencesMadeAt = 0;
 	std::vector<std::unique_ptr<UFunction>> Functions;
 	FDataDefaults DataDefaults;
 };

@@ -13,8 +13,9 @@
 // Lifetime: an object lives until it is destroyed, together with every object
 // it is the outer of. ConditionalBeginDestroy destroys at once; MarkAsGarbage
 // makes the object invalid at once (IsValid false, weak pointers null) and
-// destroys it at the next CollectGarbage. There is no collection of
-// unreferenced objects. Game thread only.
+// destroys it at the next CollectGarbage. Either way the references to it in
+// other objects' registered properties become null before it is freed. There
+// is no collection of unreferenced objects. Game thread only.
 
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
@@ -108,10 +109,12 @@ public:
 	bool IsGarbage() const { return bGarbage; }
 	// The engine's older name for IsGarbage.
 	bool IsPendingKill() const { return bGarbage; }
-	// Destroys the object and every object it is the outer of, now: BeginDestroy
-	// runs (inner objects first), the object leaves the object table (so weak
-	// pointers go stale) and is deleted. False when destruction had already begun
-	// or the object is a class default object or the transient package.
+	// Destroys the object and every object it is the outer of, now: first the
+	// references other objects hold to them in their registered properties are
+	// set to null (see CollectGarbage), then BeginDestroy runs (outer first),
+	// the object leaves the object table (so weak pointers go stale) and is
+	// deleted. False when destruction had already begun or the object is a class
+	// default object or the transient package.
 	bool ConditionalBeginDestroy();
 
 	// Overridables.
@@ -154,6 +157,11 @@ public:
 private:
 	friend class FObjectInitializer;
 	friend struct FObjectConstruction;
+	friend int32 CollectGarbage();
+
+	// ConditionalBeginDestroy without the clearing of references, which the
+	// caller has done for this object and its inner objects.
+	bool DestroyNow();
 
 	// Copies the garbage mark and the start of destruction to the object's
 	// slot, where weak pointers read them.

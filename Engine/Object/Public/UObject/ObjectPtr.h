@@ -2,8 +2,10 @@
 
 // TObjectPtr<T>: a member that refers to an object, as the engine's classes
 // declare them. Here it is a plain pointer with the engine's spelling: it does
-// not keep the object alive and does not go null on destruction (hold a
-// TWeakObjectPtr for that); objects live as long as their outer.
+// not keep the object alive (objects live as long as their outer). Registered
+// as a property of its class, it is set to null when the object it names is
+// destroyed, as a registered raw pointer is (see CollectGarbage); a member
+// that is not registered keeps its value, so hold a TWeakObjectPtr there.
 
 #include "Templates/TypeHash.h"
 

@@ -17,6 +17,25 @@
 #include <type_traits>
 #include <typeinfo>
 
+class UObject;
+
+namespace UE::Object::Private
+{
+// The objects a collection is about to free, as the reference properties of
+// one holder see them: a reference the sweep clears is set to null before the
+// objects go. Targets are compared by address and never visited (a reference
+// may name memory freed long ago).
+class FReferenceSweep
+{
+public:
+	bool ShouldClear(const UObject* Target) const { return Target != nullptr && ShouldClearTarget(Target); }
+
+protected:
+	~FReferenceSweep() = default;
+	virtual bool ShouldClearTarget(const UObject* Target) const = 0;
+};
+} // namespace UE::Object::Private
+
 namespace UE::Records::Private
 {
 // True when Item is null or of class Wanted; else false with OutError saying why.
@@ -28,7 +47,10 @@ template <typename T> struct TReferenceTraits
 	using FElement = T;
 	static constexpr bool bReference = false;
 	static constexpr bool bArray = false;
+	// A reference the collector sets to null when its object goes (weak pointers go null by themselves).
+	static constexpr bool bCleared = false;
 	static const UClass* GetClass() { return nullptr; }
+	static void Clear(T&, const UE::Object::Private::FReferenceSweep&) {}
 	static bool Import(const TArray<UObject*>& Items, T& Value, FString& OutError)
 	{
 		OutError = TEXT("the property is no object reference");
@@ -40,7 +62,20 @@ template <typename T, typename HolderType> struct TSingleReference
 	using FElement = HolderType;
 	static constexpr bool bReference = true;
 	static constexpr bool bArray = false;
+	static constexpr bool bCleared = !std::is_same_v<HolderType, TWeakObjectPtr<T>>;
 	static const UClass* GetClass() { return T::StaticClass(); }
+	static void Clear(HolderType& Value, const UE::Object::Private::FReferenceSweep& Sweep)
+	{
+		if constexpr (bCleared)
+		{
+			// The conversion to the base only adjusts the address; nothing is read through it.
+			const T* Target = static_cast<T*>(Value);
+			if (Sweep.ShouldClear(Target))
+			{
+				Value = nullptr;
+			}
+		}
+	}
 	static bool Import(const TArray<UObject*>& Items, HolderType& Value, FString& OutError)
 	{
 		if (Items.Num() != 1)
@@ -76,7 +111,19 @@ template <typename ElementType> struct TReferenceTraits<TArray<ElementType>>
 	using FElement = ElementType;
 	static constexpr bool bReference = TReferenceTraits<ElementType>::bReference;
 	static constexpr bool bArray = bReference;
+	static constexpr bool bCleared = TReferenceTraits<ElementType>::bCleared;
 	static const UClass* GetClass() { return TReferenceTraits<ElementType>::GetClass(); }
+	// Elements are set to null, not removed: indices held elsewhere keep their meaning.
+	static void Clear(TArray<ElementType>& Value, const UE::Object::Private::FReferenceSweep& Sweep)
+	{
+		if constexpr (bCleared)
+		{
+			for (ElementType& Element : Value)
+			{
+				TReferenceTraits<ElementType>::Clear(Element, Sweep);
+			}
+		}
+	}
 	static bool Import(const TArray<UObject*>& Items, TArray<ElementType>& Value, FString& OutError)
 	{
 		if constexpr (bReference)
@@ -189,6 +236,12 @@ public:
 		OutError = TEXT("the property is no object reference");
 		return false;
 	}
+	// References the collector sets to null when the object they name is
+	// destroyed: pointers and TObjectPtr, alone or in an array (whose elements
+	// become null and stay). Weak pointers go null by themselves.
+	virtual bool IsClearedReference() const { return false; }
+	// Sets to null every reference in Object's value that Sweep clears.
+	virtual void ClearReferences(UObject* Object, const UE::Object::Private::FReferenceSweep& Sweep) const {}
 
 	// Records and arrays of records, which data sets field by field (see
 	// Records/RecordData.h); false for any other property.
@@ -268,6 +321,14 @@ public:
 	bool ImportReferences(UObject* Object, const TArray<UObject*>& Items, FString& OutError) const override
 	{
 		return UE::Records::Private::TReferenceTraits<ValueType>::Import(Items, Value(Object), OutError);
+	}
+	bool IsClearedReference() const override
+	{
+		return UE::Records::Private::TReferenceTraits<ValueType>::bCleared;
+	}
+	void ClearReferences(UObject* Object, const UE::Object::Private::FReferenceSweep& Sweep) const override
+	{
+		UE::Records::Private::TReferenceTraits<ValueType>::Clear(Value(Object), Sweep);
 	}
 
 	bool IsRecordData() const override { return UE::Records::TIsRecordData<ValueType>::value; }

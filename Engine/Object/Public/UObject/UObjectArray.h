@@ -15,6 +15,7 @@
 #include <vector>
 
 class UObject;
+class UClass;
 
 namespace UE::Object::Private
 {
@@ -82,16 +83,29 @@ public:
 	// Objects currently in the table.
 	int32 GetObjectArrayNumLive() const { return NumLive; }
 
+	// The objects in the table whose class has references the collector clears
+	// (UClass::GetClearedReferences), in no particular order: what its sweep
+	// walks, so that objects without such references are never visited.
+	const std::vector<UObject*>& GetReferenceHolders() const { return Holders; }
+	// Adds the objects of Class and its subclasses that are not listed yet;
+	// for a class that gains a cleared reference after its objects were made.
+	void NoteReferenceHolders(const UClass* Class);
+
 private:
 	using FItem = UE::Object::Private::FObjectItem;
 
 	void Publish();
+	void AddHolder(int32 Index);
 
 	std::vector<FItem> Items{FItem{}};
 	std::vector<int32> FreeIndices;
 	size_t FreeHead = 0;
 	int32 NextSerial = 0;
 	int32 NumLive = 0;
+	std::vector<UObject*> Holders;
+	// Per slot: where its object is in Holders, or -1. Beside the slots rather
+	// than in them, so that weak pointers read slots no larger than before.
+	std::vector<int32> HolderPositions{-1};
 };
 
 // The process's one table; made on first use, so it is safe at static initialisation.

@@ -92,6 +92,11 @@ template <typename T> T* GetMutableDefault(const UClass* Class)
 
 // Destroys every object marked as garbage (and what it owns). Returns how many
 // objects were destroyed. The frame loop calls it once a frame; tests may call it.
+// Before a batch of garbage is destroyed, every reference to one of its objects
+// held in a registered property of another object (a pointer or TObjectPtr,
+// alone or as an element of an array) is set to null; garbage that destruction
+// marks is taken as a further batch. Plain members that are not registered
+// keep their value, as with the engine.
 int32 CollectGarbage();
 
 // The object named Name directly inside Outer (null Outer: the transient package), or null.
