@@ -1,10 +1,23 @@
 #include "Engine/TickFunction.h"
 
 #include "Components/ActorComponent.h"
+#include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/CharacterMovementComponent.h"
+#include "TickTaskRunner.h"
 #include "UObject/Object.h"
 
 #include <algorithm>
+
+FTickFunction::~FTickFunction()
+{
+	// A function that dies registered (its object collected without ending
+	// play) leaves its world's list.
+	if (TickList != nullptr)
+	{
+		TickList->Remove(*this);
+	}
+}
 
 void FTickFunction::SetTickFunctionEnable(bool bInEnabled)
 {
@@ -47,11 +60,43 @@ void FTickFunction::RegisterTickFunction()
 	bRegistered = true;
 	bEnabled = bStartWithTickEnabled;
 	TimeSinceLastTick = 0.0f;
+	AddToWorldTickList();
 }
 
 void FTickFunction::UnRegisterTickFunction()
 {
 	bRegistered = false;
+	if (TickList != nullptr)
+	{
+		TickList->Remove(*this);
+	}
+}
+
+// Only an actor's own primary tick, of an actor spawned into its world, is
+// ever ticked by the world.
+void FActorTickFunction::AddToWorldTickList()
+{
+	if (Target == nullptr || &Target->PrimaryActorTick != this || Target->GetWorldOrder() == 0)
+	{
+		return;
+	}
+	if (UWorld* World = Target->GetWorld())
+	{
+		World->GetTickList().Add(*this, *Target, nullptr, false);
+	}
+}
+
+void FActorComponentTickFunction::AddToWorldTickList()
+{
+	AActor* Owner = Target != nullptr ? Target->GetOwner() : nullptr;
+	if (Owner == nullptr || &Target->PrimaryComponentTick != this || Owner->GetWorldOrder() == 0)
+	{
+		return;
+	}
+	if (UWorld* World = Owner->GetWorld())
+	{
+		World->GetTickList().Add(*this, *Owner, Target, Cast<UCharacterMovementComponent>(Target) != nullptr);
+	}
 }
 
 void FActorTickFunction::ExecuteTick(float DeltaTime, ELevelTick TickType)

@@ -1,7 +1,11 @@
 #include "TickTaskRunner.h"
 
+#include "Components/ActorComponent.h"
+#include "GameFramework/Actor.h"
+
 #include <algorithm>
 #include <atomic>
+#include <tuple>
 
 namespace
 {
@@ -9,6 +13,14 @@ std::atomic<uint64> NextRunnerSerial{1};
 } // namespace
 
 FTickTaskRunner::FTickTaskRunner() : Serial(NextRunnerSerial.fetch_add(1, std::memory_order_relaxed)) {}
+
+void FTickTaskRunner::Reset()
+{
+	Entries.clear();
+	// A new serial, so that no function finds its place of an earlier frame.
+	Serial = NextRunnerSerial.fetch_add(1, std::memory_order_relaxed);
+	bGroupsResolved = false;
+}
 
 void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch)
 {
@@ -182,5 +194,110 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 		{
 			RunBatch(Batch);
 		}
+	}
+}
+
+FWorldTickList::~FWorldTickList()
+{
+	for (const FItem& Item : Items)
+	{
+		if (Item.Function != nullptr)
+		{
+			Item.Function->TickList = nullptr;
+		}
+	}
+}
+
+void FWorldTickList::Add(FTickFunction& Function, AActor& Owner, UActorComponent* Component,
+                         bool bCharacterMove)
+{
+	if (Function.TickList != nullptr)
+	{
+		return;
+	}
+	FItem Item{&Function,
+	           &Owner,
+	           Component,
+	           Owner.GetWorldOrder(),
+	           Component != nullptr ? Component->GetOwnedOrder() : 0,
+	           bCharacterMove};
+	if (!Items.empty() && std::tie(Item.ActorOrder, Item.ComponentOrder) <
+	                          std::tie(Items.back().ActorOrder, Items.back().ComponentOrder))
+	{
+		bUnsorted = true;
+	}
+	Function.TickList = this;
+	Function.TickListIndex = Items.size();
+	Items.push_back(Item);
+}
+
+void FWorldTickList::Remove(FTickFunction& Function)
+{
+	if (Function.TickList != this)
+	{
+		return;
+	}
+	Items[Function.TickListIndex].Function = nullptr;
+	Function.TickList = nullptr;
+	bHoles = true;
+}
+
+void FWorldTickList::ComponentReordered(UActorComponent& Component)
+{
+	FTickFunction& Function = Component.PrimaryComponentTick;
+	if (FWorldTickList* List = Function.TickList)
+	{
+		List->Items[Function.TickListIndex].ComponentOrder = Component.GetOwnedOrder();
+		List->bUnsorted = true;
+	}
+}
+
+void FWorldTickList::Tidy()
+{
+	if (bHoles)
+	{
+		std::erase_if(Items, [](const FItem& Item) { return Item.Function == nullptr; });
+	}
+	if (bUnsorted)
+	{
+		std::stable_sort(
+		    Items.begin(), Items.end(),
+		    [](const FItem& A, const FItem& B)
+		    { return std::tie(A.ActorOrder, A.ComponentOrder) < std::tie(B.ActorOrder, B.ComponentOrder); });
+	}
+	if (bHoles || bUnsorted)
+	{
+		for (size_t Index = 0; Index < Items.size(); ++Index)
+		{
+			Items[Index].Function->TickListIndex = Index;
+		}
+	}
+	bHoles = false;
+	bUnsorted = false;
+}
+
+void FWorldTickList::TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles)
+{
+	Tidy();
+	// What the walk over the world's actors took: an actor that has begun play
+	// and is not on its way out, its tick and those of the components it holds.
+	const AActor* Skipped = nullptr;
+	for (const FItem& Item : Items)
+	{
+		AActor* Owner = Item.Owner;
+		if (Owner == Skipped)
+		{
+			continue;
+		}
+		if (Owner->IsActorBeingDestroyed() || Owner->IsGarbage() || !Owner->HasActorBegunPlay())
+		{
+			Skipped = Owner;
+			continue;
+		}
+		if (Item.Component != nullptr && Item.Component->GetOwnedOrder() == 0)
+		{
+			continue;
+		}
+		Runner.Add(Item.Function, bMoveInTiles && Item.bCharacterMove);
 	}
 }

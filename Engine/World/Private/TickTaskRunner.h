@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+class AActor;
+class UActorComponent;
+
 // A tick function of a group's batch, with the time it is to tick by.
 struct FBatchedTick
 {
@@ -20,6 +23,8 @@ class FTickTaskRunner
 public:
 	FTickTaskRunner();
 
+	// Forgets the entries (keeping their memory) for another frame.
+	void Reset();
 	// Functions in the order they should run when nothing else decides. A
 	// function of the batch runs after the rest of its group (see Run).
 	void Add(FTickFunction* Function, bool bBatch = false);
@@ -53,4 +58,49 @@ private:
 	// Unique to this runner among every runner of the process.
 	uint64 Serial = 0;
 	bool bGroupsResolved = false;
+};
+
+// The tick functions registered in a world (its actors' and components' primary
+// ticks) in the order a frame takes them: the world's order of actors, each
+// actor's own tick before its components', these in the order the actor took
+// them. A function joins as it registers and leaves as it unregisters or dies,
+// so a frame reads this list instead of walking every actor and component. A
+// disabled function stays: it keeps its place and its part in the order of the
+// functions that wait on it, and may be enabled by an earlier tick of a frame.
+class FWorldTickList
+{
+public:
+	FWorldTickList() = default;
+	~FWorldTickList();
+	FWorldTickList(const FWorldTickList&) = delete;
+	FWorldTickList& operator=(const FWorldTickList&) = delete;
+
+	// Component is null for the actor's own tick.
+	void Add(FTickFunction& Function, AActor& Owner, UActorComponent* Component, bool bCharacterMove);
+	void Remove(FTickFunction& Function);
+	// The component's place among its owner's components changed (it left and
+	// came back): its tick follows the owner's other components' again.
+	static void ComponentReordered(UActorComponent& Component);
+	// Adds to Runner, in order, every function whose actor ticks this frame (not
+	// being destroyed, begun play; a component its actor still holds), the
+	// characters' moves as the batch when bMoveInTiles.
+	void TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles);
+
+private:
+	struct FItem
+	{
+		FTickFunction* Function = nullptr;
+		AActor* Owner = nullptr;
+		UActorComponent* Component = nullptr;
+		uint64 ActorOrder = 0;
+		uint64 ComponentOrder = 0;
+		bool bCharacterMove = false;
+	};
+	void Tidy();
+
+	std::vector<FItem> Items;
+	// Removed functions leave holes, and a component that came back a later
+	// place, until the next frame closes them.
+	bool bHoles = false;
+	bool bUnsorted = false;
 };
