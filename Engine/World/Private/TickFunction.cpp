@@ -8,6 +8,17 @@
 #include "UObject/Object.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace
+{
+std::atomic<uint64> PrerequisiteChanges{0};
+} // namespace
+
+uint64 Vandrel::World::GetTickPrerequisiteChanges()
+{
+	return PrerequisiteChanges.load(std::memory_order_relaxed);
+}
 
 FTickFunction::~FTickFunction()
 {
@@ -43,12 +54,14 @@ void FTickFunction::AddPrerequisite(UObject* TargetObject, FTickFunction& Target
 		}
 	}
 	Prerequisites.push_back({TWeakObjectPtr<UObject>(TargetObject), &TargetTickFunction});
+	PrerequisiteChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FTickFunction::RemovePrerequisite(UObject* TargetObject, FTickFunction& TargetTickFunction)
 {
 	std::erase_if(Prerequisites, [&](const FPrerequisite& Each)
 	              { return Each.Function == &TargetTickFunction && Each.Object.Get() == TargetObject; });
+	PrerequisiteChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FTickFunction::RegisterTickFunction()

@@ -20,6 +20,7 @@ void FTickTaskRunner::Reset()
 	// A new serial, so that no function finds its place of an earlier frame.
 	Serial = NextRunnerSerial.fetch_add(1, std::memory_order_relaxed);
 	bGroupsResolved = false;
+	PrerequisiteChangesTaken = Vandrel::World::GetTickPrerequisiteChanges();
 }
 
 void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch)
@@ -30,7 +31,8 @@ void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch)
 		Function->RunnerSerial = Serial;
 		Function->RunnerIndex = Entries.size();
 	}
-	Entries.push_back({Function, Function->TickGroup, false, false, bBatch});
+	Entries.push_back(
+	    {Function, Function->TickGroup, false, false, bBatch, !Function->Prerequisites.empty()});
 	bGroupsResolved = false;
 }
 
@@ -48,7 +50,9 @@ ETickingGroup FTickTaskRunner::ResolveGroup(FEntry& Entry, int32 Depth)
 {
 	// A cycle of prerequisites (or a very long chain) stops here; the functions
 	// in it keep their own groups.
-	if (Entry.bVisiting || Depth > 64)
+	// Nothing runs between taking the functions and resolving their groups:
+	// one without prerequisites keeps its own.
+	if (Entry.bVisiting || Depth > 64 || !Entry.bPrerequisites)
 	{
 		return Entry.Group;
 	}
@@ -75,6 +79,16 @@ void FTickTaskRunner::RunEntry(FEntry& Entry, ETickingGroup Group, float DeltaSe
 {
 	if (Entry.bDone || Entry.bVisiting)
 	{
+		return;
+	}
+	if (!MayWait(Entry))
+	{
+		Entry.bDone = true;
+		float Delta = DeltaSeconds;
+		if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
+		{
+			Entry.Function->ExecuteTick(Delta, TickType);
+		}
 		return;
 	}
 	Entry.bVisiting = true;
@@ -122,6 +136,10 @@ bool FTickTaskRunner::IsDue(FTickFunction& Function, float DeltaSeconds, bool bP
 
 bool FTickTaskRunner::WaitsOnBatch(const FEntry& Entry, ETickingGroup Group)
 {
+	if (!MayWait(Entry))
+	{
+		return false;
+	}
 	for (const FTickFunction::FPrerequisite& Prerequisite : Entry.Function->GetPrerequisites())
 	{
 		const FEntry* Target = Prerequisite.Object.IsValid() ? Find(Prerequisite.Function) : nullptr;
@@ -143,19 +161,42 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 		{
 			ResolveGroup(Entry, 0);
 		}
+		// The entries of each group in their order, so that a group's walks
+		// pass over its own alone.
+		std::fill(std::begin(GroupStart), std::end(GroupStart), 0u);
+		// (A group past the last never runs.)
+		for (const FEntry& Entry : Entries)
+		{
+			if (Entry.Group < TG_MAX)
+			{
+				++GroupStart[Entry.Group + 1];
+			}
+		}
+		for (int32 Group = 0; Group < TG_MAX; ++Group)
+		{
+			GroupStart[Group + 1] += GroupStart[Group];
+		}
+		uint32 Next[TG_MAX];
+		std::copy(std::begin(GroupStart), std::begin(GroupStart) + TG_MAX, std::begin(Next));
+		ByGroup.resize(GroupStart[TG_MAX]);
+		for (uint32 Index = 0; Index < Entries.size(); ++Index)
+		{
+			if (Entries[Index].Group < TG_MAX)
+			{
+				ByGroup[Next[Entries[Index].Group]++] = Index;
+			}
+		}
 		bGroupsResolved = true;
 	}
 	for (int32 Group = First; Group <= Last; ++Group)
 	{
 		const ETickingGroup ThisGroup = static_cast<ETickingGroup>(Group);
+		const uint32* const Begin = ByGroup.data() + GroupStart[Group];
+		const uint32* const End = ByGroup.data() + GroupStart[Group + 1];
 		bool bAnyBatch = false;
-		for (size_t Index = 0; Index < Entries.size(); ++Index)
+		for (const uint32* Index = Begin; Index != End; ++Index)
 		{
-			FEntry& Entry = Entries[Index];
-			if (Entry.Group != Group)
-			{
-				continue;
-			}
+			FEntry& Entry = Entries[*Index];
 			if (Entry.bBatch && RunBatch)
 			{
 				bAnyBatch = true;
@@ -169,17 +210,19 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 		}
 		// What waits on another of the batch runs first, in its order (its
 		// prerequisites before it), so that the batch waits on nothing.
-		for (FEntry& Entry : Entries)
+		for (const uint32* Index = Begin; Index != End; ++Index)
 		{
-			if (Entry.Group == Group && Entry.bBatch && !Entry.bDone && WaitsOnBatch(Entry, ThisGroup))
+			FEntry& Entry = Entries[*Index];
+			if (Entry.bBatch && !Entry.bDone && WaitsOnBatch(Entry, ThisGroup))
 			{
 				RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused);
 			}
 		}
-		std::vector<FBatchedTick> Batch;
-		for (FEntry& Entry : Entries)
+		Batch.clear();
+		for (const uint32* Index = Begin; Index != End; ++Index)
 		{
-			if (Entry.Group != Group || !Entry.bBatch || Entry.bDone)
+			FEntry& Entry = Entries[*Index];
+			if (!Entry.bBatch || Entry.bDone)
 			{
 				continue;
 			}

@@ -9,6 +9,13 @@
 class AActor;
 class UActorComponent;
 
+namespace Vandrel::World
+{
+// Counts every change of any tick function's prerequisites, so that a frame
+// that saw none trusts what it read of them as it began.
+uint64 GetTickPrerequisiteChanges();
+} // namespace Vandrel::World
+
 // A tick function of a group's batch, with the time it is to tick by.
 struct FBatchedTick
 {
@@ -45,6 +52,8 @@ private:
 		bool bDone = false;
 		bool bVisiting = false;
 		bool bBatch = false;
+		// Whether it had prerequisites as it was taken.
+		bool bPrerequisites = false;
 	};
 
 	FEntry* Find(const FTickFunction* Function);
@@ -53,8 +62,19 @@ private:
 	// Whether the function ticks this frame, and by how much (its interval kept).
 	static bool IsDue(FTickFunction& Function, float DeltaSeconds, bool bPaused, float& OutDelta);
 	bool WaitsOnBatch(const FEntry& Entry, ETickingGroup Group);
+	// Whether the entry may have prerequisites now.
+	bool MayWait(const FEntry& Entry) const
+	{
+		return Entry.bPrerequisites ||
+		       Vandrel::World::GetTickPrerequisiteChanges() != PrerequisiteChangesTaken;
+	}
 
 	std::vector<FEntry> Entries;
+	// The entries of each group, in their order (once the groups are resolved).
+	std::vector<uint32> ByGroup;
+	uint32 GroupStart[TG_MAX + 1] = {};
+	std::vector<FBatchedTick> Batch;
+	uint64 PrerequisiteChangesTaken = 0;
 	// Unique to this runner among every runner of the process.
 	uint64 Serial = 0;
 	bool bGroupsResolved = false;

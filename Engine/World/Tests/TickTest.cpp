@@ -107,8 +107,8 @@ TEST_F(FTickTest, ChangesDuringATickKeepTheFrameAndTheOrder)
 	struct FCase
 	{
 		const char* Name;
-		std::function<void(ARecordingActor& B)> Before;
-		std::function<void(ARecordingActor& B)> During;
+		std::function<void(ARecordingActor& B, ARecordingActor& C)> Before;
+		std::function<void(ARecordingActor& B, ARecordingActor& C)> During;
 		std::vector<std::string> ThisFrame;
 		std::vector<std::string> NextFrame;
 	};
@@ -123,16 +123,20 @@ TEST_F(FTickTest, ChangesDuringATickKeepTheFrameAndTheOrder)
 	const std::vector<std::string> WithoutB = {"a:Tick", "a-component:Tick", "b-component:Tick", "c:Tick",
 	                                           "c-component:Tick"};
 	const std::vector<FCase> Cases = {
-	    {"disabled", nullptr, [](ARecordingActor& B) { B.SetActorTickEnabled(false); }, WithoutB, WithoutB},
-	    {"enabled again", [](ARecordingActor& B) { B.SetActorTickEnabled(false); },
-	     [](ARecordingActor& B) { B.SetActorTickEnabled(true); }, All, All},
-	    {"unregistered", nullptr, [](ARecordingActor& B) { B.PrimaryActorTick.UnRegisterTickFunction(); },
+	    {"disabled", nullptr, [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickEnabled(false); },
 	     WithoutB, WithoutB},
+	    {"enabled again", [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickEnabled(false); },
+	     [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickEnabled(true); }, All, All},
+	    {"unregistered", nullptr,
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.UnRegisterTickFunction(); }, WithoutB,
+	     WithoutB},
 	    // Registered after its components, it still ticks before them.
-	    {"registered again", [](ARecordingActor& B) { B.PrimaryActorTick.UnRegisterTickFunction(); },
-	     [](ARecordingActor& B) { B.PrimaryActorTick.RegisterTickFunction(); }, WithoutB, All},
+	    {"registered again",
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.UnRegisterTickFunction(); },
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.RegisterTickFunction(); }, WithoutB,
+	     All},
 	    {"unregistered and registered again", nullptr,
-	     [](ARecordingActor& B)
+	     [](ARecordingActor& B, ARecordingActor&)
 	     {
 		     B.PrimaryActorTick.UnRegisterTickFunction();
 		     B.PrimaryActorTick.RegisterTickFunction();
@@ -140,15 +144,15 @@ TEST_F(FTickTest, ChangesDuringATickKeepTheFrameAndTheOrder)
 	     All, All},
 	    {"component added",
 	     nullptr,
-	     [&](ARecordingActor& B) { AddComponent(B, "b-added"); },
+	     [&](ARecordingActor& B, ARecordingActor&) { AddComponent(B, "b-added"); },
 	     {"a:Tick", "b-added:InitializeComponent", "b-added:BeginPlay", "a-component:Tick", "b:Tick",
 	      "b-component:Tick", "c:Tick", "c-component:Tick"},
 	     {"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick", "b-added:Tick", "c:Tick",
 	      "c-component:Tick"}},
 	    // The component that comes back follows the others.
 	    {"component taken away and back",
-	     [&](ARecordingActor& B) { AddComponent(B, "b-second"); },
-	     [](ARecordingActor& B)
+	     [&](ARecordingActor& B, ARecordingActor&) { AddComponent(B, "b-second"); },
+	     [](ARecordingActor& B, ARecordingActor&)
 	     {
 		     B.RemoveOwnedComponent(B.Recorder);
 		     B.AddOwnedComponent(B.Recorder);
@@ -157,14 +161,20 @@ TEST_F(FTickTest, ChangesDuringATickKeepTheFrameAndTheOrder)
 	      "c-component:Tick"},
 	     {"a:Tick", "a-component:Tick", "b:Tick", "b-second:Tick", "b-component:Tick", "c:Tick",
 	      "c-component:Tick"}},
+	    // A prerequisite given during the frame orders it already.
+	    {"made to wait",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor& C) { B.AddTickPrerequisiteActor(&C); },
+	     {"a:Tick", "a-component:Tick", "c:Tick", "b:Tick", "b-component:Tick", "c-component:Tick"},
+	     {"a:Tick", "a-component:Tick", "c:Tick", "b:Tick", "b-component:Tick", "c-component:Tick"}},
 	    {"component taken away",
 	     nullptr,
-	     [](ARecordingActor& B) { B.RemoveOwnedComponent(B.Recorder); },
+	     [](ARecordingActor& B, ARecordingActor&) { B.RemoveOwnedComponent(B.Recorder); },
 	     All,
 	     {"a:Tick", "a-component:Tick", "b:Tick", "c:Tick", "c-component:Tick"}},
 	    {"component destroyed",
 	     nullptr,
-	     [](ARecordingActor& B) { B.Recorder->DestroyComponent(); },
+	     [](ARecordingActor& B, ARecordingActor&) { B.Recorder->DestroyComponent(); },
 	     {"a:Tick", "b-component:EndPlay Destroyed", "a-component:Tick", "b:Tick", "c:Tick",
 	      "c-component:Tick"},
 	     {"a:Tick", "a-component:Tick", "b:Tick", "c:Tick", "c-component:Tick"}},
@@ -177,9 +187,9 @@ TEST_F(FTickTest, ChangesDuringATickKeepTheFrameAndTheOrder)
 		ARecordingActor* C = Spawn("c");
 		if (Case.Before)
 		{
-			Case.Before(*B);
+			Case.Before(*B, *C);
 		}
-		A->OnTick = [&Case, B] { Case.During(*B); };
+		A->OnTick = [&Case, B, C] { Case.During(*B, *C); };
 		EXPECT_EQ(OneFrame(), Case.ThisFrame);
 		A->OnTick = nullptr;
 		EXPECT_EQ(OneFrame(), Case.NextFrame);
