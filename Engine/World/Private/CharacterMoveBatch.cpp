@@ -143,6 +143,10 @@ struct FTilingScratch
 	std::vector<uint32> Counts;
 	std::vector<int32> Alone;
 	std::vector<std::pair<size_t, size_t>> Tiles;
+	// Whether the last frame's tiles moved on the calling thread alone: its
+	// look at the characters does too (a first touch of their memory on other
+	// cores would have the moves fetch it again), until the tiles share out.
+	bool bLastAlone = false;
 	bool bBusy = false;
 };
 
@@ -215,7 +219,7 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 		        Move != nullptr &&
 		        FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Each);
 	    },
-	    Ticks.size() < MinSharedMoves);
+	    Ticks.size() < MinSharedMoves || Scratch.bLastAlone);
 	std::vector<std::pair<uint32, int32>>& Tiled = Scratch.Tiled;
 	std::vector<int32>& Alone = Scratch.Alone;
 	Tiled.clear();
@@ -259,13 +263,35 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 		MaxKey = std::max(MaxKey, Key);
 	}
 	SortByTile(Tiled, Scratch.SortedTiled, Scratch.Counts, MaxKey);
+	// Each colour waits for its largest tile. When those hold half the tiled
+	// characters or more (a crowd in a few tiles), workers could at best halve
+	// the moves' time, and waking and joining them costs more: the calling
+	// thread moves the tiles alone, in the same order.
+	const uint64 TilesPerColour = SpanX * SpanY;
+	size_t Waited = 0;
+	size_t Largest = 0;
+	for (size_t First = 0; First < Tiled.size();)
+	{
+		size_t Last = First;
+		while (Last < Tiled.size() && Tiled[Last].first == Tiled[First].first)
+		{
+			++Last;
+		}
+		Largest = std::max(Largest, Last - First);
+		if (Last == Tiled.size() || Tiled[Last].first / TilesPerColour != Tiled[First].first / TilesPerColour)
+		{
+			Waited += std::exchange(Largest, 0);
+		}
+		First = Last;
+	}
+	const bool bAlone = Tiled.size() < MinSharedMoves || 2 * Waited >= Tiled.size();
+	Scratch.bLastAlone = bAlone;
 
 	std::vector<std::pair<int32, std::function<void()>>> Told;
 	std::mutex ToldMutex;
 	std::atomic<uint64> Changed{0};
 	UWorld::FMoveLane& Serial = FMoveLaneScope::SerialLaneOf(World);
 	std::vector<std::pair<size_t, size_t>>& Tiles = Scratch.Tiles;
-	const uint64 TilesPerColour = SpanX * SpanY;
 	for (size_t First = 0; First < Tiled.size();)
 	{
 		// The tiles of one colour, each a run of characters.
@@ -321,7 +347,7 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 				    Kept.Calls.clear();
 			    }
 		    },
-		    Tiled.size() < MinSharedMoves);
+		    bAlone);
 		Serial.Index.Changes += Changed.exchange(0);
 		First = End;
 	}
