@@ -291,7 +291,7 @@ void AActor::AddOwnedComponent(UActorComponent* Component)
 	{
 		OwnedComponents.Add(Component);
 		Component->OwnedOrder = ++LastComponentOrder;
-		FWorldTickList::ComponentReordered(*Component);
+		FWorldTickList::ComponentHeldChanged(*Component);
 	}
 }
 
@@ -300,6 +300,7 @@ void AActor::RemoveOwnedComponent(UActorComponent* Component)
 	if (OwnedComponents.Remove(Component) > 0)
 	{
 		Component->OwnedOrder = 0;
+		FWorldTickList::ComponentHeldChanged(*Component);
 	}
 	if (RootComponent == Component)
 	{

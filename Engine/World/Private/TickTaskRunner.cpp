@@ -258,12 +258,8 @@ void FWorldTickList::Add(FTickFunction& Function, AActor& Owner, UActorComponent
 	{
 		return;
 	}
-	FItem Item{&Function,
-	           &Owner,
-	           Component,
-	           Owner.GetWorldOrder(),
-	           Component != nullptr ? Component->GetOwnedOrder() : 0,
-	           bCharacterMove};
+	FItem Item{&Function, &Owner, Owner.GetWorldOrder(),
+	           Component != nullptr ? Component->GetOwnedOrder() : 0, bCharacterMove};
 	if (!Items.empty() && std::tie(Item.ActorOrder, Item.ComponentOrder) <
 	                          std::tie(Items.back().ActorOrder, Items.back().ComponentOrder))
 	{
@@ -285,12 +281,19 @@ void FWorldTickList::Remove(FTickFunction& Function)
 	bHoles = true;
 }
 
-void FWorldTickList::ComponentReordered(UActorComponent& Component)
+void FWorldTickList::ComponentHeldChanged(UActorComponent& Component)
 {
 	FTickFunction& Function = Component.PrimaryComponentTick;
-	if (FWorldTickList* List = Function.TickList)
+	FWorldTickList* List = Function.TickList;
+	if (List == nullptr)
 	{
-		List->Items[Function.TickListIndex].ComponentOrder = Component.GetOwnedOrder();
+		return;
+	}
+	FItem& Item = List->Items[Function.TickListIndex];
+	Item.bHeld = Component.GetOwnedOrder() != 0;
+	if (Item.bHeld)
+	{
+		Item.ComponentOrder = Component.GetOwnedOrder();
 		List->bUnsorted = true;
 	}
 }
@@ -337,7 +340,7 @@ void FWorldTickList::TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles)
 			Skipped = Owner;
 			continue;
 		}
-		if (Item.Component != nullptr && Item.Component->GetOwnedOrder() == 0)
+		if (!Item.bHeld)
 		{
 			continue;
 		}

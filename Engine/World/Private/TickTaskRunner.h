@@ -98,9 +98,9 @@ public:
 	// Component is null for the actor's own tick.
 	void Add(FTickFunction& Function, AActor& Owner, UActorComponent* Component, bool bCharacterMove);
 	void Remove(FTickFunction& Function);
-	// The component's place among its owner's components changed (it left and
-	// came back): its tick follows the owner's other components' again.
-	static void ComponentReordered(UActorComponent& Component);
+	// The component left its owner's components or came back to them (its tick
+	// then follows the owner's other components').
+	static void ComponentHeldChanged(UActorComponent& Component);
 	// Adds to Runner, in order, every function whose actor ticks this frame (not
 	// being destroyed, begun play; a component its actor still holds), the
 	// characters' moves as the batch when bMoveInTiles.
@@ -111,10 +111,11 @@ private:
 	{
 		FTickFunction* Function = nullptr;
 		AActor* Owner = nullptr;
-		UActorComponent* Component = nullptr;
 		uint64 ActorOrder = 0;
 		uint64 ComponentOrder = 0;
 		bool bCharacterMove = false;
+		// A component's tick ticks while its owner holds it.
+		bool bHeld = true;
 	};
 	void Tidy();
 
