@@ -9,6 +9,7 @@
 #include "Engine/World.h"
 #include "GameFramework/DamageType.h"
 #include "Net/RemoteCall.h"
+#include "TickTaskRunner.h"
 #include "TimerManager.h"
 #include "UObject/Casts.h"
 #include "UObject/ClassBuilder.h"
@@ -286,15 +287,21 @@ void AActor::AddTickPrerequisiteComponent(UActorComponent* PrerequisiteComponent
 
 void AActor::AddOwnedComponent(UActorComponent* Component)
 {
-	if (Component != nullptr)
+	if (Component != nullptr && !OwnedComponents.Contains(Component))
 	{
-		OwnedComponents.AddUnique(Component);
+		OwnedComponents.Add(Component);
+		Component->OwnedOrder = ++LastComponentOrder;
+		FWorldTickList::ComponentHeldChanged(*Component);
 	}
 }
 
 void AActor::RemoveOwnedComponent(UActorComponent* Component)
 {
-	OwnedComponents.Remove(Component);
+	if (OwnedComponents.Remove(Component) > 0)
+	{
+		Component->OwnedOrder = 0;
+		FWorldTickList::ComponentHeldChanged(*Component);
+	}
 	if (RootComponent == Component)
 	{
 		RootComponent = nullptr;

@@ -130,6 +130,56 @@ bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovement
 	return true;
 }
 
+namespace
+{
+// What a frame's tiling keeps from frame to frame, so that it allocates nothing.
+struct FTilingScratch
+{
+	std::vector<FTiled> Found;
+	std::vector<uint8> bFound;
+	// (the tile's place in the order of tiles, the character's order)
+	std::vector<std::pair<uint32, int32>> Tiled;
+	std::vector<std::pair<uint32, int32>> SortedTiled;
+	std::vector<uint32> Counts;
+	std::vector<int32> Alone;
+	std::vector<std::pair<size_t, size_t>> Tiles;
+	// Whether the last frame's tiles moved on the calling thread alone: its
+	// look at the characters does too (a first touch of their memory on other
+	// cores would have the moves fetch it again), until the tiles share out.
+	bool bLastAlone = false;
+	bool bBusy = false;
+};
+
+// Sorts by the first of each pair, keeping the order of equal ones (a radix
+// sort of as many digits as MaxKey needs): the pairs come in the characters'
+// order, so they leave it sorted by tile, then by that order.
+void SortByTile(std::vector<std::pair<uint32, int32>>& Pairs, std::vector<std::pair<uint32, int32>>& Spare,
+                std::vector<uint32>& Counts, uint32 MaxKey)
+{
+	constexpr uint32 DigitBits = 10;
+	constexpr uint32 Digits = 1u << DigitBits;
+	Spare.resize(Pairs.size());
+	for (uint32 Shift = 0; Shift < 32 && (MaxKey >> Shift) != 0; Shift += DigitBits)
+	{
+		Counts.assign(Digits, 0);
+		for (const auto& Pair : Pairs)
+		{
+			++Counts[(Pair.first >> Shift) & (Digits - 1)];
+		}
+		uint32 Sum = 0;
+		for (uint32& Count : Counts)
+		{
+			Sum += std::exchange(Count, Sum);
+		}
+		for (const auto& Pair : Pairs)
+		{
+			Spare[Counts[(Pair.first >> Shift) & (Digits - 1)]++] = Pair;
+		}
+		Pairs.swap(Spare);
+	}
+}
+} // namespace
+
 void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType)
 {
 	auto MoveOf = [&](int32 Order) -> const UCharacterMovementComponent*
@@ -138,12 +188,26 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 		const UCharacterMovementComponent* Move = Cast<UCharacterMovementComponent>(Function->Target);
 		return Move != nullptr && IsValid(Move) && !Move->IsBeingDestroyed() ? Move : nullptr;
 	};
+	// A call from inside a move (a character told something that ticks another
+	// world) takes scratch of its own.
+	static thread_local FTilingScratch FrameScratch;
+	FTilingScratch Own;
+	FTilingScratch& Scratch = FrameScratch.bBusy ? Own : FrameScratch;
+	Scratch.bBusy = true;
+	struct FRelease
+	{
+		FTilingScratch& Scratch;
+		~FRelease() { Scratch.bBusy = false; }
+	} const Release{Scratch};
+
 	// Where each may move is read (and nothing written) for each on its own,
 	// side by side: this first touch of every character's memory is most of
 	// what deciding costs.
 	const int32 Num = static_cast<int32>(Ticks.size());
-	std::vector<FTiled> Found(Ticks.size());
-	std::vector<uint8> bFound(Ticks.size(), 0);
+	std::vector<FTiled>& Found = Scratch.Found;
+	std::vector<uint8>& bFound = Scratch.bFound;
+	Found.resize(Ticks.size());
+	bFound.assign(Ticks.size(), 0);
 	ParallelFor(
 	    Num,
 	    [&](int32 Order)
@@ -155,44 +219,89 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 		        Move != nullptr &&
 		        FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Each);
 	    },
-	    Ticks.size() < MinSharedMoves);
-	std::vector<FTiled> Tiled;
-	std::vector<int32> Alone;
+	    Ticks.size() < MinSharedMoves || Scratch.bLastAlone);
+	std::vector<std::pair<uint32, int32>>& Tiled = Scratch.Tiled;
+	std::vector<int32>& Alone = Scratch.Alone;
+	Tiled.clear();
+	Alone.clear();
+	int64 MinTileX = 0;
+	int64 MinTileY = 0;
+	int64 MaxTileX = -1;
+	int64 MaxTileY = -1;
 	for (int32 Order = 0; Order < Num; ++Order)
 	{
-		if (bFound[static_cast<size_t>(Order)] != 0)
-		{
-			Tiled.push_back(Found[static_cast<size_t>(Order)]);
-		}
-		else
+		if (bFound[static_cast<size_t>(Order)] == 0)
 		{
 			Alone.push_back(Order);
+			continue;
 		}
+		const FTiled& Each = Found[static_cast<size_t>(Order)];
+		if (MaxTileX < MinTileX)
+		{
+			MinTileX = MaxTileX = Each.TileX;
+			MinTileY = MaxTileY = Each.TileY;
+		}
+		MinTileX = std::min(MinTileX, Each.TileX);
+		MaxTileX = std::max(MaxTileX, Each.TileX);
+		MinTileY = std::min(MinTileY, Each.TileY);
+		MaxTileY = std::max(MaxTileY, Each.TileY);
+		Tiled.emplace_back(0, Order);
 	}
-	// Rows of tiles, as a map's characters are often made row by row.
-	std::sort(Tiled.begin(), Tiled.end(),
-	          [](const FTiled& A, const FTiled& B)
-	          {
-		          return std::make_tuple(A.Colour, A.TileY, A.TileX, A.Order) <
-		                 std::make_tuple(B.Colour, B.TileY, B.TileX, B.Order);
-	          });
+	// Tiles in rows, colour by colour, as a map's characters are often made row
+	// by row: a tile's place in that order is its key (a tiled character's reach
+	// lies in the index's dense cells, a few hundred a side, so the keys are
+	// small).
+	const uint64 SpanX = static_cast<uint64>(MaxTileX - MinTileX + 1);
+	const uint64 SpanY = static_cast<uint64>(MaxTileY - MinTileY + 1);
+	uint32 MaxKey = 0;
+	for (auto& [Key, Order] : Tiled)
+	{
+		const FTiled& Each = Found[static_cast<size_t>(Order)];
+		Key = static_cast<uint32>(
+		    (static_cast<uint64>(Each.Colour) * SpanY + static_cast<uint64>(Each.TileY - MinTileY)) * SpanX +
+		    static_cast<uint64>(Each.TileX - MinTileX));
+		MaxKey = std::max(MaxKey, Key);
+	}
+	SortByTile(Tiled, Scratch.SortedTiled, Scratch.Counts, MaxKey);
+	// Each colour waits for its largest tile. When those hold half the tiled
+	// characters or more (a crowd in a few tiles), workers could at best halve
+	// the moves' time, and waking and joining them costs more: the calling
+	// thread moves the tiles alone, in the same order.
+	const uint64 TilesPerColour = SpanX * SpanY;
+	size_t Waited = 0;
+	size_t Largest = 0;
+	for (size_t First = 0; First < Tiled.size();)
+	{
+		size_t Last = First;
+		while (Last < Tiled.size() && Tiled[Last].first == Tiled[First].first)
+		{
+			++Last;
+		}
+		Largest = std::max(Largest, Last - First);
+		if (Last == Tiled.size() || Tiled[Last].first / TilesPerColour != Tiled[First].first / TilesPerColour)
+		{
+			Waited += std::exchange(Largest, 0);
+		}
+		First = Last;
+	}
+	const bool bAlone = Tiled.size() < MinSharedMoves || 2 * Waited >= Tiled.size();
+	Scratch.bLastAlone = bAlone;
 
 	std::vector<std::pair<int32, std::function<void()>>> Told;
 	std::mutex ToldMutex;
 	std::atomic<uint64> Changed{0};
 	UWorld::FMoveLane& Serial = FMoveLaneScope::SerialLaneOf(World);
-	std::vector<std::pair<size_t, size_t>> Tiles;
+	std::vector<std::pair<size_t, size_t>>& Tiles = Scratch.Tiles;
 	for (size_t First = 0; First < Tiled.size();)
 	{
 		// The tiles of one colour, each a run of characters.
-		const int32 Colour = Tiled[First].Colour;
+		const uint64 Colour = Tiled[First].first / TilesPerColour;
 		Tiles.clear();
 		size_t End = First;
-		while (End < Tiled.size() && Tiled[End].Colour == Colour)
+		while (End < Tiled.size() && Tiled[End].first / TilesPerColour == Colour)
 		{
 			size_t Last = End;
-			while (Last < Tiled.size() && Tiled[Last].Colour == Colour &&
-			       Tiled[Last].TileX == Tiled[End].TileX && Tiled[Last].TileY == Tiled[End].TileY)
+			while (Last < Tiled.size() && Tiled[Last].first == Tiled[End].first)
 			{
 				++Last;
 			}
@@ -221,8 +330,8 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 				    for (size_t Index = Tiles[static_cast<size_t>(Tile)].first;
 				         Index < Tiles[static_cast<size_t>(Tile)].second; ++Index)
 				    {
-					    const FBatchedTick& Tick = Ticks[static_cast<size_t>(Tiled[Index].Order)];
-					    Kept.Order = Tiled[Index].Order;
+					    const FBatchedTick& Tick = Ticks[static_cast<size_t>(Tiled[Index].second)];
+					    Kept.Order = Tiled[Index].second;
 					    Tick.Function->ExecuteTick(Tick.DeltaSeconds, TickType);
 				    }
 				    GDeferred = nullptr;
@@ -238,7 +347,7 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 				    Kept.Calls.clear();
 			    }
 		    },
-		    Tiled.size() < MinSharedMoves);
+		    bAlone);
 		Serial.Index.Changes += Changed.exchange(0);
 		First = End;
 	}

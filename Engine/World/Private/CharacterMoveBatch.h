@@ -18,10 +18,12 @@ class UWorld;
 // the region's own line of the collision index. Tiles are coloured in a 2 x 2
 // pattern, so that the tiles of one colour are a tile apart and their regions
 // never share a cell: the tiles of one colour move in parallel, then those of
-// the next. Every other character (falling, jumping, attached, moving far, on
-// no collision of its own, out of the index's dense cells, without authority)
-// moves afterwards on the world's own line, in its order. Which thread moves
-// which tile changes nothing: the result is the same with or without workers.
+// the next (on the calling thread alone when the colours' largest tiles hold
+// half the tiled characters, a crowd in a few tiles). Every other character
+// (falling, jumping, attached, moving far, on no collision of its own, out of
+// the index's dense cells, without authority) moves afterwards on the world's
+// own line, in its order. Which thread moves which tile changes nothing: the
+// result is the same with or without workers.
 //
 // What a move would tell its character (a change of movement mode, a landing)
 // is kept and told on the calling thread once the tiles have moved, in the

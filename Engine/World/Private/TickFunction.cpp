@@ -1,10 +1,34 @@
 #include "Engine/TickFunction.h"
 
 #include "Components/ActorComponent.h"
+#include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/CharacterMovementComponent.h"
+#include "TickTaskRunner.h"
 #include "UObject/Object.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace
+{
+std::atomic<uint64> PrerequisiteChanges{0};
+} // namespace
+
+uint64 Vandrel::World::GetTickPrerequisiteChanges()
+{
+	return PrerequisiteChanges.load(std::memory_order_relaxed);
+}
+
+FTickFunction::~FTickFunction()
+{
+	// A function that dies registered (its object collected without ending
+	// play) leaves its world's list.
+	if (TickList != nullptr)
+	{
+		TickList->Remove(*this);
+	}
+}
 
 void FTickFunction::SetTickFunctionEnable(bool bInEnabled)
 {
@@ -30,12 +54,14 @@ void FTickFunction::AddPrerequisite(UObject* TargetObject, FTickFunction& Target
 		}
 	}
 	Prerequisites.push_back({TWeakObjectPtr<UObject>(TargetObject), &TargetTickFunction});
+	PrerequisiteChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FTickFunction::RemovePrerequisite(UObject* TargetObject, FTickFunction& TargetTickFunction)
 {
 	std::erase_if(Prerequisites, [&](const FPrerequisite& Each)
 	              { return Each.Function == &TargetTickFunction && Each.Object.Get() == TargetObject; });
+	PrerequisiteChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FTickFunction::RegisterTickFunction()
@@ -47,11 +73,43 @@ void FTickFunction::RegisterTickFunction()
 	bRegistered = true;
 	bEnabled = bStartWithTickEnabled;
 	TimeSinceLastTick = 0.0f;
+	AddToWorldTickList();
 }
 
 void FTickFunction::UnRegisterTickFunction()
 {
 	bRegistered = false;
+	if (TickList != nullptr)
+	{
+		TickList->Remove(*this);
+	}
+}
+
+// Only an actor's own primary tick, of an actor spawned into its world, is
+// ever ticked by the world.
+void FActorTickFunction::AddToWorldTickList()
+{
+	if (Target == nullptr || &Target->PrimaryActorTick != this || Target->GetWorldOrder() == 0)
+	{
+		return;
+	}
+	if (UWorld* World = Target->GetWorld())
+	{
+		World->GetTickList().Add(*this, *Target, nullptr, false);
+	}
+}
+
+void FActorComponentTickFunction::AddToWorldTickList()
+{
+	AActor* Owner = Target != nullptr ? Target->GetOwner() : nullptr;
+	if (Owner == nullptr || &Target->PrimaryComponentTick != this || Owner->GetWorldOrder() == 0)
+	{
+		return;
+	}
+	if (UWorld* World = Owner->GetWorld())
+	{
+		World->GetTickList().Add(*this, *Owner, Target, Cast<UCharacterMovementComponent>(Target) != nullptr);
+	}
 }
 
 void FActorTickFunction::ExecuteTick(float DeltaTime, ELevelTick TickType)

@@ -6,6 +6,16 @@
 #include <functional>
 #include <vector>
 
+class AActor;
+class UActorComponent;
+
+namespace Vandrel::World
+{
+// Counts every change of any tick function's prerequisites, so that a frame
+// that saw none trusts what it read of them as it began.
+uint64 GetTickPrerequisiteChanges();
+} // namespace Vandrel::World
+
 // A tick function of a group's batch, with the time it is to tick by.
 struct FBatchedTick
 {
@@ -20,6 +30,8 @@ class FTickTaskRunner
 public:
 	FTickTaskRunner();
 
+	// Forgets the entries (keeping their memory) for another frame.
+	void Reset();
 	// Functions in the order they should run when nothing else decides. A
 	// function of the batch runs after the rest of its group (see Run).
 	void Add(FTickFunction* Function, bool bBatch = false);
@@ -40,6 +52,8 @@ private:
 		bool bDone = false;
 		bool bVisiting = false;
 		bool bBatch = false;
+		// Whether it had prerequisites as it was taken.
+		bool bPrerequisites = false;
 	};
 
 	FEntry* Find(const FTickFunction* Function);
@@ -48,9 +62,66 @@ private:
 	// Whether the function ticks this frame, and by how much (its interval kept).
 	static bool IsDue(FTickFunction& Function, float DeltaSeconds, bool bPaused, float& OutDelta);
 	bool WaitsOnBatch(const FEntry& Entry, ETickingGroup Group);
+	// Whether the entry may have prerequisites now.
+	bool MayWait(const FEntry& Entry) const
+	{
+		return Entry.bPrerequisites ||
+		       Vandrel::World::GetTickPrerequisiteChanges() != PrerequisiteChangesTaken;
+	}
 
 	std::vector<FEntry> Entries;
+	// The entries of each group, in their order (once the groups are resolved).
+	std::vector<uint32> ByGroup;
+	uint32 GroupStart[TG_MAX + 1] = {};
+	std::vector<FBatchedTick> Batch;
+	uint64 PrerequisiteChangesTaken = 0;
 	// Unique to this runner among every runner of the process.
 	uint64 Serial = 0;
 	bool bGroupsResolved = false;
+};
+
+// The tick functions registered in a world (its actors' and components' primary
+// ticks) in the order a frame takes them: the world's order of actors, each
+// actor's own tick before its components', these in the order the actor took
+// them. A function joins as it registers and leaves as it unregisters or dies,
+// so a frame reads this list instead of walking every actor and component. A
+// disabled function stays: it keeps its place and its part in the order of the
+// functions that wait on it, and may be enabled by an earlier tick of a frame.
+class FWorldTickList
+{
+public:
+	FWorldTickList() = default;
+	~FWorldTickList();
+	FWorldTickList(const FWorldTickList&) = delete;
+	FWorldTickList& operator=(const FWorldTickList&) = delete;
+
+	// Component is null for the actor's own tick.
+	void Add(FTickFunction& Function, AActor& Owner, UActorComponent* Component, bool bCharacterMove);
+	void Remove(FTickFunction& Function);
+	// The component left its owner's components or came back to them (its tick
+	// then follows the owner's other components').
+	static void ComponentHeldChanged(UActorComponent& Component);
+	// Adds to Runner, in order, every function whose actor ticks this frame (not
+	// being destroyed, begun play; a component its actor still holds), the
+	// characters' moves as the batch when bMoveInTiles.
+	void TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles);
+
+private:
+	struct FItem
+	{
+		FTickFunction* Function = nullptr;
+		AActor* Owner = nullptr;
+		uint64 ActorOrder = 0;
+		uint64 ComponentOrder = 0;
+		bool bCharacterMove = false;
+		// A component's tick ticks while its owner holds it.
+		bool bHeld = true;
+	};
+	void Tidy();
+
+	std::vector<FItem> Items;
+	// Removed functions leave holes, and a component that came back a later
+	// place, until the next frame closes them.
+	bool bHoles = false;
+	bool bUnsorted = false;
 };

@@ -23,7 +23,8 @@ DEFINE_LOG_CATEGORY(LogWorld);
 IMPLEMENT_VANDREL_CLASS(UWorld, Engine) {}
 
 UWorld::UWorld()
-    : TimerManager(std::make_unique<FTimerManager>()),
+    : TimerManager(std::make_unique<FTimerManager>()), TickList(std::make_unique<FWorldTickList>()),
+      FrameRunner(std::make_unique<FTickTaskRunner>()),
       CollisionIndex(std::make_unique<FWorldCollisionIndex>()), SerialLane(std::make_unique<FMoveLane>())
 {
 }
@@ -201,43 +202,28 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 
 	// The frame's tick functions are taken once; actors spawned during the frame
 	// tick from the next one.
-	FTickTaskRunner Runner;
+	std::unique_ptr<FTickTaskRunner> Runner =
+	    FrameRunner != nullptr ? std::move(FrameRunner) : std::make_unique<FTickTaskRunner>();
+	Runner->Reset();
 	const bool bMoveInTiles = Vandrel::World::IsParallelCharacterMovementOn();
-	for (AActor* Actor : Actors)
-	{
-		if (Actor == nullptr || Actor->IsActorBeingDestroyed() || Actor->IsGarbage() ||
-		    !Actor->HasActorBegunPlay())
-		{
-			continue;
-		}
-		if (Actor->PrimaryActorTick.IsTickFunctionRegistered())
-		{
-			Runner.Add(&Actor->PrimaryActorTick);
-		}
-		for (UActorComponent* Component : Actor->GetComponents())
-		{
-			if (Component->PrimaryComponentTick.IsTickFunctionRegistered())
-			{
-				Runner.Add(&Component->PrimaryComponentTick,
-				           bMoveInTiles && Cast<UCharacterMovementComponent>(Component) != nullptr);
-			}
-		}
-	}
+	TickList->TakeFrame(*Runner, bMoveInTiles);
 	FTickTaskRunner::FRunBatch MoveCharacters;
 	if (bMoveInTiles)
 	{
 		MoveCharacters = [this, Type](const std::vector<FBatchedTick>& Ticks)
 		{ Vandrel::World::MoveCharactersInTiles(*this, Ticks, Type); };
 	}
-	Runner.Run(TG_PrePhysics, TG_PostPhysics, Dilated, Type, bIsPaused, MoveCharacters);
+	Runner->Run(TG_PrePhysics, TG_PostPhysics, Dilated, Type, bIsPaused, MoveCharacters);
 	if (!bIsPaused && !bIsTearingDown)
 	{
 		TimerManager->Tick(Dilated);
 	}
 	if (!bIsTearingDown)
 	{
-		Runner.Run(TG_PostUpdateWork, TG_PostUpdateWork, Dilated, Type, bIsPaused, MoveCharacters);
+		Runner->Run(TG_PostUpdateWork, TG_PostUpdateWork, Dilated, Type, bIsPaused, MoveCharacters);
 	}
+	Runner->Reset();
+	FrameRunner = std::move(Runner);
 }
 
 // Spawning and destroying.

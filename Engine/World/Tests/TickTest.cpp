@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,4 +95,140 @@ TEST_F(FTickTest, AnActorDestroyedDuringTheFrameDoesNotTickAfterwards)
 	          (std::vector<std::string>{"a:Tick", "b:EndPlay Destroyed", "b-component:EndPlay Destroyed",
 	                                    "b:Destroyed", "a-component:Tick"}));
 	EXPECT_EQ(OneFrame(), (std::vector<std::string>{"a:Tick", "a-component:Tick"}));
+}
+
+// What one tick does to another actor's tick functions, and which ticks run
+// that frame and the next: the frame runs what it took at its start (a
+// function disabled then and enabled by an earlier tick runs in its place),
+// and the next frame takes the world's order again, whatever order the
+// changes came in.
+TEST_F(FTickTest, ChangesDuringATickKeepTheFrameAndTheOrder)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::function<void(ARecordingActor& B, ARecordingActor& C)> Before;
+		std::function<void(ARecordingActor& B, ARecordingActor& C)> During;
+		std::vector<std::string> ThisFrame;
+		std::vector<std::string> NextFrame;
+	};
+	auto AddComponent = [](ARecordingActor& B, const char* Label)
+	{
+		URecordingComponent* Added = NewObject<URecordingComponent>(&B, FName(Label));
+		Added->Label = Label;
+		Added->RegisterComponent();
+	};
+	const std::vector<std::string> All = {"a:Tick",           "a-component:Tick", "b:Tick",
+	                                      "b-component:Tick", "c:Tick",           "c-component:Tick"};
+	const std::vector<std::string> WithoutB = {"a:Tick", "a-component:Tick", "b-component:Tick", "c:Tick",
+	                                           "c-component:Tick"};
+	const std::vector<FCase> Cases = {
+	    {"disabled", nullptr, [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickEnabled(false); },
+	     WithoutB, WithoutB},
+	    {"enabled again", [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickEnabled(false); },
+	     [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickEnabled(true); }, All, All},
+	    {"unregistered", nullptr,
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.UnRegisterTickFunction(); }, WithoutB,
+	     WithoutB},
+	    // Registered after its components, it still ticks before them.
+	    {"registered again",
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.UnRegisterTickFunction(); },
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.RegisterTickFunction(); }, WithoutB,
+	     All},
+	    {"unregistered and registered again", nullptr,
+	     [](ARecordingActor& B, ARecordingActor&)
+	     {
+		     B.PrimaryActorTick.UnRegisterTickFunction();
+		     B.PrimaryActorTick.RegisterTickFunction();
+	     },
+	     All, All},
+	    {"component added",
+	     nullptr,
+	     [&](ARecordingActor& B, ARecordingActor&) { AddComponent(B, "b-added"); },
+	     {"a:Tick", "b-added:InitializeComponent", "b-added:BeginPlay", "a-component:Tick", "b:Tick",
+	      "b-component:Tick", "c:Tick", "c-component:Tick"},
+	     {"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick", "b-added:Tick", "c:Tick",
+	      "c-component:Tick"}},
+	    // The component that comes back follows the others.
+	    {"component taken away and back",
+	     [&](ARecordingActor& B, ARecordingActor&) { AddComponent(B, "b-second"); },
+	     [](ARecordingActor& B, ARecordingActor&)
+	     {
+		     B.RemoveOwnedComponent(B.Recorder);
+		     B.AddOwnedComponent(B.Recorder);
+	     },
+	     {"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick", "b-second:Tick", "c:Tick",
+	      "c-component:Tick"},
+	     {"a:Tick", "a-component:Tick", "b:Tick", "b-second:Tick", "b-component:Tick", "c:Tick",
+	      "c-component:Tick"}},
+	    // A prerequisite given during the frame orders it already.
+	    {"made to wait",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor& C) { B.AddTickPrerequisiteActor(&C); },
+	     {"a:Tick", "a-component:Tick", "c:Tick", "b:Tick", "b-component:Tick", "c-component:Tick"},
+	     {"a:Tick", "a-component:Tick", "c:Tick", "b:Tick", "b-component:Tick", "c-component:Tick"}},
+	    {"component taken away",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor&) { B.RemoveOwnedComponent(B.Recorder); },
+	     All,
+	     {"a:Tick", "a-component:Tick", "b:Tick", "c:Tick", "c-component:Tick"}},
+	    {"component destroyed",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor&) { B.Recorder->DestroyComponent(); },
+	     {"a:Tick", "b-component:EndPlay Destroyed", "a-component:Tick", "b:Tick", "c:Tick",
+	      "c-component:Tick"},
+	     {"a:Tick", "a-component:Tick", "b:Tick", "c:Tick", "c-component:Tick"}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		ARecordingActor* A = Spawn("a");
+		ARecordingActor* B = Spawn("b");
+		ARecordingActor* C = Spawn("c");
+		if (Case.Before)
+		{
+			Case.Before(*B, *C);
+		}
+		A->OnTick = [&Case, B, C] { Case.During(*B, *C); };
+		EXPECT_EQ(OneFrame(), Case.ThisFrame);
+		A->OnTick = nullptr;
+		EXPECT_EQ(OneFrame(), Case.NextFrame);
+		for (ARecordingActor* Each : {A, B, C})
+		{
+			Each->Destroy();
+		}
+		Driver.StepFrames(1);
+	}
+}
+
+TEST_F(FTickTest, ActorsSpawnedAndDestroyedDuringATick)
+{
+	auto Ticks = [this]
+	{
+		std::vector<std::string> Only;
+		for (const std::string& Event : OneFrame())
+		{
+			if (Event.ends_with(":Tick"))
+			{
+				Only.push_back(Event);
+			}
+		}
+		return Only;
+	};
+	ARecordingActor* A = Spawn("a");
+	ARecordingActor* B = Spawn("b");
+	ARecordingActor* C = Spawn("c");
+	// b takes a (whose ticks have run) and c (whose have not) away, and spawns
+	// one that ticks from the next frame, after those before it.
+	B->OnTick = [&]
+	{
+		A->Destroy();
+		C->Destroy();
+		Spawn("d");
+		B->OnTick = nullptr;
+	};
+	EXPECT_EQ(Ticks(),
+	          (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick"}));
+	EXPECT_EQ(Ticks(),
+	          (std::vector<std::string>{"b:Tick", "b-component:Tick", "d:Tick", "d-component:Tick"}));
 }

@@ -1,5 +1,6 @@
 #include "VandrelLoadGameMode.h"
 
+#include "Async/ParallelFor.h"
 #include "Engine/World.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "Misc/URLOptions.h"
@@ -88,24 +89,39 @@ void AVandrelLoadGameMode::BeginPlay()
 void AVandrelLoadGameMode::Tick(float DeltaSeconds)
 {
 	Super::Tick(DeltaSeconds);
+	// Each creature's steering reads and writes only that creature, so they
+	// steer side by side; only those that reached their goals draw new ones,
+	// afterwards and in their order, so the draws are what they were.
+	const int32 Num = static_cast<int32>(Wanderers.size());
+	Reached.assign(Wanderers.size(), 0);
+	ParallelFor(Num,
+	            [&](int32 Index)
+	            {
+		            FWanderer& Wanderer = Wanderers[static_cast<size_t>(Index)];
+		            AVandrelCreature* Creature = Wanderer.Creature;
+		            if (!IsValid(Creature) || Creature->IsActorBeingDestroyed())
+		            {
+			            return;
+		            }
+		            FVector Way = Wanderer.Goal - Creature->GetActorLocation();
+		            Way.Z = 0.0;
+		            if (Way.Size() < GoalReachedDistance)
+		            {
+			            Reached[static_cast<size_t>(Index)] = 1;
+			            return;
+		            }
+		            Creature->AddMovementInput(Way.GetSafeNormal(), 1.0f);
+	            });
 	std::uniform_real_distribution<double> Offset(-WanderReach, WanderReach);
-	for (FWanderer& Wanderer : Wanderers)
+	for (int32 Index = 0; Index < Num; ++Index)
 	{
-		AVandrelCreature* Creature = Wanderer.Creature;
-		if (!IsValid(Creature) || Creature->IsActorBeingDestroyed())
+		if (Reached[static_cast<size_t>(Index)] == 0)
 		{
 			continue;
 		}
-		const FVector Here = Creature->GetActorLocation();
-		FVector Way = Wanderer.Goal - Here;
-		Way.Z = 0.0;
-		if (Way.Size() < GoalReachedDistance)
-		{
-			Wanderer.Goal =
-			    FVector(std::clamp(Here.X + Offset(Random), -FieldHalfWidth, FieldHalfWidth),
-			            std::clamp(Here.Y + Offset(Random), -FieldHalfWidth, FieldHalfWidth), Here.Z);
-			continue;
-		}
-		Creature->AddMovementInput(Way.GetSafeNormal(), 1.0f);
+		FWanderer& Wanderer = Wanderers[static_cast<size_t>(Index)];
+		const FVector Here = Wanderer.Creature->GetActorLocation();
+		Wanderer.Goal = FVector(std::clamp(Here.X + Offset(Random), -FieldHalfWidth, FieldHalfWidth),
+		                        std::clamp(Here.Y + Offset(Random), -FieldHalfWidth, FieldHalfWidth), Here.Z);
 	}
 }

@@ -42,4 +42,6 @@ private:
 	bool bCrowd = false;
 	std::mt19937 Random{20261219};
 	std::vector<FWanderer> Wanderers;
+	// Which wanderers reached their goals this frame.
+	std::vector<uint8> Reached;
 };

@@ -93,9 +93,15 @@ public:
 	// Called by the owner as it begins and ends play or registers its components.
 	void RegisterComponentWithWorld(UWorld* InWorld);
 	void RegisterComponentTickFunctions(bool bRegister);
+	// Its place in its owner's order of components (0 while the owner does not
+	// hold it); the owner sets it.
+	uint64 GetOwnedOrder() const { return OwnedOrder; }
 
 private:
+	friend class AActor;
+
 	AActor* Owner = nullptr;
+	uint64 OwnedOrder = 0;
 	bool bRegistered = false;
 	bool bHasBegunPlay = false;
 	bool bHasBeenInitialized = false;

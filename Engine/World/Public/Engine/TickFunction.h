@@ -7,6 +7,7 @@
 #include <vector>
 
 class AActor;
+class FWorldTickList;
 class UActorComponent;
 class UObject;
 class UWorld;
@@ -29,7 +30,7 @@ struct FTickFunction
 	float TickInterval = 0.0f;
 
 	FTickFunction() = default;
-	virtual ~FTickFunction() = default;
+	virtual ~FTickFunction();
 	FTickFunction(const FTickFunction&) = delete;
 	FTickFunction& operator=(const FTickFunction&) = delete;
 
@@ -46,7 +47,9 @@ struct FTickFunction
 	// Runs the tick; DeltaTime is already dilated.
 	virtual void ExecuteTick(float DeltaTime, ELevelTick TickType) = 0;
 
-	// Called by the world as the owner begins and ends play.
+	// Called by the world as the owner begins and ends play. A registered
+	// actor's or component's primary tick is in its world's list of tick
+	// functions, which a frame reads instead of walking the world.
 	void RegisterTickFunction();
 	void UnRegisterTickFunction();
 
@@ -59,8 +62,15 @@ struct FTickFunction
 
 private:
 	friend class FTickTaskRunner;
+	friend class FWorldTickList;
+
+	// Puts a registered primary tick into its world's list.
+	virtual void AddToWorldTickList() {}
 
 	std::vector<FPrerequisite> Prerequisites;
+	// The world's list this function is in (null for none), and its place there.
+	FWorldTickList* TickList = nullptr;
+	size_t TickListIndex = 0;
 	// Its place among the entries of the runner (named by its serial) that
 	// last took it, so that a prerequisite is found without a search.
 	uint64 RunnerSerial = 0;
@@ -75,10 +85,16 @@ struct FActorTickFunction : public FTickFunction
 {
 	AActor* Target = nullptr;
 	void ExecuteTick(float DeltaTime, ELevelTick TickType) override;
+
+private:
+	void AddToWorldTickList() override;
 };
 
 struct FActorComponentTickFunction : public FTickFunction
 {
 	UActorComponent* Target = nullptr;
 	void ExecuteTick(float DeltaTime, ELevelTick TickType) override;
+
+private:
+	void AddToWorldTickList() override;
 };

@@ -28,8 +28,10 @@ class AGameModeBase;
 class AGameStateBase;
 class APawn;
 class APlayerController;
+class FTickTaskRunner;
 class FTimerManager;
 class FWorldCollisionIndex;
+class FWorldTickList;
 class UGameInstance;
 class UGameViewportClient;
 class ULevel;
@@ -402,6 +404,9 @@ public:
 
 	// Called by AActor; not for game code.
 	void RemoveActor(AActor* Actor);
+	// The world's registered tick functions; tick functions join and leave it
+	// themselves; not for game code.
+	FWorldTickList& GetTickList() const { return *TickList; }
 	// Called by primitive components as they register, move, change shape and
 	// unregister; not for game code.
 	void UpdateCollisionIndex(const UPrimitiveComponent* Primitive);
@@ -444,6 +449,10 @@ private:
 
 	std::unique_ptr<FTimerManager> TimerManager;
 	TArray<AActor*> Actors;
+	std::unique_ptr<FWorldTickList> TickList;
+	// The frame's runner, kept so that its entries' memory is; null while a
+	// tick of this world runs (a tick inside it makes its own).
+	std::unique_ptr<FTickTaskRunner> FrameRunner;
 	uint64 NextActorOrder = 1;
 	std::unique_ptr<FWorldCollisionIndex> CollisionIndex;
 	// The move in progress (BeginMoveGather) and what its first sweep gathered.

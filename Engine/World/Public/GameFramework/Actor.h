@@ -320,6 +320,8 @@ private:
 	float NetUpdateFrequency = 100.0f;
 	float MinNetUpdateFrequency = 2.0f;
 	uint64 WorldOrder = 0;
+	// The last component's place in the order of OwnedComponents.
+	uint64 LastComponentOrder = 0;
 	EBeginPlayState BeginPlayState = EBeginPlayState::HasNotBegunPlay;
 	bool bReplicateMovement = false;
 	bool bNetForceUpdatePending = false;
