@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vdl::test
 {
@@ -85,6 +86,17 @@ void LauncherInstall::ForgetRuns() const
 	std::error_code ignored;
 	std::filesystem::remove(Data("launcher.log"), ignored);
 	std::filesystem::remove(StubRecord(), ignored);
+}
+
+LauncherInstall::~LauncherInstall()
+{
+	// A game handed off runs on without the launcher; its record is waited
+	// for, or it would come into the folder while it is being removed. One
+	// that cannot run leaves none.
+	if (::access(Game().c_str(), X_OK) == 0)
+	{
+		GameStarted();
+	}
 }
 
 bool LauncherInstall::GameStarted() const

@@ -18,6 +18,9 @@ class LauncherInstall
 {
 public:
 	explicit LauncherInstall(std::string bucketUrl);
+	~LauncherInstall();
+	LauncherInstall(const LauncherInstall&) = delete;
+	LauncherInstall& operator=(const LauncherInstall&) = delete;
 
 	std::string Root() const { return scratch_.Join("root"); }
 	std::string Game() const { return Root() + "/Vandrel.x86_64"; }
