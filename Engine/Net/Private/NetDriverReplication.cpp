@@ -69,6 +69,11 @@ bool IsOwnedBy(const AActor* Actor, const AActor* Owner)
 	}
 	return false;
 }
+// A replicating actor that is still in play is the gather's.
+bool IsGathered(const AActor* Actor)
+{
+	return Actor != nullptr && Actor->GetIsReplicated() && !Actor->IsActorBeingDestroyed() && IsValid(Actor);
+}
 } // namespace
 
 const AActor* UNetDriver::GetViewer(const UNetConnection* Connection) const
@@ -336,8 +341,7 @@ void UNetDriver::GatherActors(bool bParallel)
 		            {
 			            AActor* Actor = Actors[Index];
 			            SeenActors[static_cast<size_t>(Index)] = 0;
-			            if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
-			                !IsValid(Actor))
+			            if (!IsGathered(Actor))
 			            {
 				            return;
 			            }
@@ -361,8 +365,7 @@ void UNetDriver::GatherActors(bool bParallel)
 			continue;
 		}
 		AActor* Actor = Actors[Index];
-		if (Actor == nullptr || !Actor->GetIsReplicated() || Actor->IsActorBeingDestroyed() ||
-		    !IsValid(Actor))
+		if (!IsGathered(Actor))
 		{
 			continue;
 		}
