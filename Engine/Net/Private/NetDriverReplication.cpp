@@ -172,6 +172,8 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	Connections.clear();
 	for (UNetConnection* Connection : ClientConnections)
 	{
+		// What it owns is found anew by the look.
+		Connection->OwnedSlots.clear();
 		if (Connection->State == USOCK_Open && !Connection->IsClosingOrClosed())
 		{
 			Connections.push_back(Connection);
@@ -424,10 +426,6 @@ void UNetDriver::GatherActors(bool bParallel)
 		Actor->GetActorLocation();
 		Actor->GetActorRotation();
 	}
-	for (UNetConnection* Connection : ClientConnections)
-	{
-		Connection->OwnedSlots.clear();
-	}
 	DeadSlots.clear();
 	if (bDeferred)
 	{
@@ -522,7 +520,11 @@ void UNetDriver::GatherDeferred()
 			RemoveFromRelevancy(Slot, *Objects[Index]);
 			continue;
 		}
-		if (Look != LookSkipped && (Look & (LookWoken | LookChanged | LookPlaced)) != LookPlaced)
+		// Placed already, and changed with every channel listed (an actor
+		// that keeps changing keeps its channels listed): nothing to finish.
+		const bool bFinished = (Look & (LookWoken | LookPlaced)) == LookPlaced &&
+		                       ((Look & LookChanged) == 0 || UnlistedBySlot[Index] == 0);
+		if (Look != LookSkipped && !bFinished)
 		{
 			FinishLook(Slot, *Objects[Index], Look, true);
 		}
