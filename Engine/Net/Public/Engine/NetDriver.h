@@ -284,11 +284,11 @@ private:
 	// place, relevancy settings and owner, whether its state is due) into
 	// Info alone, so that looks (and the writings they find due) may run
 	// side by side; what it found (a combination of ELook). The second lists
-	// its woken channels and places it in the grids, then writes its state
-	// when due, or with bDeferred (written already) lists its channels if it
-	// changed; true when its state is written.
-	// Side by side, the look also says whether the entry is free or its actor
-	// gone, and whether it moved within its grid cell (placed already).
+	// its woken channels and places it in the grids (unless LookPlaced), then
+	// writes its state when due, or with bDeferred (written already) lists its
+	// channels if it changed; true when its state is written. Side by side,
+	// the look also says whether the entry is free or its actor gone, and
+	// whether it moved within its grid cell (placed already).
 	enum ELook : uint8
 	{
 		LookSkipped = 0,
