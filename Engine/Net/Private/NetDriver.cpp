@@ -947,10 +947,6 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	{
 		const FActorChannel& Channel = Connection->EntryAt(Slot);
 		FNetworkObjectInfo& Info = *Objects[Slot];
-		if (!Channel.bListed)
-		{
-			--Info.UnlistedChannels;
-		}
 		std::vector<UNetConnection*>& OfActor = Info.Channels;
 		OfActor[Channel.ActorIndex] = OfActor.back();
 		OfActor[Channel.ActorIndex]->EntryAt(Slot).ActorIndex = Channel.ActorIndex;

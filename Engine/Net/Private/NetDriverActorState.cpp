@@ -140,6 +140,7 @@ uint32 UNetDriver::AssignNetId(AActor* Actor)
 	{
 		Slot = static_cast<int32>(Objects.size());
 		Objects.push_back(nullptr);
+		UnlistedBySlot.push_back(0);
 	}
 	// Fresh, so that nothing of an earlier actor of the slot is left.
 	Objects[Slot] = std::make_unique<FNetworkObjectInfo>();

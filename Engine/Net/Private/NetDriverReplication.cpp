@@ -23,6 +23,7 @@
 #include "NetworkObjectInfo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -171,6 +172,8 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	Connections.clear();
 	for (UNetConnection* Connection : ClientConnections)
 	{
+		// What it owns is found anew by the look.
+		Connection->OwnedSlots.clear();
 		if (Connection->State == USOCK_Open && !Connection->IsClosingOrClosed())
 		{
 			Connections.push_back(Connection);
@@ -181,26 +184,48 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	                        Vandrel::Async::GetParallelForWorkers() == 0;
 	GatherActors(!bOneThread);
 	const double Delta = std::max(static_cast<double>(DeltaSeconds), 0.0);
-	for (UNetConnection* Connection : Connections)
+	// Each connection's work writes only what is its own (its budget and view,
+	// its channels, its batch, its records of what it changed of the actors'
+	// lists): run side by side or one after another, it comes to the same.
+	// What it changed of the shared lists is applied after each part in the
+	// connections' order (only those that noted something are visited), and
+	// the actors first asked for in a part are written then. A connection
+	// whose view cannot be read side by side has its first part after the
+	// others', on the game thread.
+	PartNotes.assign(static_cast<size_t>(Count), 0);
+	auto NoteShared = [&](int32 Index)
 	{
-		BeginConnectionFrame(Connection, Delta);
-	}
-	// Each connection's work writes only what is its own (its channels, its
-	// batch, its records of what it changed of the actors' lists): run side
-	// by side or one after another, it comes to the same. What it changed of
-	// the shared lists is applied after each part in the connections' order,
-	// and the actors first asked for in a part are written then.
+		if (!Connections[Index]->SharedChanges.empty())
+		{
+			PartNotes[static_cast<size_t>(Index)] |= PartShared;
+		}
+	};
+	auto FindChannels = [&](int32 Index, bool bSideBySide)
+	{
+		UNetConnection* Connection = Connections[Index];
+		if (!BeginConnectionFrame(Connection, Delta, bSideBySide))
+		{
+			PartNotes[static_cast<size_t>(Index)] = PartViewLeft;
+			return;
+		}
+		FindConnectionChannels(Connection);
+		NoteShared(Index);
+	};
 	bDeferSharedChanges = true;
 	ParallelFor(
-	    Count, [&](int32 Index) { FindConnectionChannels(Connections[Index]); }, bOneThread);
+	    Count, [&](int32 Index) { FindChannels(Index, !bOneThread); }, bOneThread);
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		if ((PartNotes[static_cast<size_t>(Index)] & PartViewLeft) != 0)
+		{
+			FindChannels(Index, false);
+		}
+	}
 	bDeferSharedChanges = false;
 	// A channel made for an actor no connection had: the actor is written
 	// now if its look found it due (as when a connection has it at the look).
 	SharedWrites.clear();
-	for (UNetConnection* Connection : Connections)
-	{
-		ApplySharedChanges(Connection, ChannelMade, SharedWrites);
-	}
+	ApplyNotedChanges(ChannelMade);
 	if (bOneThread)
 	{
 		for (const int32 Slot : SharedWrites)
@@ -224,15 +249,19 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 		}
 		WriteStates(StateWrites, StateWrites.size() < static_cast<size_t>(ParallelGatherMinWrites));
 	}
+	PartNotes.assign(static_cast<size_t>(Count), 0);
 	bDeferSharedChanges = true;
 	ParallelFor(
-	    Count, [&](int32 Index) { ReplicateToConnection(Connections[Index], Delta); }, bOneThread);
+	    Count,
+	    [&](int32 Index)
+	    {
+		    ReplicateToConnection(Connections[Index], Delta);
+		    NoteShared(Index);
+	    },
+	    bOneThread);
 	bDeferSharedChanges = false;
 	SharedWrites.clear();
-	for (UNetConnection* Connection : Connections)
-	{
-		ApplySharedChanges(Connection, OpenedFresh, SharedWrites);
-	}
+	ApplyNotedChanges(OpenedFresh);
 	for (const int32 Slot : SharedWrites)
 	{
 		FNetworkObjectInfo& Info = *Objects[Slot];
@@ -255,14 +284,26 @@ void UNetDriver::NoteSharedChange(UNetConnection* Connection, int32 Slot, EShare
 	Connection->SharedChanges.push_back({Slot, static_cast<uint8>(Kind)});
 }
 
-void UNetDriver::CountUnlisted(UNetConnection* Connection, int32 Slot, int32 Delta)
+void UNetDriver::NoteUnlisted(int32 Slot)
 {
-	if (bDeferSharedChanges)
+	// Read first: the connections that leave one actor's channels in a frame
+	// write its flag once between them, not once each.
+	std::atomic_ref<uint8> Flag(UnlistedBySlot[static_cast<size_t>(Slot)]);
+	if (Flag.load(std::memory_order_relaxed) == 0)
 	{
-		NoteSharedChange(Connection, Slot, Delta > 0 ? ChannelUnlisted : ChannelRelisted);
-		return;
+		Flag.store(1, std::memory_order_relaxed);
 	}
-	Objects[Slot]->UnlistedChannels += Delta;
+}
+
+void UNetDriver::ApplyNotedChanges(ESharedChange WriteKind)
+{
+	for (size_t Index = 0; Index < PartNotes.size(); ++Index)
+	{
+		if ((PartNotes[Index] & PartShared) != 0)
+		{
+			ApplySharedChanges(ReplicatingConnections[Index], WriteKind, SharedWrites);
+		}
+	}
 }
 
 void UNetDriver::ApplySharedChanges(UNetConnection* Connection, ESharedChange WriteKind,
@@ -283,12 +324,6 @@ void UNetDriver::ApplySharedChanges(UNetConnection* Connection, ESharedChange Wr
 		case ChannelClosed:
 			DetachChannel(Info, Change.Slot, Connection);
 			Connection->ReleaseEntryIfEmpty(Change.Slot);
-			break;
-		case ChannelUnlisted:
-			++Info.UnlistedChannels;
-			break;
-		case ChannelRelisted:
-			--Info.UnlistedChannels;
 			break;
 		default:
 			break;
@@ -334,15 +369,16 @@ void UNetDriver::GatherActors(bool bParallel)
 		// own entry and its own root's cached rotation); one without an id
 		// (ids go in the world's order), without its class's lists, or
 		// attached (its place is made from its parent's) is left for the
-		// loop below.
+		// loop below, which visits no other actor.
 		SeenActors.resize(static_cast<size_t>(Actors.Num()));
 		ParallelFor(Actors.Num(),
 		            [&](int32 Index)
 		            {
 			            AActor* Actor = Actors[Index];
-			            SeenActors[static_cast<size_t>(Index)] = 0;
+			            uint8& Seen = SeenActors[static_cast<size_t>(Index)];
 			            if (!IsGathered(Actor))
 			            {
+				            Seen = GatherIgnored;
 				            return;
 			            }
 			            const int32 Slot = FindKnownSlot(Actor);
@@ -350,17 +386,18 @@ void UNetDriver::GatherActors(bool bParallel)
 			            if (Slot < 0 || Objects[static_cast<size_t>(Slot)]->ClassPathBytes == nullptr ||
 			                (Root != nullptr && Root->GetAttachParent() != nullptr))
 			            {
+				            Seen = GatherOnGameThread;
 				            return;
 			            }
 			            Objects[static_cast<size_t>(Slot)]->SeenFrame = ReplicationFrame;
 			            Actor->GetActorLocation();
 			            Actor->GetActorRotation();
-			            SeenActors[static_cast<size_t>(Index)] = 1;
+			            Seen = GatherFound;
 		            });
 	}
 	for (int32 Index = 0; Index < Actors.Num(); ++Index)
 	{
-		if (bDeferred && SeenActors[static_cast<size_t>(Index)] != 0)
+		if (bDeferred && SeenActors[static_cast<size_t>(Index)] != GatherOnGameThread)
 		{
 			continue;
 		}
@@ -389,37 +426,11 @@ void UNetDriver::GatherActors(bool bParallel)
 		Actor->GetActorLocation();
 		Actor->GetActorRotation();
 	}
-	for (UNetConnection* Connection : ClientConnections)
-	{
-		Connection->OwnedSlots.clear();
-	}
 	DeadSlots.clear();
 	if (bDeferred)
 	{
-		// What a look reads of the actors is read side by side (each writes
-		// only its entry and its actor's flags of the frame); the grids, the
-		// lists of connections and what names other entries follow in order.
-		Looks.resize(Objects.size());
-		ParallelFor(static_cast<int32>(Objects.size()),
-		            [&](int32 Index)
-		            {
-			            FNetworkObjectInfo& Info = *Objects[static_cast<size_t>(Index)];
-			            uint8 Look = LookSkipped;
-			            if (Info.bInUse && Info.SeenFrame == ReplicationFrame)
-			            {
-				            Look = ReadForLook(Info);
-			            }
-			            // Its writing touches only its entry too (see WriteStates).
-			            if ((Look & LookWrite) != 0)
-			            {
-				            Info.bWriteDue = false;
-				            if (WriteDueState(Info) != 0)
-				            {
-					            Look |= LookChanged;
-				            }
-			            }
-			            Looks[static_cast<size_t>(Index)] = Look;
-		            });
+		GatherDeferred();
+		return;
 	}
 	size_t Writes = 0;
 	for (size_t Index = 0; Index < Objects.size(); ++Index)
@@ -439,31 +450,112 @@ void UNetDriver::GatherActors(bool bParallel)
 			RemoveFromRelevancy(Slot, Info);
 			continue;
 		}
-		const uint8 Look = bDeferred ? Looks[Index] : ReadForLook(Info);
-		Writes += FinishLook(Slot, Info, Look, bDeferred) ? 1 : 0;
+		Writes += FinishLook(Slot, Info, ReadForLook(Info), false) ? 1 : 0;
 		UNetConnection* Owner = Info.OwnerConnection;
-		if (Owner != nullptr && Owner->Driver == this)
-		{
-			Owner->OwnedSlots.push_back(Slot);
-		}
-		if (Info.AttachParentSlot >= 0 && Objects[Info.AttachParentSlot]->bInUse)
-		{
-			FNetworkObjectInfo& Parent = *Objects[Info.AttachParentSlot];
-			if (Parent.AttachedFrame != ReplicationFrame)
-			{
-				Parent.AttachedFrame = ReplicationFrame;
-				Parent.AttachedSlots.clear();
-				const size_t ParentSlot = static_cast<size_t>(Info.AttachParentSlot);
-				if (AttachedFrameBySlot.size() <= ParentSlot)
-				{
-					AttachedFrameBySlot.resize(ParentSlot + 1, 0);
-				}
-				AttachedFrameBySlot[ParentSlot] = ReplicationFrame;
-			}
-			Parent.AttachedSlots.push_back(Slot);
-		}
+		NoteOwnedAndAttached(Slot, Owner != nullptr && Owner->Driver == this ? Owner : nullptr,
+		                     Info.AttachParentSlot >= 0 && Objects[Info.AttachParentSlot]->bInUse
+		                         ? Info.AttachParentSlot
+		                         : -1);
 	}
 	LastGatherWrites = Writes;
+}
+
+void UNetDriver::GatherDeferred()
+{
+	// What a look reads of the actors is read side by side (each writes only
+	// its entry, its place in its grid cell and its actor's flags of the
+	// frame), with what the loop in order needs of the entry; that loop (the
+	// grids' changes, the lists of connections and what names other entries)
+	// then visits only the entries with something to do.
+	Looks.resize(Objects.size());
+	ParallelFor(static_cast<int32>(Objects.size()),
+	            [&](int32 Index)
+	            {
+		            FNetworkObjectInfo& Info = *Objects[static_cast<size_t>(Index)];
+		            FGatherLook& Found = Looks[static_cast<size_t>(Index)];
+		            if (!Info.bInUse)
+		            {
+			            Found = {nullptr, -1, LookFree};
+			            return;
+		            }
+		            if (Info.SeenFrame != ReplicationFrame)
+		            {
+			            Found = {nullptr, -1, LookGone};
+			            return;
+		            }
+		            uint8 Look = ReadForLook(Info);
+		            // Its writing touches only its entry too (see WriteStates).
+		            if ((Look & LookWrite) != 0)
+		            {
+			            Info.bWriteDue = false;
+			            if (WriteDueState(Info) != 0)
+			            {
+				            Look |= LookChanged;
+			            }
+		            }
+		            if (Look != LookSkipped && PlaceWithinCell(Index, Info))
+		            {
+			            Look |= LookPlaced;
+		            }
+		            UNetConnection* Owner = Info.OwnerConnection;
+		            Found.Owner = Owner != nullptr && Owner->Driver == this ? Owner : nullptr;
+		            Found.ParentSlot = Info.AttachParentSlot >= 0 && Objects[Info.AttachParentSlot]->bInUse
+		                                   ? Info.AttachParentSlot
+		                                   : -1;
+		            Found.Look = Look;
+	            });
+	size_t Writes = 0;
+	for (size_t Index = 0; Index < Looks.size(); ++Index)
+	{
+		const FGatherLook& Found = Looks[Index];
+		const int32 Slot = static_cast<int32>(Index);
+		const uint8 Look = Found.Look;
+		if ((Look & LookFree) != 0)
+		{
+			continue;
+		}
+		if ((Look & LookGone) != 0)
+		{
+			DeadSlots.push_back(Slot);
+			RemoveFromRelevancy(Slot, *Objects[Index]);
+			continue;
+		}
+		// Placed already, and changed with every channel listed (an actor
+		// that keeps changing keeps its channels listed): nothing to finish.
+		const bool bFinished = (Look & (LookWoken | LookPlaced)) == LookPlaced &&
+		                       ((Look & LookChanged) == 0 || UnlistedBySlot[Index] == 0);
+		if (Look != LookSkipped && !bFinished)
+		{
+			FinishLook(Slot, *Objects[Index], Look, true);
+		}
+		Writes += (Look & LookWrite) != 0 ? 1 : 0;
+		NoteOwnedAndAttached(Slot, Found.Owner, Found.ParentSlot);
+	}
+	LastGatherWrites = Writes;
+}
+
+void UNetDriver::NoteOwnedAndAttached(int32 Slot, UNetConnection* Owner, int32 ParentSlot)
+{
+	if (Owner != nullptr)
+	{
+		Owner->OwnedSlots.push_back(Slot);
+	}
+	if (ParentSlot < 0)
+	{
+		return;
+	}
+	FNetworkObjectInfo& Parent = *Objects[ParentSlot];
+	if (Parent.AttachedFrame != ReplicationFrame)
+	{
+		Parent.AttachedFrame = ReplicationFrame;
+		Parent.AttachedSlots.clear();
+		if (AttachedFrameBySlot.size() <= static_cast<size_t>(ParentSlot))
+		{
+			AttachedFrameBySlot.resize(static_cast<size_t>(ParentSlot) + 1, 0);
+		}
+		AttachedFrameBySlot[static_cast<size_t>(ParentSlot)] = ReplicationFrame;
+	}
+	Parent.AttachedSlots.push_back(Slot);
 }
 
 uint8 UNetDriver::ReadForLook(FNetworkObjectInfo& Info)
@@ -511,7 +603,10 @@ bool UNetDriver::FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bo
 	{
 		ListChannelsOf(Info, true);
 	}
-	PlaceInGrids(Slot, Info);
+	if ((Look & LookPlaced) == 0)
+	{
+		PlaceInGrids(Slot, Info);
+	}
 	if (!bDeferred)
 	{
 		if (bWrite)
@@ -634,6 +729,29 @@ void UNetDriver::PlaceInGrids(int32 Slot, FNetworkObjectInfo& Info)
 	Grids[Grid]->Place(Slot, Info.Location);
 }
 
+bool UNetDriver::PlaceWithinCell(int32 Slot, FNetworkObjectInfo& Info)
+{
+	// PlaceInGrids' cases that leave the grids' cells and the always-relevant
+	// list as they are.
+	if (Info.bAlwaysRelevant)
+	{
+		return Info.AlwaysIndex >= 0;
+	}
+	if (Info.bOnlyRelevantToOwner || Info.AttachParentSlot >= 0 || !(Info.CullDistanceSquared > 0.0f))
+	{
+		return Info.Grid < 0 && Info.AlwaysIndex < 0;
+	}
+	if (Info.Grid < 0 || Info.AlwaysIndex >= 0)
+	{
+		return false;
+	}
+	// Each grid has a distance of its own: this one is the actor's when the
+	// distances are the same.
+	FNetRelevancyGrid& Grid = *Grids[static_cast<size_t>(Info.Grid)];
+	return Grid.GetCullDistanceSquared() == static_cast<double>(Info.CullDistanceSquared) &&
+	       Grid.PlaceWithinCell(Slot, Info.Location);
+}
+
 void UNetDriver::RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info)
 {
 	if (Info.Grid >= 0)
@@ -687,7 +805,6 @@ void UNetDriver::ListChannel(UNetConnection* Connection, FActorChannel& Channel)
 	{
 		Channel.bListed = true;
 		Connection->ListedChannels.push_back(static_cast<int32>(&Channel - Connection->Channels.data()));
-		CountUnlisted(Connection, Channel.Slot, -1);
 	}
 }
 
@@ -722,18 +839,10 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, int32 Slot)
 	}
 	else if (bDeferSharedChanges)
 	{
-		if (!Channel.bListed)
-		{
-			NoteSharedChange(Connection, Slot, ChannelRelisted);
-		}
 		NoteSharedChange(Connection, Slot, ChannelClosed);
 	}
 	else
 	{
-		if (!Channel.bListed)
-		{
-			--Info.UnlistedChannels;
-		}
 		DetachChannel(Info, Slot, Connection);
 	}
 	std::vector<int32>& OfConnection = Connection->AllChannels;
@@ -749,7 +858,8 @@ void UNetDriver::CloseChannel(UNetConnection* Connection, int32 Slot)
 
 void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
 {
-	if (Info.UnlistedChannels == 0)
+	uint8& bMayHaveUnlisted = UnlistedBySlot[static_cast<size_t>(Info.Slot)];
+	if (bMayHaveUnlisted == 0)
 	{
 		return;
 	}
@@ -763,6 +873,7 @@ void UNetDriver::ListChannelsOf(FNetworkObjectInfo& Info, bool bWoken)
 		}
 		ListChannel(Connection, Channel);
 	}
+	bMayHaveUnlisted = 0;
 }
 
 void UNetDriver::RecordChange(FNetworkObjectInfo& Info, FNetChangeMask Mask)
@@ -848,16 +959,33 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 	}
 }
 
-void UNetDriver::BeginConnectionFrame(UNetConnection* Connection, double Delta)
+bool UNetDriver::BeginConnectionFrame(UNetConnection* Connection, double Delta, bool bSideBySide)
 {
+	const AActor* Viewer = GetViewer(Connection);
+	if (bSideBySide && Viewer != nullptr && IsValid(Viewer))
+	{
+		// An actor's place is a plain read, but for one attached to another
+		// (made on the first ask after a move, into its components' caches):
+		// the look made it ready for every actor it found.
+		const USceneComponent* Root = Viewer->GetRootComponent();
+		if (Root != nullptr && Root->GetAttachParent() != nullptr)
+		{
+			const int32 Slot = FindKnownSlot(Viewer);
+			if (Slot < 0 || Objects[static_cast<size_t>(Slot)]->SeenFrame != ReplicationFrame)
+			{
+				return false;
+			}
+		}
+	}
 	const double Rate = Connection->CurrentNetSpeed > 0 ? Connection->CurrentNetSpeed : MaxClientRate;
 	// What was not spent carries over, up to two frames' worth.
 	Connection->SendBudget = std::min(Connection->SendBudget + Rate * Delta, Rate * Delta * 2.0);
-	Connection->ReplicationViewer = GetViewer(Connection);
+	Connection->ReplicationViewer = Viewer;
 	Connection->ReplicationView = FVector::ZeroVector;
 	Connection->bReplicationHasView = GetViewLocation(Connection, Connection->ReplicationView);
 	Connection->SharedChanges.clear();
 	Connection->Batch->SetHeld(true);
+	return true;
 }
 
 void UNetDriver::FindConnectionChannels(UNetConnection* Connection)
@@ -922,7 +1050,7 @@ void UNetDriver::WalkListedChannels(UNetConnection* Connection, const AActor* Vi
 			Channel.bListed = false;
 			if (Channel.bInUse)
 			{
-				CountUnlisted(Connection, Slot, 1);
+				NoteUnlisted(Slot);
 			}
 			else
 			{
@@ -1159,6 +1287,7 @@ void UNetDriver::FreeDeadActors()
 			}
 		}
 		Objects[Slot] = std::make_unique<FNetworkObjectInfo>();
+		UnlistedBySlot[static_cast<size_t>(Slot)] = 0;
 		FreeSlots.push_back(Slot);
 	}
 	DeadSlots.clear();

@@ -25,19 +25,33 @@ int64 FNetRelevancyGrid::CellCoordinate(double Value) const
 	return static_cast<int64>(std::clamp(std::isfinite(Cell) ? Cell : 0.0, -2.0e9, 2.0e9));
 }
 
+bool FNetRelevancyGrid::PlaceWithinCell(int32 Slot, const FVector& Location)
+{
+	if (Places.size() <= static_cast<size_t>(Slot))
+	{
+		return false;
+	}
+	FPlace& Here = Places[Slot];
+	if (Here.Index < 0 || Here.Cell != CellKey(CellCoordinate(Location.X), CellCoordinate(Location.Y)))
+	{
+		return false;
+	}
+	(*Here.Members)[Here.Index].Location = Location;
+	return true;
+}
+
 void FNetRelevancyGrid::Place(int32 Slot, const FVector& Location)
 {
+	if (PlaceWithinCell(Slot, Location))
+	{
+		return;
+	}
 	if (Places.size() <= static_cast<size_t>(Slot))
 	{
 		Places.resize(static_cast<size_t>(Slot) + 1);
 	}
 	const int64 Cell = CellKey(CellCoordinate(Location.X), CellCoordinate(Location.Y));
 	FPlace& Here = Places[Slot];
-	if (Here.Index >= 0 && Here.Cell == Cell)
-	{
-		(*Here.Members)[Here.Index].Location = Location;
-		return;
-	}
 	Remove(Slot);
 	std::vector<FMember>& Members = Cells[Cell];
 	Here.Cell = Cell;

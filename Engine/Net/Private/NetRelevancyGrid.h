@@ -22,6 +22,10 @@ public:
 	// Slot is an actor's place in the driver's list; one place per slot.
 	void Place(int32 Slot, const FVector& Location);
 	void Remove(int32 Slot);
+	// Place when the slot stays in its cell: true, its place updated, and no
+	// other slot's touched (so slots may do this side by side); false, nothing
+	// changed (it is in no cell or goes to another).
+	bool PlaceWithinCell(int32 Slot, const FVector& Location);
 
 	// Calls Visitor(Slot, Where) for every actor in the cells around Location,
 	// with the place it was last given (some farther than the distance: the

@@ -79,10 +79,9 @@ struct FNetworkObjectInfo
 	std::vector<int32> AttachedSlots;
 
 	// The connections that have a channel of it (each at this actor's slot in
-	// the connection's channels), and how many of those channels replication
-	// is not walking this frame.
+	// the connection's channels; whether replication walks each of them is
+	// the driver's UnlistedBySlot).
 	std::vector<UNetConnection*> Channels;
-	int32 UnlistedChannels = 0;
 	// The actor's relevancy settings as last looked at, kept here so that
 	// walking a connection's channels need not read every actor.
 	bool bAlwaysRelevant = false;

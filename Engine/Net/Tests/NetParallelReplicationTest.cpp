@@ -4,10 +4,12 @@
 // frame: a busy zone (walkers coming into and going out of relevancy, dormant
 // actors flushed, references between actors that come and go, actors owned
 // by one player, a connection held to a low rate, actors destroyed and made,
-// dormant ones woken after they walked away) is run both ways, and what replication handed the transport is
-// compared datagram by datagram.
+// dormant ones woken after they walked away, two players seeing from one
+// camera of the zone's own that is carried about) is run both ways, and what
+// replication handed the transport is compared datagram by datagram.
 
 #include "Async/ParallelFor.h"
+#include "GameFramework/PlayerController.h"
 #include "NetTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,7 @@ constexpr int32 WalkerCount = 90;
 constexpr int32 DormantCount = 24;
 constexpr int32 StrayCount = 6;
 constexpr int32 Frames = 240;
+constexpr int32 CameraClients[] = {2, 20};
 
 // Where walker Index stands in Frame: some stay near the views at the
 // origin, some swing out past the cull distance and back.
@@ -152,6 +155,22 @@ FZoneRun RunZone(bool bParallel)
 		Walkers[Index]->bOnlyRelevantToOwner = Index % 3 == 0;
 	}
 
+	// Two players see from one camera that does not replicate, attached to a
+	// carrier that moves and turns every frame (so that the camera's place is
+	// made anew from the carrier's on the first ask).
+	ANetTestActor* Carrier = Net.ZoneWorld->SpawnActor<ANetTestActor>();
+	Carrier->SetReplicates(false);
+	ANetTestActor* Camera = Net.ZoneWorld->SpawnActor<ANetTestActor>();
+	Camera->SetReplicates(false);
+	Camera->AttachToActor(Carrier, FAttachmentTransformRules::KeepRelativeTransform);
+	APlayerController* CameraView = Net.ZoneWorld->SpawnActor<APlayerController>();
+	CameraView->SetReplicates(false);
+	CameraView->SetViewTarget(Camera);
+	for (const int32 Index : CameraClients)
+	{
+		Net.ZoneConnection(Index)->PlayerController = CameraView;
+	}
+
 	std::vector<ANetTestActor*> Made;
 	Run.WalkFrom = Net.Frames.GetFramesRun();
 	for (int64 Frame = 1; Frame <= Frames; ++Frame)
@@ -167,6 +186,8 @@ FZoneRun RunZone(bool bParallel)
 			// References to walkers that come and go from the views.
 			Walker->Target = Walkers[(Index * 7 + Frame / 30) % WalkerCount];
 		}
+		Carrier->SetActorLocationAndRotation(WalkerPlace(1, Frame * 3),
+		                                     FRotator(0.0, 7.0 * static_cast<double>(Frame), 0.0));
 		if (Frame % 37 == 0)
 		{
 			for (int32 Index = 0; Index < DormantCount; Index += 3)
@@ -216,6 +237,10 @@ FZoneRun RunZone(bool bParallel)
 	{
 		const ANetTestActor* Copy = Net.Clients[0]->Copy<ANetTestActor>(Net.Zone, Stray);
 		Run.StrayHealth.push_back(Copy != nullptr ? Copy->Health : -1);
+	}
+	for (const int32 Index : CameraClients)
+	{
+		Net.ZoneConnection(Index)->PlayerController = nullptr;
 	}
 	Net.Zone->OnReplicationDatagram = nullptr;
 	return Run;

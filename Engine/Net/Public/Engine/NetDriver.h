@@ -275,13 +275,20 @@ private:
 	// bParallel: the states due may be written side by side (see
 	// ParallelGatherMinWrites).
 	void GatherActors(bool bParallel);
+	// The looks of the gather side by side, then what of them goes in order.
+	void GatherDeferred();
+	// Slot's actor is owned by Owner's player (null: none) and attached to
+	// ParentSlot's (-1: none), as of this frame.
+	void NoteOwnedAndAttached(int32 Slot, UNetConnection* Owner, int32 ParentSlot);
 	// A look at Info's actor in two halves. The first reads it (its dormancy,
 	// place, relevancy settings and owner, whether its state is due) into
 	// Info alone, so that looks (and the writings they find due) may run
 	// side by side; what it found (a combination of ELook). The second lists
-	// its woken channels and places it in the grids, then writes its state
-	// when due, or with bDeferred (written already) lists its channels if it
-	// changed; true when its state is written.
+	// its woken channels and places it in the grids (unless LookPlaced), then
+	// writes its state when due, or with bDeferred (written already) lists its
+	// channels if it changed; true when its state is written. Side by side,
+	// the look also says whether the entry is free or its actor gone, and
+	// whether it moved within its grid cell (placed already).
 	enum ELook : uint8
 	{
 		LookSkipped = 0,
@@ -289,6 +296,9 @@ private:
 		LookWoken = 1 << 1,
 		LookWrite = 1 << 2,
 		LookChanged = 1 << 3,
+		LookPlaced = 1 << 4,
+		LookFree = 1 << 5,
+		LookGone = 1 << 6,
 	};
 	uint8 ReadForLook(FNetworkObjectInfo& Info);
 	bool FinishLook(int32 Slot, FNetworkObjectInfo& Info, uint8 Look, bool bDeferred);
@@ -308,32 +318,36 @@ private:
 	// bOneThread), then lists the channels of those that changed in Writes'
 	// order, as the writings one after another would have.
 	void WriteStates(std::vector<FStateWrite>& Writes, bool bOneThread);
-	// A connection's frame of replication in three steps: its budget and view
-	// (on the game thread), then what is relevant to it, then its sends; the
-	// last two run for every connection side by side (bDeferSharedChanges),
+	// A connection's frame of replication in three steps: its budget and view,
+	// then what is relevant to it (the two in one part), then its sends; the
+	// parts run for every connection side by side (bDeferSharedChanges),
 	// writing only what is the connection's own, and what they change of the
-	// actors' lists is applied after each (ApplySharedChanges).
-	void BeginConnectionFrame(UNetConnection* Connection, double Delta);
+	// actors' lists is applied after each (ApplySharedChanges). With
+	// bSideBySide, false (and nothing done) when the connection's view cannot
+	// be read beside the other connections' work.
+	bool BeginConnectionFrame(UNetConnection* Connection, double Delta, bool bSideBySide);
 	void FindConnectionChannels(UNetConnection* Connection);
 	void ReplicateToConnection(UNetConnection* Connection, double Delta);
 	// The kinds of FSharedChange: a channel joined or left its actor's list of
-	// connections, one more or one fewer of its actor's channels is unlisted,
-	// and the channel was opened with its actor's state written anew for it
-	// alone (the actor's own writing is done afterwards).
+	// connections, and the channel was opened with its actor's state written
+	// anew for it alone (the actor's own writing is done afterwards).
 	enum ESharedChange : uint8
 	{
 		ChannelMade,
 		ChannelClosed,
-		ChannelUnlisted,
-		ChannelRelisted,
 		OpenedFresh,
 	};
 	void NoteSharedChange(UNetConnection* Connection, int32 Slot, ESharedChange Kind);
-	void CountUnlisted(UNetConnection* Connection, int32 Slot, int32 Delta);
+	// A walk left one of Slot's channels unlisted; safe from several threads
+	// at once (the connections' walks side by side).
+	void NoteUnlisted(int32 Slot);
 	// Applies Connection's shared changes; the slots of those of WriteKind go
 	// to OutWrites.
 	void ApplySharedChanges(UNetConnection* Connection, ESharedChange WriteKind,
 	                        std::vector<int32>& OutWrites);
+	// The same for each connection a part noted (PartShared), in their
+	// order, into SharedWrites.
+	void ApplyNotedChanges(ESharedChange WriteKind);
 	void DetachChannel(FNetworkObjectInfo& Info, int32 Slot, UNetConnection* Connection);
 	// Writes Info's state as OpenChannel does for an actor not written this
 	// frame (its due writing, else a writing of its state as it is now).
@@ -362,6 +376,10 @@ private:
 	// the always-relevant list) at that place.
 	void ReadRelevancy(FNetworkObjectInfo& Info) const;
 	void PlaceInGrids(int32 Slot, FNetworkObjectInfo& Info);
+	// PlaceInGrids' answer when it changes nothing but the place within the
+	// actor's grid cell (or nothing at all): done, true; safe side by side,
+	// each slot's place being its own. False: PlaceInGrids is to do it.
+	bool PlaceWithinCell(int32 Slot, FNetworkObjectInfo& Info);
 	void RemoveFromRelevancy(int32 Slot, FNetworkObjectInfo& Info);
 	// Reads the actor's owner, its net id and its connection again; true when
 	// any of them changed.
@@ -472,6 +490,12 @@ private:
 	// cull distance and the actors every connection is to have.
 	std::vector<std::unique_ptr<FNetworkObjectInfo>> Objects;
 	std::vector<int32> FreeSlots;
+	// By slot, whether replication may not be walking some of the actor's
+	// channels: set (from any thread, NoteUnlisted) when a walk leaves one,
+	// cleared once every one is listed again, so that an actor whose channels
+	// are all walked anyway costs no visit of them. Beside the entries, which
+	// a part copies whole.
+	std::vector<uint8> UnlistedBySlot;
 	uint64 ReplicationFrame = 0;
 	uint32 NextReplicationOffset = 0;
 	std::vector<int32> DeadSlots;
@@ -486,16 +510,40 @@ private:
 	// The connections replicated this frame, in order; whether their work is
 	// in its side-by-side part; the slots written after a part.
 	std::vector<UNetConnection*> ReplicatingConnections;
+	// By those connections, what a part noted of it (EPartNote).
+	enum EPartNote : uint8
+	{
+		// The first part left it for the game thread (BeginConnectionFrame).
+		PartViewLeft = 1 << 0,
+		// It has shared changes to apply.
+		PartShared = 1 << 1,
+	};
+	std::vector<uint8> PartNotes;
 	bool bDeferSharedChanges = false;
 	std::vector<int32> SharedWrites;
 	// The deferred writings after a part, and how many the last frame's look had.
 	std::vector<FStateWrite> StateWrites;
 	size_t LastGatherWrites = 0;
-	// By the world's actors in order, whether the look's side-by-side part
-	// found the actor (the rest are looked for after it); by slot, what the
-	// side-by-side reading of the looks found (ELook).
+	// By the world's actors in order, what the look's side-by-side part made
+	// of the actor (EGatherSeen); by slot, what the side-by-side reading of
+	// the looks found, with what the loop in order after it needs of the
+	// entry, so that it visits only the entries that have something to do.
+	enum EGatherSeen : uint8
+	{
+		GatherIgnored,
+		GatherFound,
+		GatherOnGameThread,
+	};
 	std::vector<uint8> SeenActors;
-	std::vector<uint8> Looks;
+	struct FGatherLook
+	{
+		// The connection that owns the actor (of this driver), if any.
+		UNetConnection* Owner = nullptr;
+		// The replicating actor it is attached to, if any.
+		int32 ParentSlot = -1;
+		uint8 Look = LookSkipped;
+	};
+	std::vector<FGatherLook> Looks;
 	// Scratch buffers a client's reading reuses (the zone's writing has its
 	// own per thread, GetNetWriteScratch).
 	TArray<uint8> PropertyScratch;
