@@ -15,13 +15,6 @@ FWorldCollisionIndex::FWorldCollisionIndex()
 	Serial = ++Made;
 }
 
-int64 FWorldCollisionIndex::Cell(double Value)
-{
-	const double Index = std::floor(Value / CellSize);
-	// Far outside any map (or not a number): the edge cell.
-	return static_cast<int64>(std::clamp(std::isfinite(Index) ? Index : 0.0, -2.0e9, 2.0e9));
-}
-
 FWorldCollisionIndex::FList* FWorldCollisionIndex::CellAt(int64 X, int64 Y, bool bMake)
 {
 	const auto Inside = [&]
@@ -151,13 +144,6 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive, FCollisi
 	Entry.MaxY = MaxY;
 	Entry.bWide = bWide;
 	Place(Entry, Lower, Upper);
-}
-
-bool FWorldCollisionIndex::HoldsInDenseCells(const UPrimitiveComponent* Primitive) const
-{
-	const FEntry* Entry = Primitive->CollisionIndexEntry;
-	return Primitive->bInCollisionIndex && Primitive->CollisionIndexSerial == Serial && Entry != nullptr &&
-	       !Entry->bWide && IsDense(Entry->MinX, Entry->MinY, Entry->MaxX, Entry->MaxY);
 }
 
 void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive, FCollisionIndexLane& Lane)

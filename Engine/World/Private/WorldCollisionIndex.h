@@ -10,10 +10,13 @@
 // distance is decided as it would be without the index.
 
 #include "Collision/ShapeGeometry.h"
+#include "Components/PrimitiveComponent.h"
 #include "CoreTypes.h"
 #include "Engine/World.h"
 #include "Math/Vector.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -85,8 +88,14 @@ public:
 
 	int32 Num() const { return static_cast<int32>(Entries.size()); }
 
-	// The cell that holds a place on the ground plane.
-	static int64 Cell(double Value);
+	// The cell that holds a place on the ground plane (asked several times by
+	// every move, so it is inline).
+	static int64 Cell(double Value)
+	{
+		const double Index = std::floor(Value / CellSize);
+		// Far outside any map (or not a number): the edge cell.
+		return static_cast<int64>(std::clamp(std::isfinite(Index) ? Index : 0.0, -2.0e9, 2.0e9));
+	}
 	// True when every cell of [MinX, MaxX] x [MinY, MaxY] is in the array of a
 	// map's extent: moves and queries there never make or grow a cell.
 	bool IsDense(int64 MinX, int64 MinY, int64 MaxX, int64 MaxY) const
@@ -96,7 +105,13 @@ public:
 	}
 	// True when Primitive has its entry here and lies in cells of the array
 	// only (not wide): a move of it within such cells touches those cells alone.
-	bool HoldsInDenseCells(const UPrimitiveComponent* Primitive) const;
+	bool HoldsInDenseCells(const UPrimitiveComponent* Primitive) const
+	{
+		const FEntry* Entry = Primitive->CollisionIndexEntry;
+		return Primitive->bInCollisionIndex && Primitive->CollisionIndexSerial == Serial &&
+		       Entry != nullptr && !Entry->bWide &&
+		       IsDense(Entry->MinX, Entry->MinY, Entry->MaxX, Entry->MaxY);
+	}
 
 private:
 	static constexpr double CellSize = 500.0;
