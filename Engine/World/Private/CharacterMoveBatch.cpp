@@ -56,14 +56,23 @@ bool HasCollidingChild(const USceneComponent& Component)
 {
 	for (const USceneComponent* Child : Component.GetAttachChildren())
 	{
-		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Child);
-		// Whether a primitive has a shape does not depend on where it is.
-		Vandrel::Collision::FShape Shape;
-		if (Primitive != nullptr && (Primitive->bInCollisionIndex ||
-		                             (Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision &&
-		                              Primitive->GetCollisionShapeAt(FTransform::Identity, Shape))))
+		if (const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Child))
 		{
-			return true;
+			if (Primitive->bInCollisionIndex)
+			{
+				return true;
+			}
+			// Whether a primitive has a shape does not depend on where it is
+			// (asked only of one that may collide: most children, a mesh of
+			// looks, may not).
+			if (Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision)
+			{
+				Vandrel::Collision::FShape Shape;
+				if (Primitive->GetCollisionShapeAt(FTransform::Identity, Shape))
+				{
+					return true;
+				}
+			}
 		}
 		if (HasCollidingChild(*Child))
 		{
