@@ -284,7 +284,7 @@ public:
 	void PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwner, APawn* InInstigator);
 	void DispatchBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type EndPlayReason);
-	void MarkBeingDestroyed() { bActorIsBeingDestroyed = true; }
+	void MarkBeingDestroyed();
 	// An actor collected while its world still holds it (marked as garbage
 	// without Destroy) leaves the world the way Destroy would, so no walk of the
 	// world's actors meets freed memory.
