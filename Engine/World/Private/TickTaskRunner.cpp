@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <tuple>
 
 namespace
@@ -39,7 +40,7 @@ void FTickTaskRunner::BeginFrame()
 	LifetimeChangesTaken = UObject::GetLifetimeChanges();
 }
 
-void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch)
+void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch, const void* Object)
 {
 	// A function given twice is found at its first place, as a search would.
 	if (Find(Function) == nullptr)
@@ -47,7 +48,8 @@ void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch)
 		Function->RunnerSerial = Serial;
 		Function->RunnerIndex = Entries.size();
 	}
-	Entries.push_back({Function, 0, Function->TickGroup, false, bBatch, !Function->Prerequisites.empty()});
+	Entries.push_back(
+	    {Function, Object, 0, Function->TickGroup, false, bBatch, !Function->Prerequisites.empty()});
 	bGroupsResolved = false;
 }
 
@@ -222,12 +224,24 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 	for (int32 Group = First; Group <= Last; ++Group)
 	{
 		const ETickingGroup ThisGroup = static_cast<ETickingGroup>(Group);
+		// A frame's walk visits each function and its object once, one after
+		// another, and most of them are cold: the memory of those a few places
+		// on (the function, where it lies in its object, and the object's start)
+		// is asked for while the current one runs, so that the waits overlap.
 		auto Each = [this, Group](EList List, auto&& Visit)
 		{
+			constexpr std::ptrdiff_t Ahead = 4;
 			const FGroupLists& Of = Lists[List];
 			const uint32* const End = Of.Entries.data() + Of.Start[Group + 1];
 			for (const uint32* Index = Of.Entries.data() + Of.Start[Group]; Index != End; ++Index)
 			{
+				if (End - Index > Ahead)
+				{
+					const FEntry& Later = Entries[Index[Ahead]];
+					__builtin_prefetch(Later.Function);
+					__builtin_prefetch(reinterpret_cast<const char*>(Later.Function) + 64);
+					__builtin_prefetch(Later.Object);
+				}
 				Visit(Entries[*Index]);
 			}
 		};
@@ -297,8 +311,12 @@ void FWorldTickList::Add(FTickFunction& Function, AActor& Owner, UActorComponent
 	{
 		return;
 	}
-	FItem Item{&Function, &Owner, Owner.GetWorldOrder(),
-	           Component != nullptr ? Component->GetOwnedOrder() : 0, bCharacterMove};
+	FItem Item{&Function,
+	           &Owner,
+	           Component != nullptr ? static_cast<const void*>(Component) : &Owner,
+	           Owner.GetWorldOrder(),
+	           Component != nullptr ? Component->GetOwnedOrder() : 0,
+	           bCharacterMove};
 	if (!Items.empty() && std::tie(Item.ActorOrder, Item.ComponentOrder) <
 	                          std::tie(Items.back().ActorOrder, Items.back().ComponentOrder))
 	{
@@ -397,7 +415,7 @@ void FWorldTickList::TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles)
 		{
 			continue;
 		}
-		Runner.Add(Item.Function, bMoveInTiles && Item.bCharacterMove);
+		Runner.Add(Item.Function, bMoveInTiles && Item.bCharacterMove, Item.Object);
 	}
 	Taken = Now;
 	Taken.RunnerSerial = Runner.GetSerial();

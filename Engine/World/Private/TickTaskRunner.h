@@ -40,8 +40,9 @@ public:
 	// Unique to this runner's entries among every runner's of the process.
 	uint64 GetSerial() const { return Serial; }
 	// Functions in the order they should run when nothing else decides. A
-	// function of the batch runs after the rest of its group (see Run).
-	void Add(FTickFunction* Function, bool bBatch = false);
+	// function of the batch runs after the rest of its group (see Run). Object
+	// is what the function ticks (its memory is fetched ahead of the tick).
+	void Add(FTickFunction* Function, bool bBatch = false, const void* Object = nullptr);
 	// Runs every function whose effective group lies in [First, Last]. With
 	// RunBatch, each group's functions of the batch run after its others, handed
 	// to RunBatch together in their order (those due this frame, with the time
@@ -55,6 +56,7 @@ private:
 	struct FEntry
 	{
 		FTickFunction* Function = nullptr;
+		const void* Object = nullptr;
 		// The frame it ran in (or was passed over as not due).
 		uint32 DoneFrame = 0;
 		ETickingGroup Group = TG_PrePhysics;
@@ -139,6 +141,8 @@ private:
 	{
 		FTickFunction* Function = nullptr;
 		AActor* Owner = nullptr;
+		// The actor, or the component, whose tick it is.
+		const void* Object = nullptr;
 		uint64 ActorOrder = 0;
 		uint64 ComponentOrder = 0;
 		bool bCharacterMove = false;

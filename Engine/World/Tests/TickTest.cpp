@@ -367,7 +367,7 @@ TEST_F(FTickTest, ChangesBetweenFramesReachTheNextFrame)
 TEST_F(FTickTest, TicksRegisteredBetweenFramesJoinInTheirPlaces)
 {
 	ARecordingActor* A = Spawn("a");
-	ARecordingActor* B = Spawn("b");
+	Spawn("b");
 	Driver.StepFrames(3);
 	URecordingComponent* Added = NewObject<URecordingComponent>(A, FName("a-added"));
 	Added->Label = "a-added";

@@ -63,6 +63,15 @@ struct FTickFunction
 	// the time since its last tick as its delta.
 	float TickInterval = 0.0f;
 
+private:
+	// What a frame reads of every function it runs lies beside the settings
+	// above, in the memory the call to ExecuteTick reads anyway.
+	bool bEnabled = true;
+	bool bRegistered = false;
+	bool bExplicitlySet = false;
+	float TimeSinceLastTick = 0.0f;
+
+public:
 	FTickFunction() = default;
 	virtual ~FTickFunction();
 	FTickFunction(const FTickFunction&) = delete;
@@ -109,10 +118,6 @@ private:
 	// last took it, so that a prerequisite is found without a search.
 	uint64 RunnerSerial = 0;
 	size_t RunnerIndex = 0;
-	float TimeSinceLastTick = 0.0f;
-	bool bEnabled = true;
-	bool bRegistered = false;
-	bool bExplicitlySet = false;
 };
 
 struct FActorTickFunction : public FTickFunction
