@@ -384,3 +384,31 @@ TEST_F(FTickTest, TicksRegisteredBetweenFramesJoinInTheirPlaces)
 	EXPECT_EQ(Ticks, (std::vector<std::string>{"a:Tick", "a-component:Tick", "a-added:Tick", "b:Tick",
 	                                           "b-component:Tick", "c:Tick", "c-component:Tick"}));
 }
+
+// An actor's tick registered before its play begins (begin play held) is
+// already in the world's list: its beginning alone reaches the next frame.
+TEST_F(FTickTest, ATickRegisteredBeforeItsActorBeganPlayRunsOnceItBegins)
+{
+	Spawn("a");
+	Driver.StepFrames(3);
+	World->HoldBeginPlay();
+	ARecordingActor* B = Spawn("b");
+	B->Recorder->PrimaryComponentTick.bCanEverTick = false;
+	B->PrimaryActorTick.RegisterTickFunction();
+	auto Ticks = [this]
+	{
+		std::vector<std::string> Only;
+		for (const std::string& Event : OneFrame())
+		{
+			if (Event.ends_with(":Tick"))
+			{
+				Only.push_back(Event);
+			}
+		}
+		return Only;
+	};
+	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick"}));
+	World->ReleaseBeginPlay();
+	ASSERT_TRUE(B->HasActorBegunPlay());
+	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:Tick"}));
+}
