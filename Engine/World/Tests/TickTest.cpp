@@ -339,6 +339,8 @@ TEST_F(FTickTest, ChangesBetweenFramesReachTheNextFrame)
 		ARecordingActor* A = Spawn("a");
 		ARecordingActor* B = Spawn("b");
 		ARecordingActor* C = Spawn("c");
+		// b may be gone with the change.
+		const std::vector<TWeakObjectPtr<ARecordingActor>> Spawned = {A, B, C};
 		if (Case.Before)
 		{
 			Case.Before(*B, *C);
@@ -351,7 +353,7 @@ TEST_F(FTickTest, ChangesBetweenFramesReachTheNextFrame)
 			SCOPED_TRACE(Frame);
 			EXPECT_EQ(Ticks(), Case.Frames[Frame]);
 		}
-		for (TWeakObjectPtr<ARecordingActor> Each : {A, B, C})
+		for (const TWeakObjectPtr<ARecordingActor>& Each : Spawned)
 		{
 			if (Each.IsValid())
 			{
