@@ -157,6 +157,8 @@ void AActor::DispatchBeginPlay()
 	if (BeginPlayState == EBeginPlayState::BeginningPlay)
 	{
 		BeginPlayState = EBeginPlayState::HasBegunPlay;
+		// The world's frames take its ticks from now on.
+		Vandrel::World::NoteTickFrameChange();
 	}
 }
 
@@ -204,6 +206,7 @@ void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
 		return;
 	}
 	BeginPlayState = EBeginPlayState::HasNotBegunPlay;
+	Vandrel::World::NoteTickFrameChange();
 	OnEndPlay.Broadcast(this, EndPlayReason);
 	TArray<UActorComponent*> Components = OwnedComponents;
 	for (UActorComponent* Component : Components)
@@ -214,6 +217,13 @@ void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
 		}
 	}
 	RegisterAllActorTickFunctions(false);
+}
+
+void AActor::MarkBeingDestroyed()
+{
+	bActorIsBeingDestroyed = true;
+	// The world's frames take its ticks no more.
+	Vandrel::World::NoteTickFrameChange();
 }
 
 void AActor::Destroyed()

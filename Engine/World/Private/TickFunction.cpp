@@ -13,11 +13,22 @@
 namespace
 {
 std::atomic<uint64> PrerequisiteChanges{0};
+std::atomic<uint64> FrameChanges{0};
 } // namespace
 
 uint64 Vandrel::World::GetTickPrerequisiteChanges()
 {
 	return PrerequisiteChanges.load(std::memory_order_relaxed);
+}
+
+void Vandrel::World::NoteTickFrameChange()
+{
+	FrameChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64 Vandrel::World::GetTickFrameChanges()
+{
+	return FrameChanges.load(std::memory_order_relaxed);
 }
 
 FTickFunction::~FTickFunction()

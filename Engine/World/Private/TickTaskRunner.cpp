@@ -2,9 +2,11 @@
 
 #include "Components/ActorComponent.h"
 #include "GameFramework/Actor.h"
+#include "UObject/Object.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <tuple>
 
 namespace
@@ -20,10 +22,25 @@ void FTickTaskRunner::Reset()
 	// A new serial, so that no function finds its place of an earlier frame.
 	Serial = NextRunnerSerial.fetch_add(1, std::memory_order_relaxed);
 	bGroupsResolved = false;
-	PrerequisiteChangesTaken = Vandrel::World::GetTickPrerequisiteChanges();
+	BeginFrame();
 }
 
-void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch)
+void FTickTaskRunner::BeginFrame()
+{
+	// No entry is done in a new frame; at the counter's wrap every mark goes.
+	if (++Frame == 0)
+	{
+		for (FEntry& Entry : Entries)
+		{
+			Entry.DoneFrame = 0;
+		}
+		Frame = 1;
+	}
+	PrerequisiteChangesTaken = Vandrel::World::GetTickPrerequisiteChanges();
+	LifetimeChangesTaken = UObject::GetLifetimeChanges();
+}
+
+void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch, const void* Object)
 {
 	// A function given twice is found at its first place, as a search would.
 	if (Find(Function) == nullptr)
@@ -32,7 +49,7 @@ void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch)
 		Function->RunnerIndex = Entries.size();
 	}
 	Entries.push_back(
-	    {Function, Function->TickGroup, false, false, bBatch, !Function->Prerequisites.empty()});
+	    {Function, Object, 0, Function->TickGroup, false, bBatch, !Function->Prerequisites.empty()});
 	bGroupsResolved = false;
 }
 
@@ -74,38 +91,83 @@ ETickingGroup FTickTaskRunner::ResolveGroup(FEntry& Entry, int32 Depth)
 	return Group;
 }
 
+void FTickTaskRunner::SortIntoGroups()
+{
+	for (FEntry& Entry : Entries)
+	{
+		ResolveGroup(Entry, 0);
+	}
+	// Which list of its group each entry goes in. (A group past the last never
+	// runs.)
+	auto InList = [this](const FEntry& Entry, int32 List)
+	{
+		switch (List)
+		{
+		case AllOfGroup:
+			return true;
+		case Others:
+			return !Entry.bBatch;
+		case Batched:
+			return Entry.bBatch;
+		default:
+			return Entry.bBatch && WaitsOnBatch(Entry, Entry.Group);
+		}
+	};
+	for (int32 List = 0; List < ListNum; ++List)
+	{
+		FGroupLists& Of = Lists[List];
+		std::fill(std::begin(Of.Start), std::end(Of.Start), 0u);
+		for (const FEntry& Entry : Entries)
+		{
+			if (Entry.Group < TG_MAX && InList(Entry, List))
+			{
+				++Of.Start[Entry.Group + 1];
+			}
+		}
+		for (int32 Group = 0; Group < TG_MAX; ++Group)
+		{
+			Of.Start[Group + 1] += Of.Start[Group];
+		}
+		uint32 Next[TG_MAX];
+		std::copy(std::begin(Of.Start), std::begin(Of.Start) + TG_MAX, std::begin(Next));
+		Of.Entries.resize(Of.Start[TG_MAX]);
+		for (uint32 Index = 0; Index < Entries.size(); ++Index)
+		{
+			const FEntry& Entry = Entries[Index];
+			if (Entry.Group < TG_MAX && InList(Entry, List))
+			{
+				Of.Entries[Next[Entry.Group]++] = Index;
+			}
+		}
+	}
+	bGroupsResolved = true;
+}
+
 void FTickTaskRunner::RunEntry(FEntry& Entry, ETickingGroup Group, float DeltaSeconds, ELevelTick TickType,
                                bool bPaused)
 {
-	if (Entry.bDone || Entry.bVisiting)
+	if (IsDone(Entry) || Entry.bVisiting)
 	{
 		return;
 	}
-	if (!MayWait(Entry))
+	if (MayWait(Entry))
 	{
-		Entry.bDone = true;
-		float Delta = DeltaSeconds;
-		if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
+		Entry.bVisiting = true;
+		for (const FTickFunction::FPrerequisite& Prerequisite : Entry.Function->GetPrerequisites())
 		{
-			Entry.Function->ExecuteTick(Delta, TickType);
+			if (!Prerequisite.Object.IsValid())
+			{
+				continue;
+			}
+			FEntry* Target = Find(Prerequisite.Function);
+			if (Target != nullptr && Target->Group == Group)
+			{
+				RunEntry(*Target, Group, DeltaSeconds, TickType, bPaused);
+			}
 		}
-		return;
+		Entry.bVisiting = false;
 	}
-	Entry.bVisiting = true;
-	for (const FTickFunction::FPrerequisite& Prerequisite : Entry.Function->GetPrerequisites())
-	{
-		if (!Prerequisite.Object.IsValid())
-		{
-			continue;
-		}
-		FEntry* Target = Find(Prerequisite.Function);
-		if (Target != nullptr && Target->Group == Group)
-		{
-			RunEntry(*Target, Group, DeltaSeconds, TickType, bPaused);
-		}
-	}
-	Entry.bVisiting = false;
-	Entry.bDone = true;
+	Entry.DoneFrame = Frame;
 	float Delta = DeltaSeconds;
 	if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
 	{
@@ -143,7 +205,7 @@ bool FTickTaskRunner::WaitsOnBatch(const FEntry& Entry, ETickingGroup Group)
 	for (const FTickFunction::FPrerequisite& Prerequisite : Entry.Function->GetPrerequisites())
 	{
 		const FEntry* Target = Prerequisite.Object.IsValid() ? Find(Prerequisite.Function) : nullptr;
-		if (Target != nullptr && Target != &Entry && Target->bBatch && !Target->bDone &&
+		if (Target != nullptr && Target != &Entry && Target->bBatch && !IsDone(*Target) &&
 		    Target->Group == Group)
 		{
 			return true;
@@ -157,82 +219,73 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 {
 	if (!bGroupsResolved)
 	{
-		for (FEntry& Entry : Entries)
-		{
-			ResolveGroup(Entry, 0);
-		}
-		// The entries of each group in their order, so that a group's walks
-		// pass over its own alone.
-		std::fill(std::begin(GroupStart), std::end(GroupStart), 0u);
-		// (A group past the last never runs.)
-		for (const FEntry& Entry : Entries)
-		{
-			if (Entry.Group < TG_MAX)
-			{
-				++GroupStart[Entry.Group + 1];
-			}
-		}
-		for (int32 Group = 0; Group < TG_MAX; ++Group)
-		{
-			GroupStart[Group + 1] += GroupStart[Group];
-		}
-		uint32 Next[TG_MAX];
-		std::copy(std::begin(GroupStart), std::begin(GroupStart) + TG_MAX, std::begin(Next));
-		ByGroup.resize(GroupStart[TG_MAX]);
-		for (uint32 Index = 0; Index < Entries.size(); ++Index)
-		{
-			if (Entries[Index].Group < TG_MAX)
-			{
-				ByGroup[Next[Entries[Index].Group]++] = Index;
-			}
-		}
-		bGroupsResolved = true;
+		SortIntoGroups();
 	}
 	for (int32 Group = First; Group <= Last; ++Group)
 	{
 		const ETickingGroup ThisGroup = static_cast<ETickingGroup>(Group);
-		const uint32* const Begin = ByGroup.data() + GroupStart[Group];
-		const uint32* const End = ByGroup.data() + GroupStart[Group + 1];
-		bool bAnyBatch = false;
-		for (const uint32* Index = Begin; Index != End; ++Index)
+		// A frame's walk visits each function and its object once, one after
+		// another, and most of them are cold: the memory of those a few places
+		// on (the function, where it lies in its object, and the object's start)
+		// is asked for while the current one runs, so that the waits overlap.
+		auto Each = [this, Group](EList List, auto&& Visit)
 		{
-			FEntry& Entry = Entries[*Index];
-			if (Entry.bBatch && RunBatch)
+			constexpr std::ptrdiff_t Ahead = 4;
+			const FGroupLists& Of = Lists[List];
+			const uint32* const End = Of.Entries.data() + Of.Start[Group + 1];
+			for (const uint32* Index = Of.Entries.data() + Of.Start[Group]; Index != End; ++Index)
 			{
-				bAnyBatch = true;
-				continue;
+				if (End - Index > Ahead)
+				{
+					const FEntry& Later = Entries[Index[Ahead]];
+					__builtin_prefetch(Later.Function);
+					__builtin_prefetch(reinterpret_cast<const char*>(Later.Function) + 64);
+					__builtin_prefetch(Later.Object);
+				}
+				Visit(Entries[*Index]);
 			}
-			RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused);
+		};
+		if (!RunBatch)
+		{
+			Each(AllOfGroup,
+			     [&](FEntry& Entry) { RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused); });
+			continue;
 		}
-		if (!bAnyBatch)
+		Each(Others, [&](FEntry& Entry) { RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused); });
+		if (Lists[Batched].Start[Group] == Lists[Batched].Start[Group + 1])
 		{
 			continue;
 		}
 		// What waits on another of the batch runs first, in its order (its
-		// prerequisites before it), so that the batch waits on nothing.
-		for (const uint32* Index = Begin; Index != End; ++Index)
-		{
-			FEntry& Entry = Entries[*Index];
-			if (Entry.bBatch && !Entry.bDone && WaitsOnBatch(Entry, ThisGroup))
-			{
-				RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused);
-			}
-		}
+		// prerequisites before it), so that the batch waits on nothing. Which
+		// those are was found as the groups were sorted, unless a prerequisite
+		// or an object's validity changed since the frame began.
+		const EList Waiting = PrerequisitesAsTaken() && UObject::GetLifetimeChanges() == LifetimeChangesTaken
+		                          ? BatchedWaiting
+		                          : Batched;
+		Each(Waiting,
+		     [&](FEntry& Entry)
+		     {
+			     if (!IsDone(Entry) && WaitsOnBatch(Entry, ThisGroup))
+			     {
+				     RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused);
+			     }
+		     });
 		Batch.clear();
-		for (const uint32* Index = Begin; Index != End; ++Index)
-		{
-			FEntry& Entry = Entries[*Index];
-			if (!Entry.bBatch || Entry.bDone)
-			{
-				continue;
-			}
-			Entry.bDone = true;
-			float Delta = DeltaSeconds;
-			if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
-			{
-				Batch.push_back({Entry.Function, Delta});
-			}
-		}
+		Each(Batched,
+		     [&](FEntry& Entry)
+		     {
+			     if (IsDone(Entry))
+			     {
+				     return;
+			     }
+			     Entry.DoneFrame = Frame;
+			     float Delta = DeltaSeconds;
+			     if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
+			     {
+				     Batch.push_back({Entry.Function, Delta});
+			     }
+		     });
 		if (!Batch.empty())
 		{
 			RunBatch(Batch);
@@ -258,8 +311,12 @@ void FWorldTickList::Add(FTickFunction& Function, AActor& Owner, UActorComponent
 	{
 		return;
 	}
-	FItem Item{&Function, &Owner, Owner.GetWorldOrder(),
-	           Component != nullptr ? Component->GetOwnedOrder() : 0, bCharacterMove};
+	FItem Item{&Function,
+	           &Owner,
+	           Component != nullptr ? static_cast<const void*>(Component) : &Owner,
+	           Owner.GetWorldOrder(),
+	           Component != nullptr ? Component->GetOwnedOrder() : 0,
+	           bCharacterMove};
 	if (!Items.empty() && std::tie(Item.ActorOrder, Item.ComponentOrder) <
 	                          std::tie(Items.back().ActorOrder, Items.back().ComponentOrder))
 	{
@@ -268,6 +325,7 @@ void FWorldTickList::Add(FTickFunction& Function, AActor& Owner, UActorComponent
 	Function.TickList = this;
 	Function.TickListIndex = Items.size();
 	Items.push_back(Item);
+	Vandrel::World::NoteTickFrameChange();
 }
 
 void FWorldTickList::Remove(FTickFunction& Function)
@@ -279,6 +337,7 @@ void FWorldTickList::Remove(FTickFunction& Function)
 	Items[Function.TickListIndex].Function = nullptr;
 	Function.TickList = nullptr;
 	bHoles = true;
+	Vandrel::World::NoteTickFrameChange();
 }
 
 void FWorldTickList::ComponentHeldChanged(UActorComponent& Component)
@@ -291,6 +350,7 @@ void FWorldTickList::ComponentHeldChanged(UActorComponent& Component)
 	}
 	FItem& Item = List->Items[Function.TickListIndex];
 	Item.bHeld = Component.GetOwnedOrder() != 0;
+	Vandrel::World::NoteTickFrameChange();
 	if (Item.bHeld)
 	{
 		Item.ComponentOrder = Component.GetOwnedOrder();
@@ -324,7 +384,18 @@ void FWorldTickList::Tidy()
 
 void FWorldTickList::TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles)
 {
+	// Nothing that decides what a frame takes changed since this runner took
+	// the last one: the same functions, in the same groups and order.
+	const FTaken Now{Runner.GetSerial(), Vandrel::World::GetTickFrameChanges(),
+	                 Vandrel::World::GetTickPrerequisiteChanges(), UObject::GetLifetimeChanges(),
+	                 bMoveInTiles};
+	if (Now == Taken)
+	{
+		Runner.BeginFrame();
+		return;
+	}
 	Tidy();
+	Runner.Reset();
 	// What the walk over the world's actors took: an actor that has begun play
 	// and is not on its way out, its tick and those of the components it holds.
 	const AActor* Skipped = nullptr;
@@ -344,6 +415,8 @@ void FWorldTickList::TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles)
 		{
 			continue;
 		}
-		Runner.Add(Item.Function, bMoveInTiles && Item.bCharacterMove);
+		Runner.Add(Item.Function, bMoveInTiles && Item.bCharacterMove, Item.Object);
 	}
+	Taken = Now;
+	Taken.RunnerSerial = Runner.GetSerial();
 }

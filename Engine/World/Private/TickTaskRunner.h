@@ -24,7 +24,10 @@ struct FBatchedTick
 };
 
 // Runs one frame's tick functions of a world: groups in order, prerequisites
-// before the functions that need them, otherwise in the order given.
+// before the functions that need them, otherwise in the order given. What it
+// was given (its entries, their groups, each group's order) may be kept for
+// the next frame: a frame then starts with BeginFrame and walks only what it
+// runs.
 class FTickTaskRunner
 {
 public:
@@ -32,9 +35,14 @@ public:
 
 	// Forgets the entries (keeping their memory) for another frame.
 	void Reset();
+	// Starts another frame over the entries it holds, as they were given.
+	void BeginFrame();
+	// Unique to this runner's entries among every runner's of the process.
+	uint64 GetSerial() const { return Serial; }
 	// Functions in the order they should run when nothing else decides. A
-	// function of the batch runs after the rest of its group (see Run).
-	void Add(FTickFunction* Function, bool bBatch = false);
+	// function of the batch runs after the rest of its group (see Run). Object
+	// is what the function ticks (its memory is fetched ahead of the tick).
+	void Add(FTickFunction* Function, bool bBatch = false, const void* Object = nullptr);
 	// Runs every function whose effective group lies in [First, Last]. With
 	// RunBatch, each group's functions of the batch run after its others, handed
 	// to RunBatch together in their order (those due this frame, with the time
@@ -48,8 +56,10 @@ private:
 	struct FEntry
 	{
 		FTickFunction* Function = nullptr;
+		const void* Object = nullptr;
+		// The frame it ran in (or was passed over as not due).
+		uint32 DoneFrame = 0;
 		ETickingGroup Group = TG_PrePhysics;
-		bool bDone = false;
 		bool bVisiting = false;
 		bool bBatch = false;
 		// Whether it had prerequisites as it was taken.
@@ -57,26 +67,45 @@ private:
 	};
 
 	FEntry* Find(const FTickFunction* Function);
+	bool IsDone(const FEntry& Entry) const { return Entry.DoneFrame == Frame; }
 	ETickingGroup ResolveGroup(FEntry& Entry, int32 Depth);
+	// The groups' lists of entries, once the groups are resolved.
+	void SortIntoGroups();
 	void RunEntry(FEntry& Entry, ETickingGroup Group, float DeltaSeconds, ELevelTick TickType, bool bPaused);
 	// Whether the function ticks this frame, and by how much (its interval kept).
 	static bool IsDue(FTickFunction& Function, float DeltaSeconds, bool bPaused, float& OutDelta);
 	bool WaitsOnBatch(const FEntry& Entry, ETickingGroup Group);
-	// Whether the entry may have prerequisites now.
-	bool MayWait(const FEntry& Entry) const
+	// Whether no function's prerequisites changed since the frame began.
+	bool PrerequisitesAsTaken() const
 	{
-		return Entry.bPrerequisites ||
-		       Vandrel::World::GetTickPrerequisiteChanges() != PrerequisiteChangesTaken;
+		return Vandrel::World::GetTickPrerequisiteChanges() == PrerequisiteChangesTaken;
 	}
+	// Whether the entry may have prerequisites now.
+	bool MayWait(const FEntry& Entry) const { return Entry.bPrerequisites || !PrerequisitesAsTaken(); }
 
 	std::vector<FEntry> Entries;
-	// The entries of each group, in their order (once the groups are resolved).
-	std::vector<uint32> ByGroup;
-	uint32 GroupStart[TG_MAX + 1] = {};
+	// The entries of each group in their order, once the groups are resolved:
+	// the whole group, its functions outside the batch, those of the batch, and
+	// those of the batch that wait on another of it (as the frame began).
+	enum EList
+	{
+		AllOfGroup,
+		Others,
+		Batched,
+		BatchedWaiting,
+		ListNum
+	};
+	struct FGroupLists
+	{
+		std::vector<uint32> Entries;
+		uint32 Start[TG_MAX + 1] = {};
+	};
+	FGroupLists Lists[ListNum];
 	std::vector<FBatchedTick> Batch;
 	uint64 PrerequisiteChangesTaken = 0;
-	// Unique to this runner among every runner of the process.
+	uint64 LifetimeChangesTaken = 0;
 	uint64 Serial = 0;
+	uint32 Frame = 1;
 	bool bGroupsResolved = false;
 };
 
@@ -101,9 +130,10 @@ public:
 	// The component left its owner's components or came back to them (its tick
 	// then follows the owner's other components').
 	static void ComponentHeldChanged(UActorComponent& Component);
-	// Adds to Runner, in order, every function whose actor ticks this frame (not
+	// Gives Runner, in order, every function whose actor ticks this frame (not
 	// being destroyed, begun play; a component its actor still holds), the
-	// characters' moves as the batch when bMoveInTiles.
+	// characters' moves as the batch when bMoveInTiles. A runner that took
+	// this list last keeps what it took while nothing that decides it changed.
 	void TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles);
 
 private:
@@ -111,6 +141,8 @@ private:
 	{
 		FTickFunction* Function = nullptr;
 		AActor* Owner = nullptr;
+		// The actor, or the component, whose tick it is.
+		const void* Object = nullptr;
 		uint64 ActorOrder = 0;
 		uint64 ComponentOrder = 0;
 		bool bCharacterMove = false;
@@ -119,6 +151,18 @@ private:
 	};
 	void Tidy();
 
+	// What decided the last frame taken: the runner's serial (so that no other
+	// runner took this list since), the changes counted, the batch's use.
+	struct FTaken
+	{
+		uint64 RunnerSerial = 0;
+		uint64 FrameChanges = 0;
+		uint64 PrerequisiteChanges = 0;
+		uint64 LifetimeChanges = 0;
+		bool bMoveInTiles = false;
+		bool operator==(const FTaken&) const = default;
+	};
+	FTaken Taken;
 	std::vector<FItem> Items;
 	// Removed functions leave holes, and a component that came back a later
 	// place, until the next frame closes them.

@@ -201,10 +201,10 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	const ELevelTick Type = bIsPaused ? LEVELTICK_PauseTick : TickType;
 
 	// The frame's tick functions are taken once; actors spawned during the frame
-	// tick from the next one.
+	// tick from the next one. The runner keeps what it took for the next frame
+	// (a tick of this world inside this one takes its own).
 	std::unique_ptr<FTickTaskRunner> Runner =
 	    FrameRunner != nullptr ? std::move(FrameRunner) : std::make_unique<FTickTaskRunner>();
-	Runner->Reset();
 	const bool bMoveInTiles = Vandrel::World::IsParallelCharacterMovementOn();
 	TickList->TakeFrame(*Runner, bMoveInTiles);
 	FTickTaskRunner::FRunBatch MoveCharacters;
@@ -222,7 +222,6 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	{
 		Runner->Run(TG_PostUpdateWork, TG_PostUpdateWork, Dilated, Type, bIsPaused, MoveCharacters);
 	}
-	Runner->Reset();
 	FrameRunner = std::move(Runner);
 }
 

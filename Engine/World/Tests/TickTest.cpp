@@ -232,3 +232,185 @@ TEST_F(FTickTest, ActorsSpawnedAndDestroyedDuringATick)
 	EXPECT_EQ(Ticks(),
 	          (std::vector<std::string>{"b:Tick", "b-component:Tick", "d:Tick", "d-component:Tick"}));
 }
+
+// A world keeps its frame's order of ticks from one frame to the next; what
+// changes between two frames (not inside a tick) is what the next one runs,
+// whatever the frames before it kept.
+TEST_F(FTickTest, ChangesBetweenFramesReachTheNextFrame)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::function<void(ARecordingActor& B, ARecordingActor& C)> Before;
+		std::function<void(ARecordingActor& B, ARecordingActor& C)> Change;
+		// The ticks of each frame after the change.
+		std::vector<std::vector<std::string>> Frames;
+	};
+	const std::vector<std::string> All = {"a:Tick",           "a-component:Tick", "b:Tick",
+	                                      "b-component:Tick", "c:Tick",           "c-component:Tick"};
+	const std::vector<std::string> WithoutB = {"a:Tick", "a-component:Tick", "b-component:Tick", "c:Tick",
+	                                           "c-component:Tick"};
+	const std::vector<std::string> WithoutBsComponent = {"a:Tick", "a-component:Tick", "b:Tick", "c:Tick",
+	                                                     "c-component:Tick"};
+	const std::vector<std::string> NoB = {"a:Tick", "a-component:Tick", "c:Tick", "c-component:Tick"};
+	const std::vector<std::string> BWaitsOnC = {"a:Tick", "a-component:Tick", "c:Tick",
+	                                            "b:Tick", "b-component:Tick", "c-component:Tick"};
+	auto Wait = [](ARecordingActor& B, ARecordingActor& C) { B.AddTickPrerequisiteActor(&C); };
+	auto Disable = [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickEnabled(false); };
+	auto Late = [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.TickGroup = TG_PostPhysics; };
+	const std::vector<FCase> Cases = {
+	    {"nothing", nullptr, [](ARecordingActor&, ARecordingActor&) {}, {All, All}},
+	    {"a group set",
+	     nullptr,
+	     Late,
+	     {{"a:Tick", "a-component:Tick", "b-component:Tick", "c:Tick", "c-component:Tick", "b:Tick"}}},
+	    {"the group set back",
+	     Late,
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.TickGroup = TG_PrePhysics; },
+	     {All}},
+	    {"a component's group set",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor&)
+	     { B.Recorder->PrimaryComponentTick.TickGroup = TG_DuringPhysics; },
+	     {{"a:Tick", "a-component:Tick", "b:Tick", "c:Tick", "c-component:Tick", "b-component:Tick"}}},
+	    {"made to wait", nullptr, Wait, {BWaitsOnC, BWaitsOnC}},
+	    {"a wait taken away",
+	     Wait,
+	     [](ARecordingActor& B, ARecordingActor& C)
+	     { B.PrimaryActorTick.RemovePrerequisite(&C, C.PrimaryActorTick); },
+	     {All}},
+	    // b waits on c, which moves to a later group: b goes with it.
+	    {"the group of what it waits on set",
+	     Wait,
+	     [](ARecordingActor&, ARecordingActor& C) { C.PrimaryActorTick.TickGroup = TG_PostPhysics; },
+	     {{"a:Tick", "a-component:Tick", "b-component:Tick", "c-component:Tick", "c:Tick", "b:Tick"}}},
+	    {"disabled", nullptr, Disable, {WithoutB, WithoutB}},
+	    {"enabled again",
+	     Disable,
+	     [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickEnabled(true); },
+	     {All, All}},
+	    // Every third frame.
+	    {"an interval",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor&)
+	     { B.SetActorTickInterval(2.5f * FVandrelTestDriver::DefaultDelta); },
+	     {WithoutB, WithoutB, All, WithoutB}},
+	    {"the interval taken away",
+	     [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickInterval(100.0f); },
+	     [](ARecordingActor& B, ARecordingActor&) { B.SetActorTickInterval(0.0f); },
+	     {All, All}},
+	    {"unregistered",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.UnRegisterTickFunction(); },
+	     {WithoutB}},
+	    {"registered again",
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.UnRegisterTickFunction(); },
+	     [](ARecordingActor& B, ARecordingActor&) { B.PrimaryActorTick.RegisterTickFunction(); },
+	     {All}},
+	    {"a component taken away",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor&) { B.RemoveOwnedComponent(B.Recorder); },
+	     {WithoutBsComponent}},
+	    {"a component unregistered",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor&) { B.Recorder->UnregisterComponent(); },
+	     {WithoutBsComponent}},
+	    {"destroyed", nullptr, [](ARecordingActor& B, ARecordingActor&) { B.Destroy(); }, {NoB}},
+	    {"marked as garbage",
+	     nullptr,
+	     [](ARecordingActor& B, ARecordingActor&) { B.MarkAsGarbage(); },
+	     {NoB}},
+	};
+	auto Ticks = [this]
+	{
+		std::vector<std::string> Only;
+		for (const std::string& Event : OneFrame())
+		{
+			if (Event.ends_with(":Tick"))
+			{
+				Only.push_back(Event);
+			}
+		}
+		return Only;
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		ARecordingActor* A = Spawn("a");
+		ARecordingActor* B = Spawn("b");
+		ARecordingActor* C = Spawn("c");
+		// b may be gone with the change.
+		const std::vector<TWeakObjectPtr<ARecordingActor>> Spawned = {A, B, C};
+		if (Case.Before)
+		{
+			Case.Before(*B, *C);
+		}
+		// Frames that keep their order before the change.
+		Driver.StepFrames(3);
+		Case.Change(*B, *C);
+		for (size_t Frame = 0; Frame < Case.Frames.size(); ++Frame)
+		{
+			SCOPED_TRACE(Frame);
+			EXPECT_EQ(Ticks(), Case.Frames[Frame]);
+		}
+		for (const TWeakObjectPtr<ARecordingActor>& Each : Spawned)
+		{
+			if (Each.IsValid())
+			{
+				Each->Destroy();
+			}
+		}
+		Driver.StepFrames(1);
+	}
+}
+
+// After frames that kept their order, a component registered and an actor
+// spawned between frames tick in the world's order.
+TEST_F(FTickTest, TicksRegisteredBetweenFramesJoinInTheirPlaces)
+{
+	ARecordingActor* A = Spawn("a");
+	Spawn("b");
+	Driver.StepFrames(3);
+	URecordingComponent* Added = NewObject<URecordingComponent>(A, FName("a-added"));
+	Added->Label = "a-added";
+	Added->RegisterComponent();
+	Spawn("c");
+	std::vector<std::string> Ticks;
+	for (const std::string& Event : OneFrame())
+	{
+		if (Event.ends_with(":Tick"))
+		{
+			Ticks.push_back(Event);
+		}
+	}
+	EXPECT_EQ(Ticks, (std::vector<std::string>{"a:Tick", "a-component:Tick", "a-added:Tick", "b:Tick",
+	                                           "b-component:Tick", "c:Tick", "c-component:Tick"}));
+}
+
+// An actor's tick registered before its play begins (begin play held) is
+// already in the world's list: its beginning alone reaches the next frame.
+TEST_F(FTickTest, ATickRegisteredBeforeItsActorBeganPlayRunsOnceItBegins)
+{
+	Spawn("a");
+	Driver.StepFrames(3);
+	World->HoldBeginPlay();
+	ARecordingActor* B = Spawn("b");
+	B->Recorder->PrimaryComponentTick.bCanEverTick = false;
+	B->PrimaryActorTick.RegisterTickFunction();
+	auto Ticks = [this]
+	{
+		std::vector<std::string> Only;
+		for (const std::string& Event : OneFrame())
+		{
+			if (Event.ends_with(":Tick"))
+			{
+				Only.push_back(Event);
+			}
+		}
+		return Only;
+	};
+	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick"}));
+	World->ReleaseBeginPlay();
+	ASSERT_TRUE(B->HasActorBegunPlay());
+	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:Tick"}));
+}

@@ -234,14 +234,16 @@ void USkeletalMeshComponent::TickComponent(float DeltaTime, ELevelTick TickType,
                                            FActorComponentTickFunction* ThisTickFunction)
 {
 	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+	// Without an instance there is nothing to update (and no leader to look up).
+	if (AnimScriptInstance == nullptr)
+	{
+		return;
+	}
 	// A follower takes its pose from its leader and updates nothing of its own,
 	// unless it was asked to.
 	if (LeaderPoseComponent.IsValid() && !bFollowerShouldTickPose)
 	{
 		return;
 	}
-	if (AnimScriptInstance != nullptr)
-	{
-		AnimScriptInstance->UpdateAnimation(DeltaTime);
-	}
+	AnimScriptInstance->UpdateAnimation(DeltaTime);
 }

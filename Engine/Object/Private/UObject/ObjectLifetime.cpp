@@ -9,6 +9,7 @@
 #include "UObject/WeakObjectPtr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -236,8 +237,19 @@ void UObject::ClearGarbage()
 	NoteLifetimeInTable();
 }
 
+namespace
+{
+std::atomic<uint64> LifetimeChanges{0};
+} // namespace
+
+uint64 UObject::GetLifetimeChanges()
+{
+	return LifetimeChanges.load(std::memory_order_relaxed);
+}
+
 void UObject::NoteLifetimeInTable() const
 {
+	LifetimeChanges.fetch_add(1, std::memory_order_relaxed);
 	GetUObjectArray().SetGarbage(InternalIndex, bGarbage);
 }
 

@@ -107,6 +107,10 @@ public:
 	// Undoes MarkAsGarbage before the object is collected.
 	void ClearGarbage();
 	bool IsGarbage() const { return bGarbage; }
+	// Counts every garbage mark, its undoing and every start (or undoing) of
+	// destruction of any object: what keeps a view of objects' validity from
+	// one moment to another knows, while it stays, that none changed.
+	static uint64 GetLifetimeChanges();
 	// The engine's older name for IsGarbage.
 	bool IsPendingKill() const { return bGarbage; }
 	// Destroys the object and every object it is the outer of, now: first the

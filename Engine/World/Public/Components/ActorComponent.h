@@ -28,6 +28,12 @@ public:
 	// The tick; bCanEverTick is off by default.
 	FActorComponentTickFunction PrimaryComponentTick;
 
+private:
+	// Read with the tick every frame: beside it in memory.
+	AActor* Owner = nullptr;
+	bool bIsBeingDestroyed = false;
+
+public:
 	TArray<FName> ComponentTags;
 
 	// Asks for InitializeComponent during the owner's construction steps.
@@ -100,12 +106,10 @@ public:
 private:
 	friend class AActor;
 
-	AActor* Owner = nullptr;
 	uint64 OwnedOrder = 0;
 	bool bRegistered = false;
 	bool bHasBegunPlay = false;
 	bool bHasBeenInitialized = false;
 	bool bIsActive = false;
 	bool bReplicates = false;
-	bool bIsBeingDestroyed = false;
 };

@@ -12,6 +12,40 @@ class UActorComponent;
 class UObject;
 class UWorld;
 
+namespace Vandrel::World
+{
+// Counts every change that may alter which tick functions a world's frame
+// takes, or their groups or order: a function joining or leaving a world's
+// list, a group set, an actor beginning or ending play or being destroyed. A
+// world keeps its frame's order of ticks from one frame to the next while
+// nothing of this (nor a prerequisite, nor an object's validity) changed.
+void NoteTickFrameChange();
+uint64 GetTickFrameChanges();
+} // namespace Vandrel::World
+
+// A tick function's group: it reads and sets as an ETickingGroup, and setting
+// another group is noted, so that the next frame runs the function there.
+class FTickGroupSetting
+{
+public:
+	constexpr FTickGroupSetting(ETickingGroup InGroup) : Group(InGroup) {}
+	FTickGroupSetting(const FTickGroupSetting&) = delete;
+	FTickGroupSetting& operator=(const FTickGroupSetting&) = delete;
+	FTickGroupSetting& operator=(ETickingGroup InGroup)
+	{
+		if (InGroup != Group)
+		{
+			Group = InGroup;
+			Vandrel::World::NoteTickFrameChange();
+		}
+		return *this;
+	}
+	constexpr operator ETickingGroup() const { return Group; }
+
+private:
+	ETickingGroup Group;
+};
+
 // One thing the world ticks every frame: an actor's or a component's primary
 // tick. The world runs the enabled tick functions of actors that have begun
 // play, group by group (TickGroup); within a group, prerequisites first, then
@@ -24,11 +58,20 @@ struct FTickFunction
 	bool bStartWithTickEnabled = true;
 	// Ticks while the world is paused too.
 	bool bTickEvenWhenPaused = false;
-	ETickingGroup TickGroup = TG_PrePhysics;
+	FTickGroupSetting TickGroup = TG_PrePhysics;
 	// Seconds between ticks; 0 ticks every frame. A tick after an interval gets
 	// the time since its last tick as its delta.
 	float TickInterval = 0.0f;
 
+private:
+	// What a frame reads of every function it runs lies beside the settings
+	// above, in the memory the call to ExecuteTick reads anyway.
+	bool bEnabled = true;
+	bool bRegistered = false;
+	bool bExplicitlySet = false;
+	float TimeSinceLastTick = 0.0f;
+
+public:
 	FTickFunction() = default;
 	virtual ~FTickFunction();
 	FTickFunction(const FTickFunction&) = delete;
@@ -75,10 +118,6 @@ private:
 	// last took it, so that a prerequisite is found without a search.
 	uint64 RunnerSerial = 0;
 	size_t RunnerIndex = 0;
-	float TimeSinceLastTick = 0.0f;
-	bool bEnabled = true;
-	bool bRegistered = false;
-	bool bExplicitlySet = false;
 };
 
 struct FActorTickFunction : public FTickFunction

@@ -54,7 +54,14 @@ public:
 
 	// The tick; bCanEverTick is off by default.
 	FActorTickFunction PrimaryActorTick;
+	// Scales this actor's tick delta on top of the world's dilation.
+	float CustomTimeDilation = 1.0f;
 
+private:
+	// Read with the tick every frame: beside it in memory.
+	bool bActorIsBeingDestroyed = false;
+
+public:
 	// Tags for game code to find the actor by, walked in order.
 	TArray<FName> Tags;
 
@@ -270,8 +277,6 @@ public:
 	void AddTickPrerequisiteComponent(UActorComponent* PrerequisiteComponent);
 	// The world calls this for the actor's primary tick.
 	virtual void TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction);
-	// Scales this actor's tick delta on top of the world's dilation.
-	float CustomTimeDilation = 1.0f;
 
 	// Damage. The base returns DamageAmount and broadcasts OnTakeAnyDamage when
 	// it is not zero; an actor that cannot be damaged takes none.
@@ -284,7 +289,7 @@ public:
 	void PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwner, APawn* InInstigator);
 	void DispatchBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type EndPlayReason);
-	void MarkBeingDestroyed() { bActorIsBeingDestroyed = true; }
+	void MarkBeingDestroyed();
 	// An actor collected while its world still holds it (marked as garbage
 	// without Destroy) leaves the world the way Destroy would, so no walk of the
 	// world's actors meets freed memory.
@@ -327,7 +332,6 @@ private:
 	bool bNetForceUpdatePending = false;
 	bool bNetDormancyFlushPending = false;
 	bool bActorEnableCollision = true;
-	bool bActorIsBeingDestroyed = false;
 	bool bActorInitialized = false;
 	bool bSpawnFinished = false;
 };

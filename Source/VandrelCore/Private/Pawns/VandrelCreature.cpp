@@ -366,8 +366,10 @@ bool AVandrelCreature::HasPlayerWithinLeash() const
 void AVandrelCreature::Tick(float DeltaSeconds)
 {
 	Super::Tick(DeltaSeconds);
-	if (!HasAuthority() || State == EVandrelCreatureState::Dead || State == EVandrelCreatureState::Pacified ||
-	    AiProfile != FleeProfile)
+	// Most creatures do not flee: that is asked first, so that their ticks,
+	// which have nothing to do, read no more of them than that.
+	if (AiProfile != FleeProfile || !HasAuthority() || State == EVandrelCreatureState::Dead ||
+	    State == EVandrelCreatureState::Pacified)
 	{
 		return;
 	}
