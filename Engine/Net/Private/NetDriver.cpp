@@ -401,14 +401,17 @@ void UNetDriver::Shutdown()
 			       TEXT("net: %llu flushes on the transport's thread (%.1f ms of its CPU), the game thread "
 			            "waiting for %llu of them (%.1f ms); %llu on the game thread (%.1f ms of its CPU); "
 			            "%llu datagrams received on the transport's thread (%.1f ms of its CPU besides "
-			            "the flushes)"),
+			            "the flushes); %llu messages made packets on the transport's thread, %llu on the "
+			            "game thread"),
 			       static_cast<unsigned long long>(Transport->GetFlushesHandedOver()), FlushCpu * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetWaits()),
 			       Transport->GetWaitSeconds() * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetOwnerFlushes()),
 			       Transport->GetOwnerFlushCpuSeconds() * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetDatagramsReceivedOnThread()),
-			       (Transport->GetThreadCpuSeconds() - FlushCpu) * 1000.0);
+			       (Transport->GetThreadCpuSeconds() - FlushCpu) * 1000.0,
+			       static_cast<unsigned long long>(Transport->GetSendsMadeOnThread()),
+			       static_cast<unsigned long long>(Transport->GetSendsMadeByOwner()));
 		}
 		FlushWaitSecondsBefore += Transport->GetWaitSeconds();
 		BytesSentBefore += Transport->GetBytesSent();
@@ -439,6 +442,11 @@ bool UNetDriver::IsFlushInFlight() const
 uint64 UNetDriver::GetDatagramsReceivedOffGameThread() const
 {
 	return Transport != nullptr ? Transport->GetDatagramsReceivedOnThread() : 0;
+}
+
+uint64 UNetDriver::GetDisconnectsReceivedOffGameThread() const
+{
+	return Transport != nullptr ? Transport->GetDisconnectsReceivedOnThread() : 0;
 }
 
 double UNetDriver::GetFlushWaitSeconds() const
@@ -544,6 +552,11 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 	{
 		// Taken in every frame: the transport's own count is 32 bits wide.
 		Transport->GetBytesReceived();
+		if (const uint64 Refused = Transport->TakeSendsRefusedLate())
+		{
+			UE_LOG(LogNet, Warning, TEXT("net: %llu messages could not be queued on their peers (leaving)"),
+			       static_cast<unsigned long long>(Refused));
+		}
 	}
 	if (bIsServer && Transport != nullptr)
 	{
@@ -647,7 +660,7 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 		// The game thread has nothing more to say this frame: a zone's
 		// datagrams may go out while it waits for the next tick. A client's
 		// are few.
-		Transport->Flush(bIsServer && bThreadedFlush && Vandrel::Async::GetParallelForWorkers() > 0);
+		Transport->Flush(IsFlushThreaded());
 	}
 }
 
@@ -845,6 +858,23 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 	{
 		return;
 	}
+	const uint8 Channel = bReliable ? ReliableChannel : UnreliableChannel;
+	const enet_uint32 Flags = bReliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+	if (IsFlushThreaded())
+	{
+		// The packet is made on the transport's thread with the flush (or
+		// before the host's next use), after what was sent before it.
+		switch (Transport->QueueSend(Connection->Peer, Channel, Flags, Data, Size))
+		{
+		case FNetTransport::EQueued::Refused:
+			UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Size,
+			       *Connection->LowLevelGetRemoteAddress(true));
+			break;
+		default:
+			break;
+		}
+		return;
+	}
 	ENetPeer* Peer = Transport->Peer(Connection->Peer);
 	if (Peer->state == ENET_PEER_STATE_DISCONNECTED)
 	{
@@ -853,10 +883,8 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 		// on the wire as well.
 		return;
 	}
-	ENetPacket* Packet =
-	    enet_packet_create(Data, static_cast<size_t>(Size), bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-	if (Packet == nullptr ||
-	    enet_peer_send(Peer, bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
+	ENetPacket* Packet = enet_packet_create(Data, static_cast<size_t>(Size), Flags);
+	if (Packet == nullptr || enet_peer_send(Peer, Channel, Packet) != 0)
 	{
 		if (Packet != nullptr)
 		{
@@ -865,6 +893,11 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 		UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Size,
 		       *Connection->LowLevelGetRemoteAddress(true));
 	}
+}
+
+bool UNetDriver::IsFlushThreaded() const
+{
+	return bIsServer && bThreadedFlush && Vandrel::Async::GetParallelForWorkers() > 0;
 }
 
 void UNetDriver::CloseForFault(UNetConnection* Connection, const FString& Why)

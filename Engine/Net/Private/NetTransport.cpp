@@ -94,13 +94,85 @@ void FNetTransport::TakeHost()
 ENetHost* FNetTransport::Get()
 {
 	TakeHost();
+	SendsMadeByOwner += MakeSends(OwnerQueue);
 	return Host;
 }
 
 ENetPeer* FNetTransport::Peer(FNetPeerHandle Handle)
 {
 	TakeHost();
+	SendsMadeByOwner += MakeSends(OwnerQueue);
 	return Handle.Peer;
+}
+
+FNetTransport::EQueued FNetTransport::QueueSend(FNetPeerHandle Handle, uint8 Channel, uint32 Flags,
+                                                const uint8* Data, int32 Size)
+{
+	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
+	ENetPeer* Target = Handle.Peer;
+	if (!bHandedOver)
+	{
+		// Judged as the transport would judge the send now: no use of the
+		// host comes between this and the packet's making without making it first.
+		++Uses;
+		if (Target->state == ENET_PEER_STATE_DISCONNECTED)
+		{
+			return EQueued::PeerGone;
+		}
+		if (Target->state != ENET_PEER_STATE_CONNECTED || static_cast<size_t>(Size) > Host->maximumPacketSize)
+		{
+			return EQueued::Refused;
+		}
+	}
+	OwnerQueue.Bytes.insert(OwnerQueue.Bytes.end(), Data, Data + Size);
+	OwnerQueue.Sends.push_back({Target, static_cast<int32>(OwnerQueue.Bytes.size()), Flags, Channel});
+	return EQueued::Queued;
+}
+
+uint64 FNetTransport::MakeSends(FSendQueue& Queue)
+{
+	if (Queue.Sends.empty())
+	{
+		return 0;
+	}
+	++Uses;
+	uint64 Made = 0;
+	int32 Start = 0;
+	for (const FQueuedSend& Send : Queue.Sends)
+	{
+		const int32 Size = Send.End - Start;
+		const uint8* Data = Queue.Bytes.data() + Start;
+		Start = Send.End;
+		// A peer the thread saw go: what was queued for it would be lost on
+		// the wire as well, and its slot is given to nobody before the game
+		// has handled its disconnect.
+		if (Send.Peer->state == ENET_PEER_STATE_DISCONNECTED)
+		{
+			continue;
+		}
+		ENetPacket* Packet = enet_packet_create(Data, static_cast<size_t>(Size), Send.Flags);
+		if (Packet == nullptr || enet_peer_send(Send.Peer, Send.Channel, Packet) != 0)
+		{
+			if (Packet != nullptr)
+			{
+				enet_packet_destroy(Packet);
+			}
+			++SendsRefusedLate;
+			continue;
+		}
+		++Made;
+	}
+	Queue.Bytes.clear();
+	Queue.Sends.clear();
+	return Made;
+}
+
+uint64 FNetTransport::TakeSendsRefusedLate()
+{
+	TakeHost();
+	const uint64 Refused = SendsRefusedLate;
+	SendsRefusedLate = 0;
+	return Refused;
 }
 
 void FNetTransport::FlushHere()
@@ -123,6 +195,10 @@ bool FNetTransport::ReceiveHere()
 	while (!bReceivedHeld && (Result = enet_host_service(Host, &Event, 0)) > 0)
 	{
 		Received.push_back(Event);
+		if (Event.type == ENET_EVENT_TYPE_DISCONNECT)
+		{
+			DisconnectsReceivedOnThread.fetch_add(1, std::memory_order_release);
+		}
 		bReceivedHeld = Event.type == ENET_EVENT_TYPE_DISCONNECT || Received.size() >= MaxReceivedEvents;
 	}
 	DatagramsReceivedOnThread.fetch_add(Host->totalReceivedPackets - Before, std::memory_order_release);
@@ -144,6 +220,7 @@ void FNetTransport::Flush(bool bOnThread)
 	if (!bOnThread)
 	{
 		const double CpuStart = ThreadCpuSeconds();
+		SendsMadeByOwner += MakeSends(OwnerQueue);
 		FlushHere();
 		OwnerFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
 		++OwnerFlushes;
@@ -160,6 +237,9 @@ void FNetTransport::Flush(bool bOnThread)
 		bFlushPending = true;
 		bThreadHasHost = true;
 		bReceiveFailed = false;
+		// The thread's queue was emptied by its last flush, which is done.
+		Handed.Bytes.swap(OwnerQueue.Bytes);
+		Handed.Sends.swap(OwnerQueue.Sends);
 	}
 	bHandedOver = true;
 	++FlushesHandedOver;
@@ -209,6 +289,7 @@ void FNetTransport::Run()
 		if (bFlushPending)
 		{
 			const double CpuStart = ThreadCpuSeconds();
+			SendsMadeOnThread += MakeSends(Handed);
 			FlushHere();
 			ThreadFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
 			bFlushPending = false;

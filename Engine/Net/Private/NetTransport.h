@@ -14,6 +14,12 @@
 // through Get and Peer, which first take the host back: no use of the host
 // can overlap the thread's, whoever calls. Only the thread that made the
 // transport may use it.
+//
+// A zone's messages may be queued instead of sent (QueueSend): the transport
+// makes their packets and queues them on their peers at the next flush, on
+// the flush's thread, or before any other use of the host (Get, Peer), so
+// that every peer's messages reach the host in the order they were sent,
+// whatever came between them.
 
 #include "CoreTypes.h"
 #include "Engine/NetConnection.h"
@@ -47,9 +53,34 @@ public:
 	_ENetPeer* Peer(FNetPeerHandle Handle);
 	static FNetPeerHandle HandleOf(_ENetPeer* InPeer) { return FNetPeerHandle(InPeer); }
 
-	// Hands what is queued to the socket: on the transport's thread when
-	// bOnThread (this returns at once, and the thread goes on receiving until
-	// the host is next asked for), else before this returns.
+	// How a queued message fared: queued, dropped since its peer is gone (the
+	// thread saw it go: its disconnect waits among the events not handled
+	// yet), or refused by the transport (its peer is leaving, or the message
+	// is too large).
+	enum class EQueued : uint8
+	{
+		Queued,
+		PeerGone,
+		Refused,
+	};
+	// Queues a message to Handle's peer on Channel with the transport's
+	// packet Flags; the bytes are copied. While the host is with the thread
+	// the peer is judged when the packet is made instead (a refusal then is
+	// counted, GetSendsRefusedLate).
+	EQueued QueueSend(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);
+	// Made late and refused by the transport since the last call; after taking the host back.
+	uint64 TakeSendsRefusedLate();
+	// The messages whose packets were made on the thread and by the owner.
+	uint64 GetSendsMadeOnThread()
+	{
+		TakeHost();
+		return SendsMadeOnThread;
+	}
+	uint64 GetSendsMadeByOwner() const { return SendsMadeByOwner; }
+
+	// Makes the queued messages' packets, then hands what is queued to the socket: on the transport's thread
+	// when bOnThread (this returns at once, and the thread goes on receiving until the host is next asked
+	// for), else before this returns.
 	void Flush(bool bOnThread);
 	// The host's events the thread received since the last take, in the
 	// order the host gave them; the caller owns their packets. After a
@@ -86,13 +117,35 @@ public:
 		return DatagramsReceivedOnThread.load(std::memory_order_acquire);
 	}
 
+	uint64 GetDisconnectsReceivedOnThread() const
+	{
+		return DisconnectsReceivedOnThread.load(std::memory_order_acquire);
+	}
+
 	// Bytes the socket was handed and received since the transport was made;
 	// after taking the host back.
 	uint64 GetBytesSent();
 	uint64 GetBytesReceived();
 
 private:
+	// The messages queued since the last hand-over: their bytes one after
+	// another, and for each its peer, channel, flags and end.
+	struct FQueuedSend
+	{
+		_ENetPeer* Peer = nullptr;
+		int32 End = 0;
+		uint32 Flags = 0;
+		uint8 Channel = 0;
+	};
+	struct FSendQueue
+	{
+		std::vector<uint8> Bytes;
+		std::vector<FQueuedSend> Sends;
+	};
 	void TakeHost();
+	// Makes Queue's packets and queues them on their peers (on the thread
+	// that has the host), then empties it; the number made is returned.
+	uint64 MakeSends(FSendQueue& Queue);
 	// The host's flush with its count of bytes sent taken in (its own is 32 bits wide).
 	void FlushHere();
 	// Receives what the socket holds, keeping the host's events. False when
@@ -115,6 +168,11 @@ private:
 	uint64 Uses = 0;
 	// The owner's own: the host was handed over and not taken back since.
 	bool bHandedOver = false;
+	// The owner's queue (filled between hand-overs), and the one handed to
+	// the thread with the flush (the thread's until the flush is done).
+	FSendQueue OwnerQueue;
+	FSendQueue Handed;
+	uint64 SendsMadeByOwner = 0;
 	double WaitSeconds = 0.0;
 	uint64 Waits = 0;
 	uint64 FlushesHandedOver = 0;
@@ -122,6 +180,9 @@ private:
 	double OwnerFlushCpuSeconds = 0.0;
 	// The thread's own while it has the host.
 	double ThreadFlushCpuSeconds = 0.0;
+	uint64 SendsMadeOnThread = 0;
+	// Messages whose packets the transport refused when made (either thread).
+	uint64 SendsRefusedLate = 0;
 	// The host reported an error while the thread received: it listens no
 	// more until the next hand-over (the game thread's receive meets it).
 	bool bReceiveFailed = false;
@@ -132,6 +193,7 @@ private:
 	uint64 BytesSent = 0;
 	uint64 BytesReceived = 0;
 	std::atomic<uint64> DatagramsReceivedOnThread{0};
+	std::atomic<uint64> DisconnectsReceivedOnThread{0};
 
 	// Held by the thread while it uses the host, and by the owner while it
 	// hands the host over or takes it back.

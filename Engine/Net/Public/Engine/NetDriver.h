@@ -179,6 +179,8 @@ public:
 	// Datagrams received on that thread since the driver started listening
 	// (the last transport's); readable at any time.
 	uint64 GetDatagramsReceivedOffGameThread() const;
+	// The peers' disconnects that thread received (the game handles them in its next receive); the same.
+	uint64 GetDisconnectsReceivedOffGameThread() const;
 
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
@@ -250,6 +252,8 @@ private:
 	// frame's end (or the next unreliable one, or a close).
 	void Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bReliable = true);
 	void SendNow(UNetConnection* Connection, const uint8* Data, int32 Size, bool bReliable);
+	// A zone whose flush (and the making of its messages' packets) goes to the transport's thread.
+	bool IsFlushThreaded() const;
 	// A client: the messages of a batch, each dispatched as a packet of its own.
 	void ReceiveBatch(UNetConnection* Connection, const uint8* Data, int64 Size);
 	// Ends a connection for a fault of the peer, with the sentence logged.
