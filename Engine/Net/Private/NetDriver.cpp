@@ -401,8 +401,8 @@ void UNetDriver::Shutdown()
 			       TEXT("net: %llu flushes on the transport's thread (%.1f ms of its CPU), the game thread "
 			            "waiting for %llu of them (%.1f ms); %llu on the game thread (%.1f ms of its CPU); "
 			            "%llu datagrams received on the transport's thread (%.1f ms of its CPU besides "
-			            "the flushes); %llu messages made packets on the transport's thread, %llu on the "
-			            "game thread"),
+			            "the flushes), %llu on the game thread; %llu messages made packets on the "
+			            "transport's thread, %llu on the game thread"),
 			       static_cast<unsigned long long>(Transport->GetFlushesHandedOver()), FlushCpu * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetWaits()),
 			       Transport->GetWaitSeconds() * 1000.0,
@@ -410,6 +410,7 @@ void UNetDriver::Shutdown()
 			       Transport->GetOwnerFlushCpuSeconds() * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetDatagramsReceivedOnThread()),
 			       (Transport->GetThreadCpuSeconds() - FlushCpu) * 1000.0,
+			       static_cast<unsigned long long>(DatagramsReceivedOnGameThread),
 			       static_cast<unsigned long long>(Transport->GetSendsMadeOnThread()),
 			       static_cast<unsigned long long>(Transport->GetSendsMadeByOwner()));
 		}
@@ -442,6 +443,11 @@ bool UNetDriver::IsFlushInFlight() const
 uint64 UNetDriver::GetDatagramsReceivedOffGameThread() const
 {
 	return Transport != nullptr ? Transport->GetDatagramsReceivedOnThread() : 0;
+}
+
+uint64 UNetDriver::GetDatagramsReceivedOnGameThread() const
+{
+	return DatagramsReceivedOnGameThread;
 }
 
 uint64 UNetDriver::GetDisconnectsReceivedOffGameThread() const
@@ -515,37 +521,45 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 	    std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
 	                                           std::chrono::duration<double>(ReceiveBudgetSeconds));
 	// What the transport's thread received since the last frame comes first,
-	// in the transport's order, as if read now. What is handled may shut the
-	// driver down (and so end its transport): what is left is then dropped.
-	std::vector<ENetEvent> Received = Transport->TakeReceived();
-	for (size_t Index = 0; Index < Received.size(); ++Index)
+	// in the transport's order, as if read now; while the game handles it the
+	// thread reads what came since, up to now, which follows. What is handled
+	// may shut the driver down (and so end its transport): what is left is
+	// then dropped.
+	HandleReceived(Transport->TakeReceivedSoFar());
+	if (Transport != nullptr)
 	{
-		if (Transport != nullptr)
-		{
-			HandleEvent(Received[Index]);
-		}
-		else if (Received[Index].type == ENET_EVENT_TYPE_RECEIVE)
-		{
-			enet_packet_destroy(Received[Index].packet);
-		}
+		HandleReceived(Transport->TakeReceived());
 	}
-	ENetEvent Event;
-	while (LiveHost() != nullptr)
+	// The thread received up to the frame: what arrives from now on waits
+	// for the next (its receiving after the flush), as it would have waited
+	// had it come a moment later.
+	const bool bReceivedUpToNow = Transport != nullptr && Transport->ReceivedUpToTake();
+	if (!bReceivedUpToNow && LiveHost() != nullptr)
 	{
-		for (ENetHost* Host = LiveHost(); Host != nullptr && enet_host_service(Host, &Event, 0) > 0;
-		     Host = LiveHost())
+		const enet_uint32 DatagramsBefore = LiveHost()->totalReceivedPackets;
+		ENetEvent Event;
+		while (LiveHost() != nullptr)
 		{
-			HandleEvent(Event);
+			for (ENetHost* Host = LiveHost(); Host != nullptr && enet_host_service(Host, &Event, 0) > 0;
+			     Host = LiveHost())
+			{
+				HandleEvent(Event);
+			}
+			ENetHost* Host = LiveHost();
+			if (Host == nullptr || std::chrono::steady_clock::now() >= Deadline)
+			{
+				break;
+			}
+			enet_uint32 Condition = ENET_SOCKET_WAIT_RECEIVE;
+			if (enet_socket_wait(Host->socket, &Condition, 0) != 0 ||
+			    (Condition & ENET_SOCKET_WAIT_RECEIVE) == 0)
+			{
+				break;
+			}
 		}
-		ENetHost* Host = LiveHost();
-		if (Host == nullptr || std::chrono::steady_clock::now() >= Deadline)
+		if (ENetHost* Host = LiveHost())
 		{
-			break;
-		}
-		enet_uint32 Condition = ENET_SOCKET_WAIT_RECEIVE;
-		if (enet_socket_wait(Host->socket, &Condition, 0) != 0 || (Condition & ENET_SOCKET_WAIT_RECEIVE) == 0)
-		{
-			break;
+			DatagramsReceivedOnGameThread += Host->totalReceivedPackets - DatagramsBefore;
 		}
 	}
 	if (Transport != nullptr)
@@ -563,6 +577,28 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 		EnforceHandshakeRoom();
 	}
 	SweepClosedConnections();
+}
+
+void UNetDriver::HandleReceived(const std::vector<ENetEvent>& Events)
+{
+	for (const ENetEvent& Event : Events)
+	{
+		if (Transport == nullptr)
+		{
+			if (Event.type == ENET_EVENT_TYPE_RECEIVE)
+			{
+				enet_packet_destroy(Event.packet);
+			}
+			continue;
+		}
+		if (Event.type != ENET_EVENT_TYPE_RECEIVE)
+		{
+			// A connect's or a disconnect's peer is the host's: the thread's
+			// last receiving, if it still runs, ends first.
+			Transport->Get();
+		}
+		HandleEvent(Event);
+	}
 }
 
 void UNetDriver::HandleEvent(const ENetEvent& Event)

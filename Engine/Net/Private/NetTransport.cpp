@@ -53,6 +53,35 @@ FNetTransport::~FNetTransport()
 	enet_host_destroy(Host);
 }
 
+std::unique_lock<std::mutex> FNetTransport::WaitForThread()
+{
+	const auto Start = std::chrono::steady_clock::now();
+	// The thread starts no slice of receiving once it sees this, so the
+	// lock below waits for one slice at most (or for the flush).
+	bWanted.store(true);
+	std::unique_lock<std::mutex> Lock(Mutex, std::try_to_lock);
+	const bool bFree = Lock.owns_lock();
+	if (!bFree)
+	{
+		++Waits;
+		Lock.lock();
+	}
+	if (bFlushPending || bLastSlicePending)
+	{
+		// The thread has not begun it (the machine schedules it late):
+		// waited for as one in progress is, so that the game thread's
+		// time does not take in the flush it handed over.
+		if (bFree)
+		{
+			++Waits;
+		}
+		FlushDone.wait(Lock, [this] { return !bFlushPending && !bLastSlicePending; });
+	}
+	bWanted.store(false);
+	WaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+	return Lock;
+}
+
 void FNetTransport::TakeHost()
 {
 	// Every use of the host comes through here, so a second thread (a
@@ -60,32 +89,12 @@ void FNetTransport::TakeHost()
 	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
 	if (bHandedOver)
 	{
-		const auto Start = std::chrono::steady_clock::now();
-		// The thread starts no slice of receiving once it sees this, so the
-		// lock below waits for one slice at most (or for the flush).
-		bWanted.store(true);
-		std::unique_lock<std::mutex> Lock(Mutex, std::try_to_lock);
-		const bool bFree = Lock.owns_lock();
-		if (!bFree)
-		{
-			++Waits;
-			Lock.lock();
-		}
-		if (bFlushPending)
-		{
-			// The thread has not begun it (the machine schedules it late):
-			// waited for as one in progress is, so that the game thread's
-			// time does not take in the flush it handed over.
-			if (bFree)
-			{
-				++Waits;
-			}
-			FlushDone.wait(Lock, [this] { return !bFlushPending; });
-		}
+		std::unique_lock<std::mutex> Lock = WaitForThread();
 		bThreadHasHost = false;
+		bReceivedUpToTake = bLastSliceWhole;
+		bLastSliceWhole = false;
+		bReceivingEnded = false;
 		Lock.unlock();
-		bWanted.store(false);
-		WaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 		bHandedOver = false;
 	}
 	++Uses;
@@ -214,6 +223,38 @@ std::vector<ENetEvent> FNetTransport::TakeReceived()
 	return Taken;
 }
 
+std::vector<ENetEvent> FNetTransport::TakeReceivedSoFar()
+{
+	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
+	bReceivedUpToTake = false;
+	if (!bHandedOver)
+	{
+		return TakeReceived();
+	}
+	std::unique_lock<std::mutex> Lock = WaitForThread();
+	std::vector<ENetEvent> Taken;
+	Taken.swap(Received);
+	if (bReceivedHeld || bReceiveFailed)
+	{
+		// A disconnect among them: its peer's slot is not the host's to give
+		// before the game has let it go, so the owner receives the rest.
+		bReceivedHeld = false;
+		bThreadHasHost = false;
+		Lock.unlock();
+		bHandedOver = false;
+		++Uses;
+		return Taken;
+	}
+	// What was sent since the flush goes out with the last slice, as the
+	// owner's own receiving would have sent it.
+	Handed.Bytes.swap(OwnerQueue.Bytes);
+	Handed.Sends.swap(OwnerQueue.Sends);
+	bLastSlicePending = true;
+	Lock.unlock();
+	Word();
+	return Taken;
+}
+
 void FNetTransport::Flush(bool bOnThread)
 {
 	TakeHost();
@@ -237,6 +278,8 @@ void FNetTransport::Flush(bool bOnThread)
 		bFlushPending = true;
 		bThreadHasHost = true;
 		bReceiveFailed = false;
+		bReceivingEnded = false;
+		bLastSliceWhole = false;
 		// The thread's queue was emptied by its last flush, which is done.
 		Handed.Bytes.swap(OwnerQueue.Bytes);
 		Handed.Sends.swap(OwnerQueue.Sends);
@@ -295,7 +338,21 @@ void FNetTransport::Run()
 			bFlushPending = false;
 			FlushDone.notify_all();
 		}
-		else if (bReadable && bThreadHasHost && !bReceivedHeld && !bWanted.load())
+		else if (bLastSlicePending)
+		{
+			// Whatever the socket holds now, and the peers' timeouts: the
+			// owner's frame then needs no walk of the host of its own.
+			SendsMadeOnThread += MakeSends(Handed);
+			if (!bReceivedHeld && !bReceiveFailed)
+			{
+				bReceiveFailed = !ReceiveHere();
+				bLastSliceWhole = !bReceiveFailed && !bReceivedHeld;
+			}
+			bLastSlicePending = false;
+			bReceivingEnded = true;
+			FlushDone.notify_all();
+		}
+		else if (bReadable && bThreadHasHost && !bReceivedHeld && !bReceivingEnded && !bWanted.load())
 		{
 			// A socket in error would wake the wait at once, again and again.
 			bReceiveFailed = !ReceiveHere();
@@ -303,7 +360,8 @@ void FNetTransport::Run()
 		}
 		// Once the owner is taking the host back, the thread waits for its
 		// word only, so that the lock is free for it.
-		const bool bListen = bThreadHasHost && !bReceiveFailed && !bReceivedHeld && !bWanted.load();
+		const bool bListen =
+		    bThreadHasHost && !bReceiveFailed && !bReceivedHeld && !bReceivingEnded && !bWanted.load();
 		Lock.unlock();
 		if (bListen && bJustReceived && ReceivePauseNanoseconds > 0)
 		{

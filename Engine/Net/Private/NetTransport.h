@@ -89,6 +89,19 @@ public:
 	// go), nor past MaxReceivedEvents (the rest waits in the socket, for the
 	// receive's own budget).
 	std::vector<_ENetEvent> TakeReceived();
+	// The events the thread received so far, without taking the host back:
+	// the thread then receives once more, up to now (what the socket holds,
+	// the peers' timeouts), while the caller handles these, and stops; the
+	// next TakeReceived gives what it found. Meanwhile the caller reads only
+	// received packets of the host's (their peer's data): anything else of
+	// it (a connect's or a disconnect's peer) waits for Get. When the thread
+	// cannot go on (what it holds ends in a disconnect or is full, or its
+	// receiving failed) the host is taken back at once.
+	std::vector<_ENetEvent> TakeReceivedSoFar();
+	// After the TakeReceived that follows TakeReceivedSoFar: the thread's last
+	// receiving went to its end (nothing held it or failed), so the host need
+	// not be walked again now; what arrives from now on is the next frame's.
+	bool ReceivedUpToTake() const { return bReceivedUpToTake; }
 	static constexpr size_t MaxReceivedEvents = 8192;
 	// The least time between two slices of the thread's receiving.
 	static constexpr long ReceivePauseNanoseconds = 1000000;
@@ -143,6 +156,9 @@ private:
 		std::vector<FQueuedSend> Sends;
 	};
 	void TakeHost();
+	// Locks the thread out of a new slice of receiving and waits for what
+	// it was asked to do (the flush, the last slice); counts the wait.
+	std::unique_lock<std::mutex> WaitForThread();
 	// Makes Queue's packets and queues them on their peers (on the thread
 	// that has the host), then empties it; the number made is returned.
 	uint64 MakeSends(FSendQueue& Queue);
@@ -186,6 +202,14 @@ private:
 	// The host reported an error while the thread received: it listens no
 	// more until the next hand-over (the game thread's receive meets it).
 	bool bReceiveFailed = false;
+	// The owner asked for one last slice of receiving, and the thread has
+	// not made it yet; once made, the thread receives no more until the next
+	// hand-over. Whether that slice went to its end.
+	bool bLastSlicePending = false;
+	bool bReceivingEnded = false;
+	bool bLastSliceWhole = false;
+	// The owner's: taken from bLastSliceWhole when it took the host back.
+	bool bReceivedUpToTake = false;
 	// The events received on the thread, not taken yet.
 	std::vector<_ENetEvent> Received;
 	// Received holds a disconnect, or is full: the thread waits for the take.

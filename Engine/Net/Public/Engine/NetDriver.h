@@ -179,6 +179,9 @@ public:
 	// Datagrams received on that thread since the driver started listening
 	// (the last transport's); readable at any time.
 	uint64 GetDatagramsReceivedOffGameThread() const;
+	// Datagrams the game thread read itself (its receive, when that thread did not receive up to
+	// its frame, or without that thread).
+	uint64 GetDatagramsReceivedOnGameThread() const;
 	// The peers' disconnects that thread received (the game handles them in its next receive); the same.
 	uint64 GetDisconnectsReceivedOffGameThread() const;
 
@@ -248,6 +251,9 @@ private:
 	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
 	void HandleDisconnect(_ENetPeer* Peer, uint32 Reason);
 	void HandleEvent(const _ENetEvent& Event);
+	// Events the transport's thread received, in order (a received packet
+	// may be handled while that thread still receives).
+	void HandleReceived(const std::vector<_ENetEvent>& Events);
 	// A zone's reliable messages wait in the connection's batch until the
 	// frame's end (or the next unreliable one, or a close).
 	void Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bReliable = true);
@@ -436,6 +442,7 @@ private:
 	// the driver is not listening or connecting).
 	std::unique_ptr<FNetTransport> Transport;
 	double FlushWaitSecondsBefore = 0.0;
+	uint64 DatagramsReceivedOnGameThread = 0;
 	_ENetHost* LiveHost() const;
 	bool bIsServer = false;
 	bool bFailureReported = false;
