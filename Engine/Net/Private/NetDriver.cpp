@@ -525,7 +525,7 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 	// thread reads what came since, up to now, which follows. What is handled
 	// may shut the driver down (and so end its transport): what is left is
 	// then dropped.
-	HandleReceived(Transport->TakeReceivedSoFar());
+	HandleReceived(Transport->TakeReceivedSoFar(ReceiveBudgetSeconds));
 	if (Transport != nullptr)
 	{
 		HandleReceived(Transport->TakeReceived());

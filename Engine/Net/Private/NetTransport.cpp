@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -223,7 +224,7 @@ std::vector<ENetEvent> FNetTransport::TakeReceived()
 	return Taken;
 }
 
-std::vector<ENetEvent> FNetTransport::TakeReceivedSoFar()
+std::vector<ENetEvent> FNetTransport::TakeReceivedSoFar(double BudgetSeconds)
 {
 	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
 	bReceivedUpToTake = false;
@@ -249,6 +250,8 @@ std::vector<ENetEvent> FNetTransport::TakeReceivedSoFar()
 	// owner's own receiving would have sent it.
 	Handed.Bytes.swap(OwnerQueue.Bytes);
 	Handed.Sends.swap(OwnerQueue.Sends);
+	LastSliceBudget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+	    std::chrono::duration<double>(std::max(BudgetSeconds, 0.0)));
 	bLastSlicePending = true;
 	Lock.unlock();
 	Word();
@@ -287,6 +290,12 @@ void FNetTransport::Flush(bool bOnThread)
 	bHandedOver = true;
 	++FlushesHandedOver;
 	Word();
+}
+
+bool FNetTransport::IsSocketReadable() const
+{
+	pollfd File{Socket, POLLIN, 0};
+	return poll(&File, 1, 0) > 0 && (File.revents & POLLIN) != 0;
 }
 
 void FNetTransport::Word()
@@ -343,10 +352,19 @@ void FNetTransport::Run()
 			// Whatever the socket holds now, and the peers' timeouts: the
 			// owner's frame then needs no walk of the host of its own.
 			SendsMadeOnThread += MakeSends(Handed);
-			if (!bReceivedHeld && !bReceiveFailed)
+			const auto Deadline = std::chrono::steady_clock::now() + LastSliceBudget;
+			while (!bReceivedHeld && !bReceiveFailed)
 			{
 				bReceiveFailed = !ReceiveHere();
-				bLastSliceWhole = !bReceiveFailed && !bReceivedHeld;
+				// The host stops reading at an empty datagram as if nothing
+				// more had come: the socket is read on while it holds
+				// anything, within the owner's budget for its receive.
+				if (!bReceiveFailed && !bReceivedHeld &&
+				    (!IsSocketReadable() || std::chrono::steady_clock::now() >= Deadline))
+				{
+					bLastSliceWhole = true;
+					break;
+				}
 			}
 			bLastSlicePending = false;
 			bReceivingEnded = true;

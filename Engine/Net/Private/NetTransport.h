@@ -25,6 +25,7 @@
 #include "Engine/NetConnection.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -97,7 +98,8 @@ public:
 	// it (a connect's or a disconnect's peer) waits for Get. When the thread
 	// cannot go on (what it holds ends in a disconnect or is full, or its
 	// receiving failed) the host is taken back at once.
-	std::vector<_ENetEvent> TakeReceivedSoFar();
+	// The last slice reads the socket for as long as it holds anything, within BudgetSeconds.
+	std::vector<_ENetEvent> TakeReceivedSoFar(double BudgetSeconds);
 	// After the TakeReceived that follows TakeReceivedSoFar: the thread's last
 	// receiving went to its end (nothing held it or failed), so the host need
 	// not be walked again now; what arrives from now on is the next frame's.
@@ -170,6 +172,7 @@ private:
 	// Waits for the socket to hold a datagram (when bSocket) or for the
 	// owner's word, or for Timeout (null: none); true when the socket is readable.
 	bool WaitForSocketOrWord(bool bSocket, const struct timespec* Timeout);
+	bool IsSocketReadable() const;
 	void Word();
 	void Run();
 
@@ -208,6 +211,7 @@ private:
 	bool bLastSlicePending = false;
 	bool bReceivingEnded = false;
 	bool bLastSliceWhole = false;
+	std::chrono::steady_clock::duration LastSliceBudget{};
 	// The owner's: taken from bLastSliceWhole when it took the host back.
 	bool bReceivedUpToTake = false;
 	// The events received on the thread, not taken yet.
