@@ -7,13 +7,14 @@
 // acknowledgements, the fragments put together, the peers' timeouts) and
 // keeps the events the host gives (connects, received packets, disconnects)
 // in the order it gives them, so that the game thread's wait for the next
-// tick overlaps all that. The next receive takes them (TakeReceived) and
-// handles them on the game thread before it reads the socket itself: the
-// game sees the host's events in the host's order, as if it had read them
-// itself at the start of its frame. The host and its peers are reached only
-// through Get and Peer, which first take the host back: no use of the host
-// can overlap the thread's, whoever calls. Only the thread that made the
-// transport may use it.
+// tick overlaps all that. The next receive takes them (TakeReceivedSoFar)
+// and handles them on the game thread while the thread reads once more, up
+// to that moment, and then takes those (TakeReceived): the game sees the
+// host's events in the host's order, as if it had read them itself at the
+// start of its frame, and walks the host itself only when the thread had to
+// stop. The host and its peers are reached only through Get and Peer, which
+// first take the host back: no use of the host can overlap the thread's,
+// whoever calls. Only the thread that made the transport may use it.
 //
 // A zone's messages may be queued instead of sent (QueueSend): the transport
 // makes their packets and queues them on their peers at the next flush, on
