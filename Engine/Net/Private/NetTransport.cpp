@@ -212,6 +212,10 @@ bool FNetTransport::ReceiveHere()
 		bReceivedHeld = Event.type == ENET_EVENT_TYPE_DISCONNECT || Received.size() >= MaxReceivedEvents;
 	}
 	DatagramsReceivedOnThread.fetch_add(Host->totalReceivedPackets - Before, std::memory_order_release);
+	// What the receiving sent (acknowledgements, the queued packets) counts
+	// as the flush's does.
+	BytesSent += Host->totalSentData;
+	Host->totalSentData = 0;
 	return Result >= 0;
 }
 
@@ -409,7 +413,15 @@ double FNetTransport::GetThreadCpuSeconds() const
 
 uint64 FNetTransport::GetBytesSent()
 {
-	TakeHost();
+	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
+	if (bHandedOver)
+	{
+		// Once the flush is done the thread's count holds it: the host stays
+		// with the thread, which goes on receiving.
+		const std::unique_lock<std::mutex> Lock = WaitForThread();
+		return BytesSent;
+	}
+	++Uses;
 	return BytesSent + Host->totalSentData;
 }
 

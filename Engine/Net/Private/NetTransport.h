@@ -139,7 +139,8 @@ public:
 	}
 
 	// Bytes the socket was handed and received since the transport was made;
-	// after taking the host back.
+	// after taking the host back (the bytes sent: after the thread's flush,
+	// leaving the host with it).
 	uint64 GetBytesSent();
 	uint64 GetBytesReceived();
 
