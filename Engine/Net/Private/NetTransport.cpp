@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -204,19 +205,85 @@ bool FNetTransport::ReceiveHere()
 	int Result = 0;
 	while (!bReceivedHeld && (Result = enet_host_service(Host, &Event, 0)) > 0)
 	{
-		Received.push_back(Event);
-		if (Event.type == ENET_EVENT_TYPE_DISCONNECT)
-		{
-			DisconnectsReceivedOnThread.fetch_add(1, std::memory_order_release);
-		}
-		bReceivedHeld = Event.type == ENET_EVENT_TYPE_DISCONNECT || Received.size() >= MaxReceivedEvents;
+		Keep(Event);
 	}
-	DatagramsReceivedOnThread.fetch_add(Host->totalReceivedPackets - Before, std::memory_order_release);
+	EndReceiving(Before);
+	return Result >= 0;
+}
+
+void FNetTransport::Keep(const ENetEvent& Event)
+{
+	Received.push_back(Event);
+	if (Event.type == ENET_EVENT_TYPE_DISCONNECT)
+	{
+		DisconnectsReceivedOnThread.fetch_add(1, std::memory_order_release);
+	}
+	bReceivedHeld = Event.type == ENET_EVENT_TYPE_DISCONNECT || Received.size() >= MaxReceivedEvents;
+}
+
+void FNetTransport::EndReceiving(uint32 DatagramsBefore)
+{
+	DatagramsReceivedOnThread.fetch_add(Host->totalReceivedPackets - DatagramsBefore,
+	                                    std::memory_order_release);
 	// What the receiving sent (acknowledgements, the queued packets) counts
 	// as the flush's does.
 	BytesSent += Host->totalSentData;
 	Host->totalSentData = 0;
+}
+
+bool FNetTransport::ReceiveUpToNow(std::chrono::steady_clock::time_point Deadline)
+{
+	++Uses;
+	const enet_uint32 Before = Host->totalReceivedPackets;
+	ENetEvent Event;
+	int Result = 0;
+	while (!bReceivedHeld && (Result = enet_host_check_events(Host, &Event)) > 0)
+	{
+		Keep(Event);
+	}
+	// One pass of the host over the socket reads what it holds now; passes
+	// after it would chase what arrives meanwhile, which is the next frame's.
+	// Another is made only where the host stopped short: at its limit of
+	// datagrams a pass, at a connect or a disconnect it gives at once, or at
+	// an empty datagram (which it takes for the socket's end).
+	bool bPass = Result >= 0;
+	while (bPass && !bReceivedHeld)
+	{
+		const enet_uint32 PassBefore = Host->totalReceivedPackets;
+		Result = enet_host_service(Host, &Event, 0);
+		bool bStoppedShort = false;
+		if (Result > 0)
+		{
+			bStoppedShort = Event.type != ENET_EVENT_TYPE_RECEIVE;
+			Keep(Event);
+		}
+		while (Result >= 0 && !bReceivedHeld && (Result = enet_host_check_events(Host, &Event)) > 0)
+		{
+			Keep(Event);
+		}
+		if (Result < 0)
+		{
+			break;
+		}
+		bStoppedShort |= Host->totalReceivedPackets - PassBefore >= DatagramsAPass;
+		bStoppedShort |= DropEmptyDatagrams();
+		bPass = bStoppedShort && std::chrono::steady_clock::now() < Deadline;
+	}
+	EndReceiving(Before);
 	return Result >= 0;
+}
+
+bool FNetTransport::DropEmptyDatagrams()
+{
+	bool bDropped = false;
+	uint8 Byte = 0;
+	// The length of the datagram next in the socket, without taking it.
+	while (recv(Socket, &Byte, 1, MSG_PEEK | MSG_DONTWAIT | MSG_TRUNC) == 0)
+	{
+		[[maybe_unused]] const ssize_t Taken = recv(Socket, &Byte, 1, MSG_DONTWAIT);
+		bDropped = true;
+	}
+	return bDropped;
 }
 
 std::vector<ENetEvent> FNetTransport::TakeReceived()
@@ -296,12 +363,6 @@ void FNetTransport::Flush(bool bOnThread)
 	Word();
 }
 
-bool FNetTransport::IsSocketReadable() const
-{
-	pollfd File{Socket, POLLIN, 0};
-	return poll(&File, 1, 0) > 0 && (File.revents & POLLIN) != 0;
-}
-
 void FNetTransport::Word()
 {
 	const uint64_t One = 1;
@@ -356,19 +417,10 @@ void FNetTransport::Run()
 			// Whatever the socket holds now, and the peers' timeouts: the
 			// owner's frame then needs no walk of the host of its own.
 			SendsMadeOnThread += MakeSends(Handed);
-			const auto Deadline = std::chrono::steady_clock::now() + LastSliceBudget;
-			while (!bReceivedHeld && !bReceiveFailed)
+			if (!bReceivedHeld && !bReceiveFailed)
 			{
-				bReceiveFailed = !ReceiveHere();
-				// The host stops reading at an empty datagram as if nothing
-				// more had come: the socket is read on while it holds
-				// anything, within the owner's budget for its receive.
-				if (!bReceiveFailed && !bReceivedHeld &&
-				    (!IsSocketReadable() || std::chrono::steady_clock::now() >= Deadline))
-				{
-					bLastSliceWhole = true;
-					break;
-				}
+				bReceiveFailed = !ReceiveUpToNow(std::chrono::steady_clock::now() + LastSliceBudget);
+				bLastSliceWhole = !bReceiveFailed && !bReceivedHeld;
 			}
 			bLastSlicePending = false;
 			bReceivingEnded = true;

@@ -171,10 +171,18 @@ private:
 	// Receives what the socket holds, keeping the host's events. False when
 	// the host reports an error.
 	bool ReceiveHere();
+	// Receives what the socket holds now, not what comes while it reads
+	// (past empty datagrams, until Deadline); false as ReceiveHere.
+	bool ReceiveUpToNow(std::chrono::steady_clock::time_point Deadline);
+	// Takes the empty datagrams next in the socket; whether there were any.
+	bool DropEmptyDatagrams();
+	void Keep(const _ENetEvent& Event);
+	void EndReceiving(uint32 DatagramsBefore);
+	// The most datagrams the host reads in one pass over the socket.
+	static constexpr uint32 DatagramsAPass = 256;
 	// Waits for the socket to hold a datagram (when bSocket) or for the
 	// owner's word, or for Timeout (null: none); true when the socket is readable.
 	bool WaitForSocketOrWord(bool bSocket, const struct timespec* Timeout);
-	bool IsSocketReadable() const;
 	void Word();
 	void Run();
 
