@@ -306,10 +306,13 @@ std::vector<ENetEvent> FNetTransport::TakeReceivedSoFar(double BudgetSeconds)
 	std::unique_lock<std::mutex> Lock = WaitForThread();
 	std::vector<ENetEvent> Taken;
 	Taken.swap(Received);
-	if (bReceivedHeld || bReceiveFailed)
+	if (bReceivedHeld || bReceiveFailed || !bSlicedSinceHandOver)
 	{
-		// A disconnect among them: its peer's slot is not the host's to give
-		// before the game has let it go, so the owner receives the rest.
+		// A disconnect among them (its peer's slot is not the host's to give
+		// before the game has let it go), or a thread that has not received
+		// since its flush (the frames follow one another with no wait
+		// between them, so the socket holds a frame's worth, which the
+		// owner would only wait for): the owner receives the rest.
 		bReceivedHeld = false;
 		bThreadHasHost = false;
 		Lock.unlock();
@@ -354,6 +357,7 @@ void FNetTransport::Flush(bool bOnThread)
 		bReceiveFailed = false;
 		bReceivingEnded = false;
 		bLastSliceWhole = false;
+		bSlicedSinceHandOver = false;
 		// The thread's queue was emptied by its last flush, which is done.
 		Handed.Bytes.swap(OwnerQueue.Bytes);
 		Handed.Sends.swap(OwnerQueue.Sends);
@@ -431,6 +435,7 @@ void FNetTransport::Run()
 			// A socket in error would wake the wait at once, again and again.
 			bReceiveFailed = !ReceiveHere();
 			bJustReceived = true;
+			bSlicedSinceHandOver = true;
 		}
 		// Once the owner is taking the host back, the thread waits for its
 		// word only, so that the lock is free for it.

@@ -98,8 +98,9 @@ public:
 	// received packets of the host's (their peer's data): anything else of
 	// it (a connect's or a disconnect's peer) waits for Get. When the thread
 	// cannot go on (what it holds ends in a disconnect or is full, or its
-	// receiving failed) the host is taken back at once.
-	// The last slice reads the socket for as long as it holds anything, within BudgetSeconds.
+	// receiving failed), or has not received since its flush, the host is
+	// taken back at once.
+	// The last slice reads what the socket holds then, past empty datagrams, within BudgetSeconds.
 	std::vector<_ENetEvent> TakeReceivedSoFar(double BudgetSeconds);
 	// After the TakeReceived that follows TakeReceivedSoFar: the thread's last
 	// receiving went to its end (nothing held it or failed), so the host need
@@ -221,6 +222,8 @@ private:
 	bool bLastSlicePending = false;
 	bool bReceivingEnded = false;
 	bool bLastSliceWhole = false;
+	// The thread received in a slice of its own since the last hand-over.
+	bool bSlicedSinceHandOver = false;
 	std::chrono::steady_clock::duration LastSliceBudget{};
 	// The owner's: taken from bLastSliceWhole when it took the host back.
 	bool bReceivedUpToTake = false;

@@ -1,15 +1,17 @@
-// A zone whose transport's thread receives up to each frame (a last slice of
-// its receiving while the game handles what came before): the game thread
-// reads nothing of the socket itself, and every client's calls are handled in
-// the frame after the one that sent them, as when the game thread reads them
-// all; a client's goodbye makes the game thread read that frame's rest
-// itself, as before.
+// A zone whose transport's thread received between its frames receives up to
+// each frame (a last slice of its receiving while the game handles what came
+// before): the game thread reads nothing of the socket itself, and every
+// client's calls are handled in the frame after the one that sent them, as
+// when the game thread reads them all; a client's goodbye makes the game
+// thread read that frame's rest itself, as before.
 
 #include "Engine/EngineLoop.h"
 #include "NetTestHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace
@@ -91,10 +93,20 @@ TEST(NetTransportLastSlice, TheGameThreadReadsNothingWhileTheThreadReceivesUpToE
 					Copy->ServerAct(Sent[Index]++);
 				}
 			}
+			const uint64 Before = Zone.Net.Zone->GetDatagramsReceivedOffGameThread();
 			Zone.Net.Frames.StepFrames(1);
 			if (Frame == LeaveFrame)
 			{
 				Zone.Clients.back()->Driver()->Shutdown();
+			}
+			// The thread receives some of what the clients sent before the
+			// next frame (within a deadline of the machine's time), as a
+			// zone's thread does in the wait for its next tick.
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+			while (bThreaded && Zone.Net.Zone->GetDatagramsReceivedOffGameThread() <= Before &&
+			       std::chrono::steady_clock::now() < Deadline)
+			{
+				std::this_thread::yield();
 			}
 			// The calls sent before the last frame, every one of them, and no later ones.
 			for (size_t Index = 0; Index + 1 < Zone.Clients.size(); ++Index)
