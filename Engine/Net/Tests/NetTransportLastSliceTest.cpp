@@ -28,6 +28,12 @@ struct FCallers
 	std::vector<FNetTestClient*> Clients;
 	std::vector<ANetTestActor*> Actors;
 
+	// What the zone's thread had received when its flush was handed over:
+	// read in a send hook between the zone's and its clients' (made before
+	// the clients join, after the zone).
+	uint64 AtHandOver = 0;
+	int32 HandOverHook = 0;
+
 	explicit FCallers(bool bThreaded)
 	{
 		if (Net.Zone == nullptr)
@@ -35,6 +41,9 @@ struct FCallers
 			return;
 		}
 		Net.Zone->bThreadedFlush = bThreaded;
+		HandOverHook =
+		    FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float)
+		                                    { AtHandOver = Net.Zone->GetDatagramsReceivedOffGameThread(); });
 		for (int32 Index = 0; Index < ClientCount; ++Index)
 		{
 			if (FNetTestClient* Client = Net.Join(FString::Printf(TEXT("?Name=Caller%d"), Index)))
@@ -44,6 +53,14 @@ struct FCallers
 				Clients.push_back(Client);
 				Actors.push_back(Net.ZoneWorld->SpawnActor<ANetTestActor>(Parameters));
 			}
+		}
+	}
+
+	~FCallers()
+	{
+		if (HandOverHook != 0)
+		{
+			FEngineLoop::Get().RemoveFrameHook(HandOverHook);
 		}
 	}
 
@@ -93,17 +110,16 @@ TEST(NetTransportLastSlice, TheGameThreadReadsNothingWhileTheThreadReceivesUpToE
 					Copy->ServerAct(Sent[Index]++);
 				}
 			}
-			const uint64 Before = Zone.Net.Zone->GetDatagramsReceivedOffGameThread();
 			Zone.Net.Frames.StepFrames(1);
 			if (Frame == LeaveFrame)
 			{
 				Zone.Clients.back()->Driver()->Shutdown();
 			}
-			// The thread receives some of what the clients sent before the
-			// next frame (within a deadline of the machine's time), as a
-			// zone's thread does in the wait for its next tick.
+			// The thread receives some of what the clients sent after its
+			// flush before the next frame (within a deadline of the machine's
+			// time), as a zone's thread does in the wait for its next tick.
 			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-			while (bThreaded && Zone.Net.Zone->GetDatagramsReceivedOffGameThread() <= Before &&
+			while (bThreaded && Zone.Net.Zone->GetDatagramsReceivedOffGameThread() <= Zone.AtHandOver &&
 			       std::chrono::steady_clock::now() < Deadline)
 			{
 				std::this_thread::yield();
@@ -116,9 +132,11 @@ TEST(NetTransportLastSlice, TheGameThreadReadsNothingWhileTheThreadReceivesUpToE
 			}
 			SentBefore = Sent;
 			const uint64 Read = Zone.Net.Zone->GetDatagramsReceivedOnGameThread();
-			// The goodbye is handled in the frame after the leave; in that
-			// frame the game thread reads what followed it itself.
-			if (bThreaded && Frame != LeaveFrame + 1)
+			// Each frame after the first follows a wait in which the thread
+			// received (before the first, it may have had nothing to). The
+			// goodbye is handled in the frame after the leave; in that frame
+			// the game thread reads what followed it itself.
+			if (bThreaded && Frame > 0 && Frame != LeaveFrame + 1)
 			{
 				EXPECT_EQ(Read, ReadByGameThread) << "frame " << Frame;
 			}
