@@ -401,14 +401,18 @@ void UNetDriver::Shutdown()
 			       TEXT("net: %llu flushes on the transport's thread (%.1f ms of its CPU), the game thread "
 			            "waiting for %llu of them (%.1f ms); %llu on the game thread (%.1f ms of its CPU); "
 			            "%llu datagrams received on the transport's thread (%.1f ms of its CPU besides "
-			            "the flushes)"),
+			            "the flushes), %llu on the game thread; %llu messages made packets on the "
+			            "transport's thread, %llu on the game thread"),
 			       static_cast<unsigned long long>(Transport->GetFlushesHandedOver()), FlushCpu * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetWaits()),
 			       Transport->GetWaitSeconds() * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetOwnerFlushes()),
 			       Transport->GetOwnerFlushCpuSeconds() * 1000.0,
 			       static_cast<unsigned long long>(Transport->GetDatagramsReceivedOnThread()),
-			       (Transport->GetThreadCpuSeconds() - FlushCpu) * 1000.0);
+			       (Transport->GetThreadCpuSeconds() - FlushCpu) * 1000.0,
+			       static_cast<unsigned long long>(DatagramsReceivedOnGameThread),
+			       static_cast<unsigned long long>(Transport->GetSendsMadeOnThread()),
+			       static_cast<unsigned long long>(Transport->GetSendsMadeByOwner()));
 		}
 		FlushWaitSecondsBefore += Transport->GetWaitSeconds();
 		BytesSentBefore += Transport->GetBytesSent();
@@ -439,6 +443,16 @@ bool UNetDriver::IsFlushInFlight() const
 uint64 UNetDriver::GetDatagramsReceivedOffGameThread() const
 {
 	return Transport != nullptr ? Transport->GetDatagramsReceivedOnThread() : 0;
+}
+
+uint64 UNetDriver::GetDatagramsReceivedOnGameThread() const
+{
+	return DatagramsReceivedOnGameThread;
+}
+
+uint64 UNetDriver::GetDisconnectsReceivedOffGameThread() const
+{
+	return Transport != nullptr ? Transport->GetDisconnectsReceivedOnThread() : 0;
 }
 
 double UNetDriver::GetFlushWaitSeconds() const
@@ -507,49 +521,84 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
 	    std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
 	                                           std::chrono::duration<double>(ReceiveBudgetSeconds));
 	// What the transport's thread received since the last frame comes first,
-	// in the transport's order, as if read now. What is handled may shut the
-	// driver down (and so end its transport): what is left is then dropped.
-	std::vector<ENetEvent> Received = Transport->TakeReceived();
-	for (size_t Index = 0; Index < Received.size(); ++Index)
+	// in the transport's order, as if read now; while the game handles it the
+	// thread reads what came since, up to now, which follows. What is handled
+	// may shut the driver down (and so end its transport): what is left is
+	// then dropped.
+	HandleReceived(Transport->TakeReceivedSoFar(ReceiveBudgetSeconds));
+	if (Transport != nullptr)
 	{
-		if (Transport != nullptr)
-		{
-			HandleEvent(Received[Index]);
-		}
-		else if (Received[Index].type == ENET_EVENT_TYPE_RECEIVE)
-		{
-			enet_packet_destroy(Received[Index].packet);
-		}
+		HandleReceived(Transport->TakeReceived());
 	}
-	ENetEvent Event;
-	while (LiveHost() != nullptr)
+	// The thread received up to the frame: what arrives from now on waits
+	// for the next (its receiving after the flush), as it would have waited
+	// had it come a moment later.
+	const bool bReceivedUpToNow = Transport != nullptr && Transport->ReceivedUpToTake();
+	if (!bReceivedUpToNow && LiveHost() != nullptr)
 	{
-		for (ENetHost* Host = LiveHost(); Host != nullptr && enet_host_service(Host, &Event, 0) > 0;
-		     Host = LiveHost())
+		const enet_uint32 DatagramsBefore = LiveHost()->totalReceivedPackets;
+		ENetEvent Event;
+		while (LiveHost() != nullptr)
 		{
-			HandleEvent(Event);
+			for (ENetHost* Host = LiveHost(); Host != nullptr && enet_host_service(Host, &Event, 0) > 0;
+			     Host = LiveHost())
+			{
+				HandleEvent(Event);
+			}
+			ENetHost* Host = LiveHost();
+			if (Host == nullptr || std::chrono::steady_clock::now() >= Deadline)
+			{
+				break;
+			}
+			enet_uint32 Condition = ENET_SOCKET_WAIT_RECEIVE;
+			if (enet_socket_wait(Host->socket, &Condition, 0) != 0 ||
+			    (Condition & ENET_SOCKET_WAIT_RECEIVE) == 0)
+			{
+				break;
+			}
 		}
-		ENetHost* Host = LiveHost();
-		if (Host == nullptr || std::chrono::steady_clock::now() >= Deadline)
+		if (ENetHost* Host = LiveHost())
 		{
-			break;
-		}
-		enet_uint32 Condition = ENET_SOCKET_WAIT_RECEIVE;
-		if (enet_socket_wait(Host->socket, &Condition, 0) != 0 || (Condition & ENET_SOCKET_WAIT_RECEIVE) == 0)
-		{
-			break;
+			DatagramsReceivedOnGameThread += Host->totalReceivedPackets - DatagramsBefore;
 		}
 	}
 	if (Transport != nullptr)
 	{
 		// Taken in every frame: the transport's own count is 32 bits wide.
 		Transport->GetBytesReceived();
+		if (const uint64 Refused = Transport->TakeSendsRefusedLate())
+		{
+			UE_LOG(LogNet, Warning, TEXT("net: %llu messages could not be queued on their peers (leaving)"),
+			       static_cast<unsigned long long>(Refused));
+		}
 	}
 	if (bIsServer && Transport != nullptr)
 	{
 		EnforceHandshakeRoom();
 	}
 	SweepClosedConnections();
+}
+
+void UNetDriver::HandleReceived(const std::vector<ENetEvent>& Events)
+{
+	for (const ENetEvent& Event : Events)
+	{
+		if (Transport == nullptr)
+		{
+			if (Event.type == ENET_EVENT_TYPE_RECEIVE)
+			{
+				enet_packet_destroy(Event.packet);
+			}
+			continue;
+		}
+		if (Event.type != ENET_EVENT_TYPE_RECEIVE)
+		{
+			// A connect's or a disconnect's peer is the host's: the thread's
+			// last receiving, if it still runs, ends first.
+			Transport->Get();
+		}
+		HandleEvent(Event);
+	}
 }
 
 void UNetDriver::HandleEvent(const ENetEvent& Event)
@@ -647,7 +696,7 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 		// The game thread has nothing more to say this frame: a zone's
 		// datagrams may go out while it waits for the next tick. A client's
 		// are few.
-		Transport->Flush(bIsServer && bThreadedFlush && Vandrel::Async::GetParallelForWorkers() > 0);
+		Transport->Flush(IsFlushThreaded());
 	}
 }
 
@@ -845,6 +894,23 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 	{
 		return;
 	}
+	const uint8 Channel = bReliable ? ReliableChannel : UnreliableChannel;
+	const enet_uint32 Flags = bReliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+	if (IsFlushThreaded())
+	{
+		// The packet is made on the transport's thread with the flush (or
+		// before the host's next use), after what was sent before it.
+		switch (Transport->QueueSend(Connection->Peer, Channel, Flags, Data, Size))
+		{
+		case FNetTransport::EQueued::Refused:
+			UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Size,
+			       *Connection->LowLevelGetRemoteAddress(true));
+			break;
+		default:
+			break;
+		}
+		return;
+	}
 	ENetPeer* Peer = Transport->Peer(Connection->Peer);
 	if (Peer->state == ENET_PEER_STATE_DISCONNECTED)
 	{
@@ -853,10 +919,8 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 		// on the wire as well.
 		return;
 	}
-	ENetPacket* Packet =
-	    enet_packet_create(Data, static_cast<size_t>(Size), bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-	if (Packet == nullptr ||
-	    enet_peer_send(Peer, bReliable ? ReliableChannel : UnreliableChannel, Packet) != 0)
+	ENetPacket* Packet = enet_packet_create(Data, static_cast<size_t>(Size), Flags);
+	if (Packet == nullptr || enet_peer_send(Peer, Channel, Packet) != 0)
 	{
 		if (Packet != nullptr)
 		{
@@ -865,6 +929,11 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 		UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Size,
 		       *Connection->LowLevelGetRemoteAddress(true));
 	}
+}
+
+bool UNetDriver::IsFlushThreaded() const
+{
+	return bIsServer && bThreadedFlush && Vandrel::Async::GetParallelForWorkers() > 0;
 }
 
 void UNetDriver::CloseForFault(UNetConnection* Connection, const FString& Why)

@@ -1250,6 +1250,9 @@ void UNetDriver::SendFinishedBatch(UNetConnection* Connection)
 		                { OnReplicationDatagram(Connection, Data, Size); });
 	}
 	Batch.SetHeld(false);
+	// A zone whose flush is threaded only queues their bytes here: the
+	// transport's thread makes their packets with the flush, after whatever
+	// was said to the connection before them.
 	Batch.SendHeld();
 }
 

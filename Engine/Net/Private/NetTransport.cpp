@@ -6,9 +6,11 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -53,6 +55,35 @@ FNetTransport::~FNetTransport()
 	enet_host_destroy(Host);
 }
 
+std::unique_lock<std::mutex> FNetTransport::WaitForThread()
+{
+	const auto Start = std::chrono::steady_clock::now();
+	// The thread starts no slice of receiving once it sees this, so the
+	// lock below waits for one slice at most (or for the flush).
+	bWanted.store(true);
+	std::unique_lock<std::mutex> Lock(Mutex, std::try_to_lock);
+	const bool bFree = Lock.owns_lock();
+	if (!bFree)
+	{
+		++Waits;
+		Lock.lock();
+	}
+	if (bFlushPending || bLastSlicePending)
+	{
+		// The thread has not begun it (the machine schedules it late):
+		// waited for as one in progress is, so that the game thread's
+		// time does not take in the flush it handed over.
+		if (bFree)
+		{
+			++Waits;
+		}
+		FlushDone.wait(Lock, [this] { return !bFlushPending && !bLastSlicePending; });
+	}
+	bWanted.store(false);
+	WaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+	return Lock;
+}
+
 void FNetTransport::TakeHost()
 {
 	// Every use of the host comes through here, so a second thread (a
@@ -60,32 +91,12 @@ void FNetTransport::TakeHost()
 	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
 	if (bHandedOver)
 	{
-		const auto Start = std::chrono::steady_clock::now();
-		// The thread starts no slice of receiving once it sees this, so the
-		// lock below waits for one slice at most (or for the flush).
-		bWanted.store(true);
-		std::unique_lock<std::mutex> Lock(Mutex, std::try_to_lock);
-		const bool bFree = Lock.owns_lock();
-		if (!bFree)
-		{
-			++Waits;
-			Lock.lock();
-		}
-		if (bFlushPending)
-		{
-			// The thread has not begun it (the machine schedules it late):
-			// waited for as one in progress is, so that the game thread's
-			// time does not take in the flush it handed over.
-			if (bFree)
-			{
-				++Waits;
-			}
-			FlushDone.wait(Lock, [this] { return !bFlushPending; });
-		}
+		std::unique_lock<std::mutex> Lock = WaitForThread();
 		bThreadHasHost = false;
+		bReceivedUpToTake = bLastSliceWhole;
+		bLastSliceWhole = false;
+		bReceivingEnded = false;
 		Lock.unlock();
-		bWanted.store(false);
-		WaitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 		bHandedOver = false;
 	}
 	++Uses;
@@ -94,13 +105,85 @@ void FNetTransport::TakeHost()
 ENetHost* FNetTransport::Get()
 {
 	TakeHost();
+	SendsMadeByOwner += MakeSends(OwnerQueue);
 	return Host;
 }
 
 ENetPeer* FNetTransport::Peer(FNetPeerHandle Handle)
 {
 	TakeHost();
+	SendsMadeByOwner += MakeSends(OwnerQueue);
 	return Handle.Peer;
+}
+
+FNetTransport::EQueued FNetTransport::QueueSend(FNetPeerHandle Handle, uint8 Channel, uint32 Flags,
+                                                const uint8* Data, int32 Size)
+{
+	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
+	ENetPeer* Target = Handle.Peer;
+	if (!bHandedOver)
+	{
+		// Judged as the transport would judge the send now: no use of the
+		// host comes between this and the packet's making without making it first.
+		++Uses;
+		if (Target->state == ENET_PEER_STATE_DISCONNECTED)
+		{
+			return EQueued::PeerGone;
+		}
+		if (Target->state != ENET_PEER_STATE_CONNECTED || static_cast<size_t>(Size) > Host->maximumPacketSize)
+		{
+			return EQueued::Refused;
+		}
+	}
+	OwnerQueue.Bytes.insert(OwnerQueue.Bytes.end(), Data, Data + Size);
+	OwnerQueue.Sends.push_back({Target, static_cast<int32>(OwnerQueue.Bytes.size()), Flags, Channel});
+	return EQueued::Queued;
+}
+
+uint64 FNetTransport::MakeSends(FSendQueue& Queue)
+{
+	if (Queue.Sends.empty())
+	{
+		return 0;
+	}
+	++Uses;
+	uint64 Made = 0;
+	int32 Start = 0;
+	for (const FQueuedSend& Send : Queue.Sends)
+	{
+		const int32 Size = Send.End - Start;
+		const uint8* Data = Queue.Bytes.data() + Start;
+		Start = Send.End;
+		// A peer the thread saw go: what was queued for it would be lost on
+		// the wire as well, and its slot is given to nobody before the game
+		// has handled its disconnect.
+		if (Send.Peer->state == ENET_PEER_STATE_DISCONNECTED)
+		{
+			continue;
+		}
+		ENetPacket* Packet = enet_packet_create(Data, static_cast<size_t>(Size), Send.Flags);
+		if (Packet == nullptr || enet_peer_send(Send.Peer, Send.Channel, Packet) != 0)
+		{
+			if (Packet != nullptr)
+			{
+				enet_packet_destroy(Packet);
+			}
+			++SendsRefusedLate;
+			continue;
+		}
+		++Made;
+	}
+	Queue.Bytes.clear();
+	Queue.Sends.clear();
+	return Made;
+}
+
+uint64 FNetTransport::TakeSendsRefusedLate()
+{
+	TakeHost();
+	const uint64 Refused = SendsRefusedLate;
+	SendsRefusedLate = 0;
+	return Refused;
 }
 
 void FNetTransport::FlushHere()
@@ -122,11 +205,85 @@ bool FNetTransport::ReceiveHere()
 	int Result = 0;
 	while (!bReceivedHeld && (Result = enet_host_service(Host, &Event, 0)) > 0)
 	{
-		Received.push_back(Event);
-		bReceivedHeld = Event.type == ENET_EVENT_TYPE_DISCONNECT || Received.size() >= MaxReceivedEvents;
+		Keep(Event);
 	}
-	DatagramsReceivedOnThread.fetch_add(Host->totalReceivedPackets - Before, std::memory_order_release);
+	EndReceiving(Before);
 	return Result >= 0;
+}
+
+void FNetTransport::Keep(const ENetEvent& Event)
+{
+	Received.push_back(Event);
+	if (Event.type == ENET_EVENT_TYPE_DISCONNECT)
+	{
+		DisconnectsReceivedOnThread.fetch_add(1, std::memory_order_release);
+	}
+	bReceivedHeld = Event.type == ENET_EVENT_TYPE_DISCONNECT || Received.size() >= MaxReceivedEvents;
+}
+
+void FNetTransport::EndReceiving(uint32 DatagramsBefore)
+{
+	DatagramsReceivedOnThread.fetch_add(Host->totalReceivedPackets - DatagramsBefore,
+	                                    std::memory_order_release);
+	// What the receiving sent (acknowledgements, the queued packets) counts
+	// as the flush's does.
+	BytesSent += Host->totalSentData;
+	Host->totalSentData = 0;
+}
+
+bool FNetTransport::ReceiveUpToNow(std::chrono::steady_clock::time_point Deadline)
+{
+	++Uses;
+	const enet_uint32 Before = Host->totalReceivedPackets;
+	ENetEvent Event;
+	int Result = 0;
+	while (!bReceivedHeld && (Result = enet_host_check_events(Host, &Event)) > 0)
+	{
+		Keep(Event);
+	}
+	// One pass of the host over the socket reads what it holds now; passes
+	// after it would chase what arrives meanwhile, which is the next frame's.
+	// Another is made only where the host stopped short: at its limit of
+	// datagrams a pass, at a connect or a disconnect it gives at once, or at
+	// an empty datagram (which it takes for the socket's end).
+	bool bPass = Result >= 0;
+	while (bPass && !bReceivedHeld)
+	{
+		const enet_uint32 PassBefore = Host->totalReceivedPackets;
+		Result = enet_host_service(Host, &Event, 0);
+		bool bStoppedShort = false;
+		if (Result > 0)
+		{
+			bStoppedShort = Event.type != ENET_EVENT_TYPE_RECEIVE;
+			Keep(Event);
+		}
+		while (Result >= 0 && !bReceivedHeld && (Result = enet_host_check_events(Host, &Event)) > 0)
+		{
+			Keep(Event);
+		}
+		if (Result < 0)
+		{
+			break;
+		}
+		bStoppedShort |= Host->totalReceivedPackets - PassBefore >= DatagramsAPass;
+		bStoppedShort |= DropEmptyDatagrams();
+		bPass = bStoppedShort && std::chrono::steady_clock::now() < Deadline;
+	}
+	EndReceiving(Before);
+	return Result >= 0;
+}
+
+bool FNetTransport::DropEmptyDatagrams()
+{
+	bool bDropped = false;
+	uint8 Byte = 0;
+	// The length of the datagram next in the socket, without taking it.
+	while (recv(Socket, &Byte, 1, MSG_PEEK | MSG_DONTWAIT | MSG_TRUNC) == 0)
+	{
+		[[maybe_unused]] const ssize_t Taken = recv(Socket, &Byte, 1, MSG_DONTWAIT);
+		bDropped = true;
+	}
+	return bDropped;
 }
 
 std::vector<ENetEvent> FNetTransport::TakeReceived()
@@ -138,12 +295,50 @@ std::vector<ENetEvent> FNetTransport::TakeReceived()
 	return Taken;
 }
 
+std::vector<ENetEvent> FNetTransport::TakeReceivedSoFar(double BudgetSeconds)
+{
+	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
+	bReceivedUpToTake = false;
+	if (!bHandedOver)
+	{
+		return TakeReceived();
+	}
+	std::unique_lock<std::mutex> Lock = WaitForThread();
+	std::vector<ENetEvent> Taken;
+	Taken.swap(Received);
+	if (bReceivedHeld || bReceiveFailed || !bSlicedSinceHandOver)
+	{
+		// A disconnect among them (its peer's slot is not the host's to give
+		// before the game has let it go), or a thread that has not received
+		// since its flush (the frames follow one another with no wait
+		// between them, so the socket holds a frame's worth, which the
+		// owner would only wait for): the owner receives the rest.
+		bReceivedHeld = false;
+		bThreadHasHost = false;
+		Lock.unlock();
+		bHandedOver = false;
+		++Uses;
+		return Taken;
+	}
+	// What was sent since the flush goes out with the last slice, as the
+	// owner's own receiving would have sent it.
+	Handed.Bytes.swap(OwnerQueue.Bytes);
+	Handed.Sends.swap(OwnerQueue.Sends);
+	LastSliceBudget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+	    std::chrono::duration<double>(std::max(BudgetSeconds, 0.0)));
+	bLastSlicePending = true;
+	Lock.unlock();
+	Word();
+	return Taken;
+}
+
 void FNetTransport::Flush(bool bOnThread)
 {
 	TakeHost();
 	if (!bOnThread)
 	{
 		const double CpuStart = ThreadCpuSeconds();
+		SendsMadeByOwner += MakeSends(OwnerQueue);
 		FlushHere();
 		OwnerFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
 		++OwnerFlushes;
@@ -160,6 +355,12 @@ void FNetTransport::Flush(bool bOnThread)
 		bFlushPending = true;
 		bThreadHasHost = true;
 		bReceiveFailed = false;
+		bReceivingEnded = false;
+		bLastSliceWhole = false;
+		bSlicedSinceHandOver = false;
+		// The thread's queue was emptied by its last flush, which is done.
+		Handed.Bytes.swap(OwnerQueue.Bytes);
+		Handed.Sends.swap(OwnerQueue.Sends);
 	}
 	bHandedOver = true;
 	++FlushesHandedOver;
@@ -209,20 +410,37 @@ void FNetTransport::Run()
 		if (bFlushPending)
 		{
 			const double CpuStart = ThreadCpuSeconds();
+			SendsMadeOnThread += MakeSends(Handed);
 			FlushHere();
 			ThreadFlushCpuSeconds += ThreadCpuSeconds() - CpuStart;
 			bFlushPending = false;
 			FlushDone.notify_all();
 		}
-		else if (bReadable && bThreadHasHost && !bReceivedHeld && !bWanted.load())
+		else if (bLastSlicePending)
+		{
+			// Whatever the socket holds now, and the peers' timeouts: the
+			// owner's frame then needs no walk of the host of its own.
+			SendsMadeOnThread += MakeSends(Handed);
+			if (!bReceivedHeld && !bReceiveFailed)
+			{
+				bReceiveFailed = !ReceiveUpToNow(std::chrono::steady_clock::now() + LastSliceBudget);
+				bLastSliceWhole = !bReceiveFailed && !bReceivedHeld;
+			}
+			bLastSlicePending = false;
+			bReceivingEnded = true;
+			FlushDone.notify_all();
+		}
+		else if (bReadable && bThreadHasHost && !bReceivedHeld && !bReceivingEnded && !bWanted.load())
 		{
 			// A socket in error would wake the wait at once, again and again.
 			bReceiveFailed = !ReceiveHere();
 			bJustReceived = true;
+			bSlicedSinceHandOver = true;
 		}
 		// Once the owner is taking the host back, the thread waits for its
 		// word only, so that the lock is free for it.
-		const bool bListen = bThreadHasHost && !bReceiveFailed && !bReceivedHeld && !bWanted.load();
+		const bool bListen =
+		    bThreadHasHost && !bReceiveFailed && !bReceivedHeld && !bReceivingEnded && !bWanted.load();
 		Lock.unlock();
 		if (bListen && bJustReceived && ReceivePauseNanoseconds > 0)
 		{
@@ -252,7 +470,15 @@ double FNetTransport::GetThreadCpuSeconds() const
 
 uint64 FNetTransport::GetBytesSent()
 {
-	TakeHost();
+	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
+	if (bHandedOver)
+	{
+		// Once the flush is done the thread's count holds it: the host stays
+		// with the thread, which goes on receiving.
+		const std::unique_lock<std::mutex> Lock = WaitForThread();
+		return BytesSent;
+	}
+	++Uses;
 	return BytesSent + Host->totalSentData;
 }
 

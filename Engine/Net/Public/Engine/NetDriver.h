@@ -179,6 +179,11 @@ public:
 	// Datagrams received on that thread since the driver started listening
 	// (the last transport's); readable at any time.
 	uint64 GetDatagramsReceivedOffGameThread() const;
+	// Datagrams the game thread read itself (its receive, when that thread did not receive up to
+	// its frame, or without that thread).
+	uint64 GetDatagramsReceivedOnGameThread() const;
+	// The peers' disconnects that thread received (the game handles them in its next receive); the same.
+	uint64 GetDisconnectsReceivedOffGameThread() const;
 
 	// Bytes this driver has handed to its socket (the transport's own headers,
 	// acknowledgements and resends included).
@@ -246,10 +251,15 @@ private:
 	void HandleReceive(_ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel);
 	void HandleDisconnect(_ENetPeer* Peer, uint32 Reason);
 	void HandleEvent(const _ENetEvent& Event);
+	// Events the transport's thread received, in order (a received packet
+	// may be handled while that thread still receives).
+	void HandleReceived(const std::vector<_ENetEvent>& Events);
 	// A zone's reliable messages wait in the connection's batch until the
 	// frame's end (or the next unreliable one, or a close).
 	void Send(UNetConnection* Connection, TArray<uint8> Bytes, bool bReliable = true);
 	void SendNow(UNetConnection* Connection, const uint8* Data, int32 Size, bool bReliable);
+	// A zone whose flush (and the making of its messages' packets) goes to the transport's thread.
+	bool IsFlushThreaded() const;
 	// A client: the messages of a batch, each dispatched as a packet of its own.
 	void ReceiveBatch(UNetConnection* Connection, const uint8* Data, int64 Size);
 	// Ends a connection for a fault of the peer, with the sentence logged.
@@ -450,6 +460,7 @@ private:
 	// the driver is not listening or connecting).
 	std::unique_ptr<FNetTransport> Transport;
 	double FlushWaitSecondsBefore = 0.0;
+	uint64 DatagramsReceivedOnGameThread = 0;
 	_ENetHost* LiveHost() const;
 	bool bIsServer = false;
 	bool bFailureReported = false;
