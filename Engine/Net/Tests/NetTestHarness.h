@@ -192,3 +192,59 @@ public:
 		return Frames.StepUntil(Condition, MaxFrames);
 	}
 };
+
+// A loopback zone whose clients each own an actor the zone spawned for them,
+// with the zone's flush on the transport's thread or on the game thread: the
+// transport's tests run one script on both and compare what each side saw.
+struct FNetOwnersZone
+{
+	FNetLoopback Net;
+	std::vector<FNetTestClient*> Clients;
+	std::vector<ANetTestActor*> Actors;
+
+	explicit FNetOwnersZone(bool bThreaded)
+	{
+		if (Net.Zone != nullptr)
+		{
+			Net.Zone->bThreadedFlush = bThreaded;
+		}
+	}
+
+	// Joins Count clients named Prefix0, Prefix1 and so on, each given its actor.
+	void JoinOwners(int32 Count, const TCHAR* Prefix)
+	{
+		for (int32 Index = 0; Net.Zone != nullptr && Index < Count; ++Index)
+		{
+			if (FNetTestClient* Client = Net.Join(FString::Printf(TEXT("?Name=%s%d"), Prefix, Index)))
+			{
+				FActorSpawnParameters Parameters;
+				Parameters.Owner = Net.ZoneController(Index);
+				Clients.push_back(Client);
+				Actors.push_back(Net.ZoneWorld->SpawnActor<ANetTestActor>(Parameters));
+			}
+		}
+	}
+
+	ANetTestActor* CopyOf(size_t Index) const
+	{
+		return Clients[Index]->Copy<ANetTestActor>(Net.Zone, Actors[Index]);
+	}
+
+	// Every one of Count clients joined, and the zone steps until each has its actor's copy.
+	bool EveryClientHasItsActor(int32 Count)
+	{
+		return Clients.size() == static_cast<size_t>(Count) &&
+		       Net.StepUntil(
+		           [&]
+		           {
+			           for (size_t Index = 0; Index < Clients.size(); ++Index)
+			           {
+				           if (CopyOf(Index) == nullptr)
+				           {
+					           return false;
+				           }
+			           }
+			           return true;
+		           });
+	}
+};

@@ -22,38 +22,24 @@ constexpr int32 ScriptFrames = 30;
 // The frame after which the last client leaves.
 constexpr int32 LeaveFrame = 12;
 
-struct FCallers
+struct FCallers : FNetOwnersZone
 {
-	FNetLoopback Net;
-	std::vector<FNetTestClient*> Clients;
-	std::vector<ANetTestActor*> Actors;
-
 	// What the zone's thread had received when its flush was handed over:
 	// read in a send hook between the zone's and its clients' (made before
 	// the clients join, after the zone).
 	uint64 AtHandOver = 0;
 	int32 HandOverHook = 0;
 
-	explicit FCallers(bool bThreaded)
+	explicit FCallers(bool bThreaded) : FNetOwnersZone(bThreaded)
 	{
 		if (Net.Zone == nullptr)
 		{
 			return;
 		}
-		Net.Zone->bThreadedFlush = bThreaded;
 		HandOverHook =
 		    FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float)
 		                                    { AtHandOver = Net.Zone->GetDatagramsReceivedOffGameThread(); });
-		for (int32 Index = 0; Index < ClientCount; ++Index)
-		{
-			if (FNetTestClient* Client = Net.Join(FString::Printf(TEXT("?Name=Caller%d"), Index)))
-			{
-				FActorSpawnParameters Parameters;
-				Parameters.Owner = Net.ZoneController(Index);
-				Clients.push_back(Client);
-				Actors.push_back(Net.ZoneWorld->SpawnActor<ANetTestActor>(Parameters));
-			}
-		}
+		JoinOwners(ClientCount, TEXT("Caller"));
 	}
 
 	~FCallers()
@@ -64,27 +50,7 @@ struct FCallers
 		}
 	}
 
-	ANetTestActor* CopyOf(size_t Index) const
-	{
-		return Clients[Index]->Copy<ANetTestActor>(Net.Zone, Actors[Index]);
-	}
-
-	bool IsReady()
-	{
-		return Clients.size() == static_cast<size_t>(ClientCount) &&
-		       Net.StepUntil(
-		           [&]
-		           {
-			           for (size_t Index = 0; Index < Clients.size(); ++Index)
-			           {
-				           if (CopyOf(Index) == nullptr)
-				           {
-					           return false;
-				           }
-			           }
-			           return true;
-		           });
-	}
+	bool IsReady() { return EveryClientHasItsActor(ClientCount); }
 };
 } // namespace
 

@@ -26,55 +26,11 @@ constexpr int32 LeaveFrame = 15;
 constexpr int32 JoinFrame = 20;
 
 // A zone with joined clients, each the owner of an actor it calls the zone on.
-struct FCallZone
+struct FCallZone : FNetOwnersZone
 {
-	FNetLoopback Net;
-	std::vector<FNetTestClient*> Clients;
-	std::vector<ANetTestActor*> Actors;
-
-	explicit FCallZone(bool bThreaded)
+	explicit FCallZone(bool bThreaded) : FNetOwnersZone(bThreaded)
 	{
-		if (Net.Zone == nullptr)
-		{
-			return;
-		}
-		Net.Zone->bThreadedFlush = bThreaded;
-		for (int32 Index = 0; Index < StartingClients; ++Index)
-		{
-			if (FNetTestClient* Client = Net.Join(FString::Printf(TEXT("?Name=Caller%d"), Index)))
-			{
-				AddOwned(Client, Index);
-			}
-		}
-	}
-
-	void AddOwned(FNetTestClient* Client, int32 Index)
-	{
-		FActorSpawnParameters Parameters;
-		Parameters.Owner = Net.ZoneController(Index);
-		Clients.push_back(Client);
-		Actors.push_back(Net.ZoneWorld->SpawnActor<ANetTestActor>(Parameters));
-	}
-
-	ANetTestActor* CopyOf(size_t Index) const
-	{
-		return Clients[Index]->Copy<ANetTestActor>(Net.Zone, Actors[Index]);
-	}
-
-	bool EveryClientHasItsActor()
-	{
-		return Net.StepUntil(
-		    [&]
-		    {
-			    for (size_t Index = 0; Index < Clients.size(); ++Index)
-			    {
-				    if (CopyOf(Index) == nullptr)
-				    {
-					    return false;
-				    }
-			    }
-			    return true;
-		    });
+		JoinOwners(StartingClients, TEXT("Caller"));
 	}
 
 	uint64 ReceivedOnThread() const { return Net.Zone->GetDatagramsReceivedOffGameThread(); }
@@ -126,7 +82,7 @@ FScriptResult RunScript(bool bThreaded)
 {
 	FScriptResult Result;
 	FCallZone Zone(bThreaded);
-	if (Zone.Clients.size() != static_cast<size_t>(StartingClients) || !Zone.EveryClientHasItsActor())
+	if (!Zone.EveryClientHasItsActor(StartingClients))
 	{
 		ADD_FAILURE() << "the zone and its clients did not start";
 		return Result;
@@ -231,7 +187,7 @@ TEST(NetTransportReceive, ADriverEndsCleanlyWhileItsThreadHoldsReceivedPackets)
 		SCOPED_TRACE(Case.Name);
 		FCallZone Zone(true);
 		ASSERT_EQ(Zone.Clients.size(), static_cast<size_t>(StartingClients));
-		ASSERT_TRUE(Zone.EveryClientHasItsActor());
+		ASSERT_TRUE(Zone.EveryClientHasItsActor(StartingClients));
 		for (size_t Index = 0; Index < Zone.Clients.size(); ++Index)
 		{
 			for (int32 Call = 0; Call < CallsPerFrame; ++Call)

@@ -23,52 +23,11 @@ constexpr int32 ClientCount = 3;
 constexpr int32 ScriptFrames = 60;
 
 // A zone with joined clients, each the owner of an actor the zone calls it on.
-struct FSendZone
+struct FSendZone : FNetOwnersZone
 {
-	FNetLoopback Net;
-	std::vector<FNetTestClient*> Clients;
-	std::vector<ANetTestActor*> Owned;
+	explicit FSendZone(bool bThreaded) : FNetOwnersZone(bThreaded) { JoinOwners(ClientCount, TEXT("Told")); }
 
-	explicit FSendZone(bool bThreaded)
-	{
-		if (Net.Zone == nullptr)
-		{
-			return;
-		}
-		Net.Zone->bThreadedFlush = bThreaded;
-		for (int32 Index = 0; Index < ClientCount; ++Index)
-		{
-			if (FNetTestClient* Client = Net.Join(FString::Printf(TEXT("?Name=Told%d"), Index)))
-			{
-				FActorSpawnParameters Parameters;
-				Parameters.Owner = Net.ZoneController(Index);
-				Clients.push_back(Client);
-				Owned.push_back(Net.ZoneWorld->SpawnActor<ANetTestActor>(Parameters));
-			}
-		}
-	}
-
-	bool IsReady()
-	{
-		return Clients.size() == static_cast<size_t>(ClientCount) &&
-		       Net.StepUntil(
-		           [&]
-		           {
-			           for (size_t Index = 0; Index < Clients.size(); ++Index)
-			           {
-				           if (CopyOf(Index) == nullptr)
-				           {
-					           return false;
-				           }
-			           }
-			           return true;
-		           });
-	}
-
-	ANetTestActor* CopyOf(size_t Index) const
-	{
-		return Clients[Index]->Copy<ANetTestActor>(Net.Zone, Owned[Index]);
-	}
+	bool IsReady() { return EveryClientHasItsActor(ClientCount); }
 };
 
 // Each frame the zone changes its actors and spawns one (in the receive
@@ -93,7 +52,7 @@ std::vector<std::string> RunScript(bool bThreaded, int32& OutFramesHandedOver)
 	    EFramePhase::NetReceive,
 	    [&](float)
 	    {
-		    for (ANetTestActor* Actor : Zone.Owned)
+		    for (ANetTestActor* Actor : Zone.Actors)
 		    {
 			    Actor->Label = FString::Printf(TEXT("frame %d"), Frame);
 		    }
@@ -110,19 +69,19 @@ std::vector<std::string> RunScript(bool bThreaded, int32& OutFramesHandedOver)
 	    {
 		    if (Frame % 5 == 0)
 		    {
-			    Zone.Owned[0]->MulticastBoom(Frame);
+			    Zone.Actors[0]->MulticastBoom(Frame);
 		    }
-		    for (size_t Index = 0; Index < Zone.Owned.size(); ++Index)
+		    for (size_t Index = 0; Index < Zone.Actors.size(); ++Index)
 		    {
 			    // Named in the frame whose batch brings it to the client.
 			    const UNetConnection* Connection = Zone.Net.ZoneConnection(static_cast<int32>(Index));
 			    std::vector<ANetTestActor*>& Actors = Unnamed[Index];
 			    while (!Actors.empty() && Connection->HasActorChannel(Actors.front()))
 			    {
-				    Zone.Owned[Index]->ClientShow(Actors.front());
+				    Zone.Actors[Index]->ClientShow(Actors.front());
 				    Actors.erase(Actors.begin());
 			    }
-			    Zone.Owned[Index]->ClientTellOwner(FString::Printf(TEXT("after frame %d"), Frame));
+			    Zone.Actors[Index]->ClientTellOwner(FString::Printf(TEXT("after frame %d"), Frame));
 		    }
 	    });
 	OutFramesHandedOver = 0;
@@ -220,8 +179,8 @@ TEST(NetTransportSend, MessagesBeforeACloseGoBeforeItsGoodbye)
 		ASSERT_NE(Leaving, nullptr);
 		const auto Close = [&]
 		{
-			Zone.Owned[0]->ClientTellOwner(TEXT("goodbye"));
-			Zone.Owned[1]->ClientTellOwner(TEXT("stay"));
+			Zone.Actors[0]->ClientTellOwner(TEXT("goodbye"));
+			Zone.Actors[1]->ClientTellOwner(TEXT("stay"));
 			Leaving->Close();
 		};
 		int32 Hook = 0;
@@ -293,7 +252,7 @@ TEST(NetTransportSend, MessagesForAClientThatLeftAreDroppedAndReachNoNewcomer)
 	FOutputDeviceCapture Log;
 	for (int32 Call = 0; Call < 5; ++Call)
 	{
-		for (ANetTestActor* Actor : Zone.Owned)
+		for (ANetTestActor* Actor : Zone.Actors)
 		{
 			Actor->ClientTellOwner(FString::Printf(TEXT("call %d"), Call));
 			Actor->MulticastBoom(Call);
@@ -347,7 +306,7 @@ TEST(NetTransportSend, ADriverEndsCleanlyWithMessagesWaitingToBeMade)
 		ASSERT_TRUE(Zone.IsReady());
 		const auto SayAndEnd = [&]
 		{
-			for (ANetTestActor* Actor : Zone.Owned)
+			for (ANetTestActor* Actor : Zone.Actors)
 			{
 				Actor->ClientTellOwner(FString::ChrN(3000, TEXT('x')));
 				Actor->MulticastBoom(1);
