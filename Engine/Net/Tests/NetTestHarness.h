@@ -230,6 +230,23 @@ struct FNetOwnersZone
 		return Clients[Index]->Copy<ANetTestActor>(Net.Zone, Actors[Index]);
 	}
 
+	// The zone steps until every client has heard its link end.
+	bool EveryClientHeardItsLinkEnd()
+	{
+		return Net.StepUntil(
+		    [&]
+		    {
+			    for (const FNetTestClient* Client : Clients)
+			    {
+				    if (Client->Failures.empty())
+				    {
+					    return false;
+				    }
+			    }
+			    return true;
+		    });
+	}
+
 	// Every one of Count clients joined, and the zone steps until each has its actor's copy.
 	bool EveryClientHasItsActor(int32 Count)
 	{

@@ -202,18 +202,7 @@ TEST(NetTransportReceive, ADriverEndsCleanlyWhileItsThreadHoldsReceivedPackets)
 		ASSERT_TRUE(Zone.WaitForThreadToReceive(Before));
 		Case.End(Zone);
 		// Every client hears its link end.
-		EXPECT_TRUE(Zone.Net.StepUntil(
-		    [&]
-		    {
-			    for (const FNetTestClient* Client : Zone.Clients)
-			    {
-				    if (Client->Failures.empty())
-				    {
-					    return false;
-				    }
-			    }
-			    return true;
-		    }));
+		EXPECT_TRUE(Zone.EveryClientHeardItsLinkEnd());
 		if (Zone.Net.Zone != nullptr)
 		{
 			EXPECT_EQ(Zone.Net.Zone->GetLocalPort(), 0);

@@ -333,18 +333,7 @@ TEST(NetTransportSend, ADriverEndsCleanlyWithMessagesWaitingToBeMade)
 			ASSERT_TRUE(Zone.StepWithFlushInFlight());
 			SayAndEnd();
 		}
-		EXPECT_TRUE(Zone.Net.StepUntil(
-		    [&]
-		    {
-			    for (const FNetTestClient* Client : Zone.Clients)
-			    {
-				    if (Client->Failures.empty())
-				    {
-					    return false;
-				    }
-			    }
-			    return true;
-		    }));
+		EXPECT_TRUE(Zone.EveryClientHeardItsLinkEnd());
 		if (Zone.Net.Zone != nullptr)
 		{
 			EXPECT_EQ(Zone.Net.Zone->GetLocalPort(), 0);
