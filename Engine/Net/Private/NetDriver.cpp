@@ -896,36 +896,13 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 	}
 	const uint8 Channel = bReliable ? ReliableChannel : UnreliableChannel;
 	const enet_uint32 Flags = bReliable ? ENET_PACKET_FLAG_RELIABLE : 0;
-	if (IsFlushThreaded())
+	// Threaded, the packet is made on the transport's thread with the flush
+	// (or before the host's next use), after what was sent before it.
+	const FNetTransport::EQueued Queued =
+	    IsFlushThreaded() ? Transport->QueueSend(Connection->Peer, Channel, Flags, Data, Size)
+	                      : Transport->Send(Connection->Peer, Channel, Flags, Data, Size);
+	if (Queued == FNetTransport::EQueued::Refused)
 	{
-		// The packet is made on the transport's thread with the flush (or
-		// before the host's next use), after what was sent before it.
-		switch (Transport->QueueSend(Connection->Peer, Channel, Flags, Data, Size))
-		{
-		case FNetTransport::EQueued::Refused:
-			UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Size,
-			       *Connection->LowLevelGetRemoteAddress(true));
-			break;
-		default:
-			break;
-		}
-		return;
-	}
-	ENetPeer* Peer = Transport->Peer(Connection->Peer);
-	if (Peer->state == ENET_PEER_STATE_DISCONNECTED)
-	{
-		// The transport's thread has seen the peer go: its disconnect waits
-		// among this frame's received events, and what is sent would be lost
-		// on the wire as well.
-		return;
-	}
-	ENetPacket* Packet = enet_packet_create(Data, static_cast<size_t>(Size), Flags);
-	if (Packet == nullptr || enet_peer_send(Peer, Channel, Packet) != 0)
-	{
-		if (Packet != nullptr)
-		{
-			enet_packet_destroy(Packet);
-		}
 		UE_LOG(LogNet, Warning, TEXT("net: a message of %d bytes to %s could not be queued"), Size,
 		       *Connection->LowLevelGetRemoteAddress(true));
 	}

@@ -151,31 +151,50 @@ uint64 FNetTransport::MakeSends(FSendQueue& Queue)
 	int32 Start = 0;
 	for (const FQueuedSend& Send : Queue.Sends)
 	{
-		const int32 Size = Send.End - Start;
-		const uint8* Data = Queue.Bytes.data() + Start;
-		Start = Send.End;
-		// A peer the thread saw go: what was queued for it would be lost on
-		// the wire as well, and its slot is given to nobody before the game
-		// has handled its disconnect.
-		if (Send.Peer->state == ENET_PEER_STATE_DISCONNECTED)
+		switch (SendOnPeer(Send.Peer, Send.Channel, Send.Flags, Queue.Bytes.data() + Start, Send.End - Start))
 		{
-			continue;
-		}
-		ENetPacket* Packet = enet_packet_create(Data, static_cast<size_t>(Size), Send.Flags);
-		if (Packet == nullptr || enet_peer_send(Send.Peer, Send.Channel, Packet) != 0)
-		{
-			if (Packet != nullptr)
-			{
-				enet_packet_destroy(Packet);
-			}
+		case EQueued::Queued:
+			++Made;
+			break;
+		case EQueued::Refused:
 			++SendsRefusedLate;
-			continue;
+			break;
+		case EQueued::PeerGone:
+			break;
 		}
-		++Made;
+		Start = Send.End;
 	}
 	Queue.Bytes.clear();
 	Queue.Sends.clear();
 	return Made;
+}
+
+FNetTransport::EQueued FNetTransport::Send(FNetPeerHandle Handle, uint8 Channel, uint32 Flags,
+                                           const uint8* Data, int32 Size)
+{
+	return SendOnPeer(Peer(Handle), Channel, Flags, Data, Size);
+}
+
+FNetTransport::EQueued FNetTransport::SendOnPeer(ENetPeer* Peer, uint8 Channel, uint32 Flags,
+                                                 const uint8* Data, int32 Size)
+{
+	// A peer the thread saw go: what was queued for it would be lost on the
+	// wire as well, and its slot is given to nobody before the game has
+	// handled its disconnect.
+	if (Peer->state == ENET_PEER_STATE_DISCONNECTED)
+	{
+		return EQueued::PeerGone;
+	}
+	ENetPacket* Packet = enet_packet_create(Data, static_cast<size_t>(Size), Flags);
+	if (Packet == nullptr || enet_peer_send(Peer, Channel, Packet) != 0)
+	{
+		if (Packet != nullptr)
+		{
+			enet_packet_destroy(Packet);
+		}
+		return EQueued::Refused;
+	}
+	return EQueued::Queued;
 }
 
 uint64 FNetTransport::TakeSendsRefusedLate()

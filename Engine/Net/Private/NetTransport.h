@@ -68,8 +68,11 @@ public:
 	// Queues a message to Handle's peer on Channel with the transport's
 	// packet Flags; the bytes are copied. While the host is with the thread
 	// the peer is judged when the packet is made instead (a refusal then is
-	// counted, GetSendsRefusedLate).
+	// counted, TakeSendsRefusedLate).
 	EQueued QueueSend(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);
+	// The same message's packet made and queued on its peer now, after taking
+	// the host back (and making what was queued before it).
+	EQueued Send(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);
 	// Made late and refused by the transport since the last call; after taking the host back.
 	uint64 TakeSendsRefusedLate();
 	// The messages whose packets were made on the thread and by the owner.
@@ -167,6 +170,8 @@ private:
 	// Makes Queue's packets and queues them on their peers (on the thread
 	// that has the host), then empties it; the number made is returned.
 	uint64 MakeSends(FSendQueue& Queue);
+	// Makes one message's packet and queues it on Peer (by the thread that has the host).
+	static EQueued SendOnPeer(_ENetPeer* Peer, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);
 	// The host's flush with its count of bytes sent taken in (its own is 32 bits wide).
 	void FlushHere();
 	// Receives what the socket holds, keeping the host's events. False when
