@@ -29,6 +29,20 @@ struct FTickTest : testing::Test
 		Driver.StepFrames(1);
 		return RecordedEvents();
 	}
+
+	// The ticks of one frame, without the other events recorded.
+	std::vector<std::string> Ticks()
+	{
+		std::vector<std::string> Only;
+		for (const std::string& Event : OneFrame())
+		{
+			if (Event.ends_with(":Tick"))
+			{
+				Only.push_back(Event);
+			}
+		}
+		return Only;
+	}
 };
 } // namespace
 
@@ -203,18 +217,6 @@ TEST_F(FTickTest, ChangesDuringATickKeepTheFrameAndTheOrder)
 
 TEST_F(FTickTest, ActorsSpawnedAndDestroyedDuringATick)
 {
-	auto Ticks = [this]
-	{
-		std::vector<std::string> Only;
-		for (const std::string& Event : OneFrame())
-		{
-			if (Event.ends_with(":Tick"))
-			{
-				Only.push_back(Event);
-			}
-		}
-		return Only;
-	};
 	ARecordingActor* A = Spawn("a");
 	ARecordingActor* B = Spawn("b");
 	ARecordingActor* C = Spawn("c");
@@ -321,18 +323,6 @@ TEST_F(FTickTest, ChangesBetweenFramesReachTheNextFrame)
 	     [](ARecordingActor& B, ARecordingActor&) { B.MarkAsGarbage(); },
 	     {NoB}},
 	};
-	auto Ticks = [this]
-	{
-		std::vector<std::string> Only;
-		for (const std::string& Event : OneFrame())
-		{
-			if (Event.ends_with(":Tick"))
-			{
-				Only.push_back(Event);
-			}
-		}
-		return Only;
-	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
@@ -397,18 +387,6 @@ TEST_F(FTickTest, ATickRegisteredBeforeItsActorBeganPlayRunsOnceItBegins)
 	ARecordingActor* B = Spawn("b");
 	B->Recorder->PrimaryComponentTick.bCanEverTick = false;
 	B->PrimaryActorTick.RegisterTickFunction();
-	auto Ticks = [this]
-	{
-		std::vector<std::string> Only;
-		for (const std::string& Event : OneFrame())
-		{
-			if (Event.ends_with(":Tick"))
-			{
-				Only.push_back(Event);
-			}
-		}
-		return Only;
-	};
 	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick"}));
 	World->ReleaseBeginPlay();
 	ASSERT_TRUE(B->HasActorBegunPlay());
