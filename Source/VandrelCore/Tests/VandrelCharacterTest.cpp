@@ -532,6 +532,91 @@ TEST(VandrelCharacter, RefusesAClipOfAnotherSkeletonAndForgetsAClipThatWillNotLo
 	EXPECT_EQ(Pawn->GetPlayingLocomotion(), nullptr);
 }
 
+TEST(VandrelCharacter, AClipThatDidNotLoadIsAskedForAgainOnceTheBodyOrTheClipChanges)
+{
+	FPawnWorld Zone(NM_DedicatedServer);
+	AVandrelCharacter* Pawn = Zone.Pawn;
+	UCharacterMovementComponent* Movement = Pawn->GetCharacterMovement();
+	auto Pace = [&](double Speed)
+	{
+		Movement->Velocity = FVector(Speed, 0.0, 0.0);
+		Movement->UpdateComponentVelocity();
+	};
+	const std::string Skeleton =
+	    R"({"Class": "/Script/Engine.Skeleton", "Properties": {"BoneNames": ["root"]}})";
+	auto MeshOn = [](const char* Folder)
+	{
+		return std::string(R"({"Class": "/Script/Engine.SkeletalMesh", "Properties": {
+		"Skeleton": "/Game/Characters/Rigged/)") +
+		       Folder + R"(/SK_people.SK_people"}})";
+	};
+	const std::string Clip = R"({"Class": "/Script/Engine.AnimSequence", "Properties": {
+		"Skeleton": "/Game/Characters/Rigged/Fenfolk/SK_people.SK_people", "SequenceLength": 1}})";
+	FScratchContent Scratch;
+	Scratch.Write("Characters/Rigged/Fenfolk/SK_people", Skeleton);
+	Scratch.Write("Characters/Rigged/Fenfolk/fen_rigged", MeshOn("Fenfolk"));
+	Scratch.Write("Characters/Rigged/Marshfolk/marsh_rigged", MeshOn("Fenfolk"));
+	auto Wear = [&](const TCHAR* Path)
+	{ Pawn->GetMesh()->SetSkeletalMeshAsset(LoadObject<USkeletalMesh>(nullptr, Path)); };
+	auto Playing = [&]() -> FString
+	{
+		const UAnimSequence* Sequence = Pawn->GetPlayingLocomotion();
+		return Sequence != nullptr ? Sequence->GetPathName() : FString(TEXT("nothing"));
+	};
+	const TCHAR* const Fen = TEXT("/Game/Characters/Rigged/Fenfolk/fen_rigged.fen_rigged");
+	const TCHAR* const Marsh = TEXT("/Game/Characters/Rigged/Marshfolk/marsh_rigged.marsh_rigged");
+	const FString FenIdle(TEXT("/Game/Characters/Rigged/Anims/Fenfolk/VN_MM_Idle.VN_MM_Idle"));
+	const FString FenWalk(
+	    TEXT("/Game/Characters/Rigged/Anims/Fenfolk/VN_MF_Unarmed_Walk_Fwd.VN_MF_Unarmed_Walk_Fwd"));
+	const FString MarshIdle(TEXT("/Game/Characters/Rigged/Anims/Marshfolk/VN_MM_Idle.VN_MM_Idle"));
+
+	// A body whose folder holds no clip plays nothing, and keeps to that while
+	// neither its body nor its clip changes, though the clip has since arrived.
+	FOutputDeviceCapture Log;
+	Pace(0.0);
+	Wear(Fen);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), TEXT("nothing"));
+	Scratch.Write("Characters/Rigged/Anims/Fenfolk/VN_MM_Idle", Clip);
+	Scratch.Write("Characters/Rigged/Anims/Marshfolk/VN_MM_Idle", Clip);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), TEXT("nothing"));
+
+	// Another body asks, and the first body asks again once it is back.
+	Wear(Marsh);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), MarshIdle);
+	Wear(Fen);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), FenIdle);
+
+	// Another clip asks: a walk that will not load forgets the idle (said
+	// once), and is found once the pace comes back to it after it arrived.
+	Pace(100.0);
+	for (int32 Tick = 0; Tick < 3; ++Tick)
+	{
+		Pawn->UpdateLocomotion();
+	}
+	EXPECT_EQ(Playing(), TEXT("nothing"));
+	const FString NoClip = VandrelLine(
+	    TEXT("Warning"),
+	    Named(Pawn,
+	          TEXT(": no locomotion animation would load; this build carries none, so the body will hold its "
+	               "reference pose. game/Scripts/retarget_people_anims.py is what produces them")));
+	EXPECT_EQ(Log.CountLine(NoClip), 1);
+	Scratch.Write("Characters/Rigged/Anims/Fenfolk/VN_MF_Unarmed_Walk_Fwd", Clip);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), TEXT("nothing"));
+	Pace(0.0);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), FenIdle);
+	Pace(100.0);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), FenWalk);
+	EXPECT_EQ(Log.CountLine(NoClip), 1);
+	EXPECT_EQ(Log.CountVerbosity(FName(TEXT("LogVandrel")), ELogVerbosity::Error), 0);
+}
+
 TEST(VandrelCharacter, ASheetSizesThePoolsAndDamageDrainsHealthToADeath)
 {
 	FOutputDeviceCapture Log;

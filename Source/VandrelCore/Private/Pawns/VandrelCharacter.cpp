@@ -397,16 +397,18 @@ void AVandrelCharacter::UpdateLocomotion()
 	const FVector Velocity = GetVelocity();
 	const float Speed = static_cast<float>(FVector(Velocity.X, Velocity.Y, 0.0).Size());
 	const TCHAR* Clip = ChooseLocomotionClip(Speed);
-	// The same body at the same pace plays what it played: nothing to look up
-	// (a zone's every character asks every frame).
-	if (PlayingLocomotion != nullptr && PlayingLocomotion == LocomotionFound.Sequence &&
-	    Skeletal == LocomotionFound.Mesh && Clip == LocomotionFound.Clip)
+	// The same body at the same pace plays what it played, or still plays
+	// nothing where that clip did not load: nothing to look up (a zone's every
+	// character asks every frame, and a zone may carry no clips at all).
+	if (PlayingLocomotion == LocomotionFound.Sequence && Skeletal == LocomotionFound.Mesh &&
+	    Clip == LocomotionFound.Clip)
 	{
 		return;
 	}
 	const FString PeopleFolder = VandrelBody::PeopleFolderOf(Skeletal);
 	if (PeopleFolder.IsEmpty())
 	{
+		LocomotionFound = {Skeletal, Clip, nullptr};
 		return;
 	}
 	const FString ClipPath =
@@ -414,7 +416,13 @@ void AVandrelCharacter::UpdateLocomotion()
 
 	UAnimSequence* Sequence =
 	    LoadObject<UAnimSequence>(nullptr, *ClipPath, nullptr, LOAD_NoWarn | LOAD_Quiet);
-	if (Sequence != nullptr)
+	if (Sequence == nullptr)
+	{
+		// Remembered for this body and clip, so that it is asked again only
+		// when either changes; a refused clip (below) is asked every time.
+		LocomotionFound = {Skeletal, Clip, nullptr};
+	}
+	else
 	{
 		const USkeleton* MeshSkeleton = Skeletal->GetSkeleton();
 		if (Sequence->GetSkeleton() == MeshSkeleton)
