@@ -4,6 +4,7 @@
 #include "Animation/MorphTarget.h"
 #include "Animation/Skeleton.h"
 #include "Engine/SkeletalMesh.h"
+#include "Engine/TickIdle.h"
 #include "Engine/World.h"
 #include "MediaTestAssets.h"
 #include "Misc/OutputDeviceCapture.h"
@@ -163,6 +164,30 @@ TEST_F(FSkeletalMeshComponentTest, ASingleNodeInstanceExistsOnlyWhileTheComponen
 	Mesh->SetAnimationMode(EAnimationMode::AnimationCustomMode);
 	EXPECT_EQ(Mesh->GetAnimInstance(), nullptr);
 	EXPECT_EQ(Playing(), nullptr);
+}
+
+// The world passes over the tick of a component with no instance (a zone's
+// bodies): idle exactly while there is none, whichever way it came or went.
+TEST_F(FSkeletalMeshComponentTest, ItsTickIsIdleExactlyWhileItHasNoInstance)
+{
+	const auto IsIdle = [this] { return Vandrel::World::IsTickIdle(Mesh->PrimaryComponentTick); };
+	EXPECT_EQ(Mesh->GetAnimInstance(), nullptr);
+	EXPECT_TRUE(IsIdle());
+	Mesh->SetAnimInstanceClass(UMediaTestAnimInstance::StaticClass());
+	EXPECT_FALSE(IsIdle());
+	UMediaTestAnimInstance* Instance = Cast<UMediaTestAnimInstance>(Mesh->GetAnimInstance());
+	ASSERT_NE(Instance, nullptr);
+	Driver.StepFrames(2);
+	EXPECT_EQ(Instance->Updates, 2);
+	Mesh->SetAnimInstanceClass(nullptr);
+	EXPECT_TRUE(IsIdle());
+	Mesh->PlayAnimation(Idle, true);
+	EXPECT_FALSE(IsIdle());
+	Driver.StepFrames(5, 0.1f);
+	EXPECT_NEAR(Mesh->GetPosition(), 0.5f, 1e-3);
+	Mesh->SetAnimationMode(EAnimationMode::AnimationCustomMode);
+	EXPECT_TRUE(IsIdle());
+	EXPECT_TRUE(Mesh->IsComponentTickEnabled());
 }
 
 TEST_F(FSkeletalMeshComponentTest, ChangingTheMeshKeepsThePoseUnlessAskedToReinitialise)

@@ -1,6 +1,7 @@
 #include "Engine/TickFunction.h"
 
 #include "Components/ActorComponent.h"
+#include "Engine/TickIdle.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/CharacterMovementComponent.h"
@@ -9,12 +10,54 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <unordered_set>
 
 namespace
 {
 std::atomic<uint64> PrerequisiteChanges{0};
 std::atomic<uint64> FrameChanges{0};
+std::atomic<uint64> IdleChanges{0};
+
+// The idle functions, asked only as a world takes its frame's functions (and
+// in a frame during which one changed): kept apart from the functions, whose
+// memory a frame no longer reads for an idle one. Never destroyed, so that a
+// function that dies at exit still finds it.
+struct FIdleTicks
+{
+	std::mutex Mutex;
+	std::unordered_set<const FTickFunction*> Functions;
+};
+FIdleTicks& IdleTicks()
+{
+	static FIdleTicks* const Ticks = new FIdleTicks;
+	return *Ticks;
+}
 } // namespace
+
+void Vandrel::World::SetTickIdle(FTickFunction& Function, bool bIdle)
+{
+	FIdleTicks& Ticks = IdleTicks();
+	const std::lock_guard Lock(Ticks.Mutex);
+	const bool bChanged =
+	    bIdle ? Ticks.Functions.insert(&Function).second : Ticks.Functions.erase(&Function) > 0;
+	if (bChanged)
+	{
+		IdleChanges.fetch_add(1, std::memory_order_relaxed);
+	}
+}
+
+bool Vandrel::World::IsTickIdle(const FTickFunction& Function)
+{
+	FIdleTicks& Ticks = IdleTicks();
+	const std::lock_guard Lock(Ticks.Mutex);
+	return Ticks.Functions.contains(&Function);
+}
+
+uint64 Vandrel::World::GetTickIdleChanges()
+{
+	return IdleChanges.load(std::memory_order_relaxed);
+}
 
 uint64 Vandrel::World::GetTickPrerequisiteChanges()
 {
@@ -38,6 +81,13 @@ FTickFunction::~FTickFunction()
 	if (TickList != nullptr)
 	{
 		TickList->Remove(*this);
+	}
+	// Another function may be made where this one was.
+	FIdleTicks& Ticks = IdleTicks();
+	const std::lock_guard Lock(Ticks.Mutex);
+	if (!Ticks.Functions.empty())
+	{
+		Ticks.Functions.erase(this);
 	}
 }
 

@@ -38,6 +38,7 @@ void FTickTaskRunner::BeginFrame()
 	}
 	PrerequisiteChangesTaken = Vandrel::World::GetTickPrerequisiteChanges();
 	LifetimeChangesTaken = UObject::GetLifetimeChanges();
+	IdleChangesTaken = Vandrel::World::GetTickIdleChanges();
 }
 
 void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch, const void* Object)
@@ -48,8 +49,8 @@ void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch, const void* Obje
 		Function->RunnerSerial = Serial;
 		Function->RunnerIndex = Entries.size();
 	}
-	Entries.push_back(
-	    {Function, Object, 0, Function->TickGroup, false, bBatch, !Function->Prerequisites.empty()});
+	Entries.push_back({Function, Object, 0, Function->TickGroup, false, bBatch,
+	                   !Function->Prerequisites.empty(), Vandrel::World::IsTickIdle(*Function)});
 	bGroupsResolved = false;
 }
 
@@ -169,7 +170,7 @@ void FTickTaskRunner::RunEntry(FEntry& Entry, ETickingGroup Group, float DeltaSe
 	}
 	Entry.DoneFrame = Frame;
 	float Delta = DeltaSeconds;
-	if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
+	if (!IsIdle(Entry) && IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
 	{
 		Entry.Function->ExecuteTick(Delta, TickType);
 	}
@@ -228,6 +229,7 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 		// another, and most of them are cold: the memory of those a few places
 		// on (the function, where it lies in its object, and the object's start)
 		// is asked for while the current one runs, so that the waits overlap.
+		// An idle one's is not touched at all.
 		auto Each = [this, Group](EList List, auto&& Visit)
 		{
 			constexpr std::ptrdiff_t Ahead = 4;
@@ -238,9 +240,12 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 				if (End - Index > Ahead)
 				{
 					const FEntry& Later = Entries[Index[Ahead]];
-					__builtin_prefetch(Later.Function);
-					__builtin_prefetch(reinterpret_cast<const char*>(Later.Function) + 64);
-					__builtin_prefetch(Later.Object);
+					if (!Later.bIdle)
+					{
+						__builtin_prefetch(Later.Function);
+						__builtin_prefetch(reinterpret_cast<const char*>(Later.Function) + 64);
+						__builtin_prefetch(Later.Object);
+					}
 				}
 				Visit(Entries[*Index]);
 			}
@@ -281,7 +286,7 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 			     }
 			     Entry.DoneFrame = Frame;
 			     float Delta = DeltaSeconds;
-			     if (IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
+			     if (!IsIdle(Entry) && IsDue(*Entry.Function, DeltaSeconds, bPaused, Delta))
 			     {
 				     Batch.push_back({Entry.Function, Delta});
 			     }
@@ -386,8 +391,11 @@ void FWorldTickList::TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles)
 {
 	// Nothing that decides what a frame takes changed since this runner took
 	// the last one: the same functions, in the same groups and order.
-	const FTaken Now{Runner.GetSerial(), Vandrel::World::GetTickFrameChanges(),
-	                 Vandrel::World::GetTickPrerequisiteChanges(), UObject::GetLifetimeChanges(),
+	const FTaken Now{Runner.GetSerial(),
+	                 Vandrel::World::GetTickFrameChanges(),
+	                 Vandrel::World::GetTickPrerequisiteChanges(),
+	                 UObject::GetLifetimeChanges(),
+	                 Vandrel::World::GetTickIdleChanges(),
 	                 bMoveInTiles};
 	if (Now == Taken)
 	{

@@ -2,6 +2,7 @@
 
 #include "Engine/EngineBaseTypes.h"
 #include "Engine/TickFunction.h"
+#include "Engine/TickIdle.h"
 
 #include <functional>
 #include <vector>
@@ -64,6 +65,9 @@ private:
 		bool bBatch = false;
 		// Whether it had prerequisites as it was taken.
 		bool bPrerequisites = false;
+		// Whether it was idle as it was taken (or, in a frame during which
+		// some function's idleness changed, as it was last asked).
+		bool bIdle = false;
 	};
 
 	FEntry* Find(const FTickFunction* Function);
@@ -79,6 +83,16 @@ private:
 	bool PrerequisitesAsTaken() const
 	{
 		return Vandrel::World::GetTickPrerequisiteChanges() == PrerequisiteChangesTaken;
+	}
+	// Whether the entry's function is idle now: as it was taken, unless some
+	// function's idleness changed since the frame began.
+	bool IsIdle(FEntry& Entry) const
+	{
+		if (Vandrel::World::GetTickIdleChanges() != IdleChangesTaken)
+		{
+			Entry.bIdle = Vandrel::World::IsTickIdle(*Entry.Function);
+		}
+		return Entry.bIdle;
 	}
 	// Whether the entry may have prerequisites now.
 	bool MayWait(const FEntry& Entry) const { return Entry.bPrerequisites || !PrerequisitesAsTaken(); }
@@ -104,6 +118,7 @@ private:
 	std::vector<FBatchedTick> Batch;
 	uint64 PrerequisiteChangesTaken = 0;
 	uint64 LifetimeChangesTaken = 0;
+	uint64 IdleChangesTaken = 0;
 	uint64 Serial = 0;
 	uint32 Frame = 1;
 	bool bGroupsResolved = false;
@@ -152,13 +167,15 @@ private:
 	void Tidy();
 
 	// What decided the last frame taken: the runner's serial (so that no other
-	// runner took this list since), the changes counted, the batch's use.
+	// runner took this list since), the changes counted (idleness among them:
+	// the runner's entries keep each function's), the batch's use.
 	struct FTaken
 	{
 		uint64 RunnerSerial = 0;
 		uint64 FrameChanges = 0;
 		uint64 PrerequisiteChanges = 0;
 		uint64 LifetimeChanges = 0;
+		uint64 IdleChanges = 0;
 		bool bMoveInTiles = false;
 		bool operator==(const FTaken&) const = default;
 	};

@@ -1,3 +1,4 @@
+#include "Engine/TickIdle.h"
 #include "Engine/World.h"
 #include "VandrelTestDriver.h"
 #include "WorldTestActors.h"
@@ -91,6 +92,46 @@ TEST_F(FTickTest, DisabledPausedAndIntervalTicks)
 	Driver.StepFrames(10, 0.1f);
 	EXPECT_EQ(Slow->Ticks, 2);
 	EXPECT_EQ(Always->Ticks, 20);
+}
+
+// An idle tick is passed over as a disabled one is, though it stays enabled:
+// what waits on it keeps its order, an earlier tick of the frame that wakes it
+// has it run in its place, and its interval does not count while it is idle.
+TEST_F(FTickTest, AnIdleTickIsPassedOverInItsPlace)
+{
+	using Vandrel::World::SetTickIdle;
+	ARecordingActor* A = Spawn("a");
+	ARecordingActor* B = Spawn("b");
+	ARecordingActor* C = Spawn("c");
+	SetTickIdle(B->PrimaryActorTick, true);
+	C->AddTickPrerequisiteActor(B);
+	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick", "b-component:Tick", "c:Tick",
+	                                             "c-component:Tick"}));
+	EXPECT_TRUE(B->IsActorTickEnabled());
+	EXPECT_TRUE(Vandrel::World::IsTickIdle(B->PrimaryActorTick));
+
+	A->OnTick = [B] { SetTickIdle(B->PrimaryActorTick, false); };
+	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick",
+	                                             "c:Tick", "c-component:Tick"}));
+	A->OnTick = [C] { SetTickIdle(C->Recorder->PrimaryComponentTick, true); };
+	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick",
+	                                             "c:Tick"}));
+	A->OnTick = nullptr;
+	EXPECT_EQ(Ticks(), (std::vector<std::string>{"a:Tick", "a-component:Tick", "b:Tick", "b-component:Tick",
+	                                             "c:Tick"}));
+
+	// Half a second's interval, idle for three frames of a tenth: the tick
+	// comes five frames after it woke, with the time it counted awake.
+	C->SetActorTickInterval(0.5f);
+	SetTickIdle(C->PrimaryActorTick, true);
+	const int32 Before = C->Ticks;
+	Driver.StepFrames(3, 0.1f);
+	SetTickIdle(C->PrimaryActorTick, false);
+	Driver.StepFrames(4, 0.1f);
+	EXPECT_EQ(C->Ticks, Before);
+	Driver.StepFrames(1, 0.1f);
+	EXPECT_EQ(C->Ticks, Before + 1);
+	EXPECT_NEAR(C->LastDelta, 0.5f, 1e-5);
 }
 
 TEST_F(FTickTest, AnActorDestroyedDuringTheFrameDoesNotTickAfterwards)

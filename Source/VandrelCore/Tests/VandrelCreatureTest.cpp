@@ -10,6 +10,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/StaticMesh.h"
+#include "Engine/TickIdle.h"
 #include "HAL/PlatformTime.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/OutputDeviceCapture.h"
@@ -692,6 +693,29 @@ TEST(VandrelCreature, AFleeCreatureRunsFromTheNearestPlayerAndCalmsDown)
 		EXPECT_EQ(Other->GetState(), EVandrelCreatureState::Alive)
 		    << Other->GetCreatureId().ToString().ToUtf8();
 	}
+}
+
+// Only the flee profile runs in the creature's tick: under any other the world
+// passes over the tick (still enabled), and a creature stood up again from
+// another row follows it.
+TEST(VandrelCreature, ItsTickIsIdleUnlessItsProfileRunsInIt)
+{
+	FCreatureWorld Zone(NM_DedicatedServer);
+	const FVandrelCreatureDefinition Wolf =
+	    Row(TEXT("myrvarg"), TEXT("Mire wolf"), {{TEXT("health"), 9.f}}, TEXT("pack_hunter"));
+	AVandrelCreature* Fleeing = Zone.Spawn(Deer(), 4);
+	AVandrelCreature* Hunting = Zone.Spawn(Wolf, 1, FVector(0.0, 3000.0, 97.0));
+	AVandrelCreature* Standing = Zone.Spawn(Row(TEXT("grodan"), TEXT("Toad"), {{TEXT("health"), 9.f}}), 1,
+	                                        FVector(0.0, -3000.0, 97.0));
+	using Vandrel::World::IsTickIdle;
+	EXPECT_FALSE(IsTickIdle(Fleeing->PrimaryActorTick));
+	EXPECT_TRUE(IsTickIdle(Hunting->PrimaryActorTick));
+	EXPECT_TRUE(IsTickIdle(Standing->PrimaryActorTick));
+	EXPECT_TRUE(Hunting->IsActorTickEnabled());
+	ASSERT_TRUE(Fleeing->InitialiseFromDefinition(Wolf, 1));
+	ASSERT_TRUE(Hunting->InitialiseFromDefinition(Deer(), 1));
+	EXPECT_TRUE(IsTickIdle(Fleeing->PrimaryActorTick));
+	EXPECT_FALSE(IsTickIdle(Hunting->PrimaryActorTick));
 }
 
 TEST(VandrelCreature, AnnouncesItselfOffADedicatedServerAndClearsItsClocks)

@@ -3,6 +3,7 @@
 #include "Animation/AnimSingleNodeInstance.h"
 #include "Animation/AnimationAsset.h"
 #include "Engine/SkeletalMesh.h"
+#include "Engine/TickIdle.h"
 #include "UObject/Casts.h"
 #include "UObject/ClassBuilder.h"
 
@@ -16,9 +17,21 @@ namespace
 constexpr float ZeroAnimWeightThreshold = 0.00001f;
 } // namespace
 
+namespace
+{
+// Without an instance the tick has nothing to update: the world passes over it
+// (a zone's bodies, which play nothing, without touching them). Called beside
+// every change of the instance.
+void NoteAnimInstance(USkeletalMeshComponent& Component)
+{
+	Vandrel::World::SetTickIdle(Component.PrimaryComponentTick, Component.GetAnimInstance() == nullptr);
+}
+} // namespace
+
 USkeletalMeshComponent::USkeletalMeshComponent()
 {
 	PrimaryComponentTick.bCanEverTick = true;
+	NoteAnimInstance(*this);
 }
 
 USkeletalMesh* USkeletalMeshComponent::GetSkeletalMeshAsset() const
@@ -92,6 +105,7 @@ void USkeletalMeshComponent::RecreateAnimInstance()
 	{
 		AnimScriptInstance->InitializeAnimation();
 	}
+	NoteAnimInstance(*this);
 }
 
 void USkeletalMeshComponent::SetAnimationMode(EAnimationMode::Type InAnimationMode,
@@ -116,6 +130,7 @@ void USkeletalMeshComponent::SetAnimInstanceClass(UClass* NewClass)
 		{
 			UAnimInstance* Old = AnimScriptInstance;
 			AnimScriptInstance = nullptr;
+			NoteAnimInstance(*this);
 			Old->MarkAsGarbage();
 		}
 		return;
@@ -234,7 +249,8 @@ void USkeletalMeshComponent::TickComponent(float DeltaTime, ELevelTick TickType,
                                            FActorComponentTickFunction* ThisTickFunction)
 {
 	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
-	// Without an instance there is nothing to update (and no leader to look up).
+	// Without an instance there is nothing to update (and no leader to look up);
+	// the world does not call this then (NoteAnimInstance), a direct call may.
 	if (AnimScriptInstance == nullptr)
 	{
 		return;

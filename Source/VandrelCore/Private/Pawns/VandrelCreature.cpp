@@ -5,6 +5,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/StaticMesh.h"
+#include "Engine/TickIdle.h"
 #include "Engine/World.h"
 #include "GameFramework/Controller.h"
 #include "GameFramework/PlayerController.h"
@@ -56,6 +57,16 @@ const FName LeashStat(TEXT("leash_uu"));
 const FName FleeProfile(TEXT("flee"));
 const FName PackHunterProfile(TEXT("pack_hunter"));
 const FName DamageTakenScaleKey(TEXT("damage_taken_scale"));
+
+// Only the flee profile runs in the creature's tick: under any other the world
+// passes over it, so that a zone's thousands of creatures that do not flee cost
+// its frame nothing. Asked as the profile is set from the creature's row and as
+// the creature begins play; a profile written directly once it plays is not
+// run by the tick.
+void NoteProfile(AVandrelCreature& Creature)
+{
+	Vandrel::World::SetTickIdle(Creature.PrimaryActorTick, Creature.AiProfile != FleeProfile);
+}
 
 // The blockout wears the generated deer when it was built, else the engine
 // cube shaped like a beast, else nothing. Both are looked up once per process.
@@ -128,6 +139,7 @@ const TCHAR* const AVandrelCreature::RiggedBodyPath =
 AVandrelCreature::AVandrelCreature()
 {
 	PrimaryActorTick.bCanEverTick = true;
+	NoteProfile(*this);
 	GetCapsuleComponent()->SetCapsuleSize(42.0f, 96.0f);
 
 	VandrelPawnMovement::FaceWhereItWalks(*this);
@@ -163,6 +175,7 @@ bool AVandrelCreature::InitialiseFromDefinition(const FVandrelCreatureDefinition
 	Level = std::max(InLevel, 1);
 	Stats = Definition.Stats;
 	AiProfile = Definition.AiProfile;
+	NoteProfile(*this);
 
 	const float* HealthValue = Stats.Find(HealthStat);
 	if (HealthValue == nullptr || !(*HealthValue > 0.f))
@@ -366,8 +379,8 @@ bool AVandrelCreature::HasPlayerWithinLeash() const
 void AVandrelCreature::Tick(float DeltaSeconds)
 {
 	Super::Tick(DeltaSeconds);
-	// Most creatures do not flee: that is asked first, so that their ticks,
-	// which have nothing to do, read no more of them than that.
+	// Most creatures do not flee: the world passes over their ticks (idle, see
+	// NoteProfile), and a direct call reads no more of them than this.
 	if (AiProfile != FleeProfile || !HasAuthority() || State == EVandrelCreatureState::Dead ||
 	    State == EVandrelCreatureState::Pacified)
 	{
@@ -423,6 +436,7 @@ void AVandrelCreature::TickFlee()
 void AVandrelCreature::BeginPlay()
 {
 	Super::BeginPlay();
+	NoteProfile(*this);
 	if (!IsNetMode(NM_DedicatedServer))
 	{
 		OnCreatureBeginPlay.Broadcast(this);
