@@ -13,11 +13,14 @@
 #include <mutex>
 #include <unordered_set>
 
+std::atomic<uint64> Vandrel::World::Private::TickPrerequisiteChanges{0};
+std::atomic<uint64> Vandrel::World::Private::TickIdleChanges{0};
+
 namespace
 {
-std::atomic<uint64> PrerequisiteChanges{0};
+using Vandrel::World::Private::TickIdleChanges;
+using Vandrel::World::Private::TickPrerequisiteChanges;
 std::atomic<uint64> FrameChanges{0};
-std::atomic<uint64> IdleChanges{0};
 
 // The idle functions, asked only as a world takes its frame's functions (and
 // in a frame during which one changed): kept apart from the functions, whose
@@ -43,7 +46,7 @@ void Vandrel::World::SetTickIdle(FTickFunction& Function, bool bIdle)
 	    bIdle ? Ticks.Functions.insert(&Function).second : Ticks.Functions.erase(&Function) > 0;
 	if (bChanged)
 	{
-		IdleChanges.fetch_add(1, std::memory_order_relaxed);
+		TickIdleChanges.fetch_add(1, std::memory_order_relaxed);
 	}
 }
 
@@ -56,12 +59,12 @@ bool Vandrel::World::IsTickIdle(const FTickFunction& Function)
 
 uint64 Vandrel::World::GetTickIdleChanges()
 {
-	return IdleChanges.load(std::memory_order_relaxed);
+	return TickIdleChanges.load(std::memory_order_relaxed);
 }
 
 uint64 Vandrel::World::GetTickPrerequisiteChanges()
 {
-	return PrerequisiteChanges.load(std::memory_order_relaxed);
+	return TickPrerequisiteChanges.load(std::memory_order_relaxed);
 }
 
 void Vandrel::World::NoteTickFrameChange()
@@ -115,14 +118,14 @@ void FTickFunction::AddPrerequisite(UObject* TargetObject, FTickFunction& Target
 		}
 	}
 	Prerequisites.push_back({TWeakObjectPtr<UObject>(TargetObject), &TargetTickFunction});
-	PrerequisiteChanges.fetch_add(1, std::memory_order_relaxed);
+	TickPrerequisiteChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FTickFunction::RemovePrerequisite(UObject* TargetObject, FTickFunction& TargetTickFunction)
 {
 	std::erase_if(Prerequisites, [&](const FPrerequisite& Each)
 	              { return Each.Function == &TargetTickFunction && Each.Object.Get() == TargetObject; });
-	PrerequisiteChanges.fetch_add(1, std::memory_order_relaxed);
+	TickPrerequisiteChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FTickFunction::RegisterTickFunction()

@@ -232,7 +232,7 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 		// An idle one's is not touched at all.
 		auto Each = [this, Group](EList List, auto&& Visit)
 		{
-			constexpr std::ptrdiff_t Ahead = 4;
+			constexpr std::ptrdiff_t Ahead = 8;
 			const FGroupLists& Of = Lists[List];
 			const uint32* const End = Of.Entries.data() + Of.Start[Group + 1];
 			for (const uint32* Index = Of.Entries.data() + Of.Start[Group]; Index != End; ++Index)

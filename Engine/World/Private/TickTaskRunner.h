@@ -4,6 +4,7 @@
 #include "Engine/TickFunction.h"
 #include "Engine/TickIdle.h"
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,14 @@ namespace Vandrel::World
 // Counts every change of any tick function's prerequisites, so that a frame
 // that saw none trusts what it read of them as it began.
 uint64 GetTickPrerequisiteChanges();
+
+namespace Private
+{
+// The counters of prerequisite and idleness changes, which a frame's walk
+// reads for every function it passes.
+extern std::atomic<uint64> TickPrerequisiteChanges;
+extern std::atomic<uint64> TickIdleChanges;
+} // namespace Private
 } // namespace Vandrel::World
 
 // A tick function of a group's batch, with the time it is to tick by.
@@ -61,13 +70,13 @@ private:
 		// The frame it ran in (or was passed over as not due).
 		uint32 DoneFrame = 0;
 		ETickingGroup Group = TG_PrePhysics;
-		bool bVisiting = false;
-		bool bBatch = false;
+		bool bVisiting : 1 = false;
+		bool bBatch : 1 = false;
 		// Whether it had prerequisites as it was taken.
-		bool bPrerequisites = false;
+		bool bPrerequisites : 1 = false;
 		// Whether it was idle as it was taken (or, in a frame during which
 		// some function's idleness changed, as it was last asked).
-		bool bIdle = false;
+		bool bIdle : 1 = false;
 	};
 
 	FEntry* Find(const FTickFunction* Function);
@@ -82,13 +91,14 @@ private:
 	// Whether no function's prerequisites changed since the frame began.
 	bool PrerequisitesAsTaken() const
 	{
-		return Vandrel::World::GetTickPrerequisiteChanges() == PrerequisiteChangesTaken;
+		return Vandrel::World::Private::TickPrerequisiteChanges.load(std::memory_order_relaxed) ==
+		       PrerequisiteChangesTaken;
 	}
 	// Whether the entry's function is idle now: as it was taken, unless some
 	// function's idleness changed since the frame began.
 	bool IsIdle(FEntry& Entry) const
 	{
-		if (Vandrel::World::GetTickIdleChanges() != IdleChangesTaken)
+		if (Vandrel::World::Private::TickIdleChanges.load(std::memory_order_relaxed) != IdleChangesTaken)
 		{
 			Entry.bIdle = Vandrel::World::IsTickIdle(*Entry.Function);
 		}
