@@ -229,8 +229,10 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 		// another, and most of them are cold: the memory of those a few places
 		// on (the function, where it lies in its object, and the object's start)
 		// is asked for while the current one runs, so that the waits overlap.
-		// An idle one's is not touched at all.
-		auto Each = [this, Group](EList List, auto&& Visit)
+		// An idle one's is not touched at all, and a walk that only decides
+		// what is due (the batch's, whose objects another thread may tick)
+		// asks for the function's settings alone.
+		auto Each = [this, Group](EList List, bool bTicks, auto&& Visit)
 		{
 			constexpr std::ptrdiff_t Ahead = 8;
 			const FGroupLists& Of = Lists[List];
@@ -243,8 +245,11 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 					if (!Later.bIdle)
 					{
 						__builtin_prefetch(Later.Function);
-						__builtin_prefetch(reinterpret_cast<const char*>(Later.Function) + 64);
-						__builtin_prefetch(Later.Object);
+						if (bTicks)
+						{
+							__builtin_prefetch(reinterpret_cast<const char*>(Later.Function) + 64);
+							__builtin_prefetch(Later.Object);
+						}
 					}
 				}
 				Visit(Entries[*Index]);
@@ -252,11 +257,12 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 		};
 		if (!RunBatch)
 		{
-			Each(AllOfGroup,
+			Each(AllOfGroup, true,
 			     [&](FEntry& Entry) { RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused); });
 			continue;
 		}
-		Each(Others, [&](FEntry& Entry) { RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused); });
+		Each(Others, true,
+		     [&](FEntry& Entry) { RunEntry(Entry, ThisGroup, DeltaSeconds, TickType, bPaused); });
 		if (Lists[Batched].Start[Group] == Lists[Batched].Start[Group + 1])
 		{
 			continue;
@@ -268,7 +274,7 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 		const EList Waiting = PrerequisitesAsTaken() && UObject::GetLifetimeChanges() == LifetimeChangesTaken
 		                          ? BatchedWaiting
 		                          : Batched;
-		Each(Waiting,
+		Each(Waiting, true,
 		     [&](FEntry& Entry)
 		     {
 			     if (!IsDone(Entry) && WaitsOnBatch(Entry, ThisGroup))
@@ -277,7 +283,7 @@ void FTickTaskRunner::Run(ETickingGroup First, ETickingGroup Last, float DeltaSe
 			     }
 		     });
 		Batch.clear();
-		Each(Batched,
+		Each(Batched, false,
 		     [&](FEntry& Entry)
 		     {
 			     if (IsDone(Entry))

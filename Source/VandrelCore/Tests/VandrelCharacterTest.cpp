@@ -568,31 +568,41 @@ TEST(VandrelCharacter, AClipThatDidNotLoadIsAskedForAgainOnceTheBodyOrTheClipCha
 	const FString FenIdle(TEXT("/Game/Characters/Rigged/Anims/Fenfolk/VN_MM_Idle.VN_MM_Idle"));
 	const FString FenWalk(
 	    TEXT("/Game/Characters/Rigged/Anims/Fenfolk/VN_MF_Unarmed_Walk_Fwd.VN_MF_Unarmed_Walk_Fwd"));
+	const FString FenJog(
+	    TEXT("/Game/Characters/Rigged/Anims/Fenfolk/VN_MF_Unarmed_Jog_Fwd.VN_MF_Unarmed_Jog_Fwd"));
 	const FString MarshIdle(TEXT("/Game/Characters/Rigged/Anims/Marshfolk/VN_MM_Idle.VN_MM_Idle"));
 
-	// A body whose folder holds no clip plays nothing, and keeps to that while
-	// neither its body nor its clip changes, though the clip has since arrived.
+	// A body whose folder holds no clip plays nothing at any pace, and keeps
+	// to that while it wears the same body, though clips have since arrived.
 	FOutputDeviceCapture Log;
 	Pace(0.0);
 	Wear(Fen);
 	Pawn->UpdateLocomotion();
 	EXPECT_EQ(Playing(), TEXT("nothing"));
 	Scratch.Write("Characters/Rigged/Anims/Fenfolk/VN_MM_Idle", Clip);
+	Scratch.Write("Characters/Rigged/Anims/Fenfolk/VN_MF_Unarmed_Walk_Fwd", Clip);
 	Scratch.Write("Characters/Rigged/Anims/Marshfolk/VN_MM_Idle", Clip);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), TEXT("nothing"));
+	Pace(100.0);
 	Pawn->UpdateLocomotion();
 	EXPECT_EQ(Playing(), TEXT("nothing"));
 
 	// Another body asks, and the first body asks again once it is back.
+	Pace(0.0);
 	Wear(Marsh);
 	Pawn->UpdateLocomotion();
 	EXPECT_EQ(Playing(), MarshIdle);
 	Wear(Fen);
 	Pawn->UpdateLocomotion();
 	EXPECT_EQ(Playing(), FenIdle);
-
-	// Another clip asks: a walk that will not load forgets the idle (said
-	// once), and is found once the pace comes back to it after it arrived.
 	Pace(100.0);
+	Pawn->UpdateLocomotion();
+	EXPECT_EQ(Playing(), FenWalk);
+
+	// Another clip asks: a jog that will not load forgets the walk (said
+	// once), and is found once the pace comes back to it after it arrived.
+	Pace(400.0);
 	for (int32 Tick = 0; Tick < 3; ++Tick)
 	{
 		Pawn->UpdateLocomotion();
@@ -604,15 +614,15 @@ TEST(VandrelCharacter, AClipThatDidNotLoadIsAskedForAgainOnceTheBodyOrTheClipCha
 	          TEXT(": no locomotion animation would load; this build carries none, so the body will hold its "
 	               "reference pose. game/Scripts/retarget_people_anims.py is what produces them")));
 	EXPECT_EQ(Log.CountLine(NoClip), 1);
-	Scratch.Write("Characters/Rigged/Anims/Fenfolk/VN_MF_Unarmed_Walk_Fwd", Clip);
+	Scratch.Write("Characters/Rigged/Anims/Fenfolk/VN_MF_Unarmed_Jog_Fwd", Clip);
 	Pawn->UpdateLocomotion();
 	EXPECT_EQ(Playing(), TEXT("nothing"));
 	Pace(0.0);
 	Pawn->UpdateLocomotion();
 	EXPECT_EQ(Playing(), FenIdle);
-	Pace(100.0);
+	Pace(400.0);
 	Pawn->UpdateLocomotion();
-	EXPECT_EQ(Playing(), FenWalk);
+	EXPECT_EQ(Playing(), FenJog);
 	EXPECT_EQ(Log.CountLine(NoClip), 1);
 	EXPECT_EQ(Log.CountVerbosity(FName(TEXT("LogVandrel")), ELogVerbosity::Error), 0);
 }

@@ -98,6 +98,25 @@ const TCHAR* ChooseLocomotionClip(float Speed)
 	return LocomotionRows[std::size(LocomotionRows) - 1].Clip;
 }
 
+UAnimSequence* LoadLocomotionClip(const FString& PeopleFolder, const TCHAR* Clip)
+{
+	const FString ClipPath =
+	    FString::Printf(TEXT("/Game/Characters/Rigged/Anims/%s/%s.%s"), *PeopleFolder, Clip, Clip);
+	return LoadObject<UAnimSequence>(nullptr, *ClipPath, nullptr, LOAD_NoWarn | LOAD_Quiet);
+}
+
+bool AnyLocomotionClipLoads(const FString& PeopleFolder)
+{
+	for (const FLocomotionRow& Row : LocomotionRows)
+	{
+		if (LoadLocomotionClip(PeopleFolder, Row.Clip) != nullptr)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
 // What a skeletal mesh component plays as its single node, when that is a clip.
 UAnimSequence* SingleNodeSequence(const USkeletalMeshComponent* Mesh)
 {
@@ -394,12 +413,21 @@ void AVandrelCharacter::UpdateLocomotion()
 	{
 		return;
 	}
+	// What did not load is remembered for the body and the clip (a null clip:
+	// for every pace, when none of the body's clips loads), so that it is asked
+	// again only once either changes; a refused clip (below) is asked every
+	// time. A zone's every character asks every frame, and a zone may carry no
+	// clips at all: then not even its pace is read.
+	if (PlayingLocomotion == nullptr && LocomotionFound.Sequence == nullptr &&
+	    LocomotionFound.Clip == nullptr && Skeletal == LocomotionFound.Mesh)
+	{
+		return;
+	}
 	const FVector Velocity = GetVelocity();
 	const float Speed = static_cast<float>(FVector(Velocity.X, Velocity.Y, 0.0).Size());
 	const TCHAR* Clip = ChooseLocomotionClip(Speed);
 	// The same body at the same pace plays what it played, or still plays
-	// nothing where that clip did not load: nothing to look up (a zone's every
-	// character asks every frame, and a zone may carry no clips at all).
+	// nothing where that clip did not load: nothing to look up.
 	if (PlayingLocomotion == LocomotionFound.Sequence && Skeletal == LocomotionFound.Mesh &&
 	    Clip == LocomotionFound.Clip)
 	{
@@ -408,19 +436,13 @@ void AVandrelCharacter::UpdateLocomotion()
 	const FString PeopleFolder = VandrelBody::PeopleFolderOf(Skeletal);
 	if (PeopleFolder.IsEmpty())
 	{
-		LocomotionFound = {Skeletal, Clip, nullptr};
+		LocomotionFound = {Skeletal, nullptr, nullptr};
 		return;
 	}
-	const FString ClipPath =
-	    FString::Printf(TEXT("/Game/Characters/Rigged/Anims/%s/%s.%s"), *PeopleFolder, Clip, Clip);
-
-	UAnimSequence* Sequence =
-	    LoadObject<UAnimSequence>(nullptr, *ClipPath, nullptr, LOAD_NoWarn | LOAD_Quiet);
+	UAnimSequence* Sequence = LoadLocomotionClip(PeopleFolder, Clip);
 	if (Sequence == nullptr)
 	{
-		// Remembered for this body and clip, so that it is asked again only
-		// when either changes; a refused clip (below) is asked every time.
-		LocomotionFound = {Skeletal, Clip, nullptr};
+		LocomotionFound = {Skeletal, AnyLocomotionClipLoads(PeopleFolder) ? Clip : nullptr, nullptr};
 	}
 	else
 	{
