@@ -91,12 +91,23 @@ void AVandrelLoadGameMode::Tick(float DeltaSeconds)
 	Super::Tick(DeltaSeconds);
 	// Each creature's steering reads and writes only that creature, so they
 	// steer side by side; only those that reached their goals draw new ones,
-	// afterwards and in their order, so the draws are what they were.
+	// afterwards and in their order, so the draws are what they were. A thread
+	// takes its creatures in rising order, each one's memory cold: the start of
+	// the one a few places on (its validity and its being-destroyed mark) is
+	// asked for while this one steers.
 	const int32 Num = static_cast<int32>(Wanderers.size());
 	Reached.assign(Wanderers.size(), 0);
 	ParallelFor(Num,
 	            [&](int32 Index)
 	            {
+		            constexpr int32 Ahead = 4;
+		            if (Index + Ahead < Num)
+		            {
+			            const AVandrelCreature* Later =
+			                Wanderers[static_cast<size_t>(Index + Ahead)].Creature;
+			            __builtin_prefetch(Later);
+			            __builtin_prefetch(&Later->CustomTimeDilation);
+		            }
 		            FWanderer& Wanderer = Wanderers[static_cast<size_t>(Index)];
 		            AVandrelCreature* Creature = Wanderer.Creature;
 		            if (!IsValid(Creature) || Creature->IsActorBeingDestroyed())
