@@ -46,6 +46,7 @@ void Vandrel::World::SetTickIdle(FTickFunction& Function, bool bIdle)
 	    bIdle ? Ticks.Functions.insert(&Function).second : Ticks.Functions.erase(&Function) > 0;
 	if (bChanged)
 	{
+		FWorldTickList::IdleChanged(Function, bIdle);
 		TickIdleChanges.fetch_add(1, std::memory_order_relaxed);
 	}
 }

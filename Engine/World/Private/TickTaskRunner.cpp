@@ -41,7 +41,7 @@ void FTickTaskRunner::BeginFrame()
 	IdleChangesTaken = Vandrel::World::GetTickIdleChanges();
 }
 
-void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch, const void* Object)
+void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch, const void* Object, bool bIdle)
 {
 	// A function given twice is found at its first place, as a search would.
 	if (Find(Function) == nullptr)
@@ -49,8 +49,8 @@ void FTickTaskRunner::Add(FTickFunction* Function, bool bBatch, const void* Obje
 		Function->RunnerSerial = Serial;
 		Function->RunnerIndex = Entries.size();
 	}
-	Entries.push_back({Function, Object, 0, Function->TickGroup, false, bBatch,
-	                   !Function->Prerequisites.empty(), Vandrel::World::IsTickIdle(*Function)});
+	Entries.push_back(
+	    {Function, Object, 0, Function->TickGroup, false, bBatch, !Function->Prerequisites.empty(), bIdle});
 	bGroupsResolved = false;
 }
 
@@ -327,7 +327,9 @@ void FWorldTickList::Add(FTickFunction& Function, AActor& Owner, UActorComponent
 	           Component != nullptr ? static_cast<const void*>(Component) : &Owner,
 	           Owner.GetWorldOrder(),
 	           Component != nullptr ? Component->GetOwnedOrder() : 0,
-	           bCharacterMove};
+	           bCharacterMove,
+	           true,
+	           Vandrel::World::IsTickIdle(Function)};
 	if (!Items.empty() && std::tie(Item.ActorOrder, Item.ComponentOrder) <
 	                          std::tie(Items.back().ActorOrder, Items.back().ComponentOrder))
 	{
@@ -366,6 +368,14 @@ void FWorldTickList::ComponentHeldChanged(UActorComponent& Component)
 	{
 		Item.ComponentOrder = Component.GetOwnedOrder();
 		List->bUnsorted = true;
+	}
+}
+
+void FWorldTickList::IdleChanged(FTickFunction& Function, bool bIdle)
+{
+	if (Function.TickList != nullptr)
+	{
+		Function.TickList->Items[Function.TickListIndex].bIdle = bIdle;
 	}
 }
 
@@ -429,7 +439,7 @@ void FWorldTickList::TakeFrame(FTickTaskRunner& Runner, bool bMoveInTiles)
 		{
 			continue;
 		}
-		Runner.Add(Item.Function, bMoveInTiles && Item.bCharacterMove, Item.Object);
+		Runner.Add(Item.Function, bMoveInTiles && Item.bCharacterMove, Item.Object, Item.bIdle);
 	}
 	Taken = Now;
 	Taken.RunnerSerial = Runner.GetSerial();

@@ -51,8 +51,9 @@ public:
 	uint64 GetSerial() const { return Serial; }
 	// Functions in the order they should run when nothing else decides. A
 	// function of the batch runs after the rest of its group (see Run). Object
-	// is what the function ticks (its memory is fetched ahead of the tick).
-	void Add(FTickFunction* Function, bool bBatch = false, const void* Object = nullptr);
+	// is what the function ticks (its memory is fetched ahead of the tick);
+	// bIdle whether the function is idle now.
+	void Add(FTickFunction* Function, bool bBatch = false, const void* Object = nullptr, bool bIdle = false);
 	// Runs every function whose effective group lies in [First, Last]. With
 	// RunBatch, each group's functions of the batch run after its others, handed
 	// to RunBatch together in their order (those due this frame, with the time
@@ -155,6 +156,9 @@ public:
 	// The component left its owner's components or came back to them (its tick
 	// then follows the owner's other components').
 	static void ComponentHeldChanged(UActorComponent& Component);
+	// The function's idleness, kept with its place so that taking a frame asks
+	// nothing more of it (a function joins with what the idle set says).
+	static void IdleChanged(FTickFunction& Function, bool bIdle);
 	// Gives Runner, in order, every function whose actor ticks this frame (not
 	// being destroyed, begun play; a component its actor still holds), the
 	// characters' moves as the batch when bMoveInTiles. A runner that took
@@ -173,6 +177,7 @@ private:
 		bool bCharacterMove = false;
 		// A component's tick ticks while its owner holds it.
 		bool bHeld = true;
+		bool bIdle = false;
 	};
 	void Tidy();
 
