@@ -13,6 +13,7 @@
 #include "Engine/DamageEvents.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/StaticMesh.h"
+#include "Engine/TickIdle.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "GameFramework/SpringArmComponent.h"
 #include "HAL/PlatformTime.h"
@@ -624,6 +625,21 @@ TEST(VandrelCharacter, AClipThatDidNotLoadIsAskedForAgainOnceTheBodyOrTheClipCha
 	Pawn->UpdateLocomotion();
 	EXPECT_EQ(Playing(), FenJog);
 	EXPECT_EQ(Log.CountLine(NoClip), 1);
+
+	// In the world, a body that can play nothing leaves the tick idle until
+	// another body is worn.
+	Scratch.Write("Characters/Rigged/Bogfolk/bog_rigged", MeshOn("Fenfolk"));
+	Wear(TEXT("/Game/Characters/Rigged/Bogfolk/bog_rigged.bog_rigged"));
+	Pace(0.0);
+	Zone.Driver.StepFrames(2);
+	EXPECT_EQ(Playing(), TEXT("nothing"));
+	EXPECT_TRUE(Vandrel::World::IsTickIdle(Pawn->PrimaryActorTick));
+	EXPECT_EQ(Log.CountLine(NoClip), 2);
+	Wear(Marsh);
+	EXPECT_FALSE(Vandrel::World::IsTickIdle(Pawn->PrimaryActorTick));
+	Pace(0.0);
+	Zone.Driver.StepFrames(1);
+	EXPECT_EQ(Playing(), MarshIdle);
 	EXPECT_EQ(Log.CountVerbosity(FName(TEXT("LogVandrel")), ELogVerbosity::Error), 0);
 }
 

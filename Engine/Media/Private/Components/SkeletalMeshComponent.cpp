@@ -4,6 +4,7 @@
 #include "Animation/AnimationAsset.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/TickIdle.h"
+#include "GameFramework/Actor.h"
 #include "UObject/Casts.h"
 #include "UObject/ClassBuilder.h"
 
@@ -46,6 +47,12 @@ void USkeletalMeshComponent::SetSkeletalMesh(USkeletalMesh* NewMesh, bool bReini
 
 void USkeletalMeshComponent::OnSkinnedAssetChanged(bool bReinitPose)
 {
+	// An owner may keep its own tick idle while what this body wears can play
+	// nothing (a zone's characters): another mesh wakes it.
+	if (AActor* Owner = GetOwner())
+	{
+		Vandrel::World::SetTickIdle(Owner->PrimaryActorTick, false);
+	}
 	if (!bReinitPose)
 	{
 		return;

@@ -9,6 +9,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/StaticMesh.h"
+#include "Engine/TickIdle.h"
 #include "Engine/World.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "GameFramework/PlayerState.h"
@@ -352,6 +353,7 @@ void AVandrelCharacter::LogLookApplied(UVandrelBodyComponent* BodyComponent)
 	USkeletalMeshComponent* Mesh = GetMesh();
 	VandrelBody::HidePlaceholderOnceWorn(Mesh, VisibleBody);
 	PlayingLocomotion = SingleNodeSequence(Mesh);
+	Vandrel::World::SetTickIdle(PrimaryActorTick, false);
 	LogWornBody();
 	if (BodyComponent == nullptr || GetNetMode() == NM_DedicatedServer)
 	{
@@ -417,10 +419,13 @@ void AVandrelCharacter::UpdateLocomotion()
 	// for every pace, when none of the body's clips loads), so that it is asked
 	// again only once either changes; a refused clip (below) is asked every
 	// time. A zone's every character asks every frame, and a zone may carry no
-	// clips at all: then not even its pace is read.
+	// clips at all: then nothing more is read, and the tick, which has nothing
+	// else to do, is idle until the body changes (the mesh wakes it) or a look
+	// plays something on it (LogLookApplied).
 	if (PlayingLocomotion == nullptr && LocomotionFound.Sequence == nullptr &&
 	    LocomotionFound.Clip == nullptr && Skeletal == LocomotionFound.Mesh)
 	{
+		Vandrel::World::SetTickIdle(PrimaryActorTick, true);
 		return;
 	}
 	const FVector Velocity = GetVelocity();

@@ -62,7 +62,8 @@ const FName DamageTakenScaleKey(TEXT("damage_taken_scale"));
 // passes over it, so that a zone's thousands of creatures that do not flee cost
 // its frame nothing. Asked as the profile is set from the creature's row and as
 // the creature begins play; a profile written directly once it plays is not
-// run by the tick.
+// run by the tick. (Another mesh on its body wakes the tick: it then runs, and
+// returns, until the profile is asked again.)
 void NoteProfile(AVandrelCreature& Creature)
 {
 	Vandrel::World::SetTickIdle(Creature.PrimaryActorTick, Creature.AiProfile != FleeProfile);
@@ -139,7 +140,6 @@ const TCHAR* const AVandrelCreature::RiggedBodyPath =
 AVandrelCreature::AVandrelCreature()
 {
 	PrimaryActorTick.bCanEverTick = true;
-	NoteProfile(*this);
 	GetCapsuleComponent()->SetCapsuleSize(42.0f, 96.0f);
 
 	VandrelPawnMovement::FaceWhereItWalks(*this);
@@ -162,6 +162,8 @@ AVandrelCreature::AVandrelCreature()
 
 	bReplicates = true;
 	SetReplicateMovement(true);
+	// After the body is worn, which wakes the tick.
+	NoteProfile(*this);
 }
 
 bool AVandrelCreature::InitialiseFromDefinition(const FVandrelCreatureDefinition& Definition, int32 InLevel)
