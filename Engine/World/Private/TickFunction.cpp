@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <unordered_set>
 
 std::atomic<uint64> Vandrel::World::Private::TickPrerequisiteChanges{0};
 std::atomic<uint64> Vandrel::World::Private::TickIdleChanges{0};
@@ -21,41 +19,22 @@ namespace
 using Vandrel::World::Private::TickIdleChanges;
 using Vandrel::World::Private::TickPrerequisiteChanges;
 std::atomic<uint64> FrameChanges{0};
-
-// The idle functions, asked only as a world takes its frame's functions (and
-// in a frame during which one changed): kept apart from the functions, whose
-// memory a frame no longer reads for an idle one. Never destroyed, so that a
-// function that dies at exit still finds it.
-struct FIdleTicks
-{
-	std::mutex Mutex;
-	std::unordered_set<const FTickFunction*> Functions;
-};
-FIdleTicks& IdleTicks()
-{
-	static FIdleTicks* const Ticks = new FIdleTicks;
-	return *Ticks;
-}
 } // namespace
 
 void Vandrel::World::SetTickIdle(FTickFunction& Function, bool bIdle)
 {
-	FIdleTicks& Ticks = IdleTicks();
-	const std::lock_guard Lock(Ticks.Mutex);
-	const bool bChanged =
-	    bIdle ? Ticks.Functions.insert(&Function).second : Ticks.Functions.erase(&Function) > 0;
-	if (bChanged)
+	if (Function.bIdle == bIdle)
 	{
-		FWorldTickList::IdleChanged(Function, bIdle);
-		TickIdleChanges.fetch_add(1, std::memory_order_relaxed);
+		return;
 	}
+	Function.bIdle = bIdle;
+	FWorldTickList::IdleChanged(Function, bIdle);
+	TickIdleChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool Vandrel::World::IsTickIdle(const FTickFunction& Function)
 {
-	FIdleTicks& Ticks = IdleTicks();
-	const std::lock_guard Lock(Ticks.Mutex);
-	return Ticks.Functions.contains(&Function);
+	return Function.bIdle;
 }
 
 uint64 Vandrel::World::GetTickIdleChanges()
@@ -85,13 +64,6 @@ FTickFunction::~FTickFunction()
 	if (TickList != nullptr)
 	{
 		TickList->Remove(*this);
-	}
-	// Another function may be made where this one was.
-	FIdleTicks& Ticks = IdleTicks();
-	const std::lock_guard Lock(Ticks.Mutex);
-	if (!Ticks.Functions.empty())
-	{
-		Ticks.Functions.erase(this);
 	}
 }
 

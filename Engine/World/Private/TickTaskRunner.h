@@ -157,7 +157,7 @@ public:
 	// then follows the owner's other components').
 	static void ComponentHeldChanged(UActorComponent& Component);
 	// The function's idleness, kept with its place so that taking a frame asks
-	// nothing more of it (a function joins with what the idle set says).
+	// nothing more of it (a function joins with its flag as it is).
 	static void IdleChanged(FTickFunction& Function, bool bIdle);
 	// Gives Runner, in order, every function whose actor ticks this frame (not
 	// being destroyed, begun play; a component its actor still holds), the

@@ -11,6 +11,13 @@ class FWorldTickList;
 class UActorComponent;
 class UObject;
 class UWorld;
+struct FTickFunction;
+
+namespace Vandrel::World
+{
+void SetTickIdle(FTickFunction& Function, bool bIdle);
+bool IsTickIdle(const FTickFunction& Function);
+} // namespace Vandrel::World
 
 namespace Vandrel::World
 {
@@ -69,6 +76,8 @@ private:
 	bool bEnabled = true;
 	bool bRegistered = false;
 	bool bExplicitlySet = false;
+	// Its owner's word that its tick would return at once (Engine/TickIdle.h).
+	bool bIdle = false;
 	float TimeSinceLastTick = 0.0f;
 
 public:
@@ -106,6 +115,8 @@ public:
 private:
 	friend class FTickTaskRunner;
 	friend class FWorldTickList;
+	friend void Vandrel::World::SetTickIdle(FTickFunction& Function, bool bIdle);
+	friend bool Vandrel::World::IsTickIdle(const FTickFunction& Function);
 
 	// Puts a registered primary tick into its world's list.
 	virtual void AddToWorldTickList() {}
