@@ -7,7 +7,25 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <utility>
+#include <variant>
+
+namespace
+{
+bool SameBits(const Vandrel::Collision::FShape& A, const Vandrel::Collision::FShape& B)
+{
+	return A.index() == B.index() &&
+	       std::visit(
+	           [&](const auto& Each)
+	           {
+		           using FKind = std::decay_t<decltype(Each)>;
+		           return std::memcmp(&Each, &std::get<FKind>(B), sizeof(FKind)) == 0;
+	           },
+	           A);
+}
+} // namespace
 
 FWorldCollisionIndex::FWorldCollisionIndex()
 {
@@ -80,12 +98,8 @@ FWorldCollisionIndex::FList* FWorldCollisionIndex::CellAt(int64 X, int64 Y, bool
 	return Found != Cells.end() ? &Found->second : nullptr;
 }
 
-const FWorldCollisionIndex::FList* FWorldCollisionIndex::CellAt(int64 X, int64 Y) const
+const FWorldCollisionIndex::FList* FWorldCollisionIndex::SparseCellAt(int64 X, int64 Y) const
 {
-	if (X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight)
-	{
-		return &Dense[static_cast<size_t>((X - DenseMinX) * DenseHeight + (Y - DenseMinY))];
-	}
 	const auto Found = Cells.find(Key(X, Y));
 	return Found != Cells.end() ? &Found->second : nullptr;
 }
@@ -100,6 +114,15 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive, FCollisi
 	if (!Primitive->GetWorldCollisionShape(Shape))
 	{
 		Remove(Primitive, Lane);
+		return;
+	}
+	// The same shape to the bit (a turn of an upright capsule about the
+	// vertical, a move that went nowhere) has the same bounds and cells: its
+	// entry stays as it is. The change still counts: what made it (the actor's
+	// collision turned off, say) may change what queries take.
+	if (Primitive->bInCollisionIndex && Primitive->CollisionIndexSerial == Serial &&
+	    Primitive->CollisionIndexEntry != nullptr && SameBits(Primitive->CollisionIndexEntry->Shape, Shape))
+	{
 		return;
 	}
 	FVector Center;
@@ -245,6 +268,12 @@ void FWorldCollisionIndex::Refresh(FEntry& Entry, const FVector& Lower, const FV
 		Write(Wide[Entry.Slots[0]]);
 		return;
 	}
+	if (Entry.MinX == Entry.MaxX && Entry.MinY == Entry.MaxY)
+	{
+		// Within one cell, as most movers are.
+		Write(const_cast<FList&>(*std::as_const(*this).CellAt(Entry.MinX, Entry.MinY))[Entry.Slots[0]]);
+		return;
+	}
 	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
 	{
 		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
@@ -269,7 +298,7 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 	{
 		return false;
 	}
-	std::vector<const FEntry*>& Found = Lane.Found;
+	std::vector<const FItem*>& Found = Lane.Found;
 	Found.clear();
 	// What lies clear of the query's bounds (the ground under a walk, a wall
 	// across a cell) is not handed on: no shape within them can meet it.
@@ -283,7 +312,7 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 	{
 		if (Meets(Item))
 		{
-			Found.push_back(Item.Entry);
+			Found.push_back(&Item);
 		}
 	}
 	for (int64 X = MinX; X <= MaxX; ++X)
@@ -299,7 +328,7 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 					if (Meets(Item) && X == std::max<int64>(MinX, Item.MinX) &&
 					    Y == std::max<int64>(MinY, Item.MinY))
 					{
-						Found.push_back(Item.Entry);
+						Found.push_back(&Item);
 					}
 				}
 			}
@@ -321,17 +350,18 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 		return Index;
 	};
 	std::sort(Found.begin(), Found.end(),
-	          [&](const FEntry* A, const FEntry* B)
+	          [&](const FItem* A, const FItem* B)
 	          {
-		          if (A->OwnerOrder != B->OwnerOrder)
+		          if (A->Entry->OwnerOrder != B->Entry->OwnerOrder)
 		          {
-			          return A->OwnerOrder < B->OwnerOrder;
+			          return A->Entry->OwnerOrder < B->Entry->OwnerOrder;
 		          }
-		          return ComponentIndex(A->Primitive) < ComponentIndex(B->Primitive);
+		          return ComponentIndex(A->Entry->Primitive) < ComponentIndex(B->Entry->Primitive);
 	          });
-	for (const FEntry* Entry : Found)
+	// The item's bounds are the entry's shape's, kept beside it.
+	for (const FItem* Item : Found)
 	{
-		Out.push_back({Entry->Primitive, Entry->Shape});
+		Out.push_back({Item->Entry->Primitive, Item->Entry->Shape, Item->Lower, Item->Upper});
 	}
 	return true;
 }
