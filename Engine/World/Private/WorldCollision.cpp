@@ -620,28 +620,30 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	const AActor* Owner = Component.GetOwner();
 	// What the whole move may meet, found once: the shape's bounds at the start
 	// and at the end hold every place between.
-	FShape Ends[2];
-	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), Ends[0]))
+	// (Made as the smallest kind: the shape asked for replaces it.)
+	FShape StartShape{FSphere{}};
+	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), StartShape))
 	{
 		return false;
 	}
 	// A shape centred on the component's place (a box, sphere or capsule) is the
 	// start's shape moved, with the same extent; any other is made anew at each
 	// place.
-	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, Ends[0]);
+	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, StartShape);
 	FVector StartCenter;
 	FVector StartExtent;
 	FVector EndCenter;
 	FVector EndExtent;
-	GetBounds(Ends[0], StartCenter, StartExtent);
+	GetBounds(StartShape, StartCenter, StartExtent);
 	if (bCentred)
 	{
 		EndCenter = End;
 		EndExtent = StartExtent;
 	}
-	else if (Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), Ends[1]))
+	else if (FShape EndShape{FSphere{}};
+	         Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), EndShape))
 	{
-		GetBounds(Ends[1], EndCenter, EndExtent);
+		GetBounds(EndShape, EndCenter, EndExtent);
 	}
 	else
 	{
@@ -709,7 +711,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	const UPrimitiveComponent* Blocker = nullptr;
 	auto BlockedAt = [&](const FVector& Where)
 	{
-		FShape Shape = Ends[0];
+		FShape Shape = StartShape;
 		if (bCentred)
 		{
 			std::visit([&](auto& Each) { Each.Center = Where; }, Shape);
@@ -754,7 +756,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	// capsule over a face is nearest the box straight below (above) its end
 	// point, and its overlap test measures that distance against its radius
 	// less the tolerance, as the contact's distance does.
-	const std::optional<FLevelContact> Level = FindLevelContact(Ends[0], Start, End, Obstacles);
+	const std::optional<FLevelContact> Level = FindLevelContact(StartShape, Start, End, Obstacles);
 	const bool bLevelClear = Level && Level->bClear;
 	// A shape that starts inside something may move (out of it or further in);
 	// sweeps only stop shapes that enter geometry.
