@@ -7,13 +7,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 using namespace Vandrel::Collision;
 
 namespace
 {
+// Equal to the bit (a negative zero is not a zero): what is made from either is the same.
+template <typename T> bool SameBits(const T& A, const T& B)
+{
+	static_assert(std::is_trivially_copyable_v<T>);
+	return std::memcmp(&A, &B, sizeof(T)) == 0;
+}
+
 FVector LowerCorner(const FVector& A, const FVector& B)
 {
 	return FVector(std::min(A.X, B.X), std::min(A.Y, B.Y), std::min(A.Z, B.Z));
@@ -620,9 +629,19 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	const AActor* Owner = Component.GetOwner();
 	// What the whole move may meet, found once: the shape's bounds at the start
 	// and at the end hold every place between.
-	// (Made as the smallest kind: the shape asked for replaces it.)
+	// A sweep from where a component attached to nothing stands, as it
+	// stands (a character's step and its floor check), starts from the shape
+	// its entry in the index holds: the same shape, made at the same transform.
+	// (Else made as the smallest kind: the shape asked for replaces it.)
+	const FShape* Kept =
+	    Component.GetAttachParent() == nullptr ? CollisionIndex->KeptShape(&Component) : nullptr;
 	FShape StartShape{FSphere{}};
-	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), StartShape))
+	if (Kept != nullptr && SameBits(Start, Component.GetRelativeLocation()) &&
+	    SameBits(Rotation, Component.GetComponentQuat()))
+	{
+		StartShape = *Kept;
+	}
+	else if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), StartShape))
 	{
 		return false;
 	}

@@ -120,6 +120,17 @@ public:
 		       IsDense(Entry->MinX, Entry->MinY, Entry->MaxX, Entry->MaxY);
 	}
 
+	// Primitive's shape in the world as its last move or change left it (at
+	// its world transform now: every move and change of it updates its entry),
+	// when it has its entry here; else null.
+	const Vandrel::Collision::FShape* KeptShape(const UPrimitiveComponent* Primitive) const
+	{
+		const FEntry* Entry = Primitive->CollisionIndexEntry;
+		return Primitive->bInCollisionIndex && Primitive->CollisionIndexSerial == Serial && Entry != nullptr
+		           ? &Entry->Shape
+		           : nullptr;
+	}
+
 private:
 	static constexpr double CellSize = 500.0;
 	static constexpr double EdgeCell = 2.0e9;
