@@ -349,15 +349,18 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 		}
 		return Index;
 	};
-	std::sort(Found.begin(), Found.end(),
-	          [&](const FItem* A, const FItem* B)
-	          {
-		          if (A->Entry->OwnerOrder != B->Entry->OwnerOrder)
+	if (Found.size() > 1)
+	{
+		std::sort(Found.begin(), Found.end(),
+		          [&](const FItem* A, const FItem* B)
 		          {
-			          return A->Entry->OwnerOrder < B->Entry->OwnerOrder;
-		          }
-		          return ComponentIndex(A->Entry->Primitive) < ComponentIndex(B->Entry->Primitive);
-	          });
+			          if (A->Entry->OwnerOrder != B->Entry->OwnerOrder)
+			          {
+				          return A->Entry->OwnerOrder < B->Entry->OwnerOrder;
+			          }
+			          return ComponentIndex(A->Entry->Primitive) < ComponentIndex(B->Entry->Primitive);
+		          });
+	}
 	// The item's bounds are the entry's shape's, kept beside it.
 	for (const FItem* Item : Found)
 	{
