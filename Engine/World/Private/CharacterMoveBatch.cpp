@@ -44,9 +44,15 @@ int64 FloorDivide(int64 Value, int64 By)
 	return Value >= 0 ? Value / By : -((-Value + By - 1) / By);
 }
 
-struct FTiled : Vandrel::World::FMoveTile
+// What the calling thread reads of each character's look, written on the
+// workers: kept small, so that few lines cross between cores (a tile's place is
+// within the clamped cells' range, halved).
+struct FTiled
 {
-	int32 Order = 0;
+	int32 TileX = 0;
+	int32 TileY = 0;
+	uint8 Colour = 0;
+	bool bFound = false;
 };
 
 // Whether anything attached below Component is, or may enter, the collision
@@ -145,7 +151,6 @@ namespace
 struct FTilingScratch
 {
 	std::vector<FTiled> Found;
-	std::vector<uint8> bFound;
 	// (the tile's place in the order of tiles, the character's order)
 	std::vector<std::pair<uint32, int32>> Tiled;
 	std::vector<std::pair<uint32, int32>> SortedTiled;
@@ -214,19 +219,23 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	// what deciding costs.
 	const int32 Num = static_cast<int32>(Ticks.size());
 	std::vector<FTiled>& Found = Scratch.Found;
-	std::vector<uint8>& bFound = Scratch.bFound;
 	Found.resize(Ticks.size());
-	bFound.assign(Ticks.size(), 0);
 	ParallelFor(
 	    Num,
 	    [&](int32 Order)
 	    {
-		    FTiled& Each = Found[static_cast<size_t>(Order)];
-		    Each.Order = Order;
 		    const UCharacterMovementComponent* Move = MoveOf(Order);
-		    bFound[static_cast<size_t>(Order)] =
-		        Move != nullptr &&
-		        FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Each);
+		    Vandrel::World::FMoveTile Tile;
+		    FTiled Each;
+		    if (Move != nullptr &&
+		        FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Tile))
+		    {
+			    Each.TileX = static_cast<int32>(Tile.TileX);
+			    Each.TileY = static_cast<int32>(Tile.TileY);
+			    Each.Colour = static_cast<uint8>(Tile.Colour);
+			    Each.bFound = true;
+		    }
+		    Found[static_cast<size_t>(Order)] = Each;
 	    },
 	    Ticks.size() < MinSharedMoves || Scratch.bLastAlone);
 	std::vector<std::pair<uint32, int32>>& Tiled = Scratch.Tiled;
@@ -239,21 +248,22 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	int64 MaxTileY = -1;
 	for (int32 Order = 0; Order < Num; ++Order)
 	{
-		if (bFound[static_cast<size_t>(Order)] == 0)
+		if (!Found[static_cast<size_t>(Order)].bFound)
 		{
 			Alone.push_back(Order);
 			continue;
 		}
-		const FTiled& Each = Found[static_cast<size_t>(Order)];
+		const int64 TileX = Found[static_cast<size_t>(Order)].TileX;
+		const int64 TileY = Found[static_cast<size_t>(Order)].TileY;
 		if (MaxTileX < MinTileX)
 		{
-			MinTileX = MaxTileX = Each.TileX;
-			MinTileY = MaxTileY = Each.TileY;
+			MinTileX = MaxTileX = TileX;
+			MinTileY = MaxTileY = TileY;
 		}
-		MinTileX = std::min(MinTileX, Each.TileX);
-		MaxTileX = std::max(MaxTileX, Each.TileX);
-		MinTileY = std::min(MinTileY, Each.TileY);
-		MaxTileY = std::max(MaxTileY, Each.TileY);
+		MinTileX = std::min(MinTileX, TileX);
+		MaxTileX = std::max(MaxTileX, TileX);
+		MinTileY = std::min(MinTileY, TileY);
+		MaxTileY = std::max(MaxTileY, TileY);
 		Tiled.emplace_back(0, Order);
 	}
 	// Tiles in rows, colour by colour, as a map's characters are often made row
@@ -268,7 +278,7 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 		const FTiled& Each = Found[static_cast<size_t>(Order)];
 		Key = static_cast<uint32>(
 		    (static_cast<uint64>(Each.Colour) * SpanY + static_cast<uint64>(Each.TileY - MinTileY)) * SpanX +
-		    static_cast<uint64>(Each.TileX - MinTileX));
+		    static_cast<uint64>(static_cast<int64>(Each.TileX) - MinTileX));
 		MaxKey = std::max(MaxKey, Key);
 	}
 	SortByTile(Tiled, Scratch.SortedTiled, Scratch.Counts, MaxKey);
