@@ -287,21 +287,25 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	// the moves' time, and waking and joining them costs more: the calling
 	// thread moves the tiles alone, in the same order.
 	const uint64 TilesPerColour = SpanX * SpanY;
+	// Where the colour of the key at First ends (the keys are sorted): one
+	// division a colour, not one a character.
+	auto ColourEnd = [&](size_t First) { return (Tiled[First].first / TilesPerColour + 1) * TilesPerColour; };
 	size_t Waited = 0;
-	size_t Largest = 0;
 	for (size_t First = 0; First < Tiled.size();)
 	{
-		size_t Last = First;
-		while (Last < Tiled.size() && Tiled[Last].first == Tiled[First].first)
+		const uint64 End = ColourEnd(First);
+		size_t Largest = 0;
+		while (First < Tiled.size() && Tiled[First].first < End)
 		{
-			++Last;
+			size_t Last = First;
+			while (Last < Tiled.size() && Tiled[Last].first == Tiled[First].first)
+			{
+				++Last;
+			}
+			Largest = std::max(Largest, Last - First);
+			First = Last;
 		}
-		Largest = std::max(Largest, Last - First);
-		if (Last == Tiled.size() || Tiled[Last].first / TilesPerColour != Tiled[First].first / TilesPerColour)
-		{
-			Waited += std::exchange(Largest, 0);
-		}
-		First = Last;
+		Waited += Largest;
 	}
 	const bool bAlone = Tiled.size() < MinSharedMoves || 2 * Waited >= Tiled.size();
 	Scratch.bLastAlone = bAlone;
@@ -314,10 +318,10 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	for (size_t First = 0; First < Tiled.size();)
 	{
 		// The tiles of one colour, each a run of characters.
-		const uint64 Colour = Tiled[First].first / TilesPerColour;
+		const uint64 Beyond = ColourEnd(First);
 		Tiles.clear();
 		size_t End = First;
-		while (End < Tiled.size() && Tiled[End].first / TilesPerColour == Colour)
+		while (End < Tiled.size() && Tiled[End].first < Beyond)
 		{
 			size_t Last = End;
 			while (Last < Tiled.size() && Tiled[Last].first == Tiled[End].first)
