@@ -199,9 +199,6 @@ FWorldCollisionIndex::FItem FWorldCollisionIndex::MakeItem(FEntry& Entry, const 
 	Item.Upper = Upper;
 	Item.Owner = Entry.Primitive->GetOwner();
 	Item.Entry = &Entry;
-	// Cells are clamped to +-2e9, within 32 bits.
-	Item.MinX = static_cast<int32>(Entry.MinX);
-	Item.MinY = static_cast<int32>(Entry.MinY);
 	return Item;
 }
 
@@ -324,9 +321,9 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 				for (const FItem& Item : *Members)
 				{
 					// An entry over several cells is taken in the first of them the
-					// query covers.
-					if (Meets(Item) && X == std::max<int64>(MinX, Item.MinX) &&
-					    Y == std::max<int64>(MinY, Item.MinY))
+					// query covers (its own cells are read only of what meets it).
+					if (Meets(Item) && X == std::max<int64>(MinX, Item.Entry->MinX) &&
+					    Y == std::max<int64>(MinY, Item.Entry->MinY))
 					{
 						Found.push_back(&Item);
 					}

@@ -42,18 +42,16 @@ struct FCollisionIndexEntry
 };
 
 // What a cell (or the wide list) holds of each entry in it, by value: what a
-// query reads of every entry it meets (its bounds, its actor, the first of its
-// cells) lies together in the cell's own memory, and only an entry that meets
-// the query is visited.
-struct FCollisionCellItem
+// query reads of every entry it meets (its bounds, its actor) is one line of
+// the cell's own memory, and only an entry that meets the query is visited.
+struct alignas(64) FCollisionCellItem
 {
 	FVector Lower;
 	FVector Upper;
 	const AActor* Owner = nullptr;
 	FCollisionIndexEntry* Entry = nullptr;
-	int32 MinX = 0;
-	int32 MinY = 0;
 };
+static_assert(sizeof(FCollisionCellItem) == 64);
 
 // What a line of moves keeps to itself: the serial line of the world, or one
 // of the lines that move characters of apart regions side by side (see
