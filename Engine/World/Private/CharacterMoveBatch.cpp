@@ -39,6 +39,16 @@ constexpr size_t MinSharedMoves = 128;
 
 thread_local Vandrel::World::FDeferredMoveEvents* GDeferred = nullptr;
 
+std::atomic<uint64> GAttachmentOrCollisionEntries{0};
+
+// A capsule found with nothing colliding below it, and the count of
+// attachments and index entries then.
+struct FNoCollidingChild
+{
+	const UCapsuleComponent* Capsule = nullptr;
+	uint64 Entries = 0;
+};
+
 int64 FloorDivide(int64 Value, int64 By)
 {
 	return Value >= 0 ? Value / By : -((-Value + By - 1) / By);
@@ -92,13 +102,16 @@ bool HasCollidingChild(const USceneComponent& Component)
 // Reaches into the world's collision index and lines.
 struct FCharacterMoveTiles
 {
+	// Known (when given) says whether the capsule was found with nothing
+	// colliding below it since the count last changed, and is kept up to date.
 	static bool FindTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
-	                     Vandrel::World::FMoveTile& Out);
+	                     Vandrel::World::FMoveTile& Out, FNoCollidingChild* Known = nullptr);
 	static void Run(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType);
 };
 
 bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovementComponent& Move,
-                                   float DeltaSeconds, Vandrel::World::FMoveTile& Out)
+                                   float DeltaSeconds, Vandrel::World::FMoveTile& Out,
+                                   FNoCollidingChild* Known)
 {
 	const ACharacter* Character = Move.GetCharacterOwner();
 	const UCapsuleComponent* Capsule = Cast<UCapsuleComponent>(Move.UpdatedComponent);
@@ -108,9 +121,28 @@ bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovement
 	    Character->IsActorBeingDestroyed() || Move.GetPawnOwner() != Character || Capsule == nullptr ||
 	    Move.UpdatedPrimitive != Capsule || !Move.IsMovingOnGround() || Character->bPressedJump ||
 	    Capsule->GetAttachParent() != nullptr || !Capsule->IsRegistered() ||
-	    !World.CollisionIndex->HoldsInDenseCells(Capsule) || HasCollidingChild(*Capsule))
+	    !World.CollisionIndex->HoldsInDenseCells(Capsule))
 	{
 		return false;
+	}
+	// What hangs below the capsule is walked again only when something was
+	// attached, detached, or entered or left an index since it was last found
+	// with nothing colliding (a walk of other objects' memory every frame).
+	const uint64 Entries = Vandrel::World::GetAttachmentOrCollisionEntries();
+	if (Known == nullptr || Known->Capsule != Capsule || Known->Entries != Entries)
+	{
+		if (HasCollidingChild(*Capsule))
+		{
+			if (Known != nullptr)
+			{
+				*Known = FNoCollidingChild();
+			}
+			return false;
+		}
+		if (Known != nullptr)
+		{
+			*Known = {Capsule, Entries};
+		}
 	}
 	// How far any part of the capsule may get this frame: a walk is never faster
 	// than its speed now or its cap, the capsule (upright or not) lies within its
@@ -151,6 +183,8 @@ namespace
 struct FTilingScratch
 {
 	std::vector<FTiled> Found;
+	// By the tick's place in the batch.
+	std::vector<FNoCollidingChild> NoCollidingChild;
 	// (the tile's place in the order of tiles, the character's order)
 	std::vector<std::pair<uint32, int32>> Tiled;
 	std::vector<std::pair<uint32, int32>> SortedTiled;
@@ -220,6 +254,7 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	const int32 Num = static_cast<int32>(Ticks.size());
 	std::vector<FTiled>& Found = Scratch.Found;
 	Found.resize(Ticks.size());
+	Scratch.NoCollidingChild.resize(Ticks.size());
 	ParallelFor(
 	    Num,
 	    [&](int32 Order)
@@ -227,8 +262,8 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 		    const UCharacterMovementComponent* Move = MoveOf(Order);
 		    Vandrel::World::FMoveTile Tile;
 		    FTiled Each;
-		    if (Move != nullptr &&
-		        FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Tile))
+		    if (Move != nullptr && FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds,
+		                                    Tile, &Scratch.NoCollidingChild[static_cast<size_t>(Order)]))
 		    {
 			    Each.TileX = static_cast<int32>(Tile.TileX);
 			    Each.TileY = static_cast<int32>(Tile.TileY);
@@ -416,5 +451,15 @@ bool IsParallelCharacterMovementOn()
 FDeferredMoveEvents* GetDeferredMoveEvents()
 {
 	return GDeferred;
+}
+
+void NoteAttachmentOrCollisionEntry()
+{
+	GAttachmentOrCollisionEntries.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64 GetAttachmentOrCollisionEntries()
+{
+	return GAttachmentOrCollisionEntries.load(std::memory_order_relaxed);
 }
 } // namespace Vandrel::World

@@ -1,5 +1,6 @@
 #include "WorldCollisionIndex.h"
 
+#include "CharacterMoveBatch.h"
 #include "Collision/ShapeGeometry.h"
 #include "Components/PrimitiveComponent.h"
 #include "GameFramework/Actor.h"
@@ -140,6 +141,7 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive, FCollisi
 	{
 		const auto Made = Entries.try_emplace(Primitive);
 		bNew = Made.second;
+		Vandrel::World::NoteAttachmentOrCollisionEntry();
 		Mutable->bInCollisionIndex = true;
 		Mutable->CollisionIndexEntry = &Made.first->second;
 		Mutable->CollisionIndexSerial = Serial;
@@ -186,6 +188,7 @@ void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive, FCollisi
 	}
 	Unplace(Found->second);
 	Entries.erase(Found);
+	Vandrel::World::NoteAttachmentOrCollisionEntry();
 	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = false;
 	const_cast<UPrimitiveComponent*>(Primitive)->CollisionIndexEntry = nullptr;
 	const_cast<UPrimitiveComponent*>(Primitive)->CollisionIndexSerial = 0;
