@@ -21,15 +21,16 @@ void UCapsuleComponent::InitCapsuleSize(float InRadius, float InHalfHeight)
 	UpdateBounds();
 }
 
+// The world scale alone: a capsule attached to nothing need not make its whole transform.
 float UCapsuleComponent::GetScaledCapsuleRadius() const
 {
-	const FVector Scale = AbsScale(GetComponentTransform());
+	const FVector Scale = GetComponentScale().GetAbs();
 	return CapsuleRadius * static_cast<float>(std::min(Scale.X, Scale.Y));
 }
 
 float UCapsuleComponent::GetScaledCapsuleHalfHeight() const
 {
-	return CapsuleHalfHeight * static_cast<float>(AbsScale(GetComponentTransform()).Z);
+	return CapsuleHalfHeight * static_cast<float>(GetComponentScale().GetAbs().Z);
 }
 
 float UCapsuleComponent::GetScaledCapsuleHalfHeight_WithoutHemisphere() const

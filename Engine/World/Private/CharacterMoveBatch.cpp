@@ -39,14 +39,30 @@ constexpr size_t MinSharedMoves = 128;
 
 thread_local Vandrel::World::FDeferredMoveEvents* GDeferred = nullptr;
 
+std::atomic<uint64> GAttachmentOrCollisionEntries{0};
+
+// A capsule found with nothing colliding below it, and the count of
+// attachments and index entries then.
+struct FNoCollidingChild
+{
+	const UCapsuleComponent* Capsule = nullptr;
+	uint64 Entries = 0;
+};
+
 int64 FloorDivide(int64 Value, int64 By)
 {
 	return Value >= 0 ? Value / By : -((-Value + By - 1) / By);
 }
 
-struct FTiled : Vandrel::World::FMoveTile
+// What the calling thread reads of each character's look, written on the
+// workers: kept small, so that few lines cross between cores (a tile's place is
+// within the clamped cells' range, halved).
+struct FTiled
 {
-	int32 Order = 0;
+	int32 TileX = 0;
+	int32 TileY = 0;
+	uint8 Colour = 0;
+	bool bFound = false;
 };
 
 // Whether anything attached below Component is, or may enter, the collision
@@ -86,13 +102,16 @@ bool HasCollidingChild(const USceneComponent& Component)
 // Reaches into the world's collision index and lines.
 struct FCharacterMoveTiles
 {
+	// Known (when given) says whether the capsule was found with nothing
+	// colliding below it since the count last changed, and is kept up to date.
 	static bool FindTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
-	                     Vandrel::World::FMoveTile& Out);
+	                     Vandrel::World::FMoveTile& Out, FNoCollidingChild* Known = nullptr);
 	static void Run(UWorld& World, const std::vector<FBatchedTick>& Ticks, ELevelTick TickType);
 };
 
 bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovementComponent& Move,
-                                   float DeltaSeconds, Vandrel::World::FMoveTile& Out)
+                                   float DeltaSeconds, Vandrel::World::FMoveTile& Out,
+                                   FNoCollidingChild* Known)
 {
 	const ACharacter* Character = Move.GetCharacterOwner();
 	const UCapsuleComponent* Capsule = Cast<UCapsuleComponent>(Move.UpdatedComponent);
@@ -102,9 +121,28 @@ bool FCharacterMoveTiles::FindTile(const UWorld& World, const UCharacterMovement
 	    Character->IsActorBeingDestroyed() || Move.GetPawnOwner() != Character || Capsule == nullptr ||
 	    Move.UpdatedPrimitive != Capsule || !Move.IsMovingOnGround() || Character->bPressedJump ||
 	    Capsule->GetAttachParent() != nullptr || !Capsule->IsRegistered() ||
-	    !World.CollisionIndex->HoldsInDenseCells(Capsule) || HasCollidingChild(*Capsule))
+	    !World.CollisionIndex->HoldsInDenseCells(Capsule))
 	{
 		return false;
+	}
+	// What hangs below the capsule is walked again only when something was
+	// attached, detached, or entered or left an index since it was last found
+	// with nothing colliding (a walk of other objects' memory every frame).
+	const uint64 Entries = Vandrel::World::GetAttachmentOrCollisionEntries();
+	if (Known == nullptr || Known->Capsule != Capsule || Known->Entries != Entries)
+	{
+		if (HasCollidingChild(*Capsule))
+		{
+			if (Known != nullptr)
+			{
+				*Known = FNoCollidingChild();
+			}
+			return false;
+		}
+		if (Known != nullptr)
+		{
+			*Known = {Capsule, Entries};
+		}
 	}
 	// How far any part of the capsule may get this frame: a walk is never faster
 	// than its speed now or its cap, the capsule (upright or not) lies within its
@@ -145,7 +183,8 @@ namespace
 struct FTilingScratch
 {
 	std::vector<FTiled> Found;
-	std::vector<uint8> bFound;
+	// By the tick's place in the batch.
+	std::vector<FNoCollidingChild> NoCollidingChild;
 	// (the tile's place in the order of tiles, the character's order)
 	std::vector<std::pair<uint32, int32>> Tiled;
 	std::vector<std::pair<uint32, int32>> SortedTiled;
@@ -214,19 +253,24 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	// what deciding costs.
 	const int32 Num = static_cast<int32>(Ticks.size());
 	std::vector<FTiled>& Found = Scratch.Found;
-	std::vector<uint8>& bFound = Scratch.bFound;
 	Found.resize(Ticks.size());
-	bFound.assign(Ticks.size(), 0);
+	Scratch.NoCollidingChild.resize(Ticks.size());
 	ParallelFor(
 	    Num,
 	    [&](int32 Order)
 	    {
-		    FTiled& Each = Found[static_cast<size_t>(Order)];
-		    Each.Order = Order;
 		    const UCharacterMovementComponent* Move = MoveOf(Order);
-		    bFound[static_cast<size_t>(Order)] =
-		        Move != nullptr &&
-		        FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds, Each);
+		    Vandrel::World::FMoveTile Tile;
+		    FTiled Each;
+		    if (Move != nullptr && FindTile(World, *Move, Ticks[static_cast<size_t>(Order)].DeltaSeconds,
+		                                    Tile, &Scratch.NoCollidingChild[static_cast<size_t>(Order)]))
+		    {
+			    Each.TileX = static_cast<int32>(Tile.TileX);
+			    Each.TileY = static_cast<int32>(Tile.TileY);
+			    Each.Colour = static_cast<uint8>(Tile.Colour);
+			    Each.bFound = true;
+		    }
+		    Found[static_cast<size_t>(Order)] = Each;
 	    },
 	    Ticks.size() < MinSharedMoves || Scratch.bLastAlone);
 	std::vector<std::pair<uint32, int32>>& Tiled = Scratch.Tiled;
@@ -239,21 +283,22 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	int64 MaxTileY = -1;
 	for (int32 Order = 0; Order < Num; ++Order)
 	{
-		if (bFound[static_cast<size_t>(Order)] == 0)
+		if (!Found[static_cast<size_t>(Order)].bFound)
 		{
 			Alone.push_back(Order);
 			continue;
 		}
-		const FTiled& Each = Found[static_cast<size_t>(Order)];
+		const int64 TileX = Found[static_cast<size_t>(Order)].TileX;
+		const int64 TileY = Found[static_cast<size_t>(Order)].TileY;
 		if (MaxTileX < MinTileX)
 		{
-			MinTileX = MaxTileX = Each.TileX;
-			MinTileY = MaxTileY = Each.TileY;
+			MinTileX = MaxTileX = TileX;
+			MinTileY = MaxTileY = TileY;
 		}
-		MinTileX = std::min(MinTileX, Each.TileX);
-		MaxTileX = std::max(MaxTileX, Each.TileX);
-		MinTileY = std::min(MinTileY, Each.TileY);
-		MaxTileY = std::max(MaxTileY, Each.TileY);
+		MinTileX = std::min(MinTileX, TileX);
+		MaxTileX = std::max(MaxTileX, TileX);
+		MinTileY = std::min(MinTileY, TileY);
+		MaxTileY = std::max(MaxTileY, TileY);
 		Tiled.emplace_back(0, Order);
 	}
 	// Tiles in rows, colour by colour, as a map's characters are often made row
@@ -268,7 +313,7 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 		const FTiled& Each = Found[static_cast<size_t>(Order)];
 		Key = static_cast<uint32>(
 		    (static_cast<uint64>(Each.Colour) * SpanY + static_cast<uint64>(Each.TileY - MinTileY)) * SpanX +
-		    static_cast<uint64>(Each.TileX - MinTileX));
+		    static_cast<uint64>(static_cast<int64>(Each.TileX) - MinTileX));
 		MaxKey = std::max(MaxKey, Key);
 	}
 	SortByTile(Tiled, Scratch.SortedTiled, Scratch.Counts, MaxKey);
@@ -277,21 +322,25 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	// the moves' time, and waking and joining them costs more: the calling
 	// thread moves the tiles alone, in the same order.
 	const uint64 TilesPerColour = SpanX * SpanY;
+	// Where the colour of the key at First ends (the keys are sorted): one
+	// division a colour, not one a character.
+	auto ColourEnd = [&](size_t First) { return (Tiled[First].first / TilesPerColour + 1) * TilesPerColour; };
 	size_t Waited = 0;
-	size_t Largest = 0;
 	for (size_t First = 0; First < Tiled.size();)
 	{
-		size_t Last = First;
-		while (Last < Tiled.size() && Tiled[Last].first == Tiled[First].first)
+		const uint64 End = ColourEnd(First);
+		size_t Largest = 0;
+		while (First < Tiled.size() && Tiled[First].first < End)
 		{
-			++Last;
+			size_t Last = First;
+			while (Last < Tiled.size() && Tiled[Last].first == Tiled[First].first)
+			{
+				++Last;
+			}
+			Largest = std::max(Largest, Last - First);
+			First = Last;
 		}
-		Largest = std::max(Largest, Last - First);
-		if (Last == Tiled.size() || Tiled[Last].first / TilesPerColour != Tiled[First].first / TilesPerColour)
-		{
-			Waited += std::exchange(Largest, 0);
-		}
-		First = Last;
+		Waited += Largest;
 	}
 	const bool bAlone = Tiled.size() < MinSharedMoves || 2 * Waited >= Tiled.size();
 	Scratch.bLastAlone = bAlone;
@@ -304,10 +353,10 @@ void FCharacterMoveTiles::Run(UWorld& World, const std::vector<FBatchedTick>& Ti
 	for (size_t First = 0; First < Tiled.size();)
 	{
 		// The tiles of one colour, each a run of characters.
-		const uint64 Colour = Tiled[First].first / TilesPerColour;
+		const uint64 Beyond = ColourEnd(First);
 		Tiles.clear();
 		size_t End = First;
-		while (End < Tiled.size() && Tiled[End].first / TilesPerColour == Colour)
+		while (End < Tiled.size() && Tiled[End].first < Beyond)
 		{
 			size_t Last = End;
 			while (Last < Tiled.size() && Tiled[Last].first == Tiled[End].first)
@@ -402,5 +451,15 @@ bool IsParallelCharacterMovementOn()
 FDeferredMoveEvents* GetDeferredMoveEvents()
 {
 	return GDeferred;
+}
+
+void NoteAttachmentOrCollisionEntry()
+{
+	GAttachmentOrCollisionEntries.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64 GetAttachmentOrCollisionEntries()
+{
+	return GAttachmentOrCollisionEntries.load(std::memory_order_relaxed);
 }
 } // namespace Vandrel::World

@@ -47,6 +47,14 @@ struct FMoveTile
 bool FindMoveTile(const UWorld& World, const UCharacterMovementComponent& Move, float DeltaSeconds,
                   FMoveTile& Out);
 
+// Counts every attachment and detachment of a scene component and every
+// primitive entering or leaving a world's collision index: while it stays the
+// same, whatever hangs below a capsule that had nothing that is in the index
+// or could enter it (a mesh of looks) still has none, so the tiling need not
+// look again.
+void NoteAttachmentOrCollisionEntry();
+uint64 GetAttachmentOrCollisionEntries();
+
 // Whether the world's characters move in tiles (the console variable
 // p.ParallelCharacterMovement, unless the command line has -inplacemoves);
 // off, they move in their places among the other ticks, as before.

@@ -548,10 +548,10 @@ void UCharacterMovementComponent::MoveAlongGround(const FVector& Delta)
 bool UCharacterMovementComponent::FindFloor(float MaxDistance, bool bSnap)
 {
 	bHasFloor = false;
-	FloorHit = FHitResult();
 	const UWorld* World = GetWorld();
 	if (World == nullptr || UpdatedPrimitive == nullptr)
 	{
+		FloorHit = FHitResult();
 		return false;
 	}
 	const FVector Start = UpdatedComponent->GetComponentLocation();
@@ -569,6 +569,7 @@ bool UCharacterMovementComponent::FindFloor(float MaxDistance, bool bSnap)
 			FloorHit.bStartPenetrating = true;
 			return true;
 		}
+		FloorHit = FHitResult();
 		return false;
 	}
 	bHasFloor = true;

@@ -1,5 +1,6 @@
 #include "Components/SceneComponent.h"
 
+#include "CharacterMoveBatch.h"
 #include "Components/PrimitiveComponent.h"
 #include "Engine/HitResult.h"
 #include "Engine/World.h"
@@ -125,6 +126,7 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent,
 	AttachParent = Parent;
 	AttachSocketName = InSocketName;
 	Parent->AttachChildren.Add(this);
+	Vandrel::World::NoteAttachmentOrCollisionEntry();
 
 	const FTransform ParentWorld = ParentWorldTransform(Parent, InSocketName);
 	const FTransform KeptWorld = RelativeTo(OldWorld, ParentWorld);
@@ -162,6 +164,7 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
 	AttachParent->AttachChildren.Remove(this);
 	AttachParent = nullptr;
 	AttachSocketName = NAME_None;
+	Vandrel::World::NoteAttachmentOrCollisionEntry();
 	if (DetachmentRules.LocationRule == EDetachmentRule::KeepWorld)
 	{
 		RelativeLocation = OldWorld.GetLocation();

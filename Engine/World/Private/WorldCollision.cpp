@@ -7,13 +7,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 using namespace Vandrel::Collision;
 
 namespace
 {
+// Equal to the bit (a negative zero is not a zero): what is made from either is the same.
+template <typename T> bool SameBits(const T& A, const T& B)
+{
+	static_assert(std::is_trivially_copyable_v<T>);
+	return std::memcmp(&A, &B, sizeof(T)) == 0;
+}
+
 FVector LowerCorner(const FVector& A, const FVector& B)
 {
 	return FVector(std::min(A.X, B.X), std::min(A.Y, B.Y), std::min(A.Z, B.Z));
@@ -115,7 +124,18 @@ struct FLevelContact
 	double Free = 0.0;
 	size_t Index = 0;
 	bool bStopped = false;
+	// Whether the shape keeps farther than LevelClearance from every box it
+	// could meet: then it overlaps none where it starts, nor where it stops
+	// short of the contact (see SweepComponent).
+	bool bClear = true;
 };
+
+// Far more than the rounding of heights within LevelHeights (a hundred
+// millionth of a unit), far less than the overlap tolerance.
+constexpr double LevelClearance = 1e-6;
+constexpr double LevelHeights = 1e8;
+// How far short of the contact a level move stops.
+constexpr double LevelShortfall = 1e-5;
 
 // A move straight up or down of an upright capsule or a sphere, among boxes
 // that stand level with the shape's centre over (or under) their top (bottom)
@@ -132,6 +152,7 @@ std::optional<FLevelContact> FindLevelContact(const FShape& Moving, const FVecto
 	}
 	double Reach = 0.0;
 	FVector Center;
+	bool bExactAxis = true;
 	if (const FCapsule* Capsule = std::get_if<FCapsule>(&Moving))
 	{
 		if (std::abs(Capsule->Axis.X) > LevelAxisTolerance || std::abs(Capsule->Axis.Y) > LevelAxisTolerance)
@@ -140,6 +161,9 @@ std::optional<FLevelContact> FindLevelContact(const FShape& Moving, const FVecto
 		}
 		Reach = Capsule->HalfHeight;
 		Center = Capsule->Center;
+		// Clearance is judged only for an axis straight up to the bit: then the
+		// capsule's segment has its centre's X and Y exactly.
+		bExactAxis = Capsule->Axis.X == 0.0 && Capsule->Axis.Y == 0.0;
 	}
 	else if (const FSphere* Sphere = std::get_if<FSphere>(&Moving))
 	{
@@ -156,6 +180,7 @@ std::optional<FLevelContact> FindLevelContact(const FShape& Moving, const FVecto
 	const double High = Center.Z + Reach;
 	FLevelContact Contact;
 	Contact.Free = Length;
+	Contact.bClear = bExactAxis && std::abs(Center.Z) + Reach + Length < LevelHeights;
 	for (size_t Index = 0; Index < Obstacles.size(); ++Index)
 	{
 		const FBox* Box = std::get_if<FBox>(&Obstacles[Index].Shape);
@@ -195,6 +220,14 @@ std::optional<FLevelContact> FindLevelContact(const FShape& Moving, const FVecto
 		{
 			// Inside it already: for the search to decide.
 			return std::nullopt;
+		}
+		// A box turned about the vertical alone has its up axis, and its other
+		// axes' heights, exact: a height in it is a height of the world's.
+		if (!(Distance >= LevelClearance) || Box->Axes[2].X != 0.0 || Box->Axes[2].Y != 0.0 ||
+		    Box->Axes[0].Z != 0.0 || Box->Axes[1].Z != 0.0 ||
+		    !(std::abs(Box->Center.Z) + Box->HalfExtent.Z < LevelHeights))
+		{
+			Contact.bClear = false;
 		}
 		if (Distance <= Contact.Free)
 		{
@@ -275,7 +308,10 @@ void UWorld::GatherQueryablePrimitives(const FVector& Min, const FVector& Max,
 			FShape Shape;
 			if (Primitive != nullptr && Queryable(Primitive) && Primitive->GetWorldCollisionShape(Shape))
 			{
-				Out.push_back({Primitive, Shape});
+				FVector Center;
+				FVector Extent;
+				GetBounds(Shape, Center, Extent);
+				Out.push_back({Primitive, Shape, Center - Extent, Center + Extent});
 			}
 		}
 	}
@@ -593,28 +629,40 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	const AActor* Owner = Component.GetOwner();
 	// What the whole move may meet, found once: the shape's bounds at the start
 	// and at the end hold every place between.
-	FShape Ends[2];
-	if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), Ends[0]))
+	// A sweep from where a component attached to nothing stands, as it
+	// stands (a character's step and its floor check), starts from the shape
+	// its entry in the index holds: the same shape, made at the same transform.
+	// (Else made as the smallest kind: the shape asked for replaces it.)
+	const FShape* Kept =
+	    Component.GetAttachParent() == nullptr ? CollisionIndex->KeptShape(&Component) : nullptr;
+	FShape StartShape{FSphere{}};
+	if (Kept != nullptr && SameBits(Start, Component.GetRelativeLocation()) &&
+	    SameBits(Rotation, Component.GetComponentQuat()))
+	{
+		StartShape = *Kept;
+	}
+	else if (!Component.GetCollisionShapeAt(FTransform(Rotation, Start, Scale), StartShape))
 	{
 		return false;
 	}
 	// A shape centred on the component's place (a box, sphere or capsule) is the
 	// start's shape moved, with the same extent; any other is made anew at each
 	// place.
-	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, Ends[0]);
+	const bool bCentred = std::visit([&](const auto& Each) { return Each.Center == Start; }, StartShape);
 	FVector StartCenter;
 	FVector StartExtent;
 	FVector EndCenter;
 	FVector EndExtent;
-	GetBounds(Ends[0], StartCenter, StartExtent);
+	GetBounds(StartShape, StartCenter, StartExtent);
 	if (bCentred)
 	{
 		EndCenter = End;
 		EndExtent = StartExtent;
 	}
-	else if (Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), Ends[1]))
+	else if (FShape EndShape{FSphere{}};
+	         Component.GetCollisionShapeAt(FTransform(Rotation, End, Scale), EndShape))
 	{
-		GetBounds(Ends[1], EndCenter, EndExtent);
+		GetBounds(EndShape, EndCenter, EndExtent);
 	}
 	else
 	{
@@ -662,11 +710,8 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	{
 		if (UPrimitiveComponent::GetMutualResponse(Component, *Other.Primitive) == ECR_Block)
 		{
-			FVector Center;
-			FVector Extent;
-			GetBounds(Other.Shape, Center, Extent);
-			const FVector Lower = Center - Extent;
-			const FVector Upper = Center + Extent;
+			const FVector& Lower = Other.Lower;
+			const FVector& Upper = Other.Upper;
 			// What stays clear of the whole move's bounds meets no place of it.
 			if (Upper.X < SweptLower.X || Upper.Y < SweptLower.Y || Upper.Z < SweptLower.Z ||
 			    Lower.X > SweptUpper.X || Lower.Y > SweptUpper.Y || Lower.Z > SweptUpper.Z)
@@ -685,7 +730,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 	const UPrimitiveComponent* Blocker = nullptr;
 	auto BlockedAt = [&](const FVector& Where)
 	{
-		FShape Shape = Ends[0];
+		FShape Shape = StartShape;
 		if (bCentred)
 		{
 			std::visit([&](auto& Each) { Each.Center = Where; }, Shape);
@@ -719,9 +764,22 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		}
 		return Blocker != nullptr;
 	};
+	if ((End - Start).IsNearlyZero())
+	{
+		return false;
+	}
+	// A move straight up or down among level boxes, clear of each: the
+	// shape's lowest (highest) point keeps farther than the overlap tolerance
+	// from each face, by more than rounding, where it starts and where it stops
+	// a little short of the nearest, so it overlaps none there. A sphere or a
+	// capsule over a face is nearest the box straight below (above) its end
+	// point, and its overlap test measures that distance against its radius
+	// less the tolerance, as the contact's distance does.
+	const std::optional<FLevelContact> Level = FindLevelContact(StartShape, Start, End, Obstacles);
+	const bool bLevelClear = Level && Level->bClear;
 	// A shape that starts inside something may move (out of it or further in);
 	// sweeps only stop shapes that enter geometry.
-	if ((End - Start).IsNearlyZero() || BlockedAt(Start))
+	if (!bLevelClear && BlockedAt(Start))
 	{
 		return false;
 	}
@@ -740,7 +798,7 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		}
 		return true;
 	};
-	if (const std::optional<FLevelContact> Level = FindLevelContact(Ends[0], Start, End, Obstacles))
+	if (Level)
 	{
 		if (!Level->bStopped)
 		{
@@ -749,8 +807,8 @@ bool UWorld::SweepComponent(const UPrimitiveComponent& Component, const FVector&
 		// Short of the contact by a tenth of the search's precision below,
 		// and found free there (else the search decides).
 		const double Length = (End - Start).Size();
-		const double Free = std::max(0.0, Level->Free - 1e-5) / Length;
-		if (!BlockedAt(Start + (End - Start) * Free))
+		const double Free = std::max(0.0, Level->Free - LevelShortfall) / Length;
+		if (bLevelClear || !BlockedAt(Start + (End - Start) * Free))
 		{
 			return Stopped(Free, Obstacles[Level->Index].Primitive);
 		}

@@ -1,5 +1,6 @@
 #include "WorldCollisionIndex.h"
 
+#include "CharacterMoveBatch.h"
 #include "Collision/ShapeGeometry.h"
 #include "Components/PrimitiveComponent.h"
 #include "GameFramework/Actor.h"
@@ -7,7 +8,25 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <utility>
+#include <variant>
+
+namespace
+{
+bool SameBits(const Vandrel::Collision::FShape& A, const Vandrel::Collision::FShape& B)
+{
+	return A.index() == B.index() &&
+	       std::visit(
+	           [&](const auto& Each)
+	           {
+		           using FKind = std::decay_t<decltype(Each)>;
+		           return std::memcmp(&Each, &std::get<FKind>(B), sizeof(FKind)) == 0;
+	           },
+	           A);
+}
+} // namespace
 
 FWorldCollisionIndex::FWorldCollisionIndex()
 {
@@ -80,12 +99,8 @@ FWorldCollisionIndex::FList* FWorldCollisionIndex::CellAt(int64 X, int64 Y, bool
 	return Found != Cells.end() ? &Found->second : nullptr;
 }
 
-const FWorldCollisionIndex::FList* FWorldCollisionIndex::CellAt(int64 X, int64 Y) const
+const FWorldCollisionIndex::FList* FWorldCollisionIndex::SparseCellAt(int64 X, int64 Y) const
 {
-	if (X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight)
-	{
-		return &Dense[static_cast<size_t>((X - DenseMinX) * DenseHeight + (Y - DenseMinY))];
-	}
 	const auto Found = Cells.find(Key(X, Y));
 	return Found != Cells.end() ? &Found->second : nullptr;
 }
@@ -100,6 +115,15 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive, FCollisi
 	if (!Primitive->GetWorldCollisionShape(Shape))
 	{
 		Remove(Primitive, Lane);
+		return;
+	}
+	// The same shape to the bit (a turn of an upright capsule about the
+	// vertical, a move that went nowhere) has the same bounds and cells: its
+	// entry stays as it is. The change still counts: what made it (the actor's
+	// collision turned off, say) may change what queries take.
+	if (Primitive->bInCollisionIndex && Primitive->CollisionIndexSerial == Serial &&
+	    Primitive->CollisionIndexEntry != nullptr && SameBits(Primitive->CollisionIndexEntry->Shape, Shape))
+	{
 		return;
 	}
 	FVector Center;
@@ -117,6 +141,7 @@ void FWorldCollisionIndex::Update(const UPrimitiveComponent* Primitive, FCollisi
 	{
 		const auto Made = Entries.try_emplace(Primitive);
 		bNew = Made.second;
+		Vandrel::World::NoteAttachmentOrCollisionEntry();
 		Mutable->bInCollisionIndex = true;
 		Mutable->CollisionIndexEntry = &Made.first->second;
 		Mutable->CollisionIndexSerial = Serial;
@@ -163,6 +188,7 @@ void FWorldCollisionIndex::Remove(const UPrimitiveComponent* Primitive, FCollisi
 	}
 	Unplace(Found->second);
 	Entries.erase(Found);
+	Vandrel::World::NoteAttachmentOrCollisionEntry();
 	const_cast<UPrimitiveComponent*>(Primitive)->bInCollisionIndex = false;
 	const_cast<UPrimitiveComponent*>(Primitive)->CollisionIndexEntry = nullptr;
 	const_cast<UPrimitiveComponent*>(Primitive)->CollisionIndexSerial = 0;
@@ -176,9 +202,6 @@ FWorldCollisionIndex::FItem FWorldCollisionIndex::MakeItem(FEntry& Entry, const 
 	Item.Upper = Upper;
 	Item.Owner = Entry.Primitive->GetOwner();
 	Item.Entry = &Entry;
-	// Cells are clamped to +-2e9, within 32 bits.
-	Item.MinX = static_cast<int32>(Entry.MinX);
-	Item.MinY = static_cast<int32>(Entry.MinY);
 	return Item;
 }
 
@@ -245,6 +268,12 @@ void FWorldCollisionIndex::Refresh(FEntry& Entry, const FVector& Lower, const FV
 		Write(Wide[Entry.Slots[0]]);
 		return;
 	}
+	if (Entry.MinX == Entry.MaxX && Entry.MinY == Entry.MaxY)
+	{
+		// Within one cell, as most movers are.
+		Write(const_cast<FList&>(*std::as_const(*this).CellAt(Entry.MinX, Entry.MinY))[Entry.Slots[0]]);
+		return;
+	}
 	for (int64 X = Entry.MinX; X <= Entry.MaxX; ++X)
 	{
 		for (int64 Y = Entry.MinY; Y <= Entry.MaxY; ++Y)
@@ -269,7 +298,7 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 	{
 		return false;
 	}
-	std::vector<const FEntry*>& Found = Lane.Found;
+	std::vector<const FItem*>& Found = Lane.Found;
 	Found.clear();
 	// What lies clear of the query's bounds (the ground under a walk, a wall
 	// across a cell) is not handed on: no shape within them can meet it.
@@ -283,7 +312,7 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 	{
 		if (Meets(Item))
 		{
-			Found.push_back(Item.Entry);
+			Found.push_back(&Item);
 		}
 	}
 	for (int64 X = MinX; X <= MaxX; ++X)
@@ -295,11 +324,11 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 				for (const FItem& Item : *Members)
 				{
 					// An entry over several cells is taken in the first of them the
-					// query covers.
-					if (Meets(Item) && X == std::max<int64>(MinX, Item.MinX) &&
-					    Y == std::max<int64>(MinY, Item.MinY))
+					// query covers (its own cells are read only of what meets it).
+					if (Meets(Item) && X == std::max<int64>(MinX, Item.Entry->MinX) &&
+					    Y == std::max<int64>(MinY, Item.Entry->MinY))
 					{
-						Found.push_back(Item.Entry);
+						Found.push_back(&Item);
 					}
 				}
 			}
@@ -320,18 +349,22 @@ bool FWorldCollisionIndex::Query(const FVector& Min, const FVector& Max, const A
 		}
 		return Index;
 	};
-	std::sort(Found.begin(), Found.end(),
-	          [&](const FEntry* A, const FEntry* B)
-	          {
-		          if (A->OwnerOrder != B->OwnerOrder)
-		          {
-			          return A->OwnerOrder < B->OwnerOrder;
-		          }
-		          return ComponentIndex(A->Primitive) < ComponentIndex(B->Primitive);
-	          });
-	for (const FEntry* Entry : Found)
+	if (Found.size() > 1)
 	{
-		Out.push_back({Entry->Primitive, Entry->Shape});
+		std::sort(Found.begin(), Found.end(),
+		          [&](const FItem* A, const FItem* B)
+		          {
+			          if (A->Entry->OwnerOrder != B->Entry->OwnerOrder)
+			          {
+				          return A->Entry->OwnerOrder < B->Entry->OwnerOrder;
+			          }
+			          return ComponentIndex(A->Entry->Primitive) < ComponentIndex(B->Entry->Primitive);
+		          });
+	}
+	// The item's bounds are the entry's shape's, kept beside it.
+	for (const FItem* Item : Found)
+	{
+		Out.push_back({Item->Entry->Primitive, Item->Entry->Shape, Item->Lower, Item->Upper});
 	}
 	return true;
 }

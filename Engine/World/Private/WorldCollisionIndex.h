@@ -42,18 +42,16 @@ struct FCollisionIndexEntry
 };
 
 // What a cell (or the wide list) holds of each entry in it, by value: what a
-// query reads of every entry it meets (its bounds, its actor, the first of its
-// cells) lies together in the cell's own memory, and only an entry that meets
-// the query is visited.
-struct FCollisionCellItem
+// query reads of every entry it meets (its bounds, its actor) is one line of
+// the cell's own memory, and only an entry that meets the query is visited.
+struct alignas(64) FCollisionCellItem
 {
 	FVector Lower;
 	FVector Upper;
 	const AActor* Owner = nullptr;
 	FCollisionIndexEntry* Entry = nullptr;
-	int32 MinX = 0;
-	int32 MinY = 0;
 };
+static_assert(sizeof(FCollisionCellItem) == 64);
 
 // What a line of moves keeps to itself: the serial line of the world, or one
 // of the lines that move characters of apart regions side by side (see
@@ -66,7 +64,7 @@ struct FCollisionIndexLane
 	// true while this stays the same (the exempt actor's own moves aside).
 	uint64 Changes = 0;
 	const AActor* ExemptOwner = nullptr;
-	std::vector<const FCollisionIndexEntry*> Found;
+	std::vector<const FCollisionCellItem*> Found;
 };
 
 class FWorldCollisionIndex
@@ -92,9 +90,16 @@ public:
 	// every move, so it is inline).
 	static int64 Cell(double Value)
 	{
-		const double Index = std::floor(Value / CellSize);
-		// Far outside any map (or not a number): the edge cell.
-		return static_cast<int64>(std::clamp(std::isfinite(Index) ? Index : 0.0, -2.0e9, 2.0e9));
+		const double Index = Value / CellSize;
+		if (Index > -EdgeCell && Index < EdgeCell)
+		{
+			// The floor without a call of the library's: truncated, then one
+			// less for a negative fraction.
+			const int64 Truncated = static_cast<int64>(Index);
+			return Truncated - (static_cast<double>(Truncated) > Index ? 1 : 0);
+		}
+		// Far outside any map: the edge cell; not a number (or infinite): the first.
+		return std::isfinite(Index) ? static_cast<int64>(Index > 0.0 ? EdgeCell : -EdgeCell) : 0;
 	}
 	// True when every cell of [MinX, MaxX] x [MinY, MaxY] is in the array of a
 	// map's extent: moves and queries there never make or grow a cell.
@@ -113,8 +118,20 @@ public:
 		       IsDense(Entry->MinX, Entry->MinY, Entry->MaxX, Entry->MaxY);
 	}
 
+	// Primitive's shape in the world as its last move or change left it (at
+	// its world transform now: every move and change of it updates its entry),
+	// when it has its entry here; else null.
+	const Vandrel::Collision::FShape* KeptShape(const UPrimitiveComponent* Primitive) const
+	{
+		const FEntry* Entry = Primitive->CollisionIndexEntry;
+		return Primitive->bInCollisionIndex && Primitive->CollisionIndexSerial == Serial && Entry != nullptr
+		           ? &Entry->Shape
+		           : nullptr;
+	}
+
 private:
 	static constexpr double CellSize = 500.0;
+	static constexpr double EdgeCell = 2.0e9;
 	// A primitive or a query over more cells than this is wide.
 	static constexpr int64 WideCells = 256;
 	static bool IsWide(int64 MinX, int64 MinY, int64 MaxX, int64 MaxY)
@@ -143,7 +160,16 @@ private:
 
 	// The cell's list; null for an empty cell unless bMake.
 	FList* CellAt(int64 X, int64 Y, bool bMake);
-	const FList* CellAt(int64 X, int64 Y) const;
+	// (Inline: every query and move asks for a few.)
+	const FList* CellAt(int64 X, int64 Y) const
+	{
+		if (X >= DenseMinX && X < DenseMinX + DenseWidth && Y >= DenseMinY && Y < DenseMinY + DenseHeight)
+		{
+			return &Dense[static_cast<size_t>((X - DenseMinX) * DenseHeight + (Y - DenseMinY))];
+		}
+		return SparseCellAt(X, Y);
+	}
+	const FList* SparseCellAt(int64 X, int64 Y) const;
 
 	// Entries are nodes: the cells point at them. The cells of a map's extent
 	// are an array (grown to hold what is placed, up to DenseCells a side);

@@ -8,11 +8,13 @@
 #include "Components/SceneComponent.h"
 #include "Engine/World.h"
 #include "VandrelTestDriver.h"
+#include "WorldCollisionIndex.h"
 #include "WorldTestActors.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -307,4 +309,42 @@ TEST(CollisionIndex, ShapesSharingCellsAreEachMetWhereTheyAreAsOthersComeMoveAnd
 	CheckAll("grown back");
 	EXPECT_FALSE(Probe.Overlaps(Corner + FVector(60000.0, 0.0, 100.0)));
 	EXPECT_TRUE(Probe.Overlaps(FVector(5000.0, 5000.0, -5000.0))) << "the ground";
+}
+
+TEST(CollisionIndex, APlaceFallsInTheCellUnderIt)
+{
+	// Cells are 500 units a side, counted from the origin; far beyond any map a
+	// place is in the edge cell, and what is not a place at all in the first.
+	struct FCase
+	{
+		double Value;
+		int64 Cell;
+	};
+	const double NotANumber = std::numeric_limits<double>::quiet_NaN();
+	const double Infinity = std::numeric_limits<double>::infinity();
+	const FCase Cases[] = {
+	    {0.0, 0},
+	    {-0.0, 0},
+	    {499.999, 0},
+	    {500.0, 1},
+	    {1250.0, 2},
+	    {-1e-300, -1},
+	    {-1e-9, -1},
+	    {-500.0, -1},
+	    {-500.0001, -2},
+	    {-1250.0, -3},
+	    {999999999999.0, 1999999999},
+	    {-999999999999.0, -2000000000},
+	    {1e12, 2000000000},
+	    {-1e12, -2000000000},
+	    {1e300, 2000000000},
+	    {-1e300, -2000000000},
+	    {Infinity, 0},
+	    {-Infinity, 0},
+	    {NotANumber, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(FWorldCollisionIndex::Cell(Case.Value), Case.Cell) << Case.Value;
+	}
 }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -324,6 +325,64 @@ TEST(ParallelCharacterMovement, TellsCharactersInTheirOrderOnceEveryTileHasMoved
 	EXPECT_EQ(GTold[1], (FTold{1, 'M', MOVE_Walking}));
 	EXPECT_EQ(GTold[2], (FTold{2, 'M', MOVE_Walking}));
 	EXPECT_TRUE(bLastHadMoved);
+	GTold.clear();
+}
+
+TEST(ParallelCharacterMovement, ACharacterGivenABlockingBoxBetweenFramesMovesAfterTheTiles)
+{
+	// A character walking in its tile is given a blocking box to carry between
+	// two frames: from then on it moves on the world's line, after the tiles
+	// and after what their moves tell, as one that carried it from the start
+	// does. What a walker falling off a table is told shows which: it is told
+	// once the tiles have moved, before the rest.
+	const FMoveSettings Settings(SomeWorkers(), true);
+	GTold.clear();
+	FMovementWorld Game;
+	auto Spawn = [&](const FVector& Place, int32 Id)
+	{
+		ATileWalker* Walker = Game.World->SpawnActor<ATileWalker>(Place, FRotator::ZeroRotator);
+		Walker->Id = Id;
+		Walker->GetCharacterMovement()->bRunPhysicsWithNoController = true;
+		return Walker;
+	};
+	std::vector<ATileWalker*> Fallers;
+	for (int32 Index = 0; Index < 2; ++Index)
+	{
+		const double X = -6000.0 + 3000.0 * Index;
+		Game.PlaceBox(FVector(X, 0.0, 50.0), FVector(100.0, 100.0, 50.0));
+		Fallers.push_back(Spawn(FVector(X + 90.0, 0.0, 188.5), Index));
+	}
+	ATileWalker* Carrier = Spawn(FVector(6000.0, 0.0, 88.5), 2);
+	Carrier->Heading = FVector(0.0, 1.0, 0.0);
+	// Ticks before the moves: where the carrier stands as the frame's moves begin.
+	ASeer* Seer = Game.World->SpawnActor<ASeer>();
+	Seer->Watched = Carrier;
+	Game.Driver.StepFrames(3, Delta);
+	// Walks the faller off its table; whether the carrier had moved in the
+	// frame when the faller was told.
+	auto CarrierHadMovedWhenTold = [&](ATileWalker* Faller)
+	{
+		GTold.clear();
+		std::optional<bool> bMoved;
+		Faller->OnTold = [&] { bMoved = !Carrier->GetActorLocation().Equals(Seer->Seen, 1e-9); };
+		Faller->Heading = FVector(1.0, 0.0, 0.0);
+		for (int32 Frame = 0; Frame < 30 && !bMoved; ++Frame)
+		{
+			Game.Driver.StepFrames(1, Delta);
+		}
+		Faller->OnTold = nullptr;
+		return bMoved;
+	};
+	EXPECT_EQ(CarrierHadMovedWhenTold(Fallers[0]), std::optional<bool>(true))
+	    << "carrying nothing, in its tile";
+	UBoxComponent* Load = NewObject<UBoxComponent>(Carrier, FName("Load"));
+	Load->SetCollisionProfileName(FName("BlockAll"));
+	Load->SetBoxExtent(FVector(10.0, 10.0, 10.0));
+	Load->SetupAttachment(Carrier->GetCapsuleComponent());
+	Load->SetRelativeLocation(FVector(0.0, 0.0, 120.0));
+	Load->RegisterComponent();
+	EXPECT_EQ(CarrierHadMovedWhenTold(Fallers[1]), std::optional<bool>(false))
+	    << "carrying the box, after the tiles";
 	GTold.clear();
 }
 

@@ -6,6 +6,7 @@
 // named, and nothing on the far side of the shape or out of the move's reach
 // stops it.
 
+#include "Components/CapsuleComponent.h"
 #include "Components/SphereComponent.h"
 #include "Engine/World.h"
 #include "VandrelTestDriver.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,5 +153,105 @@ TEST(VerticalSweep, StopsWhereTheShapeFirstMeetsAFaceAndNamesIt)
 		EXPECT_FALSE(World->EncroachingBlockingGeometry(Owner, End, FRotator::ZeroRotator));
 		EXPECT_TRUE(
 		    World->EncroachingBlockingGeometry(Owner, End + FVector(0, 0, Onward), FRotator::ZeroRotator));
+	}
+}
+
+TEST(VerticalSweep, AShapeAtItsFloorStopsThereOnlyWhenItStartsFree)
+{
+	// A capsule moving down from (about) its contact with a floor: it stops
+	// where it starts, or a little below, when it starts free (touching within
+	// the overlap tolerance), and a capsule that starts inside moves on; so do
+	// capsules at the far ends of a floor tilted by a hair (its up axis within a
+	// millionth of a millionth of the vertical), one of which stands a few
+	// millionths of a unit deeper in it than the floor's middle says.
+	constexpr double Tolerance = 1e-4;
+	constexpr double HairDegrees = 3.2e-11;
+	struct FCase
+	{
+		std::string Name;
+		FBoxPlace Floor;
+		FVector Start;
+	};
+	const FBoxPlace Level{{0, 0, -50}, {1000, 1000, 50}};
+	const FBoxPlace Hair{{0, 0, -50}, {1e7, 1e7, 50}, FRotator(HairDegrees, 0, 0)};
+	const FCase Cases[] = {
+	    {"resting a little inside the tolerance", Level, {0, 0, HalfHeight - 0.5 * Tolerance}},
+	    {"resting at the tolerance's edge", Level, {0, 0, HalfHeight - Tolerance + 5e-7}},
+	    {"sunk deeper than the tolerance", Level, {0, 0, HalfHeight - 2.0 * Tolerance}},
+	    {"resting on a floor tilted by a hair, one end", Hair, {9e6, 0, HalfHeight - Tolerance + 1.2e-6}},
+	    {"resting on a floor tilted by a hair, the other end",
+	     Hair,
+	     {-9e6, 0, HalfHeight - Tolerance + 1.2e-6}},
+	};
+	int32 StartedInside = 0;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FVandrelTestDriver Driver;
+		UWorld* World = Driver.CreateWorld();
+		ATestWall* Floor = ATestWall::Place(World, Case.Floor.Center, Case.Floor.Extent, Case.Floor.Rotation);
+		ATestBody* Body = World->SpawnActor<ATestBody>(Case.Start, FRotator::ZeroRotator);
+		const bool bInside = World->EncroachingBlockingGeometry(Body, Case.Start, FRotator::ZeroRotator);
+		StartedInside += bInside ? 1 : 0;
+		FVector End = Case.Start - FVector(0, 0, 100);
+		FHitResult Hit;
+		const bool bStopped = World->SweepComponent(*Body->Capsule, Case.Start, End, FQuat::Identity, &Hit);
+		EXPECT_EQ(bStopped, !bInside) << "a sweep stops only a shape that enters a face";
+		if (bStopped)
+		{
+			EXPECT_EQ(Hit.GetComponent(), Floor->Box);
+			EXPECT_LE(Case.Start.Z - End.Z, Tolerance);
+			EXPECT_FALSE(World->EncroachingBlockingGeometry(Body, End, FRotator::ZeroRotator));
+		}
+	}
+	EXPECT_EQ(StartedInside, 2) << "the sunk capsule and one end of the tilted floor start inside";
+}
+
+TEST(VerticalSweep, StartsFromTheShapeAsItIsNowAndWhereItIsAsked)
+{
+	// A capsule standing high over a floor (top at 0) is changed, then swept
+	// straight down: it stops with its lowest point on the floor, as its size,
+	// scale and turn are now and from the place the sweep starts at, whether or
+	// not that is where the capsule stands.
+	struct FCase
+	{
+		std::string Name;
+		std::function<void(UCapsuleComponent&)> Change;
+		// Where the sweep starts, and where the capsule's centre stops.
+		FVector Start;
+		double StopZ = 0.0;
+		double Tolerance = Exact;
+	};
+	const FVector Standing(100, 50, 300);
+	const FCase Cases[] = {
+	    {"as it stands", nullptr, Standing, HalfHeight},
+	    {"taller", [](UCapsuleComponent& Capsule) { Capsule.SetCapsuleSize(Radius, 150.0f); }, Standing, 150},
+	    {"scaled", [](UCapsuleComponent& Capsule) { Capsule.SetWorldScale3D(FVector(2, 2, 2)); }, Standing,
+	     2 * HalfHeight},
+	    {"from higher than it stands", nullptr, Standing + FVector(0, 0, 200), HalfHeight},
+	    {"from beside where it stands", nullptr, Standing + FVector(300, 0, 0), HalfHeight},
+	    {"lying on its side",
+	     [](UCapsuleComponent& Capsule) { Capsule.SetWorldRotation(FRotator(90, 0, 0)); }, Standing, Radius,
+	     1e-3},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FVandrelTestDriver Driver;
+		UWorld* World = Driver.CreateWorld();
+		ATestWall* Floor = ATestWall::Place(World, {0, 0, -50}, {1000, 1000, 50}, FRotator::ZeroRotator);
+		ATestBody* Body = World->SpawnActor<ATestBody>(Standing, FRotator::ZeroRotator);
+		if (Case.Change)
+		{
+			Case.Change(*Body->Capsule);
+		}
+		FVector End(Case.Start.X, Case.Start.Y, -100);
+		FHitResult Hit;
+		ASSERT_TRUE(
+		    World->SweepComponent(*Body->Capsule, Case.Start, End, Body->Capsule->GetComponentQuat(), &Hit));
+		EXPECT_NEAR(End.Z, Case.StopZ, Case.Tolerance);
+		EXPECT_EQ(End.X, Case.Start.X);
+		EXPECT_EQ(End.Y, Case.Start.Y);
+		EXPECT_EQ(Hit.GetComponent(), Floor->Box);
 	}
 }

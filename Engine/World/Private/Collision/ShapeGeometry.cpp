@@ -457,7 +457,11 @@ void GetBounds(const FShape& Shape, FVector& OutCenter, FVector& OutHalfExtent)
 		void operator()(const FCapsule& S) const
 		{
 			Center = S.Center;
-			const FVector Half = DirectionOrUp(S.Axis) * S.SegmentHalfLength();
+			// Upright to the bit (a standing character's): its own direction, as
+			// the division by its length of one would give.
+			const FVector Half =
+			    (S.Axis.X == 0.0 && S.Axis.Y == 0.0 && S.Axis.Z == 1.0 ? S.Axis : DirectionOrUp(S.Axis)) *
+			    S.SegmentHalfLength();
 			Extent = {std::abs(Half.X) + S.Radius, std::abs(Half.Y) + S.Radius, std::abs(Half.Z) + S.Radius};
 		}
 	};

@@ -422,11 +422,14 @@ private:
 
 	friend class FWorldCollisionIndex;
 
-	// A primitive a query may see, with its shape in the world.
+	// A primitive a query may see, with its shape in the world and that
+	// shape's bounds (the centre less and plus the half extent).
 	struct FCollisionCandidate
 	{
 		const UPrimitiveComponent* Primitive = nullptr;
 		Vandrel::Collision::FShape Shape;
+		FVector Lower;
+		FVector Upper;
 	};
 	// The primitives queries may see whose bounds may meet [Min, Max], in the
 	// world's order (found through the collision index).
