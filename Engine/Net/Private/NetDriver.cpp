@@ -908,6 +908,26 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 	}
 }
 
+bool UNetDriver::QueueHeldWhole(UNetConnection* Connection)
+{
+	FNetSendBatch& Batch = *Connection->Batch;
+	if (Transport == nullptr || !Batch.HasHeld())
+	{
+		return false;
+	}
+	// Handed over without the game thread reading the bytes (a worker wrote
+	// them; the transport's thread reads them anyway). Refused, they go one
+	// by one, each judged and reported as SendNow does.
+	if (Transport->QueueSends(Connection->Peer, ReliableChannel, ENET_PACKET_FLAG_RELIABLE,
+	                          Batch.GetHeldBytes(), Batch.GetHeldEnds()) == FNetTransport::EQueued::Refused)
+	{
+		return false;
+	}
+	Batch.GetHeldBytes().SetNum(0, false);
+	Batch.GetHeldEnds().clear();
+	return true;
+}
+
 bool UNetDriver::IsFlushThreaded() const
 {
 	return bIsServer && bThreadedFlush && Vandrel::Async::GetParallelForWorkers() > 0;

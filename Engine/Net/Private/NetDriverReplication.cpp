@@ -272,9 +272,10 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	}
 	// The transport is the game thread's alone: the batches go to it now,
 	// in the connections' order.
+	const bool bQueueWhole = IsFlushThreaded();
 	for (UNetConnection* Connection : Connections)
 	{
-		SendFinishedBatch(Connection);
+		SendFinishedBatch(Connection, bQueueWhole);
 	}
 	FreeDeadActors();
 }
@@ -980,9 +981,11 @@ bool UNetDriver::BeginConnectionFrame(UNetConnection* Connection, double Delta, 
 	const double Rate = Connection->CurrentNetSpeed > 0 ? Connection->CurrentNetSpeed : MaxClientRate;
 	// What was not spent carries over, up to two frames' worth.
 	Connection->SendBudget = std::min(Connection->SendBudget + Rate * Delta, Rate * Delta * 2.0);
+	// GetViewLocation's answer, from the viewer found above.
 	Connection->ReplicationViewer = Viewer;
-	Connection->ReplicationView = FVector::ZeroVector;
-	Connection->bReplicationHasView = GetViewLocation(Connection, Connection->ReplicationView);
+	Connection->bReplicationHasView = Viewer != nullptr && IsValid(Viewer);
+	Connection->ReplicationView =
+	    Connection->bReplicationHasView ? Viewer->GetActorLocation() : FVector::ZeroVector;
 	Connection->SharedChanges.clear();
 	Connection->Batch->SetHeld(true);
 	return true;
@@ -1241,7 +1244,7 @@ void UNetDriver::FinishBatch(UNetConnection* Connection)
 	Connection->SendBudget -= static_cast<double>(Connection->Batch->Flush()) * DatagramOverheadBytes;
 }
 
-void UNetDriver::SendFinishedBatch(UNetConnection* Connection)
+void UNetDriver::SendFinishedBatch(UNetConnection* Connection, bool bQueueWhole)
 {
 	FNetSendBatch& Batch = *Connection->Batch;
 	if (OnReplicationDatagram)
@@ -1250,10 +1253,13 @@ void UNetDriver::SendFinishedBatch(UNetConnection* Connection)
 		                { OnReplicationDatagram(Connection, Data, Size); });
 	}
 	Batch.SetHeld(false);
-	// A zone whose flush is threaded only queues their bytes here: the
-	// transport's thread makes their packets with the flush, after whatever
-	// was said to the connection before them.
-	Batch.SendHeld();
+	// A zone whose flush is threaded only queues them here: the transport's
+	// thread makes their packets with the flush, after whatever was said to
+	// the connection before them.
+	if (!bQueueWhole || !QueueHeldWhole(Connection))
+	{
+		Batch.SendHeld();
+	}
 }
 
 void UNetDriver::FreeDeadActors()

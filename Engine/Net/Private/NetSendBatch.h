@@ -46,6 +46,11 @@ public:
 	void SetHeld(bool bInHeld) { bHeld = bInHeld; }
 	void SendHeld();
 	void VisitHeld(const FSendDatagram& Visitor) const;
+	// The held datagrams one after another, and where each ends, for a caller
+	// that takes them whole (swapping them for empty buffers).
+	TArray<uint8>& GetHeldBytes() { return Held; }
+	std::vector<int32>& GetHeldEnds() { return HeldEnds; }
+	bool HasHeld() const { return !HeldEnds.empty(); }
 
 	bool IsEmpty() const { return Count == 0; }
 

@@ -428,7 +428,10 @@ private:
 	// The same in two halves: ends the batch's datagrams (held, and counted
 	// against the budget), and hands them to the transport on the game thread.
 	void FinishBatch(UNetConnection* Connection);
-	void SendFinishedBatch(UNetConnection* Connection);
+	void SendFinishedBatch(UNetConnection* Connection, bool bQueueWhole);
+	// Queues Connection's held batch on the transport at once (a threaded
+	// flush's); false when its datagrams are to go one by one instead.
+	bool QueueHeldWhole(UNetConnection* Connection);
 	// Client side: the zone's actors as they arrive.
 	void ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
