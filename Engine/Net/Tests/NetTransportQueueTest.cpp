@@ -91,8 +91,8 @@ struct FQueuePair
 			{
 				if (Event.type == ENET_EVENT_TYPE_RECEIVE)
 				{
-					Received.push_back(Label(reinterpret_cast<const char*>(Event.packet->data),
-					                         Event.packet->dataLength));
+					Received.push_back(
+					    Label(reinterpret_cast<const char*>(Event.packet->data), Event.packet->dataLength));
 					enet_packet_destroy(Event.packet);
 				}
 			}
