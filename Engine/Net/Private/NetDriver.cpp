@@ -1023,7 +1023,7 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	Connection->Channels.clear();
 	Connection->FreeChannels.clear();
 	Connection->ChannelSlots.clear();
-	Connection->OwnedSlots.clear();
+	Connection->ReplicationIndex = -1;
 	Connection->AlwaysRelevantSeen = 0;
 	Connection->Batch->Discard();
 }

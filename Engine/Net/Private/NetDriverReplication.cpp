@@ -173,9 +173,10 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	for (UNetConnection* Connection : ClientConnections)
 	{
 		// What it owns is found anew by the look.
-		Connection->OwnedSlots.clear();
+		Connection->ReplicationIndex = -1;
 		if (Connection->State == USOCK_Open && !Connection->IsClosingOrClosed())
 		{
+			Connection->ReplicationIndex = static_cast<int32>(Connections.size());
 			Connections.push_back(Connection);
 		}
 	}
@@ -428,6 +429,7 @@ void UNetDriver::GatherActors(bool bParallel)
 		Actor->GetActorRotation();
 	}
 	DeadSlots.clear();
+	OwnedNotes.clear();
 	if (bDeferred)
 	{
 		GatherDeferred();
@@ -452,13 +454,13 @@ void UNetDriver::GatherActors(bool bParallel)
 			continue;
 		}
 		Writes += FinishLook(Slot, Info, ReadForLook(Info), false) ? 1 : 0;
-		UNetConnection* Owner = Info.OwnerConnection;
-		NoteOwnedAndAttached(Slot, Owner != nullptr && Owner->Driver == this ? Owner : nullptr,
+		NoteOwnedAndAttached(Slot, ReplicationIndexOf(Info.OwnerConnection),
 		                     Info.AttachParentSlot >= 0 && Objects[Info.AttachParentSlot]->bInUse
 		                         ? Info.AttachParentSlot
 		                         : -1);
 	}
 	LastGatherWrites = Writes;
+	SortOwnedSlots();
 }
 
 void UNetDriver::GatherDeferred()
@@ -476,12 +478,12 @@ void UNetDriver::GatherDeferred()
 		            FGatherLook& Found = Looks[static_cast<size_t>(Index)];
 		            if (!Info.bInUse)
 		            {
-			            Found = {nullptr, -1, LookFree};
+			            Found = {-1, -1, LookFree};
 			            return;
 		            }
 		            if (Info.SeenFrame != ReplicationFrame)
 		            {
-			            Found = {nullptr, -1, LookGone};
+			            Found = {-1, -1, LookGone};
 			            return;
 		            }
 		            uint8 Look = ReadForLook(Info);
@@ -498,8 +500,7 @@ void UNetDriver::GatherDeferred()
 		            {
 			            Look |= LookPlaced;
 		            }
-		            UNetConnection* Owner = Info.OwnerConnection;
-		            Found.Owner = Owner != nullptr && Owner->Driver == this ? Owner : nullptr;
+		            Found.OwnerIndex = ReplicationIndexOf(Info.OwnerConnection);
 		            Found.ParentSlot = Info.AttachParentSlot >= 0 && Objects[Info.AttachParentSlot]->bInUse
 		                                   ? Info.AttachParentSlot
 		                                   : -1;
@@ -530,16 +531,52 @@ void UNetDriver::GatherDeferred()
 			FinishLook(Slot, *Objects[Index], Look, true);
 		}
 		Writes += (Look & LookWrite) != 0 ? 1 : 0;
-		NoteOwnedAndAttached(Slot, Found.Owner, Found.ParentSlot);
+		NoteOwnedAndAttached(Slot, Found.OwnerIndex, Found.ParentSlot);
 	}
 	LastGatherWrites = Writes;
+	SortOwnedSlots();
 }
 
-void UNetDriver::NoteOwnedAndAttached(int32 Slot, UNetConnection* Owner, int32 ParentSlot)
+int32 UNetDriver::ReplicationIndexOf(const UNetConnection* Owner) const
 {
-	if (Owner != nullptr)
+	// Another driver's connection, or one that has left the list since it
+	// was last replicated (which keeps its index a while), is none of these.
+	if (Owner == nullptr)
 	{
-		Owner->OwnedSlots.push_back(Slot);
+		return -1;
+	}
+	const int32 Index = Owner->ReplicationIndex;
+	return Index >= 0 && static_cast<size_t>(Index) < ReplicatingConnections.size() &&
+	               ReplicatingConnections[static_cast<size_t>(Index)] == Owner
+	           ? Index
+	           : -1;
+}
+
+void UNetDriver::SortOwnedSlots()
+{
+	// A counting sort, which keeps each connection's slots in slot order.
+	OwnedStarts.assign(ReplicatingConnections.size() + 1, 0);
+	for (const FOwnedNote& Note : OwnedNotes)
+	{
+		++OwnedStarts[static_cast<size_t>(Note.OwnerIndex) + 1];
+	}
+	for (size_t Index = 1; Index < OwnedStarts.size(); ++Index)
+	{
+		OwnedStarts[Index] += OwnedStarts[Index - 1];
+	}
+	OwnedCursors.assign(OwnedStarts.begin(), OwnedStarts.end() - 1);
+	OwnedSlots.resize(OwnedNotes.size());
+	for (const FOwnedNote& Note : OwnedNotes)
+	{
+		OwnedSlots[static_cast<size_t>(OwnedCursors[static_cast<size_t>(Note.OwnerIndex)]++)] = Note.Slot;
+	}
+}
+
+void UNetDriver::NoteOwnedAndAttached(int32 Slot, int32 OwnerIndex, int32 ParentSlot)
+{
+	if (OwnerIndex >= 0)
+	{
+		OwnedNotes.push_back({OwnerIndex, Slot});
 	}
 	if (ParentSlot < 0)
 	{
@@ -923,9 +960,10 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 			Touch(Slot);
 		}
 	}
-	for (const int32 Slot : Connection->OwnedSlots)
+	const size_t Owner = static_cast<size_t>(Connection->ReplicationIndex);
+	for (int32 At = OwnedStarts[Owner]; At < OwnedStarts[Owner + 1]; ++At)
 	{
-		Touch(Slot);
+		Touch(OwnedSlots[static_cast<size_t>(At)]);
 	}
 	if (Viewer == nullptr)
 	{

@@ -287,9 +287,13 @@ private:
 	void GatherActors(bool bParallel);
 	// The looks of the gather side by side, then what of them goes in order.
 	void GatherDeferred();
-	// Slot's actor is owned by Owner's player (null: none) and attached to
-	// ParentSlot's (-1: none), as of this frame.
-	void NoteOwnedAndAttached(int32 Slot, UNetConnection* Owner, int32 ParentSlot);
+	// Slot's actor is owned by the player of the connection replicated at
+	// OwnerIndex (-1: none) and attached to ParentSlot's (-1: none), as of
+	// this frame; the index of Owner (null, or not replicated: -1).
+	void NoteOwnedAndAttached(int32 Slot, int32 OwnerIndex, int32 ParentSlot);
+	int32 ReplicationIndexOf(const UNetConnection* Owner) const;
+	// Sorts the frame's notes of owned actors by their connections.
+	void SortOwnedSlots();
 	// A look at Info's actor in two halves. The first reads it (its dormancy,
 	// place, relevancy settings and owner, whether its state is due) into
 	// Info alone, so that looks (and the writings they find due) may run
@@ -551,13 +555,27 @@ private:
 	std::vector<uint8> SeenActors;
 	struct FGatherLook
 	{
-		// The connection that owns the actor (of this driver), if any.
-		UNetConnection* Owner = nullptr;
+		// The replicated connection that owns the actor, if any (its index).
+		int32 OwnerIndex = -1;
 		// The replicating actor it is attached to, if any.
 		int32 ParentSlot = -1;
 		uint8 Look = LookSkipped;
 	};
 	std::vector<FGatherLook> Looks;
+	// The slots each replicated connection's player owns, as of this frame's
+	// look, in slot order: a connection's are OwnedSlots from
+	// OwnedStarts[Index] up to OwnedStarts[Index + 1]. Noted in one list in
+	// the look's loop in order and sorted by connection after it, so that the
+	// loop writes nothing of the connections.
+	struct FOwnedNote
+	{
+		int32 OwnerIndex = -1;
+		int32 Slot = -1;
+	};
+	std::vector<FOwnedNote> OwnedNotes;
+	std::vector<int32> OwnedSlots;
+	std::vector<int32> OwnedStarts;
+	std::vector<int32> OwnedCursors;
 	// Scratch buffers a client's reading reuses (the zone's writing has its
 	// own per thread, GetNetWriteScratch).
 	TArray<uint8> PropertyScratch;
