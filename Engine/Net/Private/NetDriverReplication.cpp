@@ -340,10 +340,15 @@ void UNetDriver::ApplySharedChanges(UNetConnection* Connection, ESharedChange Wr
 
 void UNetDriver::DetachChannel(FNetworkObjectInfo& Info, int32 Slot, UNetConnection* Connection)
 {
-	// Found by a search: a channel closed and made again at the slot in one
-	// part has its entry's place noted anew.
+	// At the place its entry notes, but for a channel closed and made again
+	// at the slot in one part (its entry's place noted anew): that one is
+	// found by a search. A connection is in the list once at most.
 	std::vector<UNetConnection*>& OfActor = Info.Channels;
-	const auto Found = std::find(OfActor.begin(), OfActor.end(), Connection);
+	const int32 Noted = Connection->EntryAt(Slot).ActorIndex;
+	const auto Found =
+	    Noted >= 0 && static_cast<size_t>(Noted) < OfActor.size() && OfActor[Noted] == Connection
+	        ? OfActor.begin() + Noted
+	        : std::find(OfActor.begin(), OfActor.end(), Connection);
 	if (Found == OfActor.end())
 	{
 		return;

@@ -142,7 +142,8 @@ FNetTransport::EQueued FNetTransport::QueueSend(FNetPeerHandle Handle, uint8 Cha
 }
 
 FNetTransport::EQueued FNetTransport::QueueSends(FNetPeerHandle Handle, uint8 Channel, uint32 Flags,
-                                                 TArray<uint8>& Bytes, std::vector<int32>& Ends)
+                                                 TArray<uint8>& Bytes, std::vector<int32>& Ends,
+                                                 int32 LargestSize)
 {
 	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
 	ENetPeer* Target = Handle.Peer;
@@ -154,18 +155,10 @@ FNetTransport::EQueued FNetTransport::QueueSends(FNetPeerHandle Handle, uint8 Ch
 		{
 			return EQueued::PeerGone;
 		}
-		if (Target->state != ENET_PEER_STATE_CONNECTED)
+		if (Target->state != ENET_PEER_STATE_CONNECTED ||
+		    static_cast<size_t>(LargestSize) > Host->maximumPacketSize)
 		{
 			return EQueued::Refused;
-		}
-		int32 Start = 0;
-		for (const int32 End : Ends)
-		{
-			if (static_cast<size_t>(End - Start) > Host->maximumPacketSize)
-			{
-				return EQueued::Refused;
-			}
-			Start = End;
 		}
 	}
 	if (OwnerQueue.RunsUsed == OwnerQueue.Runs.size())

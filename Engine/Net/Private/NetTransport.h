@@ -72,13 +72,14 @@ public:
 	// counted, TakeSendsRefusedLate).
 	EQueued QueueSend(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);
 	// Queues messages to one peer as QueueSend would queue each in turn, taking
-	// their bytes (one after another, each ending where Ends says) without a
-	// copy: Bytes and Ends are swapped for empty buffers the transport is done
-	// with, so that a zone's frames allocate nothing for them. Refused takes
-	// nothing (the peer cannot take them now, or one is too large): the
-	// caller then queues them one by one, as QueueSend judges each.
+	// their bytes (one after another, each ending where Ends says; the largest
+	// of LargestSize) without a copy: Bytes and Ends are swapped for empty
+	// buffers the transport is done with, so that a zone's frames allocate
+	// nothing for them. Refused takes nothing (the peer cannot take them now,
+	// or one is too large): the caller then queues them one by one, as
+	// QueueSend judges each.
 	EQueued QueueSends(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, TArray<uint8>& Bytes,
-	                   std::vector<int32>& Ends);
+	                   std::vector<int32>& Ends, int32 LargestSize);
 	// The same message's packet made and queued on its peer now, after taking
 	// the host back (and making what was queued before it).
 	EQueued Send(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);

@@ -10,6 +10,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -111,10 +112,11 @@ struct FQueuePair
 	}
 };
 
-void AppendMessage(TArray<uint8>& Bytes, std::vector<int32>& Ends, const std::string& Message)
+void AppendMessage(TArray<uint8>& Bytes, std::vector<int32>& Ends, int32& Largest, const std::string& Message)
 {
 	Bytes.Append(reinterpret_cast<const uint8*>(Message.data()), static_cast<int32>(Message.size()));
 	Ends.push_back(Bytes.Num());
+	Largest = std::max(Largest, static_cast<int32>(Message.size()));
 }
 } // namespace
 
@@ -135,6 +137,7 @@ TEST(NetTransportQueue, RunsAndSingleMessagesArriveInTheOrderQueuedOnEitherThrea
 	// filled again next frame.
 	TArray<uint8> Bytes;
 	std::vector<int32> Ends;
+	int32 Largest = 0;
 	for (int32 Frame = 0; Frame < Frames; ++Frame)
 	{
 		Single("single " + std::to_string(Frame) + " ");
@@ -148,11 +151,13 @@ TEST(NetTransportQueue, RunsAndSingleMessagesArriveInTheOrderQueuedOnEitherThrea
 				std::string Message = "run " + std::to_string(Frame) + "." + std::to_string(Run) + "." +
 				                      std::to_string(Index) + " ";
 				Message.resize(Size, static_cast<char>('a' + Index));
-				AppendMessage(Bytes, Ends, Message);
+				AppendMessage(Bytes, Ends, Largest, Message);
 				Expected.push_back(FQueuePair::Label(Message.data(), Message.size()));
 			}
-			EXPECT_EQ(Pair.Transport->QueueSends(Pair.Handle(), 0, ENET_PACKET_FLAG_RELIABLE, Bytes, Ends),
-			          FNetTransport::EQueued::Queued);
+			EXPECT_EQ(
+			    Pair.Transport->QueueSends(Pair.Handle(), 0, ENET_PACKET_FLAG_RELIABLE, Bytes, Ends, Largest),
+			    FNetTransport::EQueued::Queued);
+			Largest = 0;
 			EXPECT_TRUE(Bytes.IsEmpty()) << "frame " << Frame;
 			EXPECT_TRUE(Ends.empty()) << "frame " << Frame;
 		}
@@ -183,9 +188,10 @@ TEST(NetTransportQueue, ARunWithAMessageTooLargeIsLeftWithItsOwner)
 	Pair.Transport->Get()->maximumPacketSize = 1000;
 	TArray<uint8> Bytes;
 	std::vector<int32> Ends;
-	AppendMessage(Bytes, Ends, "small");
-	AppendMessage(Bytes, Ends, std::string(1001, 'x'));
-	EXPECT_EQ(Pair.Transport->QueueSends(Pair.Handle(), 0, ENET_PACKET_FLAG_RELIABLE, Bytes, Ends),
+	int32 Largest = 0;
+	AppendMessage(Bytes, Ends, Largest, "small");
+	AppendMessage(Bytes, Ends, Largest, std::string(1001, 'x'));
+	EXPECT_EQ(Pair.Transport->QueueSends(Pair.Handle(), 0, ENET_PACKET_FLAG_RELIABLE, Bytes, Ends, Largest),
 	          FNetTransport::EQueued::Refused);
 	EXPECT_EQ(Bytes.Num(), 1006);
 	EXPECT_EQ(Ends, (std::vector<int32>{5, 1006}));

@@ -29,6 +29,7 @@
 #include "UObject/WeakObjectPtr.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -604,6 +605,10 @@ private:
 	void EnforceHandshakeRoom();
 	// By transport peer, when it was first seen half-open (negative: it is not).
 	std::vector<double> HalfOpenSince;
+	// When the earliest connection still in its handshake connected (none:
+	// infinity), so that the connections are walked for their time only when
+	// one may be past it.
+	double EarliestHandshakeSince = std::numeric_limits<double>::infinity();
 	void WriteRefusalCounts();
 	// Closed connections whose peer has not said goodbye yet; each is released
 	// (ReleaseConnection) once it has left every list of the driver.
