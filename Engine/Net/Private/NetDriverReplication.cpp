@@ -378,6 +378,8 @@ void UNetDriver::GatherActors(bool bParallel)
 		// attached (its place is made from its parent's) is left for the
 		// loop below, which visits no other actor.
 		SeenActors.resize(static_cast<size_t>(Actors.Num()));
+		SeenFrameBySlot.resize(Objects.size(), 0);
+		ClassListsBySlot.resize(Objects.size(), 0);
 		ParallelFor(Actors.Num(),
 		            [&](int32 Index)
 		            {
@@ -390,13 +392,13 @@ void UNetDriver::GatherActors(bool bParallel)
 			            }
 			            const int32 Slot = FindKnownSlot(Actor);
 			            const USceneComponent* Root = Actor->GetRootComponent();
-			            if (Slot < 0 || Objects[static_cast<size_t>(Slot)]->ClassPathBytes == nullptr ||
+			            if (Slot < 0 || ClassListsBySlot[static_cast<size_t>(Slot)] == 0 ||
 			                (Root != nullptr && Root->GetAttachParent() != nullptr))
 			            {
 				            Seen = GatherOnGameThread;
 				            return;
 			            }
-			            Objects[static_cast<size_t>(Slot)]->SeenFrame = ReplicationFrame;
+			            SeenFrameBySlot[static_cast<size_t>(Slot)] = ReplicationFrame;
 			            Actor->GetActorLocation();
 			            Actor->GetActorRotation();
 			            Seen = GatherFound;
@@ -426,6 +428,11 @@ void UNetDriver::GatherActors(bool bParallel)
 		{
 			Info.Properties = &GetNetProperties(Actor->GetClass());
 			Info.ClassPathBytes = &GetClassPathBytes(Actor->GetClass());
+			if (ClassListsBySlot.size() <= static_cast<size_t>(Slot))
+			{
+				ClassListsBySlot.resize(static_cast<size_t>(Slot) + 1, 0);
+			}
+			ClassListsBySlot[static_cast<size_t>(Slot)] = 1;
 		}
 		// Its place and rotation are kept ready to read (the components make
 		// them on the first ask after a move), so that the connections' work
@@ -485,6 +492,11 @@ void UNetDriver::GatherDeferred()
 		            {
 			            Found = {-1, -1, LookFree};
 			            return;
+		            }
+		            if (static_cast<size_t>(Index) < SeenFrameBySlot.size() &&
+		                SeenFrameBySlot[static_cast<size_t>(Index)] == ReplicationFrame)
+		            {
+			            Info.SeenFrame = ReplicationFrame;
 		            }
 		            if (Info.SeenFrame != ReplicationFrame)
 		            {
@@ -1340,6 +1352,10 @@ void UNetDriver::FreeDeadActors()
 		}
 		Objects[Slot] = std::make_unique<FNetworkObjectInfo>();
 		UnlistedBySlot[static_cast<size_t>(Slot)] = 0;
+		if (static_cast<size_t>(Slot) < ClassListsBySlot.size())
+		{
+			ClassListsBySlot[static_cast<size_t>(Slot)] = 0;
+		}
 		FreeSlots.push_back(Slot);
 	}
 	DeadSlots.clear();

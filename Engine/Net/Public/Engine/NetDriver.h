@@ -554,6 +554,12 @@ private:
 		GatherOnGameThread,
 	};
 	std::vector<uint8> SeenActors;
+	// By slot, the frame its actor was last found in the world by that part,
+	// and whether its entry has its class's lists: read and written there
+	// without touching the entries (the looks after it copy the first into
+	// the entry, which they read anyway).
+	std::vector<uint64> SeenFrameBySlot;
+	std::vector<uint8> ClassListsBySlot;
 	struct FGatherLook
 	{
 		// The replicated connection that owns the actor, if any (its index).
