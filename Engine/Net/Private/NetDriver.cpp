@@ -623,11 +623,22 @@ void UNetDriver::HandleEvent(const ENetEvent& Event)
 
 void UNetDriver::EnforceHandshakeRoom()
 {
-	for (UNetConnection* Connection : ClientConnections)
+	// A connection is in its handshake from its connect on, so none is past
+	// its time before the earliest of them is: only then are they walked.
+	if (ElapsedSeconds - EarliestHandshakeSince > HandshakeTimeout)
 	{
-		if (Connection->State == USOCK_Pending && !Connection->IsClosingOrClosed() &&
-		    ElapsedSeconds - Connection->ConnectedAt > HandshakeTimeout)
+		EarliestHandshakeSince = std::numeric_limits<double>::infinity();
+		for (UNetConnection* Connection : ClientConnections)
 		{
+			if (Connection->State != USOCK_Pending || Connection->IsClosingOrClosed())
+			{
+				continue;
+			}
+			if (ElapsedSeconds - Connection->ConnectedAt <= HandshakeTimeout)
+			{
+				EarliestHandshakeSince = std::min(EarliestHandshakeSince, Connection->ConnectedAt);
+				continue;
+			}
 			LogRefusal(ERefusal::Late,
 			           FString::Printf(TEXT("net: closing the connection to %s, which did not join within %g "
 			                                "seconds"),
@@ -758,6 +769,7 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	Connection->UnknownTargetsSince = ElapsedSeconds;
 	Connection->NewNamesLeft = NewNamesPerConnection;
 	Connection->ConnectedAt = ElapsedSeconds;
+	EarliestHandshakeSince = std::min(EarliestHandshakeSince, ElapsedSeconds);
 	Connection->ReplicationOffset = NextReplicationOffset++;
 	Connection->NextRelevancyCheck = ElapsedSeconds + (Connection->ReplicationOffset % 32) / 32.0;
 	Connection->Batch->SetSender([this, Connection](const uint8* Data, int32 Size)
@@ -908,6 +920,26 @@ void UNetDriver::SendNow(UNetConnection* Connection, const uint8* Data, int32 Si
 	}
 }
 
+bool UNetDriver::QueueHeldWhole(UNetConnection* Connection)
+{
+	FNetSendBatch& Batch = *Connection->Batch;
+	if (Transport == nullptr || !Batch.HasHeld())
+	{
+		return false;
+	}
+	// Handed over without the game thread reading the bytes (a worker wrote
+	// them; the transport's thread reads them anyway). Refused, they go one
+	// by one, each judged and reported as SendNow does.
+	if (Transport->QueueSends(Connection->Peer, ReliableChannel, ENET_PACKET_FLAG_RELIABLE,
+	                          Batch.GetHeldBytes(), Batch.GetHeldEnds(),
+	                          Batch.GetLargestHeld()) == FNetTransport::EQueued::Refused)
+	{
+		return false;
+	}
+	Batch.ClearHeld();
+	return true;
+}
+
 bool UNetDriver::IsFlushThreaded() const
 {
 	return bIsServer && bThreadedFlush && Vandrel::Async::GetParallelForWorkers() > 0;
@@ -1003,7 +1035,7 @@ void UNetDriver::CleanUpConnection(UNetConnection* Connection)
 	Connection->Channels.clear();
 	Connection->FreeChannels.clear();
 	Connection->ChannelSlots.clear();
-	Connection->OwnedSlots.clear();
+	Connection->ReplicationIndex = -1;
 	Connection->AlwaysRelevantSeen = 0;
 	Connection->Batch->Discard();
 }

@@ -173,9 +173,10 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	for (UNetConnection* Connection : ClientConnections)
 	{
 		// What it owns is found anew by the look.
-		Connection->OwnedSlots.clear();
+		Connection->ReplicationIndex = -1;
 		if (Connection->State == USOCK_Open && !Connection->IsClosingOrClosed())
 		{
+			Connection->ReplicationIndex = static_cast<int32>(Connections.size());
 			Connections.push_back(Connection);
 		}
 	}
@@ -272,9 +273,10 @@ void UNetDriver::ReplicateActors(float DeltaSeconds)
 	}
 	// The transport is the game thread's alone: the batches go to it now,
 	// in the connections' order.
+	const bool bQueueWhole = IsFlushThreaded();
 	for (UNetConnection* Connection : Connections)
 	{
-		SendFinishedBatch(Connection);
+		SendFinishedBatch(Connection, bQueueWhole);
 	}
 	FreeDeadActors();
 }
@@ -338,10 +340,15 @@ void UNetDriver::ApplySharedChanges(UNetConnection* Connection, ESharedChange Wr
 
 void UNetDriver::DetachChannel(FNetworkObjectInfo& Info, int32 Slot, UNetConnection* Connection)
 {
-	// Found by a search: a channel closed and made again at the slot in one
-	// part has its entry's place noted anew.
+	// At the place its entry notes, but for a channel closed and made again
+	// at the slot in one part (its entry's place noted anew): that one is
+	// found by a search. A connection is in the list once at most.
 	std::vector<UNetConnection*>& OfActor = Info.Channels;
-	const auto Found = std::find(OfActor.begin(), OfActor.end(), Connection);
+	const int32 Noted = Connection->EntryAt(Slot).ActorIndex;
+	const auto Found =
+	    Noted >= 0 && static_cast<size_t>(Noted) < OfActor.size() && OfActor[Noted] == Connection
+	        ? OfActor.begin() + Noted
+	        : std::find(OfActor.begin(), OfActor.end(), Connection);
 	if (Found == OfActor.end())
 	{
 		return;
@@ -371,6 +378,8 @@ void UNetDriver::GatherActors(bool bParallel)
 		// attached (its place is made from its parent's) is left for the
 		// loop below, which visits no other actor.
 		SeenActors.resize(static_cast<size_t>(Actors.Num()));
+		SeenFrameBySlot.resize(Objects.size(), 0);
+		ClassListsBySlot.resize(Objects.size(), 0);
 		ParallelFor(Actors.Num(),
 		            [&](int32 Index)
 		            {
@@ -383,13 +392,13 @@ void UNetDriver::GatherActors(bool bParallel)
 			            }
 			            const int32 Slot = FindKnownSlot(Actor);
 			            const USceneComponent* Root = Actor->GetRootComponent();
-			            if (Slot < 0 || Objects[static_cast<size_t>(Slot)]->ClassPathBytes == nullptr ||
+			            if (Slot < 0 || ClassListsBySlot[static_cast<size_t>(Slot)] == 0 ||
 			                (Root != nullptr && Root->GetAttachParent() != nullptr))
 			            {
 				            Seen = GatherOnGameThread;
 				            return;
 			            }
-			            Objects[static_cast<size_t>(Slot)]->SeenFrame = ReplicationFrame;
+			            SeenFrameBySlot[static_cast<size_t>(Slot)] = ReplicationFrame;
 			            Actor->GetActorLocation();
 			            Actor->GetActorRotation();
 			            Seen = GatherFound;
@@ -419,6 +428,11 @@ void UNetDriver::GatherActors(bool bParallel)
 		{
 			Info.Properties = &GetNetProperties(Actor->GetClass());
 			Info.ClassPathBytes = &GetClassPathBytes(Actor->GetClass());
+			if (ClassListsBySlot.size() <= static_cast<size_t>(Slot))
+			{
+				ClassListsBySlot.resize(static_cast<size_t>(Slot) + 1, 0);
+			}
+			ClassListsBySlot[static_cast<size_t>(Slot)] = 1;
 		}
 		// Its place and rotation are kept ready to read (the components make
 		// them on the first ask after a move), so that the connections' work
@@ -427,6 +441,7 @@ void UNetDriver::GatherActors(bool bParallel)
 		Actor->GetActorRotation();
 	}
 	DeadSlots.clear();
+	OwnedNotes.clear();
 	if (bDeferred)
 	{
 		GatherDeferred();
@@ -451,13 +466,13 @@ void UNetDriver::GatherActors(bool bParallel)
 			continue;
 		}
 		Writes += FinishLook(Slot, Info, ReadForLook(Info), false) ? 1 : 0;
-		UNetConnection* Owner = Info.OwnerConnection;
-		NoteOwnedAndAttached(Slot, Owner != nullptr && Owner->Driver == this ? Owner : nullptr,
+		NoteOwnedAndAttached(Slot, ReplicationIndexOf(Info.OwnerConnection),
 		                     Info.AttachParentSlot >= 0 && Objects[Info.AttachParentSlot]->bInUse
 		                         ? Info.AttachParentSlot
 		                         : -1);
 	}
 	LastGatherWrites = Writes;
+	SortOwnedSlots();
 }
 
 void UNetDriver::GatherDeferred()
@@ -475,12 +490,17 @@ void UNetDriver::GatherDeferred()
 		            FGatherLook& Found = Looks[static_cast<size_t>(Index)];
 		            if (!Info.bInUse)
 		            {
-			            Found = {nullptr, -1, LookFree};
+			            Found = {-1, -1, LookFree};
 			            return;
+		            }
+		            if (static_cast<size_t>(Index) < SeenFrameBySlot.size() &&
+		                SeenFrameBySlot[static_cast<size_t>(Index)] == ReplicationFrame)
+		            {
+			            Info.SeenFrame = ReplicationFrame;
 		            }
 		            if (Info.SeenFrame != ReplicationFrame)
 		            {
-			            Found = {nullptr, -1, LookGone};
+			            Found = {-1, -1, LookGone};
 			            return;
 		            }
 		            uint8 Look = ReadForLook(Info);
@@ -497,8 +517,7 @@ void UNetDriver::GatherDeferred()
 		            {
 			            Look |= LookPlaced;
 		            }
-		            UNetConnection* Owner = Info.OwnerConnection;
-		            Found.Owner = Owner != nullptr && Owner->Driver == this ? Owner : nullptr;
+		            Found.OwnerIndex = ReplicationIndexOf(Info.OwnerConnection);
 		            Found.ParentSlot = Info.AttachParentSlot >= 0 && Objects[Info.AttachParentSlot]->bInUse
 		                                   ? Info.AttachParentSlot
 		                                   : -1;
@@ -529,16 +548,52 @@ void UNetDriver::GatherDeferred()
 			FinishLook(Slot, *Objects[Index], Look, true);
 		}
 		Writes += (Look & LookWrite) != 0 ? 1 : 0;
-		NoteOwnedAndAttached(Slot, Found.Owner, Found.ParentSlot);
+		NoteOwnedAndAttached(Slot, Found.OwnerIndex, Found.ParentSlot);
 	}
 	LastGatherWrites = Writes;
+	SortOwnedSlots();
 }
 
-void UNetDriver::NoteOwnedAndAttached(int32 Slot, UNetConnection* Owner, int32 ParentSlot)
+int32 UNetDriver::ReplicationIndexOf(const UNetConnection* Owner) const
 {
-	if (Owner != nullptr)
+	// Another driver's connection, or one that has left the list since it
+	// was last replicated (which keeps its index a while), is none of these.
+	if (Owner == nullptr)
 	{
-		Owner->OwnedSlots.push_back(Slot);
+		return -1;
+	}
+	const int32 Index = Owner->ReplicationIndex;
+	return Index >= 0 && static_cast<size_t>(Index) < ReplicatingConnections.size() &&
+	               ReplicatingConnections[static_cast<size_t>(Index)] == Owner
+	           ? Index
+	           : -1;
+}
+
+void UNetDriver::SortOwnedSlots()
+{
+	// A counting sort, which keeps each connection's slots in slot order.
+	OwnedStarts.assign(ReplicatingConnections.size() + 1, 0);
+	for (const FOwnedNote& Note : OwnedNotes)
+	{
+		++OwnedStarts[static_cast<size_t>(Note.OwnerIndex) + 1];
+	}
+	for (size_t Index = 1; Index < OwnedStarts.size(); ++Index)
+	{
+		OwnedStarts[Index] += OwnedStarts[Index - 1];
+	}
+	OwnedCursors.assign(OwnedStarts.begin(), OwnedStarts.end() - 1);
+	OwnedSlots.resize(OwnedNotes.size());
+	for (const FOwnedNote& Note : OwnedNotes)
+	{
+		OwnedSlots[static_cast<size_t>(OwnedCursors[static_cast<size_t>(Note.OwnerIndex)]++)] = Note.Slot;
+	}
+}
+
+void UNetDriver::NoteOwnedAndAttached(int32 Slot, int32 OwnerIndex, int32 ParentSlot)
+{
+	if (OwnerIndex >= 0)
+	{
+		OwnedNotes.push_back({OwnerIndex, Slot});
 	}
 	if (ParentSlot < 0)
 	{
@@ -922,9 +977,10 @@ void UNetDriver::FindRelevantActors(UNetConnection* Connection, const FVector& V
 			Touch(Slot);
 		}
 	}
-	for (const int32 Slot : Connection->OwnedSlots)
+	const size_t Owner = static_cast<size_t>(Connection->ReplicationIndex);
+	for (int32 At = OwnedStarts[Owner]; At < OwnedStarts[Owner + 1]; ++At)
 	{
-		Touch(Slot);
+		Touch(OwnedSlots[static_cast<size_t>(At)]);
 	}
 	if (Viewer == nullptr)
 	{
@@ -980,9 +1036,11 @@ bool UNetDriver::BeginConnectionFrame(UNetConnection* Connection, double Delta, 
 	const double Rate = Connection->CurrentNetSpeed > 0 ? Connection->CurrentNetSpeed : MaxClientRate;
 	// What was not spent carries over, up to two frames' worth.
 	Connection->SendBudget = std::min(Connection->SendBudget + Rate * Delta, Rate * Delta * 2.0);
+	// GetViewLocation's answer, from the viewer found above.
 	Connection->ReplicationViewer = Viewer;
-	Connection->ReplicationView = FVector::ZeroVector;
-	Connection->bReplicationHasView = GetViewLocation(Connection, Connection->ReplicationView);
+	Connection->bReplicationHasView = Viewer != nullptr && IsValid(Viewer);
+	Connection->ReplicationView =
+	    Connection->bReplicationHasView ? Viewer->GetActorLocation() : FVector::ZeroVector;
 	Connection->SharedChanges.clear();
 	Connection->Batch->SetHeld(true);
 	return true;
@@ -1241,7 +1299,7 @@ void UNetDriver::FinishBatch(UNetConnection* Connection)
 	Connection->SendBudget -= static_cast<double>(Connection->Batch->Flush()) * DatagramOverheadBytes;
 }
 
-void UNetDriver::SendFinishedBatch(UNetConnection* Connection)
+void UNetDriver::SendFinishedBatch(UNetConnection* Connection, bool bQueueWhole)
 {
 	FNetSendBatch& Batch = *Connection->Batch;
 	if (OnReplicationDatagram)
@@ -1250,10 +1308,13 @@ void UNetDriver::SendFinishedBatch(UNetConnection* Connection)
 		                { OnReplicationDatagram(Connection, Data, Size); });
 	}
 	Batch.SetHeld(false);
-	// A zone whose flush is threaded only queues their bytes here: the
-	// transport's thread makes their packets with the flush, after whatever
-	// was said to the connection before them.
-	Batch.SendHeld();
+	// A zone whose flush is threaded only queues them here: the transport's
+	// thread makes their packets with the flush, after whatever was said to
+	// the connection before them.
+	if (!bQueueWhole || !QueueHeldWhole(Connection))
+	{
+		Batch.SendHeld();
+	}
 }
 
 void UNetDriver::FreeDeadActors()
@@ -1291,6 +1352,10 @@ void UNetDriver::FreeDeadActors()
 		}
 		Objects[Slot] = std::make_unique<FNetworkObjectInfo>();
 		UnlistedBySlot[static_cast<size_t>(Slot)] = 0;
+		if (static_cast<size_t>(Slot) < ClassListsBySlot.size())
+		{
+			ClassListsBySlot[static_cast<size_t>(Slot)] = 0;
+		}
 		FreeSlots.push_back(Slot);
 	}
 	DeadSlots.clear();

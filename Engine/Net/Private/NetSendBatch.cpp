@@ -2,6 +2,7 @@
 
 #include "NetPackets.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -80,8 +81,14 @@ void FNetSendBatch::Discard()
 	Count = 0;
 	MessageStart = -1;
 	Datagrams = 0;
+	ClearHeld();
+}
+
+void FNetSendBatch::ClearHeld()
+{
 	Held.SetNum(0, false);
 	HeldEnds.clear();
+	LargestHeld = 0;
 }
 
 void FNetSendBatch::SendHeld()
@@ -95,8 +102,7 @@ void FNetSendBatch::SendHeld()
 		}
 		Start = End;
 	}
-	Held.SetNum(0, false);
-	HeldEnds.clear();
+	ClearHeld();
 }
 
 void FNetSendBatch::VisitHeld(const FSendDatagram& Visitor) const
@@ -121,6 +127,7 @@ void FNetSendBatch::SendOrHold(const uint8* Data, int32 Size)
 	}
 	Held.Append(Data, Size);
 	HeldEnds.push_back(Held.Num());
+	LargestHeld = std::max(LargestHeld, Size);
 }
 
 void FNetSendBatch::SendDatagram(int32 End, int32 Messages)

@@ -46,6 +46,14 @@ public:
 	void SetHeld(bool bInHeld) { bHeld = bInHeld; }
 	void SendHeld();
 	void VisitHeld(const FSendDatagram& Visitor) const;
+	// The held datagrams one after another, where each ends and the size of
+	// the largest, for a caller that takes them whole (swapping them for
+	// empty buffers), and then clears them.
+	TArray<uint8>& GetHeldBytes() { return Held; }
+	std::vector<int32>& GetHeldEnds() { return HeldEnds; }
+	int32 GetLargestHeld() const { return LargestHeld; }
+	bool HasHeld() const { return !HeldEnds.empty(); }
+	void ClearHeld();
 
 	bool IsEmpty() const { return Count == 0; }
 
@@ -67,4 +75,5 @@ private:
 	// The held datagrams one after another, and where each ends.
 	TArray<uint8> Held;
 	std::vector<int32> HeldEnds;
+	int32 LargestHeld = 0;
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace
 {
@@ -140,6 +141,38 @@ FNetTransport::EQueued FNetTransport::QueueSend(FNetPeerHandle Handle, uint8 Cha
 	return EQueued::Queued;
 }
 
+FNetTransport::EQueued FNetTransport::QueueSends(FNetPeerHandle Handle, uint8 Channel, uint32 Flags,
+                                                 TArray<uint8>& Bytes, std::vector<int32>& Ends,
+                                                 int32 LargestSize)
+{
+	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
+	ENetPeer* Target = Handle.Peer;
+	if (!bHandedOver)
+	{
+		// Judged as QueueSend judges each of them.
+		++Uses;
+		if (Target->state == ENET_PEER_STATE_DISCONNECTED)
+		{
+			return EQueued::PeerGone;
+		}
+		if (Target->state != ENET_PEER_STATE_CONNECTED ||
+		    static_cast<size_t>(LargestSize) > Host->maximumPacketSize)
+		{
+			return EQueued::Refused;
+		}
+	}
+	if (OwnerQueue.RunsUsed == OwnerQueue.Runs.size())
+	{
+		OwnerQueue.Runs.emplace_back();
+	}
+	const int32 Run = static_cast<int32>(OwnerQueue.RunsUsed++);
+	FQueuedRun& Taken = OwnerQueue.Runs[static_cast<size_t>(Run)];
+	std::swap(Taken.Bytes, Bytes);
+	Taken.Ends.swap(Ends);
+	OwnerQueue.Sends.push_back({Target, static_cast<int32>(OwnerQueue.Bytes.size()), Flags, Channel, Run});
+	return EQueued::Queued;
+}
+
 uint64 FNetTransport::MakeSends(FSendQueue& Queue)
 {
 	if (Queue.Sends.empty())
@@ -148,10 +181,9 @@ uint64 FNetTransport::MakeSends(FSendQueue& Queue)
 	}
 	++Uses;
 	uint64 Made = 0;
-	int32 Start = 0;
-	for (const FQueuedSend& Send : Queue.Sends)
+	auto Make = [&](const FQueuedSend& Send, const uint8* Data, int32 Size)
 	{
-		switch (SendOnPeer(Send.Peer, Send.Channel, Send.Flags, Queue.Bytes.data() + Start, Send.End - Start))
+		switch (SendOnPeer(Send.Peer, Send.Channel, Send.Flags, Data, Size))
 		{
 		case EQueued::Queued:
 			++Made;
@@ -162,10 +194,29 @@ uint64 FNetTransport::MakeSends(FSendQueue& Queue)
 		case EQueued::PeerGone:
 			break;
 		}
+	};
+	int32 Start = 0;
+	for (const FQueuedSend& Send : Queue.Sends)
+	{
+		if (Send.Run >= 0)
+		{
+			FQueuedRun& Run = Queue.Runs[static_cast<size_t>(Send.Run)];
+			int32 RunStart = 0;
+			for (const int32 RunEnd : Run.Ends)
+			{
+				Make(Send, Run.Bytes.GetData() + RunStart, RunEnd - RunStart);
+				RunStart = RunEnd;
+			}
+			Run.Bytes.SetNum(0, false);
+			Run.Ends.clear();
+			continue;
+		}
+		Make(Send, Queue.Bytes.data() + Start, Send.End - Start);
 		Start = Send.End;
 	}
 	Queue.Bytes.clear();
 	Queue.Sends.clear();
+	Queue.RunsUsed = 0;
 	return Made;
 }
 
@@ -341,8 +392,7 @@ std::vector<ENetEvent> FNetTransport::TakeReceivedSoFar(double BudgetSeconds)
 	}
 	// What was sent since the flush goes out with the last slice, as the
 	// owner's own receiving would have sent it.
-	Handed.Bytes.swap(OwnerQueue.Bytes);
-	Handed.Sends.swap(OwnerQueue.Sends);
+	std::swap(Handed, OwnerQueue);
 	LastSliceBudget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
 	    std::chrono::duration<double>(std::max(BudgetSeconds, 0.0)));
 	bLastSlicePending = true;
@@ -378,8 +428,7 @@ void FNetTransport::Flush(bool bOnThread)
 		bLastSliceWhole = false;
 		bSlicedSinceHandOver = false;
 		// The thread's queue was emptied by its last flush, which is done.
-		Handed.Bytes.swap(OwnerQueue.Bytes);
-		Handed.Sends.swap(OwnerQueue.Sends);
+		std::swap(Handed, OwnerQueue);
 	}
 	bHandedOver = true;
 	++FlushesHandedOver;

@@ -22,6 +22,7 @@
 // that every peer's messages reach the host in the order they were sent,
 // whatever came between them.
 
+#include "Containers/Array.h"
 #include "CoreTypes.h"
 #include "Engine/NetConnection.h"
 
@@ -70,6 +71,15 @@ public:
 	// the peer is judged when the packet is made instead (a refusal then is
 	// counted, TakeSendsRefusedLate).
 	EQueued QueueSend(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);
+	// Queues messages to one peer as QueueSend would queue each in turn, taking
+	// their bytes (one after another, each ending where Ends says; the largest
+	// of LargestSize) without a copy: Bytes and Ends are swapped for empty
+	// buffers the transport is done with, so that a zone's frames allocate
+	// nothing for them. Refused takes nothing (the peer cannot take them now,
+	// or one is too large): the caller then queues them one by one, as
+	// QueueSend judges each.
+	EQueued QueueSends(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, TArray<uint8>& Bytes,
+	                   std::vector<int32>& Ends, int32 LargestSize);
 	// The same message's packet made and queued on its peer now, after taking
 	// the host back (and making what was queued before it).
 	EQueued Send(FNetPeerHandle Handle, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);
@@ -149,19 +159,29 @@ public:
 	uint64 GetBytesReceived();
 
 private:
-	// The messages queued since the last hand-over: their bytes one after
-	// another, and for each its peer, channel, flags and end.
+	// The messages queued since the last hand-over, in order: for each its
+	// peer, channel, flags and end in Bytes, or the run of messages taken
+	// whole (QueueSends) that it stands for. The runs' buffers stay with the
+	// queue, emptied, to be given for the next ones taken.
 	struct FQueuedSend
 	{
 		_ENetPeer* Peer = nullptr;
 		int32 End = 0;
 		uint32 Flags = 0;
 		uint8 Channel = 0;
+		int32 Run = -1;
+	};
+	struct FQueuedRun
+	{
+		TArray<uint8> Bytes;
+		std::vector<int32> Ends;
 	};
 	struct FSendQueue
 	{
 		std::vector<uint8> Bytes;
 		std::vector<FQueuedSend> Sends;
+		std::vector<FQueuedRun> Runs;
+		size_t RunsUsed = 0;
 	};
 	void TakeHost();
 	// Locks the thread out of a new slice of receiving and waits for what

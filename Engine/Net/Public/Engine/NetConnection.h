@@ -130,8 +130,9 @@ private:
 	std::vector<int32> ListedChannels;
 	std::vector<int32> AllChannels;
 	double NextRelevancyCheck = 0.0;
-	// The slots of the actors this connection's player owns, as of this frame.
-	std::vector<int32> OwnedSlots;
+	// Its place in the driver's connections replicated this frame (-1: not
+	// replicated), by which it finds the slots its player owns.
+	int32 ReplicationIndex = -1;
 	// The driver's AlwaysRelevantVersion this connection last looked through.
 	uint64 AlwaysRelevantSeen = 0;
 	// Spreads the connections' looks into the grids over frames.

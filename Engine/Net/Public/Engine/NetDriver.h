@@ -29,6 +29,7 @@
 #include "UObject/WeakObjectPtr.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -287,9 +288,13 @@ private:
 	void GatherActors(bool bParallel);
 	// The looks of the gather side by side, then what of them goes in order.
 	void GatherDeferred();
-	// Slot's actor is owned by Owner's player (null: none) and attached to
-	// ParentSlot's (-1: none), as of this frame.
-	void NoteOwnedAndAttached(int32 Slot, UNetConnection* Owner, int32 ParentSlot);
+	// Slot's actor is owned by the player of the connection replicated at
+	// OwnerIndex (-1: none) and attached to ParentSlot's (-1: none), as of
+	// this frame; the index of Owner (null, or not replicated: -1).
+	void NoteOwnedAndAttached(int32 Slot, int32 OwnerIndex, int32 ParentSlot);
+	int32 ReplicationIndexOf(const UNetConnection* Owner) const;
+	// Sorts the frame's notes of owned actors by their connections.
+	void SortOwnedSlots();
 	// A look at Info's actor in two halves. The first reads it (its dormancy,
 	// place, relevancy settings and owner, whether its state is due) into
 	// Info alone, so that looks (and the writings they find due) may run
@@ -428,7 +433,10 @@ private:
 	// The same in two halves: ends the batch's datagrams (held, and counted
 	// against the budget), and hands them to the transport on the game thread.
 	void FinishBatch(UNetConnection* Connection);
-	void SendFinishedBatch(UNetConnection* Connection);
+	void SendFinishedBatch(UNetConnection* Connection, bool bQueueWhole);
+	// Queues Connection's held batch on the transport at once (a threaded
+	// flush's); false when its datagrams are to go one by one instead.
+	bool QueueHeldWhole(UNetConnection* Connection);
 	// Client side: the zone's actors as they arrive.
 	void ReceiveSpawn(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
 	void ReceiveUpdate(UNetConnection* Connection, FArchive& Ar, const uint8* Data, int64 Size);
@@ -546,15 +554,35 @@ private:
 		GatherOnGameThread,
 	};
 	std::vector<uint8> SeenActors;
+	// By slot, the frame its actor was last found in the world by that part,
+	// and whether its entry has its class's lists: read and written there
+	// without touching the entries (the looks after it copy the first into
+	// the entry, which they read anyway).
+	std::vector<uint64> SeenFrameBySlot;
+	std::vector<uint8> ClassListsBySlot;
 	struct FGatherLook
 	{
-		// The connection that owns the actor (of this driver), if any.
-		UNetConnection* Owner = nullptr;
+		// The replicated connection that owns the actor, if any (its index).
+		int32 OwnerIndex = -1;
 		// The replicating actor it is attached to, if any.
 		int32 ParentSlot = -1;
 		uint8 Look = LookSkipped;
 	};
 	std::vector<FGatherLook> Looks;
+	// The slots each replicated connection's player owns, as of this frame's
+	// look, in slot order: a connection's are OwnedSlots from
+	// OwnedStarts[Index] up to OwnedStarts[Index + 1]. Noted in one list in
+	// the look's loop in order and sorted by connection after it, so that the
+	// loop writes nothing of the connections.
+	struct FOwnedNote
+	{
+		int32 OwnerIndex = -1;
+		int32 Slot = -1;
+	};
+	std::vector<FOwnedNote> OwnedNotes;
+	std::vector<int32> OwnedSlots;
+	std::vector<int32> OwnedStarts;
+	std::vector<int32> OwnedCursors;
 	// Scratch buffers a client's reading reuses (the zone's writing has its
 	// own per thread, GetNetWriteScratch).
 	TArray<uint8> PropertyScratch;
@@ -583,6 +611,10 @@ private:
 	void EnforceHandshakeRoom();
 	// By transport peer, when it was first seen half-open (negative: it is not).
 	std::vector<double> HalfOpenSince;
+	// When the earliest connection still in its handshake connected (none:
+	// infinity), so that the connections are walked for their time only when
+	// one may be past it.
+	double EarliestHandshakeSince = std::numeric_limits<double>::infinity();
 	void WriteRefusalCounts();
 	// Closed connections whose peer has not said goodbye yet; each is released
 	// (ReleaseConnection) once it has left every list of the driver.
