@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -397,6 +398,15 @@ TEST(VandrelAbilityVfxPreview, TheCastIsCuedAtAStandingWolfAndSettlesPausedAFift
 		                            "stand in front of the camera and the local pawn will cast at it through "
 		                            "the action cue"),
 		          1);
+		// The sets load on the thread pool, in the machine's time: the game's
+		// clock stands still until they have come, so that when the cast is cued
+		// does not depend on how busy the machine is.
+		const auto LoadDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while (Vfx->NumPendingLoads() > 0 && std::chrono::steady_clock::now() < LoadDeadline)
+		{
+			Game.Driver.StepFrames(1, 0.0f);
+		}
+		ASSERT_EQ(Vfx->NumPendingLoads(), 0);
 		const FRotator Before = Game.Controller->GetControlRotation();
 		for (int32 Guard = 0; !Vfx->IsPreviewSettled() && Guard < 2000; ++Guard)
 		{
