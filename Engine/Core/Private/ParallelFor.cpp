@@ -176,9 +176,15 @@ private:
 			{
 				return Now;
 			}
-			if (Look % 64 == 0 && std::chrono::steady_clock::now() >= Until)
+			if (Look % 64 == 0)
 			{
-				break;
+				if (std::chrono::steady_clock::now() >= Until)
+				{
+					break;
+				}
+				// On a machine with more threads than cores, one waiting for
+				// this core gets it rather than the look.
+				std::this_thread::yield();
 			}
 			CpuRelax();
 		}
