@@ -78,7 +78,7 @@ public:
 		Next.store(0, std::memory_order_relaxed);
 		Crew.store(CrewOpen, std::memory_order_release);
 		Calls.fetch_add(1, std::memory_order_seq_cst);
-		// A system call only when some worker sleeps.
+		// The library makes the system call only when some worker sleeps.
 		Calls.notify_all();
 		bCalling = true;
 		RunChunks();
