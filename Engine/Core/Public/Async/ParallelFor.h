@@ -17,6 +17,9 @@ enum class EParallelForFlags : uint8
 // thread runs which index is not fixed. The calling thread always takes part,
 // so a call never waits on workers busy elsewhere: a call made while another
 // is running (from a worker, or from a second thread) runs on its own thread.
+// After a call the workers look out for the next one for 150 microseconds
+// (spending their cores' time) before they sleep, so a frame's calls that
+// come close together start without waking anyone.
 void ParallelFor(int32 Num, TFunctionRef<void(int32)> Body,
                  EParallelForFlags Flags = EParallelForFlags::None);
 void ParallelFor(int32 Num, TFunctionRef<void(int32)> Body, bool bForceSingleThread);
