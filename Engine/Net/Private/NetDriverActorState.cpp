@@ -55,9 +55,7 @@ bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner
 // Location, rotation (pitch, yaw, roll) and velocity: nine doubles, each as
 // an archive writes it (little-endian), put straight into place, as every
 // walker's are each frame.
-constexpr int32 MovementSize = 9 * 8;
-
-void WriteMovement(AActor* Actor, uint8 (&Out)[MovementSize])
+void WriteMovement(AActor* Actor, uint8 (&Out)[FNetMovementBytes::Size])
 {
 	const FVector Location = Actor->GetActorLocation();
 	const FRotator Rotation = Actor->GetActorRotation();
@@ -72,13 +70,6 @@ void WriteMovement(AActor* Actor, uint8 (&Out)[MovementSize])
 			Out[Value * 8 + Byte] = static_cast<uint8>(Bits >> (8 * Byte));
 		}
 	}
-}
-
-void WriteMovement(AActor* Actor, TArray<uint8>& Out)
-{
-	uint8 Bytes[MovementSize];
-	WriteMovement(Actor, Bytes);
-	Out.Append(Bytes, MovementSize);
 }
 } // namespace
 
@@ -317,14 +308,13 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 
 	if (Actor->IsReplicatingMovement())
 	{
-		uint8 Movement[MovementSize];
+		uint8 Movement[FNetMovementBytes::Size];
 		WriteMovement(Actor, Movement);
-		if (Info.Movement.Num() != MovementSize ||
-		    std::memcmp(Movement, Info.Movement.GetData(), MovementSize) != 0)
+		if (!Info.Movement.bSet || std::memcmp(Movement, Info.Movement.Bytes, sizeof(Movement)) != 0)
 		{
 			Mask |= NetChange::Movement;
-			Info.Movement.SetNumUninitialized(MovementSize, false);
-			std::memcpy(Info.Movement.GetData(), Movement, MovementSize);
+			Info.Movement.bSet = true;
+			std::memcpy(Info.Movement.Bytes, Movement, sizeof(Movement));
 		}
 	}
 	else if (!Info.Movement.IsEmpty())
@@ -568,14 +558,14 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 	// An actor that does not replicate movement still arrives where it stands
 	// (a node or a person placed in the map): its first state carries its
 	// placement once, and later moves stay on the zone.
-	const TArray<uint8>* MovementBytes = &Info.Movement;
+	const FNetMovementBytes* MovementBytes = &Info.Movement;
 	if (bInitial && MovementBytes->IsEmpty())
 	{
-		Scratch.Placement.Reset();
-		WriteMovement(Actor, Scratch.Placement);
+		WriteMovement(Actor, Scratch.Placement.Bytes);
+		Scratch.Placement.bSet = true;
 		MovementBytes = &Scratch.Placement;
 	}
-	const TArray<uint8>& Movement = *MovementBytes;
+	const FNetMovementBytes& Movement = *MovementBytes;
 	if (!Movement.IsEmpty() && (Mask & NetChange::Movement) != 0)
 	{
 		Parts |= StateMovement;

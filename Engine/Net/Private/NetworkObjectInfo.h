@@ -41,6 +41,21 @@ inline FNetChangeMask Property(int32 Index)
 }
 } // namespace NetChange
 
+// An actor's movement as written (location, rotation and velocity: nine
+// doubles), kept in place, so that its comparison each frame reads no memory
+// of its own; empty for an actor that does not replicate its movement.
+struct FNetMovementBytes
+{
+	static constexpr int32 Size = 9 * 8;
+	uint8 Bytes[Size];
+	bool bSet = false;
+
+	int32 Num() const { return bSet ? Size : 0; }
+	bool IsEmpty() const { return !bSet; }
+	const uint8* GetData() const { return Bytes; }
+	void Reset() { bSet = false; }
+};
+
 // What the writing of an actor's state keeps of each replicated property as
 // it last wrote the value out, to tell an unchanged value without writing it
 // out again: a shadow of the value (FProperty::InitializeShadow), or for a
@@ -171,7 +186,7 @@ struct FNetworkObjectInfo
 	const TArray<FProperty*>* Properties = nullptr;
 	// Its class path as its spawn message writes it.
 	const TArray<uint8>* ClassPathBytes = nullptr;
-	TArray<uint8> Movement;
+	FNetMovementBytes Movement;
 	// The replicated properties' values one after another (ValueEnds[i] ends
 	// the i-th), so that a writing that changed nothing is found by one
 	// comparison, and whether each named an object.
@@ -290,7 +305,7 @@ struct FNetWriteScratch
 	std::vector<int32> Note;
 	std::vector<int32> Named;
 	// The placement of an actor that does not replicate movement, for its first state.
-	TArray<uint8> Placement;
+	FNetMovementBytes Placement;
 	std::vector<FNetSendCandidate> Candidates;
 	// Copies of actors' entries written anew for one connection's opening
 	// (UNetDriver::OpenChannel), one per depth of the owner chain opened.
