@@ -25,11 +25,6 @@ enum EStateParts : uint8
 	StateMovement = 1 << 1,
 };
 
-bool SameBytes(const TArray<uint8>& A, const TArray<uint8>& B)
-{
-	return A.Num() == B.Num() && (A.Num() == 0 || std::memcmp(A.GetData(), B.GetData(), A.Num()) == 0);
-}
-
 bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner)
 {
 	switch (Condition)
