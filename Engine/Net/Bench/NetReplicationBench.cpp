@@ -31,9 +31,38 @@ public:
 		SetReplicateMovement(true);
 	}
 };
+
+// A walker of the zone's own, with the values a creature replicates: its
+// kind as a name, a display name, a level, a health fraction and a state
+// (and the pawn's references, which name nothing).
+class ABenchCreature : public APawn
+{
+	DECLARE_VANDREL_CLASS(ABenchCreature, APawn)
+
+public:
+	ABenchCreature()
+	{
+		SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName("Root")));
+		SetReplicateMovement(true);
+	}
+
+	FName CreatureId;
+	FString DisplayName;
+	int32 Level = 1;
+	float HealthFraction = 1.0f;
+	uint8 State = 0;
+};
 } // namespace
 
 IMPLEMENT_VANDREL_CLASS(ABenchPawn, EngineNetBench) {}
+IMPLEMENT_VANDREL_CLASS(ABenchCreature, EngineNetBench)
+{
+	Class.Replicated(TEXT("CreatureId"), &ABenchCreature::CreatureId)
+	    .Replicated(TEXT("DisplayName"), &ABenchCreature::DisplayName)
+	    .Replicated(TEXT("Level"), &ABenchCreature::Level)
+	    .Replicated(TEXT("HealthFraction"), &ABenchCreature::HealthFraction)
+	    .Replicated(TEXT("State"), &ABenchCreature::State);
+}
 
 namespace
 {
@@ -249,6 +278,74 @@ void ZoneReplicationEveryCountParallel(benchmark::State& State)
 {
 	ZoneReplicationIn(State, EReplicationForm::EveryCountParallel);
 }
+// The writing of the states of many walkers with values that do not change
+// (2,000 creatures near one client, each moving every frame): with the
+// values' shadows (1) or every value written out and compared as bytes (0).
+// The time is the zone's share of a frame, as above.
+void SharedStateWriting(benchmark::State& State)
+{
+	constexpr int32 Creatures = 2000;
+	SetMaxClients(1);
+	FZoneWithClients World;
+	FString Error;
+	if (!World.Start(1, Error))
+	{
+		const std::string Message = Str(Error);
+		State.SkipWithError(Message.c_str());
+		return;
+	}
+	World.Net.Zone->bShadowState = State.range(0) != 0;
+	std::vector<ABenchCreature*> Walkers;
+	for (int32 Index = 0; Index < Creatures; ++Index)
+	{
+		ABenchCreature* Creature = World.Net.ZoneWorld->SpawnActor<ABenchCreature>();
+		Creature->CreatureId = FName(*FString::Printf(TEXT("Creature_Wolf%d"), Index % 40));
+		Creature->DisplayName = FString::Printf(TEXT("Grey wolf %d"), Index % 40);
+		Creature->Level = 1 + Index % 30;
+		Walkers.push_back(Creature);
+	}
+	auto Move = [&](int64 Frame)
+	{
+		for (size_t Index = 0; Index < Walkers.size(); ++Index)
+		{
+			const double Angle = 0.05 * static_cast<double>(Frame) + static_cast<double>(Index);
+			const FVector Centre(100.0 * static_cast<double>(Index % 50),
+			                     100.0 * static_cast<double>(Index / 50), 90.0);
+			Walkers[Index]->SetActorLocationAndRotation(
+			    Centre + FVector(50.0 * std::cos(Angle), 50.0 * std::sin(Angle), 0.0),
+			    FRotator(0.0, Angle * 57.29578, 0.0));
+			Walkers[Index]->GetRootComponent()->ComponentVelocity =
+			    FVector(-2.5 * std::sin(Angle), 2.5 * std::cos(Angle), 0.0);
+		}
+	};
+	// Until the client has them all.
+	const FClock::time_point Deadline = FClock::now() + std::chrono::minutes(5);
+	int64 Frame = 0;
+	while (World.Net.Clients[0]->Copy<AActor>(World.Net.Zone, Walkers.back()) == nullptr)
+	{
+		if (FClock::now() > Deadline)
+		{
+			State.SkipWithError("the creatures did not reach the client within five minutes");
+			return;
+		}
+		Move(++Frame);
+		World.Net.Frames.StepFrames(1, FrameSeconds);
+	}
+	for (auto _ : State)
+	{
+		World.Watch.Spent = {};
+		Move(++Frame);
+		World.Net.Frames.StepFrames(1, FrameSeconds);
+		State.SetIterationTime(std::chrono::duration<double>(World.Watch.Spent).count());
+	}
+}
+BENCHMARK(SharedStateWriting)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
 // The zone's cost grows faster than the number of updates, so the largest
 // zone runs few frames.
 BENCHMARK(ZoneReplication)

@@ -25,11 +25,6 @@ enum EStateParts : uint8
 	StateMovement = 1 << 1,
 };
 
-bool SameBytes(const TArray<uint8>& A, const TArray<uint8>& B)
-{
-	return A.Num() == B.Num() && (A.Num() == 0 || std::memcmp(A.GetData(), B.GetData(), A.Num()) == 0);
-}
-
 bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner)
 {
 	switch (Condition)
@@ -55,9 +50,7 @@ bool ShouldSendProperty(ELifetimeCondition Condition, bool bInitial, bool bOwner
 // Location, rotation (pitch, yaw, roll) and velocity: nine doubles, each as
 // an archive writes it (little-endian), put straight into place, as every
 // walker's are each frame.
-constexpr int32 MovementSize = 9 * 8;
-
-void WriteMovement(AActor* Actor, uint8 (&Out)[MovementSize])
+void WriteMovement(AActor* Actor, uint8 (&Out)[FNetMovementBytes::Size])
 {
 	const FVector Location = Actor->GetActorLocation();
 	const FRotator Rotation = Actor->GetActorRotation();
@@ -73,14 +66,73 @@ void WriteMovement(AActor* Actor, uint8 (&Out)[MovementSize])
 		}
 	}
 }
-
-void WriteMovement(AActor* Actor, TArray<uint8>& Out)
-{
-	uint8 Bytes[MovementSize];
-	WriteMovement(Actor, Bytes);
-	Out.Append(Bytes, MovementSize);
-}
 } // namespace
+
+void FNetStateShadows::Make(const TArray<FProperty*>& InProperties, const UObject* Object)
+{
+	Reset();
+	const int32 InCount = InProperties.Num();
+	// The entries first, then each shadow at its alignment (16 at most: the block's).
+	size_t Size = sizeof(FEntry) * static_cast<size_t>(InCount);
+	std::vector<FEntry> Layout(static_cast<size_t>(InCount));
+	for (int32 Index = 0; Index < InCount; ++Index)
+	{
+		const FProperty* Property = InProperties[Index];
+		FEntry& Entry = Layout[static_cast<size_t>(Index)];
+		Entry.Property = Property;
+		size_t ShadowSize = 0;
+		size_t Alignment = 1;
+		if (Property->GetShadowSize() > 0 &&
+		    static_cast<size_t>(Property->GetShadowAlignment()) <= alignof(FBlock))
+		{
+			Entry.Kind = EKind::Value;
+			ShadowSize = static_cast<size_t>(Property->GetShadowSize());
+			Alignment = static_cast<size_t>(Property->GetShadowAlignment());
+		}
+		else if (Property->IsSingleReference())
+		{
+			Entry.Kind = EKind::Reference;
+			ShadowSize = sizeof(FReference);
+			Alignment = alignof(FReference);
+		}
+		Size = (Size + Alignment - 1) / Alignment * Alignment;
+		Entry.Offset = static_cast<int32>(Size);
+		Size += ShadowSize;
+	}
+	Memory = std::make_unique<FBlock[]>((Size + sizeof(FBlock) - 1) / sizeof(FBlock) + 1);
+	Count = InCount;
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		const FEntry& Entry = *new (Memory.get()->Bytes + sizeof(FEntry) * static_cast<size_t>(Index))
+		                          FEntry(Layout[static_cast<size_t>(Index)]);
+		if (Entry.Kind == EKind::Value)
+		{
+			InProperties[Index]->InitializeShadow(GetValue(Index), Object);
+		}
+		else if (Entry.Kind == EKind::Reference)
+		{
+			new (GetValue(Index)) FReference();
+		}
+	}
+}
+
+void FNetStateShadows::Reset()
+{
+	if (Memory == nullptr)
+	{
+		return;
+	}
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		const FEntry& Entry = Entries()[Index];
+		if (Entry.Kind == EKind::Value)
+		{
+			Entry.Property->DestroyShadow(GetValue(Index));
+		}
+	}
+	Count = 0;
+	Memory.reset();
+}
 
 FNetWriteScratch& GetNetWriteScratch()
 {
@@ -251,14 +303,13 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 
 	if (Actor->IsReplicatingMovement())
 	{
-		uint8 Movement[MovementSize];
+		uint8 Movement[FNetMovementBytes::Size];
 		WriteMovement(Actor, Movement);
-		if (Info.Movement.Num() != MovementSize ||
-		    std::memcmp(Movement, Info.Movement.GetData(), MovementSize) != 0)
+		if (!Info.Movement.bSet || std::memcmp(Movement, Info.Movement.Bytes, sizeof(Movement)) != 0)
 		{
 			Mask |= NetChange::Movement;
-			Info.Movement.SetNumUninitialized(MovementSize, false);
-			std::memcpy(Info.Movement.GetData(), Movement, MovementSize);
+			Info.Movement.bSet = true;
+			std::memcpy(Info.Movement.Bytes, Movement, sizeof(Movement));
 		}
 	}
 	else if (!Info.Movement.IsEmpty())
@@ -273,46 +324,33 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 	}
 	const TArray<FProperty*>& Properties = *Info.Properties;
 	const int32 Count = Properties.Num();
-	Info.HasReference.resize(static_cast<size_t>(Count), 0);
-	Info.NamedEnds.resize(static_cast<size_t>(Count), 0);
-	Info.NamedNulled.resize(static_cast<size_t>(Count), 0);
-	Info.NamedSlots.clear();
-	Info.NamedIds.clear();
 	FNetWriteScratch& Scratch = GetNetWriteScratch();
-	TArray<uint8>& ValueScratch = Scratch.Value;
-	std::vector<int32>& ValueEndsScratch = Scratch.ValueEnds;
-	ValueScratch.Reset();
-	ValueEndsScratch.resize(static_cast<size_t>(Count));
+	// The values not as they were last written out (every one the first
+	// time): only those are written out again and compared.
+	std::vector<int32>& Changed = Scratch.Changed;
+	Changed.clear();
+	const bool bHad = Info.NumValues() == Count;
+	if (bHad && bShadowState && Info.Shadows.IsMade())
 	{
-		// No connection: every actor named is written as its id, and noted, so
-		// that a connection that has them all is sent these bytes.
-		FNetPacketWriter Writer(ValueScratch, this, nullptr);
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
-			Properties[Index]->SerializeValue(Writer, Actor);
-			Info.HasReference[static_cast<size_t>(Index)] = Writer.TakeWrittenReference() ? 1 : 0;
-			Info.NamedNulled[static_cast<size_t>(Index)] =
-			    Writer.TakeReferences(Info.NamedSlots, Info.NamedIds) ? 1 : 0;
-			Info.NamedEnds[static_cast<size_t>(Index)] = static_cast<int32>(Info.NamedIds.size());
-			ValueEndsScratch[static_cast<size_t>(Index)] = ValueScratch.Num();
-		}
-	}
-	// The same bytes at the same places: nothing changed (a walker's usual frame).
-	if (!(ValueEndsScratch == Info.ValueEnds && SameBytes(ValueScratch, Info.ValueBytes)))
-	{
-		const bool bHad = Info.NumValues() == Count;
-		for (int32 Index = 0; Index < Count; ++Index)
-		{
-			const int32 Start = Index > 0 ? ValueEndsScratch[static_cast<size_t>(Index) - 1] : 0;
-			const int32 Size = ValueEndsScratch[static_cast<size_t>(Index)] - Start;
-			if (!bHad || Size != Info.ValueSize(Index) ||
-			    (Size > 0 && std::memcmp(ValueScratch.GetData() + Start, Info.ValueData(Index), Size) != 0))
+			if (!IsAsLastWritten(Info, Index))
 			{
-				Mask |= NetChange::Property(Index);
+				Changed.push_back(Index);
 			}
 		}
-		std::swap(ValueScratch, Info.ValueBytes);
-		std::swap(ValueEndsScratch, Info.ValueEnds);
+	}
+	else
+	{
+		Info.Shadows.Reset();
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Changed.push_back(Index);
+		}
+	}
+	if (!Changed.empty())
+	{
+		Mask |= WriteChangedValues(Info, Changed, bHad);
 	}
 	if (!Info.bWritten)
 	{
@@ -320,6 +358,149 @@ FNetChangeMask UNetDriver::WriteSharedState(FNetworkObjectInfo& Info)
 		Mask = NetChange::Everything;
 	}
 	Info.WrittenFrame = ReplicationFrame;
+	return Mask;
+}
+
+bool UNetDriver::IsAsLastWritten(FNetworkObjectInfo& Info, int32 Index) const
+{
+	const FProperty* Property = (*Info.Properties)[Index];
+	switch (Info.Shadows.GetKind(Index))
+	{
+	case FNetStateShadows::EKind::Value:
+		return Property->IdenticalToShadow(Info.Actor, Info.Shadows.GetValue(Index));
+	case FNetStateShadows::EKind::Reference:
+	{
+		// The same object, still the live actor of a slot whose id it was
+		// written as (an actor keeps its id while it has its slot), writes
+		// the same; anything else (an actor without an id, one gone) is
+		// written out again.
+		const FNetStateShadows::FReference& Last = Info.Shadows.GetReference(Index);
+		const UObject* Object = Property->GetSingleReference(Info.Actor);
+		if (Object != Last.Object)
+		{
+			return false;
+		}
+		if (Object == nullptr)
+		{
+			return true;
+		}
+		if (Last.NetId == 0 || Last.ObjectIndex < 0 ||
+		    static_cast<size_t>(Last.ObjectIndex) >= SlotsByObjectIndex.size())
+		{
+			return false;
+		}
+		const FSlotOfObject& Known = SlotsByObjectIndex[static_cast<size_t>(Last.ObjectIndex)];
+		return Known.Slot >= 0 && Known.Actor.Get() == Object &&
+		       Objects[static_cast<size_t>(Known.Slot)]->NetId == Last.NetId;
+	}
+	default:
+		return false;
+	}
+}
+
+FNetChangeMask UNetDriver::WriteChangedValues(FNetworkObjectInfo& Info, const std::vector<int32>& Changed,
+                                              bool bHad)
+{
+	AActor* Actor = Info.Actor;
+	const TArray<FProperty*>& Properties = *Info.Properties;
+	const int32 Count = Properties.Num();
+	FNetWriteScratch& Scratch = GetNetWriteScratch();
+	TArray<uint8>& Bytes = Scratch.Value;
+	std::vector<int32>& Ends = Scratch.ValueEnds;
+	Bytes.Reset();
+	Ends.resize(static_cast<size_t>(Count));
+	Scratch.HasReference.resize(static_cast<size_t>(Count));
+	Scratch.NamedEnds.resize(static_cast<size_t>(Count));
+	Scratch.NamedNulled.resize(static_cast<size_t>(Count));
+	Scratch.NamedSlots.clear();
+	Scratch.NamedIds.clear();
+	{
+		// No connection: every actor named is written as its id, and noted, so
+		// that a connection that has them all is sent these bytes.
+		FNetPacketWriter Writer(Bytes, this, nullptr);
+		size_t Next = 0;
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			const size_t At = static_cast<size_t>(Index);
+			if (Next < Changed.size() && Changed[Next] == Index)
+			{
+				++Next;
+				Properties[Index]->SerializeValue(Writer, Actor);
+				Scratch.HasReference[At] = Writer.TakeWrittenReference() ? 1 : 0;
+				Scratch.NamedNulled[At] = Writer.TakeReferences(Scratch.NamedSlots, Scratch.NamedIds) ? 1 : 0;
+			}
+			else
+			{
+				if (const int32 Size = Info.ValueSize(Index); Size > 0)
+				{
+					Writer.Serialize(const_cast<uint8*>(Info.ValueData(Index)), Size);
+				}
+				Scratch.HasReference[At] = Info.HasReference[At];
+				Scratch.NamedNulled[At] = Info.NamedNulled[At];
+				const size_t NamedStart = Index > 0 ? static_cast<size_t>(Info.NamedEnds[At - 1]) : 0;
+				const size_t NamedEnd = static_cast<size_t>(Info.NamedEnds[At]);
+				Scratch.NamedSlots.insert(Scratch.NamedSlots.end(), Info.NamedSlots.begin() + NamedStart,
+				                          Info.NamedSlots.begin() + NamedEnd);
+				Scratch.NamedIds.insert(Scratch.NamedIds.end(), Info.NamedIds.begin() + NamedStart,
+				                        Info.NamedIds.begin() + NamedEnd);
+			}
+			Scratch.NamedEnds[At] = static_cast<int32>(Scratch.NamedIds.size());
+			Ends[At] = Bytes.Num();
+		}
+	}
+	FNetChangeMask Mask = 0;
+	for (const int32 Index : Changed)
+	{
+		const size_t At = static_cast<size_t>(Index);
+		const int32 Start = Index > 0 ? Ends[At - 1] : 0;
+		const int32 Size = Ends[At] - Start;
+		if (!bHad || Size != Info.ValueSize(Index) ||
+		    (Size > 0 && std::memcmp(Bytes.GetData() + Start, Info.ValueData(Index), Size) != 0))
+		{
+			Mask |= NetChange::Property(Index);
+		}
+	}
+	std::swap(Bytes, Info.ValueBytes);
+	std::swap(Ends, Info.ValueEnds);
+	std::swap(Scratch.HasReference, Info.HasReference);
+	std::swap(Scratch.NamedEnds, Info.NamedEnds);
+	std::swap(Scratch.NamedNulled, Info.NamedNulled);
+	std::swap(Scratch.NamedSlots, Info.NamedSlots);
+	std::swap(Scratch.NamedIds, Info.NamedIds);
+
+	// The shadows of what was written out: each value's as it is now, each
+	// reference's as it was written (an id when it named an actor that has one).
+	if (!bShadowState)
+	{
+		return Mask;
+	}
+	if (!Info.Shadows.IsMade())
+	{
+		Info.Shadows.Make(Properties, Actor);
+	}
+	for (const int32 Index : Changed)
+	{
+		const size_t At = static_cast<size_t>(Index);
+		switch (Info.Shadows.GetKind(Index))
+		{
+		case FNetStateShadows::EKind::Value:
+			Properties[Index]->CopyToShadow(Info.Shadows.GetValue(Index), Actor);
+			break;
+		case FNetStateShadows::EKind::Reference:
+		{
+			FNetStateShadows::FReference& Last = Info.Shadows.GetReference(Index);
+			Last.Object = Properties[Index]->GetSingleReference(Actor);
+			Last.ObjectIndex = Last.Object != nullptr ? Last.Object->GetInternalIndex() : -1;
+			const size_t NamedStart = Index > 0 ? static_cast<size_t>(Info.NamedEnds[At - 1]) : 0;
+			Last.NetId = Info.NamedEnds[At] - static_cast<int32>(NamedStart) == 1 && Info.NamedNulled[At] == 0
+			                 ? Info.NamedIds[NamedStart]
+			                 : 0;
+			break;
+		}
+		default:
+			break;
+		}
+	}
 	return Mask;
 }
 
@@ -372,14 +553,14 @@ bool UNetDriver::WriteActorState(UNetConnection* Connection, int32 Slot, FNetwor
 	// An actor that does not replicate movement still arrives where it stands
 	// (a node or a person placed in the map): its first state carries its
 	// placement once, and later moves stay on the zone.
-	const TArray<uint8>* MovementBytes = &Info.Movement;
+	const FNetMovementBytes* MovementBytes = &Info.Movement;
 	if (bInitial && MovementBytes->IsEmpty())
 	{
-		Scratch.Placement.Reset();
-		WriteMovement(Actor, Scratch.Placement);
+		WriteMovement(Actor, Scratch.Placement.Bytes);
+		Scratch.Placement.bSet = true;
 		MovementBytes = &Scratch.Placement;
 	}
-	const TArray<uint8>& Movement = *MovementBytes;
+	const FNetMovementBytes& Movement = *MovementBytes;
 	if (!Movement.IsEmpty() && (Mask & NetChange::Movement) != 0)
 	{
 		Parts |= StateMovement;

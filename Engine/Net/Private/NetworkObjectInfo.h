@@ -13,11 +13,13 @@
 
 #include <array>
 #include <bit>
+#include <memory>
 #include <vector>
 
 class AActor;
 class FProperty;
 class UNetConnection;
+class UObject;
 
 // The parts of an actor's state that changed: bit 0 the header (owner and
 // roles), bit 1 the movement, bit 2 + i the i-th replicated property; the last
@@ -38,6 +40,86 @@ inline FNetChangeMask Property(int32 Index)
 	return 1ull << (Bit < LastBit ? Bit : LastBit);
 }
 } // namespace NetChange
+
+// An actor's movement as written (location, rotation and velocity: nine
+// doubles), kept in place, so that its comparison each frame reads no memory
+// of its own; empty for an actor that does not replicate its movement.
+struct FNetMovementBytes
+{
+	static constexpr int32 Size = 9 * 8;
+	uint8 Bytes[Size];
+	bool bSet = false;
+
+	int32 Num() const { return bSet ? Size : 0; }
+	bool IsEmpty() const { return !bSet; }
+	const uint8* GetData() const { return Bytes; }
+	void Reset() { bSet = false; }
+};
+
+// What the writing of an actor's state keeps of each replicated property as
+// it last wrote the value out, to tell an unchanged value without writing it
+// out again: a shadow of the value (FProperty::InitializeShadow), or for a
+// single reference the object it named and the net id it was written as;
+// nothing for any other property (written out every time). Made with the
+// state's first writing; a copy of an entry starts without, and its next
+// writing makes its own.
+class FNetStateShadows
+{
+public:
+	enum class EKind : uint8
+	{
+		None,
+		Value,
+		Reference,
+	};
+	struct FReference
+	{
+		const UObject* Object = nullptr;
+		// Its index among the process's objects, and the id it was written as
+		// (0: null for every connection, or no actor).
+		int32 ObjectIndex = -1;
+		uint32 NetId = 0;
+	};
+
+	FNetStateShadows() = default;
+	FNetStateShadows(const FNetStateShadows&) {}
+	FNetStateShadows& operator=(const FNetStateShadows& Other)
+	{
+		if (this != &Other)
+		{
+			Reset();
+		}
+		return *this;
+	}
+	~FNetStateShadows() { Reset(); }
+
+	bool IsMade() const { return Memory != nullptr; }
+	// One for each of InProperties, each value's a copy of Object's; each
+	// reference's names nothing until set.
+	void Make(const TArray<FProperty*>& InProperties, const UObject* Object);
+	void Reset();
+	EKind GetKind(int32 Index) const { return Entries()[Index].Kind; }
+	void* GetValue(int32 Index) { return Memory.get()->Bytes + Entries()[Index].Offset; }
+	FReference& GetReference(int32 Index) { return *static_cast<FReference*>(GetValue(Index)); }
+
+private:
+	// Each shadow's property (a class's, which outlives any entry, also the
+	// thread's scratch copies), kind and place in the block.
+	struct FEntry
+	{
+		const FProperty* Property = nullptr;
+		int32 Offset = 0;
+		EKind Kind = EKind::None;
+	};
+	// The entries, then the shadows, in one block.
+	struct alignas(16) FBlock
+	{
+		uint8 Bytes[16];
+	};
+	FEntry* Entries() const { return reinterpret_cast<FEntry*>(Memory.get()->Bytes); }
+	int32 Count = 0;
+	std::unique_ptr<FBlock[]> Memory;
+};
 
 struct FNetworkObjectInfo
 {
@@ -104,7 +186,7 @@ struct FNetworkObjectInfo
 	const TArray<FProperty*>* Properties = nullptr;
 	// Its class path as its spawn message writes it.
 	const TArray<uint8>* ClassPathBytes = nullptr;
-	TArray<uint8> Movement;
+	FNetMovementBytes Movement;
 	// The replicated properties' values one after another (ValueEnds[i] ends
 	// the i-th), so that a writing that changed nothing is found by one
 	// comparison, and whether each named an object.
@@ -119,6 +201,7 @@ struct FNetworkObjectInfo
 	std::vector<uint32> NamedIds;
 	std::vector<int32> NamedEnds;
 	std::vector<uint8> NamedNulled;
+	FNetStateShadows Shadows;
 
 	int32 NumValues() const { return static_cast<int32>(ValueEnds.size()); }
 	int32 ValueStart(int32 Index) const { return Index > 0 ? ValueEnds[static_cast<size_t>(Index) - 1] : 0; }
@@ -212,10 +295,17 @@ struct FNetWriteScratch
 	TArray<uint8> Property;
 	TArray<uint8> Value;
 	std::vector<int32> ValueEnds;
+	// A shared state's writing: the values that changed, and what it names.
+	std::vector<int32> Changed;
+	std::vector<uint8> HasReference;
+	std::vector<int32> NamedSlots;
+	std::vector<uint32> NamedIds;
+	std::vector<int32> NamedEnds;
+	std::vector<uint8> NamedNulled;
 	std::vector<int32> Note;
 	std::vector<int32> Named;
 	// The placement of an actor that does not replicate movement, for its first state.
-	TArray<uint8> Placement;
+	FNetMovementBytes Placement;
 	std::vector<FNetSendCandidate> Candidates;
 	// Copies of actors' entries written anew for one connection's opening
 	// (UNetDriver::OpenChannel), one per depth of the owner chain opened.

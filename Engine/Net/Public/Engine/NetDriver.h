@@ -153,6 +153,11 @@ public:
 	// had at least this many to write (fewer cost less than the workers'
 	// wake-up). The bytes are the same either way.
 	int32 ParallelGatherMinWrites = 128;
+	// Zone: the writing of an actor's state tells a value that did not change
+	// by a copy of it as last written out (its shadow) and writes out only
+	// the others; off (for comparisons), every value is written out each time
+	// and compared by its bytes. The bytes sent are the same either way.
+	bool bShadowState = true;
 	// Zone, for comparisons of replication's forms: sees every datagram
 	// replication hands the transport, connection by connection in their
 	// order, as it goes (empty: nothing is called).
@@ -401,6 +406,12 @@ private:
 	bool RefreshOwner(FNetworkObjectInfo& Info);
 	// Writes Info's state anew; the parts that changed since the last writing.
 	FNetChangeMask WriteSharedState(FNetworkObjectInfo& Info);
+	// Whether Info's actor's Index-th value is as it was last written out
+	// (false when that cannot be told without writing it).
+	bool IsAsLastWritten(FNetworkObjectInfo& Info, int32 Index) const;
+	// Writes the Changed values (in order) out again, the others' bytes kept;
+	// the parts whose bytes changed (every one when the state had no values).
+	FNetChangeMask WriteChangedValues(FNetworkObjectInfo& Info, const std::vector<int32>& Changed, bool bHad);
 	// A channel of Slot's actor on Connection (which must have none). The
 	// connection's channels may move: the reference holds until the next
 	// channel is made or reference noted.

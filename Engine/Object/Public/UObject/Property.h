@@ -14,8 +14,12 @@
 #include "Records/ValueTraits.h"
 #include "UObject/NameTypes.h"
 
+#include <cstring>
+#include <new>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 class UObject;
 
@@ -149,6 +153,87 @@ template <typename ElementType> struct TReferenceTraits<TArray<ElementType>>
 		}
 	}
 };
+
+// A shadow of a value: a copy kept apart from any object that tells later
+// whether the value is still the same to the bit, and so would be written out
+// the same. Numbers, bools, enumerations, names (with their spelling: a name
+// equals another spelt otherwise), vectors and other plain values compare as
+// their bytes (a float's +0 and -0 differ, as they do when written); strings
+// compare unit by unit; arrays, optionals and records of such values compare
+// element by element. Object references (what one writes depends on what it
+// names), maps (compared whatever their order, written in it) and texts have
+// no shadow.
+template <typename T> struct TShadowTraits
+{
+	static constexpr bool bShadowed = false;
+};
+template <typename T>
+concept CBitwiseShadow = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, FName> ||
+    std::is_same_v<T, FVector> || std::is_same_v<T, FVector2D> || std::is_same_v<T, FRotator> ||
+    std::is_same_v<T, FLinearColor> || std::is_same_v<T, FGuid> || std::is_same_v<T, FDateTime>;
+template <typename T>
+requires CBitwiseShadow<T>
+struct TShadowTraits<T>
+{
+	static_assert(std::is_trivially_copyable_v<T>);
+	static constexpr bool bShadowed = true;
+	static bool Same(const T& A, const T& B) { return std::memcmp(&A, &B, sizeof(T)) == 0; }
+};
+template <> struct TShadowTraits<FString>
+{
+	static constexpr bool bShadowed = true;
+	static bool Same(const FString& A, const FString& B) { return A.View() == B.View(); }
+};
+template <typename T> struct TShadowTraits<TArray<T>>
+{
+	static constexpr bool bShadowed = TShadowTraits<T>::bShadowed;
+	static bool Same(const TArray<T>& A, const TArray<T>& B)
+	{
+		if (A.Num() != B.Num())
+		{
+			return false;
+		}
+		for (int32 Index = 0; Index < A.Num(); ++Index)
+		{
+			if (!TShadowTraits<T>::Same(A[Index], B[Index]))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+};
+template <typename T> struct TShadowTraits<TOptional<T>>
+{
+	static constexpr bool bShadowed = TShadowTraits<T>::bShadowed;
+	static bool Same(const TOptional<T>& A, const TOptional<T>& B)
+	{
+		return A.IsSet() == B.IsSet() && (!A.IsSet() || TShadowTraits<T>::Same(A.GetValue(), B.GetValue()));
+	}
+};
+template <typename T>
+requires CRecord<T>
+struct TShadowTraits<T>
+{
+	using FFields = decltype(std::declval<const T&>().VandrelFields());
+	static constexpr bool bShadowed = []<size_t... Index>(std::index_sequence<Index...>)
+	{
+		return (TShadowTraits<std::remove_cvref_t<std::tuple_element_t<Index, FFields>>>::bShadowed && ...);
+	}
+	(std::make_index_sequence<std::tuple_size_v<FFields>>());
+	static bool Same(const T& A, const T& B)
+	{
+		const FFields FieldsA = A.VandrelFields();
+		const FFields FieldsB = B.VandrelFields();
+		return [&]<size_t... Index>(std::index_sequence<Index...>)
+		{
+			return (TShadowTraits<std::remove_cvref_t<std::tuple_element_t<Index, FFields>>>::Same(
+			            std::get<Index>(FieldsA), std::get<Index>(FieldsB)) &&
+			        ...);
+		}
+		(std::make_index_sequence<std::tuple_size_v<FFields>>());
+	}
+};
 } // namespace UE::Records::Private
 
 class UObject;
@@ -260,6 +345,21 @@ public:
 	virtual void CopyValue(UObject* Destination, const UObject* Source) const = 0;
 	virtual void AppendDebugString(FString& Out, const UObject* Object) const = 0;
 
+	// The value's shadow (see TShadowTraits): its size (0 for a type without
+	// one) and alignment, made in raw memory as a copy of Object's value, set
+	// to it again, compared with it, ended.
+	virtual int32 GetShadowSize() const { return 0; }
+	virtual int32 GetShadowAlignment() const { return 1; }
+	virtual void InitializeShadow(void* Shadow, const UObject* Object) const {}
+	virtual void CopyToShadow(void* Shadow, const UObject* Object) const {}
+	virtual bool IdenticalToShadow(const UObject* Object, const void* Shadow) const { return false; }
+	virtual void DestroyShadow(void* Shadow) const {}
+	// A single object reference (a pointer, TObjectPtr or TWeakObjectPtr): the
+	// object it names as it is written (null for a weak one whose object is
+	// gone). False for any other property.
+	virtual bool IsSingleReference() const { return false; }
+	virtual UObject* GetSingleReference(const UObject* Object) const { return nullptr; }
+
 	// Replication, as the class declared it.
 	ELifetimeCondition GetRepCondition() const { return RepCondition; }
 	void SetRepCondition(ELifetimeCondition Condition) { RepCondition = Condition; }
@@ -368,7 +468,64 @@ public:
 		FTraits::AppendDebugString(Out, Value(Object));
 	}
 
+	int32 GetShadowSize() const override
+	{
+		return FShadow::bShadowed ? static_cast<int32>(sizeof(ValueType)) : 0;
+	}
+	int32 GetShadowAlignment() const override { return static_cast<int32>(alignof(ValueType)); }
+	void InitializeShadow(void* Shadow, const UObject* Object) const override
+	{
+		if constexpr (FShadow::bShadowed)
+		{
+			new (Shadow) ValueType(Value(Object));
+		}
+	}
+	void CopyToShadow(void* Shadow, const UObject* Object) const override
+	{
+		if constexpr (FShadow::bShadowed)
+		{
+			*static_cast<ValueType*>(Shadow) = Value(Object);
+		}
+	}
+	bool IdenticalToShadow(const UObject* Object, const void* Shadow) const override
+	{
+		if constexpr (FShadow::bShadowed)
+		{
+			return FShadow::Same(Value(Object), *static_cast<const ValueType*>(Shadow));
+		}
+		else
+		{
+			return false;
+		}
+	}
+	void DestroyShadow(void* Shadow) const override
+	{
+		if constexpr (FShadow::bShadowed)
+		{
+			static_cast<ValueType*>(Shadow)->~ValueType();
+		}
+	}
+	bool IsSingleReference() const override { return FReferences::bReference && !FReferences::bArray; }
+	UObject* GetSingleReference(const UObject* Object) const override
+	{
+		if constexpr (!FReferences::bReference || FReferences::bArray)
+		{
+			return nullptr;
+		}
+		else if constexpr (std::is_pointer_v<ValueType>)
+		{
+			return const_cast<std::remove_const_t<std::remove_pointer_t<ValueType>>*>(Value(Object));
+		}
+		else
+		{
+			return Value(Object).Get();
+		}
+	}
+
 private:
+	using FShadow = UE::Records::Private::TShadowTraits<ValueType>;
+	using FReferences = UE::Records::Private::TReferenceTraits<ValueType>;
+
 	ValueType& Value(UObject* Object) const { return static_cast<ClassType*>(Object)->*Member; }
 	const ValueType& Value(const UObject* Object) const
 	{
