@@ -117,24 +117,35 @@ ENetPeer* FNetTransport::Peer(FNetPeerHandle Handle)
 	return Handle.Peer;
 }
 
+FNetTransport::EQueued FNetTransport::JudgeQueued(ENetPeer* Target, int32 Size)
+{
+	if (bHandedOver)
+	{
+		// The thread holds the host: judged as the packet is made.
+		return EQueued::Queued;
+	}
+	// Judged as the transport would judge the send now: no use of the host
+	// comes between this and the packet's making without making it first.
+	++Uses;
+	if (Target->state == ENET_PEER_STATE_DISCONNECTED)
+	{
+		return EQueued::PeerGone;
+	}
+	if (Target->state != ENET_PEER_STATE_CONNECTED || static_cast<size_t>(Size) > Host->maximumPacketSize)
+	{
+		return EQueued::Refused;
+	}
+	return EQueued::Queued;
+}
+
 FNetTransport::EQueued FNetTransport::QueueSend(FNetPeerHandle Handle, uint8 Channel, uint32 Flags,
                                                 const uint8* Data, int32 Size)
 {
 	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
 	ENetPeer* Target = Handle.Peer;
-	if (!bHandedOver)
+	if (const EQueued Judged = JudgeQueued(Target, Size); Judged != EQueued::Queued)
 	{
-		// Judged as the transport would judge the send now: no use of the
-		// host comes between this and the packet's making without making it first.
-		++Uses;
-		if (Target->state == ENET_PEER_STATE_DISCONNECTED)
-		{
-			return EQueued::PeerGone;
-		}
-		if (Target->state != ENET_PEER_STATE_CONNECTED || static_cast<size_t>(Size) > Host->maximumPacketSize)
-		{
-			return EQueued::Refused;
-		}
+		return Judged;
 	}
 	OwnerQueue.Bytes.insert(OwnerQueue.Bytes.end(), Data, Data + Size);
 	OwnerQueue.Sends.push_back({Target, static_cast<int32>(OwnerQueue.Bytes.size()), Flags, Channel});
@@ -147,19 +158,10 @@ FNetTransport::EQueued FNetTransport::QueueSends(FNetPeerHandle Handle, uint8 Ch
 {
 	checkf(std::this_thread::get_id() == Owner, "the transport is used off the thread that made it");
 	ENetPeer* Target = Handle.Peer;
-	if (!bHandedOver)
+	// Judged as QueueSend judges each of them.
+	if (const EQueued Judged = JudgeQueued(Target, LargestSize); Judged != EQueued::Queued)
 	{
-		// Judged as QueueSend judges each of them.
-		++Uses;
-		if (Target->state == ENET_PEER_STATE_DISCONNECTED)
-		{
-			return EQueued::PeerGone;
-		}
-		if (Target->state != ENET_PEER_STATE_CONNECTED ||
-		    static_cast<size_t>(LargestSize) > Host->maximumPacketSize)
-		{
-			return EQueued::Refused;
-		}
+		return Judged;
 	}
 	if (OwnerQueue.RunsUsed == OwnerQueue.Runs.size())
 	{

@@ -192,6 +192,9 @@ private:
 	uint64 MakeSends(FSendQueue& Queue);
 	// Makes one message's packet and queues it on Peer (by the thread that has the host).
 	static EQueued SendOnPeer(_ENetPeer* Peer, uint8 Channel, uint32 Flags, const uint8* Data, int32 Size);
+	// Whether a message of Size bytes to Peer may be queued now (Queued), as
+	// a send now would judge it; Queued always while the thread holds the host.
+	EQueued JudgeQueued(_ENetPeer* Peer, int32 Size);
 	// The host's flush with its count of bytes sent taken in (its own is 32 bits wide).
 	void FlushHere();
 	// Receives what the socket holds, keeping the host's events. False when
