@@ -21,26 +21,6 @@
 
 namespace
 {
-struct FSentDatagram
-{
-	int64 Frame = 0;
-	int32 Connection = -1;
-	uint64 Hash = 0;
-	int32 Size = 0;
-
-	bool operator==(const FSentDatagram&) const = default;
-};
-
-uint64 HashBytes(const uint8* Data, int32 Size)
-{
-	uint64 Hash = 14695981039346656037ull;
-	for (int32 Index = 0; Index < Size; ++Index)
-	{
-		Hash = (Hash ^ Data[Index]) * 1099511628211ull;
-	}
-	return Hash;
-}
-
 struct FZoneRun
 {
 	std::vector<FSentDatagram> Sent;
@@ -283,15 +263,7 @@ TEST(NetParallelReplication, ABusyZoneSendsEveryConnectionTheSameBytesOnSeveralT
 	EXPECT_EQ(Serial.StrayHealth, std::vector<int32>(StrayCount, 101))
 	    << "a dormant copy stays, and its flush arrives";
 
-	ASSERT_EQ(Parallel.Sent.size(), Serial.Sent.size());
-	for (size_t Index = 0; Index < Serial.Sent.size(); ++Index)
-	{
-		const FSentDatagram& One = Serial.Sent[Index];
-		const FSentDatagram& Several = Parallel.Sent[Index];
-		ASSERT_EQ(Several, One) << "datagram " << Index << ": frame " << One.Frame << ", connection "
-		                        << One.Connection << " (" << One.Size << " bytes one way, " << Several.Size
-		                        << " the other)";
-	}
+	EXPECT_TRUE(SameDatagrams(Serial.Sent, "one way", Parallel.Sent, "the other"));
 	EXPECT_EQ(Parallel.FirstClientHealth, Serial.FirstClientHealth);
 	EXPECT_EQ(Parallel.StrayHealth, Serial.StrayHealth);
 }

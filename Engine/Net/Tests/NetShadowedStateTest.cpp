@@ -69,26 +69,6 @@ IMPLEMENT_VANDREL_CLASS(ANetShadowTestActor, EngineNetTests)
 
 namespace
 {
-struct FSentDatagram
-{
-	int64 Frame = 0;
-	int32 Connection = -1;
-	uint64 Hash = 0;
-	int32 Size = 0;
-
-	bool operator==(const FSentDatagram&) const = default;
-};
-
-uint64 HashBytes(const uint8* Data, int32 Size)
-{
-	uint64 Hash = 14695981039346656037ull;
-	for (int32 Index = 0; Index < Size; ++Index)
-	{
-		Hash = (Hash ^ Data[Index]) * 1099511628211ull;
-	}
-	return Hash;
-}
-
 // What the first client has of the actors at the end, as text, to compare
 // with the zone's own.
 struct FSeen
@@ -320,13 +300,5 @@ TEST(NetShadowedState, EveryConnectionIsSentTheBytesOfWritingEveryValueOut)
 	EXPECT_EQ(Shadowed.Client[0].Target, LateNamed);
 	EXPECT_EQ(Shadowed.Client[1].Target, -1);
 
-	ASSERT_EQ(Shadowed.Sent.size(), Plain.Sent.size());
-	for (size_t Index = 0; Index < Plain.Sent.size(); ++Index)
-	{
-		const FSentDatagram& Written = Plain.Sent[Index];
-		const FSentDatagram& Told = Shadowed.Sent[Index];
-		ASSERT_EQ(Told, Written) << "datagram " << Index << ": frame " << Written.Frame << ", connection "
-		                         << Written.Connection << " (" << Written.Size << " bytes written out, "
-		                         << Told.Size << " told by the shadows)";
-	}
+	EXPECT_TRUE(SameDatagrams(Plain.Sent, "written out", Shadowed.Sent, "told by the shadows"));
 }

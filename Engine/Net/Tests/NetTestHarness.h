@@ -18,6 +18,8 @@
 #include "NetTestActors.h"
 #include "VandrelTestDriver.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,55 @@ inline void StartNetTestEngine()
 	GConfig->SetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"),
 	                   TEXT("/Game/Maps/MainMenu"), GEngineIni);
 	GEngine = NewObject<UEngine>();
+}
+
+// A datagram a zone sent: its frame, its connection's place and a hash of its
+// bytes, so that two runs of one script compare datagram by datagram.
+struct FSentDatagram
+{
+	int64 Frame = 0;
+	int32 Connection = -1;
+	uint64 Hash = 0;
+	int32 Size = 0;
+
+	bool operator==(const FSentDatagram&) const = default;
+};
+
+inline uint64 HashBytes(const uint8* Data, int32 Size)
+{
+	uint64 Hash = 14695981039346656037ull;
+	for (int32 Index = 0; Index < Size; ++Index)
+	{
+		Hash = (Hash ^ Data[Index]) * 1099511628211ull;
+	}
+	return Hash;
+}
+
+// Whether two runs sent the same datagrams in the same order; the first that
+// differs is named, with what each run is called.
+inline ::testing::AssertionResult SameDatagrams(const std::vector<FSentDatagram>& Expected,
+                                                const char* ExpectedName,
+                                                const std::vector<FSentDatagram>& Actual,
+                                                const char* ActualName)
+{
+	if (Actual.size() != Expected.size())
+	{
+		return ::testing::AssertionFailure() << Expected.size() << " datagrams " << ExpectedName << ", "
+		                                     << Actual.size() << " " << ActualName;
+	}
+	for (size_t Index = 0; Index < Expected.size(); ++Index)
+	{
+		const FSentDatagram& One = Expected[Index];
+		const FSentDatagram& Other = Actual[Index];
+		if (!(Other == One))
+		{
+			return ::testing::AssertionFailure()
+			       << "datagram " << Index << ": frame " << One.Frame << ", connection " << One.Connection
+			       << " (" << One.Size << " bytes " << ExpectedName << ", " << Other.Size << " " << ActualName
+			       << ")";
+		}
+	}
+	return ::testing::AssertionSuccess();
 }
 
 inline std::string Str(const FString& Text)
