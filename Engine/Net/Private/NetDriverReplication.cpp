@@ -75,6 +75,17 @@ bool IsGathered(const AActor* Actor)
 {
 	return Actor != nullptr && Actor->GetIsReplicated() && !Actor->IsActorBeingDestroyed() && IsValid(Actor);
 }
+
+// Where a connection sees from, when it has a viewer to see from.
+bool ViewLocationOf(const AActor* Viewer, FVector& OutLocation)
+{
+	if (Viewer == nullptr || !IsValid(Viewer))
+	{
+		return false;
+	}
+	OutLocation = Viewer->GetActorLocation();
+	return true;
+}
 } // namespace
 
 const AActor* UNetDriver::GetViewer(const UNetConnection* Connection) const
@@ -92,13 +103,7 @@ const AActor* UNetDriver::GetViewer(const UNetConnection* Connection) const
 
 bool UNetDriver::GetViewLocation(const UNetConnection* Connection, FVector& OutLocation) const
 {
-	const AActor* Viewer = Connection != nullptr ? GetViewer(Connection) : nullptr;
-	if (Viewer == nullptr || !IsValid(Viewer))
-	{
-		return false;
-	}
-	OutLocation = Viewer->GetActorLocation();
-	return true;
+	return ViewLocationOf(Connection != nullptr ? GetViewer(Connection) : nullptr, OutLocation);
 }
 
 bool UNetDriver::IsRelevantTo(const AActor* Actor, const UNetConnection* Connection) const
@@ -1038,9 +1043,8 @@ bool UNetDriver::BeginConnectionFrame(UNetConnection* Connection, double Delta, 
 	Connection->SendBudget = std::min(Connection->SendBudget + Rate * Delta, Rate * Delta * 2.0);
 	// GetViewLocation's answer, from the viewer found above.
 	Connection->ReplicationViewer = Viewer;
-	Connection->bReplicationHasView = Viewer != nullptr && IsValid(Viewer);
-	Connection->ReplicationView =
-	    Connection->bReplicationHasView ? Viewer->GetActorLocation() : FVector::ZeroVector;
+	Connection->ReplicationView = FVector::ZeroVector;
+	Connection->bReplicationHasView = ViewLocationOf(Viewer, Connection->ReplicationView);
 	Connection->SharedChanges.clear();
 	Connection->Batch->SetHeld(true);
 	return true;
