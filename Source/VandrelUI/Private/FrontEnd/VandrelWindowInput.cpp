@@ -1,8 +1,27 @@
 #include "VandrelWindowInput.h"
 
+#include "Components/Widget.h"
 #include "GameFramework/PlayerController.h"
 #include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
+
+void VandrelWindowInput::Note(const APlayerController& Controller, bool& bOutCursorWasShown,
+                              bool& bOutWasInCursorMode)
+{
+	bOutCursorWasShown = Controller.bShowMouseCursor;
+	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(&Controller);
+	bOutWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
+}
+
+void VandrelWindowInput::Take(APlayerController& Controller, UWidget* Focus, bool bHideCursorDuringCapture)
+{
+	FInputModeGameAndUI Mode;
+	Mode.SetWidgetToFocus(Focus)
+	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+	    .SetHideCursorDuringCapture(bHideCursorDuringCapture);
+	Controller.SetInputMode(Mode);
+	Controller.bShowMouseCursor = true;
+}
 
 void VandrelWindowInput::GiveBack(APlayerController* Controller, bool bWasInCursorMode, bool bCursorWasShown)
 {

@@ -171,21 +171,14 @@ UVandrelMapWidget* UVandrelMapWidget::OpenMap(APlayerController* Controller, boo
 	{
 		return nullptr;
 	}
-	Map->bRestoreCursor = Controller->bShowMouseCursor;
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Map->bRestoreCursorMode = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Map->bRestoreCursor, Map->bRestoreCursorMode);
 	Map->bPreview = bInPreview;
 	Map->OpenerHud = Opener;
 	Map->Tab = InTab;
 	Map->bOpen = true;
 	Map->AddToViewport(MapZOrder);
-	FInputModeGameAndUI Mode;
 	// The cursor hides while a button holds the mouse on the world.
-	Mode.SetWidgetToFocus(Map)
-	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
-	    .SetHideCursorDuringCapture(true);
-	Controller->SetInputMode(Mode);
-	Controller->bShowMouseCursor = true;
+	VandrelWindowInput::Take(*Controller, Map, true);
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("%s: map screen ready for %s on the %s tab -- %d quest row(s), %d legend row(s), %s%s"),
 	       *Map->GetName(), *Controller->GetName(), TabWord(Map->Tab), Map->QuestRows.Num(),

@@ -35,6 +35,7 @@
 #include "VandrelTalkPreview.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
+#include "VandrelWindowClass.h"
 #include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelTalkRowHandle, VandrelUI)
@@ -139,25 +140,13 @@ UVandrelTalkWidget* UVandrelTalkWidget::OpenTalk(APlayerController* Controller, 
 		UE_LOG(LogVandrelUI, Error, TEXT("OpenTalk called with no player controller; nothing shown"));
 		return nullptr;
 	}
-	UClass* FrameClass = LoadClass<UVandrelTalkWidget>(nullptr, ClassPath);
-	if (FrameClass == nullptr)
-	{
-		UE_LOG(
-		    LogVandrelUI, Error,
-		    TEXT("no conversation frame at %s -- run game/Scripts/make-widget-blueprints.bat, and check the "
-		         "cook carried /Game/UI if this is a packaged build"),
-		    ClassPath);
-		return nullptr;
-	}
-	UVandrelTalkWidget* Frame = CreateWidget<UVandrelTalkWidget>(Controller, FrameClass);
+	UVandrelTalkWidget* Frame =
+	    VandrelWindowClass::Make<UVandrelTalkWidget>(Controller, ClassPath, TEXT("conversation frame"));
 	if (Frame == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the conversation frame"));
 		return nullptr;
 	}
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Frame->bCursorWasShown = Controller->bShowMouseCursor;
-	Frame->bWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Frame->bCursorWasShown, Frame->bWasInCursorMode);
 	Frame->Hud = Hud;
 	// One staging at most, in this order; none outside a preview.
 	FVandrelTalkPreviewFlags Kept;
@@ -396,12 +385,7 @@ void UVandrelTalkWidget::TakeFocus()
 	{
 		return;
 	}
-	FInputModeGameAndUI Mode;
-	Mode.SetWidgetToFocus(this);
-	Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-	Mode.SetHideCursorDuringCapture(false);
-	Controller->SetInputMode(Mode);
-	Controller->bShowMouseCursor = true;
+	VandrelWindowInput::Take(*Controller, this, false);
 }
 
 const UVandrelContentClient* UVandrelTalkWidget::Content() const
