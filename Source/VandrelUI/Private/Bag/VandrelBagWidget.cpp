@@ -113,13 +113,8 @@ void ShowText(UTextBlock* Block, const FText& Text)
 UVandrelBagWidget* UVandrelBagWidget::OpenBag(APlayerController* Controller, bool bInPreview,
                                               EVandrelBagPreviewState State)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenBag called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelBagWidget* Bag =
-	    VandrelWindowClass::Make<UVandrelBagWidget>(Controller, BagClassPath, TEXT("bag panel"));
+	UVandrelBagWidget* Bag = VandrelWindowClass::Make<UVandrelBagWidget>(Controller, BagClassPath,
+	                                                                     TEXT("bag panel"), TEXT("OpenBag"));
 	if (Bag == nullptr)
 	{
 		return nullptr;

@@ -215,13 +215,8 @@ UVandrelLootWidget* UVandrelLootWidget::OpenLoot(APlayerController* Controller,
                                                  const FVandrelLootAnswer& Answer, bool bInPreview,
                                                  EVandrelLootPreviewState Stage)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenLoot called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelLootWidget* Window =
-	    VandrelWindowClass::Make<UVandrelLootWidget>(Controller, LootClassPath, TEXT("loot window"));
+	UVandrelLootWidget* Window = VandrelWindowClass::Make<UVandrelLootWidget>(
+	    Controller, LootClassPath, TEXT("loot window"), TEXT("OpenLoot"));
 	if (Window == nullptr)
 	{
 		return nullptr;

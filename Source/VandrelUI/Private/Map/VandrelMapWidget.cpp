@@ -160,13 +160,8 @@ void MoveInto(USizeBox* Holder, UWidget* Moved)
 UVandrelMapWidget* UVandrelMapWidget::OpenMap(APlayerController* Controller, bool bInPreview,
                                               UVandrelHudWidget* Opener, EVandrelMapTab InTab)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenMap called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelMapWidget* Map =
-	    VandrelWindowClass::Make<UVandrelMapWidget>(Controller, MapClassPath, TEXT("map panel"));
+	UVandrelMapWidget* Map = VandrelWindowClass::Make<UVandrelMapWidget>(Controller, MapClassPath,
+	                                                                     TEXT("map panel"), TEXT("OpenMap"));
 	if (Map == nullptr)
 	{
 		return nullptr;

@@ -168,13 +168,8 @@ int64 Floored(float Value)
 UVandrelCharacterWidget* UVandrelCharacterWidget::OpenPane(APlayerController* Controller,
                                                            EVandrelPanePreview Stage)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenPane called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelCharacterWidget* Pane =
-	    VandrelWindowClass::Make<UVandrelCharacterWidget>(Controller, PaneClassPath, TEXT("character pane"));
+	UVandrelCharacterWidget* Pane = VandrelWindowClass::Make<UVandrelCharacterWidget>(
+	    Controller, PaneClassPath, TEXT("character pane"), TEXT("OpenPane"));
 	if (Pane == nullptr)
 	{
 		return nullptr;

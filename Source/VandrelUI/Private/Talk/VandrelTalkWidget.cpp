@@ -135,13 +135,8 @@ void UVandrelTalkRowHandle::HandleClicked()
 UVandrelTalkWidget* UVandrelTalkWidget::OpenTalk(APlayerController* Controller, UVandrelHudWidget* Hud,
                                                  const FVandrelTalkPreviewFlags& Flags)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenTalk called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelTalkWidget* Frame =
-	    VandrelWindowClass::Make<UVandrelTalkWidget>(Controller, ClassPath, TEXT("conversation frame"));
+	UVandrelTalkWidget* Frame = VandrelWindowClass::Make<UVandrelTalkWidget>(
+	    Controller, ClassPath, TEXT("conversation frame"), TEXT("OpenTalk"));
 	if (Frame == nullptr)
 	{
 		return nullptr;
