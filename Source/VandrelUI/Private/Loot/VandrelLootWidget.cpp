@@ -38,6 +38,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelRarity.h"
+#include "VandrelReasonWords.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
 #include "VandrelWindowClass.h"
@@ -190,7 +191,7 @@ FVandrelLootAnswer UVandrelLootWidget::BuildPreviewAnswer(EVandrelLootPreviewSta
 		Answer.Rows = Wolf;
 		Answer.Act = EVandrelLootAct::Take;
 		Answer.RollId = 900002;
-		Answer.Reason = FName(TEXT("bag_full"));
+		Answer.Reason = FName(VandrelReasonWords::BagFull);
 		Answer.Detail = TEXT("the bag has no room: 1 slot needed, 0 free");
 		break;
 	case EVandrelLootPreviewState::Taken:
