@@ -144,12 +144,7 @@ void UVandrelBagWidget::CloseBag()
 	{
 		return;
 	}
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr)
-	{
-		VandrelWindowInput::GiveBack(Controller, bControllerWasInCursorMode, bCursorWasShown);
-	}
+	VandrelWindowInput::Close(*this, bControllerWasInCursorMode, bCursorWasShown);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: bag panel closed"), *GetName());
 }
 

@@ -266,12 +266,7 @@ void UVandrelCraftingWidget::CloseCrafting()
 	// by the zone and only logged.
 	bStopAsked = true;
 	RunRemaining = 0;
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr)
-	{
-		VandrelWindowInput::GiveBack(Controller, bWasCursorMode, bCursorWasShown);
-	}
+	VandrelWindowInput::Close(*this, bWasCursorMode, bCursorWasShown);
 	UE_LOG(LogVandrelUI, Log, TEXT("crafting panel closed%s"),
 	       bCrafting
 	           ? TEXT(" with a craft still running on the zone; its answer will be logged and not drawn")

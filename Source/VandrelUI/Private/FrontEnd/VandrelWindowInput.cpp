@@ -1,5 +1,6 @@
 #include "VandrelWindowInput.h"
 
+#include "Blueprint/UserWidget.h"
 #include "Components/Widget.h"
 #include "GameFramework/PlayerController.h"
 #include "VandrelPlayerController.h"
@@ -51,4 +52,15 @@ void VandrelWindowInput::GiveBack(APlayerController* Controller, bool bWasInCurs
 	}
 	// Where the next key goes, for a reader of the log.
 	UE_LOG(LogVandrelUI, Verbose, TEXT("window input: %s given back to %s"), Given, *Controller->GetName());
+}
+
+void VandrelWindowInput::Close(UUserWidget& Window, bool bWasInCursorMode, bool bCursorWasShown,
+                               bool bGiveBack)
+{
+	APlayerController* Controller = Window.GetOwningPlayer();
+	Window.RemoveFromParent();
+	if (bGiveBack)
+	{
+		GiveBack(Controller, bWasInCursorMode, bCursorWasShown);
+	}
 }

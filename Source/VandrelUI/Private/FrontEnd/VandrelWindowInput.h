@@ -4,6 +4,7 @@
 // it found it. Game thread only.
 
 class APlayerController;
+class UUserWidget;
 class UWidget;
 
 namespace VandrelWindowInput
@@ -23,4 +24,8 @@ void Take(APlayerController& Controller, UWidget* Focus, bool bHideCursorDuringC
 // controller was in it, else interface-only with the cursor if the cursor was
 // showing, else game-only without it. No controller changes nothing.
 void GiveBack(APlayerController* Controller, bool bWasInCursorMode, bool bCursorWasShown);
+
+// The window taken off the screen and, with bGiveBack, its owning
+// controller's input given back as noted at opening.
+void Close(UUserWidget& Window, bool bWasInCursorMode, bool bCursorWasShown, bool bGiveBack = true);
 } // namespace VandrelWindowInput

@@ -301,12 +301,8 @@ void UVandrelLootWidget::CloseLoot()
 	bClosing = true;
 	CollapseTooltip();
 	VandrelItemCard::Drop(Tooltip);
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr && bRevealed)
-	{
-		VandrelWindowInput::GiveBack(Controller, bWasInCursorMode, bCursorWasShown);
-	}
+	// A frame never shown never took the input.
+	VandrelWindowInput::Close(*this, bWasInCursorMode, bCursorWasShown, bRevealed);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: loot window closed on %s%s, %d take(s) unanswered"), *GetName(),
 	       *CreatureId.ToString(), bRevealed ? TEXT("") : TEXT(" before it was ever shown"),
 	       PendingRolls.Num());

@@ -193,12 +193,7 @@ void UVandrelMapWidget::CloseMap()
 		return;
 	}
 	bOpen = false;
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr)
-	{
-		VandrelWindowInput::GiveBack(Controller, bRestoreCursorMode, bRestoreCursor);
-	}
+	VandrelWindowInput::Close(*this, bRestoreCursorMode, bRestoreCursor);
 	// Says which input went back, so a reader of the log knows where the next key goes.
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: map closed, %s given back"), *GetName(),
 	       bRestoreCursorMode ? TEXT("cursor mode")
@@ -258,16 +253,9 @@ void UVandrelMapWidget::NativeConstruct()
 	}
 
 	RewardTiles = NewObject<UVandrelRewardTiles>(this);
-	FVandrelRewardTemplates Templates;
-	Templates.Tile = RewardTileTemplate;
-	Templates.TileSize = RewardTileTemplateSize;
-	Templates.Icon = RewardIconTemplate;
-	Templates.IconFrame = RewardIconTemplateFrame;
-	Templates.IconGround = RewardIconTemplateGround;
-	Templates.IconImage = RewardIconTemplateImage;
-	Templates.Initial = RewardInitialTemplate;
-	Templates.Name = RewardNameTemplate;
-	RewardTiles->Setup(this, Templates);
+	RewardTiles->Setup(this, {RewardTileTemplate, RewardTileTemplateSize, RewardIconTemplate,
+	                          RewardIconTemplateFrame, RewardIconTemplateGround, RewardIconTemplateImage,
+	                          RewardInitialTemplate, RewardNameTemplate});
 
 	AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState());
 	if (bPreview)

@@ -187,12 +187,7 @@ UVandrelCharacterWidget* UVandrelCharacterWidget::OpenPane(APlayerController* Co
 void UVandrelCharacterWidget::ClosePane(bool bGiveInputBack)
 {
 	CloseCards();
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr && bGiveInputBack)
-	{
-		VandrelWindowInput::GiveBack(Controller, bReturnToCursorMode, bCursorShownAtOpen);
-	}
+	VandrelWindowInput::Close(*this, bReturnToCursorMode, bCursorShownAtOpen, bGiveInputBack);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: character pane closed"), *GetName());
 }
 

@@ -187,9 +187,7 @@ void UVandrelSettingsWidget::CloseSettings()
 	{
 		return;
 	}
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	VandrelWindowInput::GiveBack(Controller, bWasInCursorMode, bCursorWasShown);
+	VandrelWindowInput::Close(*this, bWasInCursorMode, bCursorWasShown);
 }
 
 void UVandrelSettingsWidget::NativeConstruct()

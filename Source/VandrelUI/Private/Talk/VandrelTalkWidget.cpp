@@ -293,16 +293,9 @@ void UVandrelTalkWidget::NativeConstruct()
 	if (RewardTiles == nullptr)
 	{
 		RewardTiles = NewObject<UVandrelRewardTiles>(this);
-		FVandrelRewardTemplates Templates;
-		Templates.Tile = RewardTileTemplate;
-		Templates.TileSize = RewardTileTemplateSize;
-		Templates.Icon = RewardIconTemplate;
-		Templates.IconFrame = RewardIconTemplateFrame;
-		Templates.IconGround = RewardIconTemplateGround;
-		Templates.IconImage = RewardIconTemplateImage;
-		Templates.Initial = RewardInitialTemplate;
-		Templates.Name = RewardNameTemplate;
-		RewardTiles->Setup(this, Templates);
+		RewardTiles->Setup(this, {RewardTileTemplate, RewardTileTemplateSize, RewardIconTemplate,
+		                          RewardIconTemplateFrame, RewardIconTemplateGround, RewardIconTemplateImage,
+		                          RewardInitialTemplate, RewardNameTemplate});
 	}
 	if (TalkPortrait != nullptr)
 	{
@@ -1013,8 +1006,7 @@ void UVandrelTalkWidget::CloseConversation(bool bQuiet)
 	{
 		RewardTiles->CloseTooltip();
 	}
-	RemoveFromParent();
-	VandrelWindowInput::GiveBack(GetOwningPlayer(), bWasInCursorMode, bCursorWasShown);
+	VandrelWindowInput::Close(*this, bWasInCursorMode, bCursorWasShown);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: conversation with %s closed%s%s"), *GetName(),
 	       *ShownAnswer.NpcId.ToString(), Farewell.IsEmpty() ? TEXT("") : TEXT("; the band says: "),
 	       *Farewell);

@@ -182,12 +182,7 @@ void UVandrelVendorWidget::CloseVendor()
 		return;
 	}
 	bStandalone = false;
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr)
-	{
-		VandrelWindowInput::GiveBack(Controller, bCursorModeAtOpen, bCursorShownAtOpen);
-	}
+	VandrelWindowInput::Close(*this, bCursorModeAtOpen, bCursorShownAtOpen);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: vendor panel closed (%s)"), *GetName(), *VendorId.ToString());
 }
 
