@@ -78,48 +78,30 @@ bool WaitForLog(const LauncherInstall& install, const std::string& part)
 	return WaitUntil([&] { return Has(install.Log(), part); }, kDeadline);
 }
 
-int Red(uint32_t p)
+// Text pixels of a failure's red, or of the green of a run going on, as the
+// letters' edges blend them into the ground; and pixels of a progress bar.
+bool Reddish(uint32_t p)
 {
-	return static_cast<int>(p >> 16);
+	return static_cast<int>(p >> 16) - static_cast<int>((p >> 8) & 0xFF) > 30;
 }
 
-int Green(uint32_t p)
+bool Greenish(uint32_t p)
 {
-	return static_cast<int>((p >> 8) & 0xFF);
+	return static_cast<int>((p >> 8) & 0xFF) - static_cast<int>(p >> 16) > 30;
 }
 
-// Pixels of the rectangle that are text of the failure's red, or of the green
-// of a run going on, or of no bar (its ground, frame or fill).
-int Reddish(const Picture& p, int left, int top, int right, int bottom)
+bool OfABar(uint32_t p)
 {
-	int n = 0;
-	for (int y = top; y < bottom; ++y)
-	{
-		for (int x = left; x < right; ++x)
-		{
-			n += Red(p.At(x, y)) - Green(p.At(x, y)) > 30 ? 1 : 0;
-		}
-	}
-	return n;
+	return p == 0x141618 || p == 0x3A332A || p == 0x29403E;
 }
 
-int Greenish(const Picture& p, int left, int top, int right, int bottom)
+// Where the window is on the screen and its size, as "W x H at X, Y".
+std::string Placed(const VirtualDesktop& desktop, unsigned long window)
 {
-	int n = 0;
-	for (int y = top; y < bottom; ++y)
-	{
-		for (int x = left; x < right; ++x)
-		{
-			n += Green(p.At(x, y)) - Red(p.At(x, y)) > 30 ? 1 : 0;
-		}
-	}
-	return n;
-}
-
-int BarPixels(const Picture& p, int left, int top, int right, int bottom)
-{
-	return p.Count(left, top, right, bottom, 0x141618) + p.Count(left, top, right, bottom, 0x3A332A) +
-	       p.Count(left, top, right, bottom, 0x29403E);
+	const std::optional<VirtualDesktop::Geometry> g = desktop.WindowGeometry(window);
+	return g ? std::to_string(g->width) + " x " + std::to_string(g->height) + " at " + std::to_string(g->x) +
+	               ", " + std::to_string(g->y)
+	         : "nowhere";
 }
 
 // The share of a grid of points where the two pictures agree within 2 a channel.
@@ -227,13 +209,8 @@ TEST_F(LauncherWindowRun, AnUpdateIsClickedThroughToTheGamesStart)
 	    << install.Log();
 	const unsigned long window = desktop.FindWindow(kTitle);
 	ASSERT_NE(window, 0u) << "xdotool found no window titled " << kTitle;
-	const std::optional<VirtualDesktop::Geometry> opened = desktop.WindowGeometry(window);
-	ASSERT_TRUE(opened.has_value());
 	// Centred on the 1600 x 900 screen.
-	EXPECT_EQ(opened->x, 420);
-	EXPECT_EQ(opened->y, 220);
-	EXPECT_EQ(opened->width, 760);
-	EXPECT_EQ(opened->height, 460);
+	EXPECT_EQ(Placed(desktop, window), "760 x 460 at 420, 220");
 
 	// The first state: the bar's position unknown, a block moving in it.
 	const std::optional<WrittenPicture> checking = WaitForPicture(install, "bar moving");
@@ -255,7 +232,7 @@ TEST_F(LauncherWindowRun, AnUpdateIsClickedThroughToTheGamesStart)
 	EXPECT_EQ(p.At(470, 347), 0x4B645Eu);
 	EXPECT_EQ(p.At(493, 347), 0x4B645Eu);
 	EXPECT_EQ(p.At(494, 347), 0x141618u);
-	EXPECT_GT(Greenish(p, 600, 426, 736, 448), 5);
+	EXPECT_GT(p.CountWhere(600, 426, 736, 448, Greenish), 5);
 	EXPECT_GT(p.Count(330, 426, 430, 448, 0xF9F6E8, 12), 10);
 	// The X server shows what was painted.
 	double agreed = 0.0;
@@ -301,18 +278,15 @@ TEST_F(LauncherWindowRun, AnUpdateIsClickedThroughToTheGamesStart)
 	ASSERT_TRUE(desktop.Xdotool({"mousemove", "--window", std::to_string(window), "300", "300", "mousedown",
 	                             "1", "mousemove_relative", "--sync", "40", "30", "mouseup", "1"}));
 	EXPECT_TRUE(WaitForLog(install, "window: moved to 460, 250\r\n")) << install.Log();
-	const std::optional<VirtualDesktop::Geometry> moved = desktop.WindowGeometry(window);
-	ASSERT_TRUE(moved.has_value());
-	EXPECT_EQ(moved->x, 460);
-	EXPECT_EQ(moved->y, 250);
+	EXPECT_EQ(Placed(desktop, window), "760 x 460 at 460, 250");
 
 	// The rest of the second file: the update ends, the window greets the new
 	// release and goes, and the game starts.
 	bucket.Release(chunks + "pak_b.pak");
 	const std::optional<WrittenPicture> done = WaitForPicture(install, "done, link shown");
 	ASSERT_TRUE(done.has_value()) << install.Log();
-	EXPECT_EQ(BarPixels(done->pixels, 150, 343, 610, 352), 0);
-	EXPECT_GT(Greenish(done->pixels, 600, 426, 736, 448), 5);
+	EXPECT_EQ(done->pixels.CountWhere(150, 343, 610, 352, OfABar), 0);
+	EXPECT_GT(done->pixels.CountWhere(600, 426, 736, 448, Greenish), 5);
 	const ProcessResult r = launcher->Wait(kDeadline);
 	EXPECT_EQ(r.exitCode, 0) << r.output << install.Log();
 	const std::string log = install.Log();
@@ -377,22 +351,17 @@ TEST_F(LauncherWindowRun, AtTheDesktopsScaleAFailureWaitsForTheClose)
 	    << install.Log();
 	const unsigned long window = desktop.FindWindow(kTitle);
 	ASSERT_NE(window, 0u);
-	const std::optional<VirtualDesktop::Geometry> g = desktop.WindowGeometry(window);
-	ASSERT_TRUE(g.has_value());
-	EXPECT_EQ(g->x, 230);
-	EXPECT_EQ(g->y, 105);
-	EXPECT_EQ(g->width, 1140);
-	EXPECT_EQ(g->height, 690);
+	EXPECT_EQ(Placed(desktop, window), "1140 x 690 at 230, 105");
 
 	const std::optional<WrittenPicture> failed = WaitForPicture(install, "failed");
 	ASSERT_TRUE(failed.has_value()) << install.Log();
 	const Picture& p = failed->pixels;
 	ASSERT_EQ(p.width, 1140);
 	ASSERT_EQ(p.height, 690);
-	EXPECT_GT(Reddish(p, 90, 439, 1050, 487), 40);  // the headline
-	EXPECT_EQ(BarPixels(p, 225, 514, 915, 528), 0); // no bar
-	EXPECT_GT(Reddish(p, 900, 639, 1116, 672), 5);  // "stopped"
-	EXPECT_EQ(Greenish(p, 900, 639, 1116, 672), 0);
+	EXPECT_GT(p.CountWhere(90, 439, 1050, 487, Reddish), 40); // the headline
+	EXPECT_EQ(p.CountWhere(225, 514, 915, 528, OfABar), 0);   // no bar
+	EXPECT_GT(p.CountWhere(900, 639, 1116, 672, Reddish), 5); // "stopped"
+	EXPECT_EQ(p.CountWhere(900, 639, 1116, 672, Greenish), 0);
 	EXPECT_TRUE(Has(install.Log(), "FAILED: There is no game installed")) << install.Log();
 
 	// It waits for the player: still shown, the run not ended.

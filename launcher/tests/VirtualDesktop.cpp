@@ -57,16 +57,11 @@ private:
 };
 } // namespace
 
-bool Picture::Near(int x, int y, uint32_t rgb, int tolerance) const
+bool NearColour(uint32_t a, uint32_t b, int tolerance)
 {
-	if (x < 0 || y < 0 || x >= width || y >= height)
-	{
-		return false;
-	}
-	const uint32_t p = At(x, y);
 	for (const int shift : {16, 8, 0})
 	{
-		if (std::abs(Channel(p, shift) - Channel(rgb, shift)) > tolerance)
+		if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance)
 		{
 			return false;
 		}
@@ -74,17 +69,15 @@ bool Picture::Near(int x, int y, uint32_t rgb, int tolerance) const
 	return true;
 }
 
+bool Picture::Near(int x, int y, uint32_t rgb, int tolerance) const
+{
+	return x >= 0 && y >= 0 && x < width && y < height && NearColour(At(x, y), rgb, tolerance);
+}
+
 int Picture::Count(int left, int top, int right, int bottom, uint32_t rgb, int tolerance) const
 {
-	int count = 0;
-	for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
-	{
-		for (int x = std::max(left, 0); x < std::min(right, width); ++x)
-		{
-			count += Near(x, y, rgb, tolerance) ? 1 : 0;
-		}
-	}
-	return count;
+	return CountWhere(left, top, right, bottom,
+	                  [rgb, tolerance](uint32_t pixel) { return NearColour(pixel, rgb, tolerance); });
 }
 
 std::optional<Picture> ReadPng(const std::string& path)

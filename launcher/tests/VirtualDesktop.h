@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@
 namespace vdl::test
 {
 
+// Whether two colours (0xRRGGBB) are within `tolerance` of each other in each channel.
+bool NearColour(uint32_t a, uint32_t b, int tolerance);
+
 // Pixels as 0xRRGGBB, row by row.
 struct Picture
 {
@@ -21,8 +25,21 @@ struct Picture
 	uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 	// Whether the pixel is within `tolerance` of `rgb` in each channel.
 	bool Near(int x, int y, uint32_t rgb, int tolerance = 0) const;
-	// How many pixels of the rectangle (right and bottom excluded) are within
-	// `tolerance` of `rgb`.
+	// How many pixels of the rectangle (right and bottom excluded) `keep`
+	// holds for.
+	template <class Keep> int CountWhere(int left, int top, int right, int bottom, Keep keep) const
+	{
+		int count = 0;
+		for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+		{
+			for (int x = std::max(left, 0); x < std::min(right, width); ++x)
+			{
+				count += keep(At(x, y)) ? 1 : 0;
+			}
+		}
+		return count;
+	}
+	// How many pixels of the rectangle are within `tolerance` of `rgb`.
 	int Count(int left, int top, int right, int bottom, uint32_t rgb, int tolerance = 0) const;
 };
 
