@@ -502,7 +502,7 @@ std::unique_ptr<Ui> OpenWindow(std::function<bool(std::u16string_view)> isPatchN
 	SDL_ShowWindow(window);
 	opened->Paint();
 	Log(u"    window: opened, %d x %d at %d dpi, on %s (%s)", width, height, dpi,
-	    FromUtf8(onX11 ? x11 : wayland), driver);
+	    FromUtf8(driver == u"x11" ? x11 : wayland), driver);
 	return opened;
 }
 
