@@ -22,8 +22,10 @@
 #include "os/OsFolders.h"
 #include "os/OsLock.h"
 #include "os/OsText.h"
+#include "window/LauncherWindow.h"
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -154,17 +156,21 @@ int RunLauncher(int argc, const char* const* argv)
 		}
 	}
 
+	// The window, unless the switch asks for the console or no window opens.
+	std::unique_ptr<Ui> window = options.console ? nullptr : OpenWindow(Services().isPatchNotesLink);
 	ConsoleUi console(Services().isPatchNotesLink);
-	SetFrontEnd(&console);
+	Ui& ui = window ? *window : static_cast<Ui&>(console);
+	SetFrontEnd(&ui);
 	SetShownRelease(kLauncherRelease);
 	SetPatchNotesOffer(Services().offerPatchNotesLink);
 	ShowState();
 
-	slots.ui = &console;
+	slots.ui = &ui;
 	std::thread worker([&slots] { WorkerMain(slots); });
-	console.Run();
+	ui.Run();
 	worker.join();
 	SetFrontEnd(nullptr);
+	window.reset();
 	running.Release();
 
 	bool handedOff = false;

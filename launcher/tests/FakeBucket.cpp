@@ -162,7 +162,7 @@ FakeBucket::FakeBucket(Scheme scheme) : scheme_(scheme)
 			}
 			res.status = 206;
 		}
-		if (script.dropAfter < 0 && script.pieceBytes == 0)
+		if (script.dropAfter < 0 && script.pieceBytes == 0 && script.holdAfterBytes < 0)
 		{
 			res.set_content(content, "application/octet-stream");
 			return;
@@ -173,15 +173,30 @@ FakeBucket::FakeBucket(Scheme scheme) : scheme_(scheme)
 		                         : std::min(shared->size(), static_cast<size_t>(script.dropAfter));
 		const size_t piece = script.pieceBytes == 0 ? shared->size() : script.pieceBytes;
 		const int interval = script.pieceIntervalMs;
+		const int64_t hold = script.holdAfterBytes;
+		const std::string path = req.path;
 		res.set_content_provider(
 		    shared->size(), "application/octet-stream",
-		    [this, shared, limit, piece, interval](size_t offset, size_t, httplib::DataSink& sink)
+		    [this, shared, limit, piece, interval, hold, path](size_t offset, size_t, httplib::DataSink& sink)
 		    {
 			    if (offset >= limit)
 			    {
 				    return false; // drops the connection
 			    }
-			    const size_t n = std::min(piece, limit - offset);
+			    size_t n = std::min(piece, limit - offset);
+			    if (hold >= 0 && static_cast<int64_t>(offset) >= hold)
+			    {
+				    std::unique_lock<std::mutex> lock(lock_);
+				    stopping_.wait(lock, [this, &path] { return stopped_ || released_.count(path) > 0; });
+				    if (stopped_)
+				    {
+					    return false;
+				    }
+			    }
+			    else if (hold >= 0)
+			    {
+				    n = std::min(n, static_cast<size_t>(hold) - offset);
+			    }
 			    sink.write(shared->data() + offset, n);
 			    if (interval > 0)
 			    {
@@ -223,6 +238,15 @@ void FakeBucket::Set(const std::string& path, Script script)
 {
 	std::lock_guard<std::mutex> lock(lock_);
 	scripts_[path] = std::move(script);
+}
+
+void FakeBucket::Release(const std::string& path)
+{
+	{
+		std::lock_guard<std::mutex> lock(lock_);
+		released_.insert(path);
+	}
+	stopping_.notify_all();
 }
 
 std::string FakeBucket::Url(const std::string& path) const

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -43,6 +44,9 @@ struct Script
 	// chunked, or announced with this Content-Length when above 0.
 	bool endless = false;
 	int64_t announcedBytes = 0;
+	// Stop after this many body bytes until the test calls Release on the
+	// path (or the fake stops); 0 holds the whole body back.
+	int64_t holdAfterBytes = -1;
 };
 
 struct RecordedRequest
@@ -79,6 +83,9 @@ public:
 
 	std::vector<RecordedRequest> Requests() const;
 
+	// Lets the answers for `path` go on past their holdAfterBytes.
+	void Release(const std::string& path);
+
 	// The PEM file of the certificate the HTTPS fake presents (made once per
 	// test process, for 127.0.0.1, and removed when the process ends); the
 	// launcher's test build is told to trust it.
@@ -93,6 +100,7 @@ private:
 	std::condition_variable stopping_;
 	bool stopped_ = false;
 	std::map<std::string, Script> scripts_;
+	std::set<std::string> released_;
 	std::vector<RecordedRequest> requests_;
 };
 

@@ -17,12 +17,13 @@ TEST(ReleaseBuild, CarriesNoTestSeams)
 	for (const char* seam :
 	     {"VANDREL_TEST_RELEASE_BUCKET", "VANDREL_TEST_WEBSITE", "VANDREL_TEST_SERVICE_HOST",
 	      "VANDREL_TEST_LOCK_SCOPE", "VANDREL_TEST_FLOOR_WINDOW_MS", "VANDREL_TEST_DOCUMENT_DEADLINE_MS",
-	      "TrustTestCertificates"})
+	      "VANDREL_TEST_WINDOW_PICTURES", "VANDREL_TEST_LINK_OPENER", "TrustTestCertificates"})
 	{
 		EXPECT_EQ(release.find(seam), std::string::npos) << seam;
 	}
 	EXPECT_NE(testing.find("VANDREL_TEST_RELEASE_BUCKET"), std::string::npos);
 	EXPECT_NE(testing.find("VANDREL_TEST_FLOOR_WINDOW_MS"), std::string::npos);
+	EXPECT_NE(testing.find("VANDREL_TEST_WINDOW_PICTURES"), std::string::npos);
 	// The build's own bucket, kept as a UTF-16 text.
 	std::string bucket;
 	for (const char c : std::string("https://releases.vandrel.example"))
