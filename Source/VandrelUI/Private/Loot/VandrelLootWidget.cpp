@@ -37,6 +37,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelRarity.h"
+#include "VandrelReach.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
 #include "VandrelWindowClass.h"
@@ -597,9 +598,7 @@ void UVandrelLootWidget::TickLive()
 	double Distance = 0.0;
 	if (Corpse != nullptr && Pawn != nullptr)
 	{
-		const FVector From = Corpse->GetActorLocation();
-		const FVector To = Pawn->GetActorLocation();
-		Distance = FVector2D(From.X - To.X, From.Y - To.Y).Size();
+		Distance = VandrelReach::GroundDistance(Pawn->GetActorLocation(), Corpse->GetActorLocation());
 	}
 	if (CloseIfWalkedAway(Corpse != nullptr, Corpse != nullptr && Corpse->IsDead(), Pawn != nullptr,
 	                      bReachKnown, Distance, Reach))
