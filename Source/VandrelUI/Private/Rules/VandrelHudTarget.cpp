@@ -3,6 +3,7 @@
 #include "GameFramework/Pawn.h"
 #include "VandrelContentClient.h"
 #include "VandrelPlayerState.h"
+#include "VandrelTargetJudgement.h"
 
 namespace VandrelHudTarget
 {
@@ -24,11 +25,9 @@ bool IsSlotOutOfRange(FName TargetKind, bool bHasSelection, bool bKindAllows, do
 	{
 		return false;
 	}
-	if (MinRangeM > 0.f && DistanceCm < static_cast<double>(MinRangeM) * 100.0)
-	{
-		return true;
-	}
-	return DistanceCm > static_cast<double>(RangeM) * 100.0;
+	return VandrelCombat::RangeReason(static_cast<float>(DistanceCm),
+	                                  VandrelCombat::RangeCentimetres(MinRangeM),
+	                                  VandrelCombat::RangeCentimetres(RangeM)) != nullptr;
 }
 
 namespace
