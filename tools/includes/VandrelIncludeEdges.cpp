@@ -70,10 +70,6 @@ std::optional<std::string> ForbiddenEdge(const FPlace& Includer, const FPlace& I
 		}
 		return std::nullopt;
 	}
-	if (Included.Part == "Private")
-	{
-		return "includes a private header of " + Included.Module + " (only its own module may)";
-	}
 	if (Includer.IsEngine() && Included.IsGame())
 	{
 		return "the engine includes game code (" + Included.Module + ")";
@@ -86,6 +82,10 @@ std::optional<std::string> ForbiddenEdge(const FPlace& Includer, const FPlace& I
 	    Included.Module == "Source/VandrelServer")
 	{
 		return "the interface module includes the zone's module";
+	}
+	if (Included.Part == "Private")
+	{
+		return "includes a private header of " + Included.Module + " (only its own module may)";
 	}
 	return std::nullopt;
 }
