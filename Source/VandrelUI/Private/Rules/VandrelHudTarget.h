@@ -27,6 +27,7 @@ FString TargetLevelWords(bool bDead, int32 Level);
 bool IsSlotOutOfRange(FName TargetKind, bool bHasSelection, bool bKindAllows, double DistanceCm,
                       float MinRangeM, float RangeM);
 // Both pawns played by game player states of one people, or of peoples the
-// catalogue puts on one side (faction ids equal as text, the own not empty).
+// catalogue puts on one side (faction ids equal as text, the own not empty):
+// the zone's side comparison (VandrelCombat::CompareSides) of the two.
 bool IsFriendOf(const APawn* Own, const APawn* Other, const UVandrelContentClient* Content);
 } // namespace VandrelHudTarget
