@@ -1,5 +1,6 @@
 #include "VandrelChat.h"
 
+#include "VandrelReasonWords.h"
 #include "VandrelText.h"
 
 namespace VandrelChat
@@ -106,15 +107,16 @@ TArray<FName> ChannelNames()
 
 TArray<FName> OutcomeLabels()
 {
-	return Names({TEXT("relayed"), TEXT("refused"), TEXT("muted"), TEXT("too_fast"), TEXT("not_sent"),
-	              TEXT("unanswered")});
+	return Names({TEXT("relayed"), TEXT("refused"), TEXT("muted"), TEXT("too_fast"),
+	              VandrelReasonWords::NotSent, VandrelReasonWords::Unanswered});
 }
 
 TArray<FName> ZoneReasons()
 {
-	return Names({TEXT("not_admitted"), TEXT("empty"), TEXT("too_fast"), TEXT("muted"), TEXT("no_guild"),
-	              TEXT("target_not_here"), TEXT("target_is_self"), TEXT("no_channel"), TEXT("not_sent"),
-	              TEXT("unanswered"), TEXT("no_chat_host"), TEXT("unknown_word"), TEXT("not_built")});
+	return Names({VandrelReasonWords::NotAdmitted, TEXT("empty"), TEXT("too_fast"), TEXT("muted"),
+	              TEXT("no_guild"), TEXT("target_not_here"), TEXT("target_is_self"), TEXT("no_channel"),
+	              VandrelReasonWords::NotSent, VandrelReasonWords::Unanswered, TEXT("no_chat_host"),
+	              TEXT("unknown_word"), VandrelReasonWords::NotBuilt});
 }
 
 TArray<FName> ServiceReasons()
@@ -122,12 +124,13 @@ TArray<FName> ServiceReasons()
 	return Names({TEXT("bidi_control"), TEXT("control_character"), TEXT("empty"), TEXT("exotic_space"),
 	              TEXT("invisible_character"), TEXT("too_long"), TEXT("unrenderable"),
 	              TEXT("refused_by_rule"), TEXT("cannot_whisper_self"), TEXT("not_in_channel"),
-	              TEXT("rate_limited"), TEXT("no_such_character"), TEXT("no_such_channel")});
+	              TEXT("rate_limited"), VandrelReasonWords::NoSuchCharacter, TEXT("no_such_channel")});
 }
 
 FName OutcomeForReason(FName Reason)
 {
-	for (const TCHAR* Label : {TEXT("muted"), TEXT("too_fast"), TEXT("not_sent"), TEXT("unanswered")})
+	for (const TCHAR* Label :
+	     {TEXT("muted"), TEXT("too_fast"), VandrelReasonWords::NotSent, VandrelReasonWords::Unanswered})
 	{
 		if (Reason == Label)
 		{
@@ -185,7 +188,7 @@ FString RefusalText(FName Reason, const FVandrelChatRefusalDetails& Details)
 	{
 		return TEXT("You are not in a guild");
 	}
-	if (IsOneOf(Reason, {TEXT("target_not_here"), TEXT("no_such_character")}))
+	if (IsOneOf(Reason, {TEXT("target_not_here"), VandrelReasonWords::NoSuchCharacter}))
 	{
 		return FString::Printf(TEXT("Nobody called %s is here"),
 		                       Details.Target.IsEmpty() ? TEXT("that") : *Details.Target);
@@ -198,11 +201,11 @@ FString RefusalText(FName Reason, const FVandrelChatRefusalDetails& Details)
 	{
 		return TEXT("Chat is not ready in this zone yet");
 	}
-	if (Reason == TEXT("not_admitted"))
+	if (Reason == VandrelReasonWords::NotAdmitted)
 	{
 		return TEXT("No character is behind this connection");
 	}
-	if (IsOneOf(Reason, {TEXT("unanswered"), TEXT("not_sent")}))
+	if (IsOneOf(Reason, {VandrelReasonWords::Unanswered, VandrelReasonWords::NotSent}))
 	{
 		return TEXT("Chat did not answer; the line was not sent");
 	}

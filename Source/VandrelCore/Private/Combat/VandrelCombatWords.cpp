@@ -1,6 +1,7 @@
 #include "VandrelCombatWords.h"
 
 #include "VandrelPools.h"
+#include "VandrelReasonWords.h"
 
 #include <initializer_list>
 
@@ -21,18 +22,18 @@ namespace VandrelCombat
 {
 TArray<FName> AttackReasons()
 {
-	return NamesOf({TEXT("not_admitted"), TEXT("no_pawn"), TEXT("dead"), TEXT("too_soon"), TEXT("no_target"),
-	                TEXT("no_damage"), TEXT("no_reach_row"), TEXT("no_interval_row"), TEXT("no_combat_host"),
-	                TEXT("not_built"), TEXT("target_gone"), TEXT("invalid_target"), TEXT("target_dead"),
-	                TEXT("too_close"), TEXT("out_of_range"), TEXT("not_facing"),
-	                TEXT("not_in_line_of_sight")});
+	return NamesOf({VandrelReasonWords::NotAdmitted, VandrelReasonWords::NoPawn, VandrelReasonWords::Dead,
+	                TEXT("too_soon"), TEXT("no_target"), TEXT("no_damage"), VandrelReasonWords::NoReachRow,
+	                TEXT("no_interval_row"), TEXT("no_combat_host"), VandrelReasonWords::NotBuilt,
+	                TEXT("target_gone"), TEXT("invalid_target"), TEXT("target_dead"), TEXT("too_close"),
+	                TEXT("out_of_range"), TEXT("not_facing"), TEXT("not_in_line_of_sight")});
 }
 
 const TArray<FName>& CastReasons()
 {
-	static const TArray<FName> Words = NamesOf({TEXT("not_admitted"),
-	                                            TEXT("no_pawn"),
-	                                            TEXT("dead"),
+	static const TArray<FName> Words = NamesOf({VandrelReasonWords::NotAdmitted,
+	                                            VandrelReasonWords::NoPawn,
+	                                            VandrelReasonWords::Dead,
 	                                            TEXT("empty_slot"),
 	                                            TEXT("unknown_ability"),
 	                                            TEXT("already_casting"),
@@ -57,7 +58,7 @@ const TArray<FName>& CastReasons()
 const TArray<FName>& CastOutcomeLabels()
 {
 	static const TArray<FName> Labels =
-	    NamesOf({TEXT("landed"), TEXT("refused"), TEXT("interrupted"), TEXT("target_lost")});
+	    NamesOf({TEXT("landed"), TEXT("refused"), VandrelReasonWords::Interrupted, TEXT("target_lost")});
 	return Labels;
 }
 

@@ -1,16 +1,18 @@
 #include "VandrelEquip.h"
 
+#include "VandrelReasonWords.h"
+
 namespace VandrelEquip
 {
 FName RequestReason(const FVandrelEquipFacts& Facts)
 {
 	if (!Facts.bAdmitted)
 	{
-		return FName(TEXT("not_admitted"));
+		return FName(VandrelReasonWords::NotAdmitted);
 	}
 	if (Facts.bDead)
 	{
-		return FName(TEXT("dead"));
+		return FName(VandrelReasonWords::Dead);
 	}
 	if (!Facts.bInstanceKnown)
 	{
@@ -63,18 +65,27 @@ int64 RaiseHeldVersion(int64 AnswerVersion, int64 HeldVersion)
 TArray<FName> ZoneReasons()
 {
 	return {
-	    FName(TEXT("not_admitted")),    FName(TEXT("dead")),     FName(TEXT("unknown_instance")),
-	    FName(TEXT("already_pending")), FName(TEXT("not_sent")), FName(TEXT("unanswered")),
+	    FName(VandrelReasonWords::NotAdmitted), FName(VandrelReasonWords::Dead),
+	    FName(TEXT("unknown_instance")),        FName(TEXT("already_pending")),
+	    FName(VandrelReasonWords::NotSent),     FName(VandrelReasonWords::Unanswered),
 	};
 }
 
 TArray<FName> ServiceReasons()
 {
 	return {
-	    FName(TEXT("no_such_instance")),    FName(TEXT("not_in_bag")),     FName(TEXT("no_such_item")),
-	    FName(TEXT("unpublished")),         FName(TEXT("not_equippable")), FName(TEXT("no_such_character")),
-	    FName(TEXT("under_level")),         FName(TEXT("wrong_calling")),  FName(TEXT("bound_to_another")),
-	    FName(TEXT("not_single")),          FName(TEXT("not_equipped")),   FName(TEXT("bag_full")),
+	    FName(TEXT("no_such_instance")),
+	    FName(TEXT("not_in_bag")),
+	    FName(TEXT("no_such_item")),
+	    FName(TEXT("unpublished")),
+	    FName(TEXT("not_equippable")),
+	    FName(VandrelReasonWords::NoSuchCharacter),
+	    FName(TEXT("under_level")),
+	    FName(TEXT("wrong_calling")),
+	    FName(VandrelReasonWords::BoundToAnother),
+	    FName(TEXT("not_single")),
+	    FName(TEXT("not_equipped")),
+	    FName(VandrelReasonWords::BagFull),
 	    FName(TEXT("refused_by_database")),
 	};
 }

@@ -1,5 +1,6 @@
 #include "VandrelGather.h"
 #include "VandrelReach.h"
+#include "VandrelReasonWords.h"
 #include "VandrelStandingReason.h"
 
 namespace VandrelGather
@@ -33,17 +34,17 @@ struct FSentence
 };
 
 const FSentence Sentences[] = {
-    {TEXT("out_of_reach"), TEXT("You are too far away!")},
+    {VandrelReasonWords::OutOfReach, TEXT("You are too far away!")},
     {TEXT("spent"), TEXT("The reeds here have already been cut.")},
     {TEXT("gathering"), TEXT("That is already being gathered.")},
     {TEXT("no_such_node"), TEXT("There is nothing here to gather.")},
-    {TEXT("not_admitted"), TEXT("You are not in the world yet.")},
-    {TEXT("no_pawn"), TEXT("You have no body in the world to gather with.")},
-    {TEXT("dead"), TEXT("You cannot gather while you are down.")},
-    {TEXT("no_reach_row"), TEXT("Gathering is not open in this world yet.")},
+    {VandrelReasonWords::NotAdmitted, TEXT("You are not in the world yet.")},
+    {VandrelReasonWords::NoPawn, TEXT("You have no body in the world to gather with.")},
+    {VandrelReasonWords::Dead, TEXT("You cannot gather while you are down.")},
+    {VandrelReasonWords::NoReachRow, TEXT("Gathering is not open in this world yet.")},
     {TEXT("no_respawn_row"), TEXT("Gathering is not open in this world yet.")},
-    {TEXT("not_sent"), TEXT("The gather could not be recorded. Try again in a moment.")},
-    {TEXT("unanswered"), TEXT("The gather could not be recorded. Try again in a moment.")},
+    {VandrelReasonWords::NotSent, TEXT("The gather could not be recorded. Try again in a moment.")},
+    {VandrelReasonWords::Unanswered, TEXT("The gather could not be recorded. Try again in a moment.")},
     {TEXT("no_gather_host"), TEXT("Nothing can be gathered in this world.")},
 };
 } // namespace
@@ -133,7 +134,7 @@ FName RequestReason(const FVandrelGatherFacts& Facts)
 	}
 	if (!Facts.bHasReachRow)
 	{
-		return FName(TEXT("no_reach_row"));
+		return FName(VandrelReasonWords::NoReachRow);
 	}
 	if (!Facts.bHasRespawnRow)
 	{
@@ -141,7 +142,7 @@ FName RequestReason(const FVandrelGatherFacts& Facts)
 	}
 	if (!Facts.bWithinReach)
 	{
-		return FName(TEXT("out_of_reach"));
+		return FName(VandrelReasonWords::OutOfReach);
 	}
 	if (Facts.bSpent)
 	{
@@ -198,10 +199,17 @@ FString MutationKey(FName RegionId, const FString& RunId, int64 PressNumber)
 const TArray<FName>& ZoneReasons()
 {
 	static const TArray<FName> Words = {
-	    FName(TEXT("not_admitted")), FName(TEXT("no_pawn")),      FName(TEXT("dead")),
-	    FName(TEXT("no_such_node")), FName(TEXT("no_reach_row")), FName(TEXT("no_respawn_row")),
-	    FName(TEXT("out_of_reach")), FName(TEXT("spent")),        FName(TEXT("gathering")),
-	    FName(TEXT("not_sent")),     FName(TEXT("unanswered")),
+	    FName(VandrelReasonWords::NotAdmitted),
+	    FName(VandrelReasonWords::NoPawn),
+	    FName(VandrelReasonWords::Dead),
+	    FName(TEXT("no_such_node")),
+	    FName(VandrelReasonWords::NoReachRow),
+	    FName(TEXT("no_respawn_row")),
+	    FName(VandrelReasonWords::OutOfReach),
+	    FName(TEXT("spent")),
+	    FName(TEXT("gathering")),
+	    FName(VandrelReasonWords::NotSent),
+	    FName(VandrelReasonWords::Unanswered),
 	};
 	return Words;
 }
@@ -209,9 +217,9 @@ const TArray<FName>& ZoneReasons()
 const TArray<FName>& ServiceReasons()
 {
 	static const TArray<FName> Words = {
-	    FName(TEXT("no_such_character")),
-	    FName(TEXT("bag_full")),
-	    FName(TEXT("item_unpublished")),
+	    FName(VandrelReasonWords::NoSuchCharacter),
+	    FName(VandrelReasonWords::BagFull),
+	    FName(VandrelReasonWords::ItemUnpublished),
 	};
 	return Words;
 }

@@ -4,6 +4,7 @@
 // asked in the world is refused first for where the asker stands.
 
 #include "UObject/NameTypes.h"
+#include "VandrelReasonWords.h"
 
 namespace VandrelTrade
 {
@@ -13,15 +14,15 @@ inline FName StandingReason(bool bAdmitted, bool bHasPawn, bool bDead)
 {
 	if (!bAdmitted)
 	{
-		return FName(TEXT("not_admitted"));
+		return FName(VandrelReasonWords::NotAdmitted);
 	}
 	if (!bHasPawn)
 	{
-		return FName(TEXT("no_pawn"));
+		return FName(VandrelReasonWords::NoPawn);
 	}
 	if (bDead)
 	{
-		return FName(TEXT("dead"));
+		return FName(VandrelReasonWords::Dead);
 	}
 	return FName();
 }

@@ -1,5 +1,7 @@
 #include "VandrelLogout.h"
 
+#include "VandrelReasonWords.h"
+
 #include <cmath>
 
 namespace VandrelLogout
@@ -10,11 +12,11 @@ FName NoLogoutHostWord()
 }
 FName NotAdmittedWord()
 {
-	return FName(TEXT("not_admitted"));
+	return FName(VandrelReasonWords::NotAdmitted);
 }
 FName NoPawnWord()
 {
-	return FName(TEXT("no_pawn"));
+	return FName(VandrelReasonWords::NoPawn);
 }
 FName NoLogoutRowWord()
 {

@@ -1,4 +1,5 @@
 #include "VandrelLoot.h"
+#include "VandrelReasonWords.h"
 #include "VandrelStandingReason.h"
 
 namespace VandrelLoot
@@ -24,11 +25,11 @@ FName RequestReason(EVandrelLootAct Act, const FVandrelLootFacts& Facts)
 	}
 	if (!Facts.bHasReachRow)
 	{
-		return FName(TEXT("no_reach_row"));
+		return FName(VandrelReasonWords::NoReachRow);
 	}
 	if (!Facts.bWithinReach)
 	{
-		return FName(TEXT("out_of_reach"));
+		return FName(VandrelReasonWords::OutOfReach);
 	}
 	if (Act == EVandrelLootAct::Open)
 	{
@@ -57,20 +58,34 @@ const TCHAR* ActWord(EVandrelLootAct Act)
 TArray<FName> ZoneReasons()
 {
 	return {
-	    FName(TEXT("not_admitted")),   FName(TEXT("no_pawn")),      FName(TEXT("dead")),
-	    FName(TEXT("no_such_corpse")), FName(TEXT("expired")),      FName(TEXT("not_a_participant")),
-	    FName(TEXT("no_reach_row")),   FName(TEXT("out_of_reach")), FName(TEXT("roll_not_on_this_corpse")),
-	    FName(TEXT("already_taken")),  FName(TEXT("taking")),       FName(TEXT("not_sent")),
-	    FName(TEXT("unanswered")),     FName(TEXT("no_loot_host")),
+	    FName(VandrelReasonWords::NotAdmitted),
+	    FName(VandrelReasonWords::NoPawn),
+	    FName(VandrelReasonWords::Dead),
+	    FName(TEXT("no_such_corpse")),
+	    FName(TEXT("expired")),
+	    FName(TEXT("not_a_participant")),
+	    FName(VandrelReasonWords::NoReachRow),
+	    FName(VandrelReasonWords::OutOfReach),
+	    FName(TEXT("roll_not_on_this_corpse")),
+	    FName(TEXT("already_taken")),
+	    FName(TEXT("taking")),
+	    FName(VandrelReasonWords::NotSent),
+	    FName(VandrelReasonWords::Unanswered),
+	    FName(TEXT("no_loot_host")),
 	};
 }
 
 TArray<FName> ServiceReasons()
 {
 	return {
-	    FName(TEXT("no_such_character")),     FName(TEXT("no_such_roll")),    FName(TEXT("roll_not_yours")),
-	    FName(TEXT("roll_produced_nothing")), FName(TEXT("already_granted")), FName(TEXT("forfeited")),
-	    FName(TEXT("item_unpublished")),      FName(TEXT("bag_full")),
+	    FName(VandrelReasonWords::NoSuchCharacter),
+	    FName(TEXT("no_such_roll")),
+	    FName(TEXT("roll_not_yours")),
+	    FName(TEXT("roll_produced_nothing")),
+	    FName(TEXT("already_granted")),
+	    FName(TEXT("forfeited")),
+	    FName(VandrelReasonWords::ItemUnpublished),
+	    FName(VandrelReasonWords::BagFull),
 	};
 }
 } // namespace VandrelLoot

@@ -1,11 +1,13 @@
 #include "VandrelQuestWords.h"
 
+#include "VandrelReasonWords.h"
+
 namespace VandrelQuest
 {
 TArray<FName> ServiceReasons()
 {
 	return {
-	    FName(TEXT("no_such_character")),
+	    FName(VandrelReasonWords::NoSuchCharacter),
 	    FName(TEXT("no_such_quest")),
 	    FName(TEXT("quest_unpublished")),
 	    FName(TEXT("under_level")),
@@ -19,11 +21,11 @@ TArray<FName> ServiceReasons()
 	    FName(TEXT("wrong_marker")),
 	    FName(TEXT("out_of_order")),
 	    FName(TEXT("steps_unsatisfied")),
-	    FName(TEXT("bound_to_another")),
+	    FName(VandrelReasonWords::BoundToAnother),
 	    FName(TEXT("missing_items")),
 	    FName(TEXT("reward_unknown")),
-	    FName(TEXT("item_unpublished")),
-	    FName(TEXT("bag_full")),
+	    FName(VandrelReasonWords::ItemUnpublished),
+	    FName(VandrelReasonWords::BagFull),
 	};
 }
 } // namespace VandrelQuest

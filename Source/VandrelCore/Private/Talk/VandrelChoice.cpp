@@ -2,6 +2,7 @@
 
 #include "Misc/SecureHash.h"
 #include "VandrelIds.h"
+#include "VandrelReasonWords.h"
 
 namespace VandrelChoice
 {
@@ -124,15 +125,16 @@ FString ActKey(const FString& CharacterId, FName ChoiceId, FName OptionId)
 TArray<FName> ZoneReasons()
 {
 	return {
-	    FName(TEXT("no_choice")),           FName(TEXT("no_option")), FName(TEXT("record_unread")),
-	    FName(TEXT("choice_already_made")), FName(TEXT("not_sent")),  FName(TEXT("unanswered")),
+	    FName(TEXT("no_choice")),           FName(TEXT("no_option")),
+	    FName(TEXT("record_unread")),       FName(TEXT("choice_already_made")),
+	    FName(VandrelReasonWords::NotSent), FName(VandrelReasonWords::Unanswered),
 	};
 }
 
 TArray<FName> ServiceReasons()
 {
 	return {
-	    FName(TEXT("no_such_character")),
+	    FName(VandrelReasonWords::NoSuchCharacter),
 	    FName(TEXT("no_such_choice")),
 	    FName(TEXT("no_such_option")),
 	    FName(TEXT("choice_already_made")),

@@ -1,6 +1,7 @@
 #include "VandrelVendor.h"
 
 #include "VandrelIds.h"
+#include "VandrelReasonWords.h"
 #include "VandrelStandingReason.h"
 
 namespace VandrelVendor
@@ -26,15 +27,15 @@ FName RequestReason(EVandrelVendorOperation Operation, bool bAdmitted, bool bHas
 	}
 	if (!bPersonInWorld)
 	{
-		return FName(TEXT("no_person_actor"));
+		return FName(VandrelReasonWords::NoPersonActor);
 	}
 	if (!bHasReachRow)
 	{
-		return FName(TEXT("no_reach_row"));
+		return FName(VandrelReasonWords::NoReachRow);
 	}
 	if (!bWithinReach)
 	{
-		return FName(TEXT("out_of_reach"));
+		return FName(VandrelReasonWords::OutOfReach);
 	}
 	if (!bGoodsThere)
 	{
@@ -69,28 +70,43 @@ const TCHAR* OperationMetricWord(EVandrelVendorOperation Operation)
 TArray<FName> ZoneReasons()
 {
 	return {
-	    FName(TEXT("not_admitted")),   FName(TEXT("no_pawn")),         FName(TEXT("dead")),
-	    FName(TEXT("no_such_vendor")), FName(TEXT("no_person_actor")), FName(TEXT("no_reach_row")),
-	    FName(TEXT("out_of_reach")),   FName(TEXT("not_in_stock")),    FName(TEXT("not_in_bag")),
-	    FName(TEXT("settling")),       FName(TEXT("not_settleable")),  FName(TEXT("not_sent")),
-	    FName(TEXT("unanswered")),     FName(TEXT("no_vendor_host")),
+	    FName(VandrelReasonWords::NotAdmitted),
+	    FName(VandrelReasonWords::NoPawn),
+	    FName(VandrelReasonWords::Dead),
+	    FName(TEXT("no_such_vendor")),
+	    FName(VandrelReasonWords::NoPersonActor),
+	    FName(VandrelReasonWords::NoReachRow),
+	    FName(VandrelReasonWords::OutOfReach),
+	    FName(TEXT("not_in_stock")),
+	    FName(TEXT("not_in_bag")),
+	    FName(TEXT("settling")),
+	    FName(TEXT("not_settleable")),
+	    FName(VandrelReasonWords::NotSent),
+	    FName(VandrelReasonWords::Unanswered),
+	    FName(TEXT("no_vendor_host")),
 	};
 }
 
 TArray<FName> ServiceReasons()
 {
 	return {
-	    FName(TEXT("no_such_character")),  FName(TEXT("no_such_vendor")),
-	    FName(TEXT("vendor_unpublished")), FName(TEXT("no_such_instance")),
-	    FName(TEXT("not_in_bag")),         FName(TEXT("quantity_exceeds_stack")),
-	    FName(TEXT("unsellable")),         FName(TEXT("not_in_stock")),
-	    FName(TEXT("item_unpublished")),   FName(TEXT("insufficient_funds")),
-	    FName(TEXT("bag_full")),           FName(TEXT("no_quality_rows")),
+	    FName(VandrelReasonWords::NoSuchCharacter),
+	    FName(TEXT("no_such_vendor")),
+	    FName(TEXT("vendor_unpublished")),
+	    FName(TEXT("no_such_instance")),
+	    FName(TEXT("not_in_bag")),
+	    FName(TEXT("quantity_exceeds_stack")),
+	    FName(TEXT("unsellable")),
+	    FName(TEXT("not_in_stock")),
+	    FName(VandrelReasonWords::ItemUnpublished),
+	    FName(TEXT("insufficient_funds")),
+	    FName(VandrelReasonWords::BagFull),
+	    FName(VandrelReasonWords::NoQualityRows),
 	};
 }
 
 TArray<FName> QualityDataReasons()
 {
-	return {FName(TEXT("no_quality_rows"))};
+	return {FName(VandrelReasonWords::NoQualityRows)};
 }
 } // namespace VandrelVendor

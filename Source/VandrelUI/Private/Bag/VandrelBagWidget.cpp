@@ -28,17 +28,17 @@
 #include "VandrelBagView.h"
 #include "VandrelConfirmWidget.h"
 #include "VandrelContentClient.h"
+#include "VandrelIconCell.h"
 #include "VandrelInitials.h"
 #include "VandrelItem.h"
+#include "VandrelItemCard.h"
 #include "VandrelItemIcon.h"
-#include "VandrelItemSlot.h"
 #include "VandrelItemText.h"
 #include "VandrelItemTooltipClass.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
-#include "VandrelPopupPlacement.h"
 #include "VandrelRarity.h"
 #include "VandrelTooltip.h"
 #include "VandrelUILog.h"
@@ -89,8 +89,6 @@ constexpr float DefaultCellSize = 72.0f;
 constexpr float DefaultCellGap = 8.0f;
 constexpr double HoverDelaySeconds = 0.25;
 constexpr int32 PreviewSettleFrames = 31;
-constexpr int32 TooltipZOrder = 950;
-const TCHAR* const TooltipPath = TEXT("/Game/UI/WBP_VandrelItemTooltip");
 
 void ShowText(UTextBlock* Block, const FText& Text)
 {
@@ -115,20 +113,13 @@ void ShowText(UTextBlock* Block, const FText& Text)
 UVandrelBagWidget* UVandrelBagWidget::OpenBag(APlayerController* Controller, bool bInPreview,
                                               EVandrelBagPreviewState State)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenBag called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelBagWidget* Bag =
-	    VandrelWindowClass::Make<UVandrelBagWidget>(Controller, BagClassPath, TEXT("bag panel"));
+	UVandrelBagWidget* Bag = VandrelWindowClass::Make<UVandrelBagWidget>(Controller, BagClassPath,
+	                                                                     TEXT("bag panel"), TEXT("OpenBag"));
 	if (Bag == nullptr)
 	{
 		return nullptr;
 	}
-	Bag->bCursorWasShown = Controller->bShowMouseCursor;
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Bag->bControllerWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Bag->bCursorWasShown, Bag->bControllerWasInCursorMode);
 	// Set before the widget comes on screen: its construction draws with them.
 	Bag->bPreview = bInPreview;
 	if (bInPreview)
@@ -141,12 +132,7 @@ UVandrelBagWidget* UVandrelBagWidget::OpenBag(APlayerController* Controller, boo
 	}
 	Bag->bOpenedByOpenBag = true;
 	Bag->AddToViewport(BagZOrder);
-	FInputModeGameAndUI Mode;
-	Mode.SetWidgetToFocus(Bag)
-	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
-	    .SetHideCursorDuringCapture(false);
-	Controller->SetInputMode(Mode);
-	Controller->bShowMouseCursor = true;
+	VandrelWindowInput::Take(*Controller, Bag, false);
 	UE_LOG(LogVandrelUI, Log, TEXT("bag panel opened for %s%s"), *Controller->GetName(),
 	       bInPreview ? TEXT(" (preview: a stubbed bag)") : TEXT(""));
 	return Bag;
@@ -158,12 +144,7 @@ void UVandrelBagWidget::CloseBag()
 	{
 		return;
 	}
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr)
-	{
-		VandrelWindowInput::GiveBack(Controller, bControllerWasInCursorMode, bCursorWasShown);
-	}
+	VandrelWindowInput::Close(*this, bControllerWasInCursorMode, bCursorWasShown);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: bag panel closed"), *GetName());
 }
 
@@ -223,11 +204,7 @@ void UVandrelBagWidget::NativeDestruct()
 	}
 	BoundContentClient.Reset();
 	CloseItemTooltip();
-	if (Tooltip != nullptr)
-	{
-		Tooltip->RemoveFromParent();
-		Tooltip = nullptr;
-	}
+	VandrelItemCard::Drop(Tooltip);
 	HoveredSlot = -1;
 	if (CloseButton != nullptr)
 	{
@@ -547,33 +524,19 @@ void UVandrelBagWidget::OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointe
 	{
 		if (TooltipSlot < 0)
 		{
-			UE_LOG(LogVandrelUI, Warning,
-			       TEXT("%s: %s did not load, so no item tooltip can open. The Blueprint is made by "
-			            "game/Scripts/make-widget-blueprints.bat."),
-			       *GetName(), TooltipPath);
+			VandrelItemCard::WarnNoClass(*this);
 		}
 		TooltipSlot = SlotIndex;
 		return;
 	}
 	if (Tooltip == nullptr)
 	{
-		Tooltip = CreateWidget<UVandrelItemTooltipWidget>(GetOwningPlayer(), TooltipClass.Get());
+		Tooltip = VandrelItemCard::Make(*this, TooltipClass.Get());
 		if (Tooltip == nullptr)
 		{
-			UE_LOG(LogVandrelUI, Error, TEXT("%s: CreateWidget returned null for the item tooltip (%s)"),
-			       *GetName(), *TooltipClass.Get()->GetPathName());
 			return;
 		}
 	}
-	if (!Tooltip->IsInViewport())
-	{
-		Tooltip->AddToViewport(TooltipZOrder);
-		Tooltip->SetAlignmentInViewport(FVector2D(0.0, 0.0));
-	}
-	FVandrelRarity Rarity;
-	const bool bRarity = Content->FindRarity(Item.RarityId, Rarity);
-	FVandrelItemSlot Slot;
-	const bool bSlot = Content->FindItemSlot(Item.SlotId, Slot);
 	const APlayerController* Controller = GetOwningPlayer();
 	const AVandrelPlayerState* State =
 	    Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr;
@@ -586,16 +549,13 @@ void UVandrelBagWidget::OpenItemTooltip(int32 SlotIndex, const FVector2D& Pointe
 	Copy.bBound = Stack->bBoundToMe;
 	Copy.Calling = State != nullptr ? State->GetCallingId() : NAME_None;
 	Copy.CallingsText = VandrelItemText::CallingsLine(Content, Item.Callings);
-	Tooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr,
-	                  State != nullptr ? State->GetCharacterLevel() : 0, &Copy);
-	Tooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
-
-	const float Scale = UWidgetLayoutLibrary::GetViewportScale(this);
-	Tooltip->ForceLayoutPrepass();
-	const FVector2D Size = Tooltip->GetDesiredSize() * Scale;
-	const FVector2D Position = VandrelUI::ClampPopupPosition(
-	    Pointer, Size, UWidgetLayoutLibrary::GetViewportSize(this), 12.0f * Scale);
-	Tooltip->SetPositionInViewport(Position, true);
+	const bool bRarity =
+	    VandrelItemCard::ShowFromContent(*Tooltip, VandrelItemCard::ZOrder, *Content, Item,
+	                                     State != nullptr ? State->GetCharacterLevel() : 0, &Copy);
+	const FVandrelCardPlacement Placed = VandrelItemCard::PlaceAtPointer(*Tooltip, *this, Pointer, 12.0f);
+	const FVector2D& Position = Placed.Position;
+	const FVector2D& Size = Placed.Size;
+	const float Scale = Placed.Scale;
 	TooltipSlot = SlotIndex;
 	UE_LOG(
 	    LogVandrelUI, Log,
@@ -779,23 +739,12 @@ UWidget* UVandrelBagWidget::MakeEmptyCell()
 		Border->SetPadding(StackEmptyCellTemplate->GetPadding());
 	}
 	Border->SetVisibility(ESlateVisibility::HitTestInvisible);
-	USizeBox* Size = WidgetTree->ConstructWidget<USizeBox>();
-	Size->SetWidthOverride(CellSize());
-	Size->SetHeightOverride(CellSize());
-	Size->SetContent(Border);
-	return Size;
+	return VandrelIconCell::MakeSquare(*WidgetTree, CellSize(), Border);
 }
 
 UTextBlock* UVandrelBagWidget::CloneText(const UTextBlock* Template, const FText& Text)
 {
-	UTextBlock* Block = WidgetTree->ConstructWidget<UTextBlock>();
-	if (Template != nullptr)
-	{
-		Block->SetFont(Template->GetFont());
-		Block->SetColorAndOpacity(Template->GetColorAndOpacity());
-	}
-	Block->SetText(Text);
-	return Block;
+	return VandrelIconCell::CloneText(*WidgetTree, Template, Text);
 }
 
 UWidget* UVandrelBagWidget::MakeStackCell(const FVandrelBagStack& Stack, const UVandrelContentClient* Content)
@@ -815,36 +764,12 @@ UWidget* UVandrelBagWidget::MakeStackCell(const FVandrelBagStack& Stack, const U
 	const FText Numeral = VandrelBagView::QualityNumeral(Content, Stack);
 	const FText Count = VandrelBagView::CountText(Stack.Quantity);
 
-	UBorder* Frame = WidgetTree->ConstructWidget<UBorder>();
-	if (StackIconTemplateFrame != nullptr)
-	{
-		FSlateBrush Brush = StackIconTemplateFrame->GetBrush();
-		if (bFramed)
-		{
-			Brush.TintColor = FSlateColor(Rarity.Colour);
-		}
-		Frame->SetBrush(Brush);
-		Frame->SetPadding(StackIconTemplateFrame->GetPadding());
-	}
-	else if (bFramed)
-	{
-		Frame->SetBrushColor(Rarity.Colour);
-	}
-	UBorder* Ground = WidgetTree->ConstructWidget<UBorder>();
-	if (StackIconTemplateGround != nullptr)
-	{
-		Ground->SetBrush(StackIconTemplateGround->GetBrush());
-		Ground->SetPadding(StackIconTemplateGround->GetPadding());
-	}
+	const FVandrelIconFrame Cell = VandrelIconCell::MakeFrame(
+	    *WidgetTree, StackIconTemplateFrame, StackIconTemplateGround, bFramed ? &Rarity.Colour : nullptr);
 	UOverlay* Layers = WidgetTree->ConstructWidget<UOverlay>();
 	if (Picture != nullptr)
 	{
-		UImage* Image = WidgetTree->ConstructWidget<UImage>();
-		if (StackIconTemplateImage != nullptr)
-		{
-			Image->SetBrush(StackIconTemplateImage->GetBrush());
-		}
-		Image->SetBrushFromTexture(Picture, false);
+		UImage* Image = VandrelIconCell::MakeImage(*WidgetTree, StackIconTemplateImage, Picture);
 		if (UOverlaySlot* Slot = Layers->AddChildToOverlay(Image))
 		{
 			Slot->SetHorizontalAlignment(HAlign_Fill);
@@ -890,12 +815,8 @@ UWidget* UVandrelBagWidget::MakeStackCell(const FVandrelBagStack& Stack, const U
 	{
 		++Tally.Framed;
 	}
-	Ground->SetContent(Layers);
-	Frame->SetContent(Ground);
-	USizeBox* Size = WidgetTree->ConstructWidget<USizeBox>();
-	Size->SetWidthOverride(CellSize());
-	Size->SetHeightOverride(CellSize());
-	Size->SetContent(Frame);
+	Cell.Ground->SetContent(Layers);
+	USizeBox* Size = VandrelIconCell::MakeSquare(*WidgetTree, CellSize(), Cell.Frame);
 
 	UButton* Button = WidgetTree->ConstructWidget<UButton>();
 	if (StackCellTemplate != nullptr)

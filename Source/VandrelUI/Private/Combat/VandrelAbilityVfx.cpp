@@ -20,6 +20,7 @@
 #include "VandrelAbilityVfxSet.h"
 #include "VandrelActionCueComponent.h"
 #include "VandrelContentClient.h"
+#include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelAbilityVfx, VandrelUI)
@@ -151,12 +152,7 @@ FString ResolutionWord(EVandrelVfxResolution State)
 
 bool ShouldWarnOnce(TSet<FName>& Warned, FName Id)
 {
-	if (Id.IsNone() || Warned.Contains(Id))
-	{
-		return false;
-	}
-	Warned.Add(Id);
-	return true;
+	return !Id.IsNone() && VandrelSayOnce::First(Warned, Id);
 }
 } // namespace VandrelAbilityVfx
 

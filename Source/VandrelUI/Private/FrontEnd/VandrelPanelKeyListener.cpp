@@ -19,6 +19,7 @@
 #include "VandrelPauseWidget.h"
 #include "VandrelPlayerController.h"
 #include "VandrelRefusalWords.h"
+#include "VandrelSayOnce.h"
 #include "VandrelSettingsWidget.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
@@ -198,9 +199,8 @@ void UVandrelPanelKeyListener::PlayerControllerChanged(APlayerController* NewPla
 	}
 	if (HudClass == nullptr)
 	{
-		if (!bNoHudClassSaid)
+		if (VandrelSayOnce::First(bNoHudClassSaid))
 		{
-			bNoHudClassSaid = true;
 			UE_LOG(LogVandrelUI, Error,
 			       TEXT("panel keys: no HUD class, so the zone has no HUD. %s did not load."), HudPath);
 		}

@@ -5,8 +5,13 @@
 #include "VandrelUILog.h"
 
 UUserWidget* VandrelWindowClass::Make(APlayerController* Controller, UClass* Base, const TCHAR* Path,
-                                      const TCHAR* Noun)
+                                      const TCHAR* Noun, const TCHAR* Opener)
 {
+	if (Controller == nullptr && Opener != nullptr)
+	{
+		UE_LOG(LogVandrelUI, Error, TEXT("%s called with no player controller; nothing shown"), Opener);
+		return nullptr;
+	}
 	UClass* Class = StaticLoadClass(Base, nullptr, Path);
 	if (Class == nullptr || !Class->IsChildOf(Base))
 	{

@@ -1,8 +1,28 @@
 #include "VandrelWindowInput.h"
 
+#include "Blueprint/UserWidget.h"
+#include "Components/Widget.h"
 #include "GameFramework/PlayerController.h"
 #include "VandrelPlayerController.h"
 #include "VandrelUILog.h"
+
+void VandrelWindowInput::Note(const APlayerController& Controller, bool& bOutCursorWasShown,
+                              bool& bOutWasInCursorMode)
+{
+	bOutCursorWasShown = Controller.bShowMouseCursor;
+	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(&Controller);
+	bOutWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
+}
+
+void VandrelWindowInput::Take(APlayerController& Controller, UWidget* Focus, bool bHideCursorDuringCapture)
+{
+	FInputModeGameAndUI Mode;
+	Mode.SetWidgetToFocus(Focus)
+	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+	    .SetHideCursorDuringCapture(bHideCursorDuringCapture);
+	Controller.SetInputMode(Mode);
+	Controller.bShowMouseCursor = true;
+}
 
 void VandrelWindowInput::GiveBack(APlayerController* Controller, bool bWasInCursorMode, bool bCursorWasShown)
 {
@@ -32,4 +52,15 @@ void VandrelWindowInput::GiveBack(APlayerController* Controller, bool bWasInCurs
 	}
 	// Where the next key goes, for a reader of the log.
 	UE_LOG(LogVandrelUI, Verbose, TEXT("window input: %s given back to %s"), Given, *Controller->GetName());
+}
+
+void VandrelWindowInput::Close(UUserWidget& Window, bool bWasInCursorMode, bool bCursorWasShown,
+                               bool bGiveBack)
+{
+	APlayerController* Controller = Window.GetOwningPlayer();
+	Window.RemoveFromParent();
+	if (bGiveBack)
+	{
+		GiveBack(Controller, bWasInCursorMode, bCursorWasShown);
+	}
 }

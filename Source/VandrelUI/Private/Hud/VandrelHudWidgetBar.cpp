@@ -21,6 +21,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelRefusalWords.h"
+#include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
 #include "VandrelUserSettings.h"
 
@@ -190,9 +191,9 @@ void UVandrelHudWidget::RedrawBar(const FVandrelBar& Bar)
 		}
 		++InitialCount;
 		bInitialsDrawn = true;
-		if (!bFound && ContentVersionDrawn >= 1 && !WarnedMissingAbilities().Contains(Slot->AbilityId))
+		if (!bFound && ContentVersionDrawn >= 1 &&
+		    VandrelSayOnce::First(WarnedMissingAbilities(), Slot->AbilityId))
 		{
-			WarnedMissingAbilities().Add(Slot->AbilityId);
 			UE_LOG(LogVandrelUI, Warning,
 			       TEXT("%s: ability %s is on the bar and not in content version %d; its tile draws the "
 			            "initials %s"),

@@ -13,6 +13,7 @@
 #include "EngineUtils.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
+#include "VandrelBalanceRows.h"
 #include "VandrelContentClient.h"
 #include "VandrelGather.h"
 #include "VandrelGatherAnswer.h"
@@ -250,8 +251,8 @@ void UVandrelHudWidget::StageGatherPreview()
 		const UVandrelContentClient* Content =
 		    UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance());
 		double Regrow = 0.0;
-		if (Content != nullptr && Content->FindBalanceNumber(FName(TEXT("gather_respawn_seconds")), Regrow) &&
-		    Regrow > 0.0)
+		if (Content != nullptr &&
+		    Content->FindBalanceNumber(FName(VandrelBalanceRows::GatherRespawn), Regrow) && Regrow > 0.0)
 		{
 			Node->Spend(World->GetTimeSeconds(), Regrow);
 		}

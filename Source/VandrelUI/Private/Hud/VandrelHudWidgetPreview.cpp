@@ -17,6 +17,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "TimerManager.h"
+#include "VandrelBalanceRows.h"
 #include "VandrelCatalogueRows.h"
 #include "VandrelChat.h"
 #include "VandrelChatLog.h"
@@ -576,9 +577,9 @@ void UVandrelHudWidget::StageFramesPreview()
 	double Exponent = 0.0;
 	double Cap = 0.0;
 	const bool bCurve = Content != nullptr &&
-	                    Content->FindBalanceNumber(FName(TEXT("xp_curve_exponent")), Exponent) &&
-	                    Content->FindBalanceNumber(FName(TEXT("level_cap")), Cap) && Exponent > 0.0 &&
-	                    std::floor(Cap + 0.5) > 0.0;
+	                    Content->FindBalanceNumber(FName(VandrelBalanceRows::XpCurveExponent), Exponent) &&
+	                    Content->FindBalanceNumber(FName(VandrelBalanceRows::LevelCap), Cap) &&
+	                    Exponent > 0.0 && std::floor(Cap + 0.5) > 0.0;
 	const int32 RoundedCap = static_cast<int32>(std::floor(Cap + 0.5));
 	RedrawExperienceBar(bCurve ? VandrelHudFrames::PreviewExperience(8, 0.25, true, Exponent, RoundedCap)
 	                           : FVandrelExperience());

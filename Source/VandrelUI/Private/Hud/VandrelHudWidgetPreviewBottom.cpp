@@ -20,6 +20,7 @@
 #include "VandrelPools.h"
 #include "VandrelQuestMark.h"
 #include "VandrelQuestMarks.h"
+#include "VandrelReasonWords.h"
 #include "VandrelUILog.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void UVandrelHudWidget::StageBottomColumn()
 			FVandrelCastAnswer Ended = Started;
 			const bool bInterrupted = AskedEnding(Word) == EVandrelHudCastBarState::Interrupted;
 			Ended.Verdict = bInterrupted ? EVandrelCastVerdict::Interrupted : EVandrelCastVerdict::Landed;
-			Ended.Reason = bInterrupted ? FName(TEXT("interrupted")) : FName();
+			Ended.Reason = bInterrupted ? FName(VandrelReasonWords::Interrupted) : FName();
 			HandleCastAnswered(Ended);
 		}
 	}

@@ -3,6 +3,7 @@
 #include "Engine/Texture2D.h"
 #include "UObject/Casts.h"
 #include "UObject/UObjectGlobals.h"
+#include "VandrelSayOnce.h"
 
 namespace VandrelUIAssets
 {
@@ -63,12 +64,7 @@ UTexture2D* LoadGameTexture(const FSoftObjectPath& Reference, TSet<FString>& War
 			return Texture;
 		}
 	}
-	const FString Key = OutPathText.ToLower();
-	if (!Warned.Contains(Key))
-	{
-		Warned.Add(Key);
-		bOutShouldWarn = true;
-	}
+	bOutShouldWarn = VandrelSayOnce::First(Warned, OutPathText.ToLower());
 	return nullptr;
 }
 } // namespace VandrelUIAssets

@@ -26,10 +26,11 @@
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
 #include "VandrelHudWidget.h"
+#include "VandrelIconCell.h"
 #include "VandrelInitials.h"
 #include "VandrelItem.h"
+#include "VandrelItemCard.h"
 #include "VandrelItemIcon.h"
-#include "VandrelItemSlot.h"
 #include "VandrelItemTooltipClass.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelLootHandle.h"
@@ -38,13 +39,13 @@
 #include "VandrelPlayerState.h"
 #include "VandrelRarity.h"
 #include "VandrelReach.h"
+#include "VandrelReasonWords.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
 #include "VandrelWindowClass.h"
 #include "VandrelWindowInput.h"
 #include "VandrelWorldClick.h"
 
-#include <algorithm>
 #include <utility>
 
 IMPLEMENT_VANDREL_CLASS(UVandrelLootWidget, VandrelUI)
@@ -115,7 +116,6 @@ namespace
 {
 const TCHAR* const LootClassPath = TEXT("/Game/UI/WBP_VandrelLoot.WBP_VandrelLoot_C");
 constexpr int32 LootZOrder = 900;
-constexpr int32 TooltipZOrder = 950;
 constexpr float DefaultRowHeight = 58.0f;
 constexpr float DefaultIconSide = 48.0f;
 constexpr float DefaultQuantityWidth = 64.0f;
@@ -192,7 +192,7 @@ FVandrelLootAnswer UVandrelLootWidget::BuildPreviewAnswer(EVandrelLootPreviewSta
 		Answer.Rows = Wolf;
 		Answer.Act = EVandrelLootAct::Take;
 		Answer.RollId = 900002;
-		Answer.Reason = FName(TEXT("bag_full"));
+		Answer.Reason = FName(VandrelReasonWords::BagFull);
 		Answer.Detail = TEXT("the bag has no room: 1 slot needed, 0 free");
 		break;
 	case EVandrelLootPreviewState::Taken:
@@ -217,20 +217,13 @@ UVandrelLootWidget* UVandrelLootWidget::OpenLoot(APlayerController* Controller,
                                                  const FVandrelLootAnswer& Answer, bool bInPreview,
                                                  EVandrelLootPreviewState Stage)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenLoot called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelLootWidget* Window =
-	    VandrelWindowClass::Make<UVandrelLootWidget>(Controller, LootClassPath, TEXT("loot window"));
+	UVandrelLootWidget* Window = VandrelWindowClass::Make<UVandrelLootWidget>(
+	    Controller, LootClassPath, TEXT("loot window"), TEXT("OpenLoot"));
 	if (Window == nullptr)
 	{
 		return nullptr;
 	}
-	Window->bCursorWasShown = Controller->bShowMouseCursor;
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Window->bWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Window->bCursorWasShown, Window->bWasInCursorMode);
 	if (bInPreview)
 	{
 		FString StageWord;
@@ -308,17 +301,9 @@ void UVandrelLootWidget::CloseLoot()
 	}
 	bClosing = true;
 	CollapseTooltip();
-	if (Tooltip != nullptr)
-	{
-		Tooltip->RemoveFromParent();
-		Tooltip = nullptr;
-	}
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr && bRevealed)
-	{
-		VandrelWindowInput::GiveBack(Controller, bWasInCursorMode, bCursorWasShown);
-	}
+	VandrelItemCard::Drop(Tooltip);
+	// A frame never shown never took the input.
+	VandrelWindowInput::Close(*this, bWasInCursorMode, bCursorWasShown, bRevealed);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: loot window closed on %s%s, %d take(s) unanswered"), *GetName(),
 	       *CreatureId.ToString(), bRevealed ? TEXT("") : TEXT(" before it was ever shown"),
 	       PendingRolls.Num());
@@ -395,11 +380,7 @@ void UVandrelLootWidget::NativeDestruct()
 	}
 	BoundContentClient.Reset();
 	CollapseTooltip();
-	if (Tooltip != nullptr)
-	{
-		Tooltip->RemoveFromParent();
-		Tooltip = nullptr;
-	}
+	VandrelItemCard::Drop(Tooltip);
 	if (TakeAllButton != nullptr)
 	{
 		TakeAllButton->OnClicked.RemoveDynamic(this, &UVandrelLootWidget::HandleTakeAllClicked);
@@ -698,70 +679,18 @@ void UVandrelLootWidget::TickPreview(float DeltaSeconds)
 
 UTextBlock* UVandrelLootWidget::CloneText(const UTextBlock* Template, const FText& Text)
 {
-	UTextBlock* Block = WidgetTree->ConstructWidget<UTextBlock>();
-	if (Template != nullptr)
-	{
-		Block->SetFont(Template->GetFont());
-		Block->SetColorAndOpacity(Template->GetColorAndOpacity());
-	}
-	Block->SetText(Text);
-	return Block;
+	return VandrelIconCell::CloneText(*WidgetTree, Template, Text);
 }
 
 UWidget* UVandrelLootWidget::MakeIconCell(const FVandrelItem* Item, UTexture2D* Picture,
                                           const FLinearColor* Tier)
 {
-	const float Side = LootIconTemplate != nullptr ? LootIconTemplate->GetWidthOverride() : DefaultIconSide;
-	UBorder* Frame = WidgetTree->ConstructWidget<UBorder>();
-	if (LootIconTemplateFrame != nullptr)
-	{
-		FSlateBrush Brush = LootIconTemplateFrame->GetBrush();
-		if (Tier != nullptr)
-		{
-			Brush.TintColor = FSlateColor(*Tier);
-		}
-		Frame->SetBrush(Brush);
-		Frame->SetPadding(LootIconTemplateFrame->GetPadding());
-	}
-	else if (Tier != nullptr)
-	{
-		Frame->SetBrushColor(*Tier);
-	}
-	UBorder* Ground = WidgetTree->ConstructWidget<UBorder>();
-	if (LootIconTemplateGround != nullptr)
-	{
-		Ground->SetBrush(LootIconTemplateGround->GetBrush());
-		Ground->SetPadding(LootIconTemplateGround->GetPadding());
-	}
-	if (Picture != nullptr)
-	{
-		UImage* Image = WidgetTree->ConstructWidget<UImage>();
-		if (LootIconTemplateImage != nullptr)
-		{
-			Image->SetBrush(LootIconTemplateImage->GetBrush());
-		}
-		Image->SetBrushFromTexture(Picture, false);
-		Image->SetVisibility(ESlateVisibility::HitTestInvisible);
-		Ground->SetHorizontalAlignment(HAlign_Fill);
-		Ground->SetVerticalAlignment(VAlign_Fill);
-		Ground->SetContent(Image);
-	}
-	else
-	{
-		const FText Initials = Item != nullptr ? VandrelUI::MakeInitials(Item->DisplayName)
-		                                       : NSLOCTEXT("Vandrel", "LootRowUnknownInitial", "?");
-		UTextBlock* Letters = CloneText(LootInitialTemplate, Initials);
-		Letters->SetJustification(ETextJustify::Center);
-		Ground->SetHorizontalAlignment(HAlign_Center);
-		Ground->SetVerticalAlignment(VAlign_Center);
-		Ground->SetContent(Letters);
-	}
-	Frame->SetContent(Ground);
-	USizeBox* Cell = WidgetTree->ConstructWidget<USizeBox>();
-	Cell->SetWidthOverride(Side);
-	Cell->SetHeightOverride(Side);
-	Cell->SetContent(Frame);
-	return Cell;
+	const FText Initials = Item != nullptr ? VandrelUI::MakeInitials(Item->DisplayName)
+	                                       : NSLOCTEXT("Vandrel", "LootRowUnknownInitial", "?");
+	return VandrelIconCell::MakePictureCell(*WidgetTree,
+	                                        {LootIconTemplate, LootIconTemplateFrame, LootIconTemplateGround,
+	                                         LootIconTemplateImage, LootInitialTemplate},
+	                                        DefaultIconSide, Picture, Initials, Tier);
 }
 
 void UVandrelLootWidget::DrawRows()
@@ -929,12 +858,7 @@ void UVandrelLootWidget::RevealFrame()
 	}
 	if (Controller != nullptr)
 	{
-		FInputModeGameAndUI Mode;
-		Mode.SetWidgetToFocus(this)
-		    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
-		    .SetHideCursorDuringCapture(true);
-		Controller->SetInputMode(Mode);
-		Controller->bShowMouseCursor = true;
+		VandrelWindowInput::Take(*Controller, this, true);
 	}
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("%s: loot frame revealed on %s at the pointer (%.0f, %.0f) px, %d row(s) drawn%s"),
@@ -1151,21 +1075,11 @@ void UVandrelLootWidget::ShowRowTooltip(int32 Index)
 				return; // tried again on a later tick
 			}
 		}
-		if (!Tooltip->IsInViewport())
-		{
-			Tooltip->AddToViewport(TooltipZOrder);
-			Tooltip->SetAlignmentInViewport(FVector2D(0.0, 0.0));
-		}
-		FVandrelRarity Rarity;
-		const bool bRarity = Client->FindRarity(Item.RarityId, Rarity);
-		FVandrelItemSlot Slot;
-		const bool bSlot = Client->FindItemSlot(Item.SlotId, Slot);
 		APlayerController* Controller = GetOwningPlayer();
 		const AVandrelPlayerState* State =
 		    Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr;
-		Tooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr,
-		                  State != nullptr ? State->GetCharacterLevel() : 0, nullptr);
-		Tooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
+		VandrelItemCard::ShowFromContent(*Tooltip, VandrelItemCard::ZOrder, *Client, Item,
+		                                 State != nullptr ? State->GetCharacterLevel() : 0, nullptr);
 		FVector2D At(0.0, 0.0);
 		float X = 0.0f;
 		float Y = 0.0f;
@@ -1173,16 +1087,10 @@ void UVandrelLootWidget::ShowRowTooltip(int32 Index)
 		{
 			At = FVector2D(X, Y);
 		}
-		const float Scale = UWidgetLayoutLibrary::GetViewportScale(this);
-		const FVector2D Viewport = UWidgetLayoutLibrary::GetViewportSize(this);
-		Tooltip->ForceLayoutPrepass();
-		const FVector2D Size = Tooltip->GetDesiredSize() * Scale;
-		const FVector2D Position(std::max(0.0, std::min(At.X + 12.0 * Scale, Viewport.X - Size.X)),
-		                         std::max(0.0, std::min(At.Y + 12.0 * Scale, Viewport.Y - Size.Y)));
-		Tooltip->SetPositionInViewport(Position, true);
+		const FVandrelCardPlacement Placed = VandrelItemCard::PlaceAtPointer(*Tooltip, *this, At, 12.0f);
 		UE_LOG(LogVandrelUI, Log,
 		       TEXT("%s: tooltip open for loot row %d (%s) at (%.0f, %.0f) px, scale %.3f"), *GetName(),
-		       Index, *Rows[Index].ItemId.ToString(), Position.X, Position.Y, Scale);
+		       Index, *Rows[Index].ItemId.ToString(), Placed.Position.X, Placed.Position.Y, Placed.Scale);
 	}
 	TooltipRow = Index;
 }

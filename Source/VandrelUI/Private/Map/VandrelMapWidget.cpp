@@ -160,32 +160,20 @@ void MoveInto(USizeBox* Holder, UWidget* Moved)
 UVandrelMapWidget* UVandrelMapWidget::OpenMap(APlayerController* Controller, bool bInPreview,
                                               UVandrelHudWidget* Opener, EVandrelMapTab InTab)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenMap called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelMapWidget* Map =
-	    VandrelWindowClass::Make<UVandrelMapWidget>(Controller, MapClassPath, TEXT("map panel"));
+	UVandrelMapWidget* Map = VandrelWindowClass::Make<UVandrelMapWidget>(Controller, MapClassPath,
+	                                                                     TEXT("map panel"), TEXT("OpenMap"));
 	if (Map == nullptr)
 	{
 		return nullptr;
 	}
-	Map->bRestoreCursor = Controller->bShowMouseCursor;
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Map->bRestoreCursorMode = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Map->bRestoreCursor, Map->bRestoreCursorMode);
 	Map->bPreview = bInPreview;
 	Map->OpenerHud = Opener;
 	Map->Tab = InTab;
 	Map->bOpen = true;
 	Map->AddToViewport(MapZOrder);
-	FInputModeGameAndUI Mode;
 	// The cursor hides while a button holds the mouse on the world.
-	Mode.SetWidgetToFocus(Map)
-	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
-	    .SetHideCursorDuringCapture(true);
-	Controller->SetInputMode(Mode);
-	Controller->bShowMouseCursor = true;
+	VandrelWindowInput::Take(*Controller, Map, true);
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("%s: map screen ready for %s on the %s tab -- %d quest row(s), %d legend row(s), %s%s"),
 	       *Map->GetName(), *Controller->GetName(), TabWord(Map->Tab), Map->QuestRows.Num(),
@@ -205,12 +193,7 @@ void UVandrelMapWidget::CloseMap()
 		return;
 	}
 	bOpen = false;
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr)
-	{
-		VandrelWindowInput::GiveBack(Controller, bRestoreCursorMode, bRestoreCursor);
-	}
+	VandrelWindowInput::Close(*this, bRestoreCursorMode, bRestoreCursor);
 	// Says which input went back, so a reader of the log knows where the next key goes.
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: map closed, %s given back"), *GetName(),
 	       bRestoreCursorMode ? TEXT("cursor mode")
@@ -270,16 +253,9 @@ void UVandrelMapWidget::NativeConstruct()
 	}
 
 	RewardTiles = NewObject<UVandrelRewardTiles>(this);
-	FVandrelRewardTemplates Templates;
-	Templates.Tile = RewardTileTemplate;
-	Templates.TileSize = RewardTileTemplateSize;
-	Templates.Icon = RewardIconTemplate;
-	Templates.IconFrame = RewardIconTemplateFrame;
-	Templates.IconGround = RewardIconTemplateGround;
-	Templates.IconImage = RewardIconTemplateImage;
-	Templates.Initial = RewardInitialTemplate;
-	Templates.Name = RewardNameTemplate;
-	RewardTiles->Setup(this, Templates);
+	RewardTiles->Setup(this, {RewardTileTemplate, RewardTileTemplateSize, RewardIconTemplate,
+	                          RewardIconTemplateFrame, RewardIconTemplateGround, RewardIconTemplateImage,
+	                          RewardInitialTemplate, RewardNameTemplate});
 
 	AVandrelPlayerState* State = Cast<AVandrelPlayerState>(GetOwningPlayerState());
 	if (bPreview)

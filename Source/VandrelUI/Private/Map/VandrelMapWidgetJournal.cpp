@@ -17,6 +17,7 @@
 #include "Components/WrapBox.h"
 #include "VandrelCatalogueRows.h"
 #include "VandrelContentClient.h"
+#include "VandrelIconCell.h"
 #include "VandrelJournal.h"
 #include "VandrelMapWidget.h"
 #include "VandrelQuestDefinition.h"
@@ -76,17 +77,6 @@ void ShowTrackButton(UButton* Button, bool bShown)
 	}
 }
 
-UTextBlock* TextLike(UWidgetTree& Tree, const UTextBlock* Template, const FText& Text)
-{
-	UTextBlock* Block = Tree.ConstructWidget<UTextBlock>();
-	if (Template != nullptr)
-	{
-		Block->SetFont(Template->GetFont());
-		Block->SetColorAndOpacity(Template->GetColorAndOpacity());
-	}
-	Block->SetText(Text);
-	return Block;
-}
 } // namespace
 
 FName UVandrelMapWidget::GetSelectedRowQuestId() const
@@ -398,8 +388,8 @@ void UVandrelMapWidget::RefreshSteps(const FVandrelMapQuestRow& Row)
 		}
 		const UTextBlock* Look =
 		    bTicked && DetailStepDoneTemplate != nullptr ? DetailStepDoneTemplate : DetailStepTemplate;
-		UTextBlock* Text =
-		    TextLike(*WidgetTree, Look, FText::FromString(VandrelQuestLog::TrackerStepText(Step)));
+		UTextBlock* Text = VandrelIconCell::CloneText(
+		    *WidgetTree, Look, FText::FromString(VandrelQuestLog::TrackerStepText(Step)));
 		Text->SetAutoWrapText(true);
 		if (UHorizontalBoxSlot* Slot = Line->AddChildToHorizontalBox(Text))
 		{
@@ -455,8 +445,8 @@ void UVandrelMapWidget::AddRewardFigure(const FText& Label, const FText& Value)
 		Figure->SetPadding(FMargin(14.0f));
 	}
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>();
-	Column->AddChildToVerticalBox(TextLike(*WidgetTree, RewardFigureTemplateLabel, Label));
-	Column->AddChildToVerticalBox(TextLike(*WidgetTree, RewardFigureTemplateValue, Value));
+	Column->AddChildToVerticalBox(VandrelIconCell::CloneText(*WidgetTree, RewardFigureTemplateLabel, Label));
+	Column->AddChildToVerticalBox(VandrelIconCell::CloneText(*WidgetTree, RewardFigureTemplateValue, Value));
 	Figure->SetContent(Column);
 	if (UHorizontalBoxSlot* Slot = DetailRewardFigures->AddChildToHorizontalBox(Figure))
 	{

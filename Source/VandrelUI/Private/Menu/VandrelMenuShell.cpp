@@ -10,6 +10,7 @@
 #include "UObject/ConstructorHelpers.h"
 #include "UObject/CoreUObjectDelegates.h"
 #include "VandrelMenuMusic.h"
+#include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelMenuShell, VandrelUI)
@@ -99,9 +100,8 @@ bool UVandrelMenuShell::ShowShell()
 {
 	if (ShellWidgetClass == nullptr)
 	{
-		if (!bNoClassSaid)
+		if (VandrelSayOnce::First(bNoClassSaid))
 		{
-			bNoClassSaid = true;
 			UE_LOG(
 			    LogVandrelUI, Error,
 			    TEXT("menu shell: no widget class, so there is nothing to show. %s did not load; run "

@@ -3,6 +3,7 @@
 #include "Containers/Set.h"
 #include "Logging/LogMacros.h"
 #include "VandrelRealmDirectory.h"
+#include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
 #include "VandrelZoneAddress.h"
 
@@ -53,10 +54,8 @@ FString Vet(bool bReleased, const TCHAR* Section, const TCHAR* Key, const FStrin
 	}
 	// One line per configured value for the life of the process.
 	static TSet<FString> Refused;
-	const FString Seen = Configured.ToLower();
-	if (!Refused.Contains(Seen))
+	if (VandrelSayOnce::First(Refused, Configured.ToLower()))
 	{
-		Refused.Add(Seen);
 		UE_LOG(
 		    LogVandrelUI, Error,
 		    TEXT("realm name refused: [%s] %s names '%s'; a released client names a realm only as its realm "

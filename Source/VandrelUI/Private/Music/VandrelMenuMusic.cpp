@@ -7,6 +7,7 @@
 #include "Misc/App.h"
 #include "Sound/SoundBase.h"
 #include "UObject/ClassBuilder.h"
+#include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
 #include "VandrelUserSettings.h"
 
@@ -74,9 +75,8 @@ float UVandrelMenuMusic::RecomputeTargetVolume()
 		TargetVolume = Volume < 0.0f ? 0.0f : (Volume > 1.0f ? 1.0f : Volume);
 		return TargetVolume;
 	}
-	if (!bNoSettingsSaid)
+	if (VandrelSayOnce::First(bNoSettingsSaid))
 	{
-		bNoSettingsSaid = true;
 		UE_LOG(LogVandrelUI, Warning, TEXT("menu music: user settings unavailable, playing at full volume"));
 	}
 	TargetVolume = 1.0f;
@@ -222,9 +222,8 @@ UAudioComponent* UVandrelMenuMusic::GetOrMakeComponent(USoundBase* Sound)
 	}
 	if (!FApp::CanEverRenderAudio())
 	{
-		if (!bAudioOffSaid)
+		if (VandrelSayOnce::First(bAudioOffSaid))
 		{
-			bAudioOffSaid = true;
 			UE_LOG(LogVandrelUI, Log,
 			       TEXT("menu music: audio is disabled in this process (-nosound or no device), so nothing "
 			            "will be "
@@ -242,9 +241,8 @@ UAudioComponent* UVandrelMenuMusic::GetOrMakeComponent(USoundBase* Sound)
 	Music = UGameplayStatics::CreateSound2D(World, Sound, 1.0f, 1.0f, 0.0f, nullptr, true, false);
 	if (Music == nullptr)
 	{
-		if (!bCreateFailedSaid)
+		if (VandrelSayOnce::First(bCreateFailedSaid))
 		{
-			bCreateFailedSaid = true;
 			UE_LOG(LogVandrelUI, Warning, TEXT("menu music: could not create an audio component for %s"),
 			       Sound != nullptr ? *Sound->GetName() : TEXT("None"));
 		}

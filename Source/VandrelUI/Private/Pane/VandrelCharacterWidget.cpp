@@ -25,8 +25,10 @@
 #include "VandrelEquipResult.h"
 #include "VandrelEquipmentSnapshot.h"
 #include "VandrelHudWidget.h"
+#include "VandrelIconCell.h"
 #include "VandrelInitials.h"
 #include "VandrelItem.h"
+#include "VandrelItemCard.h"
 #include "VandrelItemIcon.h"
 #include "VandrelItemSlot.h"
 #include "VandrelItemText.h"
@@ -166,27 +168,17 @@ int64 Floored(float Value)
 UVandrelCharacterWidget* UVandrelCharacterWidget::OpenPane(APlayerController* Controller,
                                                            EVandrelPanePreview Stage)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenPane called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UVandrelCharacterWidget* Pane =
-	    VandrelWindowClass::Make<UVandrelCharacterWidget>(Controller, PaneClassPath, TEXT("character pane"));
+	UVandrelCharacterWidget* Pane = VandrelWindowClass::Make<UVandrelCharacterWidget>(
+	    Controller, PaneClassPath, TEXT("character pane"), TEXT("OpenPane"));
 	if (Pane == nullptr)
 	{
 		return nullptr;
 	}
-	Pane->bCursorShownAtOpen = Controller->bShowMouseCursor;
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Pane->bReturnToCursorMode = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Pane->bCursorShownAtOpen, Pane->bReturnToCursorMode);
 	// Before construction, so that construction already draws the preview.
 	Pane->StagePreview(Stage);
 	Pane->AddToViewport(PaneZOrder);
-	FInputModeGameAndUI Mode;
-	Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock).SetHideCursorDuringCapture(true);
-	Controller->SetInputMode(Mode);
-	Controller->bShowMouseCursor = true;
+	VandrelWindowInput::Take(*Controller, nullptr, true);
 	UE_LOG(LogVandrelUI, Log, TEXT("character pane opened for %s%s"), *Controller->GetName(),
 	       Pane->IsPreview() ? TEXT(" (preview: a stubbed character)") : TEXT(""));
 	return Pane;
@@ -195,12 +187,7 @@ UVandrelCharacterWidget* UVandrelCharacterWidget::OpenPane(APlayerController* Co
 void UVandrelCharacterWidget::ClosePane(bool bGiveInputBack)
 {
 	CloseCards();
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr && bGiveInputBack)
-	{
-		VandrelWindowInput::GiveBack(Controller, bReturnToCursorMode, bCursorShownAtOpen);
-	}
+	VandrelWindowInput::Close(*this, bReturnToCursorMode, bCursorShownAtOpen, bGiveInputBack);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: character pane closed"), *GetName());
 }
 
@@ -656,24 +643,14 @@ void UVandrelCharacterWidget::RedrawCells()
 
 UTextBlock* UVandrelCharacterWidget::CloneText(const UTextBlock* Template, const FText& Text)
 {
-	UTextBlock* Block = WidgetTree->ConstructWidget<UTextBlock>();
-	if (Template != nullptr)
-	{
-		Block->SetFont(Template->GetFont());
-		Block->SetColorAndOpacity(Template->GetColorAndOpacity());
-	}
-	Block->SetText(Text);
-	return Block;
+	return VandrelIconCell::CloneText(*WidgetTree, Template, Text);
 }
 
 UWidget* UVandrelCharacterWidget::BuildCellContent(const FVandrelWornItem* Worn, bool bPending)
 {
 	const float Size = CellIconTemplate != nullptr ? CellIconTemplate->GetWidthOverride() : DefaultCellSize;
-	USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
-	Box->SetWidthOverride(Size);
-	Box->SetHeightOverride(Size);
 	UOverlay* Outer = WidgetTree->ConstructWidget<UOverlay>();
-	Box->SetContent(Outer);
+	USizeBox* Box = VandrelIconCell::MakeSquare(*WidgetTree, Size, Outer);
 	const auto Fill = [](UPanelSlot* Slot)
 	{
 		if (UOverlaySlot* Laid = Cast<UOverlaySlot>(Slot))
@@ -699,40 +676,15 @@ UWidget* UVandrelCharacterWidget::BuildCellContent(const FVandrelWornItem* Worn,
 		const bool bKnown = Client != nullptr && Client->FindItem(Worn->ItemId, Item);
 		FVandrelRarity Rarity;
 		const bool bTinted = bKnown && Client->FindRarity(Item.RarityId, Rarity) && Rarity.Tier > 1;
-		UBorder* Frame = WidgetTree->ConstructWidget<UBorder>();
-		if (CellIconTemplateFrame != nullptr)
-		{
-			FSlateBrush Brush = CellIconTemplateFrame->GetBrush();
-			if (bTinted)
-			{
-				Brush.TintColor = FSlateColor(Rarity.Colour);
-			}
-			Frame->SetBrush(Brush);
-			Frame->SetPadding(CellIconTemplateFrame->GetPadding());
-		}
-		else if (bTinted)
-		{
-			Frame->SetBrushColor(Rarity.Colour);
-		}
-		UBorder* Ground = WidgetTree->ConstructWidget<UBorder>();
-		if (CellIconTemplateGround != nullptr)
-		{
-			Ground->SetBrush(CellIconTemplateGround->GetBrush());
-			Ground->SetPadding(CellIconTemplateGround->GetPadding());
-		}
+		const FVandrelIconFrame Cell = VandrelIconCell::MakeFrame(
+		    *WidgetTree, CellIconTemplateFrame, CellIconTemplateGround, bTinted ? &Rarity.Colour : nullptr);
 		UOverlay* Inner = WidgetTree->ConstructWidget<UOverlay>();
-		Ground->SetContent(Inner);
-		Frame->SetContent(Ground);
+		Cell.Ground->SetContent(Inner);
 		UTexture2D* Picture = bKnown ? VandrelItemIcon::LoadIconTexture(Item) : nullptr;
 		if (Picture != nullptr)
 		{
-			UImage* Image = WidgetTree->ConstructWidget<UImage>();
-			if (CellIconTemplateImage != nullptr)
-			{
-				Image->SetBrush(CellIconTemplateImage->GetBrush());
-			}
-			Image->SetBrushFromTexture(Picture, false);
-			Fill(Inner->AddChildToOverlay(Image));
+			Fill(Inner->AddChildToOverlay(
+			    VandrelIconCell::MakeImage(*WidgetTree, CellIconTemplateImage, Picture)));
 		}
 		else
 		{
@@ -766,7 +718,7 @@ UWidget* UVandrelCharacterWidget::BuildCellContent(const FVandrelWornItem* Worn,
 				Slot->SetPadding(FMargin(3.0f, 0.0f, 0.0f, 0.0f));
 			}
 		}
-		Fill(Outer->AddChildToOverlay(Frame));
+		Fill(Outer->AddChildToOverlay(Cell.Frame));
 	}
 	if (bPending)
 	{
@@ -1060,10 +1012,6 @@ void UVandrelCharacterWidget::ShowItemTooltip(int32 Cell)
 			return;
 		}
 	}
-	FVandrelRarity Rarity;
-	const bool bRarity = Client->FindRarity(Item.RarityId, Rarity);
-	FVandrelItemSlot Slot;
-	const bool bSlot = Client->FindItemSlot(Item.SlotId, Slot);
 	const FVandrelQualityFacts Facts = VandrelItemText::QualityFacts(Client, Item, Worn->Quality);
 	const AVandrelPlayerState* State = OwningState();
 	FVandrelTooltipInstance Copy;
@@ -1078,13 +1026,7 @@ void UVandrelCharacterWidget::ShowItemTooltip(int32 Cell)
 	Copy.Calling = IsPreview() ? PreviewCallingId : (State != nullptr ? State->GetCallingId() : NAME_None);
 	Copy.CallingsText = VandrelItemText::CallingsLine(Client, Item.Callings);
 	const int32 Level = IsPreview() ? PreviewLevel : (State != nullptr ? State->GetCharacterLevel() : 0);
-	if (!ItemTooltip->IsInViewport())
-	{
-		ItemTooltip->AddToViewport(CardZOrder);
-		ItemTooltip->SetAlignmentInViewport(FVector2D(0.0, 0.0));
-	}
-	ItemTooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr, Level, &Copy);
-	ItemTooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
+	VandrelItemCard::ShowFromContent(*ItemTooltip, CardZOrder, *Client, Item, Level, &Copy);
 	PlaceCard(ItemTooltip, SlotCells[Cell]);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: the card over %s (rank %d) opened; rank words from %s"), *GetName(),
 	       *Worn->ItemId.ToString(), Copy.Quality,

@@ -19,10 +19,10 @@
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "UObject/ClassBuilder.h"
-#include "VandrelPlayerController.h"
 #include "VandrelSettingsRules.h"
 #include "VandrelUILog.h"
 #include "VandrelUserSettings.h"
+#include "VandrelWindowInput.h"
 
 #include <cmath>
 
@@ -172,9 +172,7 @@ UVandrelSettingsWidget* UVandrelSettingsWidget::OpenSettings(APlayerController* 
 		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the settings screen"));
 		return nullptr;
 	}
-	Screen->bCursorWasShown = Controller->bShowMouseCursor;
-	const AVandrelPlayerController* Vandrel = Cast<AVandrelPlayerController>(Controller);
-	Screen->bWasInCursorMode = Vandrel != nullptr && Vandrel->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Screen->bCursorWasShown, Screen->bWasInCursorMode);
 	Screen->bOpenedAsScreen = true;
 	Screen->AddToViewport(1000);
 	UWidgetBlueprintLibrary::SetInputMode_UIOnlyEx(Controller, Screen, EMouseLockMode::DoNotLock);
@@ -189,28 +187,7 @@ void UVandrelSettingsWidget::CloseSettings()
 	{
 		return;
 	}
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller == nullptr)
-	{
-		return;
-	}
-	if (AVandrelPlayerController* Vandrel = Cast<AVandrelPlayerController>(Controller);
-	    bWasInCursorMode && Vandrel)
-	{
-		Vandrel->EnterCursorMode();
-		return;
-	}
-	if (bCursorWasShown)
-	{
-		UWidgetBlueprintLibrary::SetInputMode_UIOnlyEx(Controller, nullptr, EMouseLockMode::DoNotLock);
-		Controller->bShowMouseCursor = true;
-	}
-	else
-	{
-		UWidgetBlueprintLibrary::SetInputMode_GameOnly(Controller);
-		Controller->bShowMouseCursor = false;
-	}
+	VandrelWindowInput::Close(*this, bWasInCursorMode, bCursorWasShown);
 }
 
 void UVandrelSettingsWidget::NativeConstruct()

@@ -8,6 +8,7 @@
 #include "Engine/UserInterfaceSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "UObject/ClassBuilder.h"
+#include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelUserSettings, VandrelUI)
@@ -52,9 +53,8 @@ UVandrelUserSettings* UVandrelUserSettings::Get()
 		return Settings;
 	}
 	static bool bSaid = false;
-	if (!bSaid)
+	if (VandrelSayOnce::First(bSaid))
 	{
-		bSaid = true;
 		UE_LOG(LogVandrelUI, Error,
 		       TEXT("the game user settings object is a %s and not a UVandrelUserSettings -- every Vandrel "
 		            "setting is unreachable this session. game/Config/DefaultEngine.ini needs "

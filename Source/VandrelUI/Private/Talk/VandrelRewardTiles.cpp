@@ -1,7 +1,6 @@
 #include "VandrelRewardTiles.h"
 
 #include "Blueprint/UserWidget.h"
-#include "Blueprint/WidgetLayoutLibrary.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/Border.h"
 #include "Components/Button.h"
@@ -18,13 +17,13 @@
 #include "HAL/PlatformTime.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelContentClient.h"
+#include "VandrelIconCell.h"
 #include "VandrelInitials.h"
 #include "VandrelItem.h"
+#include "VandrelItemCard.h"
 #include "VandrelItemIcon.h"
-#include "VandrelItemSlot.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelPlayerState.h"
-#include "VandrelPopupPlacement.h"
 #include "VandrelRarity.h"
 #include "VandrelUILog.h"
 #include "VandrelUIText.h"
@@ -88,14 +87,7 @@ const UVandrelContentClient* UVandrelRewardTiles::Content() const
 
 UTextBlock* UVandrelRewardTiles::MakeText(const UTextBlock* Template, const FText& Text) const
 {
-	UTextBlock* Block = Owner->WidgetTree->ConstructWidget<UTextBlock>();
-	if (Template != nullptr)
-	{
-		Block->SetFont(Template->GetFont());
-		Block->SetColorAndOpacity(Template->GetColorAndOpacity());
-	}
-	Block->SetText(Text);
-	return Block;
+	return VandrelIconCell::CloneText(*Owner->WidgetTree, Template, Text);
 }
 
 // ---- Filling ---------------------------------------------------------------------
@@ -139,59 +131,14 @@ UWidget* UVandrelRewardTiles::BuildTile(int32 Index, FName ItemId)
 	FVandrelRarity Rarity;
 	const bool bTier = bKnown && Client->FindRarity(Item.RarityId, Rarity);
 
-	const float Side = Templates.Icon != nullptr ? Templates.Icon->GetWidthOverride() : DefaultIconSide;
-	USizeBox* IconBox = Tree->ConstructWidget<USizeBox>();
-	IconBox->SetWidthOverride(Side);
-	IconBox->SetHeightOverride(Side);
-
-	UBorder* Frame = Tree->ConstructWidget<UBorder>();
-	if (Templates.IconFrame != nullptr)
-	{
-		FSlateBrush Brush = Templates.IconFrame->GetBrush();
-		if (bTier)
-		{
-			Brush.TintColor = FSlateColor(Rarity.Colour);
-		}
-		Frame->SetBrush(Brush);
-		Frame->SetPadding(Templates.IconFrame->GetPadding());
-	}
-	else if (bTier)
-	{
-		Frame->SetBrushColor(Rarity.Colour);
-	}
-
-	UBorder* Ground = Tree->ConstructWidget<UBorder>();
-	if (Templates.IconGround != nullptr)
-	{
-		Ground->SetBrush(Templates.IconGround->GetBrush());
-		Ground->SetPadding(Templates.IconGround->GetPadding());
-	}
 	UTexture2D* Picture = bKnown ? VandrelItemIcon::LoadIconTexture(Item) : nullptr;
-	if (Picture != nullptr)
-	{
-		UImage* Image = Tree->ConstructWidget<UImage>();
-		if (Templates.IconImage != nullptr)
-		{
-			Image->SetBrush(Templates.IconImage->GetBrush());
-		}
-		Image->SetBrushFromTexture(Picture, false);
-		Image->SetVisibility(ESlateVisibility::HitTestInvisible);
-		Ground->SetHorizontalAlignment(HAlign_Fill);
-		Ground->SetVerticalAlignment(VAlign_Fill);
-		Ground->SetContent(Image);
-	}
-	else
-	{
-		UTextBlock* Letters =
-		    MakeText(Templates.Initial, bKnown ? VandrelUI::MakeInitials(Item.DisplayName)
-		                                       : NSLOCTEXT("Vandrel", "JournalRewardUnknownInitial", "?"));
-		Letters->SetJustification(ETextJustify::Center);
-		Ground->SetHorizontalAlignment(HAlign_Center);
-		Ground->SetVerticalAlignment(VAlign_Center);
-		Ground->SetContent(Letters);
-	}
-	Frame->SetContent(Ground);
-	IconBox->SetContent(Frame);
+	USizeBox* IconBox = VandrelIconCell::MakePictureCell(
+	    *Tree,
+	    {Templates.Icon, Templates.IconFrame, Templates.IconGround, Templates.IconImage, Templates.Initial},
+	    DefaultIconSide, Picture,
+	    bKnown ? VandrelUI::MakeInitials(Item.DisplayName)
+	           : NSLOCTEXT("Vandrel", "JournalRewardUnknownInitial", "?"),
+	    bTier ? &Rarity.Colour : nullptr);
 
 	UTextBlock* Name =
 	    MakeText(Templates.Name, bKnown && !Item.DisplayName.IsEmpty() ? Item.DisplayName
@@ -289,11 +236,7 @@ void UVandrelRewardTiles::CollapseTooltip()
 
 void UVandrelRewardTiles::CloseTooltip()
 {
-	if (Tooltip != nullptr)
-	{
-		Tooltip->RemoveFromParent();
-		Tooltip = nullptr;
-	}
+	VandrelItemCard::Drop(Tooltip);
 	PendingIndex = -1;
 	ShownIndex = -1;
 }
@@ -324,28 +267,12 @@ void UVandrelRewardTiles::ShowTooltip(int32 Index, const FVector2D& Pointer)
 			return;
 		}
 	}
-	if (!Tooltip->IsInViewport())
-	{
-		Tooltip->AddToViewport(TooltipZOrder);
-		Tooltip->SetAlignmentInViewport(FVector2D(0.0, 0.0));
-	}
-	FVandrelRarity Rarity;
-	const bool bRarity = Client->FindRarity(Item.RarityId, Rarity);
-	FVandrelItemSlot Slot;
-	const bool bSlot = Client->FindItemSlot(Item.SlotId, Slot);
 	const APlayerController* Controller = Owner->GetOwningPlayer();
 	const AVandrelPlayerState* State =
 	    Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr;
-	Tooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr,
-	                  State != nullptr ? State->GetCharacterLevel() : 0, nullptr);
-	Tooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
-
-	const float Scale = UWidgetLayoutLibrary::GetViewportScale(Owner);
-	const FVector2D Viewport = UWidgetLayoutLibrary::GetViewportSize(Owner);
-	Tooltip->ForceLayoutPrepass();
-	const FVector2D Size = Tooltip->GetDesiredSize() * Scale;
-	const FVector2D Position = VandrelUI::ClampPopupPosition(Pointer, Size, Viewport, PointerGap * Scale);
-	Tooltip->SetPositionInViewport(Position, true);
+	VandrelItemCard::ShowFromContent(*Tooltip, TooltipZOrder, *Client, Item,
+	                                 State != nullptr ? State->GetCharacterLevel() : 0, nullptr);
+	VandrelItemCard::PlaceAtPointer(*Tooltip, *Owner, Pointer, PointerGap);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: tooltip open for reward %d (%s)"), *Owner->GetName(), Index,
 	       *ShownItems[Index].ToString());
 }

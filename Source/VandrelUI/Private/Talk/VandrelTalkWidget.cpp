@@ -36,6 +36,7 @@
 #include "VandrelTalkPreview.h"
 #include "VandrelUILog.h"
 #include "VandrelVendorWidget.h"
+#include "VandrelWindowClass.h"
 #include "VandrelWindowInput.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelTalkRowHandle, VandrelUI)
@@ -135,30 +136,13 @@ void UVandrelTalkRowHandle::HandleClicked()
 UVandrelTalkWidget* UVandrelTalkWidget::OpenTalk(APlayerController* Controller, UVandrelHudWidget* Hud,
                                                  const FVandrelTalkPreviewFlags& Flags)
 {
-	if (Controller == nullptr)
-	{
-		UE_LOG(LogVandrelUI, Error, TEXT("OpenTalk called with no player controller; nothing shown"));
-		return nullptr;
-	}
-	UClass* FrameClass = LoadClass<UVandrelTalkWidget>(nullptr, ClassPath);
-	if (FrameClass == nullptr)
-	{
-		UE_LOG(
-		    LogVandrelUI, Error,
-		    TEXT("no conversation frame at %s -- run game/Scripts/make-widget-blueprints.bat, and check the "
-		         "cook carried /Game/UI if this is a packaged build"),
-		    ClassPath);
-		return nullptr;
-	}
-	UVandrelTalkWidget* Frame = CreateWidget<UVandrelTalkWidget>(Controller, FrameClass);
+	UVandrelTalkWidget* Frame = VandrelWindowClass::Make<UVandrelTalkWidget>(
+	    Controller, ClassPath, TEXT("conversation frame"), TEXT("OpenTalk"));
 	if (Frame == nullptr)
 	{
-		UE_LOG(LogVandrelUI, Error, TEXT("CreateWidget returned null for the conversation frame"));
 		return nullptr;
 	}
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Frame->bCursorWasShown = Controller->bShowMouseCursor;
-	Frame->bWasInCursorMode = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Frame->bCursorWasShown, Frame->bWasInCursorMode);
 	Frame->Hud = Hud;
 	// One staging at most, in this order; none outside a preview.
 	FVandrelTalkPreviewFlags Kept;
@@ -310,16 +294,9 @@ void UVandrelTalkWidget::NativeConstruct()
 	if (RewardTiles == nullptr)
 	{
 		RewardTiles = NewObject<UVandrelRewardTiles>(this);
-		FVandrelRewardTemplates Templates;
-		Templates.Tile = RewardTileTemplate;
-		Templates.TileSize = RewardTileTemplateSize;
-		Templates.Icon = RewardIconTemplate;
-		Templates.IconFrame = RewardIconTemplateFrame;
-		Templates.IconGround = RewardIconTemplateGround;
-		Templates.IconImage = RewardIconTemplateImage;
-		Templates.Initial = RewardInitialTemplate;
-		Templates.Name = RewardNameTemplate;
-		RewardTiles->Setup(this, Templates);
+		RewardTiles->Setup(this, {RewardTileTemplate, RewardTileTemplateSize, RewardIconTemplate,
+		                          RewardIconTemplateFrame, RewardIconTemplateGround, RewardIconTemplateImage,
+		                          RewardInitialTemplate, RewardNameTemplate});
 	}
 	if (TalkPortrait != nullptr)
 	{
@@ -397,12 +374,7 @@ void UVandrelTalkWidget::TakeFocus()
 	{
 		return;
 	}
-	FInputModeGameAndUI Mode;
-	Mode.SetWidgetToFocus(this);
-	Mode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
-	Mode.SetHideCursorDuringCapture(false);
-	Controller->SetInputMode(Mode);
-	Controller->bShowMouseCursor = true;
+	VandrelWindowInput::Take(*Controller, this, false);
 }
 
 const UVandrelContentClient* UVandrelTalkWidget::Content() const
@@ -1034,8 +1006,7 @@ void UVandrelTalkWidget::CloseConversation(bool bQuiet)
 	{
 		RewardTiles->CloseTooltip();
 	}
-	RemoveFromParent();
-	VandrelWindowInput::GiveBack(GetOwningPlayer(), bWasInCursorMode, bCursorWasShown);
+	VandrelWindowInput::Close(*this, bWasInCursorMode, bCursorWasShown);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: conversation with %s closed%s%s"), *GetName(),
 	       *ShownAnswer.NpcId.ToString(), Farewell.IsEmpty() ? TEXT("") : TEXT("; the band says: "),
 	       *Farewell);

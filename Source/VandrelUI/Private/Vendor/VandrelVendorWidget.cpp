@@ -22,6 +22,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelCraftingQuality.h"
 #include "VandrelHudWidget.h"
+#include "VandrelIconCell.h"
 #include "VandrelItem.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
@@ -149,9 +150,7 @@ UVandrelVendorWidget* UVandrelVendorWidget::OpenVendor(APlayerController* Contro
 		return nullptr;
 	}
 	Counter->VendorId = VendorId;
-	Counter->bCursorShownAtOpen = Controller->bShowMouseCursor;
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Counter->bCursorModeAtOpen = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Counter->bCursorShownAtOpen, Counter->bCursorModeAtOpen);
 	Counter->bPreview = bInPreview;
 	Counter->PreviewState = bInPreview ? State : EVandrelVendorPreviewState::Stocked;
 	if (bInPreview)
@@ -169,12 +168,7 @@ UVandrelVendorWidget* UVandrelVendorWidget::OpenVendor(APlayerController* Contro
 		Listener->SetOpenCounter(Counter);
 	}
 	Counter->AddToViewport(VendorZOrder);
-	FInputModeGameAndUI Mode;
-	Mode.SetWidgetToFocus(Counter)
-	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
-	    .SetHideCursorDuringCapture(false);
-	Controller->SetInputMode(Mode);
-	Controller->bShowMouseCursor = true;
+	VandrelWindowInput::Take(*Controller, Counter, false);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: vendor panel opened on %s for %s%s"), *Counter->GetName(),
 	       *VendorId.ToString(), *Controller->GetName(),
 	       bInPreview ? TEXT(" (preview: a stubbed bag, the counter off the bundle or stubbed)") : TEXT(""));
@@ -188,12 +182,7 @@ void UVandrelVendorWidget::CloseVendor()
 		return;
 	}
 	bStandalone = false;
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr)
-	{
-		VandrelWindowInput::GiveBack(Controller, bCursorModeAtOpen, bCursorShownAtOpen);
-	}
+	VandrelWindowInput::Close(*this, bCursorModeAtOpen, bCursorShownAtOpen);
 	UE_LOG(LogVandrelUI, Log, TEXT("%s: vendor panel closed (%s)"), *GetName(), *VendorId.ToString());
 }
 
@@ -385,14 +374,7 @@ void UVandrelVendorWidget::HandleContentReady(int32 ContentVersion)
 
 UTextBlock* UVandrelVendorWidget::CloneText(const UTextBlock* Template, const FText& Text)
 {
-	UTextBlock* Block = WidgetTree->ConstructWidget<UTextBlock>();
-	if (Template != nullptr)
-	{
-		Block->SetFont(Template->GetFont());
-		Block->SetColorAndOpacity(Template->GetColorAndOpacity());
-	}
-	Block->SetText(Text);
-	return Block;
+	return VandrelIconCell::CloneText(*WidgetTree, Template, Text);
 }
 
 void UVandrelVendorWidget::RedrawCounter()
@@ -495,39 +477,16 @@ void UVandrelVendorWidget::AddRow(UVerticalBox* List, bool bShelf, int32 Index, 
 	UHorizontalBox* Line = WidgetTree->ConstructWidget<UHorizontalBox>();
 
 	const float Side = RowIconTemplate != nullptr ? RowIconTemplate->GetWidthOverride() : DefaultIconSide;
-	UBorder* Frame = WidgetTree->ConstructWidget<UBorder>();
-	if (RowIconTemplateFrame != nullptr)
-	{
-		FSlateBrush Brush = RowIconTemplateFrame->GetBrush();
-		if (bTier)
-		{
-			Brush.TintColor = FSlateColor(Rarity.Colour);
-		}
-		Frame->SetBrush(Brush);
-		Frame->SetPadding(RowIconTemplateFrame->GetPadding());
-	}
-	else if (bTier)
-	{
-		Frame->SetBrushColor(Rarity.Colour);
-	}
-	UBorder* Ground = WidgetTree->ConstructWidget<UBorder>();
-	if (RowIconTemplateGround != nullptr)
-	{
-		Ground->SetBrush(RowIconTemplateGround->GetBrush());
-		Ground->SetPadding(RowIconTemplateGround->GetPadding());
-	}
+	const FVandrelIconFrame Cell = VandrelIconCell::MakeFrame(
+	    *WidgetTree, RowIconTemplateFrame, RowIconTemplateGround, bTier ? &Rarity.Colour : nullptr);
 	UImage* Image = WidgetTree->ConstructWidget<UImage>();
 	if (RowIconTemplateImage != nullptr)
 	{
 		Image->SetBrush(RowIconTemplateImage->GetBrush());
 	}
 	Image->SetVisibility(ESlateVisibility::Collapsed);
-	Ground->SetContent(Image);
-	Frame->SetContent(Ground);
-	USizeBox* Icon = WidgetTree->ConstructWidget<USizeBox>();
-	Icon->SetWidthOverride(Side);
-	Icon->SetHeightOverride(Side);
-	Icon->SetContent(Frame);
+	Cell.Ground->SetContent(Image);
+	USizeBox* Icon = VandrelIconCell::MakeSquare(*WidgetTree, Side, Cell.Frame);
 	if (UHorizontalBoxSlot* Slot = Line->AddChildToHorizontalBox(Icon))
 	{
 		Slot->SetPadding(FMargin(0.0f, 0.0f, 8.0f, 0.0f));

@@ -14,6 +14,7 @@
 #include "VandrelCreature.h"
 #include "VandrelCreaturePlateWidget.h"
 #include "VandrelNpc.h"
+#include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelCreaturePlates, VandrelUI)
@@ -181,9 +182,8 @@ void UVandrelCreaturePlates::HangPlate(AVandrelCreature* Creature)
 	}
 	if (PlateClass.Get() == nullptr)
 	{
-		if (!bWarnedNoPlateClass)
+		if (VandrelSayOnce::First(bWarnedNoPlateClass))
 		{
-			bWarnedNoPlateClass = true;
 			UE_LOG(LogVandrelUI, Error,
 			       TEXT("creature plates: no plate class, so %s and every creature after it carries no bar. "
 			            "%s did "

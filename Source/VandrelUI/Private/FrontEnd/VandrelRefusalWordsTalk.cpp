@@ -5,6 +5,8 @@
 
 #include "VandrelRefusalWords.h"
 
+#include "VandrelReasonWords.h"
+
 namespace
 {
 using ESource = EVandrelWordingSource;
@@ -17,18 +19,18 @@ const TMap<FName, FVandrelRefusalWording>& TalkTable()
 	    TableRow(TEXT("no_such_person"),
 	             NSLOCTEXT("Vandrel", "TradeTalkNobody", "They have nothing to say right now."),
 	             ESource::Own),
-	    TableRow(TEXT("no_person_actor"),
+	    TableRow(VandrelReasonWords::NoPersonActor,
 	             NSLOCTEXT("Vandrel", "TradeTalkNobody", "They have nothing to say right now."),
 	             ESource::Own),
-	    TableRow(TEXT("no_reach_row"),
+	    TableRow(VandrelReasonWords::NoReachRow,
 	             NSLOCTEXT("Vandrel", "TradeTalkNoReachRow", "Nobody can be talked to here right now."),
 	             ESource::Own),
-	    TableRow(TEXT("out_of_reach"),
+	    TableRow(VandrelReasonWords::OutOfReach,
 	             NSLOCTEXT("Vandrel", "TradeTalkOutOfReach", "You are too far away to talk to them."),
 	             ESource::Own),
 	    TableRow(TEXT("no_quest"),
 	             NSLOCTEXT("Vandrel", "TradeTalkNoQuest", "They have no such quest for you."), ESource::Own),
-	    TableRow(TEXT("not_sent"),
+	    TableRow(VandrelReasonWords::NotSent,
 	             NSLOCTEXT("Vandrel", "TradeTalkNotSent", "That could not be asked. Try again."),
 	             ESource::Own),
 	    TableRow(TEXT("no_talk_host"),

@@ -26,6 +26,7 @@
 #include "VandrelCraftingBook.h"
 #include "VandrelCraftingHandle.h"
 #include "VandrelHudWidget.h"
+#include "VandrelItemCard.h"
 #include "VandrelItemTooltipClass.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelJournalSnapshot.h"
@@ -235,9 +236,7 @@ UVandrelCraftingWidget* UVandrelCraftingWidget::OpenCrafting(APlayerController* 
 		       *Class->GetPathName());
 		return nullptr;
 	}
-	Panel->bCursorWasShown = Controller->bShowMouseCursor;
-	const AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller);
-	Panel->bWasCursorMode = Game != nullptr && Game->IsInCursorMode();
+	VandrelWindowInput::Note(*Controller, Panel->bCursorWasShown, Panel->bWasCursorMode);
 	Panel->bStandalone = true;
 	if (bInPreview)
 	{
@@ -251,12 +250,7 @@ UVandrelCraftingWidget* UVandrelCraftingWidget::OpenCrafting(APlayerController* 
 	}
 	// Construction runs here, with the mode already set.
 	Panel->AddToViewport(CraftingZOrder);
-	FInputModeGameAndUI Mode;
-	Mode.SetWidgetToFocus(Panel)
-	    .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
-	    .SetHideCursorDuringCapture(false);
-	Controller->SetInputMode(Mode);
-	Controller->bShowMouseCursor = true;
+	VandrelWindowInput::Take(*Controller, Panel, false);
 	UE_LOG(LogVandrelUI, Log, TEXT("crafting panel opened for %s%s"), *Controller->GetName(),
 	       bInPreview ? TEXT(" (preview on the viewport)") : TEXT(""));
 	return Panel;
@@ -272,12 +266,7 @@ void UVandrelCraftingWidget::CloseCrafting()
 	// by the zone and only logged.
 	bStopAsked = true;
 	RunRemaining = 0;
-	APlayerController* Controller = GetOwningPlayer();
-	RemoveFromParent();
-	if (Controller != nullptr)
-	{
-		VandrelWindowInput::GiveBack(Controller, bWasCursorMode, bCursorWasShown);
-	}
+	VandrelWindowInput::Close(*this, bWasCursorMode, bCursorWasShown);
 	UE_LOG(LogVandrelUI, Log, TEXT("crafting panel closed%s"),
 	       bCrafting
 	           ? TEXT(" with a craft still running on the zone; its answer will be logged and not drawn")
@@ -396,11 +385,7 @@ void UVandrelCraftingWidget::NativeDestruct()
 {
 	UnbindPanelEvents();
 	HideRecipeTooltip();
-	if (Tooltip != nullptr)
-	{
-		Tooltip->RemoveFromParent();
-		Tooltip = nullptr;
-	}
+	VandrelItemCard::Drop(Tooltip);
 	HoveredRecipe = NAME_None;
 	if (CloseXButton != nullptr)
 	{

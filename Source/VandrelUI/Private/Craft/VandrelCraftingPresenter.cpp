@@ -15,6 +15,7 @@
 #include "VandrelHudWidget.h"
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
+#include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
 
 IMPLEMENT_VANDREL_CLASS(UVandrelCraftingPresenter, VandrelUI)
@@ -120,9 +121,8 @@ bool UVandrelCraftingPresenter::TogglePanel(APlayerController* Owner)
 	UClass* Class = PanelClass.Get();
 	if (Class == nullptr || !Class->IsChildOf(UVandrelCraftingWidget::StaticClass()))
 	{
-		if (!bWarnedNoPanelClass)
+		if (VandrelSayOnce::First(bWarnedNoPanelClass))
 		{
-			bWarnedNoPanelClass = true;
 			UE_LOG(
 			    LogVandrelUI, Error,
 			    TEXT("crafting presenter: no panel class, so there is nothing to show. %s did not load; run "

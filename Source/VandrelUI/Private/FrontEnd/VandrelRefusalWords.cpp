@@ -1,6 +1,7 @@
 #include "VandrelRefusalWords.h"
 
 #include "VandrelGather.h"
+#include "VandrelReasonWords.h"
 
 namespace
 {
@@ -121,7 +122,7 @@ bool TargetWords(FName Reason, FVandrelRefusalWording& OutWording)
 FVandrelRefusalWording Swing(FName Reason)
 {
 	FVandrelRefusalWording Wording;
-	if (Is(Reason, TEXT("dead")))
+	if (Is(Reason, VandrelReasonWords::Dead))
 	{
 		return Dead();
 	}
@@ -137,11 +138,11 @@ FVandrelRefusalWording Swing(FName Reason)
 	{
 		return Wording;
 	}
-	if (Is(Reason, TEXT("not_admitted")))
+	if (Is(Reason, VandrelReasonWords::NotAdmitted))
 	{
 		return NotInWorld();
 	}
-	if (Is(Reason, TEXT("no_pawn")))
+	if (Is(Reason, VandrelReasonWords::NoPawn))
 	{
 		return NoBody();
 	}
@@ -149,8 +150,8 @@ FVandrelRefusalWording Swing(FName Reason)
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsNoDamage", "You have nothing to strike with."));
 	}
-	if (IsAny(Reason,
-	          {TEXT("no_reach_row"), TEXT("no_interval_row"), TEXT("no_combat_host"), TEXT("not_built")}))
+	if (IsAny(Reason, {VandrelReasonWords::NoReachRow, TEXT("no_interval_row"), TEXT("no_combat_host"),
+	                   VandrelReasonWords::NotBuilt}))
 	{
 		return NoFighting();
 	}
@@ -160,7 +161,7 @@ FVandrelRefusalWording Swing(FName Reason)
 FVandrelRefusalWording Cast(FName Reason)
 {
 	FVandrelRefusalWording Wording;
-	if (Is(Reason, TEXT("dead")))
+	if (Is(Reason, VandrelReasonWords::Dead))
 	{
 		return Dead();
 	}
@@ -196,7 +197,7 @@ FVandrelRefusalWording Cast(FName Reason)
 	{
 		return Wording;
 	}
-	if (Is(Reason, TEXT("interrupted")))
+	if (Is(Reason, VandrelReasonWords::Interrupted))
 	{
 		return Interrupted();
 	}
@@ -204,11 +205,11 @@ FVandrelRefusalWording Cast(FName Reason)
 	{
 		return TargetLost();
 	}
-	if (Is(Reason, TEXT("not_admitted")))
+	if (Is(Reason, VandrelReasonWords::NotAdmitted))
 	{
 		return NotInWorld();
 	}
-	if (Is(Reason, TEXT("no_pawn")))
+	if (Is(Reason, VandrelReasonWords::NoPawn))
 	{
 		return NoBody();
 	}
@@ -233,7 +234,7 @@ FVandrelRefusalWording Cast(FName Reason)
 
 FVandrelRefusalWording Chat(FName Reason, const FString& Target, const FString& Detail)
 {
-	if (IsAny(Reason, {TEXT("target_not_here"), TEXT("no_such_character")}) && !Target.IsEmpty())
+	if (IsAny(Reason, {TEXT("target_not_here"), VandrelReasonWords::NoSuchCharacter}) && !Target.IsEmpty())
 	{
 		return Drawn(FText::Format(
 		    NSLOCTEXT("Vandrel", "KolChatPlayerNotFound", "No player named '{0}' is currently playing."),
@@ -258,7 +259,7 @@ FVandrelRefusalWording Craft(FName Reason, const FString& Station)
 		}
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsRequiresStation", "Requires a crafting station"));
 	}
-	if (Is(Reason, TEXT("bag_full")))
+	if (Is(Reason, VandrelReasonWords::BagFull))
 	{
 		return BagFull();
 	}
@@ -266,7 +267,7 @@ FVandrelRefusalWording Craft(FName Reason, const FString& Station)
 	{
 		return AnotherAction();
 	}
-	if (Is(Reason, TEXT("interrupted")))
+	if (Is(Reason, VandrelReasonWords::Interrupted))
 	{
 		return Interrupted();
 	}
@@ -274,7 +275,7 @@ FVandrelRefusalWording Craft(FName Reason, const FString& Station)
 	{
 		return NeverDrawn(NSLOCTEXT("Vandrel", "ErrorsCraftCancelled", "You stopped crafting."));
 	}
-	if (Is(Reason, TEXT("not_admitted")))
+	if (Is(Reason, VandrelReasonWords::NotAdmitted))
 	{
 		return NotInWorld();
 	}
@@ -295,7 +296,7 @@ FVandrelRefusalWording Craft(FName Reason, const FString& Station)
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsRecipeUnavailable", "That can't be made right now."));
 	}
-	if (Is(Reason, TEXT("bound_to_another")))
+	if (Is(Reason, VandrelReasonWords::BoundToAnother))
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsBoundToAnother", "That belongs to someone else."));
 	}
@@ -303,20 +304,20 @@ FVandrelRefusalWording Craft(FName Reason, const FString& Station)
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsCannotAfford", "You don't have enough money."));
 	}
-	if (Is(Reason, TEXT("no_such_character")))
+	if (Is(Reason, VandrelReasonWords::NoSuchCharacter))
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsNoSuchCharacter", "Your character could not be found."));
 	}
-	if (IsAny(Reason, {TEXT("not_sent"), TEXT("unanswered")}))
+	if (IsAny(Reason, {VandrelReasonWords::NotSent, VandrelReasonWords::Unanswered}))
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsCraftNotRecorded",
 		                       "The craft could not be recorded. Try again in a moment."));
 	}
-	if (IsAny(Reason, {TEXT("no_craft_host"), TEXT("not_built")}))
+	if (IsAny(Reason, {TEXT("no_craft_host"), VandrelReasonWords::NotBuilt}))
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsNoCrafting", "Nothing can be crafted in this world."));
 	}
-	if (IsAny(Reason, {TEXT("no_quality_rows"), TEXT("no_roll_secret")}))
+	if (IsAny(Reason, {VandrelReasonWords::NoQualityRows, TEXT("no_roll_secret")}))
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "ErrorsCraftQualityUnavailable",
 		                       "Crafting is unavailable right now. Nothing was used."));
@@ -326,11 +327,11 @@ FVandrelRefusalWording Craft(FName Reason, const FString& Station)
 
 FVandrelRefusalWording Gather(FName Reason)
 {
-	if (Is(Reason, TEXT("dead")))
+	if (Is(Reason, VandrelReasonWords::Dead))
 	{
 		return Dead();
 	}
-	if (Is(Reason, TEXT("bag_full")))
+	if (Is(Reason, VandrelReasonWords::BagFull))
 	{
 		return BagFull();
 	}
@@ -346,15 +347,15 @@ FVandrelRefusalWording Equip(FName Reason, int32 RequiredLevel)
 		return Wording;
 	};
 	using ESource = EVandrelWordingSource;
-	if (Is(Reason, TEXT("dead")))
+	if (Is(Reason, VandrelReasonWords::Dead))
 	{
 		return Marked(Dead().Text, ESource::KolLive);
 	}
-	if (Is(Reason, TEXT("bag_full")))
+	if (Is(Reason, VandrelReasonWords::BagFull))
 	{
 		return Marked(BagFull().Text, ESource::KolLive);
 	}
-	if (Is(Reason, TEXT("not_admitted")))
+	if (Is(Reason, VandrelReasonWords::NotAdmitted))
 	{
 		return NotInWorld();
 	}
@@ -362,7 +363,7 @@ FVandrelRefusalWording Equip(FName Reason, int32 RequiredLevel)
 	{
 		return AnotherAction();
 	}
-	if (IsAny(Reason, {TEXT("unanswered"), TEXT("not_sent")}))
+	if (IsAny(Reason, {VandrelReasonWords::Unanswered, VandrelReasonWords::NotSent}))
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "TradeUnanswered", "No answer came back. Try again in a moment."));
 	}
@@ -389,7 +390,7 @@ FVandrelRefusalWording Equip(FName Reason, int32 RequiredLevel)
 		return Marked(NSLOCTEXT("Vandrel", "KolEquipNotEquippable", "That item can't be equipped."),
 		              ESource::KolRecalled);
 	}
-	if (Is(Reason, TEXT("bound_to_another")))
+	if (Is(Reason, VandrelReasonWords::BoundToAnother))
 	{
 		return Drawn(NSLOCTEXT("Vandrel", "EquipBoundToAnother", "That item is bound to someone else."));
 	}
@@ -456,19 +457,20 @@ BuildActTable(const TArray<std::pair<FName, FVandrelRefusalWording>>& Pairs)
 {
 	using ESource = EVandrelWordingSource;
 	TArray<std::pair<FName, FVandrelRefusalWording>> Rows = {
-	    TableRow(TEXT("not_admitted"),
+	    TableRow(VandrelReasonWords::NotAdmitted,
 	             NSLOCTEXT("Vandrel", "ErrorsNotInWorld", "You are not in the world yet."), ESource::Own),
-	    TableRow(TEXT("no_pawn"), NSLOCTEXT("Vandrel", "ErrorsNoBody", "You have no body in the world."),
-	             ESource::Own),
-	    TableRow(TEXT("dead"), NSLOCTEXT("Vandrel", "KolPlayerDead", "You can't do that when you're dead."),
+	    TableRow(VandrelReasonWords::NoPawn,
+	             NSLOCTEXT("Vandrel", "ErrorsNoBody", "You have no body in the world."), ESource::Own),
+	    TableRow(VandrelReasonWords::Dead,
+	             NSLOCTEXT("Vandrel", "KolPlayerDead", "You can't do that when you're dead."),
 	             ESource::KolLive),
-	    TableRow(TEXT("unanswered"),
+	    TableRow(VandrelReasonWords::Unanswered,
 	             NSLOCTEXT("Vandrel", "TradeUnanswered", "No answer came back. Try again in a moment."),
 	             ESource::Own),
-	    TableRow(TEXT("no_such_character"),
+	    TableRow(VandrelReasonWords::NoSuchCharacter,
 	             NSLOCTEXT("Vandrel", "ErrorsNoSuchCharacter", "Your character could not be found."),
 	             ESource::Own),
-	    TableRow(TEXT("bag_full"), NSLOCTEXT("Vandrel", "KolInventoryFull", "Inventory is full."),
+	    TableRow(VandrelReasonWords::BagFull, NSLOCTEXT("Vandrel", "KolInventoryFull", "Inventory is full."),
 	             ESource::KolLive),
 	};
 	Rows.Append(Pairs);

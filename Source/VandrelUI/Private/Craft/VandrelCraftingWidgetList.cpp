@@ -4,7 +4,6 @@
 // nothing is listed, the selection, and the output's card when the pointer
 // rests on a row.
 
-#include "Blueprint/WidgetLayoutLibrary.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/Border.h"
 #include "Components/Button.h"
@@ -24,12 +23,13 @@
 #include "VandrelCraftingBook.h"
 #include "VandrelCraftingHandle.h"
 #include "VandrelCraftingWidget.h"
+#include "VandrelIconCell.h"
 #include "VandrelItem.h"
+#include "VandrelItemCard.h"
 #include "VandrelItemIcon.h"
 #include "VandrelItemSlot.h"
 #include "VandrelItemTooltipWidget.h"
 #include "VandrelPlayerState.h"
-#include "VandrelPopupPlacement.h"
 #include "VandrelRecipe.h"
 #include "VandrelUILog.h"
 
@@ -37,8 +37,6 @@ namespace
 {
 constexpr float DefaultRowHeight = 65.0f;
 constexpr float DefaultRowIconSize = 52.0f;
-constexpr int32 TooltipZOrder = 950;
-const TCHAR* const TooltipPath = TEXT("/Game/UI/WBP_VandrelItemTooltip");
 } // namespace
 
 void UVandrelCraftingWidget::BuildRecipeList()
@@ -280,40 +278,16 @@ UWidget* UVandrelCraftingWidget::MakeRowIcon(const FVandrelItem* Item, const FLi
 	const float Size = RowIconTemplate != nullptr && RowIconTemplate->GetWidthOverride() > 0.0f
 	                       ? RowIconTemplate->GetWidthOverride()
 	                       : DefaultRowIconSize;
-	UBorder* Frame = WidgetTree->ConstructWidget<UBorder>();
-	if (RowIconTemplateFrame != nullptr)
-	{
-		FSlateBrush Brush = RowIconTemplateFrame->GetBrush();
-		if (Tint != nullptr)
-		{
-			Brush.TintColor = FSlateColor(*Tint);
-		}
-		Frame->SetBrush(Brush);
-		Frame->SetPadding(RowIconTemplateFrame->GetPadding());
-	}
-	else if (Tint != nullptr)
-	{
-		Frame->SetBrushColor(*Tint);
-	}
-	UBorder* Ground = WidgetTree->ConstructWidget<UBorder>();
-	if (RowIconTemplateGround != nullptr)
-	{
-		Ground->SetBrush(RowIconTemplateGround->GetBrush());
-		Ground->SetPadding(RowIconTemplateGround->GetPadding());
-	}
+	const FVandrelIconFrame Cell =
+	    VandrelIconCell::MakeFrame(*WidgetTree, RowIconTemplateFrame, RowIconTemplateGround, Tint);
 	if (Item != nullptr)
 	{
 		if (UImage* Image = MakeItemImage(*Item, Size))
 		{
-			Ground->SetContent(Image);
+			Cell.Ground->SetContent(Image);
 		}
 	}
-	Frame->SetContent(Ground);
-	USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
-	Box->SetWidthOverride(Size);
-	Box->SetHeightOverride(Size);
-	Box->SetContent(Frame);
-	return Box;
+	return VandrelIconCell::MakeSquare(*WidgetTree, Size, Cell.Frame);
 }
 
 UImage* UVandrelCraftingWidget::MakeItemImage(const FVandrelItem& Item, float Size)
@@ -387,43 +361,31 @@ void UVandrelCraftingWidget::ShowRecipeTooltip(FName RecipeId, const FVector2D& 
 	{
 		if (TooltipRecipe.IsNone())
 		{
-			UE_LOG(LogVandrelUI, Warning,
-			       TEXT("%s: %s did not load, so no item tooltip can open. The Blueprint is made by "
-			            "game/Scripts/make-widget-blueprints.bat."),
-			       *GetName(), TooltipPath);
+			VandrelItemCard::WarnNoClass(*this);
 		}
 		TooltipRecipe = RecipeId;
 		return;
 	}
 	if (Tooltip == nullptr)
 	{
-		Tooltip = CreateWidget<UVandrelItemTooltipWidget>(GetOwningPlayer(), TooltipClass.Get());
+		Tooltip = VandrelItemCard::Make(*this, TooltipClass.Get());
 		if (Tooltip == nullptr)
 		{
-			UE_LOG(LogVandrelUI, Error, TEXT("%s: CreateWidget returned null for the item tooltip (%s)"),
-			       *GetName(), *TooltipClass.Get()->GetPathName());
 			return;
 		}
-	}
-	if (!Tooltip->IsInViewport())
-	{
-		Tooltip->AddToViewport(TooltipZOrder);
-		Tooltip->SetAlignmentInViewport(FVector2D(0.0, 0.0));
 	}
 	FVandrelRarity Rarity;
 	const bool bRarity = LookUpRarity(Item.RarityId, Rarity);
 	FVandrelItemSlot Slot;
 	const bool bSlot = Client->FindItemSlot(Item.SlotId, Slot);
 	const AVandrelPlayerState* State = OwningVandrelPlayerState();
-	Tooltip->ShowItem(Item, bRarity ? &Rarity : nullptr, bSlot ? &Slot : nullptr,
-	                  State != nullptr ? State->GetCharacterLevel() : 0, nullptr);
-	Tooltip->SetVisibility(ESlateVisibility::HitTestInvisible);
-	Tooltip->ForceLayoutPrepass();
-	const float Scale = UWidgetLayoutLibrary::GetViewportScale(this);
-	const FVector2D Size = Tooltip->GetDesiredSize() * Scale;
-	const FVector2D Position = VandrelUI::ClampPopupPosition(
-	    Pointer, Size, UWidgetLayoutLibrary::GetViewportSize(this), 12.0f * Scale);
-	Tooltip->SetPositionInViewport(Position, true);
+	VandrelItemCard::Show(*Tooltip, VandrelItemCard::ZOrder, Item, bRarity ? &Rarity : nullptr,
+	                      bSlot ? &Slot : nullptr, State != nullptr ? State->GetCharacterLevel() : 0,
+	                      nullptr);
+	const FVandrelCardPlacement Placed = VandrelItemCard::PlaceAtPointer(*Tooltip, *this, Pointer, 12.0f);
+	const FVector2D& Position = Placed.Position;
+	const FVector2D& Size = Placed.Size;
+	const float Scale = Placed.Scale;
 	TooltipRecipe = RecipeId;
 	UE_LOG(LogVandrelUI, Log,
 	       TEXT("%s: tooltip open for %s (%s, %s) at (%.0f, %.0f) px, %.0fx%.0f px, pointer (%.0f, %.0f), "

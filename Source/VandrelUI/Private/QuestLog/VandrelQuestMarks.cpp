@@ -3,6 +3,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "VandrelBalanceRows.h"
 #include "VandrelContentClient.h"
 #include "VandrelPlayerState.h"
 #include "VandrelTalkAnswer.h"
@@ -13,8 +14,6 @@ namespace VandrelQuestMarks
 {
 namespace
 {
-const TCHAR* const TrivialGapKey = TEXT("quest_trivial_level_gap");
-
 UWorld* WorldOf(const UObject* WorldContext)
 {
 	// A world is its own context.
@@ -34,7 +33,9 @@ UVandrelContentClient* ContentOf(const UWorld* World)
 int32 GapOf(const UVandrelContentClient& Content)
 {
 	double Value = 0.0;
-	return Content.FindBalanceNumber(FName(TrivialGapKey), Value) ? GapFromBalance(Value) : 0;
+	return Content.FindBalanceNumber(FName(VandrelBalanceRows::TrivialLevelGap), Value)
+	           ? GapFromBalance(Value)
+	           : 0;
 }
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include "VandrelRefusalWords.h"
 
+#include "VandrelReasonWords.h"
+
 namespace
 {
 using ESource = EVandrelWordingSource;
@@ -25,10 +27,10 @@ const TMap<FName, FVandrelRefusalWording>& LootTable()
 	             NSLOCTEXT("Vandrel", "TradeLootNotAParticipant",
 	                       "You did not fight it, so it is not yours to loot."),
 	             ESource::Own),
-	    TableRow(TEXT("no_reach_row"),
+	    TableRow(VandrelReasonWords::NoReachRow,
 	             NSLOCTEXT("Vandrel", "TradeLootNoReachRow", "Nothing can be looted here right now."),
 	             ESource::Own),
-	    TableRow(TEXT("out_of_reach"),
+	    TableRow(VandrelReasonWords::OutOfReach,
 	             NSLOCTEXT("Vandrel", "TradeLootOutOfReach", "You are too far away from the body."),
 	             ESource::Own),
 	    TableRow(TEXT("roll_not_on_this_corpse"),
@@ -38,7 +40,7 @@ const TMap<FName, FVandrelRefusalWording>& LootTable()
 	             NSLOCTEXT("Vandrel", "TradeLootAlreadyTaken", "You have taken that already."), ESource::Own),
 	    TableRow(TEXT("taking"), NSLOCTEXT("Vandrel", "TradeLootTaking", "You are taking that already."),
 	             ESource::Own),
-	    TableRow(TEXT("not_sent"),
+	    TableRow(VandrelReasonWords::NotSent,
 	             NSLOCTEXT("Vandrel", "TradeLootNotSent", "That could not be asked for. Try again."),
 	             ESource::Own),
 	    TableRow(TEXT("no_loot_host"),
@@ -58,7 +60,7 @@ const TMap<FName, FVandrelRefusalWording>& LootTable()
 	        TEXT("forfeited"),
 	        NSLOCTEXT("Vandrel", "TradeLootExpired", "This body was left too long, and its loot is gone."),
 	        ESource::Own),
-	    TableRow(TEXT("item_unpublished"),
+	    TableRow(VandrelReasonWords::ItemUnpublished,
 	             NSLOCTEXT("Vandrel", "TradeLootItemUnpublished", "That cannot be taken right now."),
 	             ESource::Own),
 	});
@@ -72,11 +74,11 @@ const TMap<FName, FVandrelRefusalWording>& VendorTable()
 	const FText NotInBag = NSLOCTEXT("Vandrel", "TradeVendorNotInBag", "That item is not in your bag.");
 	static const TMap<FName, FVandrelRefusalWording> Table = VandrelRefusalWords::BuildActTable({
 	    TableRow(TEXT("no_such_vendor"), NotTrading, ESource::Own),
-	    TableRow(TEXT("no_person_actor"), NotTrading, ESource::Own),
-	    TableRow(TEXT("no_reach_row"),
+	    TableRow(VandrelReasonWords::NoPersonActor, NotTrading, ESource::Own),
+	    TableRow(VandrelReasonWords::NoReachRow,
 	             NSLOCTEXT("Vandrel", "TradeVendorNoReachRow", "Nothing can be traded here right now."),
 	             ESource::Own),
-	    TableRow(TEXT("out_of_reach"),
+	    TableRow(VandrelReasonWords::OutOfReach,
 	             NSLOCTEXT("Vandrel", "TradeVendorOutOfReach", "You are too far away from the merchant."),
 	             ESource::Own),
 	    TableRow(TEXT("not_in_stock"),
@@ -91,7 +93,7 @@ const TMap<FName, FVandrelRefusalWording>& VendorTable()
 	        TEXT("not_settleable"),
 	        NSLOCTEXT("Vandrel", "TradeVendorNotSettleable", "The merchant cannot take payment right now."),
 	        ESource::Own),
-	    TableRow(TEXT("not_sent"),
+	    TableRow(VandrelReasonWords::NotSent,
 	             NSLOCTEXT("Vandrel", "TradeVendorNotSent", "That trade could not be asked for. Try again."),
 	             ESource::Own),
 	    TableRow(TEXT("no_vendor_host"),
@@ -104,14 +106,14 @@ const TMap<FName, FVandrelRefusalWording>& VendorTable()
 	    TableRow(TEXT("unsellable"),
 	             NSLOCTEXT("Vandrel", "TradeVendorUnsellable", "The merchant does not buy that."),
 	             ESource::Own),
-	    TableRow(TEXT("item_unpublished"),
+	    TableRow(VandrelReasonWords::ItemUnpublished,
 	             NSLOCTEXT("Vandrel", "TradeVendorItemUnpublished", "That item cannot be traded right now."),
 	             ESource::Own),
 	    TableRow(TEXT("insufficient_funds"),
 	             NSLOCTEXT("Vandrel", "ErrorsCannotAfford", "You don't have enough money."),
 	             ESource::KolRecalled),
 	    TableRow(
-	        TEXT("no_quality_rows"),
+	        VandrelReasonWords::NoQualityRows,
 	        NSLOCTEXT("Vandrel", "TradeVendorNoQualityRows", "The merchant cannot price that right now."),
 	        ESource::Own),
 	});
