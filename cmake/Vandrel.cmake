@@ -1,11 +1,14 @@
 # Shared build rules. Every module is a static library whose sources are
-# Private/**/*.cpp and whose public headers live in Public/ (and, for game
-# modules without a Public folder, Private/). A module with FEATURE_FOLDERS
-# groups its files in one folder per feature below Public/ and Private/ and
-# includes every header by its bare name: each feature folder is an include
-# directory. Tests sit in Tests/ beside the module and benchmarks in Bench/;
-# TEST_DEPS are what both link besides the module (the test support of
-# Engine/Testing, which no program links).
+# Private/**/*.cpp. Its headers in Public/ are what its users include; those
+# in Private/ are its own: Private/ is an include directory of the module
+# alone, and of its own tests, benchmarks and fuzz targets. A module with
+# FEATURE_FOLDERS groups its files in one folder per feature below Public/ and
+# Private/ and includes every header by its bare name: each feature folder is
+# an include directory, public or private as its folder is. Tests sit in Tests/
+# beside the module and benchmarks in Bench/; TEST_DEPS are what both link
+# besides the module (the test support of Engine/Testing, which no program
+# links). vandrel_sees_private() gives another of the module's own test
+# programs its private folders.
 
 include(${CMAKE_CURRENT_LIST_DIR}/VandrelHeaderCheck.cmake)
 
@@ -118,10 +121,22 @@ function(vandrel_fuzz_targets label)
     target_compile_options(${target} PRIVATE ${VANDREL_WARNINGS})
     target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz" "${VANDREL_FUZZ_SUPPORT_DIR}")
     target_link_libraries(${target} PRIVATE ${ARGN})
+    list(GET ARGN 0 module)
+    vandrel_sees_private(${target} ${module})
     if(whole)
       target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${whole} "LINKER:--no-whole-archive")
     endif()
   endforeach()
+endfunction()
+
+# vandrel_sees_private(<target> <module>): the module's private include
+# folders for a program of the module's own (a test, benchmark or fuzz target
+# beside its sources); another module never sees them.
+function(vandrel_sees_private target module)
+  get_target_property(dirs ${module} VANDREL_PRIVATE_INCLUDE_DIRS)
+  if(dirs)
+    target_include_directories(${target} PRIVATE ${dirs})
+  endif()
 endfunction()
 
 function(vandrel_module name)
@@ -130,20 +145,26 @@ function(vandrel_module name)
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
   add_library(${name} STATIC ${sources})
   target_compile_options(${name} PRIVATE ${VANDREL_WARNINGS})
-  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Public")
-    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Public")
-  endif()
-  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Private")
-  if(ARG_FEATURE_FOLDERS)
-    foreach(folder Public Private)
+  foreach(folder Public Private)
+    set(dirs)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+      list(APPEND dirs "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    endif()
+    if(ARG_FEATURE_FOLDERS)
       file(GLOB features LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*")
       foreach(feature ${features})
         if(IS_DIRECTORY "${feature}")
-          target_include_directories(${name} PUBLIC "${feature}")
+          list(APPEND dirs "${feature}")
         endif()
       endforeach()
-    endforeach()
-  endif()
+    endif()
+    if(folder STREQUAL "Public")
+      target_include_directories(${name} PUBLIC ${dirs})
+    else()
+      target_include_directories(${name} PRIVATE ${dirs})
+      set_property(TARGET ${name} PROPERTY VANDREL_PRIVATE_INCLUDE_DIRS ${dirs})
+    endif()
+  endforeach()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 
   foreach(folder Public Private)
@@ -160,6 +181,7 @@ function(vandrel_module name)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${VANDREL_WARNINGS})
     target_include_directories(${name}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
+    vandrel_sees_private(${name}Tests ${name})
     target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}Tests
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
@@ -175,6 +197,7 @@ function(vandrel_module name)
       add_executable(${name}Bench ${benches})
       target_compile_options(${name}Bench PRIVATE ${VANDREL_WARNINGS})
       target_link_libraries(${name}Bench PRIVATE ${name} ${ARG_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
+      vandrel_sees_private(${name}Bench ${name})
     endif()
   endif()
 endfunction()

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using namespace VandrelQuestTest;
@@ -367,7 +369,14 @@ TEST(VandrelReach, AnExplorePointReachesOnTheGroundPlaneAndExactlyAtItsReach)
 	{
 		EXPECT_EQ(VandrelReach::IsWithinSquared(Case.Player, Point, Case.Reach), Case.bWithin) << Case.Name;
 		EXPECT_EQ(VandrelReach::IsWithin(Case.Player, Point, Case.Reach), Case.bWithin) << Case.Name;
+		// A window that measured the distance first judges it by the same rule.
+		EXPECT_EQ(
+		    VandrelReach::IsDistanceWithin(VandrelReach::GroundDistance(Case.Player, Point), Case.Reach),
+		    Case.bWithin)
+		    << Case.Name;
 	}
+	EXPECT_EQ(VandrelReach::GroundDistance(FVector(0.0, 0.0, 0.0), FVector(360.0, 480.0, -75.0)), 600.0);
+	EXPECT_FALSE(VandrelReach::IsDistanceWithin(std::numeric_limits<double>::quiet_NaN(), 600.0));
 }
 
 TEST(VandrelQuest, TheQuestServicesNineteenWordsComeInTheirOrder)

@@ -4,8 +4,8 @@
 
 #include "Containers/StringConv.h"
 #include "VandrelCorpseLedger.h"
-#include "VandrelLoot.h"
 #include "VandrelLootAnswers.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelLootRules.h"
 
 #include <gtest/gtest.h>

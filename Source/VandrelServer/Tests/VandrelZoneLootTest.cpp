@@ -21,8 +21,8 @@
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
 #include "VandrelEncounterClient.h"
-#include "VandrelLoot.h"
 #include "VandrelLootClient.h"
+#include "VandrelLootKeeper.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "VandrelFacing.h"
 
+#include "VandrelReach.h"
+
 #include <cmath>
 
 namespace VandrelCombat
@@ -9,7 +11,7 @@ bool IsInFacingCone(const FVector& Origin, const FVector& Facing, const FVector&
 {
 	const double Dx = Target.X - Origin.X;
 	const double Dy = Target.Y - Origin.Y;
-	const double Distance = std::sqrt(Dx * Dx + Dy * Dy);
+	const double Distance = VandrelReach::GroundDistance(Origin, Target);
 	OutDistanceCentimetres = static_cast<float>(Distance);
 
 	if (!(RangeCentimetres > 0.f) || !(ArcDegrees > 0.f) || !(OutDistanceCentimetres <= RangeCentimetres))

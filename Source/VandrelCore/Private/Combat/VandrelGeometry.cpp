@@ -1,5 +1,8 @@
 #include "VandrelGeometry.h"
 
+#include "VandrelReach.h"
+#include "VandrelTargetJudgement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,8 +35,10 @@ int32 NearestPointInCone(const FVector& Origin, const FVector& Facing, const TAr
 	{
 		const double DX = Points[Index].X - Origin.X;
 		const double DY = Points[Index].Y - Origin.Y;
-		const float Distance = static_cast<float>(std::sqrt(DX * DX + DY * DY));
-		if (Distance > Reach)
+		const float Distance = static_cast<float>(VandrelReach::GroundDistance(Origin, Points[Index]));
+		// The range steps a chosen target is judged by: the pick never offers
+		// what the judgement of the same target would refuse for its range.
+		if (VandrelCombat::RangeReason(Distance, MinDistance, Reach) != nullptr)
 		{
 			continue;
 		}
@@ -44,10 +49,6 @@ int32 NearestPointInCone(const FVector& Origin, const FVector& Facing, const TAr
 			{
 				continue;
 			}
-		}
-		if (MinDistance > 0.0f && Distance < MinDistance)
-		{
-			continue;
 		}
 		if (Best < 0 || Distance < BestDistance - 1.0f)
 		{

@@ -26,9 +26,14 @@ bool IsKindAllowed(const FVandrelTargetFacts& Facts)
 	return Facts.Kind == EVandrelTargetKind::Creature;
 }
 
+bool IsTooClose(float DistanceCentimetres, float MinimumRangeCentimetres)
+{
+	return MinimumRangeCentimetres > 0.f && MinimumRangeCentimetres > DistanceCentimetres;
+}
+
 bool IsTooClose(const FVandrelTargetFacts& Facts)
 {
-	return Facts.MinimumRangeCentimetres > 0.f && Facts.MinimumRangeCentimetres > Facts.DistanceCentimetres;
+	return IsTooClose(Facts.DistanceCentimetres, Facts.MinimumRangeCentimetres);
 }
 
 double Metres(float Centimetres)
@@ -36,6 +41,25 @@ double Metres(float Centimetres)
 	return static_cast<double>(Centimetres) * 0.01;
 }
 } // namespace
+
+const TCHAR* RangeReason(float DistanceCentimetres, float MinimumRangeCentimetres, float ReachCentimetres)
+{
+	if (IsTooClose(DistanceCentimetres, MinimumRangeCentimetres))
+	{
+		return TooClose;
+	}
+	// Written so that a distance that is not a number fails here.
+	if (!(DistanceCentimetres <= ReachCentimetres))
+	{
+		return OutOfRange;
+	}
+	return nullptr;
+}
+
+float RangeCentimetres(float Metres)
+{
+	return Metres * 100.0f;
+}
 
 const TCHAR* TargetReason(const FVandrelTargetFacts& Facts)
 {
@@ -51,14 +75,10 @@ const TCHAR* TargetReason(const FVandrelTargetFacts& Facts)
 	{
 		return TargetDead;
 	}
-	if (IsTooClose(Facts))
+	if (const TCHAR* Range =
+	        RangeReason(Facts.DistanceCentimetres, Facts.MinimumRangeCentimetres, Facts.ReachCentimetres))
 	{
-		return TooClose;
-	}
-	// Written so that a distance that is not a number fails here.
-	if (!(Facts.DistanceCentimetres <= Facts.ReachCentimetres))
-	{
-		return OutOfRange;
+		return Range;
 	}
 	if (Facts.bFacingRequired && !Facts.bFacingOk)
 	{

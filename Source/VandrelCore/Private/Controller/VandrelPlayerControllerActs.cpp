@@ -20,6 +20,7 @@
 #include "VandrelNpc.h"
 #include "VandrelPawnDescription.h"
 #include "VandrelPlayerController.h"
+#include "VandrelReach.h"
 
 #include <cmath>
 
@@ -87,7 +88,8 @@ ActorType* NearestOnGround(UWorld* World, const FVector& Origin, float& OutDista
 		{
 			continue;
 		}
-		const float Distance = static_cast<float>(FVector::Dist2D(Origin, Actor->GetActorLocation()));
+		const float Distance =
+		    static_cast<float>(VandrelReach::GroundDistance(Origin, Actor->GetActorLocation()));
 		if (Nearest == nullptr || Distance < OutDistance)
 		{
 			Nearest = Actor;

@@ -15,6 +15,7 @@
 #include "VandrelNpc.h"
 #include "VandrelPawnDescription.h"
 #include "VandrelPlayerController.h"
+#include "VandrelReach.h"
 #include "VandrelSelectSource.h"
 #include "VandrelTabTargeting.h"
 
@@ -169,7 +170,7 @@ void AVandrelPlayerController::TargetNearestEnemy()
 		Candidate.Id = Creature->GetInternalIndex();
 		Candidate.bAlive = !Creature->IsDead();
 		const FVector Location = Creature->GetActorLocation();
-		Candidate.DistanceCentimetres = FVector::Dist2D(PawnLocation, Location);
+		Candidate.DistanceCentimetres = VandrelReach::GroundDistance(PawnLocation, Location);
 		Candidate.Name = Creature->GetName();
 		FVector2D Screen;
 		if (ProjectWorldLocationToScreen(Location, Screen) && Screen.X >= 0.0 && Screen.X <= Width &&

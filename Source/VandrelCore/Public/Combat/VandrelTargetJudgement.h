@@ -16,6 +16,19 @@ namespace VandrelCombat
 // target stands.
 const TCHAR* TargetReason(const FVandrelTargetFacts& Facts);
 
+// The range steps of TargetReason alone, on a ground-plane distance from the
+// acting pawn to its target (VandrelReach::GroundDistance): too_close when a
+// minimum above 0 lies beyond the distance, then out_of_range when the distance
+// is not at or below the reach (exactly at the reach stands, a distance that is
+// not a number fails); null when the distance stands. The heads-up display's
+// range tint judges its slots with this, so a key turns red exactly when the
+// zone would refuse the cast for its range.
+const TCHAR* RangeReason(float DistanceCentimetres, float MinimumRangeCentimetres, float ReachCentimetres);
+
+// An act's range in metres (an ability row's, a bar slot's) in the centimetres
+// the facts carry.
+float RangeCentimetres(float Metres);
+
 // The word with which a target held since a timed act began fails at its
 // deadline, or null. Kind against intent, the minimum range and the arc are not
 // judged again.

@@ -17,6 +17,7 @@
 #include "EngineUtils.h"
 #include "GameFramework/Character.h"
 #include "HAL/PlatformTime.h"
+#include "VandrelCatalogueEntry.h"
 #include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreature.h"
@@ -90,19 +91,7 @@ FString AbilityName(const FVandrelAbility& Row)
 
 FString AVandrelGameMode::SideOfPeople(const UVandrelContentClient* Content, FName PeopleId)
 {
-	if (Content == nullptr || PeopleId.IsNone())
-	{
-		return FString();
-	}
-	const FString Id = PeopleId.ToString();
-	for (const FVandrelCatalogueEntry& People : Content->GetPeoples())
-	{
-		if (People.Id.Equals(Id, ESearchCase::IgnoreCase))
-		{
-			return People.FactionId;
-		}
-	}
-	return FString();
+	return Content != nullptr ? VandrelCatalogue::SideOfPeople(Content->GetPeoples(), PeopleId) : FString();
 }
 
 FString AVandrelGameMode::TargetSentenceName(const AActor* Actor)

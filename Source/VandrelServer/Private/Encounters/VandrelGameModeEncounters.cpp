@@ -19,7 +19,7 @@
 #include "VandrelCreature.h"
 #include "VandrelEncounterClient.h"
 #include "VandrelGameMode.h"
-#include "VandrelLoot.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestZone.h"
 #include "VandrelScorch.h"

@@ -22,7 +22,7 @@
 #include "VandrelGameState.h"
 #include "VandrelGatherZone.h"
 #include "VandrelHunters.h"
-#include "VandrelLoot.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestZone.h"

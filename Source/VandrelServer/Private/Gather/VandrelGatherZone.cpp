@@ -38,11 +38,6 @@ bool ReadPositiveRow(const UVandrelContentClient* Content, FName Row, double& Ou
 	OutValue = Value;
 	return true;
 }
-
-double GroundDistance(const FVector& A, const FVector& B)
-{
-	return std::hypot(A.X - B.X, A.Y - B.Y);
-}
 } // namespace
 
 FVandrelGatherZone::FVandrelGatherZone(TWeakObjectPtr<AVandrelGameMode> InGameMode, FName InRegionId,
@@ -106,9 +101,10 @@ void FVandrelGatherZone::JudgeGather(APlayerController* Requester, AVandrelGathe
 	                     VandrelReach::IsWithin(Pawn->GetActorLocation(), Node->GetActorLocation(), Reach);
 	Facts.bSpent = bUsable && !Node->IsReadyAt(Present);
 	Facts.bInFlight = bUsable && IsPending(Node);
-	const double Distance = Pawn != nullptr && bUsable
-	                            ? GroundDistance(Pawn->GetActorLocation(), Node->GetActorLocation())
-	                            : -1.0;
+	const double Distance =
+	    Pawn != nullptr && bUsable
+	        ? VandrelReach::GroundDistance(Pawn->GetActorLocation(), Node->GetActorLocation())
+	        : -1.0;
 
 	const FName Word = VandrelGather::RequestReason(Facts);
 	const FString Region = RegionId.ToString();

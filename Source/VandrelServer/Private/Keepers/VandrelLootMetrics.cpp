@@ -1,8 +1,8 @@
 // The loot keeper's families on the zone's metrics page: every sample from the
 // first write on, zeros included, so that a query finds each series at once.
 
-#include "Trade/VandrelLoot.h"
 #include "VandrelLoot.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelZoneMetrics.h"
 
 namespace VandrelLoot

@@ -6,15 +6,16 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
-#include "Trade/VandrelLoot.h"
 #include "VandrelCharacter.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreature.h"
 #include "VandrelLoot.h"
 #include "VandrelLootClient.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelLootRules.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelReach.h"
 #include "VandrelServerLog.h"
 #include "VandrelServiceGlue.h"
 
@@ -231,8 +232,7 @@ void FVandrelLoot::JudgeLootRequest(APlayerController* Requester, EVandrelLootAc
 	}
 	FVandrelCorpse* Record = FindCorpseByActor(Corpse);
 	// Height never counts: a body on a slope is as near as one on the flat.
-	const FVector Off = RootLocation(Pawn) - RootLocation(Corpse);
-	const double Ground = FVector(Off.X, Off.Y, 0.0).Size();
+	const double Ground = VandrelReach::GroundDistance(RootLocation(Pawn), RootLocation(Corpse));
 	const float Distance = Pawn != nullptr && Corpse != nullptr ? static_cast<float>(Ground) : 0.f;
 
 	FVandrelLootFacts Facts;
@@ -246,7 +246,8 @@ void FVandrelLoot::JudgeLootRequest(APlayerController* Requester, EVandrelLootAc
 	                         [&](const FVandrelCorpseRow& Row)
 	                         { return Row.CharacterId.Equals(CharacterId, ESearchCase::IgnoreCase); });
 	Facts.bHasReachRow = Reach > 0.0;
-	Facts.bWithinReach = Pawn != nullptr && Corpse != nullptr && Reach > 0.0 && Ground <= Reach;
+	Facts.bWithinReach =
+	    Pawn != nullptr && Corpse != nullptr && VandrelReach::IsDistanceWithin(Ground, Reach);
 	int32 RowIndex = INDEX_NONE;
 	if (Act == EVandrelLootAct::Take && Record != nullptr)
 	{

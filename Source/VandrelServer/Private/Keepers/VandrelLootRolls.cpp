@@ -5,9 +5,9 @@
 // pump.
 
 #include "HAL/PlatformTime.h"
-#include "VandrelLoot.h"
 #include "VandrelLootClient.h"
 #include "VandrelLootJudgement.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelLootRules.h"
 #include "VandrelServerLog.h"
 

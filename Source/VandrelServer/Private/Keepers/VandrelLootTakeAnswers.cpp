@@ -6,8 +6,8 @@
 
 #include "HAL/PlatformTime.h"
 #include "VandrelCreature.h"
-#include "VandrelLoot.h"
 #include "VandrelLootAnswers.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelLootRules.h"
 #include "VandrelPlayerController.h"
 #include "VandrelServerLog.h"

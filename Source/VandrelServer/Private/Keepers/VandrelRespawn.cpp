@@ -12,7 +12,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelCreature.h"
 #include "VandrelGameMode.h"
-#include "VandrelLoot.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelPlayerState.h"
 #include "VandrelServerLog.h"
 #include "VandrelTelemetryClient.h"

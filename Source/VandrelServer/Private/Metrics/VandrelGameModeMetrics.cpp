@@ -18,7 +18,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelHunters.h"
 #include "VandrelJournalClient.h"
-#include "VandrelLoot.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelPools.h"
 #include "VandrelQuestWords.h"
 #include "VandrelRespawn.h"

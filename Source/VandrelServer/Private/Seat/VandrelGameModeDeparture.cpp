@@ -10,7 +10,7 @@
 #include "GameFramework/PlayerController.h"
 #include "Misc/Optional.h"
 #include "VandrelGameMode.h"
-#include "VandrelLoot.h"
+#include "VandrelLootKeeper.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelRespawn.h"

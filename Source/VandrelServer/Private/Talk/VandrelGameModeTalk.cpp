@@ -16,6 +16,7 @@
 #include "VandrelPlayerState.h"
 #include "VandrelQuestPerson.h"
 #include "VandrelQuestWords.h"
+#include "VandrelReach.h"
 #include "VandrelServerLog.h"
 #include "VandrelTalkLines.h"
 #include "VandrelTalkRefusal.h"
@@ -158,9 +159,8 @@ bool AVandrelGameMode::JudgeTalkReach(APlayerController* Controller, FName NpcId
 	bool bWithin = false;
 	if (Body != nullptr && OutStanding != nullptr && bReachRow)
 	{
-		const FVector Between = RootOf(OutStanding) - RootOf(Body);
-		Distance = std::sqrt(Between.X * Between.X + Between.Y * Between.Y);
-		bWithin = static_cast<float>(Reach) >= static_cast<float>(Distance);
+		Distance = VandrelReach::GroundDistance(RootOf(Body), RootOf(OutStanding));
+		bWithin = VandrelReach::IsWithin(RootOf(Body), RootOf(OutStanding), Reach);
 	}
 	const FName Word =
 	    TalkReachWord(bAdmitted, Body != nullptr, bDead, bKnown, OutStanding != nullptr, bReachRow, bWithin);

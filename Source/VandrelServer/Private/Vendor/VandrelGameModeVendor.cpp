@@ -16,6 +16,7 @@
 #include "VandrelNpc.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelReach.h"
 #include "VandrelServerLog.h"
 #include "VandrelServiceGlue.h"
 #include "VandrelSettlementClient.h"
@@ -97,9 +98,8 @@ void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrel
 	bool bInReach = false;
 	if (Pawn != nullptr && Keeper != nullptr && bReachRow)
 	{
-		const FVector Between = RootOf(Keeper) - RootOf(Pawn);
-		Distance = static_cast<float>(std::sqrt(Between.X * Between.X + Between.Y * Between.Y));
-		bInReach = static_cast<float>(ReachRow) >= Distance;
+		Distance = static_cast<float>(VandrelReach::GroundDistance(RootOf(Pawn), RootOf(Keeper)));
+		bInReach = VandrelReach::IsWithin(RootOf(Pawn), RootOf(Keeper), ReachRow);
 	}
 	FName ItemId;
 	// The stack's id as the bag stores it: a sale names it to character-service

@@ -1,8 +1,11 @@
 #include "VandrelHudTarget.h"
 
 #include "GameFramework/Pawn.h"
+#include "VandrelCatalogueEntry.h"
 #include "VandrelContentClient.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSides.h"
+#include "VandrelTargetJudgement.h"
 
 namespace VandrelHudTarget
 {
@@ -24,29 +27,10 @@ bool IsSlotOutOfRange(FName TargetKind, bool bHasSelection, bool bKindAllows, do
 	{
 		return false;
 	}
-	if (MinRangeM > 0.f && DistanceCm < static_cast<double>(MinRangeM) * 100.0)
-	{
-		return true;
-	}
-	return DistanceCm > static_cast<double>(RangeM) * 100.0;
+	return VandrelCombat::RangeReason(static_cast<float>(DistanceCm),
+	                                  VandrelCombat::RangeCentimetres(MinRangeM),
+	                                  VandrelCombat::RangeCentimetres(RangeM)) != nullptr;
 }
-
-namespace
-{
-// The faction of a people in the catalogue; empty when it has none.
-FString FactionOf(const UVandrelContentClient& Content, FName PeopleId)
-{
-	const FString Id = PeopleId.ToString();
-	for (const FVandrelCatalogueEntry& People : Content.GetPeoples())
-	{
-		if (People.Id.Equals(Id, ESearchCase::IgnoreCase))
-		{
-			return People.FactionId;
-		}
-	}
-	return FString();
-}
-} // namespace
 
 bool IsFriendOf(const APawn* Own, const APawn* Other, const UVandrelContentClient* Content)
 {
@@ -54,20 +38,19 @@ bool IsFriendOf(const APawn* Own, const APawn* Other, const UVandrelContentClien
 	    Own != nullptr ? Cast<AVandrelPlayerState>(Own->GetPlayerState()) : nullptr;
 	const AVandrelPlayerState* Theirs =
 	    Other != nullptr ? Cast<AVandrelPlayerState>(Other->GetPlayerState()) : nullptr;
-	if (Mine == nullptr || Theirs == nullptr || Mine->GetPeopleId().IsNone())
+	if (Mine == nullptr || Theirs == nullptr)
 	{
 		return false;
 	}
-	if (Mine->GetPeopleId() == Theirs->GetPeopleId())
-	{
-		return true;
-	}
-	if (Content == nullptr)
-	{
-		return false;
-	}
-	const FString Side = FactionOf(*Content, Mine->GetPeopleId());
-	return !Side.IsEmpty() &&
-	       Side.Equals(FactionOf(*Content, Theirs->GetPeopleId()), ESearchCase::IgnoreCase);
+	// The zone's comparison of an ally cast's sides, over the same catalogue.
+	const auto SideOf = [Content](FName PeopleId) {
+		return Content != nullptr ? VandrelCatalogue::SideOfPeople(Content->GetPeoples(), PeopleId)
+		                          : FString();
+	};
+	bool bSideKnown = false;
+	bool bSameSide = false;
+	VandrelCombat::CompareSides(Mine->GetPeopleId(), Theirs->GetPeopleId(), SideOf(Mine->GetPeopleId()),
+	                            SideOf(Theirs->GetPeopleId()), bSideKnown, bSameSide);
+	return bSideKnown && bSameSide;
 }
 } // namespace VandrelHudTarget

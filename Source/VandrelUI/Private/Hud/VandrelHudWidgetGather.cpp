@@ -24,6 +24,7 @@
 #include "VandrelKeyCaptions.h"
 #include "VandrelMainMenuWidget.h"
 #include "VandrelPlayerController.h"
+#include "VandrelReach.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
 
@@ -112,7 +113,8 @@ void UVandrelHudWidget::JudgeGatherPrompt()
 	    UGameInstance::GetSubsystem<UVandrelContentClient>(GetGameInstance());
 	double Reach = 0.0;
 	if (Node != nullptr && !Node->IsSpent() && Content != nullptr &&
-	    Content->FindBalanceNumber(FName(TEXT("gather_reach_uu")), Reach) && Reach > 0.0 && Distance <= Reach)
+	    Content->FindBalanceNumber(FName(TEXT("gather_reach_uu")), Reach) &&
+	    VandrelReach::IsDistanceWithin(Distance, Reach))
 	{
 		const TArray<FVandrelKeyMapping> Mappings =
 		    VandrelKeyCaptions::CollectMappings(GetOwningPlayer(), GetOwningPlayerPawn());

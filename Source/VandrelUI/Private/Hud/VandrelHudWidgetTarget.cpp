@@ -20,6 +20,7 @@
 #include "VandrelNpc.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelReach.h"
 #include "VandrelUILog.h"
 
 namespace
@@ -159,8 +160,7 @@ void UVandrelHudWidget::TickRangeTint()
 	uint16 Mask = 0;
 	if (bHasBar && Selection != nullptr && bOrigin && Content != nullptr)
 	{
-		const FVector Gap = Selection->GetActorLocation() - Origin;
-		const double DistanceCm = FVector2D(Gap.X, Gap.Y).Size();
+		const double DistanceCm = VandrelReach::GroundDistance(Origin, Selection->GetActorLocation());
 		const bool bHostile = Selection->IsA<AVandrelCreature>();
 		const bool bFriend = Selection != Own && Selection->IsA<AVandrelCharacter>() &&
 		                     VandrelHudTarget::IsFriendOf(Own, Selection, Content);

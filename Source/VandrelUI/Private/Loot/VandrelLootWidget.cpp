@@ -38,6 +38,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelRarity.h"
+#include "VandrelReach.h"
 #include "VandrelReasonWords.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUILog.h"
@@ -578,9 +579,7 @@ void UVandrelLootWidget::TickLive()
 	double Distance = 0.0;
 	if (Corpse != nullptr && Pawn != nullptr)
 	{
-		const FVector From = Corpse->GetActorLocation();
-		const FVector To = Pawn->GetActorLocation();
-		Distance = FVector2D(From.X - To.X, From.Y - To.Y).Size();
+		Distance = VandrelReach::GroundDistance(Pawn->GetActorLocation(), Corpse->GetActorLocation());
 	}
 	if (CloseIfWalkedAway(Corpse != nullptr, Corpse != nullptr && Corpse->IsDead(), Pawn != nullptr,
 	                      bReachKnown, Distance, Reach))

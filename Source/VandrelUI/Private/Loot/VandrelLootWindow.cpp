@@ -1,4 +1,5 @@
 #include "VandrelLootWindow.h"
+#include "VandrelReach.h"
 
 #include <algorithm>
 
@@ -70,7 +71,8 @@ EVandrelLootWalkAway DecideWalkAway(bool bBodyExists, bool bBodyDead, bool bPawn
 	{
 		return EVandrelLootWalkAway::BodyGone;
 	}
-	if (bPawnExists && bReachKnown && Reach > 0.0 && Distance > Reach)
+	// Out of the reach the zone's loot keeper judges a take by.
+	if (bPawnExists && bReachKnown && Reach > 0.0 && !VandrelReach::IsDistanceWithin(Distance, Reach))
 	{
 		return EVandrelLootWalkAway::WalkedAway;
 	}

@@ -1,4 +1,5 @@
 #include "VandrelTalkClose.h"
+#include "VandrelReach.h"
 
 #include <algorithm>
 
@@ -9,7 +10,9 @@ bool VandrelTalkClose::ShouldCloseForDistance(bool bHasPawn, bool bPersonPresent
 	{
 		return false;
 	}
-	return !bPersonPresent || Distance > Reach + std::max(Margin, 0.0);
+	// The zone's talk reach, widened by the margin so that the frame does not
+	// close on a step back and forth across it.
+	return !bPersonPresent || !VandrelReach::IsDistanceWithin(Distance, Reach + std::max(Margin, 0.0));
 }
 
 bool VandrelTalkClose::ShouldCloseForDeath(bool bHasPawn, bool bPawnDead)

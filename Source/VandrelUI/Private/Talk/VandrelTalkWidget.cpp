@@ -26,6 +26,7 @@
 #include "VandrelPanelKeyListener.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelReach.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelRewardTiles.h"
 #include "VandrelTalkClose.h"
@@ -959,8 +960,7 @@ void UVandrelTalkWidget::CheckWalkAway()
 	double Distance = 0.0;
 	if (Person != nullptr)
 	{
-		const FVector Apart = Person->GetActorLocation() - Pawn->GetActorLocation();
-		Distance = FVector2D(Apart.X, Apart.Y).Size();
+		Distance = VandrelReach::GroundDistance(Pawn->GetActorLocation(), Person->GetActorLocation());
 	}
 	const double Margin = CloseMarginUu > 0.0f ? CloseMarginUu : 0.0;
 	if (!VandrelTalkClose::ShouldCloseForDistance(true, Person != nullptr, true, Distance, Reach, Margin))

@@ -15,10 +15,12 @@
 #include "VandrelPoolShortfall.h"
 #include "VandrelPools.h"
 #include "VandrelRegionBandText.h"
+#include "VandrelTargetJudgement.h"
 #include "VandrelUIText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -539,6 +541,42 @@ TEST(VandrelHudTarget, LevelWordsAndRangeJudgement)
 		                                             Case.DistanceCm, Case.MinM, Case.RangeM),
 		          Case.bOut)
 		    << Case.What;
+	}
+}
+
+// The tint says out of range exactly where the zone refuses a cast for its
+// range: the zone's facts of an enemy target in front and in sight, at distances
+// on both sides of each boundary, with ranges whose centimetres are not whole.
+TEST(VandrelHudTarget, TheRangeTintAgreesWithTheZonesCastJudgement)
+{
+	const float Ranges[][2] = {{0.f, 40.f}, {5.f, 40.f}, {0.3f, 12.7f}, {2.5f, 0.35f}, {0.f, 33.33f}};
+	for (const auto& Range : Ranges)
+	{
+		const float MinM = Range[0];
+		const float RangeM = Range[1];
+		for (const double Edge : {MinM * 100.0, RangeM * 100.0, 0.0, 9000.0})
+		{
+			for (const double Step : {-1.0, -1e-3, -1e-6, 0.0, 1e-6, 1e-3, 1.0})
+			{
+				const double DistanceCm = std::max(0.0, Edge + Step);
+				FVandrelTargetFacts Facts;
+				Facts.Kind = EVandrelTargetKind::Creature;
+				Facts.bSentToRequester = true;
+				Facts.DistanceCentimetres = static_cast<float>(DistanceCm);
+				Facts.MinimumRangeCentimetres = VandrelCombat::RangeCentimetres(MinM);
+				Facts.ReachCentimetres = VandrelCombat::RangeCentimetres(RangeM);
+				Facts.bFacingOk = true;
+				Facts.bInSight = true;
+				const TCHAR* Word = VandrelCombat::TargetReason(Facts);
+				const FString Said = Word != nullptr ? FString(Word) : FString();
+				const bool bZoneRefuses = Said == TEXT("too_close") || Said == TEXT("out_of_range");
+				EXPECT_TRUE(Word == nullptr || bZoneRefuses) << Str(Said);
+				EXPECT_EQ(VandrelHudTarget::IsSlotOutOfRange(FName(TEXT("enemy")), true, true, DistanceCm,
+				                                             MinM, RangeM),
+				          bZoneRefuses)
+				    << "distance " << DistanceCm << " cm, minimum " << MinM << " m, reach " << RangeM << " m";
+			}
+		}
 	}
 }
 

@@ -3,11 +3,11 @@
 // id, the frame, walk-away, takeable and placement rules, the counter's
 // purse, price and trade sentences, its act offer and its stub stages.
 
-#include "Trade/VandrelLoot.h"
-#include "Trade/VandrelVendor.h"
+#include "VandrelLoot.h"
 #include "VandrelLootWindow.h"
 #include "VandrelRefusalWords.h"
 #include "VandrelUIText.h"
+#include "VandrelVendor.h"
 #include "VandrelVendorPreview.h"
 #include "VandrelVendorText.h"
 

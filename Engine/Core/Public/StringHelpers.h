@@ -1,7 +1,8 @@
 #pragma once
 
 // Conversions between the engine's UTF-16 text and the UTF-8 that files, the
-// console and the operating system use, for this module's own code.
+// console and the operating system use: this module's own code, and the fuzz
+// targets that turn raw bytes into text as the module does.
 
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"

@@ -1,17 +1,17 @@
 // The loot keeper's corpses: standing one up at a death, the pump that plans
 // and sends what every row owes, a corpse's end and the zone's stop.
 
-#include "VandrelLoot.h"
+#include "VandrelLootKeeper.h"
 
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
-#include "Trade/VandrelLoot.h"
 #include "VandrelContentClient.h"
 #include "VandrelCreature.h"
 #include "VandrelCreatureDefinition.h"
 #include "VandrelEncounterParticipant.h"
 #include "VandrelGameMode.h"
+#include "VandrelLoot.h"
 #include "VandrelLootClient.h"
 #include "VandrelLootRules.h"
 #include "VandrelPlayerController.h"

@@ -4,6 +4,7 @@
 #include "EngineUtils.h"
 #include "GameFramework/Actor.h"
 #include "VandrelIdText.h"
+#include "VandrelReach.h"
 
 namespace VandrelCraft
 {
@@ -76,7 +77,7 @@ FVandrelStationJudgement JudgeStation(FName StationId, const TArray<FVandrelStat
 		++Judgement.Count;
 		if (bHasPawn)
 		{
-			const double Distance = FVector::Dist2D(PawnLocation, Point.Location);
+			const double Distance = VandrelReach::GroundDistance(PawnLocation, Point.Location);
 			if (Nearest < 0.0 || Distance < Nearest)
 			{
 				Nearest = Distance;
@@ -99,8 +100,8 @@ FVandrelStationJudgement JudgeStation(FName StationId, const TArray<FVandrelStat
 		return Judgement;
 	}
 	Judgement.NearestDistance = Nearest;
-	Judgement.Verdict =
-	    Reach >= Nearest ? EVandrelStationVerdict::AtStation : EVandrelStationVerdict::NotAtStation;
+	Judgement.Verdict = VandrelReach::IsDistanceWithin(Nearest, Reach) ? EVandrelStationVerdict::AtStation
+	                                                                   : EVandrelStationVerdict::NotAtStation;
 	return Judgement;
 }
 

@@ -3,8 +3,10 @@
 // One people, calling or region of the creation catalogue. Ids are texts and
 // compare ignoring ASCII case, as the engine's strings do.
 
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "CoreTypes.h"
+#include "UObject/NameTypes.h"
 #include "UObject/SoftObjectPath.h"
 
 struct FVandrelCatalogueEntry
@@ -19,3 +21,12 @@ struct FVandrelCatalogueEntry
 	int32 LevelMin = 0;
 	int32 LevelMax = 0;
 };
+
+namespace VandrelCatalogue
+{
+// The side (faction id) of a people among the catalogue's peoples, matched by
+// id ignoring ASCII case; empty for the none name, for a people the catalogue
+// lacks and for one without a side. The zone's judgement of an ally cast and
+// the HUD's friend test read a side here alike.
+FString SideOfPeople(const TArray<FVandrelCatalogueEntry>& Peoples, FName PeopleId);
+} // namespace VandrelCatalogue

@@ -2,7 +2,9 @@
 
 // The messages between a zone and a client, and the archives that carry them.
 // Each message is a type byte, then its fields; the zone sends its reliable
-// messages of a frame several to a datagram (Batch).
+// messages of a frame several to a datagram (Batch). Public for the network
+// fuzz harness (Fuzz/NetFuzzHarness.h), which the game's fuzz targets share;
+// the game's own code speaks through the driver and never reads these.
 
 #include "Containers/Array.h"
 #include "CoreTypes.h"

@@ -1,4 +1,5 @@
 #include "VandrelGather.h"
+#include "VandrelReach.h"
 #include "VandrelReasonWords.h"
 #include "VandrelStandingReason.h"
 
@@ -16,7 +17,7 @@ int32 Nearest(const FVector& From, const TArray<FVector>& Locations, double& Out
 	int32 Best = INDEX_NONE;
 	for (int32 Index = 0; Index < Locations.Num(); ++Index)
 	{
-		const double Distance = FVector::Dist2D(From, Locations[Index]);
+		const double Distance = VandrelReach::GroundDistance(From, Locations[Index]);
 		if (Best == INDEX_NONE || Distance < OutDistance)
 		{
 			Best = Index;
