@@ -100,24 +100,6 @@ void SendCut(const FAnswer& Answer, httplib::Response& Response)
 		                              return false;
 	                              });
 }
-
-const char* FaultWord(EFaultAction Action)
-{
-	switch (Action)
-	{
-	case EFaultAction::Delay:
-		return "delay";
-	case EFaultAction::Hang:
-		return "hang";
-	case EFaultAction::Drop:
-		return "drop";
-	case EFaultAction::Cut:
-		return "cut";
-	case EFaultAction::Fail:
-		return "fail";
-	}
-	return "";
-}
 } // namespace
 
 FBackend::FBackend(FBackendOptions InOptions) : Options(std::move(InOptions))
@@ -404,12 +386,10 @@ void FBackend::Dispatch(const std::string& Service, const std::string& SubPath, 
 	{
 		std::printf("%s %s %s -> %d (%s%s%s%s)\n", Clock.NowIso().c_str(), Request.method.c_str(),
 		            Request.path.c_str(), Status, Route->Name.c_str(), Fault ? ", fault " : "",
-		            Fault ? FaultWord(Fault->Action) : "", Note);
+		            Fault ? FaultActionWord(Fault->Action) : "", Note);
 		std::fflush(stdout);
 	};
-	const bool bLosesAnswer =
-	    Fault && (Fault->Action == EFaultAction::Hang || Fault->Action == EFaultAction::Drop ||
-	              Fault->Action == EFaultAction::Cut);
+	const bool bLosesAnswer = Fault && FaultLosesAnswer(Fault->Action);
 	if (Fault && Fault->Action == EFaultAction::Delay && Fault->Ms > 0 &&
 	    !Faults.Wait(static_cast<double>(Fault->Ms) / 1000.0))
 	{

@@ -2,46 +2,77 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 
 namespace VandrelBackend
 {
 namespace
 {
-const char* ActionWord(EFaultAction Action)
+// Every action once: its word and whether its answer is lost (hang, drop and
+// cut never deliver the answer; delay and fail do).
+struct FActionRow
 {
-	switch (Action)
+	EFaultAction Action;
+	const char* Word;
+	bool bLosesAnswer;
+};
+constexpr FActionRow ActionRows[] = {
+    {EFaultAction::Delay, "delay", false}, {EFaultAction::Hang, "hang", true},
+    {EFaultAction::Drop, "drop", true},    {EFaultAction::Cut, "cut", true},
+    {EFaultAction::Fail, "fail", false},
+};
+
+const FActionRow& RowOf(EFaultAction Action)
+{
+	for (const FActionRow& Row : ActionRows)
 	{
-	case EFaultAction::Delay:
-		return "delay";
-	case EFaultAction::Hang:
-		return "hang";
-	case EFaultAction::Drop:
-		return "drop";
-	case EFaultAction::Cut:
-		return "cut";
-	case EFaultAction::Fail:
-		return "fail";
+		if (Row.Action == Action)
+		{
+			return Row;
+		}
 	}
-	return "fail";
+	// A value outside the enumeration reads as fail, the last row.
+	return ActionRows[std::size(ActionRows) - 1];
 }
 
-std::optional<EFaultAction> ActionFromWord(const std::string& Word)
+// "delay, hang, drop, cut or fail"
+std::string ActionWords()
 {
-	for (EFaultAction Action :
-	     {EFaultAction::Delay, EFaultAction::Hang, EFaultAction::Drop, EFaultAction::Cut, EFaultAction::Fail})
+	std::string Words;
+	const size_t Count = std::size(ActionRows);
+	for (size_t Index = 0; Index < Count; ++Index)
 	{
-		if (Word == ActionWord(Action))
+		Words += (Index == 0 ? "" : Index + 1 == Count ? " or " : ", ") + std::string(ActionRows[Index].Word);
+	}
+	return Words;
+}
+} // namespace
+
+const char* FaultActionWord(EFaultAction Action)
+{
+	return RowOf(Action).Word;
+}
+
+std::optional<EFaultAction> FaultActionFromWord(const std::string& Word)
+{
+	for (const FActionRow& Row : ActionRows)
+	{
+		if (Word == Row.Word)
 		{
-			return Action;
+			return Row.Action;
 		}
 	}
 	return std::nullopt;
 }
-} // namespace
+
+bool FaultLosesAnswer(EFaultAction Action)
+{
+	return RowOf(Action).bLosesAnswer;
+}
 
 FJson FFault::Describe() const
 {
-	return FJson{{"id", Id},           {"route", Route},   {"action", ActionWord(Action)},
+	return FJson{{"id", Id},           {"route", Route},   {"action", FaultActionWord(Action)},
 	             {"times", Times},     {"apply", bApply},  {"ms", Ms},
 	             {"seconds", Seconds}, {"status", Status}, {"retry_after", RetryAfter},
 	             {"reason", Reason},   {"body", Body}};
@@ -56,10 +87,10 @@ std::optional<FFault> FFault::FromJson(const FJson& Object, std::string& Error)
 	}
 	FFault Fault;
 	Fault.Route = StringOr(Object, "route");
-	const std::optional<EFaultAction> Action = ActionFromWord(StringOr(Object, "action"));
+	const std::optional<EFaultAction> Action = FaultActionFromWord(StringOr(Object, "action"));
 	if (Fault.Route.empty() || !Action)
 	{
-		Error = "a fault names a route and an action (delay, hang, drop, cut or fail)";
+		Error = "a fault names a route and an action (" + ActionWords() + ")";
 		return std::nullopt;
 	}
 	Fault.Action = *Action;

@@ -44,6 +44,12 @@ enum class EFaultAction
 	Fail,
 };
 
+// The action's word (as a fault is set, listed and logged) and whether the
+// request's answer is lost; nothing for a word that names no action.
+const char* FaultActionWord(EFaultAction Action);
+std::optional<EFaultAction> FaultActionFromWord(const std::string& Word);
+bool FaultLosesAnswer(EFaultAction Action);
+
 struct FFault
 {
 	int Id = 0;
