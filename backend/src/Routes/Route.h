@@ -6,7 +6,9 @@
 
 #include "Answer.h"
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,10 @@ struct FCall
 
 using FHandler = std::function<FAnswer(FCall&)>;
 
+// A write's body is at most this many bytes unless its route says otherwise; a
+// read takes none.
+constexpr size_t DefaultBodyBytes = 64 * 1024;
+
 struct FRoute
 {
 	std::string Name;
@@ -77,6 +83,11 @@ struct FRoute
 	bool bKeyed = false;
 	EReplayMark Replay = EReplayMark::Header;
 	FHandler Handler;
+	// The most body bytes the route reads (past it: 413, the body unread);
+	// unset for the default.
+	std::optional<size_t> BodyBound = std::nullopt;
+
+	size_t MaxBodyBytes() const { return BodyBound.value_or(Method == "GET" ? 0 : DefaultBodyBytes); }
 };
 
 class FRouteTable

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace VandrelBackend
 {
@@ -68,6 +67,39 @@ FAnswer MarkReplay(FAnswer Answer, EReplayMark Mark)
 		}
 	}
 	return Answer;
+}
+
+FAnswer NoRoute(bool bPathKnown)
+{
+	return FAnswer::Sentence(bPathKnown ? 405 : 404, bPathKnown ? "Method Not Allowed" : "Not Found");
+}
+
+// What a log line may show of a request the routes never saw: printable ASCII,
+// not too much of it, "-" for nothing.
+std::string Printable(const std::string& Text)
+{
+	if (Text.empty())
+	{
+		return "-";
+	}
+	std::string Out = Text.substr(0, 200);
+	for (char& C : Out)
+	{
+		if (static_cast<unsigned char>(C) < 0x20 || static_cast<unsigned char>(C) >= 0x7f)
+		{
+			C = '?';
+		}
+	}
+	return Out;
+}
+
+// A refusal's sentence, for the log.
+std::string DetailOf(const FAnswer& Answer)
+{
+	const std::optional<FJson> Body = ParseJson(Answer.Body);
+	return Body && Body->is_object() && Body->contains("detail") && (*Body)["detail"].is_string()
+	           ? (*Body)["detail"].get<std::string>()
+	           : std::to_string(Answer.Status);
 }
 
 void Send(const FAnswer& Answer, httplib::Response& Response)
@@ -251,99 +283,68 @@ bool FBackend::WriteServiceTokens(std::string& Error)
 	return true;
 }
 
+std::unique_ptr<FHttpServer> FBackend::MakeServer()
+{
+	FHttpLimits Limits;
+	Limits.ReadSeconds = Options.ReadSeconds;
+	FHttpHooks Hooks;
+	Hooks.JudgeHead = [this](const FRequestHead& Head) { return JudgeHead(Head); };
+	Hooks.Refused = [this](const FRequestHead& Head, const FAnswer& Answer)
+	{
+		std::printf("%s %s %s -> %d (%s)\n", Clock.NowIso().c_str(), Printable(Head.Method).c_str(),
+		            Printable(Head.Target).c_str(), Answer.Status, DetailOf(Answer).c_str());
+		std::fflush(stdout);
+	};
+	auto Made = std::make_unique<FHttpServer>(Limits, std::move(Hooks));
+	const auto Handler = [this](const httplib::Request& Request, httplib::Response& Response)
+	{ Dispatch(&Request, &Response); };
+	httplib::Server& Handlers = Made->Handlers();
+	Handlers.Get(".*", Handler);
+	Handlers.Post(".*", Handler);
+	Handlers.Put(".*", Handler);
+	Handlers.Delete(".*", Handler);
+	Handlers.Patch(".*", Handler);
+	return Made;
+}
+
 int FBackend::Serve()
 {
-	std::string Error;
-	std::unique_ptr<httplib::Server> Made;
-	if (!Options.TlsCert.empty())
+	std::unique_ptr<FHttpServer> Made = MakeServer();
+	if (!Options.TlsCert.empty() && !Made->UseTls(Options.TlsCert, Options.TlsKey))
 	{
-		auto Secure = std::make_unique<httplib::SSLServer>(Options.TlsCert.c_str(), Options.TlsKey.c_str());
-		if (!Secure->is_valid())
-		{
-			std::fprintf(stderr,
-			             "VandrelLocalBackend cannot start: the certificate %s or its key %s does not load\n",
-			             Options.TlsCert.c_str(), Options.TlsKey.c_str());
-			return 1;
-		}
-		Made = std::move(Secure);
-	}
-	else
-	{
-		Made = std::make_unique<httplib::Server>();
+		std::fprintf(stderr,
+		             "VandrelLocalBackend cannot start: the certificate %s or its key %s does not load\n",
+		             Options.TlsCert.c_str(), Options.TlsKey.c_str());
+		return 1;
 	}
 	{
+		// A stop from the signal thread meets either no server yet (and is kept
+		// for here) or one that listens already.
 		std::lock_guard Lock(ServerMutex);
 		if (bStopRequested)
 		{
 			return 0;
 		}
 		Server = std::move(Made);
+		// Loopback only, whatever else is asked.
+		Port = Server->Listen(Options.Port);
 	}
-	// Hanging faults hold a thread each; the pool is wide enough for a few.
-	Server->new_task_queue = [] { return new httplib::ThreadPool(64); };
-	const auto Handler = [this](const httplib::Request& Request, httplib::Response& Response)
-	{
-		const std::string& Path = Request.path;
-		std::string Service;
-		std::string SubPath;
-		if (Path.rfind("/api/", 0) == 0)
-		{
-			const size_t Slash = Path.find('/', 5);
-			Service = Path.substr(5, Slash == std::string::npos ? std::string::npos : Slash - 5);
-			SubPath = Slash == std::string::npos ? "/" : Path.substr(Slash);
-		}
-		else if (Path.rfind("/test/", 0) == 0)
-		{
-			Service = "test";
-			SubPath = Path.substr(5);
-		}
-		Dispatch(Service, SubPath, &Request, &Response);
-	};
-	Server->Get(".*", Handler);
-	Server->Post(".*", Handler);
-	Server->Put(".*", Handler);
-	Server->Delete(".*", Handler);
-	Server->Patch(".*", Handler);
-
-	// Loopback only, whatever else is asked.
-	Port = Options.Port == 0 ? Server->bind_to_any_port("127.0.0.1")
-	                         : (Server->bind_to_port("127.0.0.1", Options.Port) ? Options.Port : -1);
 	if (Port <= 0)
 	{
 		std::fprintf(stderr, "VandrelLocalBackend cannot start: 127.0.0.1 port %d is not free\n",
 		             Options.Port);
 		return 1;
 	}
-	std::thread Listener([this] { Server->listen_after_bind(); });
-	while (!Server->is_running())
-	{
-		std::this_thread::yield();
-	}
-	bool bStopping = false;
-	{
-		// A stop that came while the listener was starting found nothing to end yet.
-		std::lock_guard Lock(ServerMutex);
-		bStopping = bStopRequested;
-		if (bStopping)
-		{
-			Server->stop();
-		}
-	}
-	if (!bStopping)
-	{
-		const std::optional<FChaos> Chaos = Faults.GetChaos();
-		const std::string ChaosNote =
-		    Chaos ? ", chaos seed " + std::to_string(Chaos->Seed) + " rate " + std::to_string(Chaos->Rate)
-		          : "";
-		std::printf(
-		    "VandrelLocalBackend ready: %s://127.0.0.1:%d (database %s, seed %llu, content version %d, "
-		    "service tokens in %s%s%s)\n",
-		    Options.TlsCert.empty() ? "http" : "https", Port, Options.DatabasePath.c_str(), Options.Seed,
-		    Content.GetVersion(), Options.TokenDir.c_str(), Options.bTestMode ? ", test mode" : "",
-		    ChaosNote.c_str());
-		std::fflush(stdout);
-	}
-	Listener.join();
+	const std::optional<FChaos> Chaos = Faults.GetChaos();
+	const std::string ChaosNote =
+	    Chaos ? ", chaos seed " + std::to_string(Chaos->Seed) + " rate " + std::to_string(Chaos->Rate) : "";
+	std::printf("VandrelLocalBackend ready: %s://127.0.0.1:%d (database %s, seed %llu, content version %d, "
+	            "service tokens in %s%s%s)\n",
+	            Options.TlsCert.empty() ? "http" : "https", Port, Options.DatabasePath.c_str(), Options.Seed,
+	            Content.GetVersion(), Options.TokenDir.c_str(), Options.bTestMode ? ", test mode" : "",
+	            ChaosNote.c_str());
+	std::fflush(stdout);
+	Server->Run();
 	return 0;
 }
 
@@ -354,27 +355,77 @@ void FBackend::Stop()
 	bStopRequested = true;
 	if (Server)
 	{
-		Server->stop();
+		Server->Stop();
 	}
 }
 
-void FBackend::Dispatch(const std::string& Service, const std::string& SubPath, const void* RawRequest,
-                        void* RawResponse)
+std::string FBackend::AnswerFromMemory(std::string_view Request)
+{
+	if (!MemoryServer)
+	{
+		MemoryServer = MakeServer();
+	}
+	return MemoryServer->AnswerFromMemory(Request);
+}
+
+const FRoute* FBackend::FindRoute(const std::string& Method, const std::string& Path,
+                                  std::vector<std::string>& OutParams, bool& bOutPathKnown) const
+{
+	std::string Service;
+	std::string SubPath;
+	if (Path.rfind("/api/", 0) == 0)
+	{
+		const size_t Slash = Path.find('/', 5);
+		Service = Path.substr(5, Slash == std::string::npos ? std::string::npos : Slash - 5);
+		SubPath = Slash == std::string::npos ? "/" : Path.substr(Slash);
+	}
+	else if (Path.rfind("/test/", 0) == 0)
+	{
+		Service = "test";
+		SubPath = Path.substr(5);
+	}
+	const FRoute* Route = Routes.Match(Service, Method, SubPath, OutParams, bOutPathKnown);
+	if (Route != nullptr && Route->Access == EAccess::TestMode && !Options.bTestMode)
+	{
+		bOutPathKnown = false;
+		return nullptr;
+	}
+	return Route;
+}
+
+std::optional<FAnswer> FBackend::JudgeHead(const FRequestHead& Head)
+{
+	// The path as the library hands it to the routes.
+	const std::string Path = httplib::detail::decode_url(std::string(Head.Path()), false);
+	std::vector<std::string> Params;
+	bool bPathKnown = false;
+	const FRoute* Route = FindRoute(Head.Method, Path, Params, bPathKnown);
+	const size_t Bound = Route != nullptr ? Route->MaxBodyBytes() : 0;
+	if (Head.BodyBytes <= Bound)
+	{
+		return std::nullopt;
+	}
+	// A path no route serves needs no body to be refused.
+	FAnswer Refused = Route != nullptr ? FAnswer::Refusal(413, "too_large", FJson{{"limit_bytes", Bound}})
+	                                   : NoRoute(bPathKnown);
+	std::printf("%s %s %s -> %d (%s%sa body of %llu bytes, not read)\n", Clock.NowIso().c_str(),
+	            Printable(Head.Method).c_str(), Printable(Head.Target).c_str(), Refused.Status,
+	            Route != nullptr ? Route->Name.c_str() : "", Route != nullptr ? ", " : "",
+	            static_cast<unsigned long long>(Head.BodyBytes));
+	std::fflush(stdout);
+	return Refused;
+}
+
+void FBackend::Dispatch(const void* RawRequest, void* RawResponse)
 {
 	const httplib::Request& Request = *static_cast<const httplib::Request*>(RawRequest);
 	httplib::Response& Response = *static_cast<httplib::Response*>(RawResponse);
 	std::vector<std::string> Params;
 	bool bPathKnown = false;
-	const FRoute* Route = Routes.Match(Service, Request.method, SubPath, Params, bPathKnown);
-	if (Route != nullptr && Route->Access == EAccess::TestMode && !Options.bTestMode)
-	{
-		Route = nullptr;
-		bPathKnown = false;
-	}
+	const FRoute* Route = FindRoute(Request.method, Request.path, Params, bPathKnown);
 	if (Route == nullptr)
 	{
-		Send(FAnswer::Sentence(bPathKnown ? 405 : 404, bPathKnown ? "Method Not Allowed" : "Not Found"),
-		     Response);
+		Send(NoRoute(bPathKnown), Response);
 		std::printf("%s %s %s -> %d\n", Clock.NowIso().c_str(), Request.method.c_str(), Request.path.c_str(),
 		            Response.status);
 		std::fflush(stdout);

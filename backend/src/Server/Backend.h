@@ -5,22 +5,25 @@
 // dispatches to the routes. Requests are served on several threads; their
 // database work runs one request at a time under one lock, each in one
 // transaction, so a keyed write and the record of its key commit together.
+// A request's head is judged by its route before its body is read: a body
+// past the route's bound is refused unread.
 
 #include "BackendOptions.h"
 #include "Clock.h"
 #include "Content.h"
 #include "Database.h"
 #include "Faults.h"
+#include "HttpServer.h"
 #include "RandomStream.h"
 #include "Route.h"
 
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace httplib
 {
-class Server;
 struct Request;
 } // namespace httplib
 
@@ -46,6 +49,9 @@ public:
 	// Listens, writes the ready line and serves until Stop (from a signal).
 	int Serve();
 	void Stop();
+	// The server and its routes without a socket, for a fuzz target: one
+	// request's bytes in, the bytes of its answer out (see FHttpServer).
+	std::string AnswerFromMemory(std::string_view Request);
 
 	const FBackendOptions& GetOptions() const { return Options; }
 	FContent& GetContent() { return Content; }
@@ -61,8 +67,14 @@ public:
 	void WriteSetting(const std::string& Key, const std::string& Value);
 
 private:
-	void Dispatch(const std::string& Service, const std::string& SubPath, const void* RawRequest,
-	              void* RawResponse);
+	std::unique_ptr<FHttpServer> MakeServer();
+	// The route a request names, or none (bOutPathKnown: the path under another
+	// method); the test routes exist only in test mode.
+	const FRoute* FindRoute(const std::string& Method, const std::string& Path,
+	                        std::vector<std::string>& OutParams, bool& bOutPathKnown) const;
+	// Before the body: the route's bound on it.
+	std::optional<FAnswer> JudgeHead(const FRequestHead& Head);
+	void Dispatch(const void* RawRequest, void* RawResponse);
 	// Credential, key, transaction and handler of one request, under the lock.
 	FAnswer Handle(const FRoute& Route, std::vector<std::string> Params, const httplib::Request& Request,
 	               bool& bOutReplayed);
@@ -81,7 +93,9 @@ private:
 	// came before it could listen is kept for Serve to honour.
 	std::mutex ServerMutex;
 	bool bStopRequested = false;
-	std::unique_ptr<httplib::Server> Server;
+	std::unique_ptr<FHttpServer> Server;
+	// The one AnswerFromMemory serves from.
+	std::unique_ptr<FHttpServer> MemoryServer;
 	int Port = 0;
 };
 } // namespace VandrelBackend

@@ -26,7 +26,7 @@ const char* FBackendOptions::Usage()
 	       "           [--fault "
 	       "ROUTE=ACTION[,times=N][,apply=0][,ms=N][,seconds=N][,status=N][,retry_after=N][,reason=WORD]]\n"
 	       "           [--chaos SEED[,rate=R][,hang=S]]\n"
-	       "           [--tls-cert FILE --tls-key FILE]\n";
+	       "           [--tls-cert FILE --tls-key FILE] [--read-seconds N]\n";
 }
 
 std::optional<FBackendOptions> FBackendOptions::Parse(int ArgC, char** ArgV, std::string& Error)
@@ -77,14 +77,18 @@ std::optional<FBackendOptions> FBackendOptions::Parse(int ArgC, char** ArgV, std
 			else
 				Options.Faults.push_back(Text);
 		}
-		else if (Word == "--seed" || Word == "--port" || Word == "--access-seconds")
+		else if (Word == "--seed" || Word == "--port" || Word == "--access-seconds" ||
+		         Word == "--read-seconds")
 		{
 			if (!Value(Text))
 			{
 				return std::nullopt;
 			}
-			const long long Maximum = Word == "--port" ? 65535 : 999999999999LL;
-			if (!ReadWhole(Text, Word == "--access-seconds" ? 1 : 0, Maximum, Number))
+			const long long Maximum = Word == "--port"           ? 65535
+			                          : Word == "--read-seconds" ? 3600
+			                                                     : 999999999999LL;
+			const long long Minimum = Word == "--access-seconds" || Word == "--read-seconds" ? 1 : 0;
+			if (!ReadWhole(Text, Minimum, Maximum, Number))
 			{
 				Error = Word + " " + Text + " is not a whole number in its range";
 				return std::nullopt;
@@ -93,6 +97,8 @@ std::optional<FBackendOptions> FBackendOptions::Parse(int ArgC, char** ArgV, std
 				Options.Seed = static_cast<unsigned long long>(Number);
 			else if (Word == "--port")
 				Options.Port = static_cast<int>(Number);
+			else if (Word == "--read-seconds")
+				Options.ReadSeconds = static_cast<double>(Number);
 			else
 				Options.AccessSeconds = Number;
 		}

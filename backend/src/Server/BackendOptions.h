@@ -4,7 +4,7 @@
 //   VandrelLocalBackend --db FILE [--seed N] [--port N] [--seed-file FILE]
 //       [--content DIR] [--tokens DIR] [--clock ISO] [--access-seconds N]
 //       [--test-mode] [--fault ROUTE=ACTION[,...]]... [--chaos SEED[,rate=R][,hang=S]]
-//       [--tls-cert FILE --tls-key FILE]
+//       [--tls-cert FILE --tls-key FILE] [--read-seconds N]
 // It always listens on 127.0.0.1.
 
 #include <optional>
@@ -36,6 +36,8 @@ struct FBackendOptions
 	std::string Chaos;
 	std::string TlsCert;
 	std::string TlsKey;
+	// A request's head from its first byte, and then its body, arrive within this.
+	double ReadSeconds = 10.0;
 
 	// False with Error (a sentence naming the switch) when the line does not fit.
 	static std::optional<FBackendOptions> Parse(int ArgC, char** ArgV, std::string& Error);

@@ -303,10 +303,6 @@ FAnswer Post(FCall& Call)
 
 FAnswer BugReport(FCall& Call)
 {
-	if (Call.Request.body.size() > ReportLimitBytes)
-	{
-		return FAnswer::Refusal(413, "too_large", FJson{{"limit_bytes", ReportLimitBytes}});
-	}
 	FBodyReader Body(Call.JsonBody());
 	Body.String("category");
 	const std::string Description = Body.String("description");
@@ -357,6 +353,6 @@ void AddSocialRoutes(FRouteTable& Table)
 	Table.Add({"social.post", "social", "POST", "/chat/messages", EAccess::Service, true,
 	           EReplayMark::HeaderAndBody, Post});
 	Table.Add({"social.bug_report", "social", "POST", "/player/bugs", EAccess::Player, true,
-	           EReplayMark::HeaderAndStatus200, BugReport});
+	           EReplayMark::HeaderAndStatus200, BugReport, ReportLimitBytes});
 }
 } // namespace VandrelBackend

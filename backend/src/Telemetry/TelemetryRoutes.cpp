@@ -11,6 +11,10 @@ namespace VandrelBackend
 namespace
 {
 constexpr size_t EventsPerBatch = 1000;
+// A full batch of events with their payloads.
+constexpr size_t BatchLimitBytes = 1024 * 1024;
+// A launcher reads its own report with a cap of 64 KiB, so none is larger.
+constexpr size_t ReportLimitBytes = 64 * 1024;
 
 bool IsEventTime(const std::string& Text)
 {
@@ -144,8 +148,8 @@ FAnswer LauncherReport(FCall& Call)
 void AddTelemetryRoutes(FRouteTable& Table)
 {
 	Table.Add({"telemetry.events", "telemetry", "POST", "/events", EAccess::Service, false,
-	           EReplayMark::Header, Events});
+	           EReplayMark::Header, Events, BatchLimitBytes});
 	Table.Add({"telemetry.launcher_report", "telemetry", "POST", "/launcher/reports", EAccess::Anyone, false,
-	           EReplayMark::Header, LauncherReport});
+	           EReplayMark::Header, LauncherReport, ReportLimitBytes});
 }
 } // namespace VandrelBackend

@@ -123,7 +123,8 @@ FAnswer ListRoutes(FCall& Call)
 		          {"method", Route.Method},
 		          {"path", (Route.Service == "test" ? "/test" : "/api/" + Route.Service) + Route.Path},
 		          {"access", AccessWord(Route.Access)},
-		          {"keyed", Route.bKeyed}});
+		          {"keyed", Route.bKeyed},
+		          {"max_body_bytes", Route.MaxBodyBytes()}});
 	}
 	return FAnswer::Json(200, FJson{{"routes", Routes}});
 }
