@@ -16,6 +16,10 @@ namespace
 constexpr long long FailureWindowMs = 300000;
 constexpr long long FailuresAllowed = 5;
 constexpr long long GrantSeconds = 3600;
+// The stores anyone may write to: failed sign-ins (counted per e-mail address
+// for its own hold above) and new accounts.
+constexpr FBudgetRule FailureBudget{"login_failures", 100, 1000, FailureWindowMs};
+constexpr FBudgetRule RegistrationBudget{"accounts", 30, 300, 3600 * 1000LL};
 
 FJson SessionJson(const FPlayerSession& Session, const std::string& AccountId, const std::string& DisplayName)
 {
@@ -81,6 +85,12 @@ FAnswer Login(FCall& Call)
 	    "SELECT id, password_hash, display_name, status FROM accounts WHERE email = ?", Email);
 	if (!Account.Step() || !Secrets::CheckPassword(Password, Account.Text(1)))
 	{
+		if (std::optional<FAnswer> Spent = SpendAnonymousWrite(Call, FailureBudget))
+		{
+			return *Spent;
+		}
+		// A failure older than the window holds nothing: it goes as new ones come.
+		Call.Database.Run("DELETE FROM login_failures WHERE at <= ?", Now - FailureWindowMs);
 		Call.Database.Run("INSERT INTO login_failures (email, at) VALUES (?, ?)", Email, Now);
 		FAnswer Refused =
 		    FAnswer::Refusal(401, "invalid_credentials",
@@ -200,6 +210,10 @@ FAnswer Register(FCall& Call)
 	{
 		return FAnswer::Refusal(409, "email_taken",
 		                        FJson{{"message", "An account already uses that e-mail address."}});
+	}
+	if (std::optional<FAnswer> Spent = SpendAnonymousWrite(Call, RegistrationBudget))
+	{
+		return *Spent;
 	}
 	const std::string AccountId = Call.Backend.GetRandom().Uuid();
 	const bool bVerify = SettingIsTrue(Call.Backend, "registration_needs_verification");

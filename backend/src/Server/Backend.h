@@ -8,6 +8,7 @@
 // A request's head is judged by its route before its body is read: a body
 // past the route's bound is refused unread.
 
+#include "AddressBudget.h"
 #include "BackendOptions.h"
 #include "Clock.h"
 #include "Content.h"
@@ -58,6 +59,7 @@ public:
 	FClock& GetClock() { return Clock; }
 	FRandomStream& GetRandom() { return Random; }
 	FFaultTable& GetFaults() { return Faults; }
+	FAddressBudgets& GetBudgets() { return Budgets; }
 	const FRouteTable& GetRoutes() const { return Routes; }
 	int GetPort() const { return Port; }
 
@@ -86,6 +88,7 @@ private:
 	FClock Clock;
 	FRandomStream Random;
 	FFaultTable Faults;
+	FAddressBudgets Budgets;
 	FRouteTable Routes;
 	std::mutex DatabaseMutex;
 	// Stop comes from the signal thread at any moment, Serve's server first

@@ -15,6 +15,10 @@ constexpr size_t EventsPerBatch = 1000;
 constexpr size_t BatchLimitBytes = 1024 * 1024;
 // A launcher reads its own report with a cap of 64 KiB, so none is larger.
 constexpr size_t ReportLimitBytes = 64 * 1024;
+// Anyone may send a report: each address a few an hour, everyone together
+// ten times that, and the newest 16 MiB of them kept.
+constexpr FBudgetRule ReportBudget{"launcher_reports", 30, 300, 3600 * 1000LL};
+constexpr long long ReportsKeptBytes = 16 * 1024 * 1024;
 
 bool IsEventTime(const std::string& Text)
 {
@@ -139,9 +143,18 @@ FAnswer LauncherReport(FCall& Call)
 	{
 		return FAnswer::Sentence(400, "a report's update is an object and its crashes a list");
 	}
+	if (std::optional<FAnswer> Spent = SpendAnonymousWrite(Call, ReportBudget))
+	{
+		return *Spent;
+	}
 	Call.Database.Run("INSERT INTO launcher_reports (install, document, received_at) VALUES (?, ?, ?)",
 	                  Install, Call.Request.body, Call.Backend.GetClock().NowMs());
-	return FAnswer::Json(202, FJson{{"id", Call.Database.LastInsertId()}});
+	const long long Id = Call.Database.LastInsertId();
+	Call.Database.Run("DELETE FROM launcher_reports WHERE id IN (SELECT id FROM (SELECT id, "
+	                  "sum(length(CAST(document AS BLOB))) "
+	                  "OVER (ORDER BY id DESC) AS kept FROM launcher_reports) WHERE kept > ?)",
+	                  ReportsKeptBytes);
+	return FAnswer::Json(202, FJson{{"id", Id}});
 }
 } // namespace
 

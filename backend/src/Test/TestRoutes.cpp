@@ -133,11 +133,12 @@ FAnswer ListRoutes(FCall& Call)
 // write applied once.
 FAnswer CountRecords(FCall& Call)
 {
-	static const char* const Tables[] = {
-	    "accounts",         "characters",    "items",       "mutations",
-	    "ledger",           "loot_rolls",    "encounters",  "chat_channels",
-	    "chat_members",     "chat_messages", "bug_reports", "telemetry_events",
-	    "launcher_reports", "tickets",       "quests",      "choices"};
+	static const char* const Tables[] = {"accounts",         "characters",    "items",
+	                                     "mutations",        "ledger",        "loot_rolls",
+	                                     "encounters",       "chat_channels", "chat_members",
+	                                     "chat_messages",    "bug_reports",   "telemetry_events",
+	                                     "launcher_reports", "tickets",       "quests",
+	                                     "choices",          "login_failures"};
 	FJson Counts = FJson::object();
 	for (const char* Table : Tables)
 	{
