@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (every */Fuzz/*Fuzz.cpp of a module) with clang's
-# libFuzzer and runs each for a bounded time (--seconds, or FUZZ_SECONDS;
-# default 60) starting from its seed corpus in the repository
+# Builds the fuzz targets (every */Fuzz/*Fuzz.cpp of a module under Engine/,
+# Source/, launcher/ and backend/) with clang's libFuzzer and runs each for a
+# bounded time (--seconds, or FUZZ_SECONDS; default 60) starting from its seed
+# corpus in the repository
 # (Fuzz/Corpus/<target>) and keeping what it finds in
 # build-fuzz/corpus/<target>. --parallel (or FUZZ_PARALLEL; default 1) runs
 # that many targets at once, each writing build-fuzz/logs/<target>.log; the
@@ -28,7 +29,10 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ && $parallel =~ ^[1-9][0-9]*$ ]]; then
 fi
 build="$root/build-fuzz"
 
-mapfile -t sources < <(find "$root/Engine" "$root/Source" "$root/launcher" -path '*/Fuzz/*Fuzz.cpp' 2>/dev/null | sort)
+# Every module's targets: the engine's, the game's, the launcher's and the
+# local back-end's, whatever targets each has.
+mapfile -t sources < <(find "$root/Engine" "$root/Source" "$root/launcher" "$root/backend" \
+	-path '*/Fuzz/*Fuzz.cpp' 2>/dev/null | sort)
 if (($#)); then
 	targets=("$@")
 else
