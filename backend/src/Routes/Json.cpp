@@ -1,9 +1,19 @@
 #include "Json.h"
 
+#include <climits>
 #include <cmath>
 
 namespace VandrelBackend
 {
+namespace
+{
+// A whole double that a long long holds: from -2^63 up to, not including, 2^63.
+bool FitsWhole(double Number)
+{
+	return Number >= -9223372036854775808.0 && Number < 9223372036854775808.0;
+}
+} // namespace
+
 std::optional<FJson> ParseJson(const std::string& Text)
 {
 	FJson Value = FJson::parse(Text, nullptr, false);
@@ -42,10 +52,10 @@ long long IntegerOr(const FJson& Object, const char* Key, long long Fallback)
 	}
 	if (Found->is_number_float())
 	{
-		const double Value = Found->get<double>();
-		return std::isfinite(Value) ? static_cast<long long>(std::trunc(Value)) : Fallback;
+		const double Value = std::trunc(Found->get<double>());
+		return std::isfinite(Value) && FitsWhole(Value) ? static_cast<long long>(Value) : Fallback;
 	}
-	return Found->get<long long>();
+	return IsWholeNumber(*Found) ? Found->get<long long>() : Fallback;
 }
 
 double NumberOr(const FJson& Object, const char* Key, double Fallback)
@@ -60,6 +70,10 @@ double NumberOr(const FJson& Object, const char* Key, double Fallback)
 
 bool IsWholeNumber(const FJson& Value)
 {
+	if (Value.is_number_unsigned())
+	{
+		return Value.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX);
+	}
 	if (Value.is_number_integer())
 	{
 		return true;
@@ -69,6 +83,6 @@ bool IsWholeNumber(const FJson& Value)
 		return false;
 	}
 	const double Number = Value.get<double>();
-	return std::isfinite(Number) && std::trunc(Number) == Number;
+	return std::isfinite(Number) && std::trunc(Number) == Number && FitsWhole(Number);
 }
 } // namespace VandrelBackend

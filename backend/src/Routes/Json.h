@@ -23,5 +23,6 @@ std::string WriteJson(const FJson& Value);
 std::string StringOr(const FJson& Object, const char* Key, const std::string& Fallback = std::string());
 long long IntegerOr(const FJson& Object, const char* Key, long long Fallback);
 double NumberOr(const FJson& Object, const char* Key, double Fallback);
+// A whole number within a long long's range (a float such as 3.0 counts).
 bool IsWholeNumber(const FJson& Value);
 } // namespace VandrelBackend

@@ -22,11 +22,13 @@ FAnswer ReadClock(FCall& Call)
 
 FAnswer MoveClock(FCall& Call)
 {
+	// A hundred years at most at a time, so that the clock's milliseconds always fit.
+	constexpr double MostSeconds = 100.0 * 366 * 24 * 3600;
 	const double Seconds = NumberOr(Call.Body, "advance_seconds", -1.0);
-	if (!(Seconds >= 0.0))
+	if (!(Seconds >= 0.0) || !(Seconds <= MostSeconds))
 	{
-		return FAnswer::Sentence(
-		    422, "the clock moves forward only: {\"advance_seconds\": N} with N of 0 or more");
+		return FAnswer::Sentence(422, "the clock moves forward only, at most a hundred years at a time: "
+		                              "{\"advance_seconds\": N} with N of 0 or more");
 	}
 	Call.Backend.GetClock().Advance(static_cast<long long>(Seconds * 1000.0));
 	Call.Backend.WriteSetting("clock_offset_ms", std::to_string(Call.Backend.GetClock().GetOffset()));
