@@ -35,13 +35,17 @@ public:
 	FStatement& Bind(std::nullptr_t);
 // GCC 12 at -O2 reports an engaged optional's value as maybe uninitialised
 // once this is inlined (a known false positive of std::optional).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 	template <typename T> FStatement& Bind(const std::optional<T>& Value)
 	{
 		return Value ? Bind(*Value) : Bind(nullptr);
 	}
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 	// One row: true while a row is there, false when done or failed.
 	bool Step();
