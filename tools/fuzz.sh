@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (every */Fuzz/*Fuzz.cpp of a module) with clang's
-# libFuzzer and runs each for a bounded time (--seconds, or FUZZ_SECONDS;
-# default 60) starting from its seed corpus in the repository
+# Builds the fuzz targets (every */Fuzz/*Fuzz.cpp of a module under Engine/,
+# Source/, launcher/ and backend/) with clang's libFuzzer and runs each for a
+# bounded time (--seconds, or FUZZ_SECONDS; default 60) starting from its seed
+# corpus in the repository
 # (Fuzz/Corpus/<target>) and keeping what it finds in
 # build-fuzz/corpus/<target>. --parallel (or FUZZ_PARALLEL; default 1) runs
 # that many targets at once, each writing build-fuzz/logs/<target>.log; the
@@ -28,7 +29,10 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ && $parallel =~ ^[1-9][0-9]*$ ]]; then
 fi
 build="$root/build-fuzz"
 
-mapfile -t sources < <(find "$root/Engine" "$root/Source" "$root/launcher" -path '*/Fuzz/*Fuzz.cpp' 2>/dev/null | sort)
+# Every module's targets: the engine's, the game's, the launcher's and the
+# local back-end's, whatever targets each has.
+mapfile -t sources < <(find "$root/Engine" "$root/Source" "$root/launcher" "$root/backend" \
+	-path '*/Fuzz/*Fuzz.cpp' 2>/dev/null | sort)
 if (($#)); then
 	targets=("$@")
 else
@@ -48,21 +52,35 @@ seed_of() {
 	done
 }
 
+# The network targets set up a zone's connection or a client's world for every
+# input, so each run covers some 17,000 to 39,000 features, and libFuzzer's
+# entropic schedule keeps a frequency for each: without it they make a fifth
+# to a quarter more runs (NetZoneReceiveFuzz 57,224 in two minutes against
+# 48,253 with it, side by side). Most of a client target's run is its fresh
+# world's set-up (the map's collision cells), so all four also run for four
+# times as long.
+network_targets=" NetZoneReceiveFuzz NetClientReceiveFuzz VandrelZoneReceiveFuzz VandrelClientReceiveFuzz "
+
 run_one() {
-	local t=$1 exe corpus seed
+	local t=$1 exe corpus seed time=$seconds
+	local extra=()
 	exe=$(find "$build" -type f -name "$t" -perm -u+x | head -n1)
 	corpus="$build/corpus/$t"
 	seed=$(seed_of "$t")
 	mkdir -p "$corpus"
 	local dirs=("$corpus")
 	[ -n "$seed" ] && [ -d "$seed" ] && dirs+=("$seed")
-	echo "== $t for ${seconds}s"
+	if [[ $network_targets == *" $t "* ]]; then
+		time=$((seconds * 4))
+		extra=(-entropic=0)
+	fi
+	echo "== $t for ${time}s"
 	if [ -z "$exe" ]; then
 		echo "fuzz: no target named $t"
 		return 1
 	fi
-	if ! nice -n 10 "$exe" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-		-print_final_stats=1 -artifact_prefix="$build/$t-" "${dirs[@]}"; then
+	if ! nice -n 10 "$exe" -max_total_time="$time" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+		-print_final_stats=1 "${extra[@]}" -artifact_prefix="$build/$t-" "${dirs[@]}"; then
 		echo "fuzz: $t found a failure; see $build/$t-*"
 		return 1
 	fi
@@ -87,7 +105,8 @@ for t in "${targets[@]}"; do
 		status=1
 	else
 		runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$' || true)
-		echo "fuzz: $t: no failure in ${seconds}s (${runs:-?} runs)"
+		took=$(grep -o '^== [^ ]* for [0-9]*s' "$build/logs/$t.log" | grep -o '[0-9]*s$' || true)
+		echo "fuzz: $t: no failure in ${took:-${seconds}s} (${runs:-?} runs)"
 	fi
 done
 exit $status

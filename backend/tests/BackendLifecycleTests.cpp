@@ -188,6 +188,12 @@ TEST(BackendLifecycle, StateSurvivesARestart)
 	ASSERT_TRUE(Again.Start()) << Again.Output();
 	EXPECT_EQ(Again.ServiceToken("character"), TokenBefore) << "a zone holding the token keeps working";
 	EXPECT_EQ(Again.Get("/test/clock").Json.value("now", ""), "2026-09-26T09:00:00.000Z");
+	// The kept clock moves forward only, and never past what its milliseconds hold.
+	for (const FJson& Refused : {FJson{{"advance_seconds", -1}}, FJson{{"advance_seconds", 1e300}}})
+	{
+		EXPECT_EQ(Again.Post("/test/clock", Refused).Status, 422) << Refused;
+	}
+	EXPECT_EQ(Again.Get("/test/clock").Json.value("now", ""), "2026-09-26T09:00:00.000Z");
 
 	const FReply Bag = Again.Zone("GET", "character", "/characters/" + Ysolde + "/inventory", FJson());
 	long long Hides = 0;

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -253,6 +258,168 @@ void FBackendProcess::SetFault(const FJson& Fault) const
 {
 	const FReply Reply = Post("/test/faults", Fault);
 	EXPECT_EQ(Reply.Status, 201) << Reply.Body;
+}
+
+FRawConnection::FRawConnection(int Port, const std::string& From)
+{
+	Fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_in Local{};
+	Local.sin_family = AF_INET;
+	inet_pton(AF_INET, From.c_str(), &Local.sin_addr);
+	sockaddr_in Peer{};
+	Peer.sin_family = AF_INET;
+	Peer.sin_port = htons(static_cast<uint16_t>(Port));
+	inet_pton(AF_INET, "127.0.0.1", &Peer.sin_addr);
+	if (Fd >= 0 && (bind(Fd, reinterpret_cast<sockaddr*>(&Local), sizeof(Local)) != 0 ||
+	                connect(Fd, reinterpret_cast<sockaddr*>(&Peer), sizeof(Peer)) != 0))
+	{
+		close(Fd);
+		Fd = -1;
+	}
+}
+
+FRawConnection::~FRawConnection()
+{
+	if (Fd >= 0)
+	{
+		close(Fd);
+	}
+}
+
+bool FRawConnection::Send(const std::string& Bytes) const
+{
+	size_t Sent = 0;
+	while (Fd >= 0 && Sent < Bytes.size())
+	{
+		const ssize_t Put = send(Fd, Bytes.data() + Sent, Bytes.size() - Sent, MSG_NOSIGNAL);
+		if (Put <= 0)
+		{
+			return false;
+		}
+		Sent += static_cast<size_t>(Put);
+	}
+	return Fd >= 0;
+}
+
+bool FRawConnection::ReadMore(std::chrono::steady_clock::time_point Until)
+{
+	if (Fd < 0 || bClosed)
+	{
+		return false;
+	}
+	const auto Left =
+	    std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now());
+	pollfd Poll{Fd, POLLIN, 0};
+	if (Left.count() <= 0 || poll(&Poll, 1, static_cast<int>(Left.count())) <= 0)
+	{
+		return true;
+	}
+	char Buffer[16384];
+	const ssize_t Got = recv(Fd, Buffer, sizeof(Buffer), 0);
+	if (Got <= 0)
+	{
+		bClosed = true;
+		return false;
+	}
+	Received.append(Buffer, static_cast<size_t>(Got));
+	return true;
+}
+
+FReply FRawConnection::ReadAnswer(std::chrono::milliseconds Within)
+{
+	const auto Until = std::chrono::steady_clock::now() + Within;
+	FReply Reply;
+	while (std::chrono::steady_clock::now() < Until)
+	{
+		const size_t HeadEnd = Received.find("\r\n\r\n");
+		if (HeadEnd != std::string::npos)
+		{
+			httplib::Headers Headers;
+			size_t Line = Received.find("\r\n") + 2;
+			while (Line < HeadEnd + 2)
+			{
+				const size_t End = Received.find("\r\n", Line);
+				const std::string Field = Received.substr(Line, End - Line);
+				const size_t Colon = std::min(Field.find(':'), Field.size());
+				const size_t Value = std::min(Field.find_first_not_of(' ', Colon + 1), Field.size());
+				Headers.emplace(Field.substr(0, Colon), Field.substr(Value));
+				Line = End + 2;
+			}
+			const auto Length = Headers.find("Content-Length");
+			const size_t BodyBytes = Length == Headers.end() ? 0 : std::stoul(Length->second);
+			if (Received.size() >= HeadEnd + 4 + BodyBytes)
+			{
+				Reply.bAnswered = true;
+				Reply.Status = std::atoi(Received.c_str() + Received.find(' ') + 1);
+				Reply.Headers = std::move(Headers);
+				Reply.Body = Received.substr(HeadEnd + 4, BodyBytes);
+				Reply.Json = FJson::parse(Reply.Body, nullptr, false);
+				Received.erase(0, HeadEnd + 4 + BodyBytes);
+				return Reply;
+			}
+		}
+		if (!ReadMore(Until))
+		{
+			break;
+		}
+	}
+	return Reply;
+}
+
+bool FRawConnection::WaitClosed(std::chrono::milliseconds Within)
+{
+	const auto Until = std::chrono::steady_clock::now() + Within;
+	while (!bClosed && std::chrono::steady_clock::now() < Until)
+	{
+		ReadMore(Until);
+	}
+	return bClosed;
+}
+
+bool FRawConnection::IsQuietAndOpen()
+{
+	char Byte = 0;
+	const ssize_t Got = recv(Fd, &Byte, 1, MSG_DONTWAIT | MSG_PEEK);
+	return Got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
+FSlowClients::FSlowClients(int Port, size_t Count, std::chrono::milliseconds InPace) : Pace(InPace)
+{
+	for (size_t Index = 0; Index < Count; ++Index)
+	{
+		Clients.push_back(std::make_unique<FRawConnection>(Port));
+		Clients.back()->Send("GET /api/character/health HTTP/1.1\r\n");
+	}
+	Dripper = std::thread(
+	    [this]
+	    {
+		    std::unique_lock Lock(Mutex);
+		    for (int Line = 0; !Stopping.wait_for(Lock, Pace, [this] { return bStop; }); ++Line)
+		    {
+			    for (const std::unique_ptr<FRawConnection>& Client : Clients)
+			    {
+				    Client->Send("X-Drip-" + std::to_string(Line) + ": still coming\r\n");
+			    }
+		    }
+	    });
+}
+
+FSlowClients::~FSlowClients()
+{
+	Finish();
+}
+
+void FSlowClients::Finish()
+{
+	{
+		std::lock_guard Lock(Mutex);
+		bStop = true;
+	}
+	Stopping.notify_all();
+	if (Dripper.joinable())
+	{
+		Dripper.join();
+	}
 }
 
 std::string NewKey()

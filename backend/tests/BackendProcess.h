@@ -10,8 +10,12 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -118,6 +122,61 @@ private:
 	pid_t Pid = -1;
 	int Port = 0;
 	int StartExitCode = -1;
+};
+
+// A plain TCP connection to the program, for what an HTTP client library never
+// sends: a head that drips in, a body announced and never sent, bytes that are
+// not HTTP. From 127.0.0.1, or another loopback address when one is given.
+class FRawConnection
+{
+public:
+	explicit FRawConnection(int Port, const std::string& From = "127.0.0.1");
+	~FRawConnection();
+	FRawConnection(const FRawConnection&) = delete;
+	FRawConnection& operator=(const FRawConnection&) = delete;
+
+	bool IsConnected() const { return Fd >= 0; }
+	bool Send(const std::string& Bytes) const;
+	// The next answer on the connection (its head and a body of its
+	// Content-Length), read within the deadline; not answered when none came whole.
+	FReply ReadAnswer(std::chrono::milliseconds Within = Deadline);
+	// Whether the program has closed the connection, waiting for it up to the
+	// deadline; any bytes that came first are kept in Received.
+	bool WaitClosed(std::chrono::milliseconds Within = Deadline);
+	// Without waiting: nothing has come and the connection is still open.
+	bool IsQuietAndOpen();
+
+	std::string Received;
+
+private:
+	// Reads what comes within Until; false once the connection has ended.
+	bool ReadMore(std::chrono::steady_clock::time_point Until);
+
+	int Fd = -1;
+	bool bClosed = false;
+};
+
+// Clients that send a head a line at a time, one line each per Pace, and never
+// finish it: each holds a connection for as long as the program lets it.
+class FSlowClients
+{
+public:
+	FSlowClients(int Port, size_t Count, std::chrono::milliseconds Pace);
+	~FSlowClients();
+	FSlowClients(const FSlowClients&) = delete;
+	FSlowClients& operator=(const FSlowClients&) = delete;
+
+	// Stops the dripping; the connections stay open.
+	void Finish();
+
+	std::vector<std::unique_ptr<FRawConnection>> Clients;
+
+private:
+	std::chrono::milliseconds Pace;
+	std::mutex Mutex;
+	std::condition_variable Stopping;
+	bool bStop = false;
+	std::thread Dripper;
 };
 
 // A 36-character upper-case key, as the game's clients mint them.

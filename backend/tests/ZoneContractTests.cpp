@@ -220,6 +220,10 @@ TEST(ZoneContract, CharacterServiceRefusesWithTheWordsOfItsTable)
 	     FJson{{"option_id", "opt_second"}}},
 
 	    {"POST", "character", Y + "/experience", FJson{{"amount", -5}, {"reason", "kill"}}, 422, ""},
+	    // Whole, but past what the service counts in.
+	    {"POST", "character", Y + "/experience", FJson{{"amount", 1e300}, {"reason", "kill"}}, 422, ""},
+	    {"POST", "character", Y + "/experience",
+	     FJson{{"amount", 18446744073709551615ULL}, {"reason", "kill"}}, 422, ""},
 	    {"POST", "character", Y + "/experience", FJson{{"amount", 300}, {"reason", "quest"}}, 200, "",
 	     FJson{{"experience", 620}, {"level", 4}, {"levelled", true}}},
 
