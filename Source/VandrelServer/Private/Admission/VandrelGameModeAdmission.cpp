@@ -119,7 +119,8 @@ void AVandrelGameMode::HandleTicketAnswered(const FVandrelAdmission& Admission,
 	{
 		const double Now = FPlatformTime::Seconds();
 		GameMode->ExpirePendingAdmissions(Now);
-		GameMode->PendingAdmissions.Add(Ticket, FVandrelPendingAdmission::FromAdmission(Admission, Now));
+		GameMode->AdmissionState.PendingAdmissions.Add(
+		    Ticket, FVandrelPendingAdmission::FromAdmission(Admission, Now));
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: admitting %s (character %s, level %d)"),
 		       *GameMode->RegionText(), *Admission.Name, *Admission.CharacterId, Admission.Level);
 		break;
@@ -139,7 +140,7 @@ void AVandrelGameMode::HandleTicketAnswered(const FVandrelAdmission& Admission,
 void AVandrelGameMode::ExpirePendingAdmissions(double NowSeconds)
 {
 	int32 Dropped = 0;
-	for (auto It = PendingAdmissions.CreateIterator(); It; ++It)
+	for (auto It = AdmissionState.PendingAdmissions.CreateIterator(); It; ++It)
 	{
 		if (NowSeconds - It.Value().GrantedAtSeconds > PendingAdmissionLifetimeSeconds)
 		{
@@ -149,7 +150,7 @@ void AVandrelGameMode::ExpirePendingAdmissions(double NowSeconds)
 	}
 	if (Dropped > 0)
 	{
-		PendingAdmissions.Compact();
+		AdmissionState.PendingAdmissions.Compact();
 		UE_LOG(
 		    LogVandrelServer, Log,
 		    TEXT(
@@ -161,7 +162,7 @@ void AVandrelGameMode::ExpirePendingAdmissions(double NowSeconds)
 
 bool AVandrelGameMode::TakePendingAdmission(const FString& Ticket, FVandrelPendingAdmission& OutAdmission)
 {
-	if (Ticket.IsEmpty() || !PendingAdmissions.RemoveAndCopyValue(Ticket, OutAdmission))
+	if (Ticket.IsEmpty() || !AdmissionState.PendingAdmissions.RemoveAndCopyValue(Ticket, OutAdmission))
 	{
 		return false;
 	}

@@ -58,7 +58,7 @@ void AVandrelGameMode::SeatOverPreviousSession(APlayerController* NewController,
 			Point.Position = OldPawn->GetActorLocation();
 			Point.Region = RegionForServices();
 			Point.RecordedAt = FDateTime::UtcNow().ToIso8601();
-			ResumePositions.Add(FVandrelPlayerKey(NewController), Point);
+			AdmissionState.ResumePositions.Add(FVandrelPlayerKey(NewController), Point);
 			UE_LOG(
 			    LogVandrelServer, Log,
 			    TEXT("zone %s: character %s joined again while its pawn stood at %s; the join resumes there"),

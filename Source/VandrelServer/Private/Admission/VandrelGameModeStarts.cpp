@@ -29,7 +29,7 @@ bool NameBefore(const APlayerStart* A, const APlayerStart* B)
 const APlayerStart* AVandrelGameMode::FindChosenStart(const APlayerController* Controller) const
 {
 	const TWeakObjectPtr<APlayerStart>* Chosen =
-	    ChosenStarts.Find(FVandrelPlayerKey(const_cast<APlayerController*>(Controller)));
+	    AdmissionState.ChosenStarts.Find(FVandrelPlayerKey(const_cast<APlayerController*>(Controller)));
 	return Chosen != nullptr ? Chosen->Get() : nullptr;
 }
 
@@ -54,7 +54,7 @@ void AVandrelGameMode::ChoosePlayerStartFor(AController* Controller, FVandrelSta
 	OutChoice.StartCount = Starts.Num();
 
 	APlayerController* PlayerController = Cast<APlayerController>(Controller);
-	const FName* Marker = ArrivalMarkers.Find(FVandrelPlayerKey(PlayerController));
+	const FName* Marker = AdmissionState.ArrivalMarkers.Find(FVandrelPlayerKey(PlayerController));
 	TArray<APlayerStart*> Candidates = Starts;
 	if (Marker != nullptr)
 	{
@@ -157,7 +157,8 @@ AActor* AVandrelGameMode::ChoosePlayerStart_Implementation(AController* Player)
 	APlayerController* PlayerController = Cast<APlayerController>(Player);
 	if (PlayerController != nullptr)
 	{
-		ChosenStarts.Add(FVandrelPlayerKey(PlayerController), TWeakObjectPtr<APlayerStart>(Start));
+		AdmissionState.ChosenStarts.Add(FVandrelPlayerKey(PlayerController),
+		                                TWeakObjectPtr<APlayerStart>(Start));
 	}
 	const FString Who = Player != nullptr ? Player->GetName() : FString(TEXT("None"));
 	const FString Nearby = Choice.bNobodyElseHere

@@ -23,6 +23,7 @@
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
 #include "VandrelPools.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelTime.h"
 
@@ -141,15 +142,15 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo,
 	AVandrelPlayerController* Controller = ::Cast<AVandrelPlayerController>(Requester);
 	if (Controller == nullptr)
 	{
-		LogForeignRequester(FString::Printf(TEXT("zone %s: a cast of slot %d was requested through %s, which "
-		                                         "is not a AVandrelPlayerController; "
-		                                         "nothing can be answered"),
-		                                    *RegionText(), SlotNo,
-		                                    Requester != nullptr ? *Requester->GetName() : TEXT("None")));
+		RefusalLog.LogForeignRequester(FString::Printf(
+		    TEXT("zone %s: a cast of slot %d was requested through %s, which "
+		         "is not a AVandrelPlayerController; "
+		         "nothing can be answered"),
+		    *RegionText(), SlotNo, Requester != nullptr ? *Requester->GetName() : TEXT("None")));
 		return;
 	}
 	const FVandrelPlayerKey Key(Controller);
-	const int32 Attempt = ++CastAttempts.FindOrAdd(Key, 0);
+	const int32 Attempt = ++CastState.CastAttempts.FindOrAdd(Key, 0);
 	const double Now = FPlatformTime::Seconds();
 	const UVandrelContentClient* Content = GetContentClient();
 	const int32 ContentVersion = Content != nullptr ? Content->GetContentVersion() : 0;
@@ -161,7 +162,7 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo,
 	Facts.bHasPawn = Pawn != nullptr;
 	Facts.bDead = Pawn != nullptr && Pawn->GetMaxHealth() > 0.f && Pawn->GetHealth() <= 0.f;
 	const FVandrelLoadoutSlot* Slot = nullptr;
-	if (const FVandrelLoadout* Loadout = Loadouts.Find(Key))
+	if (const FVandrelLoadout* Loadout = SeatState.Loadouts.Find(Key))
 	{
 		for (const FVandrelLoadoutSlot& Each : Loadout->Slots)
 		{
@@ -198,7 +199,7 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo,
 		}
 	}
 
-	FVandrelZoneCaster& Caster = Casters.FindOrAdd(Key);
+	FVandrelZoneCaster& Caster = CastState.Casters.FindOrAdd(Key);
 	int32 RemainingMs = 0;
 	int32 GlobalLeft = 0;
 	int32 CooldownLeft = 0;
@@ -344,11 +345,11 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo,
 			Sentence = FString::Printf(TEXT("%s is not built yet in this zone"), *Name);
 			for (const FName& Label : Labels)
 			{
-				VandrelZone::CountWord(CastEffectsNotInterpreted, Label);
+				VandrelZone::CountWord(CastState.CastEffectsNotInterpreted, Label);
 			}
-			if (!UnknownKeys.IsEmpty() && !UnknownEffectAbilitiesSaid.Contains(Row.Id))
+			if (!UnknownKeys.IsEmpty() &&
+			    VandrelZone::SayOnceFor(CastState.UnknownEffectAbilitiesSaid, Row.Id))
 			{
-				UnknownEffectAbilitiesSaid.Add(Row.Id);
 				UE_LOG(LogVandrelServer, Warning,
 				       TEXT("zone %s: ability %s carries effect key(s) %s outside the vocabulary this build "
 				            "interprets; every cast of it is refused effect_not_built (said once)"),
@@ -372,7 +373,7 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo,
 	Caster.GlobalReadyAt = VandrelTime::AddMilliseconds(Now, GcdMs);
 	for (const FName& Counted : CountedKeys)
 	{
-		VandrelZone::CountWord(CastEffectsNotInterpreted, Counted);
+		VandrelZone::CountWord(CastState.CastEffectsNotInterpreted, Counted);
 	}
 	Record.Spent = Price;
 	Record.StartedAt = Now;
@@ -388,9 +389,8 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo,
 	else
 	{
 		Limit = 0.0;
-		if (!bCastMovementRowWarned)
+		if (VandrelZone::SayOnce(CastState.bCastMovementRowWarned))
 		{
-			bCastMovementRowWarned = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: content version %d carries no positive balance_config row %s, so a cast is "
 			            "interrupted by death and by a lost pawn but NOT by movement until the bundle "
@@ -410,14 +410,14 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo,
 		    false);
 		Timers.SetTimerGuarded(
 		    Record.CheckTimer, [WeakThis, WeakController] { WeakThis.Get()->InterruptCast(WeakController); },
-		    [WeakThis] { return WeakThis.IsValid(); }, this, CastCheckSeconds, true);
+		    [WeakThis] { return WeakThis.IsValid(); }, this, FVandrelCastState::CastCheckSeconds, true);
 	}
 	const bool bChosen = Record.bChosenTarget;
 	const bool bSoft = Record.bSoftTarget;
 	APawn* AnswerTarget = Record.EnemyTarget.IsValid() ? static_cast<APawn*>(Record.EnemyTarget.Get())
 	                                                   : static_cast<APawn*>(Record.FriendlyTarget.Get());
 	const bool bInterruptible = Record.bInterruptible;
-	Casts.Add(Key, Record);
+	CastState.Casts.Add(Key, Record);
 
 	FVandrelCastAnswer Answer;
 	Answer.Attempt = Attempt;
@@ -442,7 +442,9 @@ void AVandrelGameMode::RequestCast(APlayerController* Requester, int32 SlotNo,
 	Answer.bSoftTarget = bSoft;
 	if (AnswerTarget != nullptr)
 	{
-		++(bChosen ? CastTargetsChosen : bSoft ? CastTargetsSoft : CastTargetsSelf);
+		++(bChosen ? CastState.CastTargetsChosen
+		   : bSoft ? CastState.CastTargetsSoft
+		           : CastState.CastTargetsSelf);
 	}
 	Controller->ClientCastAnswered(Answer);
 	UE_LOG(LogVandrelServer, Log,
@@ -461,13 +463,14 @@ void AVandrelGameMode::RefuseCast(AVandrelPlayerController* Controller, int32 Sl
 	const FName WordName(Word != nullptr ? Word : TEXT(""));
 	if (VandrelCombat::KnownCastReasonSet().Contains(WordName))
 	{
-		VandrelZone::CountWord(CastRefusalsByWord, WordName);
+		VandrelZone::CountWord(CastState.CastRefusalsByWord, WordName);
 	}
-	++CastResults[1];
-	LogRefusal(Controller,
-	           FString::Printf(TEXT("zone %s: cast of slot %d (%s) by %s (attempt %d) refused: %s -- %s"),
-	                           *RegionText(), SlotNo, *AbilityId.ToString(), *Controller->GetName(), Attempt,
-	                           *WordName.ToString(), *Sentence));
+	++CastState.CastResults[1];
+	RefusalLog.LogRefusal(
+	    Controller,
+	    FString::Printf(TEXT("zone %s: cast of slot %d (%s) by %s (attempt %d) refused: %s -- %s"),
+	                    *RegionText(), SlotNo, *AbilityId.ToString(), *Controller->GetName(), Attempt,
+	                    *WordName.ToString(), *Sentence));
 	Controller->ClientCastAnswered(
 	    FVandrelCastAnswer::Refusal(Attempt, SlotNo, AbilityId, Name, WordName, Sentence, RemainingMs));
 }

@@ -27,7 +27,7 @@ FString CastName(const FVandrelAbility& Row)
 
 FVandrelZoneCast* AVandrelGameMode::FindCast(APlayerController* Controller)
 {
-	return Controller != nullptr ? Casts.Find(FVandrelPlayerKey(Controller)) : nullptr;
+	return Controller != nullptr ? CastState.Casts.Find(FVandrelPlayerKey(Controller)) : nullptr;
 }
 
 void AVandrelGameMode::EndCast(APlayerController* Controller)
@@ -42,7 +42,7 @@ void AVandrelGameMode::EndCast(APlayerController* Controller)
 		World->GetTimerManager().ClearTimer(Cast->LandTimer);
 		World->GetTimerManager().ClearTimer(Cast->CheckTimer);
 	}
-	Casts.Remove(FVandrelPlayerKey(Controller));
+	CastState.Casts.Remove(FVandrelPlayerKey(Controller));
 }
 
 const TCHAR* AVandrelGameMode::InterruptCastOfDeadOrGone(const FVandrelZoneCast& Cast,
@@ -94,7 +94,7 @@ void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakContr
 		// any other gone one's, are dropped unanswered and uncounted.
 		UWorld* World = GetWorld();
 		TArray<FVandrelPlayerKey> Gone;
-		for (auto& Entry : Casts)
+		for (auto& Entry : CastState.Casts)
 		{
 			if (!Entry.Key.IsValid())
 			{
@@ -108,7 +108,7 @@ void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakContr
 		}
 		for (const FVandrelPlayerKey& Key : Gone)
 		{
-			Casts.Remove(Key);
+			CastState.Casts.Remove(Key);
 		}
 		return;
 	}
@@ -132,13 +132,13 @@ void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakContr
 	Answer.Verdict = EVandrelCastVerdict::Interrupted;
 	if (Cast->bInterruptible && Cast->Ability.InterruptLockoutMs > 0)
 	{
-		FVandrelZoneCaster& Caster = Casters.FindOrAdd(FVandrelPlayerKey(Controller));
+		FVandrelZoneCaster& Caster = CastState.Casters.FindOrAdd(FVandrelPlayerKey(Controller));
 		Caster.Lockouts.Add(
 		    Cast->Ability.CostResource,
 		    VandrelTime::AddMilliseconds(FPlatformTime::Seconds(), Cast->Ability.InterruptLockoutMs));
 		Answer.RemainingMs = Cast->Ability.InterruptLockoutMs;
 	}
-	++CastResults[2];
+	++CastState.CastResults[2];
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: cast of %s for %s (attempt %d) interrupted: %s"),
 	       *RegionText(), *Cast->Ability.Id.ToString(), *Controller->GetName(), Cast->Attempt, *Sentence);
 	EndCast(Controller);
@@ -153,7 +153,7 @@ void AVandrelGameMode::ForgetCombatOf(APlayerController* Controller)
 	}
 	if (const FVandrelZoneCast* Cast = FindCast(Controller))
 	{
-		++CastResults[2];
+		++CastState.CastResults[2];
 		UE_LOG(LogVandrelServer, Log,
 		       TEXT("zone %s: the cast of %s (attempt %d) was interrupted by its player leaving %.2f s into "
 		            "a %d ms "
@@ -163,10 +163,7 @@ void AVandrelGameMode::ForgetCombatOf(APlayerController* Controller)
 		EndCast(Controller);
 	}
 	const FVandrelPlayerKey Key(Controller);
-	CastAttempts.Remove(Key);
-	Casters.Remove(Key);
-	Loadouts.Remove(Key);
-	AttackAttempts.Remove(Key);
-	NextSwingAt.Remove(Key);
-	RefusalLogGates.Remove(Key);
+	CastState.Forget(Key);
+	SwingState.Forget(Key);
+	RefusalLog.Forget(Key);
 }

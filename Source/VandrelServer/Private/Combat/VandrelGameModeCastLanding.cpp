@@ -24,6 +24,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPools.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelTargetJudgement.h"
 #include "VandrelTime.h"
@@ -92,6 +93,38 @@ FVector RootOf(const AActor* Actor)
 {
 	const USceneComponent* Root = Actor->GetRootComponent();
 	return Root != nullptr ? Root->GetComponentLocation() : FVector::ZeroVector;
+}
+// The timed modifiers a landed cast leaves on Target (a character or a creature).
+void GrantCastModifiers(const FVandrelAbility& Row, AActor* Target, double Now)
+{
+	const int32 DurationMs = Rounded(Number(Row, DurationKey));
+	if (DurationMs < 1 || !IsValid(Target))
+	{
+		return;
+	}
+	static const FName Keys[] = {FName(TEXT("damage_taken_scale")), FName(TEXT("damage_dealt_scale")),
+	                             FName(TEXT("haste_scale"))};
+	for (const FName& Key : Keys)
+	{
+		const double* Factor = Row.EffectNumbers.Find(Key);
+		if (Factor == nullptr)
+		{
+			continue;
+		}
+		FVandrelModifier Modifier;
+		Modifier.Key = Key;
+		Modifier.Factor = static_cast<float>(*Factor);
+		Modifier.ExpiresAtSeconds = VandrelTime::AddMilliseconds(Now, DurationMs);
+		Modifier.SourceId = Row.Id;
+		if (AVandrelCharacter* Character = ::Cast<AVandrelCharacter>(Target))
+		{
+			Character->AddModifier(Modifier);
+		}
+		else if (AVandrelCreature* Creature = ::Cast<AVandrelCreature>(Target))
+		{
+			Creature->AddModifier(Modifier);
+		}
+	}
 }
 } // namespace
 
@@ -182,7 +215,7 @@ void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController
 		Answer.Reason = FName(Word);
 		Answer.Detail =
 		    !Lost.IsEmpty() ? Lost : FString::Printf(TEXT("%s found nothing where its target stood"), *Name);
-		++CastResults[3];
+		++CastState.CastResults[3];
 		UE_LOG(LogVandrelServer, Log,
 		       TEXT("zone %s: cast of %s for %s (attempt %d) lost its target: %s -- %s"), *RegionText(),
 		       *Row.Id.ToString(), *Controller->GetName(), Cast.Attempt, Word, *Answer.Detail);
@@ -190,7 +223,7 @@ void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController
 	else
 	{
 		Answer.Verdict = EVandrelCastVerdict::Landed;
-		++CastResults[0];
+		++CastState.CastResults[0];
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: cast of %s for %s (attempt %d) landed after %.2f s: %s"),
 		       *RegionText(), *Row.Id.ToString(), *Controller->GetName(), Cast.Attempt,
 		       FPlatformTime::Seconds() - Cast.StartedAt, *Answer.Detail);
@@ -240,10 +273,9 @@ bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelC
 		if (std::isnan(Flat) || !VandrelCombatMath::FloorScaledAmount(Flat, Scale, Sheet, Dealt, Amount))
 		{
 			// The caller answers this as a cast that found nothing.
-			++CastsWithoutDamageNumber;
-			if (!DamageNotNumberSaid.Contains(Row.Id))
+			++CastState.CastsWithoutDamageNumber;
+			if (VandrelZone::SayOnceFor(CastState.DamageNotNumberSaid, Row.Id))
 			{
-				DamageNotNumberSaid.Add(Row.Id);
 				UE_LOG(
 				    LogVandrelServer, Warning,
 				    TEXT("zone %s: a damage cast (%s) computed no number -- the sheet's damage is %f, the "
@@ -254,9 +286,8 @@ bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelC
 			Answer.Detail = FString::Printf(TEXT("%s landed nothing: its damage was not a number"), *Name);
 			return false;
 		}
-		if (!(Amount > 0.f) && !bZeroDamageSaid)
+		if (!(Amount > 0.f) && VandrelZone::SayOnce(CastState.bZeroDamageSaid))
 		{
-			bZeroDamageSaid = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: a damage cast (%s) computed zero -- the sheet's damage is %.0f and the "
 			            "row's terms are flat %.2f, scale %.2f; said once"),
@@ -362,38 +393,6 @@ bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelC
 	                                                  DurationSeconds)
 	                                : Name;
 	return true;
-}
-
-void AVandrelGameMode::GrantCastModifiers(const FVandrelAbility& Row, AActor* Target, double Now)
-{
-	const int32 DurationMs = Rounded(Number(Row, DurationKey));
-	if (DurationMs < 1 || !IsValid(Target))
-	{
-		return;
-	}
-	static const FName Keys[] = {FName(TEXT("damage_taken_scale")), FName(TEXT("damage_dealt_scale")),
-	                             FName(TEXT("haste_scale"))};
-	for (const FName& Key : Keys)
-	{
-		const double* Factor = Row.EffectNumbers.Find(Key);
-		if (Factor == nullptr)
-		{
-			continue;
-		}
-		FVandrelModifier Modifier;
-		Modifier.Key = Key;
-		Modifier.Factor = static_cast<float>(*Factor);
-		Modifier.ExpiresAtSeconds = VandrelTime::AddMilliseconds(Now, DurationMs);
-		Modifier.SourceId = Row.Id;
-		if (AVandrelCharacter* Character = ::Cast<AVandrelCharacter>(Target))
-		{
-			Character->AddModifier(Modifier);
-		}
-		else if (AVandrelCreature* Creature = ::Cast<AVandrelCreature>(Target))
-		{
-			Creature->AddModifier(Modifier);
-		}
-	}
 }
 
 TArray<AVandrelCreature*> AVandrelGameMode::PickAreaTargets(const FVector& Point, float RadiusCm,

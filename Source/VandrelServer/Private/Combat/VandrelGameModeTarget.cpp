@@ -26,6 +26,7 @@
 #include "VandrelNpc.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelSides.h"
 #include "VandrelTargetClaim.h"
@@ -217,14 +218,15 @@ FVandrelTargetFacts AVandrelGameMode::JudgeAllySide(APlayerController* Controlle
 
 void AVandrelGameMode::JudgeTargetClaim(APlayerController* Controller, bool bCast, const APawn* Claimed)
 {
-	++UnsentClaims[bCast ? 0 : 1];
+	++TargetState.UnsentClaims[bCast ? 0 : 1];
 	const double Now = FPlatformTime::Seconds();
-	if (LastUnsentClaimLineAt >= 0.0 && Now - LastUnsentClaimLineAt < UnsentClaimLineSeconds)
+	if (TargetState.LastUnsentClaimLineAt >= 0.0 &&
+	    Now - TargetState.LastUnsentClaimLineAt < FVandrelTargetState::UnsentClaimLineSeconds)
 	{
-		++UnsentClaimsSinceLine;
+		++TargetState.UnsentClaimsSinceLine;
 		return;
 	}
-	LastUnsentClaimLineAt = Now;
+	TargetState.LastUnsentClaimLineAt = Now;
 	const AVandrelPlayerState* State =
 	    Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr;
 	UE_LOG(
@@ -233,8 +235,8 @@ void AVandrelGameMode::JudgeTargetClaim(APlayerController* Controller, bool bCas
 	         "(%lld more such claim(s) since the last line; at most one line per %.0f s)"),
 	    *RegionText(), State != nullptr ? *State->GetCharacterId() : TEXT("(unadmitted)"),
 	    bCast ? TEXT("cast") : TEXT("swing"), Claimed != nullptr ? *Claimed->GetName() : TEXT("None"),
-	    UnsentClaimsSinceLine, UnsentClaimLineSeconds);
-	UnsentClaimsSinceLine = 0;
+	    TargetState.UnsentClaimsSinceLine, FVandrelTargetState::UnsentClaimLineSeconds);
+	TargetState.UnsentClaimsSinceLine = 0;
 }
 
 bool AVandrelGameMode::TraceTargetSight(const APawn* Viewer, const AActor* Target)
@@ -254,12 +256,12 @@ bool AVandrelGameMode::TraceTargetSight(const APawn* Viewer, const AActor* Targe
 
 	const FVector Start = Viewer != nullptr ? Viewer->GetPawnViewLocation() : FVector::ZeroVector;
 	const FVector End = RootLocation(Target);
-	++SightTraces;
+	++TargetState.SightTraces;
 	if (!World->LineTraceTestByChannel(Start, End, ECC_Visibility, Query, Response))
 	{
 		return true;
 	}
-	++SightTraces;
+	++TargetState.SightTraces;
 	float HalfHeight = 0.f;
 	if (const ACharacter* Character = Cast<ACharacter>(Target))
 	{
@@ -374,9 +376,9 @@ bool AVandrelGameMode::GetSoftTargetArc(const UVandrelContentClient* Content, fl
 		OutArcDegrees = static_cast<float>(Value);
 		return true;
 	}
-	if (!bSaidNoSoftArc && Content != nullptr && Content->GetContentVersion() > 0)
+	if (Content != nullptr && Content->GetContentVersion() > 0 &&
+	    VandrelZone::SayOnce(TargetState.bSaidNoSoftArc))
 	{
-		bSaidNoSoftArc = true;
 		UE_LOG(
 		    LogVandrelServer, Warning,
 		    TEXT(

@@ -16,6 +16,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelHunters.h"
 #include "VandrelLevelBand.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelSpawnCap.h"
 #include "VandrelSpawnDraws.h"
@@ -62,7 +63,7 @@ void AVandrelGameMode::LogSpawnTable(UVandrelContentClient* Content)
 		DensitySum += Entry.Density;
 		HighestTick = std::max(HighestTick, Entry.UpdatedByTick);
 	}
-	const bool bChanged = SpawnTick != 0 && SpawnTick < HighestTick;
+	const bool bChanged = CreatureState.SpawnTick != 0 && CreatureState.SpawnTick < HighestTick;
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: %d spawn entries, %.2f creatures/ha total, tick %lld%s"),
 	       *RegionText(), Table.Entries.Num(), DensitySum, HighestTick,
 	       bChanged ? TEXT(" (CHANGED)") : TEXT(""));
@@ -75,14 +76,14 @@ void AVandrelGameMode::LogSpawnTable(UVandrelContentClient* Content)
 			       Entry.UpdatedByTick);
 		}
 	}
-	SpawnTick = HighestTick;
+	CreatureState.SpawnTick = HighestTick;
 }
 
 void AVandrelGameMode::CountSpawnRefusal(FName Reason, int32 Heads)
 {
 	if (Heads >= 1)
 	{
-		CreatureSpawnRefusals.FindOrAdd(Reason, 0) += Heads;
+		CreatureState.CreatureSpawnRefusals.FindOrAdd(Reason, 0) += Heads;
 	}
 }
 
@@ -93,7 +94,7 @@ bool AVandrelGameMode::InitialiseStoodCreature(AVandrelCreature* Creature,
 	{
 		return false;
 	}
-	for (auto It = CreatureLevelBands.CreateIterator(); It; ++It)
+	for (auto It = CreatureState.CreatureLevelBands.CreateIterator(); It; ++It)
 	{
 		if (!It->Key.IsValid())
 		{
@@ -102,7 +103,7 @@ bool AVandrelGameMode::InitialiseStoodCreature(AVandrelCreature* Creature,
 	}
 	FVandrelLevelBand Band;
 	VandrelZone::ClampLevelBand(Band, Row.LevelMin, Row.LevelMax);
-	CreatureLevelBands.Add(TWeakObjectPtr<AVandrelCreature>(Creature), Band);
+	CreatureState.CreatureLevelBands.Add(TWeakObjectPtr<AVandrelCreature>(Creature), Band);
 	return true;
 }
 
@@ -123,9 +124,8 @@ void AVandrelGameMode::StandUpCreatures(UVandrelContentClient* Content)
 	{
 		Cap = static_cast<int32>(std::min(std::floor(CapValue + 0.5), 2147483647.0));
 	}
-	else if (!bSaidNoSpawnCap)
+	else if (VandrelZone::SayOnce(CreatureState.bSaidNoSpawnCap))
 	{
-		bSaidNoSpawnCap = true;
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: content version %d carries no positive balance_config row %s, so this zone "
 		            "stands up NO creature (every target is zero, so no refusal is counted either) until the "
@@ -159,10 +159,9 @@ void AVandrelGameMode::StandUpCreatures(UVandrelContentClient* Content)
 			}
 		}
 	}
-	LandHectares = Land;
-	if (!(Land > 0.0f) && !bSaidNoLandArea)
+	CreatureState.LandHectares = Land;
+	if (!(Land > 0.0f) && VandrelZone::SayOnce(CreatureState.bSaidNoLandArea))
 	{
-		bSaidNoLandArea = true;
 		UE_LOG(
 		    LogVandrelServer, Warning,
 		    TEXT("zone %s: no actor in this world carries a %s<number> tag, so the density cannot become a "
@@ -218,11 +217,10 @@ void AVandrelGameMode::StandUpCreatures(UVandrelContentClient* Content)
 			// Every content check hands the held version on again: a line per
 			// pass would repeat for as long as the version stands.
 			const FString Said = FString::Printf(TEXT("%s@%d"), *Id.ToString().ToLower(), Version);
-			if (CreatureRowWarned.Contains(Said))
+			if (!VandrelZone::SayOnceFor(CreatureState.CreatureRowWarned, Said))
 			{
 				continue;
 			}
-			CreatureRowWarned.Add(Said);
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: the spawn table names %s and content version %d carries no such creature; "
 			            "%d head(s) refused no_creature_row"),
@@ -233,9 +231,8 @@ void AVandrelGameMode::StandUpCreatures(UVandrelContentClient* Content)
 		if (IdPoints == nullptr || IdPoints->IsEmpty())
 		{
 			CountSpawnRefusal(NoSpawnPoint, Heads);
-			if (!SpawnPointWarned.Contains(Id))
+			if (VandrelZone::SayOnceFor(CreatureState.SpawnPointWarned, Id))
 			{
-				SpawnPointWarned.Add(Id);
 				UE_LOG(LogVandrelServer, Warning,
 				       TEXT("zone %s: the spawn table wants %d %s and no actor in this world carries the tag "
 				            "'%s'; counted no_spawn_point on every pass until one does"),
@@ -246,9 +243,8 @@ void AVandrelGameMode::StandUpCreatures(UVandrelContentClient* Content)
 		if (!Standable.Contains(Id))
 		{
 			CountSpawnRefusal(NoHealthStat, Heads);
-			if (!HealthStatWarned.Contains(Id))
+			if (VandrelZone::SayOnceFor(CreatureState.HealthStatWarned, Id))
 			{
-				HealthStatWarned.Add(Id);
 				UE_LOG(
 				    LogVandrelServer, Warning,
 				    TEXT("zone %s: the spawn table wants %d %s and content version %d gives it no positive "
@@ -294,7 +290,7 @@ void AVandrelGameMode::StandUpCreatures(UVandrelContentClient* Content)
 			}
 			Creature->FinishSpawning(Where);
 			++StoodUp;
-			++CreatureSpawns.FindOrAdd(Id, 0);
+			++CreatureState.CreatureSpawns.FindOrAdd(Id, 0);
 			UE_LOG(LogVandrelServer, Log, TEXT("zone %s: stood up %s (level %d) at %s from spawn point %s"),
 			       *RegionText(), *Id.ToString(), Level, *Location.ToString(), *Point->GetName());
 			if (HuntKeeper)

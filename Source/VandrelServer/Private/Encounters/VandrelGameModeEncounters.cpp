@@ -22,6 +22,7 @@
 #include "VandrelLoot.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestZone.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelScorch.h"
 #include "VandrelServerLog.h"
 
@@ -50,17 +51,6 @@ FString AVandrelGameMode::EncounterText(const FGuid& EncounterId)
 	return EncounterId.ToString(EGuidFormats::DigitsWithHyphensLower);
 }
 
-void AVandrelGameMode::LogNotSentOnce(bool& bSaid, const FString& Line)
-{
-	if (!bSaid)
-	{
-		bSaid = true;
-		UE_LOG(LogVandrelServer, Warning, TEXT("%s. Said once at Warning; the next are at Verbose."), *Line);
-		return;
-	}
-	UE_LOG(LogVandrelServer, Verbose, TEXT("%s"), *Line);
-}
-
 UVandrelEncounterClient* AVandrelGameMode::GetEncounterClient() const
 {
 	return UGameInstance::GetSubsystem<UVandrelEncounterClient>(FindGameInstance());
@@ -83,14 +73,14 @@ void AVandrelGameMode::OpenEncounter(AVandrelCreature* Creature)
 		       *RegionText(), *Id, *CreatureId, Creature->GetCreatureLevel());
 		return;
 	}
-	++EncounterOpensNotSent;
+	++EncounterState.EncounterOpensNotSent;
 	// A zone without the client (a listen host) opens every fight this way:
 	// the first is a Warning, the rest are counted on the metrics page and
 	// logged at Verbose, so that hits do not flood the log.
 	const FString Line = FString::Printf(
 	    TEXT("zone %s: encounter %s opened for creature %s but the open was not sent -- %s"), *RegionText(),
 	    *Id, *CreatureId, Encounters != nullptr ? *Encounters->DescribeWhyNotSent(Id) : NoEncounterClient);
-	LogNotSentOnce(bSaidOpenNotSent, Line);
+	VandrelZone::SayWarningOnceThenVerbose(EncounterState.bSaidOpenNotSent, Line);
 }
 
 void AVandrelGameMode::ArmDisengageTimer(AVandrelCreature* Creature)
@@ -104,9 +94,8 @@ void AVandrelGameMode::ArmDisengageTimer(AVandrelCreature* Creature)
 	double Seconds = 0.0;
 	if (Content == nullptr || !Content->FindBalanceNumber(DisengageRow, Seconds) || !(Seconds > 0.0))
 	{
-		if (!bDisengageRowWarned)
+		if (VandrelZone::SayOnce(EncounterState.bDisengageRowWarned))
 		{
-			bDisengageRowWarned = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: the bundle carries no positive balance_config row %s, so a fight nobody "
 			            "finishes is never resolved disengaged -- only killed, or abandoned at shutdown"),
@@ -199,12 +188,12 @@ bool AVandrelGameMode::ResolveEncounter(const FString& EncounterId, const FStrin
 		       *RegionText(), *EncounterId, *Resolution, Participants.Num());
 		return true;
 	}
-	++EncounterResolutionsNotSent;
+	++EncounterState.EncounterResolutionsNotSent;
 	const FString Line = FString::Printf(
 	    TEXT("zone %s: encounter %s resolved %s but the resolution was not sent -- %s"), *RegionText(),
 	    *EncounterId, *Resolution,
 	    Encounters != nullptr ? *Encounters->DescribeWhyNotSent(EncounterId) : NoEncounterClient);
-	LogNotSentOnce(bSaidResolutionNotSent, Line);
+	VandrelZone::SayWarningOnceThenVerbose(EncounterState.bSaidResolutionNotSent, Line);
 	return false;
 }
 
@@ -231,7 +220,7 @@ void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature* Creature)
 	{
 		return;
 	}
-	++CreatureResolutions.FindOrAdd(Disengaged);
+	++EncounterState.CreatureResolutions.FindOrAdd(Disengaged);
 	const TArray<FVandrelEncounterParticipant> Participants = BuildParticipants(Creature);
 	const double Quiet = FPlatformTime::Seconds() - Creature->LastDamagedAtSeconds;
 	ResolveEncounter(EncounterText(Creature->EncounterId), Disengaged.ToString(), 0, FString(), FString(),
@@ -256,8 +245,8 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 	{
 		World->GetTimerManager().ClearTimer(Creature->DisengageTimer);
 	}
-	++CreatureDeaths.FindOrAdd(Creature->GetCreatureId());
-	++CreatureResolutions.FindOrAdd(Killed);
+	++EncounterState.CreatureDeaths.FindOrAdd(Creature->GetCreatureId());
+	++EncounterState.CreatureResolutions.FindOrAdd(Killed);
 
 	FString KillingAbility;
 	double Scorch = 0.0;
@@ -279,9 +268,9 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 		const FName Calling =
 		    Content->FindAbility(FName(*KillingAbility), Ability) ? Ability.CallingId : FName();
 		Scorch = VandrelCombat::AshScorchValue(Calling, bRowFound, RowValue);
-		if (!bRowFound && VandrelCombat::AshScorchValue(Calling, true, 1.0) > 0.0 && !bScorchRowWarned)
+		if (!bRowFound && VandrelCombat::AshScorchValue(Calling, true, 1.0) > 0.0 &&
+		    VandrelZone::SayOnce(EncounterState.bScorchRowWarned))
 		{
-			bScorchRowWarned = true;
 			UE_LOG(
 			    LogVandrelServer, Warning,
 			    TEXT("zone %s: the bundle carries no balance_config row %s, so an Ashbearer's kill scorches "
@@ -307,7 +296,7 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 	       Scorch, Participants.Num());
 	Creature->ClearAttribution();
 	// The band a creature stood up in lives until its death.
-	CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
+	CreatureState.CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
 
 	// A body that keeps a corpse goes with it; every other lingers and goes.
 	if (LootKeeper && LootKeeper->StandUpCorpse(Creature, Id, Participants, bSent))
@@ -355,7 +344,7 @@ void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> We
 	const FString Id = EncounterText(Creature->EncounterId);
 	if (!Destination.IsNone())
 	{
-		++CreatureResolutions.FindOrAdd(Redirected);
+		++EncounterState.CreatureResolutions.FindOrAdd(Redirected);
 		ResolveEncounter(Id, Redirected.ToString(), 1, AbilityId.ToString(), Destination.ToString().ToLower(),
 		                 0.0, Participants);
 		UE_LOG(LogVandrelServer, Log,
@@ -365,11 +354,10 @@ void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> We
 	}
 	else
 	{
-		VandrelZone::CountWord(CastEffectsNotInterpreted, RedirectNoNeighbour);
-		++CreatureResolutions.FindOrAdd(Disengaged);
-		if (!bNoNeighbourWarned)
+		VandrelZone::CountWord(CastState.CastEffectsNotInterpreted, RedirectNoNeighbour);
+		++EncounterState.CreatureResolutions.FindOrAdd(Disengaged);
+		if (VandrelZone::SayOnce(EncounterState.bNoNeighbourWarned))
 		{
-			bNoNeighbourWarned = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: ecosystem-service lists no neighbour for this region (%s), so a calmed "
 			            "creature's fight resolves disengaged rather than redirected; said once"),
@@ -400,7 +388,7 @@ void AVandrelGameMode::AbandonOpenFights()
 			continue;
 		}
 		++Open;
-		++CreatureResolutions.FindOrAdd(Abandoned);
+		++EncounterState.CreatureResolutions.FindOrAdd(Abandoned);
 		World->GetTimerManager().ClearTimer(Creature->DisengageTimer);
 		const FString Id = EncounterText(Creature->EncounterId);
 		const TArray<FVandrelEncounterParticipant> Participants = BuildParticipants(Creature);
@@ -412,7 +400,7 @@ void AVandrelGameMode::AbandonOpenFights()
 		}
 		else
 		{
-			++EncounterResolutionsNotSent;
+			++EncounterState.EncounterResolutionsNotSent;
 		}
 		Creature->ClearAttribution();
 	}

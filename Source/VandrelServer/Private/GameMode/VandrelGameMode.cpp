@@ -31,6 +31,12 @@
 #include "VandrelServerLog.h"
 #include "VandrelZoneOptions.h"
 
+namespace
+{
+constexpr int32 DefaultBeaconPort = 7790;
+constexpr float DefaultBeaconStaleSeconds = 60.0f;
+} // namespace
+
 IMPLEMENT_VANDREL_CLASS(AVandrelGameMode, VandrelServer)
 {
 	Class.ConfigFile(TEXT("Game"))
@@ -191,23 +197,24 @@ void AVandrelGameMode::StartDedicatedZone()
 	if (UWorld* World = GetWorld())
 	{
 		World->GetTimerManager().SetTimerGuarded(
-		    RefillTimer, [WeakThis] { WeakThis.Get()->RefillPools(); },
-		    [WeakThis] { return WeakThis.IsValid(); }, this, RefillSeconds, true);
+		    RefillState.RefillTimer, [WeakThis] { WeakThis.Get()->RefillPools(); },
+		    [WeakThis] { return WeakThis.IsValid(); }, this, FVandrelRefillState::RefillSeconds, true);
 	}
 	// Before the first content-ready, so that every creature stood up can hunt.
 	if (!HuntKeeper)
 	{
 		HuntKeeper = MakeShared<FVandrelHunters>(RegionId);
 	}
-	PositionSaveSeconds = VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
-	if (VandrelPositionSave::SlotsPerInterval(PositionSaveSeconds, PumpSeconds) == 1)
+	PositionSaveState.PositionSaveSeconds =
+	    VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
+	if (VandrelPositionSave::SlotsPerInterval(PositionSaveState.PositionSaveSeconds, PumpSeconds) == 1)
 	{
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: periodic position saves every %.0f s are one pump tick, so every player is "
 		            "written on every tick and nothing spreads them out"),
-		       *RegionText(), PositionSaveSeconds);
+		       *RegionText(), PositionSaveState.PositionSaveSeconds);
 	}
-	else if (PositionSaveSeconds <= 0.0f)
+	else if (PositionSaveState.PositionSaveSeconds <= 0.0f)
 	{
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: periodic position saves are off"), *RegionText());
 	}

@@ -19,7 +19,7 @@ bool AVandrelGameMode::PumpZone()
 	// A mute that ends exactly now has ended.
 	const FDateTime Now = FDateTime::UtcNow();
 	bool bRemovedAny = false;
-	for (auto It = MuteCache.CreateIterator(); It; ++It)
+	for (auto It = ChatState.MuteCache.CreateIterator(); It; ++It)
 	{
 		if (It.Value() <= Now)
 		{
@@ -29,7 +29,7 @@ bool AVandrelGameMode::PumpZone()
 	}
 	if (bRemovedAny)
 	{
-		MuteCache.Compact();
+		ChatState.MuteCache.Compact();
 	}
 
 	RunPeriodicPositionSave();

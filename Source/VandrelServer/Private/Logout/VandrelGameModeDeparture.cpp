@@ -70,12 +70,13 @@ void AVandrelGameMode::SendDeparture(APlayerController* Controller)
 	UVandrelSheetClient* Sheets = UGameInstance::GetSubsystem<UVandrelSheetClient>(FindGameInstance());
 	if (Sheets != nullptr && Sheets->ReportDeparture(CharacterId, RegionId, Position))
 	{
-		++(Position.IsSet() ? DeparturesWithPosition : DeparturesWithoutPosition);
+		++(Position.IsSet() ? DepartureState.DeparturesWithPosition
+		                    : DepartureState.DeparturesWithoutPosition);
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: character %s left from %s"), *RegionText(), *CharacterId,
 		       *Description);
 		return;
 	}
-	++DeparturesNotSent;
+	++DepartureState.DeparturesNotSent;
 	const FString Reason =
 	    Sheets != nullptr
 	        ? Sheets->DescribeWhyNotSent(CharacterId)
@@ -102,20 +103,15 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	// A record of a controller that left would match no live one, but it would
 	// stay for the zone's life: every per-player map lets it go here.
 	const FVandrelPlayerKey Key(Controller);
-	ChosenStarts.Remove(Key);
-	AdmittedStatsVersions.Remove(Key);
-	ArrivalMarkers.Remove(Key);
+	AdmissionState.Forget(Key);
 	if (RespawnKeeper && Controller != nullptr)
 	{
 		RespawnKeeper->HandleLeftWhileDown(Controller);
 	}
-	ResumePositions.Remove(Key);
-	PositionSamples.Remove(Key);
-	SheetVersionFloor.Remove(Key);
-	BagReadOrders.Remove(Key);
-	JournalReadOrders.Remove(Key);
-	// Its cast in flight (counted interrupted), its loadout and the rest of its
-	// fighting.
+	PositionSaveState.Forget(Key);
+	SeatState.Forget(Key);
+	TalkState.Forget(Key);
+	// Its cast in flight (counted interrupted) and the rest of its fighting.
 	ForgetCombatOf(Controller);
 	ForgetCraftOf(Controller);
 	if (LootKeeper)
@@ -137,9 +133,8 @@ void AVandrelGameMode::Logout(AController* Exiting)
 
 int32 AVandrelGameMode::NumPlayerRecords() const
 {
-	return ArrivalMarkers.Num() + AdmittedStatsVersions.Num() + ResumePositions.Num() + ChosenStarts.Num() +
-	       Loadouts.Num() + AttackAttempts.Num() + NextSwingAt.Num() + CastAttempts.Num() + Casts.Num() +
-	       Casters.Num() + RefusalLogGates.Num() + PositionSamples.Num() + ChatSeats.Num() +
-	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num() + Crafts.Num() +
-	       CraftAttempts.Num() + JournalReadOrders.Num();
+	return AdmissionState.NumPlayerRecords() + SeatState.NumPlayerRecords() + SwingState.NumPlayerRecords() +
+	       CastState.NumPlayerRecords() + RefusalLog.NumPlayerRecords() +
+	       PositionSaveState.NumPlayerRecords() + ChatState.NumPlayerRecords() + TelemetrySessions.Num() +
+	       CraftState.NumPlayerRecords() + TalkState.NumPlayerRecords();
 }

@@ -5,6 +5,7 @@
 #include "Engine/GameInstance.h"
 #include "VandrelContentClient.h"
 #include "VandrelGameMode.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 
 namespace
@@ -35,9 +36,8 @@ FVandrelLogoutRules AVandrelGameMode::GetLogoutRules()
 		ReadDisengageWindow(*Content, Rules);
 		return Rules;
 	}
-	if (!bLogoutRowMissingSaid)
+	if (VandrelZone::SayOnce(bLogoutRowMissingSaid))
 	{
-		bLogoutRowMissingSaid = true;
 		UE_LOG(
 		    LogVandrelServer, Warning,
 		    TEXT(

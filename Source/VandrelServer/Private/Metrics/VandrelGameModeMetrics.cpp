@@ -108,9 +108,10 @@ double Row(const UVandrelContentClient* Content, const TCHAR* Key, bool bPositiv
 	}
 	return bPositiveOnly && !(Value > 0.0) ? 0.0 : Value;
 }
-} // namespace
 
-FString AVandrelGameMode::GetMetricsDirectory()
+// The folder the page is written to: MetricsDirectory of the game mode's
+// section, else the node exporter's textfile folder.
+FString GetMetricsDirectory()
 {
 	FString Directory;
 	if (GConfig)
@@ -120,6 +121,7 @@ FString AVandrelGameMode::GetMetricsDirectory()
 	}
 	return Directory.IsEmpty() ? FString(DefaultMetricsDirectory) : Directory;
 }
+} // namespace
 
 void AVandrelGameMode::WriteMetricsPage()
 {
@@ -169,23 +171,24 @@ FString AVandrelGameMode::BuildMetricsPage()
 	Single(Page, Region, TEXT("vandrel_zone_content_version"), TEXT("gauge"),
 	       TEXT("Content version this zone is serving."), Whole(ZoneContentVersion));
 	Single(Page, Region, TEXT("vandrel_zone_spawn_tick"), TEXT("gauge"),
-	       TEXT("Highest ecosystem tick in this zone's spawn table."), Count(SpawnTick));
+	       TEXT("Highest ecosystem tick in this zone's spawn table."), Count(CreatureState.SpawnTick));
 	Single(Page, Region, TEXT("vandrel_zone_stats_applied_total"), TEXT("counter"),
-	       TEXT("Character sheets written onto a pawn."), Count(StatsApplied));
+	       TEXT("Character sheets written onto a pawn."), Count(SeatState.StatsApplied));
 	Single(Page, Region, TEXT("vandrel_zone_stats_missing_total"), TEXT("counter"),
-	       TEXT("Admitted players whose sheet never arrived."), Count(StatsMissing));
+	       TEXT("Admitted players whose sheet never arrived."), Count(SeatState.StatsMissing));
 	VandrelZoneMetrics::WriteResultCounter(
 	    Page, Region, TEXT("vandrel_zone_departures_total"),
 	    TEXT("Departures this zone reported, by what came of each."), Sheets ? Sheets->DeparturesRecorded : 0,
-	    Sheets ? Sheets->DeparturesRefused : 0, Sheets ? Sheets->DeparturesUnanswered : 0, DeparturesNotSent);
+	    Sheets ? Sheets->DeparturesRefused : 0, Sheets ? Sheets->DeparturesUnanswered : 0,
+	    DepartureState.DeparturesNotSent);
 
 	Family(Page, TEXT("vandrel_zone_encounters_total"), TEXT("counter"),
 	       TEXT("Fights this zone reported to ecosystem-service, by step and by what came of each."));
 	const int64 EncounterCounts[2][4] = {
 	    {Encounters ? Encounters->OpensRecorded : 0, Encounters ? Encounters->OpensRefused : 0,
-	     Encounters ? Encounters->OpensUnanswered : 0, EncounterOpensNotSent},
+	     Encounters ? Encounters->OpensUnanswered : 0, EncounterState.EncounterOpensNotSent},
 	    {Encounters ? Encounters->ResolutionsRecorded : 0, Encounters ? Encounters->ResolutionsRefused : 0,
-	     Encounters ? Encounters->ResolutionsUnanswered : 0, EncounterResolutionsNotSent}};
+	     Encounters ? Encounters->ResolutionsUnanswered : 0, EncounterState.EncounterResolutionsNotSent}};
 	const TCHAR* const Steps[2] = {TEXT("open"), TEXT("resolution")};
 	GridSamples(Page, Region, TEXT("vandrel_zone_encounters_total"), TEXT("step"), Steps, ResultWords,
 	            EncounterCounts);
@@ -195,22 +198,23 @@ FString AVandrelGameMode::BuildMetricsPage()
 	                                            "this process."),
 	                                       Crafts ? Crafts->CraftsRecorded : 0,
 	                                       Crafts ? Crafts->CraftsRefused : 0,
-	                                       Crafts ? Crafts->CraftsUnanswered : 0, CraftsNotSent);
+	                                       Crafts ? Crafts->CraftsUnanswered : 0, CraftState.CraftsNotSent);
 	Family(Page, TEXT("vandrel_zone_craft_outcomes_total"), TEXT("counter"),
 	       TEXT("Crafts character-service rolled for this zone, by how the roll went; the zone-side twin of "
 	            "vdl_character_crafts_total."));
 	Sample(Page, TEXT("vandrel_zone_craft_outcomes_total"), Region, Label(TEXT("outcome"), TEXT("success")),
-	       Count(CraftSuccesses));
+	       Count(CraftState.CraftSuccesses));
 	Sample(Page, TEXT("vandrel_zone_craft_outcomes_total"), Region, Label(TEXT("outcome"), TEXT("failure")),
-	       Count(CraftFailures));
+	       Count(CraftState.CraftFailures));
 	// The help text's "nine" is the operators' wording, kept as they know it.
 	WordCounter(
 	    Page, Region, TEXT("vandrel_zone_craft_refusals_total"), TEXT("reason"),
 	    TEXT("Craft refusals a player was told, by the word they carried: the service's nine and the zone's "
 	         "own."),
-	    Joined(VandrelCraft::ServiceReasons(), VandrelCraft::ZoneReasons()), CraftRefusals, true);
+	    Joined(VandrelCraft::ServiceReasons(), VandrelCraft::ZoneReasons()), CraftState.CraftRefusals, true);
 	Single(Page, Region, TEXT("vandrel_zone_crafts_in_progress"), TEXT("gauge"),
-	       TEXT("Crafts whose timer is running or whose POST awaits an answer."), Whole(CraftsInProgress()));
+	       TEXT("Crafts whose timer is running or whose POST awaits an answer."),
+	       Whole(CraftState.CraftsInProgress()));
 	Single(Page, Region, TEXT("vandrel_zone_craft_interrupt_distance_uu"), TEXT("gauge"),
 	       TEXT("The balance_config.craft_interrupt_distance_uu this zone judges a running craft against; 0 "
 	            "means "
@@ -222,12 +226,13 @@ FString AVandrelGameMode::BuildMetricsPage()
 	            "the bundle carries no row and the reach is not judged."),
 	       Fixed(Row(Content, TEXT("crafting_station_reach_uu")), 0));
 	Single(Page, Region, TEXT("vandrel_zone_people"), TEXT("gauge"),
-	       TEXT("People standing in this zone, walked on every content poll."), Whole(PeopleStanding));
+	       TEXT("People standing in this zone, walked on every content poll."),
+	       Whole(PeopleState.PeopleStanding));
 	Single(Page, Region, TEXT("vandrel_zone_people_without_point"), TEXT("gauge"),
 	       TEXT("People the bundle names for this region whose marker no npc: point in the cooked map "
 	            "carries, as "
 	            "of the last poll."),
-	       Whole(PeopleWithoutPoint));
+	       Whole(PeopleState.PeopleWithoutPoint));
 	Family(Page, TEXT("vandrel_zone_talks_total"), TEXT("counter"),
 	       TEXT("Conversations this zone answered and quest acts that landed, by act."));
 	const TCHAR* const TalkWords[5] = {TEXT("greet"), TEXT("accept"), TEXT("mark"), TEXT("complete"),
@@ -235,26 +240,26 @@ FString AVandrelGameMode::BuildMetricsPage()
 	for (int32 Act = 0; Act < 5; ++Act)
 	{
 		Sample(Page, TEXT("vandrel_zone_talks_total"), Region, Label(TEXT("act"), TalkWords[Act]),
-		       Count(TalkActs[Act]));
+		       Count(TalkState.TalkActs[Act]));
 	}
 	WordCounter(
 	    Page, Region, TEXT("vandrel_zone_talk_refusals_total"), TEXT("reason"),
 	    TEXT("Talk refusals a player was told, by the word they carried: the zone's eleven and the service's "
 	         "nineteen."),
-	    Joined(VandrelTalk::ZoneReasons(), VandrelQuest::ServiceReasons()), TalkRefusals, true);
+	    Joined(VandrelTalk::ZoneReasons(), VandrelQuest::ServiceReasons()), TalkState.TalkRefusals, true);
 	VandrelZoneMetrics::WriteResultCounter(
 	    Page, Region, TEXT("vandrel_zone_journal_reads_total"),
 	    TEXT("Journal reads this zone sent to character-service, by what came of each; not_sent never left "
 	         "this "
 	         "process."),
 	    Journals ? Journals->JournalReadsRecorded : 0, Journals ? Journals->JournalReadsRefused : 0,
-	    Journals ? Journals->JournalReadsUnanswered : 0, JournalReadsNotSent);
+	    Journals ? Journals->JournalReadsUnanswered : 0, TalkState.JournalReadsNotSent);
 	Single(Page, Region, TEXT("vandrel_zone_quest_copper_owed_total"), TEXT("counter"),
 	       TEXT("Copper character-service answered as owed on quest completions this zone sent, the number "
 	            "shown to "
 	            "players; since copper's arc D each is settled with economy-service, counted on "
 	            "vandrel_zone_settlements_total{operation=\"quest_complete\"}."),
-	       Count(QuestCopperOwed));
+	       Count(TalkState.QuestCopperOwed));
 	Single(
 	    Page, Region, TEXT("vandrel_zone_npc_talk_reach_uu"), TEXT("gauge"),
 	    TEXT("The balance_config.npc_talk_reach_uu this zone judges a press at a person against; 0 means the "
@@ -272,16 +277,16 @@ FString AVandrelGameMode::BuildMetricsPage()
 	const TCHAR* const SettleWords[5] = {TEXT("recorded"), TEXT("replayed"), TEXT("refused"),
 	                                     TEXT("unanswered"), TEXT("not_sent")};
 	GridSamples(Page, Region, TEXT("vandrel_zone_settlements_total"), TEXT("operation"), Operations,
-	            SettleWords, Settlements);
+	            SettleWords, SettlementState.Settlements);
 	Single(
 	    Page, Region, TEXT("vandrel_zone_settlements_pending"), TEXT("gauge"),
 	    TEXT("Acts economy-service has not finally answered a settlement for, still queued and re-sent every "
 	         "tick under their own key: economy away, a token fault, or the route missing."),
-	    Whole(PendingSettlements.Num()));
+	    Whole(SettlementState.PendingSettlements.Num()));
 	Single(Page, Region, TEXT("vandrel_zone_settlements_given_up_total"), TEXT("counter"),
 	       TEXT("Settlements this zone dropped after a game answer from economy-service (nothing_to_settle, "
 	            "insufficient_funds, no_such_mutation...), left for economy's sweep and an operator."),
-	       Count(SettlementsGivenUp));
+	       Count(SettlementState.SettlementsGivenUp));
 	Single(Page, Region, TEXT("vandrel_zone_economy_token_held"), TEXT("gauge"),
 	       TEXT("1 when this zone holds an economy token for the settlement client, 0 when the file is "
 	            "missing or "
@@ -295,13 +300,14 @@ FString AVandrelGameMode::BuildMetricsPage()
 	const TCHAR* const VendorWords[4] = {TEXT("traded"), TEXT("refused"), TEXT("unanswered"),
 	                                     TEXT("not_sent")};
 	GridSamples(Page, Region, TEXT("vandrel_zone_vendor_requests_total"), TEXT("operation"), VendorOperations,
-	            VendorWords, VendorRequests);
+	            VendorWords, VendorState.VendorRequests);
 	WordCounter(
 	    Page, Region, TEXT("vandrel_zone_vendor_refusals_total"), TEXT("reason"),
 	    TEXT("Vendor refusals a player was told, by the word they carried: the zone's fourteen and "
 	         "character-service's twelve, each word once (three are on both lists), twenty-three children "
 	         "plus unknown_to_this_build."),
-	    Joined(VandrelVendor::ZoneReasons(), VandrelVendor::ServiceReasons()), VendorRefusals, true);
+	    Joined(VandrelVendor::ZoneReasons(), VandrelVendor::ServiceReasons()), VendorState.VendorRefusals,
+	    true);
 
 	WriteCreatureFamilies(Page, Region, Content);
 	AppendFightingFamilies(Page, Region);
@@ -311,7 +317,7 @@ FString AVandrelGameMode::BuildMetricsPage()
 	    TEXT(
 	        "Bar reads this zone made at admission, by what came of each; not_sent never left this process."),
 	    Crafts ? Crafts->LoadoutReadsRecorded : 0, Crafts ? Crafts->LoadoutReadsRefused : 0,
-	    Crafts ? Crafts->LoadoutReadsUnanswered : 0, BarReadsNotSent);
+	    Crafts ? Crafts->LoadoutReadsUnanswered : 0, SeatState.BarReadsNotSent);
 	Family(
 	    Page, TEXT("vandrel_zone_regen_per_second"), TEXT("gauge"),
 	    TEXT("The balance_config.combat_regen_<pool>_per_second this zone refills each pool by; 0 means the "
@@ -339,18 +345,19 @@ FString AVandrelGameMode::BuildMetricsPage()
 	       TEXT("The land area the map generator wrote into this zone's map, in hectares; 0 means no tag was "
 	            "found "
 	            "and the density cannot become a count."),
-	       Fixed(LandHectares, 2));
-	VandrelZoneMetrics::WriteResultCounter(Page, Region, TEXT("vandrel_zone_bag_reads_total"),
-	                                       TEXT("Inventory reads this zone made at login and after crafts, "
-	                                            "by what came of each; not_sent never left "
-	                                            "this process."),
-	                                       Crafts ? Crafts->BagReadsRecorded : 0,
-	                                       Crafts ? Crafts->BagReadsRefused : 0,
-	                                       Crafts ? Crafts->BagReadsUnanswered : 0, BagReadsNotSent);
+	       Fixed(CreatureState.LandHectares, 2));
+	VandrelZoneMetrics::WriteResultCounter(
+	    Page, Region, TEXT("vandrel_zone_bag_reads_total"),
+	    TEXT("Inventory reads this zone made at login and after crafts, "
+	         "by what came of each; not_sent never left "
+	         "this process."),
+	    Crafts ? Crafts->BagReadsRecorded : 0, Crafts ? Crafts->BagReadsRefused : 0,
+	    Crafts ? Crafts->BagReadsUnanswered : 0, SeatState.BagReadsNotSent);
 	Single(Page, Region, TEXT("vandrel_zone_departures_with_position_total"), TEXT("counter"),
-	       TEXT("Departures sent carrying where the character stood."), Count(DeparturesWithPosition));
+	       TEXT("Departures sent carrying where the character stood."),
+	       Count(DepartureState.DeparturesWithPosition));
 	Single(Page, Region, TEXT("vandrel_zone_departures_without_position_total"), TEXT("counter"),
-	       TEXT("Departures sent with a null position."), Count(DeparturesWithoutPosition));
+	       TEXT("Departures sent with a null position."), Count(DepartureState.DeparturesWithoutPosition));
 	Family(
 	    Page, TEXT("vandrel_zone_resumes_total"), TEXT("counter"),
 	    TEXT(
@@ -361,24 +368,25 @@ FString AVandrelGameMode::BuildMetricsPage()
 		Sample(
 		    Page, TEXT("vandrel_zone_resumes_total"), Region,
 		    Label(TEXT("outcome"), VandrelResume::VerdictWord(static_cast<EVandrelResumeVerdict>(Verdict))),
-		    Count(ResumeCounts[Verdict]));
+		    Count(AdmissionState.ResumeCounts[Verdict]));
 	}
 	Single(Page, Region, TEXT("vandrel_zone_position_save_interval_seconds"), TEXT("gauge"),
 	       TEXT("Seconds between in-session position saves; 0 means the periodic save is off."),
-	       Fixed(PositionSaveSeconds > 0.0f ? PositionSaveSeconds : 0.0f, 0));
+	       Fixed(PositionSaveState.PositionSaveSeconds > 0.0f ? PositionSaveState.PositionSaveSeconds : 0.0f,
+	             0));
 	Single(Page, Region, TEXT("vandrel_zone_position_save_passes_total"), TEXT("counter"),
 	       TEXT("Periodic save passes this zone has run; the ticker's own witness."),
-	       Count(PositionSavePasses));
+	       Count(PositionSaveState.PositionSavePasses));
 	Single(Page, Region, TEXT("vandrel_zone_position_save_considered_total"), TEXT("counter"),
 	       TEXT("Player controllers periodic save passes have looked at, admitted or not; the denominator of "
 	            "every "
 	            "verdict below."),
-	       Count(PositionSaveConsidered));
+	       Count(PositionSaveState.PositionSaveConsidered));
 	VandrelZoneMetrics::WriteResultCounter(
 	    Page, Region, TEXT("vandrel_zone_position_saves_total"),
 	    TEXT("In-session position saves this zone sent, by what came of each. Not departures."),
 	    Sheets ? Sheets->PositionSavesRecorded : 0, Sheets ? Sheets->PositionSavesRefused : 0,
-	    Sheets ? Sheets->PositionSavesUnanswered : 0, PositionSavesNotSent);
+	    Sheets ? Sheets->PositionSavesUnanswered : 0, PositionSaveState.PositionSavesNotSent);
 	Family(
 	    Page, TEXT("vandrel_zone_position_saves_skipped_total"), TEXT("counter"),
 	    TEXT(
@@ -391,7 +399,7 @@ FString AVandrelGameMode::BuildMetricsPage()
 	for (const auto& [Word, Verdict] : Skips)
 	{
 		Sample(Page, TEXT("vandrel_zone_position_saves_skipped_total"), Region, Label(TEXT("reason"), Word),
-		       Count(GetPositionSaveVerdicts(Verdict)));
+		       Count(PositionSaveState.GetPositionSaveVerdicts(Verdict)));
 	}
 	Family(
 	    Page, TEXT("vandrel_zone_chat_lines_total"), TEXT("counter"),
@@ -403,20 +411,21 @@ FString AVandrelGameMode::BuildMetricsPage()
 		{
 			Sample(Page, TEXT("vandrel_zone_chat_lines_total"), Region,
 			       Label(TEXT("channel"), Channel.ToString()) + Label(TEXT("result"), Outcome.ToString()),
-			       Count(GetChatLineCount(Channel.ToString() + TEXT("/") + Outcome.ToString())));
+			       Count(ChatState.GetChatLineCount(Channel.ToString() + TEXT("/") + Outcome.ToString())));
 		}
 	}
 	Single(Page, Region, TEXT("vandrel_zone_chat_muted"), TEXT("gauge"),
-	       TEXT("Characters this zone's mute cache currently holds a mute for."), Whole(MuteCache.Num()));
+	       TEXT("Characters this zone's mute cache currently holds a mute for."),
+	       Whole(ChatState.MuteCache.Num()));
 	Family(Page, TEXT("vandrel_zone_chat_requests_total"), TEXT("counter"),
 	       TEXT("Requests this zone made to social-service for chat, by route and what came of each."));
 	const TCHAR* const Routes[VandrelSocialOperationCount] = {
 	    TEXT("zone_channel"), TEXT("join"), TEXT("leave"), TEXT("channels"), TEXT("history"), TEXT("post")};
 	for (int32 Route = 0; Route < VandrelSocialOperationCount; ++Route)
 	{
-		const int64 RouteCounts[4] = {Social ? Social->RecordedByRoute[Route] : 0,
-		                              Social ? Social->RefusedByRoute[Route] : 0,
-		                              Social ? Social->UnansweredByRoute[Route] : 0, ChatNotSent[Route]};
+		const int64 RouteCounts[4] = {
+		    Social ? Social->RecordedByRoute[Route] : 0, Social ? Social->RefusedByRoute[Route] : 0,
+		    Social ? Social->UnansweredByRoute[Route] : 0, ChatState.ChatNotSent[Route]};
 		for (int32 Result = 0; Result < 4; ++Result)
 		{
 			Sample(Page, TEXT("vandrel_zone_chat_requests_total"), Region,
@@ -472,11 +481,11 @@ void AVandrelGameMode::WriteCreatureFamilies(FString& Page, const FString& Regio
 			Ids.Add(Entry.CreatureId);
 		}
 	}
-	for (const auto& Entry : CreatureSpawns)
+	for (const auto& Entry : CreatureState.CreatureSpawns)
 	{
 		Ids.Add(Entry.Key);
 	}
-	for (const auto& Entry : CreatureDeaths)
+	for (const auto& Entry : EncounterState.CreatureDeaths)
 	{
 		Ids.Add(Entry.Key);
 	}
@@ -502,27 +511,27 @@ void AVandrelGameMode::WriteCreatureFamilies(FString& Page, const FString& Regio
 	for (const FString& Id : Sorted)
 	{
 		Sample(Page, TEXT("vandrel_zone_creature_spawns_total"), Region, Label(TEXT("creature"), Id),
-		       Count(VandrelZone::ReadCount(CreatureSpawns, FName(*Id))));
+		       Count(VandrelZone::ReadCount(CreatureState.CreatureSpawns, FName(*Id))));
 	}
 	Family(Page, TEXT("vandrel_zone_creature_deaths_total"), TEXT("counter"),
 	       TEXT("Creatures that died in this zone, by creature id."));
 	for (const FString& Id : Sorted)
 	{
 		Sample(Page, TEXT("vandrel_zone_creature_deaths_total"), Region, Label(TEXT("creature"), Id),
-		       Count(VandrelZone::ReadCount(CreatureDeaths, FName(*Id))));
+		       Count(VandrelZone::ReadCount(EncounterState.CreatureDeaths, FName(*Id))));
 	}
 	WordCounter(Page, Region, TEXT("vandrel_zone_creature_spawn_refusals_total"), TEXT("reason"),
 	            TEXT("Heads the spawn table wanted that this zone did not stand up, by why."),
 	            {FName(TEXT("no_health_stat")), FName(TEXT("no_spawn_point")), FName(TEXT("cap_reached")),
 	             FName(TEXT("no_creature_row"))},
-	            CreatureSpawnRefusals, false);
+	            CreatureState.CreatureSpawnRefusals, false);
 	WordCounter(
 	    Page, Region, TEXT("vandrel_zone_creature_resolutions_total"), TEXT("resolution"),
 	    TEXT("Fights this zone decided, by how: killed at a death, disengaged on the clock, abandoned at "
 	         "shutdown."),
 	    {FName(TEXT("killed")), FName(TEXT("disengaged")), FName(TEXT("abandoned")),
 	     FName(TEXT("redirected"))},
-	    CreatureResolutions, false);
+	    EncounterState.CreatureResolutions, false);
 	Single(Page, Region, TEXT("vandrel_zone_encounters_open"), TEXT("gauge"),
 	       TEXT("Creatures with a fight opened and not yet resolved."), Whole(OpenEncounters));
 }
@@ -557,11 +566,12 @@ void AVandrelGameMode::WriteChoiceMetrics(FString& Page, const FString& Region)
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
 		Sample(Page, TEXT("vandrel_zone_choices_total"), Region, Label(TEXT("result"), Words[Index]),
-		       Count(Choices[Index]));
+		       Count(ChoiceState.Choices[Index]));
 	}
 	WordCounter(
 	    Page, Region, TEXT("vandrel_zone_choice_refusals_total"), TEXT("reason"),
 	    TEXT("Choice refusals a player was told, by the word they carried: the zone's six and the service's "
 	         "four, deduplicated."),
-	    Joined(VandrelChoice::ZoneReasons(), VandrelChoice::ServiceReasons()), ChoiceRefusals, true);
+	    Joined(VandrelChoice::ZoneReasons(), VandrelChoice::ServiceReasons()), ChoiceState.ChoiceRefusals,
+	    true);
 }

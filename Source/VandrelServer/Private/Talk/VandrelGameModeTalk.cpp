@@ -16,6 +16,7 @@
 #include "VandrelPlayerState.h"
 #include "VandrelQuestPerson.h"
 #include "VandrelQuestWords.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelTalkLines.h"
 #include "VandrelTalkRefusal.h"
@@ -92,7 +93,7 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 		    *RegionText(), *NpcId.ToString(), *NameOf(Requester));
 		return;
 	}
-	const int32 Attempt = ++TalkAttempts.FindOrAdd(FVandrelPlayerKey(Controller));
+	const int32 Attempt = ++TalkState.TalkAttempts.FindOrAdd(FVandrelPlayerKey(Controller));
 	AVandrelPlayerState* State = nullptr;
 	FVandrelNpcDefinition Person;
 	AVandrelNpc* Standing = nullptr;
@@ -105,7 +106,7 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 	UVandrelJournalClient* Journals = UGameInstance::GetSubsystem<UVandrelJournalClient>(FindGameInstance());
 	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
 	const FVandrelPlayerKey WeakController(Controller);
-	const int64 Sequence = NextJournalRead(WeakController);
+	const int64 Sequence = TalkState.NextJournalRead(WeakController);
 	const bool bSent =
 	    Journals != nullptr &&
 	    Journals->RequestJournal(CharacterId, FVandrelJournalReadComplete::CreateLambda(
@@ -121,11 +122,11 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 	                                              }));
 	if (bSent)
 	{
-		NoteJournalReadSent(WeakController, Sequence);
+		TalkState.NoteJournalReadSent(WeakController, Sequence);
 	}
 	else
 	{
-		++TalkActs[4];
+		++TalkState.TalkActs[4];
 		UE_LOG(
 		    LogVandrelServer, Warning, TEXT("zone %s: the journal of %s was not requested for a talk -- %s"),
 		    *RegionText(), *CharacterId,
@@ -189,9 +190,8 @@ bool AVandrelGameMode::JudgeTalkReach(APlayerController* Controller, FName NpcId
 		Sentence = FString::Printf(TEXT("%s is not in this zone"), *OutPerson.DisplayName);
 		break;
 	case 5:
-		if (!bSaidNoTalkReach)
+		if (VandrelZone::SayOnce(TalkState.bSaidNoTalkReach))
 		{
-			bSaidNoTalkReach = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: content version %d carries no positive balance_config row %s, so this zone "
 			            "judges NO press at a person and refuses every one no_reach_row until the bundle "
@@ -219,7 +219,8 @@ void AVandrelGameMode::RefuseTalk(APlayerController* Controller, FName NpcId, in
 
 void AVandrelGameMode::CountTalkRefusal(FName Word)
 {
-	CountRefusalWord(TalkRefusals, !Word.IsNone() && KnownTalkWords().Contains(Word), Word, TEXT("a talk"));
+	CountRefusalWord(TalkState.TalkRefusals, !Word.IsNone() && KnownTalkWords().Contains(Word), Word,
+	                 TEXT("a talk"));
 }
 
 void AVandrelGameMode::CountRefusalWord(TMap<FName, int64>& Counts, bool bKnown, FName Word,
@@ -281,7 +282,7 @@ void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakCo
 	}
 	FVandrelTalkAnswer Answer;
 	ComposeTalkAnswer(Answer, Person, Attempt, Level, Read.Journal, *Content);
-	++TalkActs[0];
+	++TalkState.TalkActs[0];
 	UE_LOG(
 	    LogVandrelServer, Log,
 	    TEXT("zone %s: character %s (level %d) talks to %s (%s, attempt %d, %d quest row(s)): %s [%s]%s%s%s"),

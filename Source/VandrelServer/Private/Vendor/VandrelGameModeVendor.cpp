@@ -16,6 +16,7 @@
 #include "VandrelNpc.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelServiceGlue.h"
 #include "VandrelSettlementClient.h"
@@ -70,7 +71,7 @@ void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrel
 		       *RegionText(), Verb, *VendorId.ToString(), *NameOf(Requester));
 		return;
 	}
-	const int32 Attempt = ++VendorAttempts.FindOrAdd(FVandrelPlayerKey(Controller), 0);
+	const int32 Attempt = ++VendorState.VendorAttempts.FindOrAdd(FVandrelPlayerKey(Controller), 0);
 	const bool bBuy = Operation == EVandrelVendorOperation::Buy;
 
 	UVandrelContentClient* Content = GetContentClient();
@@ -132,12 +133,12 @@ void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrel
 	if (bAdmitted)
 	{
 		bool bAwaitingSettlement = false;
-		for (const FVandrelPendingSettlement& Entry : PendingSettlements)
+		for (const FVandrelPendingSettlement& Entry : SettlementState.PendingSettlements)
 		{
 			bAwaitingSettlement =
 			    bAwaitingSettlement || Entry.CharacterId.Equals(CharacterId, ESearchCase::IgnoreCase);
 		}
-		bBusy = VandrelVendor::IsBusy(IsActOnWire(CharacterId), bAwaitingSettlement);
+		bBusy = VandrelVendor::IsBusy(CraftState.IsActOnWire(CharacterId), bAwaitingSettlement);
 	}
 	UVandrelSettlementClient* Settler =
 	    UGameInstance::GetSubsystem<UVandrelSettlementClient>(FindGameInstance());
@@ -174,9 +175,8 @@ void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrel
 		}
 		else if (W == TEXT("no_reach_row"))
 		{
-			if (!bSaidNoTalkReach)
+			if (VandrelZone::SayOnce(TalkState.bSaidNoTalkReach))
 			{
-				bSaidNoTalkReach = true;
 				UE_LOG(
 				    LogVandrelServer, Warning,
 				    TEXT("zone %s: content version %d carries no positive balance_config row %s, so this "
@@ -226,7 +226,7 @@ void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrel
 			                               Outcome);
 		    }
 	    });
-	NoteActOnWire(CharacterId);
+	CraftState.NoteActOnWire(CharacterId);
 	UVandrelCraftClient* Trader = UGameInstance::GetSubsystem<UVandrelCraftClient>(FindGameInstance());
 	const bool bSent =
 	    Trader != nullptr &&
@@ -241,7 +241,7 @@ void AVandrelGameMode::RequestVendorTrade(APlayerController* Requester, EVandrel
 		       *VendorId.ToString(), Attempt, Distance * 0.01f, *CounterName, *Key);
 		return;
 	}
-	NoteActAnswered(CharacterId);
+	CraftState.NoteActAnswered(CharacterId);
 	UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the %s at %s for %s was not sent -- %s"), *RegionText(),
 	       Verb, *VendorId.ToString(), *CharacterId,
 	       Trader != nullptr ? *Trader->DescribeWhyNotSent(CharacterId)
@@ -256,7 +256,7 @@ void AVandrelGameMode::HandleVendorAnswered(TWeakObjectPtr<APlayerController> We
                                             FName VendorId, int32 Attempt, const FString& Key,
                                             const FVandrelTradeOutcome& Outcome)
 {
-	NoteActAnswered(CharacterId);
+	CraftState.NoteActAnswered(CharacterId);
 	FVandrelVendorAnswer Answer = Outcome.Answer;
 	Answer.VendorId = VendorId;
 	Answer.Operation = Operation;
@@ -265,7 +265,7 @@ void AVandrelGameMode::HandleVendorAnswered(TWeakObjectPtr<APlayerController> We
 	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(WeakController.Get());
 	if (Answer.Reason.IsNone())
 	{
-		++VendorRequests[OperationRow(Operation)][0];
+		++VendorState.VendorRequests[OperationRow(Operation)][0];
 		UE_LOG(
 		    LogVandrelServer, Log,
 		    TEXT("zone %s: the %s at %s for %s (attempt %d, key %s) is answered: %d x %s at %d, settle %lld "
@@ -309,7 +309,7 @@ void AVandrelGameMode::HandleVendorAnswered(TWeakObjectPtr<APlayerController> We
 		return;
 	}
 	CountVendorRefusal(Answer.Reason);
-	++VendorRequests[OperationRow(Operation)][Answer.Reason == UnansweredWord ? 2 : 1];
+	++VendorState.VendorRequests[OperationRow(Operation)][Answer.Reason == UnansweredWord ? 2 : 1];
 	UE_LOG(LogVandrelServer, Warning,
 	       TEXT("zone %s: a %s at %s was refused (HTTP %d, %s) after its player had left; counted, nobody to "
 	            "tell"),
@@ -320,7 +320,7 @@ void AVandrelGameMode::RefuseVendorTrade(APlayerController* Controller, EVandrel
                                          FName VendorId, int32 Attempt, FName Word, const FString& Detail)
 {
 	CountVendorRefusal(Word);
-	++VendorRequests[OperationRow(Operation)][ResultColumn(Word)];
+	++VendorState.VendorRequests[OperationRow(Operation)][ResultColumn(Word)];
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: %s at %s by %s (attempt %d) refused: %s -- %s"),
 	       *RegionText(), VandrelVendor::OperationWord(Operation), *VendorId.ToString(), *NameOf(Controller),
 	       Attempt, *Word.ToString(), *Detail);
@@ -347,10 +347,10 @@ void AVandrelGameMode::CountVendorRefusal(FName Word)
 	}();
 	if (!Word.IsNone() && Known.Contains(Word))
 	{
-		VandrelZone::CountWord(VendorRefusals, Word);
+		VandrelZone::CountWord(VendorState.VendorRefusals, Word);
 		return;
 	}
-	VandrelZone::CountWord(VendorRefusals, UnknownWord);
+	VandrelZone::CountWord(VendorState.VendorRefusals, UnknownWord);
 	UE_LOG(LogVandrelServer, Warning,
 	       TEXT("zone %s: a trade was refused with '%s', a word this build does not know; it is shown to the "
 	            "player as it came and counted as unknown_to_this_build"),
