@@ -186,8 +186,15 @@ public:
 	                                   FString& Error);
 	// Which source commit the zone's content was cooked from (SYNCED-FROM-CHECKOUT.json).
 	void LogBuildProvenance() const;
-	// The game instance's content client; null without one.
+	// The game instance of the game mode's world, and its content client; null without one.
+	UGameInstance* FindGameInstance() const;
 	UVandrelContentClient* GetContentClient() const;
+	// The region for log lines, and as services are sent it.
+	FString RegionText() const { return RegionId.ToString(); }
+	FString RegionForServices() const
+	{
+		return RegionId.IsNone() ? FString() : RegionId.ToString().ToLower();
+	}
 
 	// The host interfaces, answered by each feature's files.
 	void RequestCraft(APlayerController* Requester, FName RecipeId) override;
@@ -524,9 +531,6 @@ public:
 	// ---- The metrics page (Metrics/): every family in its order; empty without a world.
 	FString BuildMetricsPage();
 	void WriteSessionMetrics(FString& Page, const FString& Region);
-	// One line per creature id standing, in the spawn table or counted, sorted
-	// ignoring case; then spawn refusals, resolutions and open fights.
-	void WriteCreatureFamilies(FString& Page, const FString& Region, const UVandrelContentClient* Content);
 
 	// Each feature's state, in its folder's type.
 	FVandrelAdmissionState AdmissionState;
@@ -636,14 +640,6 @@ private:
 
 	// Says, at Verbose, that a step ran and has nothing of its own yet.
 	void NoteStep(const TCHAR* Step) const;
-	// The game instance of the game mode's world; null without one.
-	UGameInstance* FindGameInstance() const;
-	// The region for log lines, and as services are sent it.
-	FString RegionText() const { return RegionId.ToString(); }
-	FString RegionForServices() const
-	{
-		return RegionId.IsNone() ? FString() : RegionId.ToString().ToLower();
-	}
 
 	// The zone core's own state.
 	bool bAllowUnticketed = false;
