@@ -96,6 +96,8 @@ void AVandrelGameMode::PreLoginAsync(const FString& Options, const FString& Addr
 	                                                         UniqueId, OnComplete));
 }
 
+// Called exactly once per redemption; with the game mode gone the join is
+// refused unavailable and nothing is logged.
 void AVandrelGameMode::HandleTicketAnswered(const FVandrelAdmission& Admission,
                                             TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
                                             const FString& Ticket, const FUniqueNetIdRepl& UniqueId,
@@ -160,6 +162,7 @@ void AVandrelGameMode::ExpirePendingAdmissions(double NowSeconds)
 	}
 }
 
+// False when there is none (or it had waited too long).
 bool AVandrelGameMode::TakePendingAdmission(const FString& Ticket, FVandrelPendingAdmission& OutAdmission)
 {
 	if (Ticket.IsEmpty() || !AdmissionState.PendingAdmissions.RemoveAndCopyValue(Ticket, OutAdmission))

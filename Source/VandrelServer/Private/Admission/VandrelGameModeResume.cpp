@@ -61,6 +61,7 @@ const TCHAR* VerdictWord(EVandrelResumeVerdict Verdict)
 }
 } // namespace VandrelResume
 
+// To the saved position when it is in this region and a safe floor; else the start.
 void AVandrelGameMode::ResumeSavedPosition(APlayerController* Controller, APawn* Pawn)
 {
 	const FString Who = Controller != nullptr ? Controller->GetName() : FString(TEXT("None"));

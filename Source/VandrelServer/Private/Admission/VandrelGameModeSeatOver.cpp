@@ -18,6 +18,8 @@ FString LocationText(const FVector& Location)
 }
 } // namespace
 
+// A character seated again while an older seat of it stands: the newcomer
+// resumes where the old pawn stands and the old seat goes.
 void AVandrelGameMode::SeatOverPreviousSession(APlayerController* NewController,
                                                const FVandrelPendingAdmission& Admission)
 {

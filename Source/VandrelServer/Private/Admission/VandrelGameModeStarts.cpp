@@ -26,6 +26,7 @@ bool NameBefore(const APlayerStart* A, const APlayerStart* B)
 }
 } // namespace
 
+// The start Controller's arrival counts at when it has no pawn yet.
 const APlayerStart* AVandrelGameMode::FindChosenStart(const APlayerController* Controller) const
 {
 	const TWeakObjectPtr<APlayerStart>* Chosen =
@@ -33,6 +34,8 @@ const APlayerStart* AVandrelGameMode::FindChosenStart(const APlayerController* C
 	return Chosen != nullptr ? Chosen->Get() : nullptr;
 }
 
+// The start rules for Controller: every start, those tagged with its
+// arrival marker, farthest from the other players first.
 void AVandrelGameMode::ChoosePlayerStartFor(AController* Controller, FVandrelStartChoice& OutChoice) const
 {
 	OutChoice = FVandrelStartChoice();
@@ -193,6 +196,7 @@ AActor* AVandrelGameMode::ChoosePlayerStart_Implementation(AController* Player)
 	return Start;
 }
 
+// The same as a list of places, best first (what a fallen player wakes at).
 TArray<FVandrelArrivalStart> AVandrelGameMode::ListArrivalStarts(APlayerController* Controller) const
 {
 	FVandrelStartChoice Choice;

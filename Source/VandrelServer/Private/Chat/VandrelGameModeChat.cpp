@@ -45,6 +45,7 @@ AVandrelPlayerState* SeatedState(const APlayerController* Controller)
 }
 } // namespace
 
+// The first refusal word of a chat request's facts; None to post the line.
 FName AVandrelGameMode::ChatRefusalWord(bool bAdmitted, bool bEmpty, bool bTooFast, bool bMuted,
                                         bool bNoGuild, bool bTargetNotHere, bool bTargetIsSelf,
                                         bool bNoChannel, bool bSocialReady)
@@ -70,6 +71,7 @@ FName AVandrelGameMode::ChatRefusalWord(bool bAdmitted, bool bEmpty, bool bTooFa
 	return NAME_None;
 }
 
+// The chat_min_interval_ms row; 0 (with a Warning once) without a positive one.
 double AVandrelGameMode::ReadChatIntervalMs()
 {
 	const UVandrelContentClient* Content =
@@ -147,6 +149,7 @@ void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelC
 	PostChatLine(Controller, Request, Body, Now, IntervalMs);
 }
 
+// Posts an accepted line; refuses it not_sent when nothing left.
 void AVandrelGameMode::PostChatLine(AVandrelPlayerController* Controller, const FVandrelChatRequest& Request,
                                     const FString& Body, double Now, double IntervalMs)
 {

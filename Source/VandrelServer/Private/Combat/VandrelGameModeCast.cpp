@@ -415,6 +415,7 @@ void StartCast(AVandrelGameMode& GameMode, AVandrelPlayerController& Controller,
 }
 } // namespace
 
+// The first failing word of a cast's facts in the judgement's order, or null.
 const TCHAR* AVandrelGameMode::CastRefusalWord(const FVandrelCastFacts& Facts)
 {
 	if (!Facts.bAdmitted)

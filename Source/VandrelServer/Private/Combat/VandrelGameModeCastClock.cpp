@@ -30,6 +30,7 @@ FVandrelZoneCast* AVandrelGameMode::FindCast(APlayerController* Controller)
 	return Controller != nullptr ? CastState.Casts.Find(FVandrelPlayerKey(Controller)) : nullptr;
 }
 
+// Clears both timers of the controller's cast and forgets it.
 void AVandrelGameMode::EndCast(APlayerController* Controller)
 {
 	FVandrelZoneCast* Cast = FindCast(Controller);
@@ -45,6 +46,8 @@ void AVandrelGameMode::EndCast(APlayerController* Controller)
 	CastState.Casts.Remove(FVandrelPlayerKey(Controller));
 }
 
+// "interrupted" with the player's sentence when the caster has no pawn,
+// died or moved beyond the cast's limit; else null, the sentence emptied.
 const TCHAR* AVandrelGameMode::InterruptCastOfDeadOrGone(const FVandrelZoneCast& Cast,
                                                          APlayerController* Controller,
                                                          FString& OutSentence) const
@@ -85,6 +88,7 @@ const TCHAR* AVandrelGameMode::InterruptCastOfDeadOrGone(const FVandrelZoneCast&
 	return Word;
 }
 
+// The check of a cast in flight (every CastCheckSeconds, and at its landing).
 void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakController)
 {
 	AVandrelPlayerController* Controller = ::Cast<AVandrelPlayerController>(WeakController.Get());
@@ -145,6 +149,7 @@ void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakContr
 	Controller->ClientCastAnswered(Answer);
 }
 
+// A leaving player's fighting: a cast in flight counts interrupted and ends unanswered.
 void AVandrelGameMode::ForgetCombatOf(APlayerController* Controller)
 {
 	if (Controller == nullptr)

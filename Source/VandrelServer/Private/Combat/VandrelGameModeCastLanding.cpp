@@ -128,6 +128,8 @@ void GrantCastModifiers(const FVandrelAbility& Row, AActor* Target, double Now)
 }
 } // namespace
 
+// The last check, the end of the cast, the held target judged again, then
+// the effects; one answer to the caster.
 void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController)
 {
 	AVandrelPlayerController* Controller = ::Cast<AVandrelPlayerController>(WeakController.Get());
@@ -231,6 +233,7 @@ void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController
 	Controller->ClientCastAnswered(Answer);
 }
 
+// False (with the Detail) when a damage cast's numbers could not be computed.
 bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelCharacter* Caster,
                                         const FVandrelZoneCast& Cast, FVandrelCastAnswer& Answer)
 {
@@ -395,6 +398,8 @@ bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelC
 	return true;
 }
 
+// The living creatures within RadiusCm of Point on the ground plane (the
+// edge inside), nearest first, at most Most (all at 0 or less).
 TArray<AVandrelCreature*> AVandrelGameMode::PickAreaTargets(const FVector& Point, float RadiusCm,
                                                             int32 Most) const
 {
@@ -433,6 +438,7 @@ TArray<AVandrelCreature*> AVandrelGameMode::PickAreaTargets(const FVector& Point
 	return Targets;
 }
 
+// Pacifies a creature for Milliseconds, opening its fight; a newer hold replaces an older.
 void AVandrelGameMode::HoldCreature(AVandrelCreature* Creature, int32 Milliseconds, FName AbilityId,
                                     bool bCalm)
 {
@@ -482,6 +488,7 @@ void AVandrelGameMode::ArmEffectTick(AVandrelCharacter* Character, float Amount,
 	    [WeakThis] { return WeakThis.IsValid(); }, this, std::max(Period, 0.001f), false);
 }
 
+// One tick of a heal over time; none once the character is gone, dead or died since.
 void AVandrelGameMode::ApplyEffectTick(TWeakObjectPtr<AVandrelCharacter> WeakCharacter, float Amount,
                                        int32 TicksLeft, float Period, int32 DeathsAtStart)
 {

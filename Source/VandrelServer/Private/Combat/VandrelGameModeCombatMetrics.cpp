@@ -21,6 +21,7 @@ void Line(FString& Page, const TCHAR* Name, const FString& Region, const FString
 }
 } // namespace
 
+// The fighting families of the metrics page, every word of a list in its order.
 void AVandrelGameMode::AppendCombatMetrics(FString& Page)
 {
 	const FString Region = RegionText();

@@ -14,6 +14,8 @@
 #include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 
+// Every living player's spendable pools by the bundle's regen rows, over
+// the time since the last run (the first only starts the clock).
 void AVandrelGameMode::RefillPools()
 {
 	const double Now = FPlatformTime::Seconds();

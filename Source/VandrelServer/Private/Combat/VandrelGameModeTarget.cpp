@@ -89,6 +89,7 @@ FString AbilityName(const FVandrelAbility& Row)
 }
 } // namespace
 
+// The side of a people in the creation catalogue; empty when unreadable.
 FString AVandrelGameMode::SideOfPeople(const UVandrelContentClient* Content, FName PeopleId)
 {
 	if (Content == nullptr || PeopleId.IsNone())
@@ -106,6 +107,7 @@ FString AVandrelGameMode::SideOfPeople(const UVandrelContentClient* Content, FNa
 	return FString();
 }
 
+// A creature's or person's display name, a player's name, else "that".
 FString AVandrelGameMode::TargetSentenceName(const AActor* Actor)
 {
 	if (const AVandrelCreature* Creature = Cast<AVandrelCreature>(Actor))
@@ -127,6 +129,8 @@ FString AVandrelGameMode::TargetSentenceName(const AActor* Actor)
 	return TEXT("that");
 }
 
+// The facts of one concrete target; OutUnsent is raised (and nothing else
+// gathered) for a pawn the requester's connection was never sent.
 FVandrelTargetFacts AVandrelGameMode::JudgeAllySide(APlayerController* Controller, APawn* Acting,
                                                     AActor* Target, bool bForFriend, float MinRangeCm,
                                                     float ReachCm, bool bFacingRequired, float ArcDegrees,
@@ -239,6 +243,7 @@ void AVandrelGameMode::JudgeTargetClaim(APlayerController* Controller, bool bCas
 	TargetState.UnsentClaimsSinceLine = 0;
 }
 
+// One trace to the target's root, and a second one higher up when the first is blocked.
 bool AVandrelGameMode::TraceTargetSight(const APawn* Viewer, const AActor* Target)
 {
 	const UWorld* World = GetWorld();
@@ -274,6 +279,7 @@ bool AVandrelGameMode::TraceTargetSight(const APawn* Viewer, const AActor* Targe
 	return !World->LineTraceTestByChannel(Start, Raised, ECC_Visibility, Query, Response);
 }
 
+// The nearest candidate in reach and cone that is in sight, trying at most four.
 AActor* AVandrelGameMode::PickNearestInSight(const APawn* Viewer, TArray<FVector> Points,
                                              TArray<AActor*> Actors, float ReachCm, float MinRangeCm,
                                              bool bFacingRequired, float ArcDegrees, bool& OutHidden)
@@ -330,6 +336,8 @@ AVandrelCreature* AVandrelGameMode::PickSoftSwingTarget(const APawn* Acting, flo
 	    PickNearestInSight(Acting, Points, Actors, ReachCm, 0.f, true, ArcDegrees, OutHidden));
 }
 
+// The chosen creature judged, or the soft pick; null with OutWord set when
+// a target word refuses it, null with no word when nothing stood in the cone.
 AVandrelCreature* AVandrelGameMode::JudgeTargetSight(APlayerController* Controller, APawn* Pawn,
                                                      const FVandrelTargetChoice& Claim, float ReachCm,
                                                      float ArcDegrees, const TCHAR*& OutWord,
@@ -367,6 +375,7 @@ AVandrelCreature* AVandrelGameMode::JudgeTargetSight(APlayerController* Controll
 	return Picked;
 }
 
+// The soft pick's arc for an ability without its own; false (and 0) without a positive row.
 bool AVandrelGameMode::GetSoftTargetArc(const UVandrelContentClient* Content, float& OutArcDegrees)
 {
 	OutArcDegrees = 0.f;
@@ -390,6 +399,7 @@ bool AVandrelGameMode::GetSoftTargetArc(const UVandrelContentClient* Content, fl
 	return false;
 }
 
+// Both sides readable and the same.
 bool AVandrelGameMode::IsFriendOfCaster(const APawn* Caster, const AVandrelPlayerState* Other) const
 {
 	if (Other == nullptr)
@@ -406,6 +416,8 @@ bool AVandrelGameMode::IsFriendOfCaster(const APawn* Caster, const AVandrelPlaye
 	return bKnown && bSame;
 }
 
+// Resolves a cast's target by the row's target kind, writing it into the
+// cast or a word into the facts; the sentence of a refused chosen target.
 FString AVandrelGameMode::PickSoftTarget(APlayerController* Controller, APawn* Caster,
                                          const FVandrelAbility& Row, const FVandrelTargetChoice& Choice,
                                          const UVandrelContentClient* Content, FVandrelZoneCast& Cast,

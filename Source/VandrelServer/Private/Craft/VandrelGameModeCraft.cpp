@@ -63,6 +63,8 @@ bool IsKnownCraftWord(FName Word)
 }
 } // namespace
 
+// The first failing word of a craft request's facts, in the judgement's
+// order (not_admitted, already_crafting, unknown_recipe); None to go on.
 FName AVandrelGameMode::CraftRefusalWord(bool bAdmitted, bool bCrafting, bool bInBundle)
 {
 	if (!bAdmitted)
@@ -170,6 +172,8 @@ void AVandrelGameMode::RequestCraft(APlayerController* Requester, FName RecipeId
 	       Record.InterruptDistance > 0.0 ? TEXT("") : TEXT(" (not judged: no row)"));
 }
 
+// "interrupted" with the player's sentence when the crafter has no body,
+// died or moved beyond the craft's limit; else null, the sentence emptied.
 const TCHAR* AVandrelGameMode::JudgeCraftInterruption(const FVandrelZoneCraft& Craft,
                                                       APlayerController* Controller,
                                                       FString& OutSentence) const
@@ -210,6 +214,7 @@ const TCHAR* AVandrelGameMode::JudgeCraftInterruption(const FVandrelZoneCraft& C
 	return Word;
 }
 
+// Clears both timers of the controller's craft and forgets it.
 void AVandrelGameMode::EndCraft(APlayerController* Controller)
 {
 	FVandrelZoneCraft* Craft =
@@ -456,6 +461,7 @@ void AVandrelGameMode::CancelCraft(APlayerController* Requester, FName Reason)
 	                            *RecipeId.ToString(), *Reason.ToString()));
 }
 
+// A leaving player's craft: one still timing counts interrupted; its attempts go.
 void AVandrelGameMode::ForgetCraftOf(APlayerController* Controller)
 {
 	if (const FVandrelZoneCraft* Craft = CraftState.FindCraft(Controller))

@@ -68,6 +68,7 @@ void AVandrelGameMode::StandUpStations(UVandrelContentClient* Content)
 	}
 }
 
+// True to let the craft go on; false when it has been refused already.
 bool AVandrelGameMode::JudgeCraftStation(APlayerController* Controller, FName RecipeId, int32 Attempt,
                                          FName Station)
 {

@@ -278,6 +278,7 @@ void AVandrelGameMode::LogSpawnTable(UVandrelContentClient* Content)
 	CreatureState.SpawnTick = HighestTick;
 }
 
+// Adds Heads under Reason when there is at least one.
 void AVandrelGameMode::CountSpawnRefusal(FName Reason, int32 Heads)
 {
 	if (Heads >= 1)
@@ -286,6 +287,8 @@ void AVandrelGameMode::CountSpawnRefusal(FName Reason, int32 Heads)
 	}
 }
 
+// Initialises a creature just spawned from Row at Level and records its
+// band; false when the creature refuses the row.
 bool AVandrelGameMode::InitialiseStoodCreature(AVandrelCreature* Creature,
                                                const FVandrelCreatureDefinition& Row, int32 Level)
 {

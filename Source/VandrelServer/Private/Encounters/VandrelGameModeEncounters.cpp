@@ -46,6 +46,7 @@ FString ControllerName(const AController* Controller)
 }
 } // namespace
 
+// The id as services and log lines carry it: lower case with hyphens.
 FString AVandrelGameMode::EncounterText(const FGuid& EncounterId)
 {
 	return EncounterId.ToString(EGuidFormats::DigitsWithHyphensLower);
@@ -83,6 +84,7 @@ void AVandrelGameMode::OpenEncounter(AVandrelCreature* Creature)
 	VandrelZone::SayWarningOnceThenVerbose(EncounterState.bSaidOpenNotSent, Line);
 }
 
+// (Re)arms the disengage clock from combat_disengage_seconds; off without a positive row.
 void AVandrelGameMode::ArmDisengageTimer(AVandrelCreature* Creature)
 {
 	UWorld* World = GetWorld();
@@ -176,6 +178,7 @@ TArray<FVandrelEncounterParticipant> AVandrelGameMode::BuildParticipants(const A
 	return Participants;
 }
 
+// True when the resolution left, or is held behind its fight's open.
 bool AVandrelGameMode::ResolveEncounter(const FString& EncounterId, const FString& Resolution, int32 Heads,
                                         const FString& AbilityId, const FString& RedirectedTo, double Scorch,
                                         const TArray<FVandrelEncounterParticipant>& Participants)
@@ -321,6 +324,8 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 	}
 }
 
+// The end of a hold: back to Alive with its fight open, or for a calm the
+// fight resolved redirected (disengaged without a neighbour) and the creature gone.
 void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> WeakCreature, FName AbilityId,
                                              bool bCalm)
 {
@@ -370,6 +375,7 @@ void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> We
 	Creature->Destroy();
 }
 
+// Every fight still open as the zone stops is resolved "abandoned".
 void AVandrelGameMode::AbandonOpenFights()
 {
 	UWorld* World = GetWorld();

@@ -139,6 +139,8 @@ int64 AVandrelGameMode::RaiseSheetVersionFloor(APlayerController* Controller, in
 	return Floor;
 }
 
+// The sheet at least at StatsVersion (once more after 0.5 s when it is
+// older), and the floor a sheet read must reach.
 void AVandrelGameMode::RequestSheetAtLeast(APlayerController* Controller, int64 StatsVersion, bool bIsRetry)
 {
 	const AVandrelPlayerState* State =

@@ -35,6 +35,45 @@ namespace
 {
 constexpr int32 DefaultBeaconPort = 7790;
 constexpr float DefaultBeaconStaleSeconds = 60.0f;
+
+// The started beacon from BeaconPort, BeaconStaleSeconds and BeaconAddress of
+// the game mode's section; port 0 makes none (tests and hosts without a
+// prober), and an address that is not one makes none with an Error.
+TUniquePtr<FVandrelBeacon> MakeBeacon(const FString& Region)
+{
+	int32 Port = DefaultBeaconPort;
+	float StaleSeconds = DefaultBeaconStaleSeconds;
+	FString AddressText(TEXT("0.0.0.0"));
+	if (GConfig)
+	{
+		GConfig->GetInt(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconPort"), Port, GGameIni);
+		GConfig->GetFloat(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconStaleSeconds"),
+		                  StaleSeconds, GGameIni);
+		GConfig->GetString(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconAddress"), AddressText,
+		                   GGameIni);
+	}
+	if (Port == 0)
+	{
+		UE_LOG(LogVandrelServer, Log,
+		       TEXT("zone %s: the beacon is off (BeaconPort 0), so no realm probe can read this zone"),
+		       *Region);
+		return nullptr;
+	}
+	FIPv4Address Address = FIPv4Address::Any;
+	if (Port < 1 || Port > 65535 || !FIPv4Address::Parse(AddressText, Address))
+	{
+		UE_LOG(
+		    LogVandrelServer, Error,
+		    TEXT("zone %s: the beacon's address \"%s\" and port %d are not a listening address, so nothing "
+		         "will answer the realm probe"),
+		    *Region, *AddressText, Port);
+		return nullptr;
+	}
+	TUniquePtr<FVandrelBeacon> Beacon =
+	    MakeUnique<FVandrelBeacon>(Port, static_cast<double>(StaleSeconds), Address);
+	Beacon->Start();
+	return Beacon;
+}
 } // namespace
 
 IMPLEMENT_VANDREL_CLASS(AVandrelGameMode, VandrelServer)
@@ -172,6 +211,8 @@ void AVandrelGameMode::BeginPlay()
 	       *RegionText());
 }
 
+// Start of play on a dedicated server: the pump, the shutdown binding,
+// the provenance, the beacon, the loot keeper, the refill and the hunters.
 void AVandrelGameMode::StartDedicatedZone()
 {
 	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
@@ -192,7 +233,7 @@ void AVandrelGameMode::StartDedicatedZone()
 		    }
 	    });
 	LogBuildProvenance();
-	StartBeacon();
+	Beacon = MakeBeacon(RegionText());
 	MakeLootKeeper();
 	if (UWorld* World = GetWorld())
 	{
@@ -255,40 +296,6 @@ void AVandrelGameMode::MakeLootKeeper()
 	    [WeakKeeper] { return WeakKeeper.IsValid(); }, this, 0.25f, true);
 }
 
-void AVandrelGameMode::StartBeacon()
-{
-	int32 Port = DefaultBeaconPort;
-	float StaleSeconds = DefaultBeaconStaleSeconds;
-	FString AddressText(TEXT("0.0.0.0"));
-	if (GConfig)
-	{
-		GConfig->GetInt(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconPort"), Port, GGameIni);
-		GConfig->GetFloat(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconStaleSeconds"),
-		                  StaleSeconds, GGameIni);
-		GConfig->GetString(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconAddress"), AddressText,
-		                   GGameIni);
-	}
-	if (Port == 0)
-	{
-		UE_LOG(LogVandrelServer, Log,
-		       TEXT("zone %s: the beacon is off (BeaconPort 0), so no realm probe can read this zone"),
-		       *RegionText());
-		return;
-	}
-	FIPv4Address Address = FIPv4Address::Any;
-	if (Port < 1 || Port > 65535 || !FIPv4Address::Parse(AddressText, Address))
-	{
-		UE_LOG(
-		    LogVandrelServer, Error,
-		    TEXT("zone %s: the beacon's address \"%s\" and port %d are not a listening address, so nothing "
-		         "will answer the realm probe"),
-		    *RegionText(), *AddressText, Port);
-		return;
-	}
-	Beacon = MakeUnique<FVandrelBeacon>(Port, static_cast<double>(StaleSeconds), Address);
-	Beacon->Start();
-}
-
 void AVandrelGameMode::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	if (ShutdownBindingHandle.IsValid())
@@ -309,6 +316,7 @@ void AVandrelGameMode::EndPlay(const EEndPlayReason::Type EndPlayReason)
 	Super::EndPlay(EndPlayReason);
 }
 
+// Binds HandleContentReady to the content client and asks it to refresh.
 void AVandrelGameMode::WatchContent()
 {
 	UGameInstance* GameInstance = FindGameInstance();
@@ -427,10 +435,4 @@ UGameInstance* AVandrelGameMode::FindGameInstance() const
 {
 	const UWorld* World = GetWorld();
 	return World != nullptr ? World->GetGameInstance() : nullptr;
-}
-
-void AVandrelGameMode::NoteStep(const TCHAR* Step) const
-{
-	UE_LOG(LogVandrelServer, Verbose, TEXT("zone %s: %s has nothing of its own to do yet"), *RegionText(),
-	       Step);
 }

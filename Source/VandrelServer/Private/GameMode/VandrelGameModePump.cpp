@@ -43,6 +43,8 @@ bool AVandrelGameMode::PumpZone()
 	return true;
 }
 
+// Asks for the region's neighbours until one answer has been read; a
+// failed answer asks again on the next pump.
 void AVandrelGameMode::ReadRegionNeighbours()
 {
 	if (bNeighboursRead || bNeighboursAsked)

@@ -17,6 +17,8 @@
 #include "VandrelServerLog.h"
 #include "VandrelSheetClient.h"
 
+// Its pawn, else where its pawn was destroyed, and a down player's wake
+// point over either; false when there is none.
 bool AVandrelGameMode::FindDeparturePosition(APlayerController* Controller, FVector& OutPosition,
                                              FString& OutDescription) const
 {
@@ -48,6 +50,8 @@ bool AVandrelGameMode::FindDeparturePosition(APlayerController* Controller, FVec
 	return bFound;
 }
 
+// Where an admitted controller's character left from, reported to
+// character-service; nothing for a controller that is not admitted.
 void AVandrelGameMode::SendDeparture(APlayerController* Controller)
 {
 	if (Controller == nullptr)
@@ -131,6 +135,7 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: player left, %d now connected"), *RegionText(), Connected);
 }
 
+// The records the zone keeps under a player's controller, over every per-player map.
 int32 AVandrelGameMode::NumPlayerRecords() const
 {
 	return AdmissionState.NumPlayerRecords() + SeatState.NumPlayerRecords() + SwingState.NumPlayerRecords() +

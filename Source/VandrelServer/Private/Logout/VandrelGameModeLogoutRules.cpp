@@ -23,6 +23,8 @@ void ReadDisengageWindow(const UVandrelContentClient& Content, FVandrelLogoutRul
 }
 } // namespace
 
+// From logout_seconds and combat_disengage_seconds; untimed, with one
+// Warning per game mode, while the bundle carries no positive logout row.
 FVandrelLogoutRules AVandrelGameMode::GetLogoutRules()
 {
 	FVandrelLogoutRules Rules;

@@ -154,6 +154,7 @@ void AVandrelGameMode::StandUpPeople(UVandrelContentClient* Content)
 	    Points.Num());
 }
 
+// Stands Row's person on the floor under Point; false when nobody stood.
 bool AVandrelGameMode::SeatPerson(const FVandrelNpcDefinition& Row, const ATargetPoint& Point)
 {
 	UWorld* World = GetWorld();
@@ -192,6 +193,8 @@ bool AVandrelGameMode::SeatPerson(const FVandrelNpcDefinition& Row, const ATarge
 	return true;
 }
 
+// The standing person whose id is NpcId; null for None, without a world or
+// when nobody stands so.
 AVandrelNpc* AVandrelGameMode::FindPersonActor(FName NpcId) const
 {
 	const UWorld* World = GetWorld();

@@ -18,6 +18,7 @@
 #include "VandrelServerLog.h"
 #include "VandrelSheetClient.h"
 
+// PeriodicSaveSeconds of the game mode's own section (60 without one).
 float AVandrelGameMode::GetPeriodicSaveSeconds()
 {
 	float Seconds = 60.0f;

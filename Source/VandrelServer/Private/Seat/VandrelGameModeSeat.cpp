@@ -255,6 +255,8 @@ void AVandrelGameMode::HandleBagAnswered(FVandrelPlayerKey Controller,
 	       *CharacterId, State->GetBag().Version, Read.Bag.Stacks.Num(), Read.Bag.Slots);
 }
 
+// Writes Bag onto the player state; a bag that replaces an earlier one is
+// shown to the quest keeper too.
 void AVandrelGameMode::HandleGatherZoneBagMove(APlayerController* Controller,
                                                AVandrelPlayerState* PlayerState,
                                                const FVandrelBagSnapshot& Bag)

@@ -45,6 +45,8 @@ int32 ResultIndex(const FString& Word)
 }
 } // namespace
 
+// A recorded act's claim (a mutation id and a non-zero amount, which the
+// caller checks) queued and sent at once.
 void AVandrelGameMode::QueueSettlement(APlayerController* Controller, const FString& CharacterId,
                                        const FString& Operation, int64 MutationId, int64 Amount)
 {
@@ -65,6 +67,7 @@ void AVandrelGameMode::QueueSettlement(APlayerController* Controller, const FStr
 	SendSettlement(SettlementState.PendingSettlements.Last());
 }
 
+// True when the send left.
 bool AVandrelGameMode::SendSettlement(FVandrelPendingSettlement& Entry)
 {
 	UVandrelSettlementClient* Settler =
@@ -103,6 +106,7 @@ bool AVandrelGameMode::SendSettlement(FVandrelPendingSettlement& Entry)
 	return false;
 }
 
+// Every entry not in flight is sent (the pump's step).
 void AVandrelGameMode::SendAllSettlements()
 {
 	// By index against the current length: an answer that came at once may
@@ -200,6 +204,7 @@ void AVandrelGameMode::HandleSettlementAnswered(const FString& Key, const FVandr
 	}
 }
 
+// Every claim still queued as the zone stops, each at Warning.
 void AVandrelGameMode::LogUnsettledAtStop() const
 {
 	for (const FVandrelPendingSettlement& Entry : SettlementState.PendingSettlements)

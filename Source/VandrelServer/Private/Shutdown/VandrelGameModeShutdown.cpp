@@ -18,6 +18,7 @@
 #include "VandrelSheetClient.h"
 #include "VandrelShutdown.h"
 
+// The engine's world tear-down notification: the zone's shutdown, once, for its own world.
 void AVandrelGameMode::ShutDownZone(UWorld* World)
 {
 	if (!VandrelShutdown::ShouldWalk(World != nullptr && World == GetWorld(), IsEngineExitRequested(),

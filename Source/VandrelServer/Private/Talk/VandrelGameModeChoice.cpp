@@ -370,6 +370,7 @@ void AVandrelGameMode::AnswerChoiceCard(APlayerController* Controller, const FVa
 	Game->ClientTalkAnswered(Card);
 }
 
+// False without a content client.
 bool AVandrelGameMode::ComposeCardForChoice(FVandrelTalkAnswer& Card, const FVandrelNpcDefinition& Person,
                                             int32 Attempt, int32 Level,
                                             const FVandrelJournalSnapshot& Journal,

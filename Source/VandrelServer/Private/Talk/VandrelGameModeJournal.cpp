@@ -12,6 +12,8 @@
 #include "VandrelPlayerState.h"
 #include "VandrelServerLog.h"
 
+// Writes a read journal onto the player state unless a later read was
+// applied first (then false, and a line says so).
 bool AVandrelGameMode::ApplyJournalRead(const FVandrelPlayerKey& Controller, AVandrelPlayerState* State,
                                         const FString& CharacterId, int64 Sequence,
                                         const FVandrelJournalSnapshot& Journal)

@@ -62,6 +62,7 @@ const TArray<FName>& KnownTalkWords()
 }
 } // namespace
 
+// The first failing of the seven facts of a press at a person; None when it passes.
 FName AVandrelGameMode::TalkReachWord(bool bAdmitted, bool bHasBody, bool bDead, bool bPersonKnown,
                                       bool bPersonStanding, bool bReachRow, bool bWithinReach)
 {
@@ -138,6 +139,7 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 	}
 }
 
+// On false the press has been refused already.
 bool AVandrelGameMode::JudgeTalkReach(APlayerController* Controller, FName NpcId, int32 Attempt,
                                       AVandrelPlayerState*& OutState, FVandrelNpcDefinition& OutPerson,
                                       AVandrelNpc*& OutStanding)
@@ -223,6 +225,8 @@ void AVandrelGameMode::CountTalkRefusal(FName Word)
 	                 TEXT("a talk"));
 }
 
+// What talk and choice refusals share: Word counted as itself when bKnown,
+// else as unknown with a warning naming What; the refusal logged and sent.
 void AVandrelGameMode::CountRefusalWord(TMap<FName, int64>& Counts, bool bKnown, FName Word,
                                         const TCHAR* What)
 {
@@ -297,6 +301,7 @@ void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakCo
 	Controller->ClientTalkAnswered(Answer);
 }
 
+// The answer below with the trivial gap and the person's counter from Content's rows.
 void AVandrelGameMode::ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
                                          int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
                                          const UVandrelContentClient& Content)
@@ -310,6 +315,7 @@ void AVandrelGameMode::ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVand
 	ComposeTalkAnswer(Answer, Person, Attempt, Level, Journal, Content.GetQuests(), Gap, VendorId);
 }
 
+// What a person says to a character of Level with Journal.
 void AVandrelGameMode::ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
                                          int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
                                          const TMap<FName, FVandrelQuestDefinition>& Quests, int32 TrivialGap,

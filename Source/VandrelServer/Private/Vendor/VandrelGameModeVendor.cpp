@@ -392,6 +392,7 @@ void AVandrelGameMode::RefuseVendorTrade(APlayerController* Controller, EVandrel
 	}
 }
 
+// A word neither list knows counts as unknown, with a warning each time.
 void AVandrelGameMode::CountVendorRefusal(FName Word)
 {
 	static const TSet<FName> Known = []
