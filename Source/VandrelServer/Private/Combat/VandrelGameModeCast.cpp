@@ -108,6 +108,44 @@ struct FCastPress
 	}
 };
 
+// How long the caster's bar, the row's cooldown and the row's pool are still
+// closed, and the wait the refusal tells.
+void ReadCasterClocks(const FVandrelZoneCaster& Caster, double Now, FCastPress& Press)
+{
+	const FVandrelAbility& Row = Press.Row;
+	FVandrelCastFacts& Facts = Press.Facts;
+	Press.GlobalLeft = VandrelTime::MillisecondsUntil(Caster.GlobalReadyAt, Now);
+	const double* Ready = Caster.Cooldowns.Find(Row.Id);
+	Press.CooldownLeft = VandrelTime::MillisecondsUntil(Ready != nullptr ? *Ready : 0.0, Now);
+	const double* Locked = Caster.Lockouts.Find(Row.CostResource);
+	Press.LockoutLeft = VandrelTime::MillisecondsUntil(Locked != nullptr ? *Locked : 0.0, Now);
+	Facts.bOnGlobalCooldown = Press.GlobalLeft > 0;
+	Facts.bOnCooldown = Press.CooldownLeft > 0;
+	Facts.bLockedOut = Press.LockoutLeft > 0;
+	Press.RemainingMs = Press.GlobalLeft > 0     ? Press.GlobalLeft
+	                    : Press.CooldownLeft > 0 ? Press.CooldownLeft
+	                                             : Press.LockoutLeft;
+}
+
+// What the row costs from the pawn's pool, and whether the pool can pay it.
+void ReadPoolCharge(FCastPress& Press)
+{
+	const FVandrelAbility& Row = Press.Row;
+	Press.Pool = VandrelPools::FindSpendable(Row.CostResource);
+	Press.Charge.bAffordable = true;
+	if (Press.Facts.bKnownAbility && Press.Pawn != nullptr)
+	{
+		if (!Press.Pool.IsNone())
+		{
+			Press.PoolNow = Press.Pawn->GetPool(Press.Pool);
+			Press.Charge =
+			    VandrelPools::ChargeCost(Press.PoolNow, Press.Pawn->GetPoolMaximum(Press.Pool), Row.Cost);
+		}
+		Press.Facts.bInsufficient = !Press.Charge.bAffordable;
+	}
+	Press.Price = Press.Pool.IsNone() ? 0 : Press.Charge.Spent;
+}
+
 // The facts of a press on SlotNo of the controller's bar: who is behind it,
 // the slot's row and whether the bundle knows it, the haste, the caster's
 // clocks and the pool's charge.
@@ -163,32 +201,9 @@ FCastPress ReadCastPress(AVandrelPlayerController& Controller, int32 SlotNo, con
 	Press.Caster = &Caster;
 	if (Facts.bKnownAbility && !Facts.bAlreadyCasting)
 	{
-		Press.GlobalLeft = VandrelTime::MillisecondsUntil(Caster.GlobalReadyAt, Now);
-		const double* Ready = Caster.Cooldowns.Find(Row.Id);
-		Press.CooldownLeft = VandrelTime::MillisecondsUntil(Ready != nullptr ? *Ready : 0.0, Now);
-		const double* Locked = Caster.Lockouts.Find(Row.CostResource);
-		Press.LockoutLeft = VandrelTime::MillisecondsUntil(Locked != nullptr ? *Locked : 0.0, Now);
-		Facts.bOnGlobalCooldown = Press.GlobalLeft > 0;
-		Facts.bOnCooldown = Press.CooldownLeft > 0;
-		Facts.bLockedOut = Press.LockoutLeft > 0;
-		Press.RemainingMs = Press.GlobalLeft > 0     ? Press.GlobalLeft
-		                    : Press.CooldownLeft > 0 ? Press.CooldownLeft
-		                                             : Press.LockoutLeft;
+		ReadCasterClocks(Caster, Now, Press);
 	}
-
-	Press.Pool = VandrelPools::FindSpendable(Row.CostResource);
-	Press.Charge.bAffordable = true;
-	if (Facts.bKnownAbility && Pawn != nullptr)
-	{
-		if (!Press.Pool.IsNone())
-		{
-			Press.PoolNow = Pawn->GetPool(Press.Pool);
-			Press.Charge =
-			    VandrelPools::ChargeCost(Press.PoolNow, Pawn->GetPoolMaximum(Press.Pool), Row.Cost);
-		}
-		Facts.bInsufficient = !Press.Charge.bAffordable;
-	}
-	Press.Price = Press.Pool.IsNone() ? 0 : Press.Charge.Spent;
+	ReadPoolCharge(Press);
 	return Press;
 }
 
