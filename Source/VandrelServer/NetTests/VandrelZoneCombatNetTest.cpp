@@ -127,8 +127,8 @@ TEST(VandrelZoneCombatNet, ASwingNamesTheCopyItWasSentAndTheOtherClientShowsItsC
 	EXPECT_FLOAT_EQ(Answer.Damage, 12.0f);
 	EXPECT_FALSE(Answer.bSoftTarget);
 	EXPECT_EQ(Answer.Target, OwnersCopy);
-	EXPECT_EQ(Mode->UnsentClaims[1], 0);
-	EXPECT_EQ(Mode->SightTraces, 1);
+	EXPECT_EQ(Mode->TargetState.UnsentClaims[1], 0);
+	EXPECT_EQ(Mode->TargetState.SightTraces, 1);
 	EXPECT_FLOAT_EQ(Creature->GetHealthFraction(), 0.88f);
 
 	// Each client shows the swing on its own copies: the other one as a remote player's.

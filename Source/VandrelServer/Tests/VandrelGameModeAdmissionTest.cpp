@@ -185,14 +185,15 @@ TEST_F(VandrelGameModeAdmission, ARedemptionsAnswerBecomesTheJoinsWordAndAGrantI
 	    Log.HasLine(ServerLine("Error", TEXT("zone dezazar: character-service could not answer, so this join "
 	                                         "is refused. Every join fails while this lasts and none of "
 	                                         "them is a bad ticket."))));
-	EXPECT_EQ(GameMode->NumPendingAdmissions(), 0) << "a refused join leaves nothing behind";
+	EXPECT_EQ(GameMode->AdmissionState.NumPendingAdmissions(), 0) << "a refused join leaves nothing behind";
 
 	EXPECT_EQ(Admit("tk-granted"), TEXT(""));
 	EXPECT_TRUE(Log.HasLine(ServerLine("", TEXT("zone dezazar: admitting Ysolde (character c-1, level 3)"))));
-	ASSERT_EQ(GameMode->NumPendingAdmissions(), 1);
-	const FVandrelPendingAdmission* Held = GameMode->FindPendingAdmission(TEXT("tk-granted"));
+	ASSERT_EQ(GameMode->AdmissionState.NumPendingAdmissions(), 1);
+	const FVandrelPendingAdmission* Held = GameMode->AdmissionState.FindPendingAdmission(TEXT("tk-granted"));
 	ASSERT_NE(Held, nullptr);
-	EXPECT_EQ(GameMode->FindPendingAdmission(TEXT("TK-GRANTED")), nullptr) << "a ticket is matched exactly";
+	EXPECT_EQ(GameMode->AdmissionState.FindPendingAdmission(TEXT("TK-GRANTED")), nullptr)
+	    << "a ticket is matched exactly";
 	EXPECT_EQ(Held->CharacterId, TEXT("c-1"));
 	EXPECT_EQ(Held->AccountId, TEXT("acct-1"));
 	EXPECT_EQ(Held->CallingId, FName(TEXT("weaver")));
@@ -212,7 +213,7 @@ TEST_F(VandrelGameModeAdmission, ARedemptionsAnswerBecomesTheJoinsWordAndAGrantI
 	// The seat takes it out: one ticket seats one controller.
 	AVandrelPlayerController* Seated = Login(TEXT("?Name=Aria?ZoneTicket=tk-granted"));
 	ASSERT_NE(Seated, nullptr);
-	EXPECT_EQ(GameMode->NumPendingAdmissions(), 0);
+	EXPECT_EQ(GameMode->AdmissionState.NumPendingAdmissions(), 0);
 	FString Error;
 	EXPECT_EQ(Login(TEXT("?Name=Bran?ZoneTicket=tk-granted"), &Error), nullptr);
 	EXPECT_EQ(Error, TEXT("zone_admission_lost"));
@@ -234,14 +235,14 @@ TEST_F(VandrelGameModeAdmission, AGrantedTicketNoLoginClaimsIsDroppedAfterItsLif
 	EXPECT_EQ(Login(TEXT("?ZoneTicket=tk-late"), &Error), nullptr);
 	EXPECT_EQ(Error, TEXT("zone_admission_lost"));
 	EXPECT_EQ(Log.CountContaining(TEXT("zone dezazar: the admission of character c-late waited ")), 1);
-	EXPECT_EQ(GameMode->NumPendingAdmissions(), 0);
+	EXPECT_EQ(GameMode->AdmissionState.NumPendingAdmissions(), 0);
 
 	// A grant sweeps the entries whose clients went away long ago.
 	ASSERT_EQ(Admit("tk-stale"), TEXT(""));
 	Driver->StepSeconds(AVandrelGameMode::PendingAdmissionLifetimeSeconds + 1.0);
 	ASSERT_EQ(Admit("tk-fresh"), TEXT(""));
-	EXPECT_EQ(GameMode->NumPendingAdmissions(), 1);
-	EXPECT_NE(GameMode->FindPendingAdmission(TEXT("tk-fresh")), nullptr);
+	EXPECT_EQ(GameMode->AdmissionState.NumPendingAdmissions(), 1);
+	EXPECT_NE(GameMode->AdmissionState.FindPendingAdmission(TEXT("tk-fresh")), nullptr);
 	EXPECT_TRUE(
 	    Log.HasLine(ServerLine("", TEXT("zone dezazar: 1 granted admission(s) no login claimed within 120 s "
 	                                    "were dropped; their clients went away between pre-login and "
@@ -322,7 +323,8 @@ TEST_F(VandrelGameModeAdmission, EverySavedPositionEndsInOneCountedVerdict)
 		++Expected[static_cast<int32>(Case.Verdict)];
 		for (int32 Index = 0; Index < VandrelResume::VerdictCount; ++Index)
 		{
-			EXPECT_EQ(GameMode->GetResumeCount(static_cast<EVandrelResumeVerdict>(Index)), Expected[Index])
+			EXPECT_EQ(GameMode->AdmissionState.GetResumeCount(static_cast<EVandrelResumeVerdict>(Index)),
+			          Expected[Index])
 			    << Case.Ticket << " "
 			    << TCHAR_TO_UTF8(VandrelResume::VerdictWord(static_cast<EVandrelResumeVerdict>(Index)));
 		}
@@ -361,7 +363,7 @@ TEST_F(VandrelGameModeAdmission, APawnThatIsNoCharacterIsCountedUnusableWithoutB
 	AVandrelPlayerController* Controller = Login(TEXT("?ZoneTicket=tk-statue"));
 	ASSERT_NE(Controller, nullptr);
 	ASSERT_NE(Controller->GetPawn(), nullptr);
-	EXPECT_EQ(GameMode->GetResumeCount(EVandrelResumeVerdict::Unusable), 1);
+	EXPECT_EQ(GameMode->AdmissionState.GetResumeCount(EVandrelResumeVerdict::Unusable), 1);
 	const FString Who = Controller->GetName();
 	const FString PawnName = Controller->GetPawn()->GetName();
 	EXPECT_TRUE(Log.HasLine(ServerLine(
@@ -409,6 +411,6 @@ TEST_F(VandrelGameModeAdmission, ACharacterJoiningAgainWhileItsOldPawnLingersRes
 	ASSERT_NE(New->GetPawn(), nullptr);
 	EXPECT_NEAR(New->GetPawn()->GetActorLocation().X, 700.0, 1e-3) << "not where the admission had it";
 	EXPECT_NEAR(New->GetPawn()->GetActorLocation().Y, -600.0, 1e-3);
-	EXPECT_EQ(GameMode->GetResumeCount(EVandrelResumeVerdict::Resumed), 2);
+	EXPECT_EQ(GameMode->AdmissionState.GetResumeCount(EVandrelResumeVerdict::Resumed), 2);
 }
 } // namespace

@@ -28,38 +28,39 @@ TEST(VandrelGameModeConstruction, TheClassDefaultsHoldOnlyDefaultsAndNoKeeper)
 	EXPECT_TRUE(Fresh->GetRegionId().IsNone());
 	EXPECT_EQ(Fresh->GetMaxPlayers(), 150);
 	EXPECT_EQ(Fresh->GetTelemetrySessions().GetHeartbeatSeconds(), 300.0);
-	EXPECT_EQ(Fresh->LastUnsentClaimLineAt, -1.0) << "no target claim yet";
+	EXPECT_EQ(Fresh->TargetState.LastUnsentClaimLineAt, -1.0) << "no target claim yet";
 	EXPECT_EQ(Fresh->GameStateClass.Get(), AVandrelGameState::StaticClass());
 	EXPECT_EQ(Fresh->PlayerControllerClass.Get(), AVandrelPlayerController::StaticClass());
 	EXPECT_EQ(Fresh->PlayerStateClass.Get(), AVandrelPlayerState::StaticClass());
 	EXPECT_EQ(Fresh->DefaultPawnClass.Get(), AVandrelCharacter::StaticClass());
 
-	const int64 Counters[] = {Fresh->StatsApplied,
-	                          Fresh->StatsMissing,
-	                          Fresh->BagReadsNotSent,
-	                          Fresh->BarReadsNotSent,
-	                          Fresh->DeparturesWithPosition,
-	                          Fresh->DeparturesWithoutPosition,
-	                          Fresh->DeparturesNotSent,
-	                          Fresh->PositionSavePasses,
-	                          Fresh->CraftsNotSent,
-	                          Fresh->CraftSuccesses,
-	                          Fresh->CraftFailures,
-	                          Fresh->JournalReadsNotSent,
-	                          Fresh->QuestCopperOwed,
-	                          Fresh->SettlementsGivenUp,
-	                          Fresh->AttacksLanded,
-	                          Fresh->AttacksKilled,
-	                          Fresh->SightTraces,
-	                          Fresh->UnsentClaimsSinceLine,
-	                          Fresh->GetPositionSaveVerdicts(EVandrelPositionSaveVerdict::FirstSample),
-	                          Fresh->GetResumeCount(EVandrelResumeVerdict::Resumed),
-	                          Fresh->SettlementsInFlight()};
+	const int64 Counters[] = {
+	    Fresh->SeatState.StatsApplied,
+	    Fresh->SeatState.StatsMissing,
+	    Fresh->SeatState.BagReadsNotSent,
+	    Fresh->SeatState.BarReadsNotSent,
+	    Fresh->DepartureState.DeparturesWithPosition,
+	    Fresh->DepartureState.DeparturesWithoutPosition,
+	    Fresh->DepartureState.DeparturesNotSent,
+	    Fresh->PositionSaveState.PositionSavePasses,
+	    Fresh->CraftState.CraftsNotSent,
+	    Fresh->CraftState.CraftSuccesses,
+	    Fresh->CraftState.CraftFailures,
+	    Fresh->TalkState.JournalReadsNotSent,
+	    Fresh->TalkState.QuestCopperOwed,
+	    Fresh->SettlementState.SettlementsGivenUp,
+	    Fresh->SwingState.AttacksLanded,
+	    Fresh->SwingState.AttacksKilled,
+	    Fresh->TargetState.SightTraces,
+	    Fresh->TargetState.UnsentClaimsSinceLine,
+	    Fresh->PositionSaveState.GetPositionSaveVerdicts(EVandrelPositionSaveVerdict::FirstSample),
+	    Fresh->AdmissionState.GetResumeCount(EVandrelResumeVerdict::Resumed),
+	    Fresh->SettlementState.SettlementsInFlight()};
 	for (size_t Index = 0; Index < std::size(Counters); ++Index)
 	{
 		EXPECT_EQ(Counters[Index], 0) << "counter " << Index;
 	}
-	for (const auto& Row : Fresh->Settlements)
+	for (const auto& Row : Fresh->SettlementState.Settlements)
 	{
 		for (const int64 Count : Row)
 		{
@@ -67,15 +68,16 @@ TEST(VandrelGameModeConstruction, TheClassDefaultsHoldOnlyDefaultsAndNoKeeper)
 		}
 	}
 	for (const TMap<FName, int64>* Refusals :
-	     {&Fresh->CraftRefusals, &Fresh->TalkRefusals, &Fresh->VendorRefusals, &Fresh->ChoiceRefusals,
-	      &Fresh->AttackRefusals, &Fresh->CastRefusalsByWord})
+	     {&Fresh->CraftState.CraftRefusals, &Fresh->TalkState.TalkRefusals,
+	      &Fresh->VendorState.VendorRefusals, &Fresh->ChoiceState.ChoiceRefusals,
+	      &Fresh->SwingState.AttackRefusals, &Fresh->CastState.CastRefusalsByWord})
 	{
 		EXPECT_EQ(Refusals->Num(), 0);
 	}
 	EXPECT_EQ(Fresh->NumPlayerRecords(), 0);
-	EXPECT_EQ(Fresh->NumPendingAdmissions(), 0);
-	EXPECT_TRUE(Fresh->GetPendingSettlements().IsEmpty());
-	EXPECT_EQ(Fresh->SheetVersionFloor.Num(), 0);
+	EXPECT_EQ(Fresh->AdmissionState.NumPendingAdmissions(), 0);
+	EXPECT_TRUE(Fresh->SettlementState.GetPendingSettlements().IsEmpty());
+	EXPECT_EQ(Fresh->SeatState.SheetVersionFloor.Num(), 0);
 	EXPECT_FALSE(Fresh->HasQuestZoneKeeper());
 	EXPECT_EQ(Fresh->GetQuestZone(), nullptr);
 	EXPECT_EQ(Fresh->GetGatherZone(), nullptr);

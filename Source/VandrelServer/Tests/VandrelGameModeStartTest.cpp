@@ -160,8 +160,8 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 	EXPECT_TRUE(GameMode->HasQuestZoneKeeper());
 	EXPECT_EQ(Log.CountContaining(TEXT("not a dedicated server")), 0);
 	const FDateTime Start = FDateTime::UtcNow();
-	GameMode->MuteCache.Add(TEXT("c-early"), Start + FTimespan::FromSeconds(14.0));
-	GameMode->MuteCache.Add(TEXT("c-late"), Start + FTimespan::FromSeconds(16.0));
+	GameMode->ChatState.MuteCache.Add(TEXT("c-early"), Start + FTimespan::FromSeconds(14.0));
+	GameMode->ChatState.MuteCache.Add(TEXT("c-late"), Start + FTimespan::FromSeconds(16.0));
 
 	// Each step's own line: the zone channel cannot be asked for without a
 	// social-service token, and nobody is here to save or to measure.
@@ -198,19 +198,19 @@ TEST_F(VandrelGameModeStart, ADedicatedZoneRunsItsPumpEveryFifteenSecondsWithIts
 			EXPECT_LT(First[Index - 1], First[Index]) << TCHAR_TO_UTF8(*Steps[Index]);
 		}
 	}
-	EXPECT_EQ(GameMode->MuteCache.Num(), 1) << "the mute that ended is dropped";
-	EXPECT_NE(GameMode->MuteCache.Find(TEXT("c-late")), nullptr);
+	EXPECT_EQ(GameMode->ChatState.MuteCache.Num(), 1) << "the mute that ended is dropped";
+	EXPECT_NE(GameMode->ChatState.MuteCache.Find(TEXT("c-late")), nullptr);
 
 	Driver->StepSeconds(15.0);
 	EXPECT_EQ(Log.CountContaining(AskZoneChannel), 2) << "and again every 15 seconds";
 	EXPECT_EQ(Log.CountContaining(TEXT("the region's neighbours were asked for")), 2)
 	    << "until the neighbours are read";
-	EXPECT_EQ(GameMode->MuteCache.Num(), 0);
+	EXPECT_EQ(GameMode->ChatState.MuteCache.Num(), 0);
 
 	// A mute whose time is exactly the pump's present goes in that pass.
-	GameMode->MuteCache.Add(TEXT("c-now"), FDateTime::UtcNow());
+	GameMode->ChatState.MuteCache.Add(TEXT("c-now"), FDateTime::UtcNow());
 	EXPECT_TRUE(GameMode->PumpZone());
-	EXPECT_EQ(GameMode->MuteCache.Num(), 0);
+	EXPECT_EQ(GameMode->ChatState.MuteCache.Num(), 0);
 
 	// Once a neighbours answer was read, the pump stops asking; a failed
 	// answer would have it ask again.

@@ -105,7 +105,7 @@ TEST_F(VandrelZoneBackendTalk, RefusalsComeInTheirOrderAndTheCardIsTheJournalThe
 	ASSERT_TRUE(StartBackend()) << BackendOutput();
 	ASSERT_NE(StartHarbour(), nullptr);
 	// Edda at the quay; the tracker's north line is not on this map.
-	ASSERT_EQ(GameMode->PeopleStanding, 1);
+	ASSERT_EQ(GameMode->PeopleState.PeopleStanding, 1);
 	AVandrelPlayerController* Ysoldes = SeatAt(TrySeatYsolde(), AtEdda);
 	ASSERT_NE(Ysoldes, nullptr) << BackendOutput();
 	AVandrelCharacter* Pawn = Cast<AVandrelCharacter>(Ysoldes->GetPawn());

@@ -197,7 +197,7 @@ protected:
 			Slot.Row = Rows[Index];
 			Loadout.Slots.Add(Slot);
 		}
-		GameMode->Loadouts.Add(FVandrelPlayerKey(Player.Controller), Loadout);
+		GameMode->SeatState.Loadouts.Add(FVandrelPlayerKey(Player.Controller), Loadout);
 	}
 
 	// Presses SlotNo at Chosen (none: the soft pick or the row's kind) and
@@ -274,7 +274,7 @@ TEST_F(VandrelZoneCastLanding, ADamageCastLandsItsTermsOnTheHeldTargetWhileItSta
 	ASSERT_EQ(Target->Attributions.Num(), 1);
 	EXPECT_EQ(Target->Attributions[0].AbilityId, TEXT("ash_bolt")) << "the hit is the ability's";
 	EXPECT_TRUE(Target->DamageAbilityId.IsEmpty());
-	EXPECT_EQ(GameMode->CastResults[0], 1);
+	EXPECT_EQ(GameMode->CastState.CastResults[0], 1);
 
 	FVandrelModifier Buff;
 	Buff.Key = FName(TEXT("damage_dealt_scale"));
@@ -308,7 +308,7 @@ TEST_F(VandrelZoneCastLanding, ADamageCastLandsItsTermsOnTheHeldTargetWhileItSta
 	EXPECT_EQ(Target->Health, 62.f);
 	EXPECT_EQ(Caster.Pawn->GetPool(Stamina), StaminaPaid) << "nothing is refunded";
 	EXPECT_EQ(GameMode->FindCast(Caster.Controller), nullptr);
-	EXPECT_EQ(GameMode->CastResults[3], 1);
+	EXPECT_EQ(GameMode->CastState.CastResults[3], 1);
 	GameMode->RequestCast(Caster.Controller, 0, Choice);
 	EXPECT_EQ(Caster.Last().Reason, FName(TEXT("on_cooldown"))) << "the cooldown is kept";
 
@@ -324,19 +324,19 @@ TEST_F(VandrelZoneCastLanding, ADamageCastLandsItsTermsOnTheHeldTargetWhileItSta
 	    Driver->StepUntil([&] { return Turned.Last().Verdict != EVandrelCastVerdict::Started; }, 100, 0.05f));
 	EXPECT_EQ(Turned.Last().Verdict, EVandrelCastVerdict::Landed);
 	EXPECT_EQ(Target->Health, 43.f);
-	EXPECT_EQ(GameMode->CastResults[3], 1);
+	EXPECT_EQ(GameMode->CastState.CastResults[3], 1);
 
 	// A damage whose terms are no number lands nothing and is not counted landed.
-	const int64 Landed = GameMode->CastResults[0];
+	const int64 Landed = GameMode->CastState.CastResults[0];
 	Answer = CastAndLand(Caster, 1, Target);
 	EXPECT_EQ(Answer.Verdict, EVandrelCastVerdict::TargetLost);
 	EXPECT_EQ(Answer.Reason, FName(TEXT("damage_not_a_number")));
 	EXPECT_EQ(Text(Answer.Detail), "Ash Slow landed nothing: its damage was not a number");
 	EXPECT_EQ(Target->Health, 43.f);
-	EXPECT_EQ(GameMode->CastResults[0], Landed);
-	EXPECT_EQ(GameMode->CastsWithoutDamageNumber, 1);
+	EXPECT_EQ(GameMode->CastState.CastResults[0], Landed);
+	EXPECT_EQ(GameMode->CastState.CastsWithoutDamageNumber, 1);
 	CastAndLand(Caster, 1, Target);
-	EXPECT_EQ(GameMode->CastsWithoutDamageNumber, 2);
+	EXPECT_EQ(GameMode->CastState.CastsWithoutDamageNumber, 2);
 	EXPECT_EQ(Log.CountContaining(TEXT("a damage cast (ash_slow) computed no number")), 1) << "said once";
 	EXPECT_NE(Page().find("vandrel_zone_casts_total{region=\"dezazar\",result=\"target_lost\"} 3\n"),
 	          std::string::npos);

@@ -90,7 +90,10 @@ protected:
 		}
 		return nullptr;
 	}
-	int64 Traded() const { return GameMode->VendorRequests[0][0] + GameMode->VendorRequests[1][0]; }
+	int64 Traded() const
+	{
+		return GameMode->VendorState.VendorRequests[0][0] + GameMode->VendorState.VendorRequests[1][0];
+	}
 	void Hear(AVandrelPlayerController* Controller, UVandrelServerTestChaosListener* Heard)
 	{
 		Controller->OnTalkAnswered.AddDynamic(Heard, &UVandrelServerTestChaosListener::HandleTalk);
@@ -290,7 +293,7 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	ASSERT_NE(StartZone(BackendIni(), EProcessFlavour::DedicatedServer, NM_DedicatedServer, TEXT("Harbour")),
 	          nullptr);
 	ASSERT_TRUE(FramesUntil([&] { return GameMode->GetZoneContentVersion() == 7; }));
-	ASSERT_EQ(GameMode->PeopleStanding, 1);
+	ASSERT_EQ(GameMode->PeopleState.PeopleStanding, 1);
 	std::vector<AVandrelGatherNode*> Beds;
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
@@ -407,14 +410,16 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 
 	// A logout and a join again, still under chaos: the departure is sent
 	// once and never again, and the new seat reads what it needs afresh.
-	const int64 Departures =
-	    GameMode->DeparturesWithPosition + GameMode->DeparturesWithoutPosition + GameMode->DeparturesNotSent;
+	const int64 Departures = GameMode->DepartureState.DeparturesWithPosition +
+	                         GameMode->DepartureState.DeparturesWithoutPosition +
+	                         GameMode->DepartureState.DeparturesNotSent;
 	Leave(Controller);
 	ASSERT_TRUE(ClocksUntil(
 	    [&]
 	    {
-		    return GameMode->DeparturesWithPosition + GameMode->DeparturesWithoutPosition +
-		               GameMode->DeparturesNotSent >
+		    return GameMode->DepartureState.DeparturesWithPosition +
+		               GameMode->DepartureState.DeparturesWithoutPosition +
+		               GameMode->DepartureState.DeparturesNotSent >
 		           Departures;
 	    }));
 	Controller = SeatYsolde();
@@ -443,7 +448,8 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	Controller->ServerRequestTalkChoice(Harbourmaster, FName(TEXT("choice_fixture")),
 	                                    FName(TEXT("opt_first")));
 	ASSERT_TRUE(ClocksUntil([&] { return Heard->Talks > Talks + 1; }));
-	EXPECT_GE(GameMode->Choices[1] + GameMode->Choices[2], 1) << "recorded or replayed once the faults stop";
+	EXPECT_GE(GameMode->ChoiceState.Choices[1] + GameMode->ChoiceState.Choices[2], 1)
+	    << "recorded or replayed once the faults stop";
 	// The journal is read afresh and she walks to the north line once more:
 	// a mark not recorded, or recorded unheard, goes again under its key (or,
 	// with the walk already shown done, nothing goes), until the journal the
@@ -470,11 +476,11 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	    [&]
 	    {
 		    GameMode->PumpZone();
-		    return GameMode->GetPendingSettlements().IsEmpty() && !GameMode->GetZoneChannelId().IsEmpty() &&
-		           Telemetry->GetPending().IsEmpty() && GameMode->TelemetryBatchesInFlight() == 0 &&
-		           !LootOwed();
+		    return GameMode->SettlementState.GetPendingSettlements().IsEmpty() &&
+		           !GameMode->ChatState.GetZoneChannelId().IsEmpty() && Telemetry->GetPending().IsEmpty() &&
+		           GameMode->TelemetryBatchesInFlight() == 0 && !LootOwed();
 	    }))
-	    << "settlements " << GameMode->GetPendingSettlements().Num() << ", telemetry "
+	    << "settlements " << GameMode->SettlementState.GetPendingSettlements().Num() << ", telemetry "
 	    << Telemetry->GetPending().Num();
 	// The zone reads the bag once more, with nothing failing, and shows what the back-end holds.
 	GameMode->RequestBag(Controller);
@@ -506,7 +512,8 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	EXPECT_GE(static_cast<int64>(CountOf(Mutations.Body, "\"operation\":\"vendor_")), Traded())
 	    << Mutations.Body;
 	EXPECT_LE(static_cast<int64>(CountOf(Mutations.Body, "\"operation\":\"vendor_")),
-	          Traded() + GameMode->VendorRequests[0][2] + GameMode->VendorRequests[1][2]);
+	          Traded() + GameMode->VendorState.VendorRequests[0][2] +
+	              GameMode->VendorState.VendorRequests[1][2]);
 	// The bag the zone shows is the back-end's, so no act shows twice in it.
 	int64 BackendReeds = 0;
 	for (size_t At = Inventory.Body.find("\"item_id\":\"mat_reed_fibre\""); At != std::string::npos;
@@ -646,13 +653,19 @@ TEST_F(VandrelZoneChaos, UnderRandomFaultsNoActLandsTwiceAndWhatIsOwedIsRecorded
 	    "roll(s) "
 	    "linked; %lld explore mark(s) sent, %lld unanswered\n",
 	    static_cast<unsigned long long>(Seed), Faults, static_cast<long long>(Traded()),
-	    static_cast<long long>(GameMode->VendorRequests[0][2] + GameMode->VendorRequests[1][2]),
-	    static_cast<long long>(Granted), static_cast<long long>(GameMode->Choices[1]),
-	    static_cast<long long>(GameMode->Choices[2]), static_cast<long long>(Killed), Linked.size(), Items,
-	    static_cast<long long>(Answered), static_cast<long long>(Unanswered));
+	    static_cast<long long>(GameMode->VendorState.VendorRequests[0][2] +
+	                           GameMode->VendorState.VendorRequests[1][2]),
+	    static_cast<long long>(Granted), static_cast<long long>(GameMode->ChoiceState.Choices[1]),
+	    static_cast<long long>(GameMode->ChoiceState.Choices[2]), static_cast<long long>(Killed),
+	    Linked.size(), Items, static_cast<long long>(Answered), static_cast<long long>(Unanswered));
 
 	// The player leaves (a keyless departure, applied at most once).
 	Leave(Controller);
-	ASSERT_TRUE(
-	    ClocksUntil([&] { return GameMode->DeparturesWithPosition + GameMode->DeparturesNotSent >= 1; }));
+	ASSERT_TRUE(ClocksUntil(
+	    [&]
+	    {
+		    return GameMode->DepartureState.DeparturesWithPosition +
+		               GameMode->DepartureState.DeparturesNotSent >=
+		           1;
+	    }));
 }

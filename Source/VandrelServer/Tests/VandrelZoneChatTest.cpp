@@ -151,7 +151,7 @@ TEST_F(VandrelZoneChat, TheZoneChannelIsAskedForOnEveryPumpUntilItAnswersAndThen
 	Pump();
 	ASSERT_TRUE(UntilReceived(*Social, "PUT", "/chat/channels/zone/dezazar", 2));
 	Pump();
-	ASSERT_TRUE(FramesUntil([&] { return !GameMode->GetZoneChannelId().IsEmpty(); }));
+	ASSERT_TRUE(FramesUntil([&] { return !GameMode->ChatState.GetZoneChannelId().IsEmpty(); }));
 	EXPECT_EQ(Log.CountLine(NoRegion), 1) << "said once";
 	const std::vector<FFakeRequest> Puts = Received(*Social, "PUT", "/chat/channels/zone/dezazar");
 	ASSERT_EQ(Puts.size(), 3u) << "once on every pump until it answers";
@@ -192,10 +192,10 @@ TEST_F(VandrelZoneChat, TheZoneChannelIsAskedForOnEveryPumpUntilItAnswersAndThen
 	ASSERT_TRUE(FramesUntil(
 	    [&]
 	    {
-		    return GameMode->FindChatSeat(D) != nullptr &&
-		           GameMode->FindChatSeat(D)->GuildChannelId == Utf(GuildChannel);
+		    return GameMode->ChatState.FindChatSeat(D) != nullptr &&
+		           GameMode->ChatState.FindChatSeat(D)->GuildChannelId == Utf(GuildChannel);
 	    }));
-	EXPECT_TRUE(GameMode->FindChatSeat(D)->bZoneHistoryGiven);
+	EXPECT_TRUE(GameMode->ChatState.FindChatSeat(D)->bZoneHistoryGiven);
 
 	// Leaving takes the membership and tells the others.
 	Leave(D);
@@ -204,7 +204,8 @@ TEST_F(VandrelZoneChat, TheZoneChannelIsAskedForOnEveryPumpUntilItAnswersAndThen
 	{
 		EXPECT_EQ(Lines(Other).back(), "system||Dagny has left");
 	}
-	EXPECT_EQ(GameMode->GetChatLineCount(TEXT("system/relayed")), 5) << "four arrivals and a departure";
+	EXPECT_EQ(GameMode->ChatState.GetChatLineCount(TEXT("system/relayed")), 5)
+	    << "four arrivals and a departure";
 }
 
 TEST_F(VandrelZoneChat, LinesAreJudgedPostedAndRelayedToTheNamedSeatsAndTheSender)
@@ -216,7 +217,7 @@ TEST_F(VandrelZoneChat, LinesAreJudgedPostedAndRelayedToTheNamedSeatsAndTheSende
 	Say(A, TEXT("zone"), TEXT("too soon"));
 	EXPECT_EQ(Refusal(A, 1), "no_channel -- Chat is not ready in this zone yet");
 	Pump();
-	ASSERT_TRUE(FramesUntil([&] { return !GameMode->GetZoneChannelId().IsEmpty(); }));
+	ASSERT_TRUE(FramesUntil([&] { return !GameMode->ChatState.GetZoneChannelId().IsEmpty(); }));
 	ASSERT_TRUE(FramesUntil(
 	    [&]
 	    {
@@ -243,7 +244,7 @@ TEST_F(VandrelZoneChat, LinesAreJudgedPostedAndRelayedToTheNamedSeatsAndTheSende
 	EXPECT_EQ(Key.size(), 36u);
 	EXPECT_EQ(First.Body,
 	          R"({"sender_id":")" + IdA + R"(","channel_id":")" + ZoneChannel + R"(","body":"well met"})");
-	EXPECT_EQ(GameMode->GetChatLineCount(TEXT("zone/relayed")), 1);
+	EXPECT_EQ(GameMode->ChatState.GetChatLineCount(TEXT("zone/relayed")), 1);
 	EXPECT_TRUE(Log.HasLine(
 	    ServerLine("", Utf("zone dezazar: a zone line from character " + IdA +
 	                       " was relayed to 2 seated player(s) (2 recipient(s) named, message m-1)"))));
@@ -291,7 +292,7 @@ TEST_F(VandrelZoneChat, LinesAreJudgedPostedAndRelayedToTheNamedSeatsAndTheSende
 		Say(B, TEXT("zone"), TEXT("hm"));
 		EXPECT_EQ(Refusal(B, Told), "unanswered -- Chat did not answer; the line was not sent");
 	}
-	EXPECT_EQ(GameMode->GetChatLineCount(TEXT("zone/unanswered")), 3);
+	EXPECT_EQ(GameMode->ChatState.GetChatLineCount(TEXT("zone/unanswered")), 3);
 
 	// A whisper finds its target whatever the letter case; not oneself.
 	Driver->StepSeconds(1.0);
@@ -324,14 +325,14 @@ TEST_F(VandrelZoneChat, LinesAreJudgedPostedAndRelayedToTheNamedSeatsAndTheSende
 	WillAnswerPost(FFakeAnswer::Json(404, R"({"detail":{"reason":"no_such_channel"}})"));
 	Say(B, TEXT("zone"), TEXT("hello?"));
 	EXPECT_EQ(Refusal(B, BTold + 3), "no_such_channel -- Chat is not ready in this zone yet");
-	EXPECT_TRUE(GameMode->GetZoneChannelId().IsEmpty());
+	EXPECT_TRUE(GameMode->ChatState.GetZoneChannelId().IsEmpty());
 	Driver->StepSeconds(1.0);
 	const size_t Asked = Posts();
 	Say(B, TEXT("zone"), TEXT("hello??"));
 	EXPECT_EQ(Refusal(B, BTold + 4), "no_channel -- Chat is not ready in this zone yet");
 	EXPECT_EQ(Posts(), Asked);
 	Pump();
-	ASSERT_TRUE(FramesUntil([&] { return !GameMode->GetZoneChannelId().IsEmpty(); }));
+	ASSERT_TRUE(FramesUntil([&] { return !GameMode->ChatState.GetZoneChannelId().IsEmpty(); }));
 	EXPECT_EQ(Received(*Social, "PUT", "/chat/channels/zone/dezazar").size(), 2u);
 }
 } // namespace

@@ -293,7 +293,7 @@ TEST_F(VandrelZoneChoice, OnAListenHostAPressIsUnreadWithoutItsRecordAndNotSentW
 
 	FVandrelChoiceRecords Read;
 	Read.bRead = true;
-	GameMode->ChoiceRecords.Add(FVandrelPlayerKey(Player.Controller), Read);
+	GameMode->ChoiceState.ChoiceRecords.Add(FVandrelPlayerKey(Player.Controller), Read);
 	Player.Controller->ServerRequestTalkChoice(Halla, Tide, A);
 	ASSERT_EQ(Heard->Answers.size(), 3u);
 	const FVandrelTalkAnswer* Unsent = &Heard->Answers[2];

@@ -215,7 +215,7 @@ protected:
 			Slot.Row = Rows[Index];
 			Loadout.Slots.Add(Slot);
 		}
-		GameMode->Loadouts.Add(FVandrelPlayerKey(Player.Controller), Loadout);
+		GameMode->SeatState.Loadouts.Add(FVandrelPlayerKey(Player.Controller), Loadout);
 	}
 
 	std::string Page()
@@ -257,8 +257,8 @@ TEST_F(VandrelZoneCombat, SwingsLandWaitTheirIntervalAndHitOnlyTheChosen)
 	    << Text(Player.LastAttack().Detail);
 	EXPECT_EQ(Player.LastAttack().Target, nullptr);
 	EXPECT_EQ(Near->GetHealthFraction(), 1.0f);
-	EXPECT_EQ(GameMode->NextSwingAt.Find(FVandrelPlayerKey(Player.Controller)), nullptr);
-	EXPECT_EQ(GameMode->AttacksLanded, 0);
+	EXPECT_EQ(GameMode->SwingState.NextSwingAt.Find(FVandrelPlayerKey(Player.Controller)), nullptr);
+	EXPECT_EQ(GameMode->SwingState.AttacksLanded, 0);
 
 	// Nothing chosen: the creature 2 m in front takes the sheet's damage.
 	const int32 CuesBefore = Player.Pawn->GetActionCue()->GetCuesSent();
@@ -274,11 +274,11 @@ TEST_F(VandrelZoneCombat, SwingsLandWaitTheirIntervalAndHitOnlyTheChosen)
 	EXPECT_FLOAT_EQ(Near->GetHealthFraction(), 0.88f);
 	EXPECT_EQ(Player.Pawn->GetActionCue()->GetCuesSent(), CuesBefore + 1);
 	EXPECT_TRUE(Watcher.Listener->Attacks.empty());
-	EXPECT_EQ(GameMode->SwingTargetsSoft, 1);
+	EXPECT_EQ(GameMode->SwingState.SwingTargetsSoft, 1);
 
 	// Half a second later the next swing still waits 1500 ms.
 	Driver->StepSeconds(0.5, 0.05f);
-	const double SwungAt = *GameMode->NextSwingAt.Find(FVandrelPlayerKey(Player.Controller)) - 2.0;
+	const double SwungAt = *GameMode->SwingState.NextSwingAt.Find(FVandrelPlayerKey(Player.Controller)) - 2.0;
 	Swing(Player, Near);
 	EXPECT_EQ(Reason(Player.LastAttack().Reason), "too_soon");
 	const std::string Expected = "your next swing is in " +
@@ -293,8 +293,8 @@ TEST_F(VandrelZoneCombat, SwingsLandWaitTheirIntervalAndHitOnlyTheChosen)
 	Swing(Player, Near);
 	EXPECT_EQ(Player.LastAttack().Verdict, EVandrelAttackVerdict::Landed);
 	EXPECT_FALSE(Player.LastAttack().bSoftTarget);
-	EXPECT_EQ(GameMode->SwingTargetsChosen, 1);
-	EXPECT_EQ(GameMode->AttacksLanded, 2);
+	EXPECT_EQ(GameMode->SwingState.SwingTargetsChosen, 1);
+	EXPECT_EQ(GameMode->SwingState.AttacksLanded, 2);
 	EXPECT_EQ(Far->GetHealthFraction(), 1.0f);
 
 	const std::string Metrics = Page();
@@ -329,7 +329,7 @@ TEST_F(VandrelZoneCombat, ASwingAtNothingWhiffsAndAKillingSwingSaysSo)
 	Swing(Player);
 	EXPECT_EQ(Reason(Player.LastAttack().Reason), "no_target");
 	EXPECT_EQ(Cue->GetCuesSent(), CuesBefore + 1);
-	EXPECT_EQ(GameMode->NextSwingAt.Find(FVandrelPlayerKey(Player.Controller)), nullptr);
+	EXPECT_EQ(GameMode->SwingState.NextSwingAt.Find(FVandrelPlayerKey(Player.Controller)), nullptr);
 
 	// A creature behind the pawn is not in front, whatever the player looks at.
 	Swing(Player, Behind);
@@ -341,14 +341,14 @@ TEST_F(VandrelZoneCombat, ASwingAtNothingWhiffsAndAKillingSwingSaysSo)
 	Swing(Player, Behind);
 	EXPECT_EQ(Player.LastAttack().Verdict, EVandrelAttackVerdict::Killed);
 	EXPECT_EQ(Player.LastAttack().HealthFractionAfter, 0.f);
-	EXPECT_EQ(GameMode->AttacksKilled, 1);
+	EXPECT_EQ(GameMode->SwingState.AttacksKilled, 1);
 	EXPECT_EQ(LinesContaining(
 	              TEXT("character c-1 hit marsh_deer (Marsh Deer, level 3) for 100.0 (attempt 4); it died")),
 	          1);
 
 	// A pawn with no damage on its sheet is refused by name; a dead one before the rows are read.
 	Player.Pawn->SetStats({{FName(TEXT("health")), 100.f}});
-	GameMode->NextSwingAt.Remove(FVandrelPlayerKey(Player.Controller));
+	GameMode->SwingState.NextSwingAt.Remove(FVandrelPlayerKey(Player.Controller));
 	Swing(Player);
 	EXPECT_EQ(Reason(Player.LastAttack().Reason), "no_damage");
 	Player.Pawn->Revive(0.0);
@@ -364,11 +364,11 @@ TEST_F(VandrelZoneCombat, SightTracesAreCountedAndOnlyWorldBodiesHide)
 	AVandrelCreature* Between = Creature(TEXT("bog_wolf"), TEXT("Bog Wolf"), FVector(120.0, 0.0, 200.0));
 	const auto SwingCosts = [&](const char* Word)
 	{
-		const int64 Before = GameMode->SightTraces;
-		GameMode->NextSwingAt.Remove(FVandrelPlayerKey(Player.Controller));
+		const int64 Before = GameMode->TargetState.SightTraces;
+		GameMode->SwingState.NextSwingAt.Remove(FVandrelPlayerKey(Player.Controller));
 		Swing(Player, Target);
 		EXPECT_EQ(Reason(Player.LastAttack().Reason), Word);
-		return GameMode->SightTraces - Before;
+		return GameMode->TargetState.SightTraces - Before;
 	};
 
 	// A pawn-typed body in the way hides nothing: one trace.
@@ -395,11 +395,11 @@ TEST_F(VandrelZoneCombat, SightTracesAreCountedAndOnlyWorldBodiesHide)
 
 	// A claim refused for its kind or its range costs no trace.
 	FPlayer Other = Join(TEXT("c-2"), TEXT("savfolk"), FVector(100.0, 100.0, 200.0));
-	const int64 Before = GameMode->SightTraces;
-	GameMode->NextSwingAt.Remove(FVandrelPlayerKey(Player.Controller));
+	const int64 Before = GameMode->TargetState.SightTraces;
+	GameMode->SwingState.NextSwingAt.Remove(FVandrelPlayerKey(Player.Controller));
 	Swing(Player, Other.Pawn);
 	EXPECT_EQ(Reason(Player.LastAttack().Reason), "invalid_target");
-	EXPECT_EQ(GameMode->SightTraces, Before);
+	EXPECT_EQ(GameMode->TargetState.SightTraces, Before);
 }
 
 TEST_F(VandrelZoneCombat, ClaimsNeverSentAreGoneCountedAndWarnedOncePerWindow)
@@ -415,15 +415,15 @@ TEST_F(VandrelZoneCombat, ClaimsNeverSentAreGoneCountedAndWarnedOncePerWindow)
 	EXPECT_EQ(Reason(Player.LastAttack().Reason), "target_gone");
 	EXPECT_EQ(Text(Player.LastAttack().Detail), "your target is gone");
 	Swing(Player, Target);
-	EXPECT_EQ(GameMode->UnsentClaims[1], 2);
-	EXPECT_EQ(GameMode->UnsentClaims[0], 0);
-	EXPECT_EQ(GameMode->SightTraces, 0);
+	EXPECT_EQ(GameMode->TargetState.UnsentClaims[1], 2);
+	EXPECT_EQ(GameMode->TargetState.UnsentClaims[0], 0);
+	EXPECT_EQ(GameMode->TargetState.SightTraces, 0);
 	EXPECT_EQ(Target->GetHealthFraction(), 1.0f);
 	EXPECT_EQ(LinesContaining(Warning), 1);
 
 	Driver->StepSeconds(10.1, 0.1f);
 	Swing(Player, Target);
-	EXPECT_EQ(GameMode->UnsentClaims[1], 3);
+	EXPECT_EQ(GameMode->TargetState.UnsentClaims[1], 3);
 	EXPECT_EQ(LinesContaining(Warning), 2);
 	EXPECT_EQ(LinesContaining(TEXT("(1 more such claim(s) since the last line; at most one line per 10 s)")),
 	          1);
@@ -433,7 +433,7 @@ TEST_F(VandrelZoneCombat, ClaimsNeverSentAreGoneCountedAndWarnedOncePerWindow)
 	Unresolved.bChosen = true;
 	GameMode->RequestAttack(Player.Controller, Unresolved);
 	EXPECT_EQ(Reason(Player.LastAttack().Reason), "target_gone");
-	EXPECT_EQ(GameMode->UnsentClaims[1], 3);
+	EXPECT_EQ(GameMode->TargetState.UnsentClaims[1], 3);
 	EXPECT_NE(Page().find("vandrel_zone_target_claims_unsent_total{region=\"dezazar\",act=\"swing\"} 3\n"),
 	          std::string::npos);
 	Player.Controller->NetConnection = nullptr;
@@ -514,7 +514,7 @@ TEST_F(VandrelZoneCombat, ACastPaysItsCostStartsItsCooldownsAndIsHasted)
 	EXPECT_EQ(Started.CooldownMs, 10200);
 	EXPECT_EQ(Text(Started.Detail), "Casting Ash Flare (1.8 s)...");
 	EXPECT_EQ(Started.Target, Player.Pawn);
-	EXPECT_EQ(GameMode->CastTargetsSelf, 1);
+	EXPECT_EQ(GameMode->CastState.CastTargetsSelf, 1);
 
 	*Player.Pawn->FindPool(Stamina) = 150.f;
 	Press(Player, 0);
@@ -550,7 +550,7 @@ TEST_F(VandrelZoneCombat, ACastPaysItsCostStartsItsCooldownsAndIsHasted)
 
 	EXPECT_NE(Page().find("vandrel_zone_cast_refusals_total{region=\"dezazar\",reason=\"on_cooldown\"} 1\n"),
 	          std::string::npos);
-	EXPECT_EQ(GameMode->CastResults[1], 3);
+	EXPECT_EQ(GameMode->CastState.CastResults[1], 3);
 }
 
 TEST_F(VandrelZoneCombat, MovementDeathAndDepartureEndACast)
@@ -592,7 +592,7 @@ TEST_F(VandrelZoneCombat, MovementDeathAndDepartureEndACast)
 	Driver->StepSeconds(1.1, 0.05f);
 	Press(Player, 1);
 	EXPECT_EQ(Reason(Player.LastCast().Reason), "locked_out");
-	EXPECT_EQ(GameMode->CastResults[2], 1);
+	EXPECT_EQ(GameMode->CastState.CastResults[2], 1);
 
 	// A row that cannot be interrupted ignores movement and stops only at death.
 	Driver->StepSeconds(1.0, 0.05f);
@@ -606,7 +606,7 @@ TEST_F(VandrelZoneCombat, MovementDeathAndDepartureEndACast)
 	    Driver->StepUntil([&] { return GameMode->FindCast(Player.Controller) == nullptr; }, 6, 0.05f));
 	EXPECT_EQ(Text(Player.LastCast().Detail), "Ash Ward was interrupted: you died");
 	EXPECT_EQ(Player.LastCast().RemainingMs, 0);
-	EXPECT_EQ(GameMode->CastResults[2], 2);
+	EXPECT_EQ(GameMode->CastState.CastResults[2], 2);
 
 	// Leaving mid-cast counts interrupted, answers nothing and leaves no cast in progress.
 	FPlayer Leaver = Join(TEXT("c-2"), TEXT("askfolk"), FVector(0.0, 600.0, 200.0));
@@ -615,7 +615,7 @@ TEST_F(VandrelZoneCombat, MovementDeathAndDepartureEndACast)
 	Press(Leaver, 0);
 	ASSERT_EQ(Leaver.Listener->CastAnswers.size(), 2u);
 	GameMode->Logout(Leaver.Controller);
-	EXPECT_EQ(GameMode->CastResults[2], 3);
+	EXPECT_EQ(GameMode->CastState.CastResults[2], 3);
 	EXPECT_EQ(Leaver.Listener->CastAnswers.size(), 2u);
 	EXPECT_NE(Page().find("vandrel_zone_casts_in_progress{region=\"dezazar\"} 0\n"), std::string::npos);
 	EXPECT_EQ(LinesContaining(TEXT("the cast of ash_ward (attempt 2) was interrupted by its player leaving")),
@@ -660,7 +660,7 @@ TEST_F(VandrelZoneCombat, TargetsAreResolvedByTheirKind)
 	EXPECT_NE(Text(Caster.LastCast().Detail).find("41.0 m away; Loose Arrow reaches 40.0 m"),
 	          std::string::npos)
 	    << Text(Caster.LastCast().Detail);
-	EXPECT_EQ(GameMode->SightTraces, 0);
+	EXPECT_EQ(GameMode->TargetState.SightTraces, 0);
 	EXPECT_EQ(GameMode->FindCast(Caster.Controller), nullptr);
 
 	// An ally cast with nothing chosen goes to the friend at 6 m, not the stranger at 3 m.
@@ -670,7 +670,7 @@ TEST_F(VandrelZoneCombat, TargetsAreResolvedByTheirKind)
 	EXPECT_EQ(Caster.LastCast().Verdict, EVandrelCastVerdict::Started);
 	EXPECT_EQ(Caster.LastCast().Target, Friend.Pawn);
 	EXPECT_TRUE(Caster.LastCast().bSoftTarget);
-	EXPECT_EQ(GameMode->CastTargetsSoft, 1);
+	EXPECT_EQ(GameMode->CastState.CastTargetsSoft, 1);
 	ASSERT_TRUE(
 	    Driver->StepUntil([&] { return GameMode->FindCast(Caster.Controller) == nullptr; }, 60, 0.05f));
 
@@ -732,7 +732,7 @@ TEST_F(VandrelZoneCombat, ACastWhoseControllerIsGoneIsDroppedByTheNextCheck)
 	GiveBar(Staying, {Warding});
 	Press(Player, 0);
 	Press(Staying, 0);
-	ASSERT_EQ(GameMode->Casts.Num(), 2);
+	ASSERT_EQ(GameMode->CastState.Casts.Num(), 2);
 
 	// A record left behind by a controller that is gone (its departure already ran):
 	// the next check of any cast finds it, drops it unanswered and counts nothing.
@@ -740,13 +740,13 @@ TEST_F(VandrelZoneCombat, ACastWhoseControllerIsGoneIsDroppedByTheNextCheck)
 	const FVandrelZoneCast Left = *GameMode->FindCast(Player.Controller);
 	Player.Controller->Destroy();
 	ASSERT_FALSE(Stale.IsValid());
-	GameMode->Casts.Add(Stale, Left);
-	ASSERT_EQ(GameMode->Casts.Num(), 2);
-	const int64 Interrupted = GameMode->CastResults[2];
+	GameMode->CastState.Casts.Add(Stale, Left);
+	ASSERT_EQ(GameMode->CastState.Casts.Num(), 2);
+	const int64 Interrupted = GameMode->CastState.CastResults[2];
 	GameMode->InterruptCast(Stale);
-	EXPECT_EQ(GameMode->Casts.Num(), 1);
+	EXPECT_EQ(GameMode->CastState.Casts.Num(), 1);
 	EXPECT_NE(GameMode->FindCast(Staying.Controller), nullptr);
-	EXPECT_EQ(GameMode->CastResults[2], Interrupted);
+	EXPECT_EQ(GameMode->CastState.CastResults[2], Interrupted);
 	EXPECT_EQ(Player.Listener->CastAnswers.size(), 1u);
 	Driver->StepSeconds(0.3, 0.05f);
 	EXPECT_NE(GameMode->FindCast(Staying.Controller), nullptr);
@@ -757,14 +757,15 @@ TEST_F(VandrelZoneCombat, AFloodOfRefusalsIsLoggedAtLogOnlyTenTimesAWindow)
 {
 	LoadContent(SwingRows);
 	FPlayer Player = Join(TEXT("c-1"), TEXT("savfolk"), FVector(0.0, 0.0, 200.0));
-	GameMode->NextSwingAt.Add(FVandrelPlayerKey(Player.Controller), FPlatformTime::Seconds() + 60.0);
+	GameMode->SwingState.NextSwingAt.Add(FVandrelPlayerKey(Player.Controller),
+	                                     FPlatformTime::Seconds() + 60.0);
 	for (int32 Press = 0; Press < 12; ++Press)
 	{
 		Swing(Player);
 	}
 	// Every press is answered and counted; only the first ten lines are at Log.
 	EXPECT_EQ(Player.Listener->Attacks.size(), 12u);
-	EXPECT_EQ(VandrelZone::ReadCount(GameMode->AttackRefusals, FName(TEXT("too_soon"))), 12);
+	EXPECT_EQ(VandrelZone::ReadCount(GameMode->SwingState.AttackRefusals, FName(TEXT("too_soon"))), 12);
 	const FString Refused = Player.Controller->GetName() + TEXT(" (attempt ");
 	int32 AtLog = 0;
 	int32 AtVerbose = 0;
@@ -792,8 +793,8 @@ TEST_F(VandrelZoneCombat, RequestsThroughAnythingButTheGameControllerAreAnswered
 	GameMode->RequestAttack(Foreign, FVandrelTargetChoice());
 	GameMode->RequestAttack(nullptr, FVandrelTargetChoice());
 	GameMode->RequestCast(Foreign, 0, FVandrelTargetChoice());
-	EXPECT_TRUE(GameMode->AttackAttempts.IsEmpty());
-	EXPECT_TRUE(GameMode->CastAttempts.IsEmpty());
+	EXPECT_TRUE(GameMode->SwingState.AttackAttempts.IsEmpty());
+	EXPECT_TRUE(GameMode->CastState.CastAttempts.IsEmpty());
 	EXPECT_EQ(
 	    LinesContaining(TEXT("which is not a AVandrelPlayerController; nothing can be answered (said once at "
 	                         "Error; later ones at Verbose)")),

@@ -240,7 +240,7 @@ protected:
 	}
 	int64 CraftWord(const TCHAR* Word) const
 	{
-		return VandrelZone::ReadCount(GameMode->CraftRefusals, FName(Word));
+		return VandrelZone::ReadCount(GameMode->CraftState.CraftRefusals, FName(Word));
 	}
 
 	std::string BundleText;
@@ -361,7 +361,7 @@ TEST_F(VandrelZoneCraft, AStationCraftIsTimedSentUnderItsKeyAnsweredSettledAndRe
 	EXPECT_EQ(Log.CountContaining(Utf("zone dezazar: the craft of rcp_wpn_reed_bow (attempt 1, key " + Key +
 	                                  ") is answered: success")),
 	          1);
-	EXPECT_EQ(GameMode->CraftSuccesses, 1);
+	EXPECT_EQ(GameMode->CraftState.CraftSuccesses, 1);
 	const std::string Written = Page();
 	EXPECT_TRUE(PageHas(Written, "vandrel_zone_crafts_in_progress{region=\"dezazar\"} 0")) << Written;
 	EXPECT_TRUE(PageHas(Written, "vandrel_zone_crafts_total{region=\"dezazar\",result=\"recorded\"} 1"));
@@ -494,13 +494,13 @@ TEST_F(VandrelZoneCraft, WithoutTheMovementRowOnlyDeathInterruptsAndDepartureCou
 	Driver->StepFrames(1);
 	EXPECT_TRUE(PageHas(Page(), "vandrel_zone_crafts_in_progress{region=\"dezazar\"} 0"));
 	HoldPath(CraftPath, false);
-	ASSERT_TRUE(FramesUntil([&] { return GameMode->CraftSuccesses == 2; }));
+	ASSERT_TRUE(FramesUntil([&] { return GameMode->CraftState.CraftSuccesses == 2; }));
 	EXPECT_EQ(
 	    Log.CountContaining(TEXT("zone dezazar: a craft of rcp_wpn_reed_bow was answered (HTTP 200) after "
 	                             "its player had left; counted, nobody to tell")),
 	    1);
 	EXPECT_EQ(Log.CountContaining(TEXT("claim 41 (craft, -26 copper) for c-1 is queued")), 2);
-	EXPECT_TRUE(GameMode->InFlightCharacters.IsEmpty());
+	EXPECT_TRUE(GameMode->CraftState.InFlightCharacters.IsEmpty());
 	const std::vector<FFakeRequest> Posts = Received(*Character, "POST", CraftPath);
 	ASSERT_EQ(Posts.size(), 2u);
 	EXPECT_NE(Header(Posts[0], "Idempotency-Key"), Header(Posts[1], "Idempotency-Key"))
@@ -602,7 +602,7 @@ TEST_F(VandrelZoneCraft, AKindIsReportedOnceInTheZonesLifeWhateverTheVersionsSay
 	EXPECT_EQ(Log.CountContaining(TEXT("zone dezazar: station 'forge' stands at 2 point(s)")), 1)
 	    << "version 8's FORGE is the same kind";
 	EXPECT_EQ(Log.CountContaining(TEXT("name station 'herb_bench'")), 1);
-	EXPECT_EQ(GameMode->ReportedStations.Num(), 2);
+	EXPECT_EQ(GameMode->CraftState.ReportedStations.Num(), 2);
 }
 
 TEST_F(VandrelZoneCraft, TheJudgementRefusesInItsOrderAndTheServicesAnswersReachThePlayer)
@@ -678,7 +678,7 @@ TEST_F(VandrelZoneCraft, TheJudgementRefusesInItsOrderAndTheServicesAnswersReach
 		    << Line << "\n"
 		    << Written;
 	}
-	EXPECT_TRUE(GameMode->InFlightCharacters.IsEmpty());
+	EXPECT_TRUE(GameMode->CraftState.InFlightCharacters.IsEmpty());
 }
 
 TEST_F(VandrelZoneCraft, APurchaseIsSentSettledAndReadAgainAndTheNextPressWaitsForIt)
@@ -724,7 +724,7 @@ TEST_F(VandrelZoneCraft, APurchaseIsSentSettledAndReadAgainAndTheNextPressWaitsF
 	EXPECT_EQ(Heard->Vendors[3].Reason, FName(TEXT("settling")));
 	EXPECT_EQ(Heard->Vendors[3].Attempt, 4);
 	HoldPath(SettlePath, false);
-	ASSERT_TRUE(FramesUntil([&] { return GameMode->GetPendingSettlements().IsEmpty(); }));
+	ASSERT_TRUE(FramesUntil([&] { return GameMode->SettlementState.GetPendingSettlements().IsEmpty(); }));
 
 	// Settled: a sale of the stack spelled in upper case finds it and names it as the bag stores it.
 	Player.Controller->ServerRequestVendorSale(Harbour, Utf(Stack).ToUpper(), 1);
@@ -855,7 +855,7 @@ TEST_F(VandrelZoneCraft, WithoutASettlementClientAPurchaseIsRefusedAndASaleStill
 	EXPECT_TRUE(Heard->Vendors[1].Reason.IsNone()) << TCHAR_TO_UTF8(*Heard->Vendors[1].Detail);
 	EXPECT_EQ(Received(*Character, "POST", SellPath).size(), 1u);
 	// Its claim waits in the queue, unsent, and holds the next trade back.
-	EXPECT_EQ(GameMode->GetPendingSettlements().Num(), 1);
+	EXPECT_EQ(GameMode->SettlementState.GetPendingSettlements().Num(), 1);
 	Player.Controller->ServerRequestVendorSale(Harbour, Utf(Stack), 1);
 	EXPECT_EQ(Heard->Vendors.back().Reason, FName(TEXT("settling")));
 }

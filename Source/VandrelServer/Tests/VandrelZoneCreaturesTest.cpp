@@ -59,12 +59,12 @@ protected:
 
 	int64 Refused(const TCHAR* Word) const
 	{
-		const int64* Count = GameMode->CreatureSpawnRefusals.Find(FName(Word));
+		const int64* Count = GameMode->CreatureState.CreatureSpawnRefusals.Find(FName(Word));
 		return Count != nullptr ? *Count : 0;
 	}
 	int64 Spawned(const TCHAR* Id) const
 	{
-		const int64* Count = GameMode->CreatureSpawns.Find(FName(Id));
+		const int64* Count = GameMode->CreatureState.CreatureSpawns.Find(FName(Id));
 		return Count != nullptr ? *Count : 0;
 	}
 	std::string Page() const { return TCHAR_TO_UTF8(*GameMode->BuildMetricsPage()); }
@@ -78,7 +78,7 @@ TEST_F(VandrelZoneCreatures, TheWholeCapGoesToTheOnlyKindWithPointsAndTheRestAre
 	Ready(MarshBundle(7, "12", Kinds, RowsOf(Kinds)));
 	EXPECT_EQ(Standing(), (std::map<std::string, int32>{{"sumphjort", 12}}));
 	EXPECT_EQ(Spawned(TEXT("sumphjort")), 12);
-	EXPECT_DOUBLE_EQ(GameMode->LandHectares, 2.68f);
+	EXPECT_DOUBLE_EQ(GameMode->CreatureState.LandHectares, 2.68f);
 	int32 Banded = 0;
 	for (TActorIterator<AVandrelCreature> It(World); It; ++It)
 	{
@@ -88,14 +88,14 @@ TEST_F(VandrelZoneCreatures, TheWholeCapGoesToTheOnlyKindWithPointsAndTheRestAre
 		EXPECT_FLOAT_EQ(It->GetHealthFraction(), 1.0f);
 		EXPECT_EQ(It->MaxHealth, 70.f);
 		const FVandrelLevelBand* Band =
-		    GameMode->CreatureLevelBands.Find(TWeakObjectPtr<AVandrelCreature>(*It));
+		    GameMode->CreatureState.CreatureLevelBands.Find(TWeakObjectPtr<AVandrelCreature>(*It));
 		ASSERT_NE(Band, nullptr);
 		EXPECT_EQ(Band->Min, 2);
 		EXPECT_EQ(Band->Max, 6);
 		++Banded;
 	}
 	EXPECT_EQ(Banded, 12);
-	EXPECT_EQ(GameMode->CreatureLevelBands.Num(), 12);
+	EXPECT_EQ(GameMode->CreatureState.CreatureLevelBands.Num(), 12);
 
 	// The others want 2 each by the whole table's share; sumpbjorn wants none.
 	EXPECT_EQ(Refused(TEXT("no_spawn_point")), 10);
@@ -152,7 +152,7 @@ TEST_F(VandrelZoneCreatures, KindsFillInTableOrderUntilTheCapAndOnlyTheDeadAreRe
 	EXPECT_EQ(Standing(), (std::map<std::string, int32>{{"myrvarg", 8}, {"sumphjort", 7}}));
 	EXPECT_EQ(Refused(TEXT("cap_reached")), 1);
 	EXPECT_EQ(Log.CountContaining(TEXT(" (CHANGED)")), 0) << "the first table is never news";
-	EXPECT_EQ(GameMode->SpawnTick, 1204);
+	EXPECT_EQ(GameMode->CreatureState.SpawnTick, 1204);
 
 	// A later tick is logged as a change with every entry; nothing died, so nothing stands.
 	Ready(MarshBundle(8, "15", Kinds, RowsOf(Kinds), 1300));
@@ -172,14 +172,14 @@ TEST_F(VandrelZoneCreatures, KindsFillInTableOrderUntilTheCapAndOnlyTheDeadAreRe
 		if (It->GetCreatureId() == FName(TEXT("myrvarg")))
 		{
 			const TWeakObjectPtr<AVandrelCreature> Dying(*It);
-			ASSERT_NE(GameMode->CreatureLevelBands.Find(Dying), nullptr);
+			ASSERT_NE(GameMode->CreatureState.CreatureLevelBands.Find(Dying), nullptr);
 			UGameplayStatics::ApplyDamage(*It, 1000.f, nullptr, nullptr, UDamageType::StaticClass());
 			EXPECT_TRUE(It->IsDead());
-			EXPECT_EQ(GameMode->CreatureLevelBands.Find(Dying), nullptr);
+			EXPECT_EQ(GameMode->CreatureState.CreatureLevelBands.Find(Dying), nullptr);
 			break;
 		}
 	}
-	EXPECT_EQ(GameMode->CreatureLevelBands.Num(), 14);
+	EXPECT_EQ(GameMode->CreatureState.CreatureLevelBands.Num(), 14);
 	Ready(MarshBundle(9, "15", Kinds, RowsOf(Kinds), 1300));
 	EXPECT_EQ(Standing(), (std::map<std::string, int32>{{"myrvarg", 8}, {"sumphjort", 7}}));
 	EXPECT_EQ(Spawned(TEXT("myrvarg")), 9);
@@ -241,12 +241,12 @@ TEST_F(VandrelZoneCreatures, AMapWithoutLandOrATableStandsNothing)
 	Ready(MarshBundle(7, "12", Sumphjort, {CreatureRow("sumphjort")}));
 	Ready(MarshBundle(8, "12", Sumphjort, {CreatureRow("sumphjort")}));
 	EXPECT_TRUE(Standing().empty());
-	EXPECT_TRUE(GameMode->CreatureSpawnRefusals.IsEmpty());
+	EXPECT_TRUE(GameMode->CreatureState.CreatureSpawnRefusals.IsEmpty());
 	EXPECT_EQ(Log.CountContaining(
 	              TEXT("zone dezazar: no actor in this world carries a land_ha:<number> tag, so the "
 	                   "density cannot become a count and this zone stands up NO creature")),
 	          1);
-	EXPECT_EQ(GameMode->LandHectares, 0.0);
+	EXPECT_EQ(GameMode->CreatureState.LandHectares, 0.0);
 
 	// A bundle without the region's table: warned at every content-ready.
 	std::string Bundle = BundleWith(9);

@@ -657,7 +657,8 @@ TEST_F(VandrelZoneEncounters, AKillPaysEachHitterOnceUnderTheFightsKeyAndReadsTh
 	EXPECT_EQ(GameMode->KillExperience.Clamped, 0);
 	EXPECT_EQ(Log.CountContaining(TEXT("zone dezazar: kill experience recorded: 65 to character c-killer")),
 	          1);
-	EXPECT_EQ(GameMode->CreatureLevelBands.Find(Creature), nullptr) << "the band goes at the death";
+	EXPECT_EQ(GameMode->CreatureState.CreatureLevelBands.Find(Creature), nullptr)
+	    << "the band goes at the death";
 	ASSERT_NE(GameMode->GetQuestZone(), nullptr);
 	// Booked at the kill, and taken off the books by the resolution's answer:
 	// each hitter here is judged once, and no quest of theirs names the deer.

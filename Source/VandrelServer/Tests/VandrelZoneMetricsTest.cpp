@@ -117,7 +117,7 @@ TEST_F(VandrelZoneMetrics, CreaturesAreListedByIdIgnoringCaseAndNeighboursCountO
 	EXPECT_TRUE(Has(Before, "vandrel_zone_region_neighbours{region=\"dezazar\"} -1"));
 
 	// A death counted for an id no longer standing keeps its lines.
-	GameMode->CreatureDeaths.Add(FName(TEXT("bog_wolf")), 2);
+	GameMode->EncounterState.CreatureDeaths.Add(FName(TEXT("bog_wolf")), 2);
 	FVandrelNeighbour North;
 	GameMode->HandleNeighboursAnswered(true, {North, North});
 	const std::string After = PageText(GameMode);

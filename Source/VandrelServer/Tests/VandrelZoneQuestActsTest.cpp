@@ -493,7 +493,7 @@ TEST_F(VandrelZoneQuestActs, TheServiceDecidesWhatTheZoneCannotAndEveryRefusalRe
 	EXPECT_EQ(Landed, 1);
 	EXPECT_EQ(Refused, 1);
 	EXPECT_EQ(Log.CountContaining(TEXT("copper owed 0 under mutation 17 -- nothing to settle")), 1);
-	EXPECT_TRUE(GameMode->GetPendingSettlements().IsEmpty()) << "no copper, nothing queued";
+	EXPECT_TRUE(GameMode->SettlementState.GetPendingSettlements().IsEmpty()) << "no copper, nothing queued";
 
 	Player.Controller->ServerRequestTalkAct(Halla, FName(TEXT("q_arrival")), EVandrelTalkAct::TurnIn);
 	ASSERT_TRUE(FramesUntil([&] { return Heard->Answers.size() == 3; }));
@@ -527,7 +527,7 @@ TEST_F(VandrelZoneQuestActs, ACompletionWithoutAClaimIsCountedSaidOnceAndSettles
 	UVandrelServerTestQuestListener* Gone = Hear(Leaving.Controller);
 	Leaving.Controller->ServerRequestTalkAct(Halla, FName(TEXT("q_arrival")), EVandrelTalkAct::TurnIn);
 	Leave(Leaving.Controller);
-	ASSERT_TRUE(FramesUntil([&] { return GameMode->TalkActs[3] == 3; }));
+	ASSERT_TRUE(FramesUntil([&] { return GameMode->TalkState.TalkActs[3] == 3; }));
 	EXPECT_TRUE(Gone->Answers.empty());
 
 	EXPECT_EQ(Heard->Answers[0].CopperOwed, 40);
@@ -539,7 +539,7 @@ TEST_F(VandrelZoneQuestActs, ACompletionWithoutAClaimIsCountedSaidOnceAndSettles
 	                             "an image from before copper's arcs A and B; the reward is counted "
 	                             "and not settled until it is redeployed. Said once.")),
 	    1);
-	EXPECT_TRUE(GameMode->GetPendingSettlements().IsEmpty());
+	EXPECT_TRUE(GameMode->SettlementState.GetPendingSettlements().IsEmpty());
 	EXPECT_TRUE(Received(*Economy, "POST", "/characters/c-1/settlements").empty());
 	const std::string Written = Page();
 	EXPECT_TRUE(PageHas(Written, "vandrel_zone_quest_copper_owed_total{region=\"dezazar\"} 120")) << Written;

@@ -143,7 +143,7 @@ TEST_F(VandrelZoneSeat, AfterTheJoinTheSheetBagBarEquipmentAndJournalAreReadOnto
 	    [&]
 	    {
 		    return StateOf(New)->GetBar().Version > 0 && StateOf(New)->GetBag().Version > 0 &&
-		           GameMode->StatsMissing > 0 && GameMode->StatsApplied > 0;
+		           GameMode->SeatState.StatsMissing > 0 && GameMode->SeatState.StatsApplied > 0;
 	    }));
 	ASSERT_TRUE(UntilReceived(*Character, "GET", "/characters/" + IdNew + "/quests", 1));
 	ASSERT_TRUE(UntilReceived(*Character, "GET", "/characters/" + IdNew + "/equipment", 1));
@@ -163,8 +163,8 @@ TEST_F(VandrelZoneSeat, AfterTheJoinTheSheetBagBarEquipmentAndJournalAreReadOnto
 	EXPECT_EQ(NewPawn->GetStat(TEXT("damage")), 8.5f);
 	EXPECT_TRUE(Log.HasLine(
 	    ServerLine("", Utf("zone dezazar: character " + IdNew + "'s pawn now carries 6 stat(s) at v9"))));
-	EXPECT_EQ(GameMode->StatsMissing, 1);
-	EXPECT_EQ(GameMode->StatsApplied, 1);
+	EXPECT_EQ(GameMode->SeatState.StatsMissing, 1);
+	EXPECT_EQ(GameMode->SeatState.StatsApplied, 1);
 	EXPECT_EQ(StateOf(New)->GetCharacterLevel(), 5) << "the sheet's level replaces the ticket's";
 	EXPECT_TRUE(Log.HasLine(ServerLine(
 	    "", Utf("zone dezazar: character " + IdNew + " is level 5 on its sheet (was 3 on this zone)"))));
@@ -189,13 +189,13 @@ TEST_F(VandrelZoneSeat, AfterTheJoinTheSheetBagBarEquipmentAndJournalAreReadOnto
 	EXPECT_EQ(Slot.CastTimeMs, 1500);
 	EXPECT_EQ(Slot.RangeM, 30.0f);
 	EXPECT_EQ(Slot.MinRangeM, 2.5f);
-	ASSERT_NE(GameMode->FindLoadout(New), nullptr);
-	EXPECT_EQ(GameMode->FindLoadout(New)->CallingId, FName(TEXT("weaver")));
+	ASSERT_NE(GameMode->SeatState.FindLoadout(New), nullptr);
+	EXPECT_EQ(GameMode->SeatState.FindLoadout(New)->CallingId, FName(TEXT("weaver")));
 	EXPECT_TRUE(Log.HasLine(ServerLine(
 	    "", Utf("zone dezazar: character " + IdNew + "'s bar is 1 slot(s) filled of 8 for weaver"))));
 	EXPECT_TRUE(Log.HasLine(ServerLine(
 	    "", Utf("zone dezazar: character " + IdNew + "'s bag is now version 1: 1 stack(s) in 20 slot(s)"))));
-	EXPECT_EQ(GameMode->BagReadsNotSent + GameMode->BarReadsNotSent, 0);
+	EXPECT_EQ(GameMode->SeatState.BagReadsNotSent + GameMode->SeatState.BarReadsNotSent, 0);
 	for (const std::string& Id : {IdOld, IdNew})
 	{
 		for (const char* Tail : {"", "/inventory", "/loadout", "/equipment", "/quests"})
@@ -235,16 +235,16 @@ TEST_F(VandrelZoneSeat, AListenHostReadsNothingForItsSeatAndSaysWhyForEachRead)
 	{
 		EXPECT_EQ(Log.CountLine(Line), 1) << TCHAR_TO_UTF8(*Line);
 	}
-	EXPECT_EQ(GameMode->StatsMissing, 1);
-	EXPECT_EQ(GameMode->BagReadsNotSent, 1);
-	EXPECT_EQ(GameMode->BarReadsNotSent, 1);
+	EXPECT_EQ(GameMode->SeatState.StatsMissing, 1);
+	EXPECT_EQ(GameMode->SeatState.BagReadsNotSent, 1);
+	EXPECT_EQ(GameMode->SeatState.BarReadsNotSent, 1);
 	EXPECT_TRUE(Host->ChatHistory.ContainsByPredicate([](const FVandrelChatLine& Line)
 	                                                  { return Line.Channel == FName(TEXT("system")); }))
 	    << "without a social client the arrival is shown to everybody, the arriving player too";
 
 	// Nor does it send a departure; it says why.
 	Leave(Host);
-	EXPECT_EQ(GameMode->DeparturesNotSent, 1);
+	EXPECT_EQ(GameMode->DepartureState.DeparturesNotSent, 1);
 	EXPECT_EQ(
 	    Log.CountContaining(TEXT("but the departure was not sent -- this process has no sheet client, which "
 	                             "is a build or configuration fault")),
@@ -293,8 +293,8 @@ TEST_F(VandrelZoneSeat, ALeaverSendsItsDepartureOnceAndLeavesNoRecordBehind)
 	EXPECT_TRUE(Log.HasLine(
 	    ServerLine("", Zone() + Utf("character " + IdOld +
 	                                " left from nowhere -- it had no pawn and no captured location"))));
-	EXPECT_EQ(GameMode->DeparturesWithPosition, 1);
-	EXPECT_EQ(GameMode->DeparturesWithoutPosition, 1);
+	EXPECT_EQ(GameMode->DepartureState.DeparturesWithPosition, 1);
+	EXPECT_EQ(GameMode->DepartureState.DeparturesWithoutPosition, 1);
 	EXPECT_TRUE(Log.HasLine(ServerLine("", Zone() + TEXT("player left, 0 now connected"))));
 	EXPECT_EQ(GameMode->NumPlayerRecords(), 0) << "every per-player record of the zone went with its player";
 	EXPECT_EQ(GameMode->GetTelemetrySessions().Num(), 0);
@@ -313,7 +313,7 @@ TEST_F(VandrelZoneSeat, ALeaverSendsItsDepartureOnceAndLeavesNoRecordBehind)
 	    [&] { return StateOf(Again)->GetBar().Version > 0 && StateOf(Again)->GetBag().Version > 0; }));
 	EXPECT_EQ(StateOf(Again)->GetBag().Version, 1) << "a new seat's first bag";
 	EXPECT_EQ(GameMode->GetTelemetrySessions().Num(), 1);
-	EXPECT_EQ(GameMode->FindPositionSample(Again), nullptr);
+	EXPECT_EQ(GameMode->PositionSaveState.FindPositionSample(Again), nullptr);
 	EXPECT_EQ(Received(*Character, "GET", "/characters/" + IdNew + "/loadout").size(), 2u);
 }
 
@@ -410,23 +410,26 @@ TEST_F(VandrelZoneSeat, PeriodicSavesFollowThePumpsClockAndWriteOnlyWhatMoved)
 	ASSERT_NE(
 	    StartSeatZone(IniSection("/Script/VandrelServer.VandrelGameMode", {{"PeriodicSaveSeconds", "20"}})),
 	    nullptr);
-	EXPECT_EQ(GameMode->GetPositionSaveSeconds(), 30.0f) << "20 s is rounded up to two ticks of the pump";
+	EXPECT_EQ(GameMode->PositionSaveState.GetPositionSaveSeconds(), 30.0f)
+	    << "20 s is rounded up to two ticks of the pump";
 	AVandrelPlayerController* Player = Seat(IdNew, "Bryn");
 	ASSERT_NE(Player, nullptr);
 	APawn* Pawn = Player->GetPawn();
 	ASSERT_NE(Pawn, nullptr);
 	const std::string Path = "/characters/" + IdNew + "/departure";
 	const auto Saves = [&] { return Received(*Character, "POST", Path).size(); };
-	const auto Verdicts = [&](V Verdict) { return GameMode->GetPositionSaveVerdicts(Verdict); };
+	const auto Verdicts = [&](V Verdict)
+	{ return GameMode->PositionSaveState.GetPositionSaveVerdicts(Verdict); };
 	UVandrelSheetClient* Sheets = Client<UVandrelSheetClient>();
 	ASSERT_NE(Sheets, nullptr);
 
 	// The first pass only tracks.
-	const int64 Passes = GameMode->PositionSavePasses;
-	ASSERT_TRUE(Driver->StepUntil([&] { return GameMode->PositionSavePasses > Passes; }, 60 * 16));
+	const int64 Passes = GameMode->PositionSaveState.PositionSavePasses;
+	ASSERT_TRUE(
+	    Driver->StepUntil([&] { return GameMode->PositionSaveState.PositionSavePasses > Passes; }, 60 * 16));
 	EXPECT_EQ(Verdicts(V::FirstSample), 1);
-	ASSERT_NE(GameMode->FindPositionSample(Player), nullptr);
-	EXPECT_FALSE(GameMode->FindPositionSample(Player)->bHasBaseline);
+	ASSERT_NE(GameMode->PositionSaveState.FindPositionSample(Player), nullptr);
+	EXPECT_FALSE(GameMode->PositionSaveState.FindPositionSample(Player)->bHasBaseline);
 	EXPECT_EQ(Saves(), 0u);
 
 	// Due within the interval: the departure body, marked, with no key.
@@ -438,13 +441,15 @@ TEST_F(VandrelZoneSeat, PeriodicSavesFollowThePumpsClockAndWriteOnlyWhatMoved)
 		    Driver->StepSeconds(1.0);
 		    return Saves() >= 1;
 	    }));
-	EXPECT_LE(GameMode->PositionSavePasses - Passes, 3) << "due within one interval of its first sample";
+	EXPECT_LE(GameMode->PositionSaveState.PositionSavePasses - Passes, 3)
+	    << "due within one interval of its first sample";
 	const FFakeRequest First = Received(*Character, "POST", Path)[0];
 	EXPECT_EQ(First.Body,
 	          R"({"region_id":"dezazar","position":{"x":1000,"y":0,"z":89},"kind":"periodic_save"})");
 	EXPECT_FALSE(First.HasHeader("Idempotency-Key"));
-	ASSERT_TRUE(FramesUntil([&] { return GameMode->FindPositionSample(Player)->bHasBaseline; }));
-	EXPECT_EQ(GameMode->FindPositionSample(Player)->Baseline, Start);
+	ASSERT_TRUE(
+	    FramesUntil([&] { return GameMode->PositionSaveState.FindPositionSample(Player)->bHasBaseline; }));
+	EXPECT_EQ(GameMode->PositionSaveState.FindPositionSample(Player)->Baseline, Start);
 
 	// Under 50 uu from what was recorded: not written again.
 	Pawn->SetActorLocation(Start + FVector(30.0, 0.0, 0.0));
@@ -461,7 +466,7 @@ TEST_F(VandrelZoneSeat, PeriodicSavesFollowThePumpsClockAndWriteOnlyWhatMoved)
 		    Driver->StepSeconds(1.0);
 		    return Saves() >= 2 && Sheets->PositionSavesRefused == 1;
 	    }));
-	EXPECT_EQ(GameMode->FindPositionSample(Player)->Baseline, Start);
+	EXPECT_EQ(GameMode->PositionSaveState.FindPositionSample(Player)->Baseline, Start);
 	ASSERT_TRUE(FramesUntil(
 	    [&]
 	    {
@@ -470,8 +475,9 @@ TEST_F(VandrelZoneSeat, PeriodicSavesFollowThePumpsClockAndWriteOnlyWhatMoved)
 	    }));
 	EXPECT_EQ(Received(*Character, "POST", Path)[2].Body,
 	          R"({"region_id":"dezazar","position":{"x":1100,"y":0,"z":89},"kind":"periodic_save"})");
-	EXPECT_EQ(GameMode->FindPositionSample(Player)->Baseline, Start + FVector(100.0, 0.0, 0.0));
-	EXPECT_EQ(GameMode->PositionSavesNotSent, 0);
+	EXPECT_EQ(GameMode->PositionSaveState.FindPositionSample(Player)->Baseline,
+	          Start + FVector(100.0, 0.0, 0.0));
+	EXPECT_EQ(GameMode->PositionSaveState.PositionSavesNotSent, 0);
 }
 
 TEST_F(VandrelZoneSeat, OnlyTheGameModesOwnSectionSetsTheSaveIntervalAndZeroTurnsItOff)
@@ -493,13 +499,14 @@ TEST_F(VandrelZoneSeat, OnlyTheGameModesOwnSectionSetsTheSaveIntervalAndZeroTurn
 	{
 		ASSERT_NE(StartSeatZone(Case.Ini, false), nullptr);
 		EXPECT_EQ(AVandrelGameMode::GetPeriodicSaveSeconds(), Case.Configured) << Case.Ini;
-		EXPECT_EQ(GameMode->GetPositionSaveSeconds(), Case.Effective) << Case.Ini;
+		EXPECT_EQ(GameMode->PositionSaveState.GetPositionSaveSeconds(), Case.Effective) << Case.Ini;
 		if (Case.Effective == 0.0f)
 		{
 			World->SpawnActor<AVandrelPlayerController>();
 			Driver->StepSeconds(31.0);
-			EXPECT_EQ(GameMode->PositionSavePasses, 0) << "no pass runs while the save is off";
-			EXPECT_EQ(GameMode->PositionSaveConsidered, 0);
+			EXPECT_EQ(GameMode->PositionSaveState.PositionSavePasses, 0)
+			    << "no pass runs while the save is off";
+			EXPECT_EQ(GameMode->PositionSaveState.PositionSaveConsidered, 0);
 		}
 	}
 }

@@ -62,12 +62,12 @@ protected:
 	}
 	bool UntilNoneInFlight()
 	{
-		return FramesUntil([&] { return GameMode->SettlementsInFlight() == 0; });
+		return FramesUntil([&] { return GameMode->SettlementState.SettlementsInFlight() == 0; });
 	}
 	std::vector<int64> Queued() const
 	{
 		std::vector<int64> Claims;
-		for (const FVandrelPendingSettlement& Entry : GameMode->GetPendingSettlements())
+		for (const FVandrelPendingSettlement& Entry : GameMode->SettlementState.GetPendingSettlements())
 		{
 			Claims.push_back(Entry.MutationId);
 		}
@@ -135,7 +135,8 @@ TEST_F(VandrelZoneSettlement, EachAnswerSettlesRetriesOrGivesUpAndWhatStaysKeeps
 		GameMode->QueueSettlement(Player.Controller, TEXT("c-1"), Utf(Case.Operation), Case.Claim,
 		                          std::string(Case.Operation) == "vendor_buy" ? -30 : 500);
 	}
-	EXPECT_EQ(GameMode->SettlementsInFlight(), static_cast<int64>(Cases.size())) << "each is sent at once";
+	EXPECT_EQ(GameMode->SettlementState.SettlementsInFlight(), static_cast<int64>(Cases.size()))
+	    << "each is sent at once";
 	ASSERT_TRUE(UntilNoneInFlight());
 
 	std::vector<int64> Staying;
@@ -213,7 +214,7 @@ TEST_F(VandrelZoneSettlement, EachAnswerSettlesRetriesOrGivesUpAndWhatStaysKeeps
 	GameMode->PumpZone();
 	Driver->StepFrames(5);
 	EXPECT_EQ(SendsOfClaim(50).size(), 1u);
-	EXPECT_EQ(GameMode->SettlementsInFlight(), 1);
+	EXPECT_EQ(GameMode->SettlementState.SettlementsInFlight(), 1);
 
 	// An answer whose entry already left is counted nowhere.
 	GameMode->HandleSettlementAnswered(TEXT("no-such-key"), FVandrelSettlementAnswer());
@@ -241,7 +242,7 @@ TEST_F(VandrelZoneSettlement, WithoutAnEconomyTokenEveryPassSaysSoAndNothingIsDr
 	EXPECT_EQ(Log.CountContaining(NotSent), 3) << "every pass, with the send it would have been";
 	EXPECT_EQ(Log.CountContaining(TEXT("claim 43 (vendor_buy) for c-1 was not sent (send 1)")), 3);
 	EXPECT_EQ(Queued(), (std::vector<int64>{42, 43}));
-	EXPECT_EQ(GameMode->GetPendingSettlements()[0].Sends, 0);
+	EXPECT_EQ(GameMode->SettlementState.GetPendingSettlements()[0].Sends, 0);
 	const std::string Written = Page();
 	EXPECT_TRUE(PageHas(Written, "vandrel_zone_settlements_pending{region=\"dezazar\"} 2"));
 	EXPECT_TRUE(PageHas(Written, "vandrel_zone_economy_token_held{region=\"dezazar\"} 0"));

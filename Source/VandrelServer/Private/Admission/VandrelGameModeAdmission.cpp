@@ -96,6 +96,8 @@ void AVandrelGameMode::PreLoginAsync(const FString& Options, const FString& Addr
 	                                                         UniqueId, OnComplete));
 }
 
+// Called exactly once per redemption; with the game mode gone the join is
+// refused unavailable and nothing is logged.
 void AVandrelGameMode::HandleTicketAnswered(const FVandrelAdmission& Admission,
                                             TWeakObjectPtr<AVandrelGameMode> WeakGameMode,
                                             const FString& Ticket, const FUniqueNetIdRepl& UniqueId,
@@ -119,7 +121,8 @@ void AVandrelGameMode::HandleTicketAnswered(const FVandrelAdmission& Admission,
 	{
 		const double Now = FPlatformTime::Seconds();
 		GameMode->ExpirePendingAdmissions(Now);
-		GameMode->PendingAdmissions.Add(Ticket, FVandrelPendingAdmission::FromAdmission(Admission, Now));
+		GameMode->AdmissionState.PendingAdmissions.Add(
+		    Ticket, FVandrelPendingAdmission::FromAdmission(Admission, Now));
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: admitting %s (character %s, level %d)"),
 		       *GameMode->RegionText(), *Admission.Name, *Admission.CharacterId, Admission.Level);
 		break;
@@ -139,7 +142,7 @@ void AVandrelGameMode::HandleTicketAnswered(const FVandrelAdmission& Admission,
 void AVandrelGameMode::ExpirePendingAdmissions(double NowSeconds)
 {
 	int32 Dropped = 0;
-	for (auto It = PendingAdmissions.CreateIterator(); It; ++It)
+	for (auto It = AdmissionState.PendingAdmissions.CreateIterator(); It; ++It)
 	{
 		if (NowSeconds - It.Value().GrantedAtSeconds > PendingAdmissionLifetimeSeconds)
 		{
@@ -149,7 +152,7 @@ void AVandrelGameMode::ExpirePendingAdmissions(double NowSeconds)
 	}
 	if (Dropped > 0)
 	{
-		PendingAdmissions.Compact();
+		AdmissionState.PendingAdmissions.Compact();
 		UE_LOG(
 		    LogVandrelServer, Log,
 		    TEXT(
@@ -159,9 +162,10 @@ void AVandrelGameMode::ExpirePendingAdmissions(double NowSeconds)
 	}
 }
 
+// False when there is none (or it had waited too long).
 bool AVandrelGameMode::TakePendingAdmission(const FString& Ticket, FVandrelPendingAdmission& OutAdmission)
 {
-	if (Ticket.IsEmpty() || !PendingAdmissions.RemoveAndCopyValue(Ticket, OutAdmission))
+	if (Ticket.IsEmpty() || !AdmissionState.PendingAdmissions.RemoveAndCopyValue(Ticket, OutAdmission))
 	{
 		return false;
 	}

@@ -61,6 +61,7 @@ const TCHAR* VerdictWord(EVandrelResumeVerdict Verdict)
 }
 } // namespace VandrelResume
 
+// To the saved position when it is in this region and a safe floor; else the start.
 void AVandrelGameMode::ResumeSavedPosition(APlayerController* Controller, APawn* Pawn)
 {
 	const FString Who = Controller != nullptr ? Controller->GetName() : FString(TEXT("None"));
@@ -73,9 +74,10 @@ void AVandrelGameMode::ResumeSavedPosition(APlayerController* Controller, APawn*
 		       *RegionText(), *Who);
 		return;
 	}
-	const auto Count = [this](EVandrelResumeVerdict Verdict) { ++ResumeCounts[static_cast<int32>(Verdict)]; };
+	const auto Count = [this](EVandrelResumeVerdict Verdict)
+	{ ++AdmissionState.ResumeCounts[static_cast<int32>(Verdict)]; };
 	FVandrelResumePoint Saved;
-	if (!ResumePositions.RemoveAndCopyValue(FVandrelPlayerKey(Controller), Saved))
+	if (!AdmissionState.ResumePositions.RemoveAndCopyValue(FVandrelPlayerKey(Controller), Saved))
 	{
 		Count(EVandrelResumeVerdict::FirstJoin);
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: %s has no saved position; seated at its arrival start"),

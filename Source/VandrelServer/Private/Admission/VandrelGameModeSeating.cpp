@@ -35,13 +35,13 @@ FString AVandrelGameMode::InitNewPlayer(APlayerController* NewPlayerController,
 	// chooses the start.
 	if (bHeld && NewPlayerController != nullptr && !Admission.ArrivalMarker.IsEmpty())
 	{
-		ArrivalMarkers.Add(Key, FName(Admission.ArrivalMarker));
+		AdmissionState.ArrivalMarkers.Add(Key, FName(Admission.ArrivalMarker));
 	}
 
 	const FString Error = Super::InitNewPlayer(NewPlayerController, UniqueId, Options, Portal);
 	if (!Error.IsEmpty())
 	{
-		ArrivalMarkers.Remove(Key);
+		AdmissionState.ArrivalMarkers.Remove(Key);
 		return Error;
 	}
 
@@ -101,14 +101,14 @@ void AVandrelGameMode::SeatAdmission(APlayerController* Controller, const FVandr
 	State->SetPeople(Admission.PeopleId);
 	State->ReceiveLook(Admission.Look);
 	State->SetCharacterLevel(Admission.Level);
-	AdmittedStatsVersions.Add(Key, Admission.StatsVersion);
+	AdmissionState.AdmittedStatsVersions.Add(Key, Admission.StatsVersion);
 	if (Admission.bHasPosition)
 	{
 		FVandrelResumePoint Point;
 		Point.Position = Admission.Position;
 		Point.Region = Admission.PositionRegion;
 		Point.RecordedAt = Admission.PositionRecordedAt;
-		ResumePositions.Add(Key, Point);
+		AdmissionState.ResumePositions.Add(Key, Point);
 	}
 	SeatOverPreviousSession(Controller, Admission);
 	ChangeName(Controller, Admission.Name, false);

@@ -26,13 +26,16 @@ bool NameBefore(const APlayerStart* A, const APlayerStart* B)
 }
 } // namespace
 
+// The start Controller's arrival counts at when it has no pawn yet.
 const APlayerStart* AVandrelGameMode::FindChosenStart(const APlayerController* Controller) const
 {
 	const TWeakObjectPtr<APlayerStart>* Chosen =
-	    ChosenStarts.Find(FVandrelPlayerKey(const_cast<APlayerController*>(Controller)));
+	    AdmissionState.ChosenStarts.Find(FVandrelPlayerKey(const_cast<APlayerController*>(Controller)));
 	return Chosen != nullptr ? Chosen->Get() : nullptr;
 }
 
+// The start rules for Controller: every start, those tagged with its
+// arrival marker, farthest from the other players first.
 void AVandrelGameMode::ChoosePlayerStartFor(AController* Controller, FVandrelStartChoice& OutChoice) const
 {
 	OutChoice = FVandrelStartChoice();
@@ -54,7 +57,7 @@ void AVandrelGameMode::ChoosePlayerStartFor(AController* Controller, FVandrelSta
 	OutChoice.StartCount = Starts.Num();
 
 	APlayerController* PlayerController = Cast<APlayerController>(Controller);
-	const FName* Marker = ArrivalMarkers.Find(FVandrelPlayerKey(PlayerController));
+	const FName* Marker = AdmissionState.ArrivalMarkers.Find(FVandrelPlayerKey(PlayerController));
 	TArray<APlayerStart*> Candidates = Starts;
 	if (Marker != nullptr)
 	{
@@ -157,7 +160,8 @@ AActor* AVandrelGameMode::ChoosePlayerStart_Implementation(AController* Player)
 	APlayerController* PlayerController = Cast<APlayerController>(Player);
 	if (PlayerController != nullptr)
 	{
-		ChosenStarts.Add(FVandrelPlayerKey(PlayerController), TWeakObjectPtr<APlayerStart>(Start));
+		AdmissionState.ChosenStarts.Add(FVandrelPlayerKey(PlayerController),
+		                                TWeakObjectPtr<APlayerStart>(Start));
 	}
 	const FString Who = Player != nullptr ? Player->GetName() : FString(TEXT("None"));
 	const FString Nearby = Choice.bNobodyElseHere
@@ -192,6 +196,7 @@ AActor* AVandrelGameMode::ChoosePlayerStart_Implementation(AController* Player)
 	return Start;
 }
 
+// The same as a list of places, best first (what a fallen player wakes at).
 TArray<FVandrelArrivalStart> AVandrelGameMode::ListArrivalStarts(APlayerController* Controller) const
 {
 	FVandrelStartChoice Choice;

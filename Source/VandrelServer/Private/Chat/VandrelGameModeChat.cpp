@@ -14,6 +14,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelServiceGlue.h"
 #include "VandrelSocialClient.h"
@@ -44,6 +45,7 @@ AVandrelPlayerState* SeatedState(const APlayerController* Controller)
 }
 } // namespace
 
+// The first refusal word of a chat request's facts; None to post the line.
 FName AVandrelGameMode::ChatRefusalWord(bool bAdmitted, bool bEmpty, bool bTooFast, bool bMuted,
                                         bool bNoGuild, bool bTargetNotHere, bool bTargetIsSelf,
                                         bool bNoChannel, bool bSocialReady)
@@ -69,6 +71,7 @@ FName AVandrelGameMode::ChatRefusalWord(bool bAdmitted, bool bEmpty, bool bTooFa
 	return NAME_None;
 }
 
+// The chat_min_interval_ms row; 0 (with a Warning once) without a positive one.
 double AVandrelGameMode::ReadChatIntervalMs()
 {
 	const UVandrelContentClient* Content =
@@ -79,9 +82,8 @@ double AVandrelGameMode::ReadChatIntervalMs()
 	{
 		return Interval;
 	}
-	if (!bChatIntervalRowMissingSaid)
+	if (VandrelZone::SayOnce(ChatState.bChatIntervalRowMissingSaid))
 	{
-		bChatIntervalRowMissingSaid = true;
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: content version %d carries no positive balance_config row %s, so no line is "
 		            "refused too_fast until the bundle carries one"),
@@ -107,7 +109,7 @@ void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelC
 	const bool bWhisper = Request.Channel == WhisperWord;
 	const FString Body = Request.Text.TrimStartAndEnd();
 	const double IntervalMs = ReadChatIntervalMs();
-	FVandrelChatSeat& Seat = ChatSeats.FindOrAdd(FVandrelPlayerKey(Controller));
+	FVandrelChatSeat& Seat = ChatState.ChatSeats.FindOrAdd(FVandrelPlayerKey(Controller));
 	const double Now = FPlatformTime::Seconds();
 	const bool bTooFast = IntervalMs > 0.0 && Now < Seat.NextLineAt;
 	bool bMuted = false;
@@ -115,7 +117,7 @@ void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelC
 	if (State != nullptr)
 	{
 		const FDateTime UtcNow = FDateTime::UtcNow();
-		if (const FDateTime* Until = MuteCache.Find(State->GetCharacterId());
+		if (const FDateTime* Until = ChatState.MuteCache.Find(State->GetCharacterId());
 		    Until != nullptr && *Until > UtcNow)
 		{
 			bMuted = true;
@@ -125,10 +127,10 @@ void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelC
 	AVandrelPlayerController* Target = bWhisper ? FindSeatedByName(Request.Target) : nullptr;
 	UVandrelSocialClient* Social = UGameInstance::GetSubsystem<UVandrelSocialClient>(FindGameInstance());
 	const bool bSocialReady = Social != nullptr && Social->CanAttempt(TEXT("a chat line"));
-	const FName Word = ChatRefusalWord(State != nullptr, Body.IsEmpty(), bTooFast, bMuted,
-	                                   bGuild && Seat.GuildChannelId.IsEmpty(), bWhisper && Target == nullptr,
-	                                   bWhisper && Target == Controller,
-	                                   !bGuild && !bWhisper && ZoneChannelId.IsEmpty(), bSocialReady);
+	const FName Word = ChatRefusalWord(
+	    State != nullptr, Body.IsEmpty(), bTooFast, bMuted, bGuild && Seat.GuildChannelId.IsEmpty(),
+	    bWhisper && Target == nullptr, bWhisper && Target == Controller,
+	    !bGuild && !bWhisper && ChatState.ZoneChannelId.IsEmpty(), bSocialReady);
 	if (Word != NAME_None)
 	{
 		if (Word == NotSentWord)
@@ -147,10 +149,11 @@ void AVandrelGameMode::RequestChat(APlayerController* Requester, const FVandrelC
 	PostChatLine(Controller, Request, Body, Now, IntervalMs);
 }
 
+// Posts an accepted line; refuses it not_sent when nothing left.
 void AVandrelGameMode::PostChatLine(AVandrelPlayerController* Controller, const FVandrelChatRequest& Request,
                                     const FString& Body, double Now, double IntervalMs)
 {
-	FVandrelChatSeat& Seat = ChatSeats.FindOrAdd(FVandrelPlayerKey(Controller));
+	FVandrelChatSeat& Seat = ChatState.ChatSeats.FindOrAdd(FVandrelPlayerKey(Controller));
 	if (IntervalMs > 0.0)
 	{
 		Seat.NextLineAt = Now + IntervalMs / 1000.0;
@@ -173,7 +176,7 @@ void AVandrelGameMode::PostChatLine(AVandrelPlayerController* Controller, const 
 	}
 	else
 	{
-		ChannelId = ZoneChannelId;
+		ChannelId = ChatState.ZoneChannelId;
 	}
 	FVandrelChatRequest Posted = Request;
 	Posted.Text = Body;
@@ -193,7 +196,7 @@ void AVandrelGameMode::PostChatLine(AVandrelPlayerController* Controller, const 
 	                         }));
 	if (!bSent)
 	{
-		++ChatNotSent[static_cast<int32>(EVandrelSocialOperation::Post)];
+		++ChatState.ChatNotSent[static_cast<int32>(EVandrelSocialOperation::Post)];
 		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: a chat line from %s was not sent -- %s"),
 		       *RegionText(), *Controller->GetName(),
 		       Social != nullptr ? *Social->DescribeWhyNotSent() : TEXT("this process has no social client"));
@@ -245,7 +248,7 @@ void AVandrelGameMode::RelayChatLine(TWeakObjectPtr<AVandrelPlayerController> Se
 				++Receivers;
 			}
 		}
-		CountChatLine(Posted.Channel, RelayedWord);
+		ChatState.CountChatLine(Posted.Channel, RelayedWord);
 		UE_LOG(
 		    LogVandrelServer, Log,
 		    TEXT("zone %s: a %s line from character %s was relayed to %d seated player(s) (%d recipient(s) "
@@ -261,10 +264,11 @@ void AVandrelGameMode::RelayChatLine(TWeakObjectPtr<AVandrelPlayerController> Se
 		Facts.Target = Posted.Target;
 		if (Word == MutedWord && SenderState != nullptr && Facts.Until > FDateTime::UtcNow())
 		{
-			MuteCache.Add(SenderState->GetCharacterId(), Facts.Until);
+			ChatState.MuteCache.Add(SenderState->GetCharacterId(), Facts.Until);
 		}
 		switch (VandrelZoneChat::MembershipStepFor(
-		    Word, Posted.Channel != GuildWord && Posted.Channel != WhisperWord, !ZoneChannelId.IsEmpty()))
+		    Word, Posted.Channel != GuildWord && Posted.Channel != WhisperWord,
+		    !ChatState.ZoneChannelId.IsEmpty()))
 		{
 		case EVandrelChatMembershipStep::JoinZone:
 			JoinZoneChannel(SenderController, FString());
@@ -273,7 +277,7 @@ void AVandrelGameMode::RelayChatLine(TWeakObjectPtr<AVandrelPlayerController> Se
 			ListChannelsOf(SenderController);
 			break;
 		case EVandrelChatMembershipStep::ForgetZoneChannel:
-			ZoneChannelId.Reset();
+			ChatState.ZoneChannelId.Reset();
 			break;
 		case EVandrelChatMembershipStep::Nothing:
 			break;
@@ -288,7 +292,7 @@ void AVandrelGameMode::RefuseChat(APlayerController* Controller, FName Channel, 
                                   const FVandrelChatRefusalDetails& Facts)
 {
 	const FName Outcome = VandrelChat::OutcomeForReason(Reason);
-	CountChatLine(Channel, Outcome);
+	ChatState.CountChatLine(Channel, Outcome);
 	const FString Detail = VandrelChat::RefusalText(Reason, Facts);
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: chat line on %s from %s refused: %s (%s) -- %s"),
 	       *RegionText(), *Channel.ToString(), Controller != nullptr ? *Controller->GetName() : TEXT("None"),
@@ -323,7 +327,7 @@ void AVandrelGameMode::SendSystemLine(const FString& Text, APlayerController* Le
 		DeliverChatLine(Each, Line);
 		++Count;
 	}
-	CountChatLine(SystemWord, RelayedWord);
+	ChatState.CountChatLine(SystemWord, RelayedWord);
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: system line to %d player(s): %s"), *RegionText(), Count,
 	       *Text);
 }
@@ -353,15 +357,4 @@ AVandrelPlayerController* AVandrelGameMode::FindSeatedByName(const FString& Name
 		}
 	}
 	return nullptr;
-}
-
-void AVandrelGameMode::CountChatLine(FName Channel, FName Result)
-{
-	++ChatLineCounts.FindOrAdd(Channel.ToString().ToLower() + TEXT("/") + Result.ToString().ToLower(), 0);
-}
-
-int64 AVandrelGameMode::GetChatLineCount(const FString& Key) const
-{
-	const int64* Count = ChatLineCounts.Find(Key.ToLower());
-	return Count != nullptr ? *Count : 0;
 }

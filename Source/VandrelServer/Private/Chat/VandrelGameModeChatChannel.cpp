@@ -11,6 +11,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelSocialClient.h"
 
@@ -36,7 +37,7 @@ int32 Route(EVandrelSocialOperation Operation)
 
 void AVandrelGameMode::AskZoneChannel()
 {
-	if (!ZoneChannelId.IsEmpty() || bZoneChannelAsked)
+	if (!ChatState.ZoneChannelId.IsEmpty() || ChatState.bZoneChannelAsked)
 	{
 		return;
 	}
@@ -51,28 +52,28 @@ void AVandrelGameMode::AskZoneChannel()
 	        this, [this](const FVandrelChannelAnswer& Answer) { HandleZoneChannelAnswered(Answer); }));
 	if (bSent)
 	{
-		bZoneChannelAsked = true;
+		ChatState.bZoneChannelAsked = true;
 		return;
 	}
-	++ChatNotSent[Route(EVandrelSocialOperation::ZoneChannel)];
+	++ChatState.ChatNotSent[Route(EVandrelSocialOperation::ZoneChannel)];
 	UE_LOG(LogVandrelServer, Verbose, TEXT("zone %s: the zone chat channel was not asked for -- %s"),
 	       *RegionText(), *Social->DescribeWhyNotSent());
 }
 
 void AVandrelGameMode::HandleZoneChannelAnswered(const FVandrelChannelAnswer& Answer)
 {
-	bZoneChannelAsked = false;
+	ChatState.bZoneChannelAsked = false;
 	if (Answer.Outcome == EVandrelSocialOutcome::Recorded)
 	{
 		if (Answer.ChannelId.IsEmpty())
 		{
 			return;
 		}
-		ZoneChannelId = Answer.ChannelId;
+		ChatState.ZoneChannelId = Answer.ChannelId;
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: the zone chat channel is %s (%s)"), *RegionText(),
-		       *ZoneChannelId, Answer.bCreated ? TEXT("created by this zone") : TEXT("found"));
+		       *ChatState.ZoneChannelId, Answer.bCreated ? TEXT("created by this zone") : TEXT("found"));
 		TArray<APlayerController*> Seated;
-		for (const auto& Entry : ChatSeats)
+		for (const auto& Entry : ChatState.ChatSeats)
 		{
 			APlayerController* Each = Entry.Key.Get();
 			if (SeatedState(Each) != nullptr)
@@ -94,9 +95,9 @@ void AVandrelGameMode::HandleZoneChannelAnswered(const FVandrelChannelAnswer& An
 		return;
 	}
 	if (Answer.Outcome == EVandrelSocialOutcome::Refused &&
-	    Answer.Detail.Equals(TEXT("no_such_region"), ESearchCase::IgnoreCase) && !bNoRegionRowSaid)
+	    Answer.Detail.Equals(TEXT("no_such_region"), ESearchCase::IgnoreCase) &&
+	    VandrelZone::SayOnce(ChatState.bNoRegionRowSaid))
 	{
-		bNoRegionRowSaid = true;
 		UE_LOG(
 		    LogVandrelServer, Error,
 		    TEXT("zone %s: social-service has no `regions` row for this region, so no zone chat channel can "
@@ -115,7 +116,7 @@ void AVandrelGameMode::JoinChatAtSeat(APlayerController* Controller)
 		       Controller != nullptr ? *Controller->GetName() : TEXT("None"));
 		return;
 	}
-	ChatSeats.FindOrAdd(FVandrelPlayerKey(Controller));
+	ChatState.ChatSeats.FindOrAdd(FVandrelPlayerKey(Controller));
 	const FString Arrival = FString::Printf(TEXT("%s has arrived"), *State->GetPlayerName());
 	if (UGameInstance::GetSubsystem<UVandrelSocialClient>(FindGameInstance()) == nullptr)
 	{
@@ -124,12 +125,12 @@ void AVandrelGameMode::JoinChatAtSeat(APlayerController* Controller)
 	}
 	SendSystemLine(Arrival, Controller);
 	const int32 Lines = GetHistoryOnJoin();
-	const bool bWaits = VandrelZoneChat::ArrivalWaits(!ZoneChannelId.IsEmpty(), Lines);
+	const bool bWaits = VandrelZoneChat::ArrivalWaits(!ChatState.ZoneChannelId.IsEmpty(), Lines);
 	if (!bWaits)
 	{
 		DeliverArrivalLine(Controller, Arrival);
 	}
-	if (!ZoneChannelId.IsEmpty())
+	if (!ChatState.ZoneChannelId.IsEmpty())
 	{
 		JoinZoneChannel(Controller, bWaits ? Arrival : FString());
 		return;
@@ -146,13 +147,13 @@ void AVandrelGameMode::JoinZoneChannel(APlayerController* Controller, const FStr
 {
 	const AVandrelPlayerState* State = SeatedState(Controller);
 	UVandrelSocialClient* Social = UGameInstance::GetSubsystem<UVandrelSocialClient>(FindGameInstance());
-	if (State == nullptr || Social == nullptr || ZoneChannelId.IsEmpty())
+	if (State == nullptr || Social == nullptr || ChatState.ZoneChannelId.IsEmpty())
 	{
 		return;
 	}
 	const FVandrelPlayerKey Key(Controller);
-	const int32 Lines = ChatSeats.FindOrAdd(Key).bZoneHistoryGiven ? 0 : GetHistoryOnJoin();
-	const FString ChannelId = ZoneChannelId;
+	const int32 Lines = ChatState.ChatSeats.FindOrAdd(Key).bZoneHistoryGiven ? 0 : GetHistoryOnJoin();
+	const FString ChannelId = ChatState.ZoneChannelId;
 	const FString CharacterId = State->GetCharacterId();
 	const bool bSent = Social->JoinChannel(
 	    ChannelId, CharacterId,
@@ -161,7 +162,7 @@ void AVandrelGameMode::JoinZoneChannel(APlayerController* Controller, const FStr
 	        { HandleZoneJoinAnswered(Key, ChannelId, Lines, WaitingArrivalLine, Answer); }));
 	if (!bSent)
 	{
-		++ChatNotSent[Route(EVandrelSocialOperation::Join)];
+		++ChatState.ChatNotSent[Route(EVandrelSocialOperation::Join)];
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: character %s was not joined to the zone channel -- %s"), *RegionText(),
 		       *CharacterId, *Social->DescribeWhyNotSent());
@@ -180,9 +181,9 @@ void AVandrelGameMode::HandleZoneJoinAnswered(FVandrelPlayerKey Controller, cons
 	}
 	if (Answer.Outcome == EVandrelSocialOutcome::Refused &&
 	    Answer.Detail.Equals(TEXT("no_such_channel"), ESearchCase::IgnoreCase) &&
-	    ChannelId.Equals(ZoneChannelId, ESearchCase::IgnoreCase))
+	    ChannelId.Equals(ChatState.ZoneChannelId, ESearchCase::IgnoreCase))
 	{
-		ZoneChannelId.Reset();
+		ChatState.ZoneChannelId.Reset();
 	}
 	ListChannelsOf(Player);
 	if (Answer.Outcome == EVandrelSocialOutcome::Recorded && HistoryLines > 0)
@@ -207,7 +208,7 @@ void AVandrelGameMode::ListChannelsOf(APlayerController* Controller)
 	                              this, [this, Key](const FVandrelChannelListAnswer& Answer)
 	                              { HandleChannelsAnswered(Key, Answer); })))
 	{
-		++ChatNotSent[Route(EVandrelSocialOperation::Channels)];
+		++ChatState.ChatNotSent[Route(EVandrelSocialOperation::Channels)];
 	}
 }
 
@@ -215,7 +216,7 @@ void AVandrelGameMode::HandleChannelsAnswered(FVandrelPlayerKey Controller,
                                               const FVandrelChannelListAnswer& Answer)
 {
 	APlayerController* Player = Controller.Get();
-	FVandrelChatSeat* Seat = ChatSeats.Find(Controller);
+	FVandrelChatSeat* Seat = ChatState.ChatSeats.Find(Controller);
 	if (Player == nullptr || Answer.Outcome != EVandrelSocialOutcome::Recorded || Seat == nullptr)
 	{
 		return;
@@ -247,7 +248,7 @@ void AVandrelGameMode::ReadChannelHistory(APlayerController* Controller, const F
 		DeliverArrivalLine(Controller, WaitingArrivalLine);
 		return;
 	}
-	const bool bZone = ChannelId.Equals(ZoneChannelId, ESearchCase::IgnoreCase);
+	const bool bZone = ChannelId.Equals(ChatState.ZoneChannelId, ESearchCase::IgnoreCase);
 	const FString ReaderId = State->GetCharacterId();
 	const FVandrelPlayerKey Key(Controller);
 	if (!Social->ReadHistory(
@@ -257,7 +258,7 @@ void AVandrelGameMode::ReadChannelHistory(APlayerController* Controller, const F
 	            [this, Key, ReaderId, bZone, WaitingArrivalLine](const FVandrelChatHistoryAnswer& Answer)
 	            { HandleChatHistoryAnswered(Key, ReaderId, bZone, WaitingArrivalLine, Answer); })))
 	{
-		++ChatNotSent[Route(EVandrelSocialOperation::History)];
+		++ChatState.ChatNotSent[Route(EVandrelSocialOperation::History)];
 		DeliverArrivalLine(Controller, WaitingArrivalLine);
 	}
 }
@@ -278,7 +279,7 @@ void AVandrelGameMode::HandleChatHistoryAnswered(FVandrelPlayerKey Controller, c
 	}
 	if (bZoneChannel)
 	{
-		ChatSeats.FindOrAdd(Controller).bZoneHistoryGiven = true;
+		ChatState.ChatSeats.FindOrAdd(Controller).bZoneHistoryGiven = true;
 	}
 	for (int32 Index = Answer.Messages.Num() - 1; Index >= 0; --Index)
 	{
@@ -319,9 +320,8 @@ int32 AVandrelGameMode::GetHistoryOnJoin()
 		const double Rounded = std::floor(Lines + 0.5);
 		return Rounded < 0.0 ? 0 : Rounded > 2147483647.0 ? 2147483647 : static_cast<int32>(Rounded);
 	}
-	if (!bHistoryRowMissingSaid)
+	if (VandrelZone::SayOnce(ChatState.bHistoryRowMissingSaid))
 	{
-		bHistoryRowMissingSaid = true;
 		UE_LOG(
 		    LogVandrelServer, Warning,
 		    TEXT("zone %s: content version %d carries no balance_config row %s, so no history is relayed at "
@@ -335,23 +335,23 @@ int32 AVandrelGameMode::GetHistoryOnJoin()
 void AVandrelGameMode::LeaveChat(APlayerController* Controller)
 {
 	const FVandrelPlayerKey Key(Controller);
-	if (Controller == nullptr || !ChatSeats.Contains(Key))
+	if (Controller == nullptr || !ChatState.ChatSeats.Contains(Key))
 	{
 		return;
 	}
-	ChatSeats.Remove(Key);
+	ChatState.ChatSeats.Remove(Key);
 	const AVandrelPlayerState* State = Cast<AVandrelPlayerState>(Controller->PlayerState);
 	if (State == nullptr || !State->IsAdmitted())
 	{
 		return;
 	}
-	MuteCache.Remove(State->GetCharacterId());
+	ChatState.MuteCache.Remove(State->GetCharacterId());
 	UVandrelSocialClient* Social = UGameInstance::GetSubsystem<UVandrelSocialClient>(FindGameInstance());
-	if (Social != nullptr && !ZoneChannelId.IsEmpty() &&
-	    !Social->LeaveChannel(ZoneChannelId, State->GetCharacterId(),
+	if (Social != nullptr && !ChatState.ZoneChannelId.IsEmpty() &&
+	    !Social->LeaveChannel(ChatState.ZoneChannelId, State->GetCharacterId(),
 	                          FVandrelSocialCallback<FVandrelChannelAnswer>()))
 	{
-		++ChatNotSent[Route(EVandrelSocialOperation::Leave)];
+		++ChatState.ChatNotSent[Route(EVandrelSocialOperation::Leave)];
 	}
 	SendSystemLine(FString::Printf(TEXT("%s has left"), *State->GetPlayerName()), Controller);
 }

@@ -19,6 +19,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 
 namespace
@@ -96,13 +97,13 @@ void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandre
 	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(Requester);
 	if (Controller == nullptr)
 	{
-		LogForeignRequester(FString::Printf(
+		RefusalLog.LogForeignRequester(FString::Printf(
 		    TEXT("zone %s: an attack was requested through %s, which is not a AVandrelPlayerController; "
 		         "nothing can be answered"),
 		    *RegionText(), Requester != nullptr ? *Requester->GetName() : TEXT("None")));
 		return;
 	}
-	const int32 Attempt = ++AttackAttempts.FindOrAdd(FVandrelPlayerKey(Controller), 0);
+	const int32 Attempt = ++SwingState.AttackAttempts.FindOrAdd(FVandrelPlayerKey(Controller), 0);
 
 	const UVandrelContentClient* Content = GetContentClient();
 	const int32 ContentVersion = Content != nullptr ? Content->GetContentVersion() : 0;
@@ -130,9 +131,8 @@ void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandre
 	}
 	if (!Rows.bHasReach || !Rows.bHasArc)
 	{
-		if (!bSaidNoSwingReach)
+		if (VandrelZone::SayOnce(SwingState.bSaidNoSwingReach))
 		{
-			bSaidNoSwingReach = true;
 			UE_LOG(
 			    LogVandrelServer, Warning,
 			    TEXT("zone %s: content version %d carries no positive balance_config row %s (reach: %s, arc: "
@@ -150,9 +150,8 @@ void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandre
 	}
 	if (!Rows.bHasInterval)
 	{
-		if (!bSaidNoSwingInterval)
+		if (VandrelZone::SayOnce(SwingState.bSaidNoSwingInterval))
 		{
-			bSaidNoSwingInterval = true;
 			UE_LOG(
 			    LogVandrelServer, Warning,
 			    TEXT("zone %s: content version %d carries no positive balance_config row %s, so this zone "
@@ -167,7 +166,7 @@ void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandre
 		return;
 	}
 	const double Now = FPlatformTime::Seconds();
-	const double* NextAt = NextSwingAt.Find(FVandrelPlayerKey(Controller));
+	const double* NextAt = SwingState.NextSwingAt.Find(FVandrelPlayerKey(Controller));
 	const double Previous = NextAt != nullptr ? *NextAt : 0.0;
 	if (Now < Previous)
 	{
@@ -204,7 +203,7 @@ void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandre
 		return;
 	}
 
-	NextSwingAt.Add(FVandrelPlayerKey(Controller), Now + static_cast<double>(IntervalMs) * 0.001);
+	SwingState.NextSwingAt.Add(FVandrelPlayerKey(Controller), Now + static_cast<double>(IntervalMs) * 0.001);
 	VandrelActionCue::Send(Pawn, EVandrelActionCueKind::Swing, Creature, 0.f, NAME_None);
 	const FName CreatureId = Creature->GetCreatureId();
 	const FString CreatureName = Creature->GetDisplayName();
@@ -220,11 +219,11 @@ void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandre
 		// Nothing was taken (it was already down): the swing costs no interval.
 		if (NextAt != nullptr)
 		{
-			NextSwingAt.Add(FVandrelPlayerKey(Controller), Previous);
+			SwingState.NextSwingAt.Add(FVandrelPlayerKey(Controller), Previous);
 		}
 		else
 		{
-			NextSwingAt.Remove(FVandrelPlayerKey(Controller));
+			SwingState.NextSwingAt.Remove(FVandrelPlayerKey(Controller));
 		}
 		RefuseAttack(Controller, Attempt, NoTargetWord,
 		             FString::Printf(TEXT("%s was already down"), *CreatureName), IntervalMs);
@@ -243,8 +242,8 @@ void AVandrelGameMode::RequestAttack(APlayerController* Requester, const FVandre
 	Result.bSoftTarget = !Target.bChosen;
 	const bool bKilled = bStillThere && Creature->GetState() == EVandrelCreatureState::Dead;
 	Result.Verdict = bKilled ? EVandrelAttackVerdict::Killed : EVandrelAttackVerdict::Landed;
-	++(bKilled ? AttacksKilled : AttacksLanded);
-	++(Target.bChosen ? SwingTargetsChosen : SwingTargetsSoft);
+	++(bKilled ? SwingState.AttacksKilled : SwingState.AttacksLanded);
+	++(Target.bChosen ? SwingState.SwingTargetsChosen : SwingState.SwingTargetsSoft);
 	UE_LOG(LogVandrelServer, Log,
 	       TEXT("zone %s: character %s hit %s (%s, level %d) for %.1f (attempt %d); %s"), *RegionText(),
 	       *State->GetCharacterId(), *CreatureId.ToString(), *CreatureName, CreatureLevel, Dealt, Attempt,
@@ -257,40 +256,11 @@ void AVandrelGameMode::RefuseAttack(AVandrelPlayerController* Controller, int32 
 {
 	if (AttackWordSet().Contains(Word))
 	{
-		VandrelZone::CountWord(AttackRefusals, Word);
+		VandrelZone::CountWord(SwingState.AttackRefusals, Word);
 	}
-	LogRefusal(Controller,
-	           FString::Printf(TEXT("zone %s: attack by %s (attempt %d) refused: %s -- %s"), *RegionText(),
-	                           *Controller->GetName(), Attempt, *Word.ToString(), *Sentence));
+	RefusalLog.LogRefusal(Controller,
+	                      FString::Printf(TEXT("zone %s: attack by %s (attempt %d) refused: %s -- %s"),
+	                                      *RegionText(), *Controller->GetName(), Attempt, *Word.ToString(),
+	                                      *Sentence));
 	Controller->ClientAttackAnswered(VandrelCombat::MakeAttackRefusal(Attempt, Word, Sentence, IntervalMs));
-}
-
-void AVandrelGameMode::LogRefusal(APlayerController* Controller, const FString& Line)
-{
-	FVandrelRefusalLogGate& Gate = RefusalLogGates.FindOrAdd(FVandrelPlayerKey(Controller));
-	const int64 QuietedBefore = Gate.Quieted;
-	if (!Gate.Admit(FPlatformTime::Seconds()))
-	{
-		UE_LOG(LogVandrelServer, Verbose, TEXT("%s"), *Line);
-		return;
-	}
-	if (QuietedBefore > 0)
-	{
-		Gate.Quieted = 0;
-		UE_LOG(LogVandrelServer, Log, TEXT("%s (%lld more refusal line(s) of this player went at Verbose)"),
-		       *Line, QuietedBefore);
-		return;
-	}
-	UE_LOG(LogVandrelServer, Log, TEXT("%s"), *Line);
-}
-
-void AVandrelGameMode::LogForeignRequester(const FString& Line)
-{
-	if (!bSaidForeignRequester)
-	{
-		bSaidForeignRequester = true;
-		UE_LOG(LogVandrelServer, Error, TEXT("%s (said once at Error; later ones at Verbose)"), *Line);
-		return;
-	}
-	UE_LOG(LogVandrelServer, Verbose, TEXT("%s"), *Line);
 }

@@ -27,9 +27,10 @@ FString CastName(const FVandrelAbility& Row)
 
 FVandrelZoneCast* AVandrelGameMode::FindCast(APlayerController* Controller)
 {
-	return Controller != nullptr ? Casts.Find(FVandrelPlayerKey(Controller)) : nullptr;
+	return Controller != nullptr ? CastState.Casts.Find(FVandrelPlayerKey(Controller)) : nullptr;
 }
 
+// Clears both timers of the controller's cast and forgets it.
 void AVandrelGameMode::EndCast(APlayerController* Controller)
 {
 	FVandrelZoneCast* Cast = FindCast(Controller);
@@ -42,9 +43,11 @@ void AVandrelGameMode::EndCast(APlayerController* Controller)
 		World->GetTimerManager().ClearTimer(Cast->LandTimer);
 		World->GetTimerManager().ClearTimer(Cast->CheckTimer);
 	}
-	Casts.Remove(FVandrelPlayerKey(Controller));
+	CastState.Casts.Remove(FVandrelPlayerKey(Controller));
 }
 
+// "interrupted" with the player's sentence when the caster has no pawn,
+// died or moved beyond the cast's limit; else null, the sentence emptied.
 const TCHAR* AVandrelGameMode::InterruptCastOfDeadOrGone(const FVandrelZoneCast& Cast,
                                                          APlayerController* Controller,
                                                          FString& OutSentence) const
@@ -85,6 +88,7 @@ const TCHAR* AVandrelGameMode::InterruptCastOfDeadOrGone(const FVandrelZoneCast&
 	return Word;
 }
 
+// The check of a cast in flight (every CastCheckSeconds, and at its landing).
 void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakController)
 {
 	AVandrelPlayerController* Controller = ::Cast<AVandrelPlayerController>(WeakController.Get());
@@ -94,7 +98,7 @@ void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakContr
 		// any other gone one's, are dropped unanswered and uncounted.
 		UWorld* World = GetWorld();
 		TArray<FVandrelPlayerKey> Gone;
-		for (auto& Entry : Casts)
+		for (auto& Entry : CastState.Casts)
 		{
 			if (!Entry.Key.IsValid())
 			{
@@ -108,7 +112,7 @@ void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakContr
 		}
 		for (const FVandrelPlayerKey& Key : Gone)
 		{
-			Casts.Remove(Key);
+			CastState.Casts.Remove(Key);
 		}
 		return;
 	}
@@ -132,19 +136,20 @@ void AVandrelGameMode::InterruptCast(TWeakObjectPtr<APlayerController> WeakContr
 	Answer.Verdict = EVandrelCastVerdict::Interrupted;
 	if (Cast->bInterruptible && Cast->Ability.InterruptLockoutMs > 0)
 	{
-		FVandrelZoneCaster& Caster = Casters.FindOrAdd(FVandrelPlayerKey(Controller));
+		FVandrelZoneCaster& Caster = CastState.Casters.FindOrAdd(FVandrelPlayerKey(Controller));
 		Caster.Lockouts.Add(
 		    Cast->Ability.CostResource,
 		    VandrelTime::AddMilliseconds(FPlatformTime::Seconds(), Cast->Ability.InterruptLockoutMs));
 		Answer.RemainingMs = Cast->Ability.InterruptLockoutMs;
 	}
-	++CastResults[2];
+	++CastState.CastResults[2];
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: cast of %s for %s (attempt %d) interrupted: %s"),
 	       *RegionText(), *Cast->Ability.Id.ToString(), *Controller->GetName(), Cast->Attempt, *Sentence);
 	EndCast(Controller);
 	Controller->ClientCastAnswered(Answer);
 }
 
+// A leaving player's fighting: a cast in flight counts interrupted and ends unanswered.
 void AVandrelGameMode::ForgetCombatOf(APlayerController* Controller)
 {
 	if (Controller == nullptr)
@@ -153,7 +158,7 @@ void AVandrelGameMode::ForgetCombatOf(APlayerController* Controller)
 	}
 	if (const FVandrelZoneCast* Cast = FindCast(Controller))
 	{
-		++CastResults[2];
+		++CastState.CastResults[2];
 		UE_LOG(LogVandrelServer, Log,
 		       TEXT("zone %s: the cast of %s (attempt %d) was interrupted by its player leaving %.2f s into "
 		            "a %d ms "
@@ -163,10 +168,7 @@ void AVandrelGameMode::ForgetCombatOf(APlayerController* Controller)
 		EndCast(Controller);
 	}
 	const FVandrelPlayerKey Key(Controller);
-	CastAttempts.Remove(Key);
-	Casters.Remove(Key);
-	Loadouts.Remove(Key);
-	AttackAttempts.Remove(Key);
-	NextSwingAt.Remove(Key);
-	RefusalLogGates.Remove(Key);
+	CastState.Forget(Key);
+	SwingState.Forget(Key);
+	RefusalLog.Forget(Key);
 }

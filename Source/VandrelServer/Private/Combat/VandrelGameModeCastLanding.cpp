@@ -24,6 +24,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPools.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelTargetJudgement.h"
 #include "VandrelTime.h"
@@ -93,8 +94,42 @@ FVector RootOf(const AActor* Actor)
 	const USceneComponent* Root = Actor->GetRootComponent();
 	return Root != nullptr ? Root->GetComponentLocation() : FVector::ZeroVector;
 }
+// The timed modifiers a landed cast leaves on Target (a character or a creature).
+void GrantCastModifiers(const FVandrelAbility& Row, AActor* Target, double Now)
+{
+	const int32 DurationMs = Rounded(Number(Row, DurationKey));
+	if (DurationMs < 1 || !IsValid(Target))
+	{
+		return;
+	}
+	static const FName Keys[] = {FName(TEXT("damage_taken_scale")), FName(TEXT("damage_dealt_scale")),
+	                             FName(TEXT("haste_scale"))};
+	for (const FName& Key : Keys)
+	{
+		const double* Factor = Row.EffectNumbers.Find(Key);
+		if (Factor == nullptr)
+		{
+			continue;
+		}
+		FVandrelModifier Modifier;
+		Modifier.Key = Key;
+		Modifier.Factor = static_cast<float>(*Factor);
+		Modifier.ExpiresAtSeconds = VandrelTime::AddMilliseconds(Now, DurationMs);
+		Modifier.SourceId = Row.Id;
+		if (AVandrelCharacter* Character = ::Cast<AVandrelCharacter>(Target))
+		{
+			Character->AddModifier(Modifier);
+		}
+		else if (AVandrelCreature* Creature = ::Cast<AVandrelCreature>(Target))
+		{
+			Creature->AddModifier(Modifier);
+		}
+	}
+}
 } // namespace
 
+// The last check, the end of the cast, the held target judged again, then
+// the effects; one answer to the caster.
 void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController)
 {
 	AVandrelPlayerController* Controller = ::Cast<AVandrelPlayerController>(WeakController.Get());
@@ -182,7 +217,7 @@ void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController
 		Answer.Reason = FName(Word);
 		Answer.Detail =
 		    !Lost.IsEmpty() ? Lost : FString::Printf(TEXT("%s found nothing where its target stood"), *Name);
-		++CastResults[3];
+		++CastState.CastResults[3];
 		UE_LOG(LogVandrelServer, Log,
 		       TEXT("zone %s: cast of %s for %s (attempt %d) lost its target: %s -- %s"), *RegionText(),
 		       *Row.Id.ToString(), *Controller->GetName(), Cast.Attempt, Word, *Answer.Detail);
@@ -190,7 +225,7 @@ void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController
 	else
 	{
 		Answer.Verdict = EVandrelCastVerdict::Landed;
-		++CastResults[0];
+		++CastState.CastResults[0];
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: cast of %s for %s (attempt %d) landed after %.2f s: %s"),
 		       *RegionText(), *Row.Id.ToString(), *Controller->GetName(), Cast.Attempt,
 		       FPlatformTime::Seconds() - Cast.StartedAt, *Answer.Detail);
@@ -198,6 +233,7 @@ void AVandrelGameMode::LandCast(TWeakObjectPtr<APlayerController> WeakController
 	Controller->ClientCastAnswered(Answer);
 }
 
+// False (with the Detail) when a damage cast's numbers could not be computed.
 bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelCharacter* Caster,
                                         const FVandrelZoneCast& Cast, FVandrelCastAnswer& Answer)
 {
@@ -240,10 +276,9 @@ bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelC
 		if (std::isnan(Flat) || !VandrelCombatMath::FloorScaledAmount(Flat, Scale, Sheet, Dealt, Amount))
 		{
 			// The caller answers this as a cast that found nothing.
-			++CastsWithoutDamageNumber;
-			if (!DamageNotNumberSaid.Contains(Row.Id))
+			++CastState.CastsWithoutDamageNumber;
+			if (VandrelZone::SayOnceFor(CastState.DamageNotNumberSaid, Row.Id))
 			{
-				DamageNotNumberSaid.Add(Row.Id);
 				UE_LOG(
 				    LogVandrelServer, Warning,
 				    TEXT("zone %s: a damage cast (%s) computed no number -- the sheet's damage is %f, the "
@@ -254,9 +289,8 @@ bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelC
 			Answer.Detail = FString::Printf(TEXT("%s landed nothing: its damage was not a number"), *Name);
 			return false;
 		}
-		if (!(Amount > 0.f) && !bZeroDamageSaid)
+		if (!(Amount > 0.f) && VandrelZone::SayOnce(CastState.bZeroDamageSaid))
 		{
-			bZeroDamageSaid = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: a damage cast (%s) computed zero -- the sheet's damage is %.0f and the "
 			            "row's terms are flat %.2f, scale %.2f; said once"),
@@ -364,38 +398,8 @@ bool AVandrelGameMode::ApplyCastEffects(APlayerController* Controller, AVandrelC
 	return true;
 }
 
-void AVandrelGameMode::GrantCastModifiers(const FVandrelAbility& Row, AActor* Target, double Now)
-{
-	const int32 DurationMs = Rounded(Number(Row, DurationKey));
-	if (DurationMs < 1 || !IsValid(Target))
-	{
-		return;
-	}
-	static const FName Keys[] = {FName(TEXT("damage_taken_scale")), FName(TEXT("damage_dealt_scale")),
-	                             FName(TEXT("haste_scale"))};
-	for (const FName& Key : Keys)
-	{
-		const double* Factor = Row.EffectNumbers.Find(Key);
-		if (Factor == nullptr)
-		{
-			continue;
-		}
-		FVandrelModifier Modifier;
-		Modifier.Key = Key;
-		Modifier.Factor = static_cast<float>(*Factor);
-		Modifier.ExpiresAtSeconds = VandrelTime::AddMilliseconds(Now, DurationMs);
-		Modifier.SourceId = Row.Id;
-		if (AVandrelCharacter* Character = ::Cast<AVandrelCharacter>(Target))
-		{
-			Character->AddModifier(Modifier);
-		}
-		else if (AVandrelCreature* Creature = ::Cast<AVandrelCreature>(Target))
-		{
-			Creature->AddModifier(Modifier);
-		}
-	}
-}
-
+// The living creatures within RadiusCm of Point on the ground plane (the
+// edge inside), nearest first, at most Most (all at 0 or less).
 TArray<AVandrelCreature*> AVandrelGameMode::PickAreaTargets(const FVector& Point, float RadiusCm,
                                                             int32 Most) const
 {
@@ -434,6 +438,7 @@ TArray<AVandrelCreature*> AVandrelGameMode::PickAreaTargets(const FVector& Point
 	return Targets;
 }
 
+// Pacifies a creature for Milliseconds, opening its fight; a newer hold replaces an older.
 void AVandrelGameMode::HoldCreature(AVandrelCreature* Creature, int32 Milliseconds, FName AbilityId,
                                     bool bCalm)
 {
@@ -483,6 +488,7 @@ void AVandrelGameMode::ArmEffectTick(AVandrelCharacter* Character, float Amount,
 	    [WeakThis] { return WeakThis.IsValid(); }, this, std::max(Period, 0.001f), false);
 }
 
+// One tick of a heal over time; none once the character is gone, dead or died since.
 void AVandrelGameMode::ApplyEffectTick(TWeakObjectPtr<AVandrelCharacter> WeakCharacter, float Amount,
                                        int32 TicksLeft, float Period, int32 DeathsAtStart)
 {

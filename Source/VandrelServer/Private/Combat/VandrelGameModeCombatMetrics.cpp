@@ -21,6 +21,7 @@ void Line(FString& Page, const TCHAR* Name, const FString& Region, const FString
 }
 } // namespace
 
+// The fighting families of the metrics page, every word of a list in its order.
 void AVandrelGameMode::AppendCombatMetrics(FString& Page)
 {
 	const FString Region = RegionText();
@@ -34,16 +35,16 @@ void AVandrelGameMode::AppendFightingFamilies(FString& Page, const FString& Regi
 	Family(Page, TEXT("vandrel_zone_attacks_total"), TEXT("counter"),
 	       TEXT("Basic attacks that landed in this zone, by whether the creature stood or fell."));
 	Line(Page, TEXT("vandrel_zone_attacks_total"), Region, Label(TEXT("result"), TEXT("landed")),
-	     Count(AttacksLanded));
+	     Count(SwingState.AttacksLanded));
 	Line(Page, TEXT("vandrel_zone_attacks_total"), Region, Label(TEXT("result"), TEXT("killed")),
-	     Count(AttacksKilled));
+	     Count(SwingState.AttacksKilled));
 
 	Family(Page, TEXT("vandrel_zone_attack_refusals_total"), TEXT("counter"),
 	       TEXT("Basic attacks a player was refused, by the word they were told."));
 	for (const FName& Word : VandrelCombat::AttackReasons())
 	{
 		Line(Page, TEXT("vandrel_zone_attack_refusals_total"), Region, Label(TEXT("reason"), Word.ToString()),
-		     Count(VandrelZone::ReadCount(AttackRefusals, Word)));
+		     Count(VandrelZone::ReadCount(SwingState.AttackRefusals, Word)));
 	}
 
 	Family(
@@ -54,22 +55,23 @@ void AVandrelGameMode::AppendFightingFamilies(FString& Page, const FString& Regi
 	for (int32 Index = 0; Index < Outcomes.Num(); ++Index)
 	{
 		Line(Page, TEXT("vandrel_zone_casts_total"), Region,
-		     Label(TEXT("result"), Outcomes[Index].ToString()), Count(CastResults[Index]));
+		     Label(TEXT("result"), Outcomes[Index].ToString()), Count(CastState.CastResults[Index]));
 	}
 	Family(Page, TEXT("vandrel_zone_cast_refusals_total"), TEXT("counter"),
 	       TEXT("Casts a player was refused, by the word they were told."));
 	for (const FName& Word : VandrelCombat::CastReasons())
 	{
 		Line(Page, TEXT("vandrel_zone_cast_refusals_total"), Region, Label(TEXT("reason"), Word.ToString()),
-		     Count(VandrelZone::ReadCount(CastRefusalsByWord, Word)));
+		     Count(VandrelZone::ReadCount(CastState.CastRefusalsByWord, Word)));
 	}
 	Family(
 	    Page, TEXT("vandrel_zone_targets_total"), TEXT("counter"),
 	    TEXT(
 	        "Casts and swings this zone accepted, by where their target came from: chosen by the player, the "
 	        "soft pick, or the caster."));
-	const int64 Sources[2][3] = {{CastTargetsChosen, CastTargetsSoft, CastTargetsSelf},
-	                             {SwingTargetsChosen, SwingTargetsSoft, SwingTargetsSelf}};
+	const int64 Sources[2][3] = {
+	    {CastState.CastTargetsChosen, CastState.CastTargetsSoft, CastState.CastTargetsSelf},
+	    {SwingState.SwingTargetsChosen, SwingState.SwingTargetsSoft, SwingState.SwingTargetsSelf}};
 	const TCHAR* const Acts[2] = {TEXT("cast"), TEXT("swing")};
 	const TCHAR* const SourceWords[3] = {TEXT("chosen"), TEXT("soft"), TEXT("self")};
 	for (int32 Act = 0; Act < 2; ++Act)
@@ -85,14 +87,15 @@ void AVandrelGameMode::AppendFightingFamilies(FString& Page, const FString& Regi
 	Family(Page, TEXT("vandrel_zone_target_claims_unsent_total"), TEXT("counter"),
 	       TEXT("Target claims naming a pawn this zone never sent to the requester, counted at the press."));
 	Line(Page, TEXT("vandrel_zone_target_claims_unsent_total"), Region, Label(TEXT("act"), TEXT("cast")),
-	     Count(UnsentClaims[0]));
+	     Count(TargetState.UnsentClaims[0]));
 	Line(Page, TEXT("vandrel_zone_target_claims_unsent_total"), Region, Label(TEXT("act"), TEXT("swing")),
-	     Count(UnsentClaims[1]));
+	     Count(TargetState.UnsentClaims[1]));
 	Family(
 	    Page, TEXT("vandrel_zone_target_sight_traces_total"), TEXT("counter"),
 	    TEXT("Line traces this zone spent judging sight for a chosen target or a soft pick: at most two per "
 	         "chosen claim that every other word let stand."));
-	Line(Page, TEXT("vandrel_zone_target_sight_traces_total"), Region, FString(), Count(SightTraces));
+	Line(Page, TEXT("vandrel_zone_target_sight_traces_total"), Region, FString(),
+	     Count(TargetState.SightTraces));
 
 	float SoftArc = 0.f;
 	GetSoftTargetArc(Content, SoftArc);
@@ -103,7 +106,7 @@ void AVandrelGameMode::AppendFightingFamilies(FString& Page, const FString& Regi
 	Line(Page, TEXT("vandrel_zone_soft_target_arc_degrees"), Region, FString(),
 	     FString::Printf(TEXT("%.1f"), SoftArc));
 	int32 InProgress = 0;
-	for (const auto& Entry : Casts)
+	for (const auto& Entry : CastState.Casts)
 	{
 		InProgress += Entry.Key.IsValid() ? 1 : 0;
 	}
@@ -120,7 +123,7 @@ void AVandrelGameMode::AppendFightingFamilies(FString& Page, const FString& Regi
 	{
 		Line(Page, TEXT("vandrel_zone_cast_effects_not_interpreted_total"), Region,
 		     Label(TEXT("key"), Key.ToString()),
-		     Count(VandrelZone::ReadCount(CastEffectsNotInterpreted, Key)));
+		     Count(VandrelZone::ReadCount(CastState.CastEffectsNotInterpreted, Key)));
 	}
 }
 

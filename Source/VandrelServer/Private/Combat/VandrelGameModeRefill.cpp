@@ -11,13 +11,16 @@
 #include "VandrelContentClient.h"
 #include "VandrelGameMode.h"
 #include "VandrelPools.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 
+// Every living player's spendable pools by the bundle's regen rows, over
+// the time since the last run (the first only starts the clock).
 void AVandrelGameMode::RefillPools()
 {
 	const double Now = FPlatformTime::Seconds();
-	const double Previous = LastRefillAt;
-	LastRefillAt = Now;
+	const double Previous = RefillState.LastRefillAt;
+	RefillState.LastRefillAt = Now;
 	if (!(Previous > 0.0) || !(Now - Previous > 0.0))
 	{
 		return;
@@ -39,11 +42,11 @@ void AVandrelGameMode::RefillPools()
 			continue;
 		}
 		// Before the first bundle nothing is missing yet.
-		if (Content->GetContentVersion() < 1 || PoolsWithoutRegenSaid.Contains(Pool))
+		if (Content->GetContentVersion() < 1 ||
+		    !VandrelZone::SayOnceFor(RefillState.PoolsWithoutRegenSaid, Pool))
 		{
 			continue;
 		}
-		PoolsWithoutRegenSaid.Add(Pool);
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: content version %d carries no positive balance_config row %s, so %s does not "
 		            "refill on this zone until the bundle carries one"),

@@ -27,6 +27,7 @@
 #include "VandrelNpc.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelSides.h"
 #include "VandrelTargetClaim.h"
@@ -89,11 +90,13 @@ FString AbilityName(const FVandrelAbility& Row)
 }
 } // namespace
 
+// The side of a people in the creation catalogue; empty when unreadable.
 FString AVandrelGameMode::SideOfPeople(const UVandrelContentClient* Content, FName PeopleId)
 {
 	return Content != nullptr ? VandrelCatalogue::SideOfPeople(Content->GetPeoples(), PeopleId) : FString();
 }
 
+// A creature's or person's display name, a player's name, else "that".
 FString AVandrelGameMode::TargetSentenceName(const AActor* Actor)
 {
 	if (const AVandrelCreature* Creature = Cast<AVandrelCreature>(Actor))
@@ -115,6 +118,8 @@ FString AVandrelGameMode::TargetSentenceName(const AActor* Actor)
 	return TEXT("that");
 }
 
+// The facts of one concrete target; OutUnsent is raised (and nothing else
+// gathered) for a pawn the requester's connection was never sent.
 FVandrelTargetFacts AVandrelGameMode::JudgeAllySide(APlayerController* Controller, APawn* Acting,
                                                     AActor* Target, bool bForFriend, float MinRangeCm,
                                                     float ReachCm, bool bFacingRequired, float ArcDegrees,
@@ -206,14 +211,15 @@ FVandrelTargetFacts AVandrelGameMode::JudgeAllySide(APlayerController* Controlle
 
 void AVandrelGameMode::JudgeTargetClaim(APlayerController* Controller, bool bCast, const APawn* Claimed)
 {
-	++UnsentClaims[bCast ? 0 : 1];
+	++TargetState.UnsentClaims[bCast ? 0 : 1];
 	const double Now = FPlatformTime::Seconds();
-	if (LastUnsentClaimLineAt >= 0.0 && Now - LastUnsentClaimLineAt < UnsentClaimLineSeconds)
+	if (TargetState.LastUnsentClaimLineAt >= 0.0 &&
+	    Now - TargetState.LastUnsentClaimLineAt < FVandrelTargetState::UnsentClaimLineSeconds)
 	{
-		++UnsentClaimsSinceLine;
+		++TargetState.UnsentClaimsSinceLine;
 		return;
 	}
-	LastUnsentClaimLineAt = Now;
+	TargetState.LastUnsentClaimLineAt = Now;
 	const AVandrelPlayerState* State =
 	    Controller != nullptr ? Controller->GetPlayerState<AVandrelPlayerState>() : nullptr;
 	UE_LOG(
@@ -222,10 +228,11 @@ void AVandrelGameMode::JudgeTargetClaim(APlayerController* Controller, bool bCas
 	         "(%lld more such claim(s) since the last line; at most one line per %.0f s)"),
 	    *RegionText(), State != nullptr ? *State->GetCharacterId() : TEXT("(unadmitted)"),
 	    bCast ? TEXT("cast") : TEXT("swing"), Claimed != nullptr ? *Claimed->GetName() : TEXT("None"),
-	    UnsentClaimsSinceLine, UnsentClaimLineSeconds);
-	UnsentClaimsSinceLine = 0;
+	    TargetState.UnsentClaimsSinceLine, FVandrelTargetState::UnsentClaimLineSeconds);
+	TargetState.UnsentClaimsSinceLine = 0;
 }
 
+// One trace to the target's root, and a second one higher up when the first is blocked.
 bool AVandrelGameMode::TraceTargetSight(const APawn* Viewer, const AActor* Target)
 {
 	const UWorld* World = GetWorld();
@@ -243,12 +250,12 @@ bool AVandrelGameMode::TraceTargetSight(const APawn* Viewer, const AActor* Targe
 
 	const FVector Start = Viewer != nullptr ? Viewer->GetPawnViewLocation() : FVector::ZeroVector;
 	const FVector End = RootLocation(Target);
-	++SightTraces;
+	++TargetState.SightTraces;
 	if (!World->LineTraceTestByChannel(Start, End, ECC_Visibility, Query, Response))
 	{
 		return true;
 	}
-	++SightTraces;
+	++TargetState.SightTraces;
 	float HalfHeight = 0.f;
 	if (const ACharacter* Character = Cast<ACharacter>(Target))
 	{
@@ -261,6 +268,7 @@ bool AVandrelGameMode::TraceTargetSight(const APawn* Viewer, const AActor* Targe
 	return !World->LineTraceTestByChannel(Start, Raised, ECC_Visibility, Query, Response);
 }
 
+// The nearest candidate in reach and cone that is in sight, trying at most four.
 AActor* AVandrelGameMode::PickNearestInSight(const APawn* Viewer, TArray<FVector> Points,
                                              TArray<AActor*> Actors, float ReachCm, float MinRangeCm,
                                              bool bFacingRequired, float ArcDegrees, bool& OutHidden)
@@ -317,6 +325,8 @@ AVandrelCreature* AVandrelGameMode::PickSoftSwingTarget(const APawn* Acting, flo
 	    PickNearestInSight(Acting, Points, Actors, ReachCm, 0.f, true, ArcDegrees, OutHidden));
 }
 
+// The chosen creature judged, or the soft pick; null with OutWord set when
+// a target word refuses it, null with no word when nothing stood in the cone.
 AVandrelCreature* AVandrelGameMode::JudgeTargetSight(APlayerController* Controller, APawn* Pawn,
                                                      const FVandrelTargetChoice& Claim, float ReachCm,
                                                      float ArcDegrees, const TCHAR*& OutWord,
@@ -354,6 +364,7 @@ AVandrelCreature* AVandrelGameMode::JudgeTargetSight(APlayerController* Controll
 	return Picked;
 }
 
+// The soft pick's arc for an ability without its own; false (and 0) without a positive row.
 bool AVandrelGameMode::GetSoftTargetArc(const UVandrelContentClient* Content, float& OutArcDegrees)
 {
 	OutArcDegrees = 0.f;
@@ -363,9 +374,9 @@ bool AVandrelGameMode::GetSoftTargetArc(const UVandrelContentClient* Content, fl
 		OutArcDegrees = static_cast<float>(Value);
 		return true;
 	}
-	if (!bSaidNoSoftArc && Content != nullptr && Content->GetContentVersion() > 0)
+	if (Content != nullptr && Content->GetContentVersion() > 0 &&
+	    VandrelZone::SayOnce(TargetState.bSaidNoSoftArc))
 	{
-		bSaidNoSoftArc = true;
 		UE_LOG(
 		    LogVandrelServer, Warning,
 		    TEXT(
@@ -377,6 +388,7 @@ bool AVandrelGameMode::GetSoftTargetArc(const UVandrelContentClient* Content, fl
 	return false;
 }
 
+// Both sides readable and the same.
 bool AVandrelGameMode::IsFriendOfCaster(const APawn* Caster, const AVandrelPlayerState* Other) const
 {
 	if (Other == nullptr)
@@ -393,6 +405,8 @@ bool AVandrelGameMode::IsFriendOfCaster(const APawn* Caster, const AVandrelPlaye
 	return bKnown && bSame;
 }
 
+// Resolves a cast's target by the row's target kind, writing it into the
+// cast or a word into the facts; the sentence of a refused chosen target.
 FString AVandrelGameMode::PickSoftTarget(APlayerController* Controller, APawn* Caster,
                                          const FVandrelAbility& Row, const FVandrelTargetChoice& Choice,
                                          const UVandrelContentClient* Content, FVandrelZoneCast& Cast,

@@ -84,34 +84,3 @@ struct FVandrelCastFacts
 	const TCHAR* TargetWord = nullptr; // one of the seven target words, or none
 	bool bEffectNotBuilt = false;
 };
-
-// How many refusal lines of one player go out at Log: a client that floods
-// swings or casts would otherwise write a line per press. Within a window of
-// WindowSeconds the first LinesPerWindow lines are admitted; the rest go at
-// Verbose, and the next admitted line tells how many did.
-struct FVandrelRefusalLogGate
-{
-	static constexpr double WindowSeconds = 10.0;
-	static constexpr int32 LinesPerWindow = 10;
-
-	double WindowStart = -1.0;
-	int32 Lines = 0;
-	int64 Quieted = 0; // lines put at Verbose since the last admitted one
-
-	// True when the line at Now goes at Log.
-	bool Admit(double Now)
-	{
-		if (WindowStart < 0.0 || Now - WindowStart >= WindowSeconds)
-		{
-			WindowStart = Now;
-			Lines = 0;
-		}
-		if (Lines < LinesPerWindow)
-		{
-			++Lines;
-			return true;
-		}
-		++Quieted;
-		return false;
-	}
-};

@@ -22,6 +22,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelServiceGlue.h"
 
@@ -62,6 +63,8 @@ bool IsKnownCraftWord(FName Word)
 }
 } // namespace
 
+// The first failing word of a craft request's facts, in the judgement's
+// order (not_admitted, already_crafting, unknown_recipe); None to go on.
 FName AVandrelGameMode::CraftRefusalWord(bool bAdmitted, bool bCrafting, bool bInBundle)
 {
 	if (!bAdmitted)
@@ -73,40 +76,6 @@ FName AVandrelGameMode::CraftRefusalWord(bool bAdmitted, bool bCrafting, bool bI
 		return FName(TEXT("already_crafting"));
 	}
 	return bInBundle ? NAME_None : FName(TEXT("unknown_recipe"));
-}
-
-const FVandrelZoneCraft* AVandrelGameMode::FindCraft(APlayerController* Controller) const
-{
-	return Controller != nullptr ? Crafts.Find(FVandrelPlayerKey(Controller)) : nullptr;
-}
-
-int32 AVandrelGameMode::CraftsInProgress() const
-{
-	int32 Count = 0;
-	for (const auto& [Key, Craft] : Crafts)
-	{
-		Count += Key.IsValid() ? 1 : 0;
-	}
-	return Count;
-}
-
-void AVandrelGameMode::NoteActOnWire(const FString& CharacterId)
-{
-	++InFlightCharacters.FindOrAdd(CharacterId, 0);
-}
-
-void AVandrelGameMode::NoteActAnswered(const FString& CharacterId)
-{
-	int32* Count = InFlightCharacters.Find(CharacterId);
-	if (Count != nullptr && --*Count <= 0)
-	{
-		InFlightCharacters.Remove(CharacterId);
-	}
-}
-
-bool AVandrelGameMode::IsActOnWire(const FString& CharacterId) const
-{
-	return InFlightCharacters.Contains(CharacterId);
 }
 
 void AVandrelGameMode::RequestCraft(APlayerController* Requester, FName RecipeId)
@@ -121,11 +90,11 @@ void AVandrelGameMode::RequestCraft(APlayerController* Requester, FName RecipeId
 		return;
 	}
 	const FVandrelPlayerKey Key(Controller);
-	const int32 Attempt = ++CraftAttempts.FindOrAdd(Key, 0);
+	const int32 Attempt = ++CraftState.CraftAttempts.FindOrAdd(Key, 0);
 
 	const AVandrelPlayerState* State = Cast<AVandrelPlayerState>(Controller->PlayerState);
 	const bool bAdmitted = State != nullptr && !State->GetCharacterId().IsEmpty();
-	const FVandrelZoneCraft* Running = FindCraft(Controller);
+	const FVandrelZoneCraft* Running = CraftState.FindCraft(Controller);
 	UVandrelContentClient* Content = GetContentClient();
 	const int32 Version = Content != nullptr ? Content->GetContentVersion() : 0;
 	FVandrelRecipe Recipe;
@@ -172,9 +141,8 @@ void AVandrelGameMode::RequestCraft(APlayerController* Requester, FName RecipeId
 	{
 		Record.InterruptDistance = Limit;
 	}
-	else if (!bSaidNoCraftInterruptRow)
+	else if (VandrelZone::SayOnce(CraftState.bSaidNoCraftInterruptRow))
 	{
-		bSaidNoCraftInterruptRow = true;
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: content version %d carries no positive balance_config row %s, so a craft is "
 		            "interrupted by death and by a lost pawn but NOT by movement until the bundle carries "
@@ -192,9 +160,9 @@ void AVandrelGameMode::RequestCraft(APlayerController* Requester, FName RecipeId
 		    VandrelCombat::CastTimerSeconds(Recipe.CraftTimeMs), false);
 		Timers.SetTimerGuarded(
 		    Record.CheckTimer, [WeakThis, WeakController] { WeakThis.Get()->CheckCraft(WeakController); },
-		    [WeakThis] { return WeakThis.IsValid(); }, this, CraftCheckSeconds, true);
+		    [WeakThis] { return WeakThis.IsValid(); }, this, FVandrelCraftState::CraftCheckSeconds, true);
 	}
-	Crafts.Add(Key, Record);
+	CraftState.Crafts.Add(Key, Record);
 	Controller->ClientCraftStarted(RecipeId, Recipe.CraftTimeMs);
 	UE_LOG(LogVandrelServer, Log,
 	       TEXT("zone %s: character %s asked to craft %s (attempt %d); the timer runs %d ms, movement beyond "
@@ -204,6 +172,8 @@ void AVandrelGameMode::RequestCraft(APlayerController* Requester, FName RecipeId
 	       Record.InterruptDistance > 0.0 ? TEXT("") : TEXT(" (not judged: no row)"));
 }
 
+// "interrupted" with the player's sentence when the crafter has no body,
+// died or moved beyond the craft's limit; else null, the sentence emptied.
 const TCHAR* AVandrelGameMode::JudgeCraftInterruption(const FVandrelZoneCraft& Craft,
                                                       APlayerController* Controller,
                                                       FString& OutSentence) const
@@ -244,9 +214,11 @@ const TCHAR* AVandrelGameMode::JudgeCraftInterruption(const FVandrelZoneCraft& C
 	return Word;
 }
 
+// Clears both timers of the controller's craft and forgets it.
 void AVandrelGameMode::EndCraft(APlayerController* Controller)
 {
-	FVandrelZoneCraft* Craft = Controller != nullptr ? Crafts.Find(FVandrelPlayerKey(Controller)) : nullptr;
+	FVandrelZoneCraft* Craft =
+	    Controller != nullptr ? CraftState.Crafts.Find(FVandrelPlayerKey(Controller)) : nullptr;
 	if (Craft == nullptr)
 	{
 		return;
@@ -256,7 +228,7 @@ void AVandrelGameMode::EndCraft(APlayerController* Controller)
 		World->GetTimerManager().ClearTimer(Craft->SendTimer);
 		World->GetTimerManager().ClearTimer(Craft->CheckTimer);
 	}
-	Crafts.Remove(FVandrelPlayerKey(Controller));
+	CraftState.Crafts.Remove(FVandrelPlayerKey(Controller));
 }
 
 void AVandrelGameMode::CheckCraft(TWeakObjectPtr<APlayerController> WeakController)
@@ -268,7 +240,7 @@ void AVandrelGameMode::CheckCraft(TWeakObjectPtr<APlayerController> WeakControll
 		// any other gone one's, are dropped with nobody told.
 		UWorld* World = GetWorld();
 		TArray<FVandrelPlayerKey> Gone;
-		for (auto& [Key, Craft] : Crafts)
+		for (auto& [Key, Craft] : CraftState.Crafts)
 		{
 			if (!Key.IsValid())
 			{
@@ -282,11 +254,11 @@ void AVandrelGameMode::CheckCraft(TWeakObjectPtr<APlayerController> WeakControll
 		}
 		for (const FVandrelPlayerKey& Key : Gone)
 		{
-			Crafts.Remove(Key);
+			CraftState.Crafts.Remove(Key);
 		}
 		return;
 	}
-	const FVandrelZoneCraft* Craft = FindCraft(Controller);
+	const FVandrelZoneCraft* Craft = CraftState.FindCraft(Controller);
 	if (Cast<AVandrelPlayerController>(Controller) == nullptr || Craft == nullptr || Craft->bSent)
 	{
 		return;
@@ -305,7 +277,8 @@ void AVandrelGameMode::CheckCraft(TWeakObjectPtr<APlayerController> WeakControll
 void AVandrelGameMode::SendCraft(TWeakObjectPtr<APlayerController> WeakController)
 {
 	APlayerController* Controller = WeakController.Get();
-	FVandrelZoneCraft* Craft = Controller != nullptr ? Crafts.Find(FVandrelPlayerKey(Controller)) : nullptr;
+	FVandrelZoneCraft* Craft =
+	    Controller != nullptr ? CraftState.Crafts.Find(FVandrelPlayerKey(Controller)) : nullptr;
 	if (Cast<AVandrelPlayerController>(Controller) == nullptr || Craft == nullptr)
 	{
 		return;
@@ -324,7 +297,7 @@ void AVandrelGameMode::SendCraft(TWeakObjectPtr<APlayerController> WeakControlle
 	// The one key of this attempt: minted only once its time has run.
 	Craft->Key = VandrelNet::NewIdempotencyKey();
 	const FString Key = Craft->Key;
-	NoteActOnWire(CharacterId);
+	CraftState.NoteActOnWire(CharacterId);
 	// Marked sent before the call, so an answer that came at once finds it so.
 	Craft->bSent = true;
 	UVandrelCraftClient* Crafter = UGameInstance::GetSubsystem<UVandrelCraftClient>(FindGameInstance());
@@ -342,7 +315,7 @@ void AVandrelGameMode::SendCraft(TWeakObjectPtr<APlayerController> WeakControlle
 	                       }));
 	if (bLeft)
 	{
-		if (FVandrelZoneCraft* Sent = Crafts.Find(FVandrelPlayerKey(Controller)))
+		if (FVandrelZoneCraft* Sent = CraftState.Crafts.Find(FVandrelPlayerKey(Controller)))
 		{
 			if (UWorld* World = GetWorld())
 			{
@@ -356,8 +329,8 @@ void AVandrelGameMode::SendCraft(TWeakObjectPtr<APlayerController> WeakControlle
 		return;
 	}
 	Craft->bSent = false;
-	NoteActAnswered(CharacterId);
-	++CraftsNotSent;
+	CraftState.NoteActAnswered(CharacterId);
+	++CraftState.CraftsNotSent;
 	UE_LOG(LogVandrelServer, Warning,
 	       TEXT("zone %s: the craft of %s for %s ran its timer but the request was not sent -- %s"),
 	       *RegionText(), *RecipeId.ToString(), *CharacterId,
@@ -376,16 +349,16 @@ void AVandrelGameMode::SendCraft(TWeakObjectPtr<APlayerController> WeakControlle
 void AVandrelGameMode::HandleCraftAnswered(TWeakObjectPtr<APlayerController> WeakController,
                                            const FString& CharacterId, const FVandrelCraftOutcome& Reply)
 {
-	NoteActAnswered(CharacterId);
+	CraftState.NoteActAnswered(CharacterId);
 	FVandrelCraftResult Result = Reply.Result;
 	if (Result.Verdict == EVandrelCraftVerdict::Success || Result.Verdict == EVandrelCraftVerdict::Failure)
 	{
-		++(Result.Verdict == EVandrelCraftVerdict::Success ? CraftSuccesses : CraftFailures);
+		++(Result.Verdict == EVandrelCraftVerdict::Success ? CraftState.CraftSuccesses
+		                                                   : CraftState.CraftFailures);
 		if (!Result.bHasMutationId)
 		{
-			if (!bSaidNoMutationId)
+			if (VandrelZone::SayOnce(SettlementState.bSaidNoMutationId))
 			{
-				bSaidNoMutationId = true;
 				UE_LOG(
 				    LogVandrelServer, Warning,
 				    TEXT("zone %s: character-service answered a craft with no mutation_id, so it is an image "
@@ -403,11 +376,11 @@ void AVandrelGameMode::HandleCraftAnswered(TWeakObjectPtr<APlayerController> Wea
 	}
 	else if (IsKnownCraftWord(Result.Reason))
 	{
-		VandrelZone::CountWord(CraftRefusals, Result.Reason);
+		VandrelZone::CountWord(CraftState.CraftRefusals, Result.Reason);
 	}
 	else
 	{
-		VandrelZone::CountWord(CraftRefusals, UnknownWord);
+		VandrelZone::CountWord(CraftState.CraftRefusals, UnknownWord);
 		UE_LOG(
 		    LogVandrelServer, Warning,
 		    TEXT("zone %s: character-service refused a craft with '%s', a word this build does not know; it "
@@ -425,7 +398,7 @@ void AVandrelGameMode::HandleCraftAnswered(TWeakObjectPtr<APlayerController> Wea
 		    *RegionText(), *Result.RecipeId.ToString(), Reply.HttpStatus);
 		return;
 	}
-	const FVandrelZoneCraft* Craft = FindCraft(Controller);
+	const FVandrelZoneCraft* Craft = CraftState.FindCraft(Controller);
 	if (Craft == nullptr)
 	{
 		UE_LOG(
@@ -452,7 +425,7 @@ void AVandrelGameMode::HandleCraftAnswered(TWeakObjectPtr<APlayerController> Wea
 void AVandrelGameMode::RefuseCraft(APlayerController* Controller, FName RecipeId, int32 Attempt, FName Word,
                                    const FString& Detail)
 {
-	VandrelZone::CountWord(CraftRefusals, IsKnownCraftWord(Word) ? Word : UnknownWord);
+	VandrelZone::CountWord(CraftState.CraftRefusals, IsKnownCraftWord(Word) ? Word : UnknownWord);
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: craft of %s for %s (attempt %d) refused: %s -- %s"),
 	       *RegionText(), *RecipeId.ToString(), *NameOf(Controller), Attempt, *Word.ToString(), *Detail);
 	if (AVandrelPlayerController* Game = Cast<AVandrelPlayerController>(Controller))
@@ -464,7 +437,7 @@ void AVandrelGameMode::RefuseCraft(APlayerController* Controller, FName RecipeId
 void AVandrelGameMode::CancelCraft(APlayerController* Requester, FName Reason)
 {
 	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(Requester);
-	const FVandrelZoneCraft* Craft = Controller != nullptr ? FindCraft(Controller) : nullptr;
+	const FVandrelZoneCraft* Craft = Controller != nullptr ? CraftState.FindCraft(Controller) : nullptr;
 	if (Craft == nullptr)
 	{
 		UE_LOG(LogVandrelServer, Verbose, TEXT("zone %s: cancel craft for %s (%s): nothing in progress"),
@@ -488,13 +461,14 @@ void AVandrelGameMode::CancelCraft(APlayerController* Requester, FName Reason)
 	                            *RecipeId.ToString(), *Reason.ToString()));
 }
 
+// A leaving player's craft: one still timing counts interrupted; its attempts go.
 void AVandrelGameMode::ForgetCraftOf(APlayerController* Controller)
 {
-	if (const FVandrelZoneCraft* Craft = FindCraft(Controller))
+	if (const FVandrelZoneCraft* Craft = CraftState.FindCraft(Controller))
 	{
 		if (!Craft->bSent)
 		{
-			VandrelZone::CountWord(CraftRefusals, InterruptedWord);
+			VandrelZone::CountWord(CraftState.CraftRefusals, InterruptedWord);
 			UE_LOG(LogVandrelServer, Log,
 			       TEXT("zone %s: the craft of %s (attempt %d) was interrupted by its player leaving %.2f s "
 			            "into a %d ms timer; nothing was sent"),
@@ -504,5 +478,5 @@ void AVandrelGameMode::ForgetCraftOf(APlayerController* Controller)
 		// A sent craft's answer finds its player gone and is counted and settled.
 		EndCraft(Controller);
 	}
-	CraftAttempts.Remove(FVandrelPlayerKey(Controller));
+	CraftState.CraftAttempts.Remove(FVandrelPlayerKey(Controller));
 }

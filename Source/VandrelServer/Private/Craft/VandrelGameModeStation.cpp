@@ -10,6 +10,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelGameMode.h"
 #include "VandrelIdText.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelStation.h"
 
@@ -32,11 +33,11 @@ void AVandrelGameMode::StandUpStations(UVandrelContentClient* Content)
 	const TArray<FVandrelStationPoint> Points = VandrelCraft::FindStations(GetWorld());
 	for (const auto& [Id, Recipe] : Content->GetRecipes())
 	{
-		if (Recipe.Station.IsNone() || ReportedStations.Contains(Recipe.Station))
+		if (Recipe.Station.IsNone() || CraftState.ReportedStations.Contains(Recipe.Station))
 		{
 			continue;
 		}
-		ReportedStations.Add(Recipe.Station);
+		CraftState.ReportedStations.Add(Recipe.Station);
 		const FString Tag = VandrelCraft::StationTag(Recipe.Station).ToString();
 		int32 Count = 0;
 		FVector First = FVector::ZeroVector;
@@ -67,6 +68,7 @@ void AVandrelGameMode::StandUpStations(UVandrelContentClient* Content)
 	}
 }
 
+// True to let the craft go on; false when it has been refused already.
 bool AVandrelGameMode::JudgeCraftStation(APlayerController* Controller, FName RecipeId, int32 Attempt,
                                          FName Station)
 {
@@ -102,9 +104,8 @@ bool AVandrelGameMode::JudgeCraftStation(APlayerController* Controller, FName Re
 		            VandrelCraft::StationRequirementLine(Station, Judgement));
 		return false;
 	case EVandrelStationVerdict::NotJudged:
-		if (!bSaidNoStationReachRow)
+		if (VandrelZone::SayOnce(CraftState.bSaidNoStationReachRow))
 		{
-			bSaidNoStationReachRow = true;
 			UE_LOG(
 			    LogVandrelServer, Warning,
 			    TEXT("zone %s: content version %d carries no positive balance_config row %s, so a craft at a "

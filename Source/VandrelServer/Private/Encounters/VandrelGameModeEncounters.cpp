@@ -22,6 +22,7 @@
 #include "VandrelLootKeeper.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestZone.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelScorch.h"
 #include "VandrelServerLog.h"
 
@@ -45,20 +46,10 @@ FString ControllerName(const AController* Controller)
 }
 } // namespace
 
+// The id as services and log lines carry it: lower case with hyphens.
 FString AVandrelGameMode::EncounterText(const FGuid& EncounterId)
 {
 	return EncounterId.ToString(EGuidFormats::DigitsWithHyphensLower);
-}
-
-void AVandrelGameMode::LogNotSentOnce(bool& bSaid, const FString& Line)
-{
-	if (!bSaid)
-	{
-		bSaid = true;
-		UE_LOG(LogVandrelServer, Warning, TEXT("%s. Said once at Warning; the next are at Verbose."), *Line);
-		return;
-	}
-	UE_LOG(LogVandrelServer, Verbose, TEXT("%s"), *Line);
 }
 
 UVandrelEncounterClient* AVandrelGameMode::GetEncounterClient() const
@@ -83,16 +74,17 @@ void AVandrelGameMode::OpenEncounter(AVandrelCreature* Creature)
 		       *RegionText(), *Id, *CreatureId, Creature->GetCreatureLevel());
 		return;
 	}
-	++EncounterOpensNotSent;
+	++EncounterState.EncounterOpensNotSent;
 	// A zone without the client (a listen host) opens every fight this way:
 	// the first is a Warning, the rest are counted on the metrics page and
 	// logged at Verbose, so that hits do not flood the log.
 	const FString Line = FString::Printf(
 	    TEXT("zone %s: encounter %s opened for creature %s but the open was not sent -- %s"), *RegionText(),
 	    *Id, *CreatureId, Encounters != nullptr ? *Encounters->DescribeWhyNotSent(Id) : NoEncounterClient);
-	LogNotSentOnce(bSaidOpenNotSent, Line);
+	VandrelZone::SayWarningOnceThenVerbose(EncounterState.bSaidOpenNotSent, Line);
 }
 
+// (Re)arms the disengage clock from combat_disengage_seconds; off without a positive row.
 void AVandrelGameMode::ArmDisengageTimer(AVandrelCreature* Creature)
 {
 	UWorld* World = GetWorld();
@@ -104,9 +96,8 @@ void AVandrelGameMode::ArmDisengageTimer(AVandrelCreature* Creature)
 	double Seconds = 0.0;
 	if (Content == nullptr || !Content->FindBalanceNumber(DisengageRow, Seconds) || !(Seconds > 0.0))
 	{
-		if (!bDisengageRowWarned)
+		if (VandrelZone::SayOnce(EncounterState.bDisengageRowWarned))
 		{
-			bDisengageRowWarned = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: the bundle carries no positive balance_config row %s, so a fight nobody "
 			            "finishes is never resolved disengaged -- only killed, or abandoned at shutdown"),
@@ -187,6 +178,7 @@ TArray<FVandrelEncounterParticipant> AVandrelGameMode::BuildParticipants(const A
 	return Participants;
 }
 
+// True when the resolution left, or is held behind its fight's open.
 bool AVandrelGameMode::ResolveEncounter(const FString& EncounterId, const FString& Resolution, int32 Heads,
                                         const FString& AbilityId, const FString& RedirectedTo, double Scorch,
                                         const TArray<FVandrelEncounterParticipant>& Participants)
@@ -199,12 +191,12 @@ bool AVandrelGameMode::ResolveEncounter(const FString& EncounterId, const FStrin
 		       *RegionText(), *EncounterId, *Resolution, Participants.Num());
 		return true;
 	}
-	++EncounterResolutionsNotSent;
+	++EncounterState.EncounterResolutionsNotSent;
 	const FString Line = FString::Printf(
 	    TEXT("zone %s: encounter %s resolved %s but the resolution was not sent -- %s"), *RegionText(),
 	    *EncounterId, *Resolution,
 	    Encounters != nullptr ? *Encounters->DescribeWhyNotSent(EncounterId) : NoEncounterClient);
-	LogNotSentOnce(bSaidResolutionNotSent, Line);
+	VandrelZone::SayWarningOnceThenVerbose(EncounterState.bSaidResolutionNotSent, Line);
 	return false;
 }
 
@@ -231,7 +223,7 @@ void AVandrelGameMode::NoteCreatureDisengaged(AVandrelCreature* Creature)
 	{
 		return;
 	}
-	++CreatureResolutions.FindOrAdd(Disengaged);
+	++EncounterState.CreatureResolutions.FindOrAdd(Disengaged);
 	const TArray<FVandrelEncounterParticipant> Participants = BuildParticipants(Creature);
 	const double Quiet = FPlatformTime::Seconds() - Creature->LastDamagedAtSeconds;
 	ResolveEncounter(EncounterText(Creature->EncounterId), Disengaged.ToString(), 0, FString(), FString(),
@@ -256,8 +248,8 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 	{
 		World->GetTimerManager().ClearTimer(Creature->DisengageTimer);
 	}
-	++CreatureDeaths.FindOrAdd(Creature->GetCreatureId());
-	++CreatureResolutions.FindOrAdd(Killed);
+	++EncounterState.CreatureDeaths.FindOrAdd(Creature->GetCreatureId());
+	++EncounterState.CreatureResolutions.FindOrAdd(Killed);
 
 	FString KillingAbility;
 	double Scorch = 0.0;
@@ -279,9 +271,9 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 		const FName Calling =
 		    Content->FindAbility(FName(*KillingAbility), Ability) ? Ability.CallingId : FName();
 		Scorch = VandrelCombat::AshScorchValue(Calling, bRowFound, RowValue);
-		if (!bRowFound && VandrelCombat::AshScorchValue(Calling, true, 1.0) > 0.0 && !bScorchRowWarned)
+		if (!bRowFound && VandrelCombat::AshScorchValue(Calling, true, 1.0) > 0.0 &&
+		    VandrelZone::SayOnce(EncounterState.bScorchRowWarned))
 		{
-			bScorchRowWarned = true;
 			UE_LOG(
 			    LogVandrelServer, Warning,
 			    TEXT("zone %s: the bundle carries no balance_config row %s, so an Ashbearer's kill scorches "
@@ -307,7 +299,7 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 	       Scorch, Participants.Num());
 	Creature->ClearAttribution();
 	// The band a creature stood up in lives until its death.
-	CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
+	CreatureState.CreatureLevelBands.Remove(TWeakObjectPtr<AVandrelCreature>(Creature));
 
 	// A body that keeps a corpse goes with it; every other lingers and goes.
 	if (LootKeeper && LootKeeper->StandUpCorpse(Creature, Id, Participants, bSent))
@@ -332,6 +324,8 @@ void AVandrelGameMode::NoteCreatureKilled(AVandrelCreature* Creature, AControlle
 	}
 }
 
+// The end of a hold: back to Alive with its fight open, or for a calm the
+// fight resolved redirected (disengaged without a neighbour) and the creature gone.
 void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> WeakCreature, FName AbilityId,
                                              bool bCalm)
 {
@@ -355,7 +349,7 @@ void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> We
 	const FString Id = EncounterText(Creature->EncounterId);
 	if (!Destination.IsNone())
 	{
-		++CreatureResolutions.FindOrAdd(Redirected);
+		++EncounterState.CreatureResolutions.FindOrAdd(Redirected);
 		ResolveEncounter(Id, Redirected.ToString(), 1, AbilityId.ToString(), Destination.ToString().ToLower(),
 		                 0.0, Participants);
 		UE_LOG(LogVandrelServer, Log,
@@ -365,11 +359,10 @@ void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> We
 	}
 	else
 	{
-		VandrelZone::CountWord(CastEffectsNotInterpreted, RedirectNoNeighbour);
-		++CreatureResolutions.FindOrAdd(Disengaged);
-		if (!bNoNeighbourWarned)
+		VandrelZone::CountWord(CastState.CastEffectsNotInterpreted, RedirectNoNeighbour);
+		++EncounterState.CreatureResolutions.FindOrAdd(Disengaged);
+		if (VandrelZone::SayOnce(EncounterState.bNoNeighbourWarned))
 		{
-			bNoNeighbourWarned = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: ecosystem-service lists no neighbour for this region (%s), so a calmed "
 			            "creature's fight resolves disengaged rather than redirected; said once"),
@@ -382,6 +375,7 @@ void AVandrelGameMode::ResolveCalmedCreature(TWeakObjectPtr<AVandrelCreature> We
 	Creature->Destroy();
 }
 
+// Every fight still open as the zone stops is resolved "abandoned".
 void AVandrelGameMode::AbandonOpenFights()
 {
 	UWorld* World = GetWorld();
@@ -400,7 +394,7 @@ void AVandrelGameMode::AbandonOpenFights()
 			continue;
 		}
 		++Open;
-		++CreatureResolutions.FindOrAdd(Abandoned);
+		++EncounterState.CreatureResolutions.FindOrAdd(Abandoned);
 		World->GetTimerManager().ClearTimer(Creature->DisengageTimer);
 		const FString Id = EncounterText(Creature->EncounterId);
 		const TArray<FVandrelEncounterParticipant> Participants = BuildParticipants(Creature);
@@ -412,7 +406,7 @@ void AVandrelGameMode::AbandonOpenFights()
 		}
 		else
 		{
-			++EncounterResolutionsNotSent;
+			++EncounterState.EncounterResolutionsNotSent;
 		}
 		Creature->ClearAttribution();
 	}

@@ -134,11 +134,13 @@ void AVandrelGameMode::HandleEquipmentAnswered(TWeakObjectPtr<AVandrelPlayerStat
 
 int64 AVandrelGameMode::RaiseSheetVersionFloor(APlayerController* Controller, int64 StatsVersion)
 {
-	int64& Floor = SheetVersionFloor.FindOrAdd(FVandrelPlayerKey(Controller), 0);
+	int64& Floor = SeatState.SheetVersionFloor.FindOrAdd(FVandrelPlayerKey(Controller), 0);
 	Floor = FMath::Max(Floor, StatsVersion);
 	return Floor;
 }
 
+// The sheet at least at StatsVersion (once more after 0.5 s when it is
+// older), and the floor a sheet read must reach.
 void AVandrelGameMode::RequestSheetAtLeast(APlayerController* Controller, int64 StatsVersion, bool bIsRetry)
 {
 	const AVandrelPlayerState* State =
@@ -179,7 +181,7 @@ void AVandrelGameMode::HandleSheetAfterEquip(TWeakObjectPtr<AVandrelGameMode> We
 			return;
 		}
 		Pawn->SetStats(Sheet.Stats);
-		++GameMode->StatsApplied;
+		++GameMode->SeatState.StatsApplied;
 		UE_LOG(LogVandrelServer, Log,
 		       TEXT("zone %s: character %s's pawn now carries the sheet at v%lld after an equip"),
 		       *GameMode->RegionText(), *CharacterId, static_cast<long long>(Sheet.StatsVersion));

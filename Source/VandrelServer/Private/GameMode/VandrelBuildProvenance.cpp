@@ -32,6 +32,7 @@ FString Shown(const FString& Text, int32 Length)
 }
 } // namespace
 
+// Which source commit the zone's content was cooked from (SYNCED-FROM-CHECKOUT.json).
 void AVandrelGameMode::LogBuildProvenance() const
 {
 	const FString Path = FPaths::ConvertRelativePathToFull(

@@ -31,6 +31,51 @@
 #include "VandrelServerLog.h"
 #include "VandrelZoneOptions.h"
 
+namespace
+{
+constexpr int32 DefaultBeaconPort = 7790;
+constexpr float DefaultBeaconStaleSeconds = 60.0f;
+
+// The started beacon from BeaconPort, BeaconStaleSeconds and BeaconAddress of
+// the game mode's section; port 0 makes none (tests and hosts without a
+// prober), and an address that is not one makes none with an Error.
+TUniquePtr<FVandrelBeacon> MakeBeacon(const FString& Region)
+{
+	int32 Port = DefaultBeaconPort;
+	float StaleSeconds = DefaultBeaconStaleSeconds;
+	FString AddressText(TEXT("0.0.0.0"));
+	if (GConfig)
+	{
+		GConfig->GetInt(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconPort"), Port, GGameIni);
+		GConfig->GetFloat(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconStaleSeconds"),
+		                  StaleSeconds, GGameIni);
+		GConfig->GetString(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconAddress"), AddressText,
+		                   GGameIni);
+	}
+	if (Port == 0)
+	{
+		UE_LOG(LogVandrelServer, Log,
+		       TEXT("zone %s: the beacon is off (BeaconPort 0), so no realm probe can read this zone"),
+		       *Region);
+		return nullptr;
+	}
+	FIPv4Address Address = FIPv4Address::Any;
+	if (Port < 1 || Port > 65535 || !FIPv4Address::Parse(AddressText, Address))
+	{
+		UE_LOG(
+		    LogVandrelServer, Error,
+		    TEXT("zone %s: the beacon's address \"%s\" and port %d are not a listening address, so nothing "
+		         "will answer the realm probe"),
+		    *Region, *AddressText, Port);
+		return nullptr;
+	}
+	TUniquePtr<FVandrelBeacon> Beacon =
+	    MakeUnique<FVandrelBeacon>(Port, static_cast<double>(StaleSeconds), Address);
+	Beacon->Start();
+	return Beacon;
+}
+} // namespace
+
 IMPLEMENT_VANDREL_CLASS(AVandrelGameMode, VandrelServer)
 {
 	Class.ConfigFile(TEXT("Game"))
@@ -166,6 +211,8 @@ void AVandrelGameMode::BeginPlay()
 	       *RegionText());
 }
 
+// Start of play on a dedicated server: the pump, the shutdown binding,
+// the provenance, the beacon, the loot keeper, the refill and the hunters.
 void AVandrelGameMode::StartDedicatedZone()
 {
 	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
@@ -186,28 +233,29 @@ void AVandrelGameMode::StartDedicatedZone()
 		    }
 	    });
 	LogBuildProvenance();
-	StartBeacon();
+	Beacon = MakeBeacon(RegionText());
 	MakeLootKeeper();
 	if (UWorld* World = GetWorld())
 	{
 		World->GetTimerManager().SetTimerGuarded(
-		    RefillTimer, [WeakThis] { WeakThis.Get()->RefillPools(); },
-		    [WeakThis] { return WeakThis.IsValid(); }, this, RefillSeconds, true);
+		    RefillState.RefillTimer, [WeakThis] { WeakThis.Get()->RefillPools(); },
+		    [WeakThis] { return WeakThis.IsValid(); }, this, FVandrelRefillState::RefillSeconds, true);
 	}
 	// Before the first content-ready, so that every creature stood up can hunt.
 	if (!HuntKeeper)
 	{
 		HuntKeeper = MakeShared<FVandrelHunters>(RegionId);
 	}
-	PositionSaveSeconds = VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
-	if (VandrelPositionSave::SlotsPerInterval(PositionSaveSeconds, PumpSeconds) == 1)
+	PositionSaveState.PositionSaveSeconds =
+	    VandrelPositionSave::RoundUpToTicks(GetPeriodicSaveSeconds(), PumpSeconds);
+	if (VandrelPositionSave::SlotsPerInterval(PositionSaveState.PositionSaveSeconds, PumpSeconds) == 1)
 	{
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: periodic position saves every %.0f s are one pump tick, so every player is "
 		            "written on every tick and nothing spreads them out"),
-		       *RegionText(), PositionSaveSeconds);
+		       *RegionText(), PositionSaveState.PositionSaveSeconds);
 	}
-	else if (PositionSaveSeconds <= 0.0f)
+	else if (PositionSaveState.PositionSaveSeconds <= 0.0f)
 	{
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: periodic position saves are off"), *RegionText());
 	}
@@ -248,40 +296,6 @@ void AVandrelGameMode::MakeLootKeeper()
 	    [WeakKeeper] { return WeakKeeper.IsValid(); }, this, 0.25f, true);
 }
 
-void AVandrelGameMode::StartBeacon()
-{
-	int32 Port = DefaultBeaconPort;
-	float StaleSeconds = DefaultBeaconStaleSeconds;
-	FString AddressText(TEXT("0.0.0.0"));
-	if (GConfig)
-	{
-		GConfig->GetInt(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconPort"), Port, GGameIni);
-		GConfig->GetFloat(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconStaleSeconds"),
-		                  StaleSeconds, GGameIni);
-		GConfig->GetString(TEXT("/Script/VandrelServer.VandrelGameMode"), TEXT("BeaconAddress"), AddressText,
-		                   GGameIni);
-	}
-	if (Port == 0)
-	{
-		UE_LOG(LogVandrelServer, Log,
-		       TEXT("zone %s: the beacon is off (BeaconPort 0), so no realm probe can read this zone"),
-		       *RegionText());
-		return;
-	}
-	FIPv4Address Address = FIPv4Address::Any;
-	if (Port < 1 || Port > 65535 || !FIPv4Address::Parse(AddressText, Address))
-	{
-		UE_LOG(
-		    LogVandrelServer, Error,
-		    TEXT("zone %s: the beacon's address \"%s\" and port %d are not a listening address, so nothing "
-		         "will answer the realm probe"),
-		    *RegionText(), *AddressText, Port);
-		return;
-	}
-	Beacon = MakeUnique<FVandrelBeacon>(Port, static_cast<double>(StaleSeconds), Address);
-	Beacon->Start();
-}
-
 void AVandrelGameMode::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	if (ShutdownBindingHandle.IsValid())
@@ -302,6 +316,7 @@ void AVandrelGameMode::EndPlay(const EEndPlayReason::Type EndPlayReason)
 	Super::EndPlay(EndPlayReason);
 }
 
+// Binds HandleContentReady to the content client and asks it to refresh.
 void AVandrelGameMode::WatchContent()
 {
 	UGameInstance* GameInstance = FindGameInstance();
@@ -420,10 +435,4 @@ UGameInstance* AVandrelGameMode::FindGameInstance() const
 {
 	const UWorld* World = GetWorld();
 	return World != nullptr ? World->GetGameInstance() : nullptr;
-}
-
-void AVandrelGameMode::NoteStep(const TCHAR* Step) const
-{
-	UE_LOG(LogVandrelServer, Verbose, TEXT("zone %s: %s has nothing of its own to do yet"), *RegionText(),
-	       Step);
 }

@@ -28,7 +28,8 @@ void AVandrelGameMode::RequestLoot(APlayerController* Requester, EVandrelLootAct
 {
 	// Only a dedicated zone keeps corpses: without the keeper every request
 	// is refused at once, uncounted.
-	NoteStep(TEXT("RequestLoot"));
+	UE_LOG(LogVandrelServer, Verbose, TEXT("zone %s: %s has nothing of its own to do yet"), *RegionText(),
+	       TEXT("RequestLoot"));
 	if (LootKeeper)
 	{
 		LootKeeper->JudgeLootRequest(Requester, Act, Corpse, RollId);

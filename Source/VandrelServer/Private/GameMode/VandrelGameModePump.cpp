@@ -19,7 +19,7 @@ bool AVandrelGameMode::PumpZone()
 	// A mute that ends exactly now has ended.
 	const FDateTime Now = FDateTime::UtcNow();
 	bool bRemovedAny = false;
-	for (auto It = MuteCache.CreateIterator(); It; ++It)
+	for (auto It = ChatState.MuteCache.CreateIterator(); It; ++It)
 	{
 		if (It.Value() <= Now)
 		{
@@ -29,7 +29,7 @@ bool AVandrelGameMode::PumpZone()
 	}
 	if (bRemovedAny)
 	{
-		MuteCache.Compact();
+		ChatState.MuteCache.Compact();
 	}
 
 	RunPeriodicPositionSave();
@@ -43,6 +43,8 @@ bool AVandrelGameMode::PumpZone()
 	return true;
 }
 
+// Asks for the region's neighbours until one answer has been read; a
+// failed answer asks again on the next pump.
 void AVandrelGameMode::ReadRegionNeighbours()
 {
 	if (bNeighboursRead || bNeighboursAsked)

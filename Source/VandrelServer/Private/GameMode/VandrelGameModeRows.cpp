@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+// "no_creature_row", "no_spawn_point", "no_health_stat" in that order; None when it can stand.
 FName AVandrelGameMode::CreatureSpawnRefusalWord(bool bHasCreatureRow, int32 SpawnPointCount,
                                                  float HealthStat)
 {
@@ -24,6 +25,8 @@ FName AVandrelGameMode::CreatureSpawnRefusalWord(bool bHasCreatureRow, int32 Spa
 	return NAME_None;
 }
 
+// A balance_config row as a whole number within -2147483647..2147483647;
+// false with Error (Number untouched) otherwise.
 bool AVandrelGameMode::ReadBalanceWholeNumber(const UVandrelContentClient* Content, FName RowName,
                                               int64& Number, FString& Error)
 {

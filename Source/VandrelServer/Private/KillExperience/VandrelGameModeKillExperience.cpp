@@ -12,6 +12,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelKillExperience.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 
 namespace
@@ -33,7 +34,7 @@ void AVandrelGameMode::HandleKillExperiencePaid(AVandrelCreature* Creature, cons
 	const FString CreatureId = Creature->GetCreatureId().ToString();
 	const int32 Level = Creature->GetCreatureLevel();
 	const TWeakObjectPtr<AVandrelCreature> Key(Creature);
-	const FVandrelLevelBand* Band = CreatureLevelBands.Find(Key);
+	const FVandrelLevelBand* Band = CreatureState.CreatureLevelBands.Find(Key);
 	if (Band == nullptr)
 	{
 		if (VandrelKillExperience::CollectHitters(Participants).IsEmpty())
@@ -41,9 +42,8 @@ void AVandrelGameMode::HandleKillExperiencePaid(AVandrelCreature* Creature, cons
 			return;
 		}
 		++KillExperience.WithoutBand;
-		if (!KillExperience.bSaidNoBand)
+		if (VandrelZone::SayOnce(KillExperience.bSaidNoBand))
 		{
-			KillExperience.bSaidNoBand = true;
 			UE_LOG(
 			    LogVandrelServer, Warning,
 			    TEXT("zone %s: kill experience refused for encounter %s: this zone holds no level band for "
@@ -59,7 +59,7 @@ void AVandrelGameMode::HandleKillExperiencePaid(AVandrelCreature* Creature, cons
 	const FVandrelLevelBand Held = *Band;
 	int32 Paid = 0;
 	VandrelKillExperience::LevelInBand(Level, &Held, Paid);
-	CreatureLevelBands.Remove(Key);
+	CreatureState.CreatureLevelBands.Remove(Key);
 	if (Paid != Level)
 	{
 		++KillExperience.Clamped;
@@ -88,9 +88,8 @@ void AVandrelGameMode::AwardKillExperience(const FString& EncounterId, FName Cre
 	if (!VandrelKillExperience::ReadAmount(GetContentClient(), Level, Amount, Reason))
 	{
 		++KillExperience.RefusedForRows;
-		if (!KillExperience.bSaidRowsRefused)
+		if (VandrelZone::SayOnce(KillExperience.bSaidRowsRefused))
 		{
-			KillExperience.bSaidRowsRefused = true;
 			UE_LOG(
 			    LogVandrelServer, Warning,
 			    TEXT(
@@ -145,7 +144,7 @@ void AVandrelGameMode::AwardKillExperience(const FString& EncounterId, FName Cre
 		                                            : FString(NoExperienceClient);
 		// A zone without the client (a listen host) takes this branch at every
 		// kill: the first is a Warning and the rest are counted and Verbose.
-		LogNotSentOnce(
+		VandrelZone::SayWarningOnceThenVerbose(
 		    KillExperience.bSaidNotSent,
 		    FString::Printf(
 		        TEXT("zone %s: kill experience of %lld for character %s on encounter %s was not sent -- %s"),

@@ -11,6 +11,7 @@
 #include "VandrelContentClient.h"
 #include "VandrelGameMode.h"
 #include "VandrelNpc.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelTalkLines.h"
 
@@ -49,16 +50,15 @@ void AVandrelGameMode::StandUpPeople(UVandrelContentClient* Content)
 	const TMap<FName, FVandrelNpcDefinition>& Npcs = Content->GetNpcs();
 	if (Npcs.IsEmpty())
 	{
-		if (!bSaidNoPeople)
+		if (VandrelZone::SayOnce(PeopleState.bSaidNoPeople))
 		{
-			bSaidNoPeople = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: content version %d carries no npcs, so this zone stands nobody up; every "
 			            "press at a person is refused no_such_person until the bundle carries them"),
 			       *RegionText(), Version);
 		}
-		PeopleStanding = 0;
-		PeopleWithoutPoint = 0;
+		PeopleState.PeopleStanding = 0;
+		PeopleState.PeopleWithoutPoint = 0;
 		return;
 	}
 
@@ -109,9 +109,8 @@ void AVandrelGameMode::StandUpPeople(UVandrelContentClient* Content)
 			continue;
 		}
 		++WithoutPoint;
-		if (!MarkersSaidWithoutPoint.Contains(Row.Marker))
+		if (VandrelZone::SayOnceFor(PeopleState.MarkersSaidWithoutPoint, Row.Marker))
 		{
-			MarkersSaidWithoutPoint.Add(Row.Marker);
 			UE_LOG(
 			    LogVandrelServer, Warning,
 			    TEXT("zone %s: the bundle names %s (%s) with marker '%s' and no actor in this world carries "
@@ -130,9 +129,9 @@ void AVandrelGameMode::StandUpPeople(UVandrelContentClient* Content)
 	}
 	for (const auto& [Marker, Point] : Points)
 	{
-		if (!RowMarkers.Contains(Marker) && !PointMarkersSaidWithoutPerson.Contains(Marker))
+		if (!RowMarkers.Contains(Marker) &&
+		    VandrelZone::SayOnceFor(PeopleState.PointMarkersSaidWithoutPerson, Marker))
 		{
-			PointMarkersSaidWithoutPerson.Add(Marker);
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: the map carries a point tagged '%s' and content version %d names no person "
 			            "with marker '%s'; nobody stands there"),
@@ -145,15 +144,17 @@ void AVandrelGameMode::StandUpPeople(UVandrelContentClient* Content)
 	{
 		Now += IsStanding(*It) ? 1 : 0;
 	}
-	PeopleStanding = Now;
-	PeopleWithoutPoint = WithoutPoint;
+	PeopleState.PeopleStanding = Now;
+	PeopleState.PeopleWithoutPoint = WithoutPoint;
 	UE_LOG(
 	    LogVandrelServer, Log,
 	    TEXT("zone %s: people reconciled against content version %d: %d standing, %d stood up this pass, %d "
 	         "named with no point, %d point(s) tagged npc:"),
-	    *RegionText(), Version, PeopleStanding, StoodUp, PeopleWithoutPoint, Points.Num());
+	    *RegionText(), Version, PeopleState.PeopleStanding, StoodUp, PeopleState.PeopleWithoutPoint,
+	    Points.Num());
 }
 
+// Stands Row's person on the floor under Point; false when nobody stood.
 bool AVandrelGameMode::SeatPerson(const FVandrelNpcDefinition& Row, const ATargetPoint& Point)
 {
 	UWorld* World = GetWorld();
@@ -192,6 +193,8 @@ bool AVandrelGameMode::SeatPerson(const FVandrelNpcDefinition& Row, const ATarge
 	return true;
 }
 
+// The standing person whose id is NpcId; null for None, without a world or
+// when nobody stands so.
 AVandrelNpc* AVandrelGameMode::FindPersonActor(FName NpcId) const
 {
 	const UWorld* World = GetWorld();

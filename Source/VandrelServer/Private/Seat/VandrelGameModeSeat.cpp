@@ -15,6 +15,7 @@
 #include "VandrelGameMode.h"
 #include "VandrelPlayerState.h"
 #include "VandrelQuestZone.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelSheetClient.h"
 
@@ -29,6 +30,28 @@ AVandrelPlayerState* AdmittedState(APlayerController* Controller)
 	AVandrelPlayerState* State =
 	    Controller != nullptr ? Cast<AVandrelPlayerState>(Controller->PlayerState) : nullptr;
 	return State != nullptr && State->IsAdmitted() ? State : nullptr;
+}
+
+// The bar a loadout shows: one slot per loadout slot, in its order.
+FVandrelBar BuildBar(const FVandrelLoadout& Loadout)
+{
+	FVandrelBar Bar;
+	Bar.BarSlots = Loadout.BarSlots;
+	for (const FVandrelLoadoutSlot& Slot : Loadout.Slots)
+	{
+		FVandrelBarSlot& Shown = Bar.Slots.AddDefaulted_GetRef();
+		Shown.SlotNo = Slot.SlotNo;
+		Shown.AbilityId = Slot.Row.Id;
+		Shown.Name = Slot.Row.DisplayName.ToString();
+		Shown.Cost = Slot.Row.Cost;
+		Shown.CostResource = Slot.Row.CostResource;
+		Shown.CooldownMs = Slot.Row.CooldownMs;
+		Shown.GcdMs = Slot.Row.GcdMs;
+		Shown.CastTimeMs = Slot.Row.CastTimeMs;
+		Shown.RangeM = Slot.Row.RangeM;
+		Shown.MinRangeM = Slot.Row.MinRangeM;
+	}
+	return Bar;
 }
 } // namespace
 
@@ -46,7 +69,7 @@ void AVandrelGameMode::RequestSheet(APlayerController* Controller)
 	UVandrelSheetClient* Sheets = UGameInstance::GetSubsystem<UVandrelSheetClient>(FindGameInstance());
 	if (Sheets == nullptr)
 	{
-		++StatsMissing;
+		++SeatState.StatsMissing;
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: no sheet client on the game instance, so %s's pawn will carry zero for every "
 		            "stat"),
@@ -54,8 +77,8 @@ void AVandrelGameMode::RequestSheet(APlayerController* Controller)
 		return;
 	}
 	// The newest stats version an act reported, or the ticket's when that is newer.
-	const int64* Version = AdmittedStatsVersions.Find(FVandrelPlayerKey(Controller));
-	const int64* Floor = SheetVersionFloor.Find(FVandrelPlayerKey(Controller));
+	const int64* Version = AdmissionState.AdmittedStatsVersions.Find(FVandrelPlayerKey(Controller));
+	const int64* Floor = SeatState.SheetVersionFloor.Find(FVandrelPlayerKey(Controller));
 	const int64 AtLeast = FMath::Max(Version != nullptr ? *Version : 0, Floor != nullptr ? *Floor : 0);
 	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
 	const FVandrelPlayerKey Key(Controller);
@@ -76,7 +99,7 @@ void AVandrelGameMode::HandleSheetAnswered(TWeakObjectPtr<AVandrelGameMode> Weak
 	}
 	if (Sheet.State != EVandrelSheetReadState::Read)
 	{
-		++GameMode->StatsMissing;
+		++GameMode->SeatState.StatsMissing;
 		UE_LOG(LogVandrelServer, Error,
 		       TEXT("zone %s: character %s has NO stats -- %s: %s. Its pawn reads zero for every stat, which "
 		            "is an absence and not a default."),
@@ -95,7 +118,7 @@ void AVandrelGameMode::HandleSheetAnswered(TWeakObjectPtr<AVandrelGameMode> Weak
 		return;
 	}
 	Pawn->SetStats(Sheet.Stats);
-	++GameMode->StatsApplied;
+	++GameMode->SeatState.StatsApplied;
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: character %s's pawn now carries %d stat(s) at v%lld"),
 	       *GameMode->RegionText(), *CharacterId, Sheet.Stats.Num(),
 	       static_cast<long long>(Sheet.StatsVersion));
@@ -120,9 +143,8 @@ void AVandrelGameMode::ApplySheetExperience(APlayerController* Controller, const
 	if (Sheet.Experience < 0)
 	{
 		// The bar keeps what it showed; the level is written all the same.
-		if (!bSaidNoSheetExperience)
+		if (VandrelZone::SayOnce(SeatState.bSaidNoSheetExperience))
 		{
-			bSaidNoSheetExperience = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: character-service answered a sheet with no readable `experience`, so its "
 			            "owner's XP bar has nothing to draw; the level is written regardless. Said once."),
@@ -138,9 +160,8 @@ void AVandrelGameMode::ApplySheetExperience(APlayerController* Controller, const
 	                         Content->FindBalanceNumber(TEXT("xp_curve_exponent"), Exponent) &&
 	                         Content->FindBalanceNumber(TEXT("level_cap"), Cap) && Exponent > 0.0 &&
 	                         Cap >= 1.0 && std::isfinite(Cap) && std::isfinite(Exponent);
-	if (!bCurveKnown && !bSaidNoCurve)
+	if (!bCurveKnown && VandrelZone::SayOnce(SeatState.bSaidNoCurve))
 	{
-		bSaidNoCurve = true;
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: the bundle carries no usable %s and %s, so the XP bar draws the level and no "
 		            "fraction. Said once."),
@@ -173,7 +194,7 @@ void AVandrelGameMode::RequestBag(APlayerController* Controller)
 	// Several reads of one bag can be on the wire at once (a gather, a trade
 	// and a settlement); each is numbered so an older answer arriving last
 	// cannot overwrite a newer bag.
-	const int64 Sequence = Crafts != nullptr ? BagReadOrders.FindOrAdd(Key).Sent + 1 : 0;
+	const int64 Sequence = Crafts != nullptr ? SeatState.BagReadOrders.FindOrAdd(Key).Sent + 1 : 0;
 	const bool bSent =
 	    Crafts != nullptr &&
 	    Crafts->RequestBag(
@@ -182,11 +203,11 @@ void AVandrelGameMode::RequestBag(APlayerController* Controller)
 	                         { HandleBagAnswered(Key, WeakState, CharacterId, Sequence, Read); }));
 	if (bSent)
 	{
-		BagReadOrders.FindOrAdd(Key).Sent = Sequence;
+		SeatState.BagReadOrders.FindOrAdd(Key).Sent = Sequence;
 	}
 	else
 	{
-		++BagReadsNotSent;
+		++SeatState.BagReadsNotSent;
 		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the bag of %s was not requested -- %s"),
 		       *RegionText(), *CharacterId,
 		       Crafts != nullptr ? *Crafts->DescribeWhyNotSent(CharacterId)
@@ -200,7 +221,7 @@ void AVandrelGameMode::HandleBagAnswered(FVandrelPlayerKey Controller,
                                          const FString& CharacterId, int64 Sequence,
                                          const FVandrelBagRead& Read)
 {
-	if (FVandrelBagReadOrder* Order = BagReadOrders.Find(Controller))
+	if (FVandrelBagReadOrder* Order = SeatState.BagReadOrders.Find(Controller))
 	{
 		if (Sequence <= Order->Applied)
 		{
@@ -234,6 +255,8 @@ void AVandrelGameMode::HandleBagAnswered(FVandrelPlayerKey Controller,
 	       *CharacterId, State->GetBag().Version, Read.Bag.Stacks.Num(), Read.Bag.Slots);
 }
 
+// Writes Bag onto the player state; a bag that replaces an earlier one is
+// shown to the quest keeper too.
 void AVandrelGameMode::HandleGatherZoneBagMove(APlayerController* Controller,
                                                AVandrelPlayerState* PlayerState,
                                                const FVandrelBagSnapshot& Bag)
@@ -272,7 +295,7 @@ void AVandrelGameMode::RequestBar(APlayerController* Controller)
 	                               { HandleBarAnswered(WeakThis, Key, WeakState, CharacterId, Read); }));
 	if (!bSent)
 	{
-		++BarReadsNotSent;
+		++SeatState.BarReadsNotSent;
 		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the bar of %s was not requested -- %s"),
 		       *RegionText(), *CharacterId,
 		       Crafts != nullptr
@@ -302,7 +325,7 @@ void AVandrelGameMode::HandleBarAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGa
 	{
 		return;
 	}
-	GameMode->Loadouts.Add(Controller, Read.Loadout);
+	GameMode->SeatState.Loadouts.Add(Controller, Read.Loadout);
 	if (AVandrelPlayerState* State = PlayerState.Get())
 	{
 		State->SetBar(BuildBar(Read.Loadout));
@@ -310,30 +333,4 @@ void AVandrelGameMode::HandleBarAnswered(TWeakObjectPtr<AVandrelGameMode> WeakGa
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: character %s's bar is %d slot(s) filled of %d for %s"),
 	       *GameMode->RegionText(), *CharacterId, Read.Loadout.Slots.Num(), Read.Loadout.BarSlots,
 	       *Read.Loadout.CallingId.ToString());
-}
-
-const FVandrelLoadout* AVandrelGameMode::FindLoadout(APlayerController* Controller) const
-{
-	return Loadouts.Find(FVandrelPlayerKey(Controller));
-}
-
-FVandrelBar AVandrelGameMode::BuildBar(const FVandrelLoadout& Loadout)
-{
-	FVandrelBar Bar;
-	Bar.BarSlots = Loadout.BarSlots;
-	for (const FVandrelLoadoutSlot& Slot : Loadout.Slots)
-	{
-		FVandrelBarSlot& Shown = Bar.Slots.AddDefaulted_GetRef();
-		Shown.SlotNo = Slot.SlotNo;
-		Shown.AbilityId = Slot.Row.Id;
-		Shown.Name = Slot.Row.DisplayName.ToString();
-		Shown.Cost = Slot.Row.Cost;
-		Shown.CostResource = Slot.Row.CostResource;
-		Shown.CooldownMs = Slot.Row.CooldownMs;
-		Shown.GcdMs = Slot.Row.GcdMs;
-		Shown.CastTimeMs = Slot.Row.CastTimeMs;
-		Shown.RangeM = Slot.Row.RangeM;
-		Shown.MinRangeM = Slot.Row.MinRangeM;
-	}
-	return Bar;
 }

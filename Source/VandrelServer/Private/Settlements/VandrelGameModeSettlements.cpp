@@ -45,10 +45,12 @@ int32 ResultIndex(const FString& Word)
 }
 } // namespace
 
+// A recorded act's claim (a mutation id and a non-zero amount, which the
+// caller checks) queued and sent at once.
 void AVandrelGameMode::QueueSettlement(APlayerController* Controller, const FString& CharacterId,
                                        const FString& Operation, int64 MutationId, int64 Amount)
 {
-	FVandrelPendingSettlement& Entry = PendingSettlements.AddDefaulted_GetRef();
+	FVandrelPendingSettlement& Entry = SettlementState.PendingSettlements.AddDefaulted_GetRef();
 	Entry.CharacterId = CharacterId;
 	Entry.Controller = Controller;
 	Entry.Operation = FName(*Operation);
@@ -61,10 +63,11 @@ void AVandrelGameMode::QueueSettlement(APlayerController* Controller, const FStr
 	    TEXT(
 	        "zone %s: claim %lld (%s, %lld copper) for %s is queued for settlement under key %s; %d pending"),
 	    *RegionText(), static_cast<long long>(MutationId), *Operation, static_cast<long long>(Amount),
-	    *CharacterId, *Entry.Key, PendingSettlements.Num());
-	SendSettlement(PendingSettlements.Last());
+	    *CharacterId, *Entry.Key, SettlementState.PendingSettlements.Num());
+	SendSettlement(SettlementState.PendingSettlements.Last());
 }
 
+// True when the send left.
 bool AVandrelGameMode::SendSettlement(FVandrelPendingSettlement& Entry)
 {
 	UVandrelSettlementClient* Settler =
@@ -88,7 +91,7 @@ bool AVandrelGameMode::SendSettlement(FVandrelPendingSettlement& Entry)
 	const int32 Operation = OperationIndex(Entry.Operation);
 	if (Operation != INDEX_NONE)
 	{
-		++Settlements[Operation][4];
+		++SettlementState.Settlements[Operation][4];
 	}
 	UE_LOG(
 	    LogVandrelServer, Warning,
@@ -103,40 +106,31 @@ bool AVandrelGameMode::SendSettlement(FVandrelPendingSettlement& Entry)
 	return false;
 }
 
+// Every entry not in flight is sent (the pump's step).
 void AVandrelGameMode::SendAllSettlements()
 {
 	// By index against the current length: an answer that came at once may
 	// take an entry out while the pass walks.
 	int32 Sent = 0;
 	int32 NotSent = 0;
-	for (int32 Index = 0; Index < PendingSettlements.Num(); ++Index)
+	for (int32 Index = 0; Index < SettlementState.PendingSettlements.Num(); ++Index)
 	{
-		if (!PendingSettlements[Index].bInFlight)
+		if (!SettlementState.PendingSettlements[Index].bInFlight)
 		{
-			++(SendSettlement(PendingSettlements[Index]) ? Sent : NotSent);
+			++(SendSettlement(SettlementState.PendingSettlements[Index]) ? Sent : NotSent);
 		}
 	}
 	UE_LOG(LogVandrelServer, Verbose,
 	       TEXT("zone %s: settlement pass: %d sent, %d not sent, %lld in flight, of %d queued claim(s)"),
-	       *RegionText(), Sent, NotSent, static_cast<long long>(SettlementsInFlight()),
-	       PendingSettlements.Num());
-}
-
-int64 AVandrelGameMode::SettlementsInFlight() const
-{
-	int64 InFlight = 0;
-	for (const FVandrelPendingSettlement& Entry : PendingSettlements)
-	{
-		InFlight += Entry.bInFlight ? 1 : 0;
-	}
-	return InFlight;
+	       *RegionText(), Sent, NotSent, static_cast<long long>(SettlementState.SettlementsInFlight()),
+	       SettlementState.PendingSettlements.Num());
 }
 
 void AVandrelGameMode::HandleSettlementAnswered(const FString& Key, const FVandrelSettlementAnswer& Answer)
 {
-	const int32 Index =
-	    PendingSettlements.IndexOfByPredicate([&Key](const FVandrelPendingSettlement& Entry)
-	                                          { return Entry.Key.Equals(Key, ESearchCase::IgnoreCase); });
+	const int32 Index = SettlementState.PendingSettlements.IndexOfByPredicate(
+	    [&Key](const FVandrelPendingSettlement& Entry)
+	    { return Entry.Key.Equals(Key, ESearchCase::IgnoreCase); });
 	if (Index == INDEX_NONE)
 	{
 		UE_LOG(
@@ -146,12 +140,12 @@ void AVandrelGameMode::HandleSettlementAnswered(const FString& Key, const FVandr
 		    *RegionText(), Answer.HttpStatus, *Key);
 		return;
 	}
-	FVandrelPendingSettlement& Entry = PendingSettlements[Index];
+	FVandrelPendingSettlement& Entry = SettlementState.PendingSettlements[Index];
 	Entry.bInFlight = false;
 	const int32 Operation = OperationIndex(Entry.Operation);
 	if (Operation != INDEX_NONE)
 	{
-		++Settlements[Operation][ResultIndex(Answer.Describe())];
+		++SettlementState.Settlements[Operation][ResultIndex(Answer.Describe())];
 	}
 	const FString Claim = FString::Printf(TEXT("claim %lld (%s)"), static_cast<long long>(Entry.MutationId),
 	                                      *Entry.Operation.ToString());
@@ -177,7 +171,7 @@ void AVandrelGameMode::HandleSettlementAnswered(const FString& Key, const FVandr
 			       Entry.Sends, FPlatformTime::Seconds() - Entry.QueuedAt);
 		}
 		const TWeakObjectPtr<APlayerController> Player = Entry.Controller;
-		PendingSettlements.RemoveAt(Index);
+		SettlementState.PendingSettlements.RemoveAt(Index);
 		if (APlayerController* Live = Player.Get())
 		{
 			RequestBag(Live);
@@ -185,7 +179,7 @@ void AVandrelGameMode::HandleSettlementAnswered(const FString& Key, const FVandr
 		return;
 	}
 	case EVandrelSettlementFate::GiveUp:
-		++SettlementsGivenUp;
+		++SettlementState.SettlementsGivenUp;
 		UE_LOG(
 		    LogVandrelServer, Warning,
 		    TEXT(
@@ -196,7 +190,7 @@ void AVandrelGameMode::HandleSettlementAnswered(const FString& Key, const FVandr
 		    *RegionText(), static_cast<long long>(Entry.MutationId), *Entry.Operation.ToString(),
 		    static_cast<long long>(Entry.Amount), *Entry.CharacterId, Answer.HttpStatus,
 		    *Answer.Reason.ToString(), *Answer.Sentence);
-		PendingSettlements.RemoveAt(Index);
+		SettlementState.PendingSettlements.RemoveAt(Index);
 		return;
 	case EVandrelSettlementFate::Retry:
 	default:
@@ -210,9 +204,10 @@ void AVandrelGameMode::HandleSettlementAnswered(const FString& Key, const FVandr
 	}
 }
 
+// Every claim still queued as the zone stops, each at Warning.
 void AVandrelGameMode::LogUnsettledAtStop() const
 {
-	for (const FVandrelPendingSettlement& Entry : PendingSettlements)
+	for (const FVandrelPendingSettlement& Entry : SettlementState.PendingSettlements)
 	{
 		UE_LOG(
 		    LogVandrelServer, Warning,

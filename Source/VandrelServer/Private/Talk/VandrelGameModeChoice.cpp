@@ -14,6 +14,7 @@
 #include "VandrelJournalClient.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelTalkRefusal.h"
 #include "VandrelTalkRows.h"
@@ -73,7 +74,7 @@ void AVandrelGameMode::RequestChoice(APlayerController* Requester, FName NpcId, 
 		       *RegionText(), *ChoiceId.ToString(), *NpcId.ToString(), *NameOf(Requester));
 		return;
 	}
-	const int32 Attempt = ++TalkAttempts.FindOrAdd(FVandrelPlayerKey(Controller));
+	const int32 Attempt = ++TalkState.TalkAttempts.FindOrAdd(FVandrelPlayerKey(Controller));
 	AVandrelPlayerState* State = nullptr;
 	FVandrelNpcDefinition Person;
 	AVandrelNpc* Standing = nullptr;
@@ -87,7 +88,7 @@ void AVandrelGameMode::RequestChoice(APlayerController* Requester, FName NpcId, 
 	const bool bInContent = Content != nullptr && Content->FindChoice(ChoiceId, Choice);
 	const bool bPersonAsks = bInContent && Choice.NpcId == NpcId;
 	const bool bOption = bPersonAsks && HasOption(Choice, OptionId);
-	const FVandrelChoiceRecords* Records = ChoiceRecords.Find(FVandrelPlayerKey(Controller));
+	const FVandrelChoiceRecords* Records = ChoiceState.ChoiceRecords.Find(FVandrelPlayerKey(Controller));
 	const bool bRead = Records != nullptr && Records->bRead;
 	EVandrelChoiceOutcome Held = EVandrelChoiceOutcome::None;
 	FName RecordedOption;
@@ -141,7 +142,7 @@ void AVandrelGameMode::RequestChoice(APlayerController* Requester, FName NpcId, 
 	}
 
 	UVandrelChoiceClient* Writer = UGameInstance::GetSubsystem<UVandrelChoiceClient>(FindGameInstance());
-	FChoiceWrite Write;
+	FVandrelChoiceWrite Write;
 	Write.Controller = FVandrelPlayerKey(Controller);
 	Write.Person = Person;
 	Write.ChoiceId = ChoiceId;
@@ -164,7 +165,7 @@ void AVandrelGameMode::RequestChoice(APlayerController* Requester, FName NpcId, 
 	{
 		return;
 	}
-	++Choices[3];
+	++ChoiceState.Choices[3];
 	UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the choice %s of %s for %s was not sent -- %s"),
 	       *RegionText(), *OptionId.ToString(), *ChoiceId.ToString(), *Write.CharacterId,
 	       Writer != nullptr
@@ -180,7 +181,7 @@ void AVandrelGameMode::ReadJournalChoices(APlayerController* Controller, FVandre
                                           const FVandrelChoiceRecords& Records,
                                           const UVandrelContentClient* Content)
 {
-	for (auto It = ChoiceRecords.CreateIterator(); It; ++It)
+	for (auto It = ChoiceState.ChoiceRecords.CreateIterator(); It; ++It)
 	{
 		if (It->Key.Get() == nullptr)
 		{
@@ -189,16 +190,16 @@ void AVandrelGameMode::ReadJournalChoices(APlayerController* Controller, FVandre
 	}
 	if (Controller != nullptr)
 	{
-		ChoiceRecords.Add(FVandrelPlayerKey(Controller), Records);
+		ChoiceState.ChoiceRecords.Add(FVandrelPlayerKey(Controller), Records);
 	}
 	if (Content == nullptr)
 	{
 		return;
 	}
 	const TMap<FName, FVandrelChoiceDefinition>& Defined = Content->GetChoices();
-	if (!Records.bRead && !bSaidNoChoicesKey && !VandrelChoice::ChoicesOfNpc(Defined, Person.Id).IsEmpty())
+	if (!Records.bRead && !VandrelChoice::ChoicesOfNpc(Defined, Person.Id).IsEmpty() &&
+	    VandrelZone::SayOnce(ChoiceState.bSaidNoChoicesKey))
 	{
-		bSaidNoChoicesKey = true;
 		UE_LOG(
 		    LogVandrelServer, Warning,
 		    TEXT("zone %s: character-service answered a journal with no `choices` key, so %s asks nothing on "
@@ -209,7 +210,7 @@ void AVandrelGameMode::ReadJournalChoices(APlayerController* Controller, FVandre
 	VandrelTalk::OfferPendingChoice(Card, Person, Defined, Records);
 	if (!Card.Choice.Options.IsEmpty())
 	{
-		++Choices[0];
+		++ChoiceState.Choices[0];
 	}
 	if (!Card.LeadKey.IsNone() || !Card.Choice.Options.IsEmpty())
 	{
@@ -224,12 +225,13 @@ void AVandrelGameMode::ReadJournalChoices(APlayerController* Controller, FVandre
 	}
 }
 
-void AVandrelGameMode::HandleChoiceAnswered(const FChoiceWrite& Write, const FVandrelChoicePostAnswer& Answer)
+void AVandrelGameMode::HandleChoiceAnswered(const FVandrelChoiceWrite& Write,
+                                            const FVandrelChoicePostAnswer& Answer)
 {
 	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(Write.Controller.Get());
 	if (Answer.bRecorded)
 	{
-		++Choices[Answer.bReplayed ? 2 : 1];
+		++ChoiceState.Choices[Answer.bReplayed ? 2 : 1];
 		UE_LOG(LogVandrelServer, Log,
 		       TEXT("zone %s: character %s chose %s of %s at %s (attempt %d, key %s, mutation %lld%s)%s"),
 		       *RegionText(), *Write.CharacterId, *Answer.OptionId.ToString(), *Answer.ChoiceId.ToString(),
@@ -244,7 +246,7 @@ void AVandrelGameMode::HandleChoiceAnswered(const FChoiceWrite& Write, const FVa
 		Record.ChoiceId = Answer.ChoiceId;
 		Record.OptionId = Answer.OptionId;
 		Record.ChosenAt = Answer.ChosenAt;
-		ChoiceRecords.FindOrAdd(Write.Controller).Upsert(Record);
+		ChoiceState.ChoiceRecords.FindOrAdd(Write.Controller).Upsert(Record);
 		AnswerChoiceCard(Controller, Write.Person, Write.Attempt, Answer.ChoiceId, Answer.OptionId,
 		                 EVandrelChoiceOutcome::Chosen);
 		return;
@@ -276,7 +278,7 @@ void AVandrelGameMode::HandleChoiceAnswered(const FChoiceWrite& Write, const FVa
 		            }));
 		if (!bSent)
 		{
-			++JournalReadsNotSent;
+			++TalkState.JournalReadsNotSent;
 			RefuseChoice(Controller, Write.Person.Id, Write.Attempt, AlreadyMade, Answer.Sentence);
 		}
 		return;
@@ -284,8 +286,9 @@ void AVandrelGameMode::HandleChoiceAnswered(const FChoiceWrite& Write, const FVa
 	RefuseChoice(Controller, Write.Person.Id, Write.Attempt, Answer.Reason, Answer.Sentence);
 }
 
-void AVandrelGameMode::HandleChoiceJournalReread(const FChoiceWrite& Write, const FString& ServiceSentence,
-                                                 FName DetailOptionId, const FVandrelJournalRead& Read)
+void AVandrelGameMode::HandleChoiceJournalReread(const FVandrelChoiceWrite& Write,
+                                                 const FString& ServiceSentence, FName DetailOptionId,
+                                                 const FVandrelJournalRead& Read)
 {
 	AVandrelPlayerController* Controller = Cast<AVandrelPlayerController>(Write.Controller.Get());
 	if (Controller == nullptr)
@@ -302,7 +305,7 @@ void AVandrelGameMode::HandleChoiceJournalReread(const FChoiceWrite& Write, cons
 		}
 		if (Read.Choices.bRead)
 		{
-			ChoiceRecords.Add(Write.Controller, Read.Choices);
+			ChoiceState.ChoiceRecords.Add(Write.Controller, Read.Choices);
 			if (const FVandrelChoiceRecord* Record = Read.Choices.Find(Write.ChoiceId))
 			{
 				Option = Record->OptionId;
@@ -317,7 +320,7 @@ void AVandrelGameMode::HandleChoiceJournalReread(const FChoiceWrite& Write, cons
 	FVandrelChoiceRecord Record;
 	Record.ChoiceId = Write.ChoiceId;
 	Record.OptionId = Option;
-	ChoiceRecords.FindOrAdd(Write.Controller).Upsert(Record);
+	ChoiceState.ChoiceRecords.FindOrAdd(Write.Controller).Upsert(Record);
 	CountChoiceRefusal(AlreadyMade);
 	AnswerChoiceCard(Controller, Write.Person, Write.Attempt, Write.ChoiceId, Option,
 	                 EVandrelChoiceOutcome::AlreadyChosen);
@@ -355,7 +358,7 @@ void AVandrelGameMode::AnswerChoiceCard(APlayerController* Controller, const FVa
 		return;
 	}
 	VandrelTalk::RecordChoiceOutcome(Card, Content->GetChoices(), ChoiceId, OptionId, Outcome);
-	const FVandrelChoiceRecords* Records = ChoiceRecords.Find(FVandrelPlayerKey(Game));
+	const FVandrelChoiceRecords* Records = ChoiceState.ChoiceRecords.Find(FVandrelPlayerKey(Game));
 	VandrelTalk::OfferPendingChoice(Card, Row, Content->GetChoices(),
 	                                Records != nullptr ? *Records : FVandrelChoiceRecords());
 	UE_LOG(LogVandrelServer, Log,
@@ -367,6 +370,7 @@ void AVandrelGameMode::AnswerChoiceCard(APlayerController* Controller, const FVa
 	Game->ClientTalkAnswered(Card);
 }
 
+// False without a content client.
 bool AVandrelGameMode::ComposeCardForChoice(FVandrelTalkAnswer& Card, const FVandrelNpcDefinition& Person,
                                             int32 Attempt, int32 Level,
                                             const FVandrelJournalSnapshot& Journal,
@@ -389,6 +393,6 @@ void AVandrelGameMode::RefuseChoice(APlayerController* Controller, FName NpcId, 
 
 void AVandrelGameMode::CountChoiceRefusal(FName Word)
 {
-	CountRefusalWord(ChoiceRefusals, !Word.IsNone() && KnownRefusalSet().Contains(Word), Word,
+	CountRefusalWord(ChoiceState.ChoiceRefusals, !Word.IsNone() && KnownRefusalSet().Contains(Word), Word,
 	                 TEXT("a choice"));
 }

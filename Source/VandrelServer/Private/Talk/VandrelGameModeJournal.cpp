@@ -12,17 +12,8 @@
 #include "VandrelPlayerState.h"
 #include "VandrelServerLog.h"
 
-int64 AVandrelGameMode::NextJournalRead(const FVandrelPlayerKey& Controller) const
-{
-	const FVandrelBagReadOrder* Order = JournalReadOrders.Find(Controller);
-	return (Order != nullptr ? Order->Sent : 0) + 1;
-}
-
-void AVandrelGameMode::NoteJournalReadSent(const FVandrelPlayerKey& Controller, int64 Sequence)
-{
-	JournalReadOrders.FindOrAdd(Controller).Sent = Sequence;
-}
-
+// Writes a read journal onto the player state unless a later read was
+// applied first (then false, and a line says so).
 bool AVandrelGameMode::ApplyJournalRead(const FVandrelPlayerKey& Controller, AVandrelPlayerState* State,
                                         const FString& CharacterId, int64 Sequence,
                                         const FVandrelJournalSnapshot& Journal)
@@ -32,7 +23,7 @@ bool AVandrelGameMode::ApplyJournalRead(const FVandrelPlayerKey& Controller, AVa
 		return false;
 	}
 	// A player who left has no numbering any more; nothing of theirs is written.
-	FVandrelBagReadOrder* Order = JournalReadOrders.Find(Controller);
+	FVandrelBagReadOrder* Order = TalkState.JournalReadOrders.Find(Controller);
 	if (Order == nullptr)
 	{
 		return false;
@@ -63,7 +54,7 @@ void AVandrelGameMode::RequestJournal(APlayerController* Controller)
 	UVandrelJournalClient* Journals = UGameInstance::GetSubsystem<UVandrelJournalClient>(FindGameInstance());
 	const TWeakObjectPtr<AVandrelPlayerState> WeakState(State);
 	const FVandrelPlayerKey Key(Controller);
-	const int64 Sequence = NextJournalRead(Key);
+	const int64 Sequence = TalkState.NextJournalRead(Key);
 	const bool bSent =
 	    Journals != nullptr &&
 	    Journals->RequestJournal(
@@ -73,10 +64,10 @@ void AVandrelGameMode::RequestJournal(APlayerController* Controller)
 	            { HandleJournalAnswered(Key, WeakState, CharacterId, Sequence, Read); }));
 	if (bSent)
 	{
-		NoteJournalReadSent(Key, Sequence);
+		TalkState.NoteJournalReadSent(Key, Sequence);
 		return;
 	}
-	++JournalReadsNotSent;
+	++TalkState.JournalReadsNotSent;
 	UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the journal of %s was not requested -- %s"),
 	       *RegionText(), *CharacterId,
 	       Journals != nullptr ? *Journals->DescribeWhyNotSent(CharacterId)

@@ -20,6 +20,7 @@
 #include "VandrelQuestActAnswer.h"
 #include "VandrelQuestActContext.h"
 #include "VandrelQuestPerson.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelServiceGlue.h"
 #include "VandrelTalkAnswer.h"
@@ -70,7 +71,7 @@ void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId,
 		return;
 	}
 	const FVandrelPlayerKey Key(Controller);
-	const int32 Attempt = ++TalkAttempts.FindOrAdd(Key);
+	const int32 Attempt = ++TalkState.TalkAttempts.FindOrAdd(Key);
 	// The act's byte comes from the client as it was sent; only the two acts
 	// there are may go any further.
 	if (Act != EVandrelTalkAct::Accept && Act != EVandrelTalkAct::TurnIn)
@@ -125,7 +126,7 @@ void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId,
 		                           { HandleStepMarked(Context, Answer); }));
 		if (!bSent)
 		{
-			++TalkActs[4];
+			++TalkState.TalkActs[4];
 			RefuseTalk(Controller, NpcId, Attempt, NotSentWord, TurnInNotSent);
 		}
 		return;
@@ -143,7 +144,7 @@ void AVandrelGameMode::RequestTalkAct(APlayerController* Requester, FName NpcId,
 	                                             { HandleQuestAccepted(Context, Answer); }));
 	if (!bSent)
 	{
-		++TalkActs[4];
+		++TalkState.TalkActs[4];
 		UE_LOG(LogVandrelServer, Warning, TEXT("zone %s: the accept of %s for %s was not sent -- %s"),
 		       *RegionText(), *Quest.Id.ToString(), *Context.CharacterId,
 		       Journals != nullptr ? *Journals->DescribeWhyNotSent(Context.CharacterId)
@@ -184,7 +185,7 @@ void AVandrelGameMode::TurnInQuest(const FVandrelPlayerKey& WeakController, FNam
 	                                { HandleQuestCompleted(Context, Answer); }));
 	if (!bSent)
 	{
-		++TalkActs[4];
+		++TalkState.TalkActs[4];
 		RefuseTalk(Controller, NpcId, Attempt, NotSentWord, TurnInNotSent);
 	}
 }
@@ -215,7 +216,7 @@ void AVandrelGameMode::HandleStepMarked(const FVandrelQuestActContext& Context,
 		RefuseLandedAct(*this, Context, Answer);
 		return;
 	}
-	++TalkActs[2];
+	++TalkState.TalkActs[2];
 	UE_LOG(LogVandrelServer, Log,
 	       TEXT("zone %s: character %s marked step %d of %s at %s (attempt %d, key %s, advanced %s)"),
 	       *RegionText(), *Context.CharacterId, Context.StepNo, *Context.Quest.Id.ToString(),
@@ -233,7 +234,7 @@ void AVandrelGameMode::HandleQuestAccepted(const FVandrelQuestActContext& Contex
 		RefuseLandedAct(*this, Context, Answer);
 		return;
 	}
-	++TalkActs[1];
+	++TalkState.TalkActs[1];
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: character %s accepted %s from %s (attempt %d, key %s)%s"),
 	       *RegionText(), *Context.CharacterId, *Context.Quest.Id.ToString(), *Context.Person.Id.ToString(),
 	       Context.Attempt, *Context.Key, Answer.bReplayed ? TEXT(" (a replay)") : TEXT(""));
@@ -256,8 +257,8 @@ void AVandrelGameMode::HandleQuestCompleted(const FVandrelQuestActContext& Conte
 	}
 	// Counted and settled whether or not the answer was a replay: the zone
 	// that sent the first may have stopped before its settlement left.
-	++TalkActs[3];
-	QuestCopperOwed += Answer.CopperOwed;
+	++TalkState.TalkActs[3];
+	TalkState.QuestCopperOwed += Answer.CopperOwed;
 	const TCHAR* Settlement = !Answer.bMutationKnown   ? TEXT("nothing can be settled")
 	                          : Answer.CopperOwed != 0 ? TEXT("settled with economy-service")
 	                                                   : TEXT("nothing to settle");
@@ -276,9 +277,8 @@ void AVandrelGameMode::HandleQuestCompleted(const FVandrelQuestActContext& Conte
 		QueueSettlement(Controller, Context.CharacterId, TEXT("quest_complete"), Answer.MutationId,
 		                Answer.CopperOwed);
 	}
-	else if (!Answer.bMutationKnown && !bSaidNoMutationId)
+	else if (!Answer.bMutationKnown && VandrelZone::SayOnce(SettlementState.bSaidNoMutationId))
 	{
-		bSaidNoMutationId = true;
 		UE_LOG(LogVandrelServer, Warning,
 		       TEXT("zone %s: character-service answered a completion with no mutation_id, so it is an image "
 		            "from before copper's arcs A and B; the reward is counted and not settled until it is "

@@ -17,6 +17,7 @@
 #include "VandrelQuestPerson.h"
 #include "VandrelQuestWords.h"
 #include "VandrelReach.h"
+#include "VandrelSaidOnce.h"
 #include "VandrelServerLog.h"
 #include "VandrelTalkLines.h"
 #include "VandrelTalkRefusal.h"
@@ -62,6 +63,7 @@ const TArray<FName>& KnownTalkWords()
 }
 } // namespace
 
+// The first failing of the seven facts of a press at a person; None when it passes.
 FName AVandrelGameMode::TalkReachWord(bool bAdmitted, bool bHasBody, bool bDead, bool bPersonKnown,
                                       bool bPersonStanding, bool bReachRow, bool bWithinReach)
 {
@@ -93,7 +95,7 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 		    *RegionText(), *NpcId.ToString(), *NameOf(Requester));
 		return;
 	}
-	const int32 Attempt = ++TalkAttempts.FindOrAdd(FVandrelPlayerKey(Controller));
+	const int32 Attempt = ++TalkState.TalkAttempts.FindOrAdd(FVandrelPlayerKey(Controller));
 	AVandrelPlayerState* State = nullptr;
 	FVandrelNpcDefinition Person;
 	AVandrelNpc* Standing = nullptr;
@@ -106,7 +108,7 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 	UVandrelJournalClient* Journals = UGameInstance::GetSubsystem<UVandrelJournalClient>(FindGameInstance());
 	const TWeakObjectPtr<AVandrelGameMode> WeakThis(this);
 	const FVandrelPlayerKey WeakController(Controller);
-	const int64 Sequence = NextJournalRead(WeakController);
+	const int64 Sequence = TalkState.NextJournalRead(WeakController);
 	const bool bSent =
 	    Journals != nullptr &&
 	    Journals->RequestJournal(CharacterId, FVandrelJournalReadComplete::CreateLambda(
@@ -122,11 +124,11 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 	                                              }));
 	if (bSent)
 	{
-		NoteJournalReadSent(WeakController, Sequence);
+		TalkState.NoteJournalReadSent(WeakController, Sequence);
 	}
 	else
 	{
-		++TalkActs[4];
+		++TalkState.TalkActs[4];
 		UE_LOG(
 		    LogVandrelServer, Warning, TEXT("zone %s: the journal of %s was not requested for a talk -- %s"),
 		    *RegionText(), *CharacterId,
@@ -138,6 +140,7 @@ void AVandrelGameMode::RequestTalk(APlayerController* Requester, FName NpcId)
 	}
 }
 
+// On false the press has been refused already.
 bool AVandrelGameMode::JudgeTalkReach(APlayerController* Controller, FName NpcId, int32 Attempt,
                                       AVandrelPlayerState*& OutState, FVandrelNpcDefinition& OutPerson,
                                       AVandrelNpc*& OutStanding)
@@ -189,9 +192,8 @@ bool AVandrelGameMode::JudgeTalkReach(APlayerController* Controller, FName NpcId
 		Sentence = FString::Printf(TEXT("%s is not in this zone"), *OutPerson.DisplayName);
 		break;
 	case 5:
-		if (!bSaidNoTalkReach)
+		if (VandrelZone::SayOnce(TalkState.bSaidNoTalkReach))
 		{
-			bSaidNoTalkReach = true;
 			UE_LOG(LogVandrelServer, Warning,
 			       TEXT("zone %s: content version %d carries no positive balance_config row %s, so this zone "
 			            "judges NO press at a person and refuses every one no_reach_row until the bundle "
@@ -219,9 +221,12 @@ void AVandrelGameMode::RefuseTalk(APlayerController* Controller, FName NpcId, in
 
 void AVandrelGameMode::CountTalkRefusal(FName Word)
 {
-	CountRefusalWord(TalkRefusals, !Word.IsNone() && KnownTalkWords().Contains(Word), Word, TEXT("a talk"));
+	CountRefusalWord(TalkState.TalkRefusals, !Word.IsNone() && KnownTalkWords().Contains(Word), Word,
+	                 TEXT("a talk"));
 }
 
+// What talk and choice refusals share: Word counted as itself when bKnown,
+// else as unknown with a warning naming What; the refusal logged and sent.
 void AVandrelGameMode::CountRefusalWord(TMap<FName, int64>& Counts, bool bKnown, FName Word,
                                         const TCHAR* What)
 {
@@ -281,7 +286,7 @@ void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakCo
 	}
 	FVandrelTalkAnswer Answer;
 	ComposeTalkAnswer(Answer, Person, Attempt, Level, Read.Journal, *Content);
-	++TalkActs[0];
+	++TalkState.TalkActs[0];
 	UE_LOG(
 	    LogVandrelServer, Log,
 	    TEXT("zone %s: character %s (level %d) talks to %s (%s, attempt %d, %d quest row(s)): %s [%s]%s%s%s"),
@@ -296,6 +301,7 @@ void AVandrelGameMode::HandleTalkJournalAnswered(const FVandrelPlayerKey& WeakCo
 	Controller->ClientTalkAnswered(Answer);
 }
 
+// The answer below with the trivial gap and the person's counter from Content's rows.
 void AVandrelGameMode::ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
                                          int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
                                          const UVandrelContentClient& Content)
@@ -309,6 +315,7 @@ void AVandrelGameMode::ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVand
 	ComposeTalkAnswer(Answer, Person, Attempt, Level, Journal, Content.GetQuests(), Gap, VendorId);
 }
 
+// What a person says to a character of Level with Journal.
 void AVandrelGameMode::ComposeTalkAnswer(FVandrelTalkAnswer& Answer, const FVandrelNpcDefinition& Person,
                                          int32 Attempt, int32 Level, const FVandrelJournalSnapshot& Journal,
                                          const TMap<FName, FVandrelQuestDefinition>& Quests, int32 TrivialGap,

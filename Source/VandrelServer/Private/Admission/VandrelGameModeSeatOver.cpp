@@ -1,12 +1,10 @@
-// The logout countdown the zone answers from its content, and a character
-// seated again over a seat of it that still stands.
+// A character seated again over a seat of it that still stands: the older
+// seat goes, and the newcomer resumes where the old pawn stood.
 
-#include "Engine/GameInstance.h"
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/Pawn.h"
 #include "Misc/DateTime.h"
-#include "VandrelContentClient.h"
 #include "VandrelGameMode.h"
 #include "VandrelPlayerController.h"
 #include "VandrelPlayerState.h"
@@ -14,55 +12,14 @@
 
 namespace
 {
-const FName LogoutRow(TEXT("logout_seconds"));
-const FName DisengageRow(TEXT("combat_disengage_seconds"));
-
 FString LocationText(const FVector& Location)
 {
 	return FString::Printf(TEXT("X=%3.3f Y=%3.3f Z=%3.3f"), Location.X, Location.Y, Location.Z);
 }
-
-void ReadDisengageWindow(const UVandrelContentClient& Content, FVandrelLogoutRules& Rules)
-{
-	double Window = 0.0;
-	if (Content.FindBalanceNumber(DisengageRow, Window) && Window > 0.0)
-	{
-		Rules.DisengageSeconds = Window;
-	}
-}
 } // namespace
 
-FVandrelLogoutRules AVandrelGameMode::GetLogoutRules()
-{
-	FVandrelLogoutRules Rules;
-	const UVandrelContentClient* Content =
-	    UGameInstance::GetSubsystem<UVandrelContentClient>(FindGameInstance());
-	double Seconds = 0.0;
-	if (Content != nullptr && Content->FindBalanceNumber(LogoutRow, Seconds) && Seconds > 0.0)
-	{
-		Rules.bTimed = true;
-		Rules.LogoutSeconds = Seconds;
-		ReadDisengageWindow(*Content, Rules);
-		return Rules;
-	}
-	if (!bLogoutRowMissingSaid)
-	{
-		bLogoutRowMissingSaid = true;
-		UE_LOG(
-		    LogVandrelServer, Warning,
-		    TEXT(
-		        "zone %s: the bundle carries no positive balance_config row %s, so a logout finishes at once "
-		        "and a closed connection's pawn goes at once -- the behaviour before VDL-0268, until the "
-		        "database carries the row"),
-		    *RegionText(), *LogoutRow.ToString());
-	}
-	if (Content != nullptr)
-	{
-		ReadDisengageWindow(*Content, Rules);
-	}
-	return Rules;
-}
-
+// A character seated again while an older seat of it stands: the newcomer
+// resumes where the old pawn stands and the old seat goes.
 void AVandrelGameMode::SeatOverPreviousSession(APlayerController* NewController,
                                                const FVandrelPendingAdmission& Admission)
 {
@@ -103,7 +60,7 @@ void AVandrelGameMode::SeatOverPreviousSession(APlayerController* NewController,
 			Point.Position = OldPawn->GetActorLocation();
 			Point.Region = RegionForServices();
 			Point.RecordedAt = FDateTime::UtcNow().ToIso8601();
-			ResumePositions.Add(FVandrelPlayerKey(NewController), Point);
+			AdmissionState.ResumePositions.Add(FVandrelPlayerKey(NewController), Point);
 			UE_LOG(
 			    LogVandrelServer, Log,
 			    TEXT("zone %s: character %s joined again while its pawn stood at %s; the join resumes there"),

@@ -18,6 +18,7 @@
 #include "VandrelServerLog.h"
 #include "VandrelSheetClient.h"
 
+// PeriodicSaveSeconds of the game mode's own section (60 without one).
 float AVandrelGameMode::GetPeriodicSaveSeconds()
 {
 	float Seconds = 60.0f;
@@ -32,13 +33,13 @@ float AVandrelGameMode::GetPeriodicSaveSeconds()
 void AVandrelGameMode::RunPeriodicPositionSave()
 {
 	UWorld* World = GetWorld();
-	if (World == nullptr || !(PositionSaveSeconds > 0.0f))
+	if (World == nullptr || !(PositionSaveState.PositionSaveSeconds > 0.0f))
 	{
 		return;
 	}
-	++PositionSavePasses;
+	++PositionSaveState.PositionSavePasses;
 	UVandrelSheetClient* Sheets = UGameInstance::GetSubsystem<UVandrelSheetClient>(FindGameInstance());
-	for (auto It = PositionSamples.CreateIterator(); It; ++It)
+	for (auto It = PositionSaveState.PositionSamples.CreateIterator(); It; ++It)
 	{
 		if (!It.Key().IsValid())
 		{
@@ -61,7 +62,7 @@ void AVandrelGameMode::RunPeriodicPositionSave()
 		{
 			continue;
 		}
-		++PositionSaveConsidered;
+		++PositionSaveState.PositionSaveConsidered;
 		++Considered;
 		const AVandrelPlayerState* State = Cast<AVandrelPlayerState>(Controller->PlayerState);
 		if (State == nullptr || !State->IsAdmitted())
@@ -71,7 +72,7 @@ void AVandrelGameMode::RunPeriodicPositionSave()
 		++Admitted;
 		const FString CharacterId = State->GetCharacterId();
 		const FVandrelPlayerKey Key(Controller);
-		FVandrelZonePositionSample* Sample = PositionSamples.Find(Key);
+		FVandrelZonePositionSample* Sample = PositionSaveState.PositionSamples.Find(Key);
 		FVector Position = FVector::ZeroVector;
 		const APawn* Pawn = Controller->GetPawn();
 		const bool bReadable = Pawn != nullptr;
@@ -91,20 +92,22 @@ void AVandrelGameMode::RunPeriodicPositionSave()
 		const EVandrelPositionSaveVerdict Verdict = VandrelPositionSave::Judge(
 		    Sample != nullptr, Sample != nullptr && Now >= Sample->DueAtSeconds, bReadable,
 		    Sample != nullptr && Sample->bHasBaseline, Moved, VandrelPositionSave::MovementThreshold);
-		++PositionSaveVerdicts[static_cast<int32>(Verdict)];
+		++PositionSaveState.PositionSaveVerdicts[static_cast<int32>(Verdict)];
 		switch (Verdict)
 		{
 		case EVandrelPositionSaveVerdict::FirstSample:
 		{
-			FVandrelZonePositionSample& Added = PositionSamples.Add(Key, FVandrelZonePositionSample());
-			Added.DueAtSeconds = Now + VandrelPositionSave::PhaseSeconds(CharacterId, PositionSaveSeconds);
+			FVandrelZonePositionSample& Added =
+			    PositionSaveState.PositionSamples.Add(Key, FVandrelZonePositionSample());
+			Added.DueAtSeconds =
+			    Now + VandrelPositionSave::PhaseSeconds(CharacterId, PositionSaveState.PositionSaveSeconds);
 			++Tracked;
 			break;
 		}
 		case EVandrelPositionSaveVerdict::NotDue:
 			break;
 		case EVandrelPositionSaveVerdict::NoPosition:
-			Sample->DueAtSeconds = Now + PositionSaveSeconds;
+			Sample->DueAtSeconds = Now + PositionSaveState.PositionSaveSeconds;
 			++NoPosition;
 			UE_LOG(
 			    LogVandrelServer, Warning,
@@ -114,12 +117,12 @@ void AVandrelGameMode::RunPeriodicPositionSave()
 			    *RegionText(), *CharacterId);
 			break;
 		case EVandrelPositionSaveVerdict::Unmoved:
-			Sample->DueAtSeconds = Now + PositionSaveSeconds;
+			Sample->DueAtSeconds = Now + PositionSaveState.PositionSaveSeconds;
 			++Unmoved;
 			break;
 		case EVandrelPositionSaveVerdict::Write:
 		{
-			Sample->DueAtSeconds = Now + PositionSaveSeconds;
+			Sample->DueAtSeconds = Now + PositionSaveState.PositionSaveSeconds;
 			const bool bSent =
 			    Sheets != nullptr &&
 			    Sheets->SavePosition(CharacterId, RegionId, TOptional<FVector>(Position),
@@ -132,7 +135,7 @@ void AVandrelGameMode::RunPeriodicPositionSave()
 			}
 			else
 			{
-				++PositionSavesNotSent;
+				++PositionSaveState.PositionSavesNotSent;
 				++NotSent;
 			}
 			break;
@@ -148,7 +151,8 @@ void AVandrelGameMode::RunPeriodicPositionSave()
 	        "at; every %.0f s"),
 	    *RegionText(), static_cast<long long>(Sent), static_cast<long long>(Unmoved),
 	    static_cast<long long>(NoPosition), static_cast<long long>(NotSent), static_cast<long long>(Tracked),
-	    static_cast<long long>(Admitted), static_cast<long long>(Considered), PositionSaveSeconds);
+	    static_cast<long long>(Admitted), static_cast<long long>(Considered),
+	    PositionSaveState.PositionSaveSeconds);
 	if (bQuiet)
 	{
 		UE_LOG(LogVandrelServer, Verbose, TEXT("%s"), *Line);
@@ -168,7 +172,7 @@ void AVandrelGameMode::HandlePositionSaveAnswered(TWeakObjectPtr<AVandrelGameMod
 	{
 		return;
 	}
-	if (FVandrelZonePositionSample* Sample = GameMode->PositionSamples.Find(Controller))
+	if (FVandrelZonePositionSample* Sample = GameMode->PositionSaveState.PositionSamples.Find(Controller))
 	{
 		Sample->Baseline = Sent;
 		Sample->bHasBaseline = true;

@@ -18,6 +18,7 @@
 #include "VandrelSheetClient.h"
 #include "VandrelShutdown.h"
 
+// The engine's world tear-down notification: the zone's shutdown, once, for its own world.
 void AVandrelGameMode::ShutDownZone(UWorld* World)
 {
 	if (!VandrelShutdown::ShouldWalk(World != nullptr && World == GetWorld(), IsEngineExitRequested(),
@@ -32,8 +33,8 @@ void AVandrelGameMode::ShutDownZone(UWorld* World)
 	    UGameInstance::GetSubsystem<UVandrelEncounterClient>(GameInstance);
 	const UVandrelLootClient* Loot = UGameInstance::GetSubsystem<UVandrelLootClient>(GameInstance);
 
-	const int64 SentBefore = DeparturesWithPosition + DeparturesWithoutPosition;
-	const int64 NotSentBefore = DeparturesNotSent;
+	const int64 SentBefore = DepartureState.DeparturesWithPosition + DepartureState.DeparturesWithoutPosition;
+	const int64 NotSentBefore = DepartureState.DeparturesNotSent;
 	const int64 RecordedBefore = Sheets ? Sheets->DeparturesRecorded : 0;
 	const int64 RefusedBefore = Sheets ? Sheets->DeparturesRefused : 0;
 	const int64 UnansweredBefore = Sheets ? Sheets->DeparturesUnanswered : 0;
@@ -64,13 +65,14 @@ void AVandrelGameMode::ShutDownZone(UWorld* World)
 	// The queue lives only in memory: one last pass gives every unsettled
 	// claim its chance, and the drain waits for its answers too.
 	SendAllSettlements();
-	Verdict.DeparturesSent = DeparturesWithPosition + DeparturesWithoutPosition - SentBefore;
+	Verdict.DeparturesSent =
+	    DepartureState.DeparturesWithPosition + DepartureState.DeparturesWithoutPosition - SentBefore;
 
 	const auto Outstanding = [&]
 	{
 		return (Sheets ? Sheets->DeparturesInFlight + Sheets->PositionSavesInFlight : 0) +
 		       (Encounters ? Encounters->RequestsInFlight : 0) + (Loot ? Loot->RequestsInFlight : 0) +
-		       TelemetryBatchesInFlight() + SettlementsInFlight();
+		       TelemetryBatchesInFlight() + SettlementState.SettlementsInFlight();
 	};
 	const double DrainStart = FPlatformTime::Seconds();
 	double Elapsed = 0.0;
@@ -85,7 +87,7 @@ void AVandrelGameMode::ShutDownZone(UWorld* World)
 	LogUnsettledAtStop();
 	WriteMetricsPage();
 
-	Verdict.DeparturesNotSent = DeparturesNotSent - NotSentBefore;
+	Verdict.DeparturesNotSent = DepartureState.DeparturesNotSent - NotSentBefore;
 	Verdict.Recorded = (Sheets ? Sheets->DeparturesRecorded : 0) - RecordedBefore;
 	Verdict.Refused = (Sheets ? Sheets->DeparturesRefused : 0) - RefusedBefore;
 	Verdict.Unanswered = (Sheets ? Sheets->DeparturesUnanswered : 0) - UnansweredBefore;

@@ -17,6 +17,8 @@
 #include "VandrelServerLog.h"
 #include "VandrelSheetClient.h"
 
+// Its pawn, else where its pawn was destroyed, and a down player's wake
+// point over either; false when there is none.
 bool AVandrelGameMode::FindDeparturePosition(APlayerController* Controller, FVector& OutPosition,
                                              FString& OutDescription) const
 {
@@ -48,6 +50,8 @@ bool AVandrelGameMode::FindDeparturePosition(APlayerController* Controller, FVec
 	return bFound;
 }
 
+// Where an admitted controller's character left from, reported to
+// character-service; nothing for a controller that is not admitted.
 void AVandrelGameMode::SendDeparture(APlayerController* Controller)
 {
 	if (Controller == nullptr)
@@ -70,12 +74,13 @@ void AVandrelGameMode::SendDeparture(APlayerController* Controller)
 	UVandrelSheetClient* Sheets = UGameInstance::GetSubsystem<UVandrelSheetClient>(FindGameInstance());
 	if (Sheets != nullptr && Sheets->ReportDeparture(CharacterId, RegionId, Position))
 	{
-		++(Position.IsSet() ? DeparturesWithPosition : DeparturesWithoutPosition);
+		++(Position.IsSet() ? DepartureState.DeparturesWithPosition
+		                    : DepartureState.DeparturesWithoutPosition);
 		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: character %s left from %s"), *RegionText(), *CharacterId,
 		       *Description);
 		return;
 	}
-	++DeparturesNotSent;
+	++DepartureState.DeparturesNotSent;
 	const FString Reason =
 	    Sheets != nullptr
 	        ? Sheets->DescribeWhyNotSent(CharacterId)
@@ -102,20 +107,15 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	// A record of a controller that left would match no live one, but it would
 	// stay for the zone's life: every per-player map lets it go here.
 	const FVandrelPlayerKey Key(Controller);
-	ChosenStarts.Remove(Key);
-	AdmittedStatsVersions.Remove(Key);
-	ArrivalMarkers.Remove(Key);
+	AdmissionState.Forget(Key);
 	if (RespawnKeeper && Controller != nullptr)
 	{
 		RespawnKeeper->HandleLeftWhileDown(Controller);
 	}
-	ResumePositions.Remove(Key);
-	PositionSamples.Remove(Key);
-	SheetVersionFloor.Remove(Key);
-	BagReadOrders.Remove(Key);
-	JournalReadOrders.Remove(Key);
-	// Its cast in flight (counted interrupted), its loadout and the rest of its
-	// fighting.
+	PositionSaveState.Forget(Key);
+	SeatState.Forget(Key);
+	TalkState.Forget(Key);
+	// Its cast in flight (counted interrupted) and the rest of its fighting.
 	ForgetCombatOf(Controller);
 	ForgetCraftOf(Controller);
 	if (LootKeeper)
@@ -135,11 +135,11 @@ void AVandrelGameMode::Logout(AController* Exiting)
 	UE_LOG(LogVandrelServer, Log, TEXT("zone %s: player left, %d now connected"), *RegionText(), Connected);
 }
 
+// The records the zone keeps under a player's controller, over every per-player map.
 int32 AVandrelGameMode::NumPlayerRecords() const
 {
-	return ArrivalMarkers.Num() + AdmittedStatsVersions.Num() + ResumePositions.Num() + ChosenStarts.Num() +
-	       Loadouts.Num() + AttackAttempts.Num() + NextSwingAt.Num() + CastAttempts.Num() + Casts.Num() +
-	       Casters.Num() + RefusalLogGates.Num() + PositionSamples.Num() + ChatSeats.Num() +
-	       TelemetrySessions.Num() + SheetVersionFloor.Num() + BagReadOrders.Num() + Crafts.Num() +
-	       CraftAttempts.Num() + JournalReadOrders.Num();
+	return AdmissionState.NumPlayerRecords() + SeatState.NumPlayerRecords() + SwingState.NumPlayerRecords() +
+	       CastState.NumPlayerRecords() + RefusalLog.NumPlayerRecords() +
+	       PositionSaveState.NumPlayerRecords() + ChatState.NumPlayerRecords() + TelemetrySessions.Num() +
+	       CraftState.NumPlayerRecords() + TalkState.NumPlayerRecords();
 }
