@@ -44,6 +44,16 @@ void APlayerState::SetPlayerName(const FString& S)
 	ForceNetUpdate();
 }
 
+APawn* APlayerState::GetPawn() const
+{
+	return PawnPrivate.Get();
+}
+
+void APlayerState::SetPawnPrivate(APawn* InPawn)
+{
+	PawnPrivate = InPawn;
+}
+
 AController* APlayerState::GetOwningController() const
 {
 	return Cast<AController>(GetOwner());
@@ -84,9 +94,9 @@ void APlayerState::Destroyed()
 			GameState->RemovePlayerState(this);
 		}
 	}
-	if (PawnPrivate != nullptr && PawnPrivate->GetPlayerState() == this)
+	if (APawn* Pawn = GetPawn(); Pawn != nullptr && Pawn->GetPlayerState() == this)
 	{
-		PawnPrivate->SetPlayerState(nullptr);
+		Pawn->SetPlayerState(nullptr);
 	}
 	Super::Destroyed();
 }
@@ -95,7 +105,9 @@ void APlayerState::Destroyed()
 
 IMPLEMENT_VANDREL_CLASS(AGameStateBase, Engine)
 {
-	Class
+	// Registered so that a state gone without its Destroyed (a world torn
+	// down) leaves a null in its place, never a pointer to freed memory.
+	Class.Property(TEXT("PlayerArray"), &AGameStateBase::PlayerArray, CPF_Transient)
 	    .Replicated(TEXT("GameModeClass"), &AGameStateBase::GameModeClass, COND_None,
 	                TEXT("OnRep_GameModeClass"))
 	    .Replicated(TEXT("bReplicatedHasBegunPlay"), &AGameStateBase::bReplicatedHasBegunPlay, COND_None,

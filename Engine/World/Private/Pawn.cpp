@@ -24,15 +24,31 @@ APawn::APawn()
 
 void APawn::SetPlayerState(APlayerState* NewPlayerState)
 {
-	if (PlayerState != nullptr && PlayerState->GetPawn() == this)
+	if (PlayerState != nullptr && PlayerState != NewPlayerState && PlayerState->GetPawn() == this)
 	{
 		PlayerState->SetPawnPrivate(nullptr);
 	}
 	PlayerState = NewPlayerState;
+	LinkPlayerState();
+}
+
+void APawn::OnRep_PlayerState()
+{
+	LinkPlayerState();
+}
+
+void APawn::LinkPlayerState()
+{
+	APlayerState* Previous = LinkedPlayerState.Get();
+	if (Previous != nullptr && Previous != PlayerState && Previous->GetPawn() == this)
+	{
+		Previous->SetPawnPrivate(nullptr);
+	}
 	if (PlayerState != nullptr)
 	{
 		PlayerState->SetPawnPrivate(this);
 	}
+	LinkedPlayerState = PlayerState;
 }
 
 void APawn::PossessedBy(AController* NewController)
@@ -192,6 +208,12 @@ void APawn::Destroyed()
 	if (Controller != nullptr)
 	{
 		Controller->PawnPendingDestroy(this);
+	}
+	// A client's copy has no controller to unpossess it (another player's
+	// pawn leaving view, or destroyed on the zone), and its player state stays.
+	if (PlayerState != nullptr && PlayerState->GetPawn() == this)
+	{
+		PlayerState->SetPawnPrivate(nullptr);
 	}
 	Super::Destroyed();
 }

@@ -22,7 +22,10 @@
 
 IMPLEMENT_VANDREL_CLASS(APlayerController, Engine)
 {
-	Class.Client(TEXT("ClientRestart"), &APlayerController::ClientRestart)
+	// Registered so that it is null once the pawn goes: on a client the zone's
+	// next pawn may replace it before the old one's possession is undone here.
+	Class.Property(TEXT("AcknowledgedPawn"), &APlayerController::AcknowledgedPawn, CPF_Transient)
+	    .Client(TEXT("ClientRestart"), &APlayerController::ClientRestart)
 	    .Client(TEXT("ClientSetHUD"), &APlayerController::ClientSetHUD);
 }
 

@@ -139,6 +139,49 @@ TEST_F(VandrelCharacterNet, EachCopyDressesItselfAndSaysWhoseItIs)
 	EXPECT_FALSE(Local.EndsWith(TEXT("fingerprint -")));
 }
 
+TEST_F(VandrelCharacterNet, AnotherClientsCopyOfTheStateNeverReachesThePawnThatLeftItsView)
+{
+	AVandrelPlayerState* State = ZonePawn->GetPlayerState<AVandrelPlayerState>();
+	ASSERT_NE(State, nullptr);
+	const auto StateSeenByOther = [&] { return Other->Copy<AVandrelPlayerState>(Net.Zone, State); };
+	// What Bran's copy of Aria's state names, read through as the minimap
+	// reads a dot's place, so that a pawn freed under it is a fault the
+	// sanitizer sees.
+	const auto NamedByOther = [&]() -> AVandrelCharacter*
+	{
+		AVandrelPlayerState* Copy = StateSeenByOther();
+		AVandrelCharacter* Named = Copy != nullptr ? Copy->GetPawn<AVandrelCharacter>() : nullptr;
+		if (Named != nullptr)
+		{
+			EXPECT_FALSE(Named->GetActorLocation().ContainsNaN());
+		}
+		return Named;
+	};
+	ASSERT_TRUE(Net.StepUntil([&] { return NamedByOther() != nullptr; }));
+	EXPECT_EQ(NamedByOther(), OtherCopy());
+
+	// Aria walks out of Bran's view (past the 15,000 uu a client sees, still
+	// over the zone's ground): his copy of her pawn goes a grace period later
+	// and is collected, and her state, which stays, names nothing.
+	const FVector Far(18000.0, 0.0, 0.0);
+	const TWeakObjectPtr<AVandrelCharacter> Gone(OtherCopy());
+	ZonePawn->SetActorLocation(ZonePawn->GetActorLocation() + Far);
+	ASSERT_TRUE(Net.StepUntil([&] { return !Gone.IsValid(); }, 900));
+	Net.Frames.StepFrames(3);
+	ASSERT_NE(StateSeenByOther(), nullptr);
+	EXPECT_EQ(NamedByOther(), nullptr);
+	// A change of her people or look still reaches Bran's copy of the state,
+	// which has no pawn of hers to dress.
+	State->SetPeople(FName(TEXT("reedfolk")));
+	ASSERT_TRUE(Net.StepUntil([&] { return StateSeenByOther()->GetPeopleId() == FName(TEXT("reedfolk")); }));
+	EXPECT_EQ(NamedByOther(), nullptr);
+
+	// Back in view, the new copy is hers again and dresses from her state.
+	ZonePawn->SetActorLocation(ZonePawn->GetActorLocation() - Far);
+	ASSERT_TRUE(Net.StepUntil([&] { return OtherCopy() != nullptr && NamedByOther() == OtherCopy(); }));
+	EXPECT_EQ(OtherCopy()->GetPlayerState(), StateSeenByOther());
+}
+
 TEST_F(VandrelCharacterNet, APersonStoodUpOnTheZoneReachesEveryClientAndDressesThere)
 {
 	FInstalledTestAssembler Assembler;

@@ -17,7 +17,9 @@ class AGameStateBase : public AInfo
 public:
 	AGameStateBase();
 
-	// Every player state of the game, in the order they were added.
+	// Every player state of the game, in the order they were added. A state
+	// leaves it as it is destroyed; one collected without that (its world torn
+	// down) leaves a null in its place.
 	TArray<APlayerState*> PlayerArray;
 	virtual void AddPlayerState(APlayerState* PlayerState);
 	virtual void RemovePlayerState(APlayerState* PlayerState);

@@ -3,6 +3,7 @@
 #include "GameFramework/Actor.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
+#include "UObject/WeakObjectPtr.h"
 
 class AController;
 class APlayerController;
@@ -12,7 +13,10 @@ class UInputComponent;
 // An actor that a controller can possess and drive.
 //
 // Possession: PossessedBy(Controller) on the authority sets the controller, the
-// owner and the player state; UnPossessed clears them. Restart runs after a
+// owner and the player state; UnPossessed clears them. The player state names
+// this pawn back (APlayerState::GetPawn) while it is this pawn's: on the
+// authority through SetPlayerState, on a client through OnRep_PlayerState, and
+// a destroyed pawn is named by no state. Restart runs after a
 // possession on the authority; PawnClientRestart on the machine that drives the
 // pawn (the local player's, a standalone game included), where the pawn makes
 // its input component and SetupPlayerInputComponent binds it.
@@ -54,7 +58,9 @@ public:
 	bool IsLocallyControlled() const;
 	bool IsPlayerControlled() const;
 	bool IsControlled() const { return Controller != nullptr; }
-	virtual void OnRep_PlayerState() {}
+	// The replicated player state arrived changed: it names this pawn, and the
+	// one it replaced no longer does. An override calls this first.
+	virtual void OnRep_PlayerState();
 	virtual void OnRep_Controller() {}
 
 	// The controller's control rotation; no rotation without a controller.
@@ -92,4 +98,12 @@ protected:
 	APlayerState* PlayerState = nullptr;
 	FVector ControlInputVector = FVector::ZeroVector;
 	FVector LastControlInputVector = FVector::ZeroVector;
+
+private:
+	// PlayerState names this pawn back; the state named before, if it still
+	// names this pawn, forgets it.
+	void LinkPlayerState();
+	// The state LinkPlayerState last named this pawn to: a replicated change
+	// overwrites PlayerState before its notify runs.
+	TWeakObjectPtr<APlayerState> LinkedPlayerState;
 };

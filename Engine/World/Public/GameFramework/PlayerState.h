@@ -2,6 +2,7 @@
 
 #include "GameFramework/Info.h"
 #include "GameFramework/OnlineReplStructs.h"
+#include "UObject/WeakObjectPtr.h"
 
 class AController;
 class APawn;
@@ -9,7 +10,8 @@ class APlayerController;
 
 // What everyone may know of one player: name, id, whether a bot plays. Owned by
 // the player's controller, which makes it on the authority (InitPlayerState);
-// replicated to every client. The pawn it stands for is set by possession.
+// replicated to every client. The pawn it stands for is set by possession on
+// the authority and by the pawn's replicated player state on a client.
 class APlayerState : public AInfo
 {
 	DECLARE_VANDREL_CLASS(APlayerState, AInfo)
@@ -27,10 +29,12 @@ public:
 	const FUniqueNetIdRepl& GetUniqueId() const { return UniqueId; }
 	void SetUniqueId(const FUniqueNetIdRepl& NewUniqueId) { UniqueId = NewUniqueId; }
 
-	APawn* GetPawn() const { return PawnPrivate; }
-	template <typename T> T* GetPawn() const { return Cast<T>(PawnPrivate); }
-	// Possession keeps this up to date.
-	void SetPawnPrivate(APawn* InPawn) { PawnPrivate = InPawn; }
+	// The pawn this player stands for; null when none is, and from the moment
+	// that pawn is destroyed (on a client, whenever the zone stops sending it).
+	APawn* GetPawn() const;
+	template <typename T> T* GetPawn() const { return Cast<T>(GetPawn()); }
+	// The pawn keeps this up to date (APawn::SetPlayerState, OnRep_PlayerState).
+	void SetPawnPrivate(APawn* InPawn);
 	// The owning controller (null on clients other than the player's own).
 	AController* GetOwningController() const;
 	APlayerController* GetPlayerController() const;
@@ -43,5 +47,7 @@ private:
 	int32 PlayerId = 0;
 	bool bIsABot = false;
 	FUniqueNetIdRepl UniqueId;
-	APawn* PawnPrivate = nullptr;
+	// Weak: the pawn is the world's, and a client's copy of another player's
+	// pawn goes with its view while this state stays.
+	TWeakObjectPtr<APawn> PawnPrivate;
 };

@@ -297,13 +297,9 @@ void AVandrelCharacter::Tick(float DeltaSeconds)
 
 void AVandrelCharacter::OnRep_PlayerState()
 {
+	// The engine's notify makes the state name this pawn, so that a later
+	// change of its people or look finds this pawn to dress.
 	Super::OnRep_PlayerState();
-	// The replicated reference arrives bare; the state learns its pawn here, so
-	// that a later change of its people or look finds this pawn to dress.
-	if (APlayerState* State = GetPlayerState(); State != nullptr && State->GetPawn() != this)
-	{
-		SetPlayerState(State);
-	}
 	DressFromPlayerState();
 }
 

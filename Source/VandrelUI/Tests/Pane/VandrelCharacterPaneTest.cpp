@@ -510,6 +510,25 @@ TEST(VandrelCharacterPane, CardsOpenAfterAQuarterSecondsRestBesideWhatWasHovered
 	EXPECT_EQ(Shown(StatCard, TEXT("StatTooltipSentence")), "How much harm you can take before you fall.");
 	Window->ClosePane(true);
 	EXPECT_FALSE(StatCard->IsInViewport());
+
+	// At exit the controller's objects go newest first: the cards, then a pane
+	// still open. The pane forgets each card the moment it goes, and its own
+	// destruction at the test game's end (the exit's order) does not reach them.
+	UVandrelCharacterWidget* Open =
+	    UVandrelCharacterWidget::OpenPane(Game.Controller, EVandrelPanePreview::None);
+	ASSERT_NE(Open, nullptr);
+	Open->GetSlotCells()[4]->OnHovered.Broadcast();
+	Game.Driver.StepFrames(4, 0.0625f);
+	Open->WidgetTree->FindWidget<UButton>(FName(TEXT("ItemLevelButton")))->OnHovered.Broadcast();
+	Game.Driver.StepFrames(4, 0.0625f);
+	ASSERT_NE(Open->GetItemTooltip(), nullptr);
+	ASSERT_NE(Open->GetStatTooltip(), nullptr);
+	Open->GetItemTooltip()->ConditionalBeginDestroy();
+	Open->GetStatTooltip()->ConditionalBeginDestroy();
+	EXPECT_EQ(Open->GetItemTooltip(), nullptr);
+	EXPECT_EQ(Open->GetStatTooltip(), nullptr);
+	Game.Frame(2);
+	EXPECT_TRUE(Open->IsInViewport());
 }
 
 TEST(VandrelCharacterPane, TheStatRowsFollowThePawnAndColourAChangeForTwoSeconds)
