@@ -103,7 +103,7 @@ void FNetStateShadows::Make(const TArray<FProperty*>& InProperties, const UObjec
 	Count = InCount;
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		const FEntry& Entry = *new (Memory.get()->Bytes + sizeof(FEntry) * static_cast<size_t>(Index))
+		const FEntry& Entry = *new (Base() + sizeof(FEntry) * static_cast<size_t>(Index))
 		                          FEntry(Layout[static_cast<size_t>(Index)]);
 		if (Entry.Kind == EKind::Value)
 		{

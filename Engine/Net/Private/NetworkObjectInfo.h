@@ -99,7 +99,7 @@ public:
 	void Make(const TArray<FProperty*>& InProperties, const UObject* Object);
 	void Reset();
 	EKind GetKind(int32 Index) const { return Entries()[Index].Kind; }
-	void* GetValue(int32 Index) { return Memory.get()->Bytes + Entries()[Index].Offset; }
+	void* GetValue(int32 Index) { return Base() + Entries()[Index].Offset; }
 	FReference& GetReference(int32 Index) { return *static_cast<FReference*>(GetValue(Index)); }
 
 private:
@@ -116,7 +116,10 @@ private:
 	{
 		uint8 Bytes[16];
 	};
-	FEntry* Entries() const { return reinterpret_cast<FEntry*>(Memory.get()->Bytes); }
+	// The block array seen as the bytes it is made of: indexing one block's
+	// Bytes past its 16 would be out of bounds, though the memory is there.
+	uint8* Base() const { return reinterpret_cast<uint8*>(Memory.get()); }
+	FEntry* Entries() const { return reinterpret_cast<FEntry*>(Base()); }
 	int32 Count = 0;
 	std::unique_ptr<FBlock[]> Memory;
 };
