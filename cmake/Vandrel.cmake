@@ -33,7 +33,9 @@ set(VANDREL_FUZZ_SUPPORT_DIR "${CMAKE_SOURCE_DIR}/tools/fuzz")
 if(VANDREL_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz executables link the
   # fuzzer's own main. Needs clang (tools/fuzz.sh sets it).
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run as a crash does, so that an input that
+  # reaches it is kept.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
