@@ -477,8 +477,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_EQ(CountOf(Road.Client().Log(), RightToGame), ToGameBefore + 1)
 	    << "the ring's press was the bag's";
-	EXPECT_NE(Road.Backend().Output().find("/equip -> 200 (character.equip)"), std::string::npos)
-	    << Road.Backend().Output();
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/equip -> 200 (character.equip)")) << Road.Backend().Output();
 
 	// Escape closes the bag.
 	ASSERT_TRUE(Road.PressKey("Escape"));
@@ -490,7 +489,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(" worn of 3 in the snapshot (version "))
 	    << Road.Card().Why() << Road.Client().Log();
-	EXPECT_NE(Road.Backend().Output().find("/equipment -> 200 (character.equipment)"), std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/equipment -> 200 (character.equipment)"))
 	    << Road.Backend().Output();
 	{
 		const std::string Placed = LastLineWith(Road.Client().Log(), ": the pane placed ");
@@ -516,7 +515,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Zone().WaitForLog(" took off arm_marsh_jerkin in chest[")) << Road.Zone().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(" and drew 2 worn of 2 in the snapshot (version "))
 	    << Road.Card().Why() << Road.Client().Log();
-	EXPECT_NE(Road.Backend().Output().find("/unequip -> 200 (character.unequip)"), std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/unequip -> 200 (character.unequip)"))
 	    << Road.Backend().Output();
 	ASSERT_TRUE(Road.PressKey("c"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": character pane closed"))
@@ -572,8 +571,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asked to craft rcp_wpn_reed_bow (attempt 1)")) << Road.Zone().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(": craft answered ")) << Road.Card().Why() << Road.Client().Log();
-	EXPECT_NE(Road.Backend().Output().find("/craft -> 200 (character.craft)"), std::string::npos)
-	    << Road.Backend().Output();
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/craft -> 200 (character.craft)")) << Road.Backend().Output();
 	// One attempt in ten fails by the bundle's crafting_failure_chance; the
 	// display's band words whichever the back-end's roll gave.
 	if (LastLineWith(Road.Client().Log(), ": craft answered ").find(": craft answered success, rolled ") !=
@@ -794,7 +792,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Card().WaitForLine(": status (outcome): Sold 1 "))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to sell 1 x ")) << Road.Zone().Log();
-	EXPECT_NE(Road.Backend().Output().find("/vendor-sales -> 200 (character.vendor_sale)"), std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/vendor-sales -> 200 (character.vendor_sale)"))
 	    << Road.Backend().Output();
 
 	// A reed bow costs more than the purse holds: the back-end refuses the
@@ -859,8 +857,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): You don't have enough money."))
 	    << Road.Card().Why() << Road.Client().Log();
-	EXPECT_NE(Road.Backend().Output().find("/vendor-purchases -> 409 (character.vendor_purchase)"),
-	          std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/vendor-purchases -> 409 (character.vendor_purchase)"))
 	    << Road.Backend().Output();
 
 	// ---- The counter closed, the crafting window again at the forge ----
