@@ -361,6 +361,20 @@ std::string SeedBesideTheForge(const FRoad& Road)
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	return Seed.string();
 }
+
+// The reed bow takes 10 s to make on this road, not the bundle's 3 s: long
+// enough that CANCEL is found, lit under the pointer and clicked within the
+// first attempt of a run by a client slowed by a sanitizer on a busy machine.
+constexpr int BowCraftMs = 10000;
+
+// The back-end's content with the slower bow; empty when the bundle has no
+// bow made at the forge in 3 s.
+std::string ContentWithASlowBow(const FRoad& Road)
+{
+	return CopyContentWithEdits(
+	    Road, {{"\"station\": \"forge\", \"craft_time_ms\": 3000,",
+	            "\"station\": \"forge\", \"craft_time_ms\": " + std::to_string(BowCraftMs) + ","}});
+}
 } // namespace
 
 // The bag, the pane, the crafting window and the counter on the zone, against
@@ -371,7 +385,9 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	FRoad Road(TestName());
 	const std::string Seed = SeedBesideTheForge(Road);
 	ASSERT_FALSE(Seed.empty()) << "the seeded character stands elsewhere";
-	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed})) << Road.Why();
+	const std::string Content = ContentWithASlowBow(Road);
+	ASSERT_FALSE(Content.empty()) << "the bundle has no bow made at the forge in 3 s";
+	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed, "--content", Content})) << Road.Why();
 	ASSERT_TRUE(Road.StartZone()) << Road.Why();
 	ASSERT_TRUE(Road.StartClient()) << Road.Why();
 	ASSERT_TRUE(Road.SignIn()) << Road.Why();
@@ -610,7 +626,8 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Road.PressKey("f"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_wpn_reed_bow, a run of 1", 2))
 	    << Road.Card().Why() << Road.Client().Log();
-	ASSERT_TRUE(Road.Card().WaitForLine(": craft of rcp_wpn_reed_bow started, 3000 ms", 2))
+	ASSERT_TRUE(Road.Card().WaitForLine(
+	    ": craft of rcp_wpn_reed_bow started, " + std::to_string(BowCraftMs) + " ms", 2))
 	    << Road.Card().Why() << Road.Client().Log();
 	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine("crafting panel closed with a craft still running on the zone; its "
@@ -872,7 +889,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	const std::string Screen = ": crafting screen ready, ";
 	const std::string Bowyer = ": profession bowyer chosen";
 	const std::string Pressed = ": CRAFT pressed for rcp_wpn_reed_bow, a run of ";
-	const std::string Started = ": craft of rcp_wpn_reed_bow started, 3000 ms";
+	const std::string Started = ": craft of rcp_wpn_reed_bow started, " + std::to_string(BowCraftMs) + " ms";
 	const std::string Answered = ": craft answered ";
 	const std::string SendsNext = ": the run sends attempt ";
 	// A new window starts on the smith with a quantity of 1: back to the
@@ -936,11 +953,11 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		ASSERT_TRUE(Road.Card().WaitForLine(Answered, AnswersBefore + Attempt))
 		    << Road.Card().Why() << Road.Client().Log();
 		const std::string Log = Road.Client().Log();
-		// The count-down of this attempt: from at most the recipe's 3.0 s,
+		// The count-down of this attempt: from at most the recipe's time,
 		// each line a tenth or more below the one before.
 		const std::vector<double> Seconds = CountdownSeconds(Log, Countdown, LogBefore);
 		ASSERT_GE(Seconds.size(), 2u) << Log;
-		EXPECT_LE(Seconds.front(), 3.0);
+		EXPECT_LE(Seconds.front(), BowCraftMs / 1000.0);
 		for (size_t Each = 1; Each < Seconds.size(); ++Each)
 		{
 			EXPECT_LE(Seconds[Each], Seconds[Each - 1] - 0.099) << Each;
