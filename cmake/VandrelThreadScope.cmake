@@ -127,10 +127,14 @@ endfunction()
 
 # Measured with the guard's survey (VANDREL_THREAD_GUARD_LOG) over every test.
 # Whole programs: every test, or nearly every one, starts the engine's worker
-# threads, a loopback service's thread or a second program.
-foreach(program EngineHttpTests EngineNetTests EngineTestingTests VandrelCoreNetTests VandrelLocalBackendTests
-                VandrelNetReleasedBuildTests VandrelNetTests VandrelProgramsTests VandrelServerModuleTests
-                VandrelServerNetTests VandrelServerZoneTests VandrelUIModuleTests)
+# threads, a loopback service's thread or a second program. A program built
+# from part of its sources links only the library objects those name, so one
+# whose held tests need a class that registers itself from an object only its
+# other sources name is held whole: the body's network tests find the body
+# assembler only beside its other tests, whose sources link it.
+foreach(program EngineHttpTests EngineNetTests EngineTestingTests VandrelBodyTests VandrelCoreNetTests
+                VandrelLocalBackendTests VandrelNetReleasedBuildTests VandrelNetTests VandrelProgramsTests
+                VandrelServerModuleTests VandrelServerNetTests VandrelServerZoneTests VandrelUIModuleTests)
   vandrel_thread_scope(${program} ALL)
 endforeach()
 vandrel_thread_scope(EngineCoreTests AssertionMacrosDeathTest Async Log Name ParallelFor RunnableThread SharedPointer
@@ -139,7 +143,6 @@ vandrel_thread_scope(EngineMediaTests FDressReportTest)
 vandrel_thread_scope(EngineObjectTests AsyncAssetLoadTest)
 vandrel_thread_scope(EngineUITests InputRouting Layout Pictures WidgetLifetime WorldView)
 vandrel_thread_scope(EngineWorldTests FBackgroundWorkTest ParallelCharacterMovement)
-vandrel_thread_scope(VandrelBodyTests VandrelBodyNet)
 vandrel_thread_scope(VandrelCoreTests VandrelCharacter VandrelCreature)
 vandrel_thread_scope(VandrelLauncherTests FileDigest HttpClient HttpOverBothSchemes InstallerFetchTest InstallerRouteTest
                      LauncherHostileRun LauncherLog LauncherReporterTest LauncherRun ManifestRoute OsHeldFile
