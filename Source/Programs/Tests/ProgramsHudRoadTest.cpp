@@ -1427,9 +1427,10 @@ void WalkMarenUntil(FRoad& Road, const char* Key, const std::function<bool(doubl
 	                    << MarenFromTheHarbourmaster(Road.SecondClient().Log()) << " uu";
 }
 
-// Maren walks back towards the harbourmaster, asking as she goes, until the
-// zone answers her again; she answers the question, and her next answer
-// offers the letter she carries as a turn-in; its row opens the reward page.
+// Maren walks back towards the harbourmaster until her client has her within
+// the reach, and asks: the zone answers her again; she answers the question,
+// and her next answer offers the letter she carries as a turn-in; its row
+// opens the reward page.
 // Walked out of the reach with the page up, its COMPLETE QUEST is refused and
 // the page stays with the talk words; walked back, it hands the letter in: the
 // zone completes it at the back-end and the frame and the band say so.
@@ -1437,26 +1438,12 @@ void ExpectMarenToHandInTheLetter(FRoad& Road)
 {
 	FCardDriver& Maren = Road.SecondCard();
 	const size_t Before = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ");
-	ASSERT_TRUE(
-	    VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "s"}, Road.SecondDisplayName()));
-	bool bBack = false;
-	for (const auto End = std::chrono::steady_clock::now() + Deadline;
-	     !bBack && std::chrono::steady_clock::now() < End;)
-	{
-		if (!Road.PressSecondKey("e"))
-		{
-			break;
-		}
-		const auto Asked = std::chrono::steady_clock::now();
-		while (!bBack && std::chrono::steady_clock::now() < Asked + 300ms)
-		{
-			bBack = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ") > Before;
-			std::this_thread::sleep_for(20ms);
-		}
-	}
-	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "s"}, Road.SecondDisplayName()));
-	ASSERT_TRUE(bBack) << Road.SecondClient().Log() << Road.Zone().Log();
-	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with ", Before + 1));
+	// Where she stands is waited for, not walked through while asking: a
+	// client slowed by a sanitizer may cross the reach between two answers.
+	ASSERT_NO_FATAL_FAILURE(WalkMarenUntil(Road, "s", [](double Apart) { return Apart < 300.0; }));
+	ASSERT_TRUE(Road.PressSecondKey("e"));
+	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with ", Before + 1))
+	    << Maren.Why() << Road.SecondClient().Log() << Road.Zone().Log();
 	std::string Log = Road.SecondClient().Log();
 	const size_t Drawn = RowsDrawn(Log);
 	FWindowPicture Asked;
