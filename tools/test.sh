@@ -50,8 +50,10 @@ trap 'if [ -n "$tests_pid" ]; then wait_tests || true; fi' EXIT
 stage "format check" "$root/tools/check-format.sh"
 
 # The test programs start from precompiled headers (half of this build's
-# compile time); the libraries and programs compile plainly.
-stage "ordinary build" "$root/tools/setup.sh" build -DVANDREL_WERROR=ON -DVANDREL_LINE_TABLES=ON -DVANDREL_PCH_TESTS=ON -DVANDREL_LLD=ON
+# compile time) and their own sources compile at -O1; the libraries and
+# programs compile plainly, at the build's -O2.
+stage "ordinary build" "$root/tools/setup.sh" build -DVANDREL_WERROR=ON -DVANDREL_LINE_TABLES=ON -DVANDREL_PCH_TESTS=ON \
+	-DVANDREL_TEST_OPTIMIZATION=-O1 -DVANDREL_LLD=ON
 start_tests build
 
 # The header-alone check and each source naming the headers it uses are
