@@ -6,15 +6,25 @@
 # the one that proves each source names every header it uses (and the
 # header-alone check that each header does).
 option(VANDREL_PCH "Precompile each target's most shared headers" OFF)
+# The ordinary build of tools/test.sh precompiles the test programs' headers
+# only: its libraries and programs still prove that each of their sources
+# names every header it uses, which is what the project's users rely on,
+# while the test sources (half of that build's compile time, each including
+# the test framework and the engine) start from the shared set.
+option(VANDREL_PCH_TESTS "Precompile the most shared headers of the test programs (*Tests)" OFF)
 
 # Under a precompiled header GCC 12 raises warnings late in optimisation that
 # plain compiles of the same sources do not: out-of-bounds and overlapping
 # copies inside std::string, and a std::optional's value "maybe used
 # uninitialized" after inlining. The ordinary build compiles plainly at the
 # same optimisation, so these warnings still fail the project's own code there.
-if(VANDREL_PCH AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  list(APPEND VANDREL_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
-       -Wno-maybe-uninitialized)
+set(VANDREL_PCH_LATE_WARNINGS)
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(VANDREL_PCH_LATE_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
+      -Wno-maybe-uninitialized)
+endif()
+if(VANDREL_PCH)
+  list(APPEND VANDREL_WARNINGS ${VANDREL_PCH_LATE_WARNINGS})
 endif()
 
 # A header goes into a target's set when at least this share of the target's
@@ -30,6 +40,13 @@ set(VANDREL_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources a target needs to get
 function(vandrel_precompile_target target test_headers)
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "EXECUTABLE" AND NOT type STREQUAL "STATIC_LIBRARY" AND NOT type STREQUAL "OBJECT_LIBRARY")
+    return()
+  endif()
+  set(test_program FALSE)
+  if(type STREQUAL "EXECUTABLE" AND target MATCHES "Tests$")
+    set(test_program TRUE)
+  endif()
+  if(NOT VANDREL_PCH AND NOT test_program)
     return()
   endif()
   get_target_property(dir ${target} SOURCE_DIR)
@@ -71,12 +88,15 @@ function(vandrel_precompile_target target test_headers)
   endforeach()
   if(chosen)
     target_precompile_headers(${target} PRIVATE ${chosen})
+    if(NOT VANDREL_PCH)
+      target_compile_options(${target} PRIVATE ${VANDREL_PCH_LATE_WARNINGS})
+    endif()
   endif()
 endfunction()
 
 # Every library and executable below <dir>, except the header-alone checks.
 function(vandrel_precompile_headers dir)
-  if(NOT VANDREL_PCH)
+  if(NOT VANDREL_PCH AND NOT VANDREL_PCH_TESTS)
     return()
   endif()
   if(NOT ARGN)

@@ -31,19 +31,22 @@ public:
 	bool WaitForLine(const std::string& Text, size_t Times = 1)
 	{
 		const auto End = std::chrono::steady_clock::now() + ToolDeadline;
+		size_t Seen = 0;
 		while (std::chrono::steady_clock::now() < End)
 		{
-			if (Count(Text) >= Times)
+			if ((Seen = Count(Text)) >= Times)
 			{
 				return true;
 			}
 			if (!Alive())
 			{
-				return Fail("the client ended before its log said \"" + Text + "\"");
+				return Fail("the client ended before its log said \"" + Text + "\"" + Tally(Seen, Times));
 			}
 			std::this_thread::sleep_for(20ms);
 		}
-		return Fail("the client's log did not say \"" + Text + "\" within the deadline");
+		return Fail("the client's log did not say \"" + Text + "\"" + Tally(Seen, Times) + " within " +
+		            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(ToolDeadline).count()) +
+		            " s");
 	}
 
 	// Signs in on the card: the e-mail box has the keyboard once the card is
@@ -162,6 +165,11 @@ private:
 	{
 		Reason = Text;
 		return false;
+	}
+	// " 3 times (seen 2)" for a line looked for more than once.
+	static std::string Tally(size_t Seen, size_t Times)
+	{
+		return Times > 1 ? " " + std::to_string(Times) + " times (seen " + std::to_string(Seen) + ")" : "";
 	}
 
 	bool Tool(std::vector<std::string> Arguments)

@@ -39,8 +39,11 @@ namespace VandrelProgramDesktop
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Generous: only a broken run gets near it.
-constexpr auto ToolDeadline = 60s;
+// How long a step on the desktop may take (a window shown, a line in the
+// program's log, a tool's run): long enough for a program built with a
+// sanitizer on a machine busy with other builds, so that only a broken run
+// gets near it.
+constexpr auto ToolDeadline = 120s;
 
 // Waits for a process to end by the deadline; its exit code, or -1 (killed).
 inline int WaitOrKill(pid_t Pid, std::chrono::steady_clock::time_point End)

@@ -272,6 +272,20 @@ public:
 		                                      DisplayName())
 		    .has_value();
 	}
+	// A key held down on the client's window (xdotool's name, "shift"), until
+	// the client says its game input has it (by the engine's name,
+	// "LeftShift"): a click or key after it is read with it held. Let it go
+	// with Tool({"keyup", Key}).
+	bool HoldKey(const std::string& Key, const std::string& Name)
+	{
+		const std::string Held = "viewport: " + Name + " pressed went to the game's input (";
+		const size_t Before = CountOf(ClientProgram->Log(), Held);
+		if (!Tool({"keydown", Key}))
+		{
+			return Fail("xdotool could not hold " + Key + " down");
+		}
+		return CardDriver->WaitForLine(Held, Before + 1) ? true : Fail(CardDriver->Why());
+	}
 	// xdotool run against the client's display with these arguments.
 	bool Tool(std::vector<std::string> Arguments) const
 	{

@@ -31,8 +31,10 @@ namespace VandrelProgramTests
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Generous: only a broken run gets near it.
-constexpr auto Deadline = 60s;
+// How long a test waits for one step of a program (a line in its log, a
+// frame in its window): long enough for a program built with a sanitizer on a
+// machine busy with other builds, so that only a broken run gets near it.
+constexpr auto Deadline = 120s;
 
 inline std::string ReadFile(const fs::path& Path)
 {
@@ -133,7 +135,16 @@ public:
 	// The same, until the log holds Text at least Times times.
 	bool WaitForLog(const std::string& Text, size_t Times)
 	{
-		const auto Holds = [&] { return CountOf(Log(), Text) >= Times; };
+		return WaitUntil([&] { return CountOf(Log(), Text) >= Times; });
+	}
+	// The same for what it printed (its standard output and error).
+	bool WaitForOutput(const std::string& Text, size_t Times = 1)
+	{
+		return WaitUntil([&] { return CountOf(Output(), Text) >= Times; });
+	}
+	// Waits until Holds, or the program has ended, or the deadline passed; whether it holds.
+	template <typename FHolds> bool WaitUntil(const FHolds& Holds)
+	{
 		const auto End = std::chrono::steady_clock::now() + Deadline;
 		while (std::chrono::steady_clock::now() < End)
 		{

@@ -330,10 +330,11 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	         Road.Folder() / "client" / "Engine" / "Content", fs::copy_options::recursive);
 	// Flashes and numbers that last long enough for a reading of the window
 	// under load to catch them, and numbers that outlive three blows.
-	// Three impact voices, so that three blows fill the group.
-	Road.ConfigureClient(
-	    "[/Script/VandrelUI.VandrelCombatFeedback]\nFlashSeconds=2.5\nNumberLifetimeSeconds=30\n"
-	    "ImpactVoiceCap=3\n");
+	// Staggers that outlast the engine's longest frame step (0.4 s): a client
+	// slowed by a sanitizer on a busy machine draws a shorter one in no frame
+	// at all. Three impact voices, so that three blows fill the group.
+	Road.ConfigureClient("[/Script/VandrelUI.VandrelCombatFeedback]\nFlashSeconds=2.5\nStaggerSeconds=1.0\n"
+	                     "NumberLifetimeSeconds=30\nImpactVoiceCap=3\n");
 	ASSERT_TRUE(Road.StartClient()) << Road.Why();
 	ASSERT_TRUE(Road.SignIn()) << Road.Why();
 	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
@@ -470,6 +471,11 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	}
 	Road.KeepPicture(Shown, "numbers");
 	{
+		// The client's log may run behind its window: each of the three is waited for.
+		for (const char* Each : {" flashes: ", " staggers off its rest along ", " rests again "})
+		{
+			EXPECT_TRUE(Road.Card().WaitForLine(Flashes + Label + Each, 3)) << Road.Card().Why();
+		}
 		const std::string Log = Road.Client().Log();
 		EXPECT_EQ(CountOf(Log, Flashes + Label + " flashes: "), 3u) << Log;
 		// Pushed away from her: she stands 200 units before it on X and 130 on Y.
@@ -632,17 +638,13 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	EXPECT_TRUE(Road.Zone().WaitForLog("'s bag is now version 2: ")) << Road.Zone().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(": roll " + Roll + " is linked to claim ")) << Road.Zone().Log();
 	const std::string Grant = "POST /api/economy/loot-rolls/" + Roll + "/grant -> 200";
-	for (const auto End = std::chrono::steady_clock::now() + Deadline;
-	     CountOf(Road.Backend().Output(), Grant) == 0 && std::chrono::steady_clock::now() < End;)
-	{
-		std::this_thread::sleep_for(20ms);
-	}
+	const std::string Taken = "POST /api/character/characters/" + std::string(FRoad::SeededCharacterId) +
+	                          "/loot -> 200 (character.loot_take)";
+	EXPECT_TRUE(Road.Backend().WaitForOutput(Grant)) << Road.Backend().Output();
+	EXPECT_TRUE(Road.Backend().WaitForOutput(Taken)) << Road.Backend().Output();
 	const std::string Backend = Road.Backend().Output();
 	EXPECT_EQ(CountOf(Backend, Grant), 1u) << Backend;
-	EXPECT_EQ(CountOf(Backend, "POST /api/character/characters/" + std::string(FRoad::SeededCharacterId) +
-	                               "/loot -> 200 (character.loot_take)"),
-	          1u)
-	    << Backend;
+	EXPECT_EQ(CountOf(Backend, Taken), 1u) << Backend;
 
 	// E on the window takes the rest; with nothing left it closes itself and
 	// says the last take's sentence on the display's band.
@@ -659,6 +661,7 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	EXPECT_TRUE(Road.Card().WaitForLine(": band (bone): " + Last.substr(Last.find(" answered: ") + 11)))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog("'s bag is now version 3: ")) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Zone().WaitForLog(" off the corpse of sumphjort ", 2)) << Road.Zone().Log();
 	EXPECT_EQ(CountOf(Road.Zone().Log(), " off the corpse of sumphjort "), 2u) << Road.Zone().Log();
 
 	// ---- Her own fall: Escape lets the dead deer go, and the swing key strikes the wolf ----

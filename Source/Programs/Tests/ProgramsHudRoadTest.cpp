@@ -444,20 +444,6 @@ bool ClickAt(const FRoad& Road, int X, int Y)
 	    .has_value();
 }
 
-bool WaitForOutput(const FProgram& Program, const std::string& Text)
-{
-	for (const auto End = std::chrono::steady_clock::now() + Deadline;
-	     std::chrono::steady_clock::now() < End;)
-	{
-		if (Program.Output().find(Text) != std::string::npos)
-		{
-			return true;
-		}
-		std::this_thread::sleep_for(50ms);
-	}
-	return false;
-}
-
 // The quest tracker's rows at the window's top right: its amber quest names
 // (#FFB300, drawn dimmer in their small size) in the 256 units left of the
 // right edge's 24, from 270 down.
@@ -1354,8 +1340,8 @@ void ExpectARefusedChoiceToKeepHerFrame(FRoad& Road)
 		}
 		return Count;
 	};
+	EXPECT_TRUE(Road.Zone().WaitUntil([&] { return RefusedBeyond() >= 1; })) << Road.Zone().Log();
 	const size_t Refusals = RefusedBeyond();
-	EXPECT_GE(Refusals, 1u) << Road.Zone().Log();
 
 	// The option's row: sent, refused at the zone as beyond the reach (a
 	// choice's reach is judged as talk's), and the frame stays on its rows.
@@ -1366,6 +1352,8 @@ void ExpectARefusedChoiceToKeepHerFrame(FRoad& Road)
 	ASSERT_TRUE(
 	    Maren.WaitForLine(": errors frame (red), a repeat re-lit: You are too far away to talk to them."))
 	    << Maren.Why() << Road.SecondClient().Log();
+	// The zone's log may run behind her window's.
+	EXPECT_TRUE(Road.Zone().WaitUntil([&] { return RefusedBeyond() > Refusals; })) << Road.Zone().Log();
 	EXPECT_EQ(RefusedBeyond(), Refusals + 1) << Road.Zone().Log();
 	EXPECT_EQ(CountOf(Road.Zone().Log(), " chose opt_first of choice_fixture at npc_harbourmaster"), 1u)
 	    << "only Ysolde's choice is recorded";
@@ -1439,9 +1427,10 @@ void WalkMarenUntil(FRoad& Road, const char* Key, const std::function<bool(doubl
 	                    << MarenFromTheHarbourmaster(Road.SecondClient().Log()) << " uu";
 }
 
-// Maren walks back towards the harbourmaster, asking as she goes, until the
-// zone answers her again; she answers the question, and her next answer
-// offers the letter she carries as a turn-in; its row opens the reward page.
+// Maren walks back towards the harbourmaster until her client has her within
+// the reach, and asks: the zone answers her again; she answers the question,
+// and her next answer offers the letter she carries as a turn-in; its row
+// opens the reward page.
 // Walked out of the reach with the page up, its COMPLETE QUEST is refused and
 // the page stays with the talk words; walked back, it hands the letter in: the
 // zone completes it at the back-end and the frame and the band say so.
@@ -1449,26 +1438,12 @@ void ExpectMarenToHandInTheLetter(FRoad& Road)
 {
 	FCardDriver& Maren = Road.SecondCard();
 	const size_t Before = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ");
-	ASSERT_TRUE(
-	    VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keydown", "s"}, Road.SecondDisplayName()));
-	bool bBack = false;
-	for (const auto End = std::chrono::steady_clock::now() + Deadline;
-	     !bBack && std::chrono::steady_clock::now() < End;)
-	{
-		if (!Road.PressSecondKey("e"))
-		{
-			break;
-		}
-		const auto Asked = std::chrono::steady_clock::now();
-		while (!bBack && std::chrono::steady_clock::now() < Asked + 300ms)
-		{
-			bBack = CountOf(Road.SecondClient().Log(), ": npc_harbourmaster answers with ") > Before;
-			std::this_thread::sleep_for(20ms);
-		}
-	}
-	ASSERT_TRUE(VandrelProgramDesktop::RunTool({"/usr/bin/xdotool", "keyup", "s"}, Road.SecondDisplayName()));
-	ASSERT_TRUE(bBack) << Road.SecondClient().Log() << Road.Zone().Log();
-	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with ", Before + 1));
+	// Where she stands is waited for, not walked through while asking: a
+	// client slowed by a sanitizer may cross the reach between two answers.
+	ASSERT_NO_FATAL_FAILURE(WalkMarenUntil(Road, "s", [](double Apart) { return Apart < 300.0; }));
+	ASSERT_TRUE(Road.PressSecondKey("e"));
+	ASSERT_TRUE(Maren.WaitForLine(": npc_harbourmaster answers with ", Before + 1))
+	    << Maren.Why() << Road.SecondClient().Log() << Road.Zone().Log();
 	std::string Log = Road.SecondClient().Log();
 	const size_t Drawn = RowsDrawn(Log);
 	FWindowPicture Asked;
@@ -1555,7 +1530,7 @@ void ExpectMarenToHandInTheLetter(FRoad& Road)
 	    << Maren.Why() << Road.SecondClient().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" completed q_tide_letter at npc_harbourmaster (attempt "))
 	    << Road.Zone().Log();
-	EXPECT_TRUE(WaitForOutput(Road.Backend(), "(character.quest_complete)")) << Road.Backend().Output();
+	EXPECT_TRUE(Road.Backend().WaitForOutput("(character.quest_complete)")) << Road.Backend().Output();
 	EXPECT_TRUE(Maren.WaitForLine("A letter for the harbour completed."))
 	    << Maren.Why() << Road.SecondClient().Log();
 }
@@ -1687,7 +1662,7 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	EXPECT_NE(LastAnswer(Log).find(" 0 quest row(s), a counter, a question -- the list, 4 row(s) drawn"),
 	          std::string::npos)
 	    << LastAnswer(Log);
-	EXPECT_NE(Road.Backend().Output().find("/quests -> 200 (character.journal)"), std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/quests -> 200 (character.journal)"))
 	    << Road.Backend().Output();
 	// Her counter, the question's two options and Goodbye.
 	ASSERT_EQ(RowsDrawn(Log), 4u) << LastAnswer(Log);
@@ -1768,7 +1743,7 @@ TEST(ProgramsHudRoadTest, BesideTheHarbourmasterHerTalkCounterQuestMapAndJournal
 	    << Client.Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" accepted q_dezazar_arrival from npc_harbourmaster (attempt "))
 	    << Road.Zone().Log();
-	EXPECT_TRUE(WaitForOutput(Road.Backend(), "(character.quest_accept)")) << Road.Backend().Output();
+	EXPECT_TRUE(Road.Backend().WaitForOutput("(character.quest_accept)")) << Road.Backend().Output();
 	ASSERT_TRUE(Client.WaitForLine(": band (bone): Quest accepted: Arrival at Dezazar"))
 	    << Client.Why() << Road.Client().Log();
 	ASSERT_TRUE(Client.WaitForLine(": conversation with npc_harbourmaster closed"))

@@ -336,6 +336,11 @@ TEST(ProgramsPlateRoadTest, TheWolfsPlateReadsItsNameLevelAndBarAndIsCollapsedOn
 	          204)
 	    << Road.Backend().Output();
 
+	// A press let go within 5 s is still a click here: the client measures a
+	// press from the frame that read it to the frame that read its release,
+	// and a frame of a client slowed by a sanitizer on a busy machine may last
+	// longer than a player's 0.5 s.
+	Road.ConfigureClient("[/Script/VandrelUI.VandrelWorldClick]\nRightClickMaxSeconds=5.0\n");
 	ASSERT_TRUE(Road.StartClient()) << Road.Why();
 	ASSERT_TRUE(Road.SignIn()) << Road.Why();
 	ASSERT_TRUE(Road.PressPlay()) << Road.Why();
@@ -539,12 +544,16 @@ TEST(ProgramsPlateRoadTest, TheWolfsPlateReadsItsNameLevelAndBarAndIsCollapsedOn
 		ASSERT_GT(Hide.Count, 100) << "no body under where the plate stood";
 		Body = Hide.Box;
 	}
+	// The client reads Shift as held in the frame that reads the click: the
+	// click goes once the game's input has Shift, and Shift is let go once
+	// the click was taken.
 	ASSERT_TRUE(Road.MovePointer(Body->CentreX(), Body->CentreY()));
-	ASSERT_TRUE(Road.Tool({"keydown", "shift"}));
+	ASSERT_TRUE(Road.HoldKey("shift", "LeftShift")) << Road.Why();
 	const bool bClicked = Road.Click(3);
+	const bool bTaken = bClicked && Road.Card().WaitForLine(RightClick, 2);
 	ASSERT_TRUE(Road.Tool({"keyup", "shift"}));
 	ASSERT_TRUE(bClicked);
-	ASSERT_TRUE(Road.Card().WaitForLine(RightClick, 2)) << Road.Card().Why() << Road.Client().Log();
+	ASSERT_TRUE(bTaken) << Road.Card().Why() << Road.Client().Log();
 	{
 		const std::string Line = LastLineWith(Road.Client().Log(), RightClick);
 		EXPECT_NE(Line.find(" px on a body (VandrelCreature_"), std::string::npos) << Line;

@@ -361,6 +361,20 @@ std::string SeedBesideTheForge(const FRoad& Road)
 	std::ofstream(Seed, std::ios::trunc) << Text;
 	return Seed.string();
 }
+
+// The reed bow takes 10 s to make on this road, not the bundle's 3 s: long
+// enough that CANCEL is found, lit under the pointer and clicked within the
+// first attempt of a run by a client slowed by a sanitizer on a busy machine.
+constexpr int BowCraftMs = 10000;
+
+// The back-end's content with the slower bow; empty when the bundle has no
+// bow made at the forge in 3 s.
+std::string ContentWithASlowBow(const FRoad& Road)
+{
+	return CopyContentWithEdits(
+	    Road, {{"\"station\": \"forge\", \"craft_time_ms\": 3000,",
+	            "\"station\": \"forge\", \"craft_time_ms\": " + std::to_string(BowCraftMs) + ","}});
+}
 } // namespace
 
 // The bag, the pane, the crafting window and the counter on the zone, against
@@ -371,7 +385,9 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	FRoad Road(TestName());
 	const std::string Seed = SeedBesideTheForge(Road);
 	ASSERT_FALSE(Seed.empty()) << "the seeded character stands elsewhere";
-	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed})) << Road.Why();
+	const std::string Content = ContentWithASlowBow(Road);
+	ASSERT_FALSE(Content.empty()) << "the bundle has no bow made at the forge in 3 s";
+	ASSERT_TRUE(Road.StartBackend({"--seed-file", Seed, "--content", Content})) << Road.Why();
 	ASSERT_TRUE(Road.StartZone()) << Road.Why();
 	ASSERT_TRUE(Road.StartClient()) << Road.Why();
 	ASSERT_TRUE(Road.SignIn()) << Road.Why();
@@ -477,8 +493,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_EQ(CountOf(Road.Client().Log(), RightToGame), ToGameBefore + 1)
 	    << "the ring's press was the bag's";
-	EXPECT_NE(Road.Backend().Output().find("/equip -> 200 (character.equip)"), std::string::npos)
-	    << Road.Backend().Output();
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/equip -> 200 (character.equip)")) << Road.Backend().Output();
 
 	// Escape closes the bag.
 	ASSERT_TRUE(Road.PressKey("Escape"));
@@ -490,7 +505,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(" worn of 3 in the snapshot (version "))
 	    << Road.Card().Why() << Road.Client().Log();
-	EXPECT_NE(Road.Backend().Output().find("/equipment -> 200 (character.equipment)"), std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/equipment -> 200 (character.equipment)"))
 	    << Road.Backend().Output();
 	{
 		const std::string Placed = LastLineWith(Road.Client().Log(), ": the pane placed ");
@@ -516,7 +531,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Zone().WaitForLog(" took off arm_marsh_jerkin in chest[")) << Road.Zone().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(" and drew 2 worn of 2 in the snapshot (version "))
 	    << Road.Card().Why() << Road.Client().Log();
-	EXPECT_NE(Road.Backend().Output().find("/unequip -> 200 (character.unequip)"), std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/unequip -> 200 (character.unequip)"))
 	    << Road.Backend().Output();
 	ASSERT_TRUE(Road.PressKey("c"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": character pane closed"))
@@ -572,8 +587,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asked to craft rcp_wpn_reed_bow (attempt 1)")) << Road.Zone().Log();
 	ASSERT_TRUE(Road.Card().WaitForLine(": craft answered ")) << Road.Card().Why() << Road.Client().Log();
-	EXPECT_NE(Road.Backend().Output().find("/craft -> 200 (character.craft)"), std::string::npos)
-	    << Road.Backend().Output();
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/craft -> 200 (character.craft)")) << Road.Backend().Output();
 	// One attempt in ten fails by the bundle's crafting_failure_chance; the
 	// display's band words whichever the back-end's roll gave.
 	if (LastLineWith(Road.Client().Log(), ": craft answered ").find(": craft answered success, rolled ") !=
@@ -612,7 +626,8 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	ASSERT_TRUE(Road.PressKey("f"));
 	ASSERT_TRUE(Road.Card().WaitForLine(": CRAFT pressed for rcp_wpn_reed_bow, a run of 1", 2))
 	    << Road.Card().Why() << Road.Client().Log();
-	ASSERT_TRUE(Road.Card().WaitForLine(": craft of rcp_wpn_reed_bow started, 3000 ms", 2))
+	ASSERT_TRUE(Road.Card().WaitForLine(
+	    ": craft of rcp_wpn_reed_bow started, " + std::to_string(BowCraftMs) + " ms", 2))
 	    << Road.Card().Why() << Road.Client().Log();
 	ASSERT_TRUE(Road.PressKey("Escape"));
 	ASSERT_TRUE(Road.Card().WaitForLine("crafting panel closed with a craft still running on the zone; its "
@@ -794,7 +809,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	EXPECT_TRUE(Road.Card().WaitForLine(": status (outcome): Sold 1 "))
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Zone().WaitForLog(" asks to sell 1 x ")) << Road.Zone().Log();
-	EXPECT_NE(Road.Backend().Output().find("/vendor-sales -> 200 (character.vendor_sale)"), std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/vendor-sales -> 200 (character.vendor_sale)"))
 	    << Road.Backend().Output();
 
 	// A reed bow costs more than the purse holds: the back-end refuses the
@@ -859,8 +874,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	    << Road.Card().Why() << Road.Client().Log();
 	EXPECT_TRUE(Road.Card().WaitForLine(": errors frame (red): You don't have enough money."))
 	    << Road.Card().Why() << Road.Client().Log();
-	EXPECT_NE(Road.Backend().Output().find("/vendor-purchases -> 409 (character.vendor_purchase)"),
-	          std::string::npos)
+	EXPECT_TRUE(Road.Backend().WaitForOutput("/vendor-purchases -> 409 (character.vendor_purchase)"))
 	    << Road.Backend().Output();
 
 	// ---- The counter closed, the crafting window again at the forge ----
@@ -875,7 +889,7 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 	const std::string Screen = ": crafting screen ready, ";
 	const std::string Bowyer = ": profession bowyer chosen";
 	const std::string Pressed = ": CRAFT pressed for rcp_wpn_reed_bow, a run of ";
-	const std::string Started = ": craft of rcp_wpn_reed_bow started, 3000 ms";
+	const std::string Started = ": craft of rcp_wpn_reed_bow started, " + std::to_string(BowCraftMs) + " ms";
 	const std::string Answered = ": craft answered ";
 	const std::string SendsNext = ": the run sends attempt ";
 	// A new window starts on the smith with a quantity of 1: back to the
@@ -939,11 +953,11 @@ TEST(ProgramsWindowsRoadTest, TheBagPaneCraftingAndCounterWindowsWorkAgainstTheZ
 		ASSERT_TRUE(Road.Card().WaitForLine(Answered, AnswersBefore + Attempt))
 		    << Road.Card().Why() << Road.Client().Log();
 		const std::string Log = Road.Client().Log();
-		// The count-down of this attempt: from at most the recipe's 3.0 s,
+		// The count-down of this attempt: from at most the recipe's time,
 		// each line a tenth or more below the one before.
 		const std::vector<double> Seconds = CountdownSeconds(Log, Countdown, LogBefore);
 		ASSERT_GE(Seconds.size(), 2u) << Log;
-		EXPECT_LE(Seconds.front(), 3.0);
+		EXPECT_LE(Seconds.front(), BowCraftMs / 1000.0);
 		for (size_t Each = 1; Each < Seconds.size(); ++Each)
 		{
 			EXPECT_LE(Seconds[Each], Seconds[Each - 1] - 0.099) << Each;

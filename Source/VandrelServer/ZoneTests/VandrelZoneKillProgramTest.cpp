@@ -192,7 +192,10 @@ TEST_F(VandrelZoneKillProgram, AnAreaCastKillsTheCreaturesAndTheirExperienceReac
 		Expected.insert("killxp-" + Id + "-" + IdKiller);
 	}
 	EXPECT_EQ(Keys, Expected);
-	EXPECT_EQ(CountOf(Zone->Log(), "kill experience recorded: 65 to character " + IdKiller), 2u);
+	// The zone's log may run behind what its client was sent.
+	const std::string Awarded = "kill experience recorded: 65 to character " + IdKiller;
+	EXPECT_TRUE(Zone->WaitForLog(Awarded, 2)) << Zone->Log();
+	EXPECT_EQ(CountOf(Zone->Log(), Awarded), 2u);
 	Stop(*Zone);
 }
 } // namespace

@@ -58,14 +58,15 @@ const FName ColourParameter(TEXT("Color"));
 // The flash's bone white, sRGB (232, 230, 225).
 const FColor FlashColour(232, 230, 225);
 
-// A pose within 0.01 (centimetres, degrees) of the target needs no scene update.
+// A pose within 0.01 (centimetres away, degrees on each axis) of the target
+// needs no scene update: the distance, as the stagger's lines judge "off its
+// rest", so that a mesh left a hair off its rest by a stagger's last frame is
+// put back rather than said to rest again every frame.
 bool SitsAt(const USceneComponent& Mesh, const FVector& Location, const FRotator& Rotation)
 {
-	const FVector Now = Mesh.GetRelativeLocation();
 	const FRotator Turn = Mesh.GetRelativeRotation();
 	const auto Close = [](double A, double B) { return std::fabs(FRotator::NormalizeAxis(A - B)) <= 0.01; };
-	return std::fabs(Now.X - Location.X) <= 0.01 && std::fabs(Now.Y - Location.Y) <= 0.01 &&
-	       std::fabs(Now.Z - Location.Z) <= 0.01 && Close(Turn.Pitch, Rotation.Pitch) &&
+	return FVector::Dist(Mesh.GetRelativeLocation(), Location) <= 0.01 && Close(Turn.Pitch, Rotation.Pitch) &&
 	       Close(Turn.Yaw, Rotation.Yaw) && Close(Turn.Roll, Rotation.Roll);
 }
 
