@@ -146,4 +146,5 @@ vandrel_thread_scope(EngineWorldTests FBackgroundWorkTest ParallelCharacterMovem
 vandrel_thread_scope(VandrelCoreTests VandrelCharacter VandrelCreature)
 vandrel_thread_scope(VandrelLauncherTests FileDigest HttpClient HttpOverBothSchemes InstallerFetchTest InstallerRouteTest
                      LauncherHostileRun LauncherLog LauncherReporterTest LauncherRun ManifestRoute OsHeldFile
-                     OsLockTest OsProcessTest PatchNotes PatchNotesRun SelfUpdateTest)
+                     OsLockTest OsProcessTest PatchNotes PatchNotesRun SelfUpdateTest WindowPainter
+                     LauncherWindowRun)
