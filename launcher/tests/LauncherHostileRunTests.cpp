@@ -13,7 +13,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <stddef.h>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vdl::test
 {
@@ -27,6 +39,97 @@ bool Has(const std::string& text, const std::string& part)
 {
 	return text.find(part) != std::string::npos;
 }
+
+// A process of another user (nobody) that takes every lock it can get on the
+// files at `paths`: shared and exclusive locks of each kind the system has,
+// through every way it may open them; and it binds the machine-wide socket
+// names `names` (without the leading NUL), which take no permissions at all.
+// It holds them all until it is ended. The tests run as root, which may
+// become any user; the launcher under test stays root.
+class ForeignLockHolder
+{
+public:
+	ForeignLockHolder(const std::vector<std::string>& paths, const std::vector<std::string>& names)
+	{
+		int report[2];
+		if (::pipe2(report, O_CLOEXEC) != 0)
+		{
+			throw std::runtime_error("pipe failed");
+		}
+		pid_ = ::fork();
+		if (pid_ == 0)
+		{
+			// Only system calls from here: the test process has other threads.
+			int taken = 0;
+			if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+			{
+				::_exit(2);
+			}
+			for (const std::string& path : paths)
+			{
+				for (const int mode : {O_RDONLY, O_RDWR, O_WRONLY})
+				{
+					const int fd = ::open(path.c_str(), mode | O_CLOEXEC);
+					if (fd < 0)
+					{
+						continue;
+					}
+					taken += ::flock(fd, LOCK_EX | LOCK_NB) == 0 || ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+					for (const int command : {F_OFD_SETLK, F_SETLK})
+					{
+						for (const short type : {F_WRLCK, F_RDLCK})
+						{
+							struct flock lock
+							{
+							};
+							lock.l_type = type;
+							lock.l_whence = SEEK_SET;
+							taken += ::fcntl(fd, command, &lock) == 0;
+						}
+					}
+				}
+			}
+			for (const std::string& name : names)
+			{
+				sockaddr_un address{};
+				address.sun_family = AF_UNIX;
+				std::memcpy(address.sun_path + 1, name.data(), name.size());
+				const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+				taken +=
+				    ::bind(fd, reinterpret_cast<const sockaddr*>(&address),
+				           static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0;
+			}
+			[[maybe_unused]] const ssize_t n = ::write(report[1], &taken, sizeof taken);
+			for (;;)
+			{
+				::pause();
+			}
+		}
+		::close(report[1]);
+		pollfd ready{report[0], POLLIN, 0};
+		const bool reported = ::poll(&ready, 1, 60000) == 1 && ::read(report[0], &taken_, sizeof taken_) ==
+		                                                           static_cast<ssize_t>(sizeof taken_);
+		::close(report[0]);
+		if (!reported)
+		{
+			throw std::runtime_error("the process of another user did not say what it took");
+		}
+	}
+	~ForeignLockHolder()
+	{
+		::kill(pid_, SIGKILL);
+		::waitpid(pid_, nullptr, 0);
+	}
+	ForeignLockHolder(const ForeignLockHolder&) = delete;
+	ForeignLockHolder& operator=(const ForeignLockHolder&) = delete;
+
+	// How many locks and names it holds.
+	int taken() const { return taken_; }
+
+private:
+	pid_t pid_ = -1;
+	int taken_ = 0;
+};
 
 // A run that the launcher does not end by itself within this is a failure;
 // the longest of these tests waits through the two retry pauses (9 s).
@@ -422,6 +525,31 @@ TEST_F(LauncherHostileRun, NamesThisSystemCannotShowOrWindowsCannotHoldAreQuaran
 	r = install.Run({"-console"}, kRunDeadline);
 	EXPECT_EQ(r.exitCode, 0) << r.output;
 	EXPECT_TRUE(Has(install.Log(), "    pak folders: nothing out of place (names from the manifest)\r\n"));
+}
+
+TEST_F(LauncherHostileRun, LocksHeldByAnotherUsersProcessDoNotStopAStart)
+{
+	release.Publish(bucket);
+	InstallCurrentContent(install);
+	install.OpenToOtherUsers();
+	// A first run leaves whatever files it locks with.
+	ProcessResult r = install.Run({"-console"}, kRunDeadline);
+	ASSERT_EQ(r.exitCode, 0) << r.output;
+	std::vector<std::string> paths;
+	for (const auto& e : fs::recursive_directory_iterator(install.Root()))
+	{
+		paths.push_back(e.path().string());
+	}
+	const std::string user = std::to_string(::getuid());
+	const ForeignLockHolder foreign(
+	    paths, {"vandrel/" + user + "/VandrelLauncher", "vandrel/" + user + "/VandrelLauncherUpdating"});
+	install.ForgetRuns();
+	r = install.Run({"-console"}, kRunDeadline);
+	EXPECT_EQ(r.exitCode, 0) << r.output;
+	EXPECT_TRUE(Has(r.output, "  Up to date\n")) << "another user took " << foreign.taken() << " lock(s)\n"
+	                                             << r.output;
+	EXPECT_FALSE(Has(r.output, "being updated in another window")) << r.output;
+	EXPECT_TRUE(install.GameStarted());
 }
 
 TEST_F(LauncherHostileRun, AServiceWhoseNameDoesNotResolveIsSaidSoWithTheInstallationFolder)

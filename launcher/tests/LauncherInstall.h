@@ -36,6 +36,10 @@ public:
 	// content files as they are now.
 	void RecordContent(const std::vector<std::string>& names, const std::string& version = "2026.03.1") const;
 
+	// Lets every user reach and read the installation, as an installation in
+	// a shared place would be (a scratch folder is its owner's alone).
+	void OpenToOtherUsers() const;
+
 	// Removes the game executable, or makes it a file that cannot run.
 	void RemoveGame() const;
 	void MakeGameUnrunnable() const;

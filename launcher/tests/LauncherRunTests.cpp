@@ -208,12 +208,10 @@ TEST_F(LauncherRun, AStartDuringAnotherUpdateStepsAside)
 {
 	release.Publish(bucket);
 	InstallCurrentContent();
-	// The name the copy that runs an installer holds, in this install's scope.
-	os::NamedLock updating;
-	const std::string scratch = install.Root().substr(0, install.Root().rfind('/'));
-	::setenv("VANDREL_TEST_LOCK_SCOPE", scratch.substr(scratch.rfind('/') + 1).c_str(), 1);
-	ASSERT_EQ(updating.Create(u"VandrelLauncherUpdating"), os::NamedLock::Outcome::Created);
-	::unsetenv("VANDREL_TEST_LOCK_SCOPE");
+	// The lock the copy that runs an installer holds, in this installation.
+	os::FileLock updating;
+	ASSERT_EQ(updating.Create(U16(install.Root() + "/VandrelLauncher-updating.lock")),
+	          os::FileLock::Outcome::Created);
 	ProcessResult r = install.Run({"-console"});
 	EXPECT_EQ(r.exitCode, 0) << r.output;
 	EXPECT_TRUE(Has(r.output, "  Vandrel is being updated in another window.\n")) << r.output;

@@ -45,4 +45,14 @@ std::u16string InstalledLauncherPath(std::u16string_view installRoot)
 	return os::JoinPath(installRoot, kLauncherExecutableName);
 }
 
+std::u16string RunningLockPath(std::u16string_view installRoot)
+{
+	return os::JoinPath(installRoot, kRunningLockName);
+}
+
+std::u16string UpdatingLockPath(std::u16string_view installRoot)
+{
+	return os::JoinPath(installRoot, kUpdatingLockName);
+}
+
 } // namespace vdl

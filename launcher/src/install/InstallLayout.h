@@ -8,6 +8,9 @@
 //
 //   <root>/Vandrel.x86_64               the game executable
 //   <root>/VandrelLauncher              this launcher
+//   <root>/VandrelLauncher.lock         locked by a normal start while it works
+//   <root>/VandrelLauncher-updating.lock
+//                                       locked while an installer update runs
 //   <root>/Vandrel/Content/Paks         content chunks
 //   <root>/Vandrel/Saved/Paks           never the release's
 //   <root>/Vandrel/Saved/Crashes        the crash reporter's folders
@@ -24,6 +27,8 @@ inline constexpr std::u16string_view kLauncherExecutableName = u"VandrelLauncher
 inline constexpr std::u16string_view kGameFolderName = u"Vandrel";
 inline constexpr std::u16string_view kInstalledRecordName = u"Vandrel-Client.json";
 inline constexpr std::u16string_view kUnfinishedUpdateMarkName = u"Vandrel-Client.unfinished";
+inline constexpr std::u16string_view kRunningLockName = u"VandrelLauncher.lock";
+inline constexpr std::u16string_view kUpdatingLockName = u"VandrelLauncher-updating.lock";
 // What follows a program's name on this system (the installer and the
 // launcher's temporary copy are named with it).
 inline constexpr std::u16string_view kExecutableSuffix = u"";
@@ -36,5 +41,13 @@ std::u16string InstalledRecordPath(std::u16string_view installRoot);
 std::u16string UnfinishedUpdateMarkPath(std::u16string_view installRoot);
 std::u16string GameExecutablePath(std::u16string_view installRoot);
 std::u16string InstalledLauncherPath(std::u16string_view installRoot);
+
+// The lock files (OsLock.h) of the two locks: held by a normal start while it
+// works on the installation, and while an installer update is in progress
+// (by the launcher that prepares it, then by the copy that runs the
+// installer). They lie in the installation, so only those who may write it
+// can hold them.
+std::u16string RunningLockPath(std::u16string_view installRoot);
+std::u16string UpdatingLockPath(std::u16string_view installRoot);
 
 } // namespace vdl

@@ -8,7 +8,6 @@
 #include "InstallRoot.h"
 #include "InstalledRecord.h"
 #include "LaunchOptions.h"
-#include "LauncherLockNames.h"
 #include "LauncherLog.h"
 #include "LauncherServices.h"
 #include "LauncherWiring.h"
@@ -121,7 +120,7 @@ int RunLauncher(int argc, const char* const* argv)
 	const LaunchOptions& options = Options();
 
 	WorkerSlots slots;
-	os::NamedLock running;
+	os::FileLock running;
 	if (options.applyUpdate)
 	{
 		Log(u"     the copy in %%TEMP%% that runs an installer");
@@ -129,16 +128,19 @@ int RunLauncher(int argc, const char* const* argv)
 	}
 	else
 	{
-		if (!options.afterUpdateGiven && os::NamedLock::IsHeld(UpdatingLockName()))
+		// Both locks are the installation's own files; without a known
+		// installation the update run fails at once and needs neither.
+		const std::u16string root = InstallRoot();
+		if (!root.empty() && !options.afterUpdateGiven && os::FileLock::IsHeld(UpdatingLockPath(root)))
 		{
 			Log(u"     an update is being installed by another copy of this launcher; starting nothing");
 			slots.flow = Flow::WaitForOther;
 		}
-		if (slots.flow == Flow::Update)
+		if (slots.flow == Flow::Update && !root.empty())
 		{
 			// Two launchers working on one install at once would race on its
 			// downloads and content files, so a second start steps aside.
-			if (running.Create(RunningLockName()) == os::NamedLock::Outcome::AlreadyHeld)
+			if (running.Create(RunningLockPath(root)) == os::FileLock::Outcome::AlreadyHeld)
 			{
 				Log(u"     another copy of this launcher is already running; starting nothing");
 				slots.flow = Flow::WaitForOther;

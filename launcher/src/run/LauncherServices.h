@@ -41,8 +41,8 @@ struct LauncherServices
 	// Waits up to the milliseconds for the fetch; false when it was let go.
 	std::function<bool(int64_t milliseconds)> waitForPatchNotes;
 
-	// Takes the update-in-progress name. Missing: NotAvailable.
-	std::function<UpdatingName()> takeUpdatingName;
+	// Takes the installation's update-in-progress name. Missing: NotAvailable.
+	std::function<UpdatingName(std::u16string_view installRoot)> takeUpdatingName;
 	// Lets the name go when this process holds it.
 	std::function<void()> releaseUpdatingName;
 	// Downloads and verifies the installer the pointer names; its path, or

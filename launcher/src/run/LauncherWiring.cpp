@@ -46,9 +46,9 @@ void WireLauncherServices()
 	};
 	s.waitForPatchNotes = [](int64_t milliseconds)
 	{ return ThePatchNotesFetch().WaitAndRelease(milliseconds); };
-	s.takeUpdatingName = []
+	s.takeUpdatingName = [](std::u16string_view installRoot)
 	{
-		switch (TakeUpdatingName())
+		switch (TakeUpdatingName(installRoot))
 		{
 		case UpdatingNameResult::Taken:
 			return UpdatingName::Taken;

@@ -140,7 +140,6 @@ std::u16string ApplyUpdate(int& exitCode)
 {
 	exitCode = 1;
 	const LaunchOptions& options = Options();
-	AdoptUpdatingName(options.nameHandle);
 	const std::u16string& installer = options.applyUpdateValues[0];
 	const std::u16string& digest = options.applyUpdateValues[1];
 	const std::u16string& release = options.applyUpdateValues[2];
@@ -155,6 +154,9 @@ std::u16string ApplyUpdate(int& exitCode)
 		ShowDetail(u"start Vandrel Launcher from the Start menu");
 		return std::u16string();
 	}
+	// The name is the installation's own lock file, so it is taken only once
+	// the installation is known to be one.
+	AdoptUpdatingName(root, options.nameHandle);
 
 	Log(u"     installing %s for %s", release, root);
 	if (IsReleaseText(release))

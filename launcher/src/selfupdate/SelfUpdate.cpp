@@ -19,7 +19,7 @@ namespace
 {
 
 std::mutex gNameLock;
-os::NamedLock gUpdatingName;
+os::FileLock gUpdatingName;
 bool gInheritable = false;
 
 std::u16string Quoted(std::u16string_view text)
@@ -35,16 +35,16 @@ HandOff& TheHandOff()
 	return handOff;
 }
 
-UpdatingNameResult TakeUpdatingName()
+UpdatingNameResult TakeUpdatingName(std::u16string_view installRoot)
 {
 	std::lock_guard<std::mutex> guard(gNameLock);
-	switch (gUpdatingName.Create(kUpdatingName))
+	switch (gUpdatingName.Create(UpdatingLockPath(installRoot)))
 	{
-	case os::NamedLock::Outcome::Created:
+	case os::FileLock::Outcome::Created:
 		return UpdatingNameResult::Taken;
-	case os::NamedLock::Outcome::AlreadyHeld:
+	case os::FileLock::Outcome::AlreadyHeld:
 		return UpdatingNameResult::HeldByOther;
-	case os::NamedLock::Outcome::Failed:
+	case os::FileLock::Outcome::Failed:
 		break;
 	}
 	return UpdatingNameResult::NotAvailable;
@@ -63,9 +63,9 @@ bool HoldsUpdatingName()
 	return gUpdatingName.Holds();
 }
 
-bool UpdatingNameExists()
+bool UpdatingNameExists(std::u16string_view installRoot)
 {
-	return os::NamedLock::IsHeld(kUpdatingName);
+	return os::FileLock::IsHeld(UpdatingLockPath(installRoot));
 }
 
 bool PrepareHandOff(std::u16string_view installer, std::u16string_view sha256, std::u16string_view release,
@@ -163,20 +163,21 @@ bool StartHandOff()
 	return os::StartDetached(request);
 }
 
-void AdoptUpdatingName(uint64_t inheritedDescriptor)
+void AdoptUpdatingName(std::u16string_view installRoot, uint64_t inheritedDescriptor)
 {
 	std::lock_guard<std::mutex> guard(gNameLock);
-	const os::NamedLock::Outcome made = gUpdatingName.Create(kUpdatingName);
+	const std::u16string path = UpdatingLockPath(installRoot);
+	const os::FileLock::Outcome made = gUpdatingName.Create(path);
 	if (inheritedDescriptor == 0)
 	{
 		return;
 	}
-	// This system has no second handle of a name already held: C proves the
-	// inherited descriptor is the name and keeps its own duplicate of it.
+	// A lock held through the inherited descriptor is not taken a second
+	// time: C proves that descriptor is the lock file holding it and keeps its
+	// own duplicate of it.
 	const int inherited = inheritedDescriptor <= 0x7fffffff ? static_cast<int>(inheritedDescriptor) : -1;
-	if (made == os::NamedLock::Outcome::AlreadyHeld &&
-	    gUpdatingName.AdoptInherited(inherited, kUpdatingName) &&
-	    os::NamedLock::SameObject(inherited, gUpdatingName.Descriptor()))
+	if (made == os::FileLock::Outcome::AlreadyHeld && gUpdatingName.AdoptInherited(inherited, path) &&
+	    os::FileLock::SameObject(inherited, gUpdatingName.Descriptor()))
 	{
 		os::CloseDescriptor(inherited);
 		Log(u"    holding the update-in-progress name; closed the handle %llu "

@@ -11,9 +11,10 @@
 // through the descriptor it then runs it from, runs it silently, and starts the
 // installed launcher again (L2) with the installer's result.
 //
-// The update-in-progress name lives from L1's decision until C starts L2: C
-// inherits L1's descriptor of it, so the name never lapses between them, and
-// every other launcher start meanwhile steps aside.
+// The update-in-progress name (the lock file UpdatingLockPath of the
+// installation) lives from L1's decision until C starts L2: C inherits L1's
+// descriptor of it, so the lock never lapses between them, and every other
+// launcher start meanwhile steps aside.
 namespace vdl
 {
 
@@ -29,9 +30,6 @@ struct HandOff
 
 HandOff& TheHandOff();
 
-// The name of the update-in-progress lock.
-inline constexpr std::u16string_view kUpdatingName = u"VandrelLauncherUpdating";
-
 enum class UpdatingNameResult
 {
 	Taken,        // this process holds the name now
@@ -39,8 +37,8 @@ enum class UpdatingNameResult
 	NotAvailable, // it could not be made; the last error says why
 };
 
-// Takes the update-in-progress name for this process.
-UpdatingNameResult TakeUpdatingName();
+// Takes the update-in-progress name of the installation for this process.
+UpdatingNameResult TakeUpdatingName(std::u16string_view installRoot);
 
 // Lets the name go when this process holds it.
 void ReleaseUpdatingName();
@@ -48,8 +46,8 @@ void ReleaseUpdatingName();
 // Whether this process holds the name.
 bool HoldsUpdatingName();
 
-// Whether any process holds the name.
-bool UpdatingNameExists();
+// Whether any process holds the installation's name.
+bool UpdatingNameExists(std::u16string_view installRoot);
 
 // L1: copies this launcher to the temporary folder and prepares the hand-off to
 // it for the installer. False when the copy cannot be made (logged).
@@ -65,9 +63,9 @@ std::u16string DescribeHandOff();
 // starts.
 bool StartHandOff();
 
-// C's start: takes over the name that L1 handed on as `inheritedDescriptor`
-// (0: none), or makes its own. Logs what it did.
-void AdoptUpdatingName(uint64_t inheritedDescriptor);
+// C's start: takes over the installation's name that L1 handed on as
+// `inheritedDescriptor` (0: none), or takes it itself. Logs what it did.
+void AdoptUpdatingName(std::u16string_view installRoot, uint64_t inheritedDescriptor);
 
 // C's worker flow: the program to start (the installed launcher), or empty.
 // Sets the exit code to 0 only when a restart is arranged.

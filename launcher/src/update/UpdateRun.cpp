@@ -72,8 +72,8 @@ std::u16string InstallerRoute(const HttpSession& session, const JsonValue& point
 		return EndSkipped(u"release_differs", u"Update skipped: this install and the update service differ.",
 		                  differs, paths, exitCode);
 	}
-	const UpdatingName name =
-	    Services().takeUpdatingName ? Services().takeUpdatingName() : UpdatingName::NotAvailable;
+	const UpdatingName name = Services().takeUpdatingName ? Services().takeUpdatingName(paths.installRoot)
+	                                                      : UpdatingName::NotAvailable;
 	if (name == UpdatingName::HeldByOther)
 	{
 		Log(u"     another launcher took the update-in-progress name first; starting nothing");
