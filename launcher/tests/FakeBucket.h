@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,9 @@ struct Script
 	// chunked, or announced with this Content-Length when above 0.
 	bool endless = false;
 	int64_t announcedBytes = 0;
+	// Runs on the server's thread when the request arrives, before it is
+	// answered: what the test does to the client's machine meanwhile.
+	std::function<void()> onRequest{};
 };
 
 struct RecordedRequest

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
+#include <map>
 #include <poll.h>
 #include <signal.h>
 #include <stddef.h>
@@ -38,6 +39,26 @@ using std::chrono::seconds;
 bool Has(const std::string& text, const std::string& part)
 {
 	return text.find(part) != std::string::npos;
+}
+
+std::string Described(const std::string& bytes)
+{
+	return std::to_string(bytes.size()) + " bytes, " + HexSha256(bytes).substr(0, 12);
+}
+
+// Everything below a folder: each path with its size and digest, a link's
+// target or "(folder)", so that a test can see that nothing there changed.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+	std::map<std::string, std::string> seen;
+	for (const auto& e : fs::recursive_directory_iterator(folder))
+	{
+		const std::string relative = fs::relative(e.path(), folder).string();
+		seen[relative] = e.is_symlink()     ? "-> " + fs::read_symlink(e.path()).string()
+		                 : e.is_directory() ? "(folder)"
+		                                    : Described(ReadBytes(e.path().string()));
+	}
+	return seen;
 }
 
 // A process of another user (nobody) that takes every lock it can get on the
@@ -376,6 +397,126 @@ TEST_F(LauncherHostileRun, ALinkAboveTheContentFolderRefusesTheInstallation)
 		}
 		EXPECT_EQ(written, 0u) << c.name;
 		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+	}
+}
+
+// A Saved that is a link may lead where the player likes and is read there,
+// but nothing it leads to is moved or deleted: what is out of place behind it
+// stops the start instead.
+TEST_F(LauncherHostileRun, ALinkedSavedFolderLeavesEveryFileOutsideUntouched)
+{
+	const struct
+	{
+		const char* name;
+		std::vector<std::string> paks; // in the Paks folder the link leads to
+		int exitCode;
+	} cases[] = {
+	    {"nothing out of place behind it", {}, 0},
+	    {"another program's packages behind it", {"pak_a.pak", "mod.pak"}, 1},
+	};
+	for (const auto& c : cases)
+	{
+		LauncherInstall fresh(bucket.Url(""));
+		release.Publish(bucket);
+		InstallCurrentContent(fresh);
+		ScratchFolder outside;
+		fs::create_directories(outside.Join("Saved/Paks"));
+		fs::create_directories(outside.Join("Saved/SaveGames"));
+		WriteBytes(outside.Join("Saved/SaveGames/slot1"), "a saved game");
+		for (const std::string& pak : c.paks)
+		{
+			WriteBytes(outside.Join("Saved/Paks/" + pak), "not the launcher's: " + pak);
+		}
+		fs::create_directory_symlink(outside.Join("Saved"), fresh.Root() + "/Vandrel/Saved");
+		const auto before = Snapshot(outside.path());
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, c.exitCode) << c.name << r.output;
+		EXPECT_EQ(Snapshot(outside.path()), before) << c.name;
+		EXPECT_TRUE(fs::is_symlink(fresh.Root() + "/Vandrel/Saved")) << c.name;
+		EXPECT_EQ(fresh.GameStarted(), c.exitCode == 0) << c.name;
+		if (c.exitCode != 0)
+		{
+			EXPECT_TRUE(Has(r.output,
+			                "  A file that is not part of Vandrel could not be removed from its folders.\n"))
+			    << c.name << r.output;
+			EXPECT_TRUE(
+			    Has(r.output, "    " + fresh.Root() +
+			                      "/Vandrel/Saved is a link that leads out of the installation, so "
+			                      "nothing behind it was moved or deleted -- empty the Paks folder it "
+			                      "leads to, or put the folder itself in the link's place\n"))
+			    << c.name << r.output;
+			EXPECT_TRUE(Has(fresh.Log(), "      KEPT " + fresh.Root() + "/Vandrel/Saved/Paks/mod.pak ("))
+			    << c.name;
+		}
+		EXPECT_FALSE(Exists(fresh.Data("quarantine"))) << c.name;
+	}
+}
+
+// A folder on the way to the content files that becomes a link while the
+// update runs (here while the third of six files is asked for) takes no write
+// out of the installation: the update stops there.
+TEST_F(LauncherHostileRun, AFolderSwappedForALinkMidUpdateLeavesEveryFileOutsideUntouched)
+{
+	Release six;
+	for (int i = 0; i < 6; ++i)
+	{
+		six.chunks.push_back(
+		    {"pak_" + std::to_string(i) + ".pak", std::string(30000, static_cast<char>('a' + i))});
+	}
+	const struct
+	{
+		const char* name;
+		std::string folder; // below the install root, swapped for a link to a folder outside
+	} cases[] = {
+	    {"the Content folder", "Vandrel/Content"},
+	    {"the content folder itself", "Vandrel/Content/Paks"},
+	    {"the game folder", "Vandrel"},
+	};
+	for (const auto& c : cases)
+	{
+		FakeBucket service;
+		LauncherInstall fresh(service.Url(""));
+		six.Publish(service);
+		// Where the link leads: a folder laid out like the one it replaces,
+		// holding files of the same names.
+		ScratchFolder outside;
+		const std::string lookalike = outside.Join("lookalike");
+		fs::create_directories(lookalike + "/Vandrel/Content/Paks");
+		for (const auto& chunk : six.chunks)
+		{
+			WriteBytes(lookalike + "/Vandrel/Content/Paks/" + chunk.name, "precious " + chunk.name);
+		}
+		const std::string inside = fresh.Root() + "/" + c.folder;
+		const std::string target = lookalike + "/" + c.folder;
+		Script third{.body = six.chunks[2].content};
+		third.onRequest = [&]
+		{
+			fs::rename(inside, outside.Join("moved"));
+			fs::create_directory_symlink(target, inside);
+		};
+		service.Set("/client/chunks/" + six.version + "/pak_2.pak", third);
+		const auto before = Snapshot(lookalike);
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_EQ(Snapshot(lookalike), before) << c.name;
+		EXPECT_TRUE(Has(r.output,
+		                "  A folder of this installation became a link during the update, so the update "
+		                "stopped.\n"))
+		    << c.name << r.output;
+		EXPECT_TRUE(
+		    Has(r.output, "    " + inside +
+		                      " is a link -- the launcher writes only into folders of the installation "
+		                      "itself; put the folder it leads to in its place, and run the launcher "
+		                      "again\n"))
+		    << c.name << r.output;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+		// Asked once, not again: a retry cannot mend it.
+		size_t asked = 0;
+		for (const auto& request : service.Requests())
+		{
+			asked += request.path.find("/pak_2.pak") != std::string::npos;
+		}
+		EXPECT_EQ(asked, 1u) << c.name;
 	}
 }
 

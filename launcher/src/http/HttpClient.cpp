@@ -136,6 +136,13 @@ HttpResult Failed(HttpResult r, std::u16string error)
 	return r;
 }
 
+// A failure of this machine's own file, with the system's error number.
+HttpResult FailedHere(HttpResult r, std::u16string_view step)
+{
+	r.localError = os::LastError();
+	return Failed(std::move(r), DescribeFailure(step));
+}
+
 // The steps every request shares up to an opened request.
 bool Prepare(const HttpSession& session, std::u16string_view url, std::u16string_view verb,
              os::HttpRequestHandle& request, HttpResult& result)
@@ -471,11 +478,11 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 	os::File file;
 	if (!file.Open(destination, append ? os::OpenMode::WriteOpenAlways : os::OpenMode::WriteCreateAlways))
 	{
-		return Failed(result, DescribeFailure(u"opening the destination file"));
+		return FailedHere(result, u"opening the destination file");
 	}
 	if (append && !file.Seek(offset))
 	{
-		return Failed(result, DescribeFailure(u"seeking to the end of a partial file"));
+		return FailedHere(result, u"seeking to the end of a partial file");
 	}
 	int64_t onDisk = append ? offset : 0;
 	std::vector<char> piece(kReadPiece);
@@ -500,7 +507,7 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		size_t written = 0;
 		if (got > 0 && (!file.Write(piece.data(), got, written) || written != got))
 		{
-			return Failed(result, DescribeFailure(u"writing to the destination file"));
+			return FailedHere(result, u"writing to the destination file");
 		}
 		onDisk += static_cast<int64_t>(got);
 		if (tooMuch)

@@ -75,6 +75,10 @@ struct HttpResult
 	std::u16string error; // empty when ok
 	bool nameNotFound =
 	    false; // the server's name did not resolve ("the server's name ... could not be found")
+	// The system's error number when a step on this machine's own files
+	// failed (opening, seeking in or writing the destination); 0 when the
+	// failure was the network's or the server's. Asking again does not mend it.
+	uint32_t localError = 0;
 };
 
 // Called after each piece written with (bytes on disk, expected total or -1);

@@ -192,15 +192,17 @@ PakFolderReport JudgePakFolders(std::u16string_view gameFolder, std::u16string_v
 	if (judged)
 	{
 		report.judged = true;
-		const std::u16string content = os::JoinPath(gameFolder, u"Content/Paks");
-		if (os::QueryPath(content, info))
+		const std::u16string contentRoot = os::JoinPath(gameFolder, u"Content");
+		const std::u16string content = os::JoinPath(contentRoot, u"Paks");
+		const bool rootIsLink = os::QueryPath(contentRoot, info) && info.isLink;
+		if (rootIsLink || os::QueryPath(content, info))
 		{
-			if (info.isLink)
+			if (rootIsLink || info.isLink)
 			{
 				// Never followed and never removed: whatever it points to is not
 				// ours to judge, so the check fails.
 				PakFolderEntry entry;
-				entry.path = content;
+				entry.path = rootIsLink ? contentRoot : content;
 				entry.outcome = u"kept";
 				judging.Record(std::move(entry));
 			}
@@ -232,10 +234,38 @@ PakFolderReport JudgePakFolders(std::u16string_view gameFolder, std::u16string_v
 			}
 		}
 	}
-	const std::u16string saved = os::JoinPath(gameFolder, u"Saved/Paks");
+	const std::u16string savedRoot = os::JoinPath(gameFolder, u"Saved");
+	const std::u16string saved = os::JoinPath(savedRoot, u"Paks");
+	// A Saved that is a link is the player's to lead where it likes, and what
+	// it leads to is read like the rest of it; but that is outside the
+	// installation, so what is out of place there stays where it is.
+	const bool savedLeadsOut = os::QueryPath(savedRoot, info) && info.isLink;
 	if (os::QueryPath(saved, info))
 	{
-		if (info.isLink)
+		if (savedLeadsOut)
+		{
+			std::vector<os::FolderEntry> entries;
+			if (info.isFolder && !info.isLink)
+			{
+				os::ListFolder(saved, entries);
+			}
+			else
+			{
+				os::FolderEntry itself;
+				itself.isLink = info.isLink;
+				entries.push_back(itself);
+			}
+			for (const os::FolderEntry& e : entries)
+			{
+				PakFolderEntry entry;
+				entry.path = e.name.empty() ? saved : os::JoinPath(saved, e.name);
+				entry.outcome = u"kept";
+				entry.bytes = e.size;
+				judging.Record(std::move(entry));
+				report.leadsOut = savedRoot;
+			}
+		}
+		else if (info.isLink)
 		{
 			judging.Unlink(saved);
 		}
@@ -308,6 +338,20 @@ ContentCheckResult CheckContentFolders(std::u16string_view gameFolder,
 	if (report.entries.size() < result.outOfPlace)
 	{
 		Log(u"      and %zu more not listed", result.outOfPlace - report.entries.size());
+	}
+	if (report.kept > 0 && !report.leadsOut.empty())
+	{
+		result.ok = false;
+		result.keptComponent = LastComponent(report.leadsOut);
+		Log(u"    pak folders: %s is a link out of the installation; what is out of place behind it was left "
+		    u"there",
+		    report.leadsOut);
+		result.statusLine =
+		    FormatText(u"%s is a link that leads out of the installation, so nothing behind it was moved or "
+		               u"deleted -- empty the Paks folder it leads to, or put the folder itself in the "
+		               u"link's place",
+		               report.leadsOut);
+		return result;
 	}
 	if (report.kept > 0)
 	{

@@ -9,10 +9,14 @@
 // The check that the game's package folders hold only what the release put
 // there. In Content/Paks every entry whose name is not a recorded chunk name
 // (or that name followed by ".part") is out of place, and so is a case variant
-// of one beside the file of the exact name; in Saved/Paks every entry is. What is out of place is moved to a
-// quarantine folder in the data folder, or deleted when it cannot be moved; links are unlinked and never
-// followed. Anything that can be neither is "kept", and the run may not start
-// the game.
+// of one beside the file of the exact name; in Saved/Paks every entry is. What
+// is out of place is moved to a quarantine folder in the data folder, or
+// deleted when it cannot be moved; links are unlinked and never followed.
+// Anything that can be neither is "kept", and the run may not start the game.
+//
+// Nothing outside the installation is moved or deleted: a Content or Content/
+// Paks that is a link is kept as it is, and what a Saved that is a link leads
+// to is read but kept where it lies.
 namespace vdl
 {
 
@@ -31,6 +35,7 @@ struct PakFolderReport
 	size_t kept = 0;
 	bool judged = false;                 // whether Content/Paks was judged
 	std::vector<PakFolderEntry> entries; // the first kMaxListedEntries handled, in order
+	std::u16string leadsOut;             // a Saved that is a link, when something behind it was kept
 };
 
 inline constexpr size_t kMaxListedEntries = 50;

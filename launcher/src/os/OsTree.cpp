@@ -1,7 +1,6 @@
 #include "os/OsTree.h"
 
 #include "os/OsError.h"
-#include "os/OsFaults.h"
 #include "os/OsText.h"
 
 #include <cerrno>
@@ -162,39 +161,6 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
 		{
 			return false;
 		}
-	}
-	return true;
-}
-
-bool RemoveLink(std::u16string_view path)
-{
-	std::string sys;
-	if (!SystemPath(path, sys))
-	{
-		return false;
-	}
-	struct stat st
-	{
-	};
-	if (::lstat(sys.c_str(), &st) != 0)
-	{
-		SetLastError(static_cast<uint32_t>(errno));
-		return false;
-	}
-	if (!S_ISLNK(st.st_mode))
-	{
-		SetLastError(EINVAL);
-		return false;
-	}
-	if (AskFaultHook(FaultOp::Delete, path) != 0)
-	{
-		return false;
-	}
-	// unlink removes the link's own name; it never follows it.
-	if (::unlink(sys.c_str()) != 0)
-	{
-		SetLastError(static_cast<uint32_t>(errno));
-		return false;
 	}
 	return true;
 }

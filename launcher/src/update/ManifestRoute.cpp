@@ -31,6 +31,24 @@ std::u16string Cancelled()
 	return std::u16string();
 }
 
+// After a step on the installation's files failed: when a folder on the way
+// to the content files has become a link since the run began, that is why
+// (no write goes through it), and the run ends saying so.
+bool EndedByALinkSwappedIn(const UpdatePaths& paths)
+{
+	const std::u16string link = LinkOnTheWayToContent(paths, true);
+	if (link.empty())
+	{
+		return false;
+	}
+	EndFailed(u"install_folder_link",
+	          u"A folder of this installation became a link during the update, so the update stopped.",
+	          FormatText(u"%s is a link -- the launcher writes only into folders of the installation itself; "
+	                     u"put the folder it leads to in its place, and run the launcher again",
+	                     link));
+	return true;
+}
+
 // Fetches one needed file into its download file and moves it into place.
 // False when the run ends here (the outcome is then set).
 bool InstallOne(const HttpSession& session, std::u16string_view version, const ChunkEntry& row, size_t i,
@@ -90,6 +108,10 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 		if (!r.ok)
 		{
 			outcome.httpStatus = r.status;
+			if (r.localError != 0 && EndedByALinkSwappedIn(paths))
+			{
+				return false;
+			}
 			if (r.status == 403 || r.status == 404)
 			{
 				EndFailed(u"chunk_missing", u"This release is missing a file at our end. Please report this.",
@@ -116,6 +138,10 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 	ShowDetail(u"%s", row.name);
 	if (Sha256OfFile(part) != row.sha256)
 	{
+		if (EndedByALinkSwappedIn(paths))
+		{
+			return false;
+		}
 		os::DeleteFile(part);
 		EndFailed(
 		    u"chunk_digest", u"A downloaded file did not match what the release promised.",
@@ -129,6 +155,10 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 	// are of two versions; the mark says so to a later start.
 	if (!marked && !MarkUpdateUnfinished(paths, version))
 	{
+		if (EndedByALinkSwappedIn(paths))
+		{
+			return false;
+		}
 		EndFailed(u"chunk_move",
 		          u"A downloaded file could not be put in place. Is the game already running?");
 		return false;
@@ -138,6 +168,10 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 	// folder is flushed once, before the record that names these files.
 	if (!os::ReplaceFile(part, target, os::Durability::Later))
 	{
+		if (EndedByALinkSwappedIn(paths))
+		{
+			return false;
+		}
 		EndFailed(u"chunk_move",
 		          u"A downloaded file could not be put in place. Is the game already running?");
 		return false;

@@ -32,7 +32,8 @@ HttpResult WithRetries(const std::function<HttpResult()>& request, int& attempts
 	for (attempts = 1;; ++attempts)
 	{
 		result = request();
-		if (result.ok || attempts >= kMaxAttempts || !IsRetryableStatus(result.status) || !KeepGoing())
+		if (result.ok || attempts >= kMaxAttempts || !IsRetryableStatus(result.status) ||
+		    result.localError != 0 || !KeepGoing())
 		{
 			return result;
 		}

@@ -26,10 +26,15 @@ bool FileExists(std::u16string_view path)
 	return os::QueryPath(path, info) && !info.isFolder;
 }
 
-std::u16string LinkOnTheWayToContent(const UpdatePaths& paths)
+std::u16string LinkOnTheWayToContent(const UpdatePaths& paths, bool andContentFolder)
 {
-	for (const std::u16string& folder : {paths.gameFolder, os::ParentOf(paths.contentFolder)})
+	for (const std::u16string& folder : {paths.gameFolder, os::ParentOf(paths.contentFolder),
+	                                     andContentFolder ? paths.contentFolder : std::u16string()})
 	{
+		if (folder.empty())
+		{
+			continue;
+		}
 		os::PathInfo info;
 		if (os::QueryPath(folder, info) && info.isLink)
 		{

@@ -23,10 +23,12 @@ UpdatePaths MakeUpdatePaths(std::u16string_view installRoot);
 bool FileExists(std::u16string_view path);
 
 // The first folder on the way from the install root to the content folder
-// (the game folder, then its Content folder) that is a link, or empty. Every
-// write of an update would go wherever such a link leads. The content folder
-// itself is judged by the content folder check.
-std::u16string LinkOnTheWayToContent(const UpdatePaths& paths);
+// (the game folder, then its Content folder, and with `andContentFolder` the
+// content folder itself) that is a link, or empty. No write of an update goes
+// through such a link (the run confines its writes to the installation), so
+// before the run it refuses the installation, and during it a write fails.
+// Before the run the content folder itself is judged by the content check.
+std::u16string LinkOnTheWayToContent(const UpdatePaths& paths, bool andContentFolder = false);
 
 // Ends the run as a failure: the outcome, the failure sentence and, when not
 // empty, the detail in place of "The game was not started.".

@@ -16,6 +16,7 @@
 #include "UpdateOutcome.h"
 #include "UpdatePaths.h"
 #include "WaitForOtherUpdate.h"
+#include "os/OsConfinement.h"
 #include "os/OsError.h"
 
 namespace vdl
@@ -178,6 +179,15 @@ std::u16string RunUpdate(int& exitCode)
 		return std::u16string();
 	}
 	const UpdatePaths paths = MakeUpdatePaths(root);
+	// From here every write below the install root is reached from its held
+	// descriptor without following a link, so nothing outside it is changed
+	// even by a link swapped in while the run works.
+	if (!os::ConfineWritesBelow(root))
+	{
+		EndFailed(u"install_dir_unknown", u"Could not work out where this launcher is installed.",
+		          FormatText(u"%s could not be opened: %s", root, DescribeFailure(u"opening the folder")));
+		return std::u16string();
+	}
 	if (const std::u16string link = LinkOnTheWayToContent(paths); !link.empty())
 	{
 		EndFailed(u"install_folder_link",
