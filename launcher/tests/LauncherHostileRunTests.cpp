@@ -226,7 +226,9 @@ TEST_F(LauncherHostileRun, ATrickleIsCutAtTheFloorRateAndADocumentAtItsDeadline)
 		fresh.SetExtraEnvironment(shortWindows);
 		release.Publish(bucket);
 		InstallCurrentContent(fresh);
+		// An older pak_b.pak, as installed and recorded.
 		WriteBytes(fresh.Content("pak_b.pak"), "old b");
+		fresh.RecordContent({"pak_a.pak", "pak_b.pak"});
 		bucket.Set(c.path, c.script);
 		const auto start = std::chrono::steady_clock::now();
 		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
@@ -629,6 +631,84 @@ TEST_F(LauncherHostileRun, AnOfflineStartNeverRunsTheGameOnAHalfAppliedUpdate)
 		EXPECT_EQ(r.exitCode, 0) << c.name << r.output;
 		EXPECT_TRUE(Has(r.output, "  Starting with the version already installed\n")) << c.name << r.output;
 		EXPECT_TRUE(fresh.GameStarted()) << c.name;
+	}
+}
+
+// An installation that is not the whole release its record names is never
+// started without the update service: not after an update that took dropped
+// files away and then failed (here on its first download), nor when a file
+// the record names went missing or was cut short.
+TEST_F(LauncherHostileRun, AnOfflineStartNeverRunsTheGameOnAnIncompleteRelease)
+{
+	// Version 1 has twelve files; version 2 drops the last two and changes the first.
+	Release first;
+	first.version = "2026.03.1";
+	for (int i = 0; i < 12; ++i)
+	{
+		first.chunks.push_back(
+		    {"pak_" + std::to_string(i) + ".pak", std::string(2000, static_cast<char>('a' + i))});
+	}
+	Release second = first;
+	second.version = "2026.03.2";
+	second.chunks.resize(10);
+	second.chunks[0].content = std::string(3000, 'Z');
+	const struct
+	{
+		const char* name;
+		void (*harm)(LauncherInstall& install, FakeBucket& service, const Release& second);
+		std::string headline;
+		std::string detail;
+	} cases[] = {
+	    {"an update that drops files fails on its first download",
+	     [](LauncherInstall& install, FakeBucket& service, const Release& next)
+	     {
+		     next.Publish(service);
+		     service.Set("/client/chunks/" + next.version + "/pak_0.pak", Script{.status = 404});
+		     const ProcessResult r = install.Run({"-console"}, kRunDeadline);
+		     EXPECT_EQ(r.exitCode, 1) << r.output;
+		     EXPECT_FALSE(Exists(install.Content("pak_11.pak"))) << "the check took the dropped files away";
+	     },
+	     "The last update did not finish, and the update service could not be reached.",
+	     " -- connect once so this launcher can finish it; the game is not started on files of two versions"},
+	    {"a recorded file deleted",
+	     [](LauncherInstall& install, FakeBucket&, const Release&)
+	     { fs::remove(install.Content("pak_5.pak")); },
+	     "A file of the installed game is missing or damaged, and the update service could not be reached.",
+	     " -- connect once so this launcher can fetch it again; <pak_5.pak> is not as the installed record "
+	     "says"},
+	    {"a recorded file cut short",
+	     [](LauncherInstall& install, FakeBucket&, const Release&)
+	     { fs::resize_file(install.Content("pak_7.pak"), 10); },
+	     "A file of the installed game is missing or damaged, and the update service could not be reached.",
+	     " -- connect once so this launcher can fetch it again; <pak_7.pak> is not as the installed record "
+	     "says"},
+	};
+	for (const auto& c : cases)
+	{
+		FakeBucket service;
+		LauncherInstall fresh(service.Url(""));
+		first.Publish(service);
+		ASSERT_EQ(fresh.Run({"-console"}, kRunDeadline).exitCode, 0) << c.name;
+		c.harm(fresh, service, second);
+
+		service.Set("/client/channels/stable.json", Script{.status = 404});
+		fresh.ForgetRuns();
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  " + c.headline + "\n")) << c.name << r.output;
+		std::string detail = c.detail;
+		const size_t open = detail.find('<');
+		if (open != std::string::npos)
+		{
+			const size_t close = detail.find('>');
+			detail.replace(open, close - open + 1, fresh.Content(detail.substr(open + 1, close - open - 1)));
+		}
+		EXPECT_TRUE(
+		    Has(r.output, "    the stable channel could not be reached: the server answered with a status "
+		                  "other than 200" +
+		                      detail + "\n"))
+		    << c.name << r.output;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
 	}
 }
 

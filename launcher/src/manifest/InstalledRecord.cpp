@@ -172,16 +172,27 @@ std::u16string ReadInstalledVersion(std::u16string_view path)
 	return IsUsableReleaseName(version) ? version : std::u16string();
 }
 
-bool ReadInstalledChunkNames(std::u16string_view path, std::vector<std::u16string>& names)
+bool ReadInstalledChunks(std::u16string_view path, ReleaseManifest& rows)
 {
 	const std::shared_ptr<JsonValue> record = ReadRecord(path);
 	if (!record)
 	{
 		return false;
 	}
-	ReleaseManifest rows;
+	ReleaseManifest read;
 	std::u16string failure;
-	if (!ReadReleaseManifest(*record, rows, failure) || rows.empty())
+	if (!ReadReleaseManifest(*record, read, failure) || read.empty())
+	{
+		return false;
+	}
+	rows = std::move(read);
+	return true;
+}
+
+bool ReadInstalledChunkNames(std::u16string_view path, std::vector<std::u16string>& names)
+{
+	ReleaseManifest rows;
+	if (!ReadInstalledChunks(path, rows))
 	{
 		return false;
 	}

@@ -22,9 +22,12 @@ bool WriteInstalledRecord(std::u16string_view path, std::u16string_view version,
 // record is missing, unreadable or names none.
 std::u16string ReadInstalledVersion(std::u16string_view path);
 
-// The names of the record's rows in file order, read under the manifest's row
-// rules. True only when at least one row was read and all were usable; only
-// then `names` is replaced.
+// The record's rows in file order, read under the manifest's row rules. True
+// only when at least one row was read and all were usable; only then `rows`
+// is replaced.
+bool ReadInstalledChunks(std::u16string_view path, ReleaseManifest& rows);
+
+// The names of those rows, under the same rules.
 bool ReadInstalledChunkNames(std::u16string_view path, std::vector<std::u16string>& names);
 
 // The record's text exactly as WriteInstalledRecord writes it; false when a

@@ -18,6 +18,7 @@
 #include "os/OsFiles.h"
 #include "os/OsFolders.h"
 
+#include <set>
 #include <vector>
 
 namespace vdl
@@ -29,6 +30,26 @@ std::u16string Cancelled()
 {
 	SetOutcome(u"cancelled", u"player_closed");
 	return std::u16string();
+}
+
+// Whether the installed record names a file that `names` (the release being
+// put in place) does not.
+bool DropsRecordedFiles(const UpdatePaths& paths, const std::vector<std::u16string>& names)
+{
+	std::vector<std::u16string> recorded;
+	if (!ReadInstalledChunkNames(paths.installedRecord, recorded))
+	{
+		return false;
+	}
+	const std::set<std::u16string> kept(names.begin(), names.end());
+	for (const std::u16string& name : recorded)
+	{
+		if (kept.count(name) == 0)
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 // After a step on the installation's files failed: when a folder on the way
@@ -201,9 +222,8 @@ std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view 
 		{
 			const std::u16string unread =
 			    FormatText(u"what release %s contains could not be read: %s", version, got.error);
-			if (!InstallationIsWhole(paths))
+			if (!StartsOnlyWhole(paths, unread))
 			{
-				EndUnfinished(unread);
 				return std::u16string();
 			}
 			return EndSkipped(u"manifest_unreachable", u"Starting with the version already installed",
@@ -242,6 +262,20 @@ std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view 
 	for (const auto& row : rows)
 	{
 		names.push_back(row.name);
+	}
+	// Files of the installed release that this one no longer names are taken
+	// out of the content folder by the check: from then on the installation
+	// is no whole release until the record names what is in place.
+	bool marked = false;
+	if (DropsRecordedFiles(paths, names))
+	{
+		if (!MarkUpdateUnfinished(paths, version))
+		{
+			EndFailed(u"chunk_move",
+			          u"A downloaded file could not be put in place. Is the game already running?");
+			return std::u16string();
+		}
+		marked = true;
 	}
 	const ContentCheckResult check = CheckContentFolders(paths.gameFolder, names, true, u"the manifest");
 	outcome.foreignFiles = static_cast<int64_t>(check.outOfPlace);
@@ -282,7 +316,6 @@ std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view 
 		}
 	}
 	int64_t inPlace = 0;
-	bool marked = false;
 	for (size_t i = 0; i < needed.size(); ++i)
 	{
 		if (!KeepGoing())

@@ -54,15 +54,6 @@ void EndFailed(std::u16string_view reason, std::u16string sentence, std::u16stri
 	}
 }
 
-void EndUnfinished(std::u16string_view unreachable)
-{
-	EndFailed(u"update_unfinished",
-	          u"The last update did not finish, and the update service could not be reached.",
-	          std::u16string(unreachable) +
-	              u" -- connect once so this launcher can finish it; the game is not started on files of two "
-	              u"versions");
-}
-
 std::u16string EndSkipped(std::u16string_view reason, std::u16string sentence, std::u16string detail,
                           const UpdatePaths& paths, int& exitCode)
 {

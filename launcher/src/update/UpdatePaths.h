@@ -34,11 +34,6 @@ std::u16string LinkOnTheWayToContent(const UpdatePaths& paths, bool andContentFo
 // empty, the detail in place of "The game was not started.".
 void EndFailed(std::u16string_view reason, std::u16string sentence, std::u16string detail = std::u16string());
 
-// Ends a run that could not reach the update service on an installation whose
-// last update did not finish: failed / update_unfinished, with why the service
-// was not reached.
-void EndUnfinished(std::u16string_view unreachable);
-
 // Ends the run as a skip that starts the installed game: the outcome, the
 // sentence as the headline and the detail; sets the exit code to 0 and gives
 // the game executable.

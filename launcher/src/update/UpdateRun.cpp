@@ -229,9 +229,8 @@ std::u16string RunUpdate(int& exitCode)
 		const std::u16string folder = FormatText(u" -- the installation folder is %s", root);
 		if (FileExists(paths.gameExecutable) && CountContentFiles(paths.contentFolder) > 0)
 		{
-			if (!InstallationIsWhole(paths))
+			if (!StartsOnlyWhole(paths, unreachable))
 			{
-				EndUnfinished(unreachable);
 				return std::u16string();
 			}
 			return EndSkipped(u"channel_unreachable", u"Starting with the version already installed",
