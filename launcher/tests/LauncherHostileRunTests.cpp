@@ -207,17 +207,17 @@ TEST_F(LauncherHostileRun, ATrickleIsCutAtTheFloorRateAndADocumentAtItsDeadline)
 	    {"pointer at one byte a second", "/client/channels/stable.json",
 	     Script{.body = pointer, .pieceBytes = 1, .pieceIntervalMs = 1000}, 0,
 	     "Starting with the version already installed",
-	     "the stable channel could not be reached: reading the answer failed, Linux error 110"},
+	     "the stable channel could not be reached: the answer stopped coming, or came too slowly"},
 	    // Two kilobytes a second passes the floor, but the whole document
 	    // would take longer than its deadline.
 	    {"pointer at two kilobytes a second", "/client/channels/stable.json",
 	     Script{.body = pointer + std::string(40000, ' '), .pieceBytes = 200, .pieceIntervalMs = 100}, 0,
 	     "Starting with the version already installed",
-	     "the stable channel could not be reached: reading the answer failed, Linux error 110"},
+	     "the stable channel could not be reached: the answer stopped coming, or came too slowly"},
 	    {"chunk at one byte a second", ChunkPath("pak_b.pak"),
 	     Script{.body = release.chunks[1].content, .pieceBytes = 1, .pieceIntervalMs = 1000}, 1,
 	     "A file could not be downloaded. Run the launcher again to resume.",
-	     "reading the answer failed, Linux error 110 (status 200), after 3 attempt(s). What arrived is "
+	     "the answer stopped coming, or came too slowly (status 200), after 3 attempt(s). What arrived is "
 	     "kept."},
 	};
 	for (const auto& c : cases)
@@ -250,6 +250,11 @@ TEST_F(LauncherHostileRun, AChunkDownloadNeverGrowsPastItsRow)
 	RawServer pastTheEnd("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 100-119999/9000000\r\n"
 	                     "Content-Length: 119900\r\nConnection: close\r\n\r\n" +
 	                     std::string(119900, 'b'));
+	// Each is a fault of the bucket, which asking again would meet again: one
+	// attempt, and the player is told so. What is left is either the right
+	// beginning of the file, or nothing, so the next run against a mended
+	// bucket completes.
+	const std::string fault = " -- that is a fault at our end: please report it";
 	const struct
 	{
 		const char* name;
@@ -259,25 +264,29 @@ TEST_F(LauncherHostileRun, AChunkDownloadNeverGrowsPastItsRow)
 		std::string partAfter;
 	} cases[] = {
 	    {"a body without end", Script{.endless = true}, "",
-	     "the server sent more than the 120000 bytes this file may have (status 200), after 3 attempt(s). "
+	     "the server sent more than the 120000 bytes this file may have (status 200), after 1 attempt(s). "
 	     "What "
-	     "arrived is kept.",
-	     std::string(row, 'x')},
+	     "arrived was not the file, so it was discarded" +
+	         fault,
+	     ""},
 	    {"a Content-Length of a gigabyte", Script{.endless = true, .announcedBytes = int64_t{1} << 30}, "",
-	     "the server announced more than the 120000 bytes this file may have (status 200), after 3 "
+	     "the server announced more than the 120000 bytes this file may have (status 200), after 1 "
 	     "attempt(s). "
-	     "What arrived is kept.",
+	     "Nothing of it is on disk" +
+	         fault,
 	     ""},
 	    {"a range from the wrong place",
 	     Script{.status = 302, .headers = {{"Location", U8(wrongRange.Url16("/b"))}}}, std::string(100, 'b'),
-	     "the server answered with another part of the file than was asked for (status 206), after 3 "
-	     "attempt(s). What arrived is kept.",
+	     "the server answered with another part of the file than was asked for (status 206), after 1 "
+	     "attempt(s). What arrived is kept" +
+	         fault,
 	     std::string(100, 'b')},
 	    {"a range of a larger file",
 	     Script{.status = 302, .headers = {{"Location", U8(pastTheEnd.Url16("/b"))}}}, std::string(100, 'b'),
-	     "the server announced more than the 120000 bytes this file may have (status 206), after 3 "
+	     "the server announced more than the 120000 bytes this file may have (status 206), after 1 "
 	     "attempt(s). "
-	     "What arrived is kept.",
+	     "What arrived is kept" +
+	         fault,
 	     std::string(100, 'b')},
 	};
 	for (const auto& c : cases)
@@ -290,15 +299,22 @@ TEST_F(LauncherHostileRun, AChunkDownloadNeverGrowsPastItsRow)
 			WriteBytes(fresh.Content("pak_b.pak.part"), c.part);
 		}
 		bucket.Set(ChunkPath("pak_b.pak"), c.script);
-		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
 		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
-		EXPECT_TRUE(Has(r.output, "  A file could not be downloaded. Run the launcher again to resume.\n"))
-		    << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  A file could not be downloaded.\n")) << c.name << r.output;
 		EXPECT_TRUE(Has(r.output, "    " + c.detail + "\n")) << c.name << r.output;
 		const std::string part = ReadBytes(fresh.Content("pak_b.pak.part"));
 		EXPECT_LE(part.size(), row) << c.name;
 		EXPECT_TRUE(part == c.partAfter) << c.name << ": " << part.size() << " bytes";
 		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+
+		release.Publish(bucket);
+		bucket.Set(ChunkPath("pak_b.pak"), Script{.body = release.chunks[1].content, .rangeAware = true});
+		r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 0) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  Update complete\n")) << c.name << r.output;
+		EXPECT_EQ(ReadBytes(fresh.Content("pak_b.pak")), release.chunks[1].content) << c.name;
+		EXPECT_TRUE(fresh.GameStarted()) << c.name;
 	}
 
 	// A partial file longer than its row, left by a launcher that did not
@@ -771,6 +787,86 @@ TEST_F(LauncherHostileRun, LocksHeldByAnotherUsersProcessDoNotStopAStart)
 	                                             << r.output;
 	EXPECT_FALSE(Has(r.output, "being updated in another window")) << r.output;
 	EXPECT_TRUE(install.GameStarted());
+}
+
+// What went wrong reaches the player in words, with what to do, and a
+// service that answered but may not be trusted is not called unreachable.
+TEST_F(LauncherHostileRun, FailuresReachThePlayerInWordsWithWhatToDo)
+{
+	const std::string untrusted =
+	    "The game has not been downloaded yet, and the update service could not be trusted.";
+	const std::string redirect = "the server sent the request on to an address this launcher does not follow";
+	const std::string ourFault =
+	    "that is a fault at our end, or of a program on the way that rewrites answers: "
+	    "please report it";
+	const struct
+	{
+		const char* name;
+		FakeBucket::Scheme scheme;
+		bool trusted;
+		bool installed; // the release is installed but for one changed file
+		std::string path;
+		Script script;
+		std::string headline;
+		std::string detail; // before " -- the installation folder is ..." where a run has one
+		bool folder;
+	} cases[] = {
+	    {"a certificate that is not trusted", FakeBucket::Scheme::Https, false, false, "", Script{},
+	     untrusted,
+	     "the stable channel could not be read: the server's certificate is not trusted -- check this "
+	     "computer's date and time, and any program that inspects its secure connections, then run the "
+	     "launcher "
+	     "again",
+	     true},
+	    {"a pointer sent on to a file", FakeBucket::Scheme::Https, true, false,
+	     "/client/channels/stable.json",
+	     Script{.status = 302, .headers = {{"Location", "file:///etc/passwd"}}}, untrusted,
+	     "the stable channel could not be read: " + redirect + " -- " + ourFault, true},
+	    {"a pointer that never answers", FakeBucket::Scheme::Http, true, false,
+	     "/client/channels/stable.json", Script{.body = "{}", .delayMs = 600000},
+	     "The game has not been downloaded yet, and the service is unreachable.",
+	     "the stable channel could not be reached: the server did not answer in time -- the installer places "
+	     "this launcher and the game arrives on its first run, so this one needs a connection",
+	     true},
+	    {"a file sent on to a plain address", FakeBucket::Scheme::Https, true, true, "", Script{},
+	     "A file could not be downloaded.",
+	     redirect + " (status 0), after 1 attempt(s). Nothing of it is on disk -- " + ourFault, false},
+	};
+	for (const auto& c : cases)
+	{
+		FakeBucket service(c.scheme);
+		FakeBucket plain;
+		LauncherInstall fresh(service.Url(""));
+		fresh.SetExtraEnvironment({"VANDREL_TEST_DOCUMENT_DEADLINE_MS=2000"});
+		if (!c.trusted)
+		{
+			fresh.TrustCertificates("/etc/ssl/certs/ca-certificates.crt");
+		}
+		release.Publish(service);
+		if (c.installed)
+		{
+			InstallCurrentContent(fresh);
+			WriteBytes(fresh.Content("pak_b.pak"), "old b");
+			fresh.RecordContent({"pak_a.pak", "pak_b.pak"});
+			plain.Set(ChunkPath("pak_b.pak"), Script{.body = release.chunks[1].content});
+			service.Set(ChunkPath("pak_b.pak"),
+			            Script{.status = 302, .headers = {{"Location", plain.Url(ChunkPath("pak_b.pak"))}}});
+		}
+		if (!c.path.empty())
+		{
+			service.Set(c.path, c.script);
+		}
+		const ProcessResult r = fresh.Run({"-console"}, kRunDeadline);
+		EXPECT_EQ(r.exitCode, 1) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "  " + c.headline + "\n")) << c.name << r.output;
+		EXPECT_TRUE(Has(r.output, "    " + c.detail +
+		                              (c.folder ? " -- the installation folder is " + fresh.Root() : "") +
+		                              "\n"))
+		    << c.name << r.output;
+		EXPECT_FALSE(Has(r.output, "Linux error")) << c.name << r.output;
+		EXPECT_FALSE(fresh.GameStarted()) << c.name;
+		EXPECT_TRUE(plain.Requests().empty()) << c.name;
+	}
 }
 
 TEST_F(LauncherHostileRun, AServiceWhoseNameDoesNotResolveIsSaidSoWithTheInstallationFolder)

@@ -69,7 +69,8 @@ std::vector<std::string> LauncherInstall::Environment() const
 	                                     "VANDREL_TEST_WEBSITE=" + bucketUrl_,
 	                                     "VANDREL_TEST_SERVICE_HOST=" + bucketUrl_,
 	                                     "VANDREL_STUB_RECORD=" + StubRecord(),
-	                                     "VANDREL_TEST_TRUSTED_CERTIFICATE=" + FakeBucket::CertificateFile(),
+	                                     "VANDREL_TEST_TRUSTED_CERTIFICATE=" +
+	                                         (trusted_.empty() ? FakeBucket::CertificateFile() : trusted_),
 	                                     "PATH=/usr/bin:/bin",
 	                                     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"};
 	environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());

@@ -32,6 +32,9 @@ public:
 	// Further "NAME=value" entries for the runs' environment.
 	void SetExtraEnvironment(std::vector<std::string> entries) { extraEnvironment_ = std::move(entries); }
 
+	// The certificates the runs trust, in place of the fake bucket's own.
+	void TrustCertificates(std::string pemFile) { trusted_ = std::move(pemFile); }
+
 	// Writes the installed record a whole run would have left for these
 	// content files as they are now.
 	void RecordContent(const std::vector<std::string>& names, const std::string& version = "2026.03.1") const;
@@ -68,6 +71,7 @@ private:
 	std::vector<std::string> Environment() const;
 
 	std::vector<std::string> extraEnvironment_;
+	std::string trusted_;
 };
 
 } // namespace vdl::test

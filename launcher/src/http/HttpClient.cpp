@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include "DiskErrorWords.h"
 #include "FormatText.h"
 #include "os/OsError.h"
 #include "os/OsFiles.h"
@@ -129,24 +130,80 @@ bool ReadContentRange(std::string_view text, RangeAnswer& out)
 	return ReadNumber(text, out.size) && text.empty();
 }
 
-HttpResult Failed(HttpResult r, std::u16string error)
+HttpResult Failed(HttpResult r, std::u16string error, HttpFault fault)
 {
 	r.ok = false;
 	r.error = std::move(error);
+	r.fault = fault;
 	return r;
 }
 
-// A failure of this machine's own file, with the system's error number.
+// An answer whose status is not what the request takes: a server error may
+// pass, anything else is what the server means.
+HttpResult FailedStatus(HttpResult r, std::u16string error)
+{
+	const HttpFault fault = r.status >= 500 ? HttpFault::Network : HttpFault::Answer;
+	return Failed(std::move(r), std::move(error), fault);
+}
+
+// A failure of this machine's own file: the step and what went wrong in
+// words where there are some, else the system's error number.
 HttpResult FailedHere(HttpResult r, std::u16string_view step)
 {
-	r.localError = os::LastError();
-	return Failed(std::move(r), DescribeFailure(step));
+	const uint32_t error = os::LastError();
+	r.localError = error;
+	const std::u16string words = DiskErrorWords(error);
+	return Failed(std::move(r),
+	              words.empty() ? DescribeFailure(step) : FormatText(u"%s failed: %s", step, words),
+	              HttpFault::Local);
+}
+
+// A failure of the transfer itself, in words where they say what happened.
+HttpResult FailedTransfer(HttpResult r, const os::HttpRequestHandle& request, std::u16string_view step,
+                          bool answerBegun)
+{
+	switch (request.Failure())
+	{
+	case os::HttpFailure::TimedOut:
+		return Failed(std::move(r),
+		              answerBegun ? u"the answer stopped coming, or came too slowly"
+		                          : u"the server did not answer in time",
+		              HttpFault::Network);
+	case os::HttpFailure::NameNotFound:
+		r.nameNotFound = true;
+		return Failed(std::move(r),
+		              FormatText(u"the server's name %s could not be found", request.HostName()),
+		              HttpFault::Network);
+	case os::HttpFailure::Refused:
+		return Failed(std::move(r), u"the server refused the connection", HttpFault::Network);
+	case os::HttpFailure::Broken:
+		return Failed(std::move(r),
+		              answerBegun ? u"the connection broke off during the answer"
+		                          : u"the connection broke off",
+		              HttpFault::Network);
+	case os::HttpFailure::Certificate:
+		return Failed(std::move(r), u"the server's certificate is not trusted", HttpFault::NotTrusted);
+	case os::HttpFailure::Secure:
+		return Failed(std::move(r), u"no secure connection could be made with the server",
+		              HttpFault::NotTrusted);
+	case os::HttpFailure::Redirect:
+		return Failed(std::move(r),
+		              u"the server sent the request on to an address this launcher does not follow",
+		              HttpFault::Redirect);
+	case os::HttpFailure::Cancelled:
+		return Failed(std::move(r), u"cancelled", HttpFault::Cancelled);
+	case os::HttpFailure::None:
+	case os::HttpFailure::Other:
+		break;
+	}
+	return Failed(std::move(r), DescribeFailure(step), HttpFault::Network);
 }
 
 // The steps every request shares up to an opened request.
 bool Prepare(const HttpSession& session, std::u16string_view url, std::u16string_view verb,
              os::HttpRequestHandle& request, HttpResult& result)
 {
+	result.fault = HttpFault::Unavailable;
 	if (session.handle() == nullptr)
 	{
 		result.error = u"no HTTP session";
@@ -168,6 +225,7 @@ bool Prepare(const HttpSession& session, std::u16string_view url, std::u16string
 		result.error = DescribeFailure(os::kHttpOpenRequestStep);
 		return false;
 	}
+	result.fault = HttpFault::None;
 	return true;
 }
 
@@ -175,13 +233,7 @@ bool SendAndReceive(os::HttpRequestHandle& request, std::string_view body, HttpR
 {
 	if (!request.Send(body))
 	{
-		if (request.NameNotFound())
-		{
-			result.nameNotFound = true;
-			result.error = FormatText(u"the server's name %s could not be found", request.HostName());
-			return false;
-		}
-		result.error = DescribeFailure(u"the request");
+		result = FailedTransfer(std::move(result), request, u"the request", false);
 		return false;
 	}
 	result.status = request.Status();
@@ -351,7 +403,7 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 	}
 	if (result.status != 200)
 	{
-		return Failed(result, u"the server answered with a status other than 200");
+		return FailedStatus(result, u"the server answered with a status other than 200");
 	}
 	int64_t expected = -1;
 	std::string length;
@@ -367,7 +419,7 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 		if (!request.Read(piece.data(), piece.size(), got))
 		{
 			body.clear();
-			return Failed(result, DescribeFailure(os::kHttpReadStep));
+			return FailedTransfer(result, request, os::kHttpReadStep, true);
 		}
 		if (got == 0)
 		{
@@ -376,14 +428,14 @@ HttpResult HttpGetToMemory(const HttpSession& session, std::u16string_view url, 
 		if (body.size() + got > byteCap)
 		{
 			body.clear();
-			return Failed(result, u"the document is larger than this reader accepts");
+			return Failed(result, u"the document is larger than this reader accepts", HttpFault::Answer);
 		}
 		body.append(piece.data(), got);
 	}
 	if (expected >= 0 && static_cast<uint64_t>(expected) != body.size())
 	{
 		body.clear();
-		return Failed(result, u"the connection closed before the whole document arrived");
+		return Failed(result, u"the connection closed before the whole document arrived", HttpFault::Network);
 	}
 	result.ok = true;
 	return result;
@@ -419,7 +471,7 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 	}
 	if (offset > 0 && !request.AddHeader(FormatText(u"Range: bytes=%lld-", offset)))
 	{
-		return Failed(result, DescribeFailure(u"the request"));
+		return Failed(result, DescribeFailure(u"the request"), HttpFault::Unavailable);
 	}
 	if (!SendAndReceive(request, {}, result))
 	{
@@ -435,11 +487,12 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		os::DeleteFile(destination);
 		return Failed(result,
 		              u"the partial file on disk is from a different release; it has been discarded, so "
-		              u"run the launcher again");
+		              u"run the launcher again",
+		              HttpFault::Answer);
 	}
 	else if (result.status != 200 && result.status != 206)
 	{
-		return Failed(result, u"the server answered with a status other than 200 or 206");
+		return FailedStatus(result, u"the server answered with a status other than 200 or 206");
 	}
 	int64_t total = -1;
 	std::string length;
@@ -450,7 +503,8 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		{
 			return Failed(
 			    result,
-			    FormatText(u"the server announced more than the %lld bytes this file may have", maxBytes));
+			    FormatText(u"the server announced more than the %lld bytes this file may have", maxBytes),
+			    HttpFault::Answer);
 		}
 		if (append && total > 0)
 		{
@@ -466,13 +520,15 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		// not belong; a range past the file's end is more than it may have.
 		if (answered.first != (append ? offset : 0))
 		{
-			return Failed(result, u"the server answered with another part of the file than was asked for");
+			return Failed(result, u"the server answered with another part of the file than was asked for",
+			              HttpFault::Answer);
 		}
 		if (maxBytes >= 0 && (answered.last >= maxBytes || answered.size > maxBytes))
 		{
 			return Failed(
 			    result,
-			    FormatText(u"the server announced more than the %lld bytes this file may have", maxBytes));
+			    FormatText(u"the server announced more than the %lld bytes this file may have", maxBytes),
+			    HttpFault::Answer);
 		}
 	}
 	os::File file;
@@ -491,7 +547,7 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		size_t got = 0;
 		if (!request.Read(piece.data(), piece.size(), got))
 		{
-			return Failed(result, DescribeFailure(os::kHttpReadStep));
+			return FailedTransfer(result, request, os::kHttpReadStep, true);
 		}
 		if (got == 0)
 		{
@@ -513,11 +569,12 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		if (tooMuch)
 		{
 			return Failed(
-			    result, FormatText(u"the server sent more than the %lld bytes this file may have", maxBytes));
+			    result, FormatText(u"the server sent more than the %lld bytes this file may have", maxBytes),
+			    HttpFault::Answer);
 		}
 		if (progress && !progress(onDisk, total))
 		{
-			return Failed(result, u"cancelled");
+			return Failed(result, u"cancelled", HttpFault::Cancelled);
 		}
 	}
 	if (total != -1 && onDisk < total)
@@ -525,7 +582,8 @@ HttpResult HttpGetToFile(const HttpSession& session, std::u16string_view url, st
 		return Failed(result,
 		              FormatText(u"the connection closed after %lld of %lld bytes; the part already fetched "
 		                         u"has been kept",
-		                         onDisk, total));
+		                         onDisk, total),
+		              HttpFault::Network);
 	}
 	result.ok = true;
 	return result;
@@ -540,12 +598,12 @@ HttpResult HttpPostJson(const HttpSession& session, std::u16string_view url, std
 		return result;
 	}
 	request.SetDeadline(session.documentDeadlineMs());
-	if (!request.AddHeader(u"Content-Type: application/json") || !SendAndReceive(request, body, result))
+	if (!request.AddHeader(u"Content-Type: application/json"))
 	{
-		if (result.error.empty())
-		{
-			result.error = DescribeFailure(u"the request");
-		}
+		return Failed(result, DescribeFailure(u"the request"), HttpFault::Unavailable);
+	}
+	if (!SendAndReceive(request, body, result))
+	{
 		return result;
 	}
 	char drain[kDrainPiece];
@@ -559,7 +617,7 @@ HttpResult HttpPostJson(const HttpSession& session, std::u16string_view url, std
 	}
 	if (result.status < 200 || result.status > 299)
 	{
-		return Failed(result, u"the server answered with a status other than 2xx");
+		return FailedStatus(result, u"the server answered with a status other than 2xx");
 	}
 	result.ok = true;
 	return result;

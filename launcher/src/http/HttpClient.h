@@ -63,16 +63,35 @@ struct ParsedUrl
 	bool secure = false;   // https
 };
 
+// Failure texts name what happened in words where the system's error number
+// says something a player can act on: a time-out, a refused or broken
+// connection, a certificate that is not trusted, a refused redirect, a full
+// or read-only disk; otherwise "<step> failed, Linux error <n>".
+
 // Splits an absolute http or https URL. False for anything else: a relative
 // reference, another scheme, a malformed authority, blanks or control
 // characters. User name and password are never used.
 bool ParseUrl(std::u16string_view url, ParsedUrl& out);
+
+// What kind of failure a request met, for what the caller does next.
+enum class HttpFault
+{
+	None,
+	Network,     // no answer, a broken or stalled transfer, a server error (5xx): may pass
+	NotTrusted,  // the server's certificate, or the secure connection, failed
+	Redirect,    // the server sent the request on to an address that is not followed
+	Answer,      // the answer breaks the rules of the request (a status, a size, a range)
+	Local,       // a step on this machine's own file failed (localError says which)
+	Cancelled,   // the caller asked the request to stop
+	Unavailable, // no session, or an address this client cannot take
+};
 
 struct HttpResult
 {
 	bool ok = false;
 	int32_t status = 0;   // the answer's status; 0 while none arrived
 	std::u16string error; // empty when ok
+	HttpFault fault = HttpFault::None;
 	bool nameNotFound =
 	    false; // the server's name did not resolve ("the server's name ... could not be found")
 	// The system's error number when a step on this machine's own files

@@ -2,6 +2,8 @@
 
 #include "BuildSettings.h"
 #include "ContentFolderCheck.h"
+#include "DiskErrorWords.h"
+#include "FailureAdvice.h"
 #include "FileDigest.h"
 #include "InstallRoot.h"
 #include "InstalledRecord.h"
@@ -15,6 +17,7 @@
 #include "UiState.h"
 #include "UnfinishedUpdate.h"
 #include "UpdateOutcome.h"
+#include "os/OsError.h"
 #include "os/OsFiles.h"
 #include "os/OsFolders.h"
 
@@ -70,6 +73,36 @@ bool EndedByALinkSwappedIn(const UpdatePaths& paths)
 	return true;
 }
 
+// A content file, or the mark beside them, could not be written: chunk_move,
+// with why in words where there are some.
+void EndCouldNotWrite(const std::u16string& path)
+{
+	const uint32_t error = os::LastError();
+	const std::u16string words = DiskErrorWords(error);
+	EndFailed(u"chunk_move", u"A downloaded file could not be put in place. Is the game already running?",
+	          words.empty()
+	              ? FormatText(u"%s could not be written, %s error %lu", path, os::SystemName(), error)
+	              : FormatText(u"%s could not be written: %s -- %s", path, words, DiskErrorAdvice(error)));
+}
+
+// What a download file left by an earlier attempt is, judged against its row.
+enum class PartFile
+{
+	Resumable, // missing, or shorter than the file
+	Complete,  // the whole file, with its digest
+	Wrong,     // as long as the file or longer, yet not it
+};
+
+PartFile JudgePart(const std::u16string& part, const ChunkEntry& row)
+{
+	os::PathInfo info;
+	if (!os::QueryPath(part, info) || info.isFolder || info.size < row.bytes)
+	{
+		return PartFile::Resumable;
+	}
+	return info.size == row.bytes && Sha256OfFile(part) == row.sha256 ? PartFile::Complete : PartFile::Wrong;
+}
+
 // Fetches one needed file into its download file and moves it into place.
 // False when the run ends here (the outcome is then set).
 bool InstallOne(const HttpSession& session, std::u16string_view version, const ChunkEntry& row, size_t i,
@@ -123,9 +156,31 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 			}
 			return KeepGoing();
 		};
+		// A download file that has all of the file's bytes but not its digest
+		// was cut from an answer that ran on past the file's end: no range
+		// of it can be asked for and no later run could resume it, so it
+		// goes before each attempt and after the last.
+		const auto attempt = [&]
+		{
+			switch (JudgePart(part, row))
+			{
+			case PartFile::Complete:
+			{
+				HttpResult whole;
+				whole.ok = true;
+				return whole;
+			}
+			case PartFile::Wrong:
+				os::DeleteFile(part);
+				break;
+			case PartFile::Resumable:
+				break;
+			}
+			return HttpGetToFile(session, url, part, progress, row.bytes);
+		};
 		int attempts = 0;
-		const HttpResult r =
-		    WithRetries([&] { return HttpGetToFile(session, url, part, progress, row.bytes); }, attempts);
+		const HttpResult r = WithRetries(attempt, attempts);
+		const bool discarded = !r.ok && JudgePart(part, row) == PartFile::Wrong && os::DeleteFile(part);
 		if (!r.ok)
 		{
 			outcome.httpStatus = r.status;
@@ -140,18 +195,34 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 				                     static_cast<uint32_t>(r.status), version));
 				return false;
 			}
-			const std::u16string detail =
-			    FormatText(u"%s (status %u), after %d attempt(s). What arrived is kept.", r.error,
-			               static_cast<uint32_t>(r.status), attempts);
+			// What the next run finds of the file, said as it is.
+			os::PathInfo left;
+			const std::u16string arrived = discarded ? u"What arrived was not the file, so it was discarded"
+			                               : os::QueryPath(part, left) && left.size > 0
+			                                   ? u"What arrived is kept"
+			                                   : u"Nothing of it is on disk";
+			const std::u16string detail = FormatText(u"%s (status %u), after %d attempt(s). %s", r.error,
+			                                         static_cast<uint32_t>(r.status), attempts, arrived);
 			if (!KeepGoing())
 			{
 				SetOutcome(u"cancelled", u"player_closed");
 				ShowFailure(u"A file could not be downloaded. Run the launcher again to resume.");
-				ShowDetail(u"%s", detail);
+				ShowDetail(u"%s.", detail);
 				return false;
 			}
-			EndFailed(u"chunk_download", u"A file could not be downloaded. Run the launcher again to resume.",
-			          detail);
+			// A run again resumes what the network broke off; for anything
+			// else the player is told what would mend it.
+			if (r.fault == HttpFault::Network)
+			{
+				EndFailed(u"chunk_download",
+				          u"A file could not be downloaded. Run the launcher again to resume.",
+				          detail + u".");
+			}
+			else
+			{
+				EndFailed(u"chunk_download", u"A file could not be downloaded.",
+				          detail + u" -- " + WhatToDo(r));
+			}
 			return false;
 		}
 	}
@@ -164,24 +235,22 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 			return false;
 		}
 		os::DeleteFile(part);
-		EndFailed(
-		    u"chunk_digest", u"A downloaded file did not match what the release promised.",
-		    FormatText(
-		        u"%s was discarded -- run the launcher again to fetch it cleanly. If it keeps happening, "
-		        u"please report it.",
-		        row.name));
+		// It came whole over a checked connection, so asking again would
+		// bring the same bytes: the release itself is at fault.
+		EndFailed(u"chunk_digest", u"A downloaded file did not match what the release promised.",
+		          FormatText(u"%s was discarded: what the update service sent is not the file the release "
+		                     u"names. That is a fault at our end -- please report it.",
+		                     row.name));
 		return false;
 	}
 	// From the first replaced file until the record names them all, the files
 	// are of two versions; the mark says so to a later start.
 	if (!marked && !MarkUpdateUnfinished(paths, version))
 	{
-		if (EndedByALinkSwappedIn(paths))
+		if (!EndedByALinkSwappedIn(paths))
 		{
-			return false;
+			EndCouldNotWrite(paths.unfinishedMark);
 		}
-		EndFailed(u"chunk_move",
-		          u"A downloaded file could not be put in place. Is the game already running?");
 		return false;
 	}
 	marked = true;
@@ -189,12 +258,10 @@ bool InstallOne(const HttpSession& session, std::u16string_view version, const C
 	// folder is flushed once, before the record that names these files.
 	if (!os::ReplaceFile(part, target, os::Durability::Later))
 	{
-		if (EndedByALinkSwappedIn(paths))
+		if (!EndedByALinkSwappedIn(paths))
 		{
-			return false;
+			EndCouldNotWrite(target);
 		}
-		EndFailed(u"chunk_move",
-		          u"A downloaded file could not be put in place. Is the game already running?");
 		return false;
 	}
 	outcome.bytes += row.bytes;
@@ -231,9 +298,12 @@ std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view 
 		}
 		EndFailed(
 		    u"manifest_unreachable", u"Could not read what that release contains.",
-		    FormatText(u"%s (status %u) -- there is no game here to fall back to, so this run needs the "
-		               u"connection. Please try again.",
-		               got.error, static_cast<uint32_t>(got.status)));
+		    got.fault == HttpFault::Network
+		        ? FormatText(u"%s (status %u) -- there is no game here to fall back to, so this run needs "
+		                     u"the connection. Please try again.",
+		                     got.error, static_cast<uint32_t>(got.status))
+		        : FormatText(u"%s (status %u) -- there is no game here to fall back to; %s", got.error,
+		                     static_cast<uint32_t>(got.status), WhatToDo(got)));
 		return std::u16string();
 	}
 	std::shared_ptr<JsonValue> document;
@@ -271,8 +341,7 @@ std::u16string RunManifestRoute(const HttpSession& session, std::u16string_view 
 	{
 		if (!MarkUpdateUnfinished(paths, version))
 		{
-			EndFailed(u"chunk_move",
-			          u"A downloaded file could not be put in place. Is the game already running?");
+			EndCouldNotWrite(paths.unfinishedMark);
 			return std::u16string();
 		}
 		marked = true;

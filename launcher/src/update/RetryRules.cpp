@@ -1,5 +1,6 @@
 #include "RetryRules.h"
 
+#include "FailureAdvice.h"
 #include "UiState.h"
 #include "os/OsClock.h"
 
@@ -32,8 +33,7 @@ HttpResult WithRetries(const std::function<HttpResult()>& request, int& attempts
 	for (attempts = 1;; ++attempts)
 	{
 		result = request();
-		if (result.ok || attempts >= kMaxAttempts || !IsRetryableStatus(result.status) ||
-		    result.localError != 0 || !KeepGoing())
+		if (result.ok || attempts >= kMaxAttempts || !MayPass(result) || !KeepGoing())
 		{
 			return result;
 		}

@@ -7,8 +7,8 @@
 
 // How requests to the release bucket are retried: up to three attempts, with
 // pauses of 3 s and 6 s, for answers that may pass (no answer, a body that
-// failed after a 200 or 206, a server error). A failure of this machine's own
-// files is not retried.
+// failed after a 200 or 206, a server error). A failure that asking again
+// cannot mend (MayPass in FailureAdvice.h) is not retried.
 namespace vdl
 {
 

@@ -1,6 +1,7 @@
 #include "UpdateRun.h"
 
 #include "BuildSettings.h"
+#include "FailureAdvice.h"
 #include "HttpClient.h"
 #include "InstallRoot.h"
 #include "InstalledRecord.h"
@@ -223,8 +224,13 @@ std::u16string RunUpdate(int& exitCode)
 		    got.nameNotFound && ParseUrl(ReleaseBucketAddress(), bucket)
 		        ? FormatText(u"the update service's name %s could not be found", bucket.host)
 		        : got.error;
-		const std::u16string unreachable =
-		    FormatText(u"the %s channel could not be reached: %s", channel, why);
+		const bool untrusted = NotToBeTrusted(got);
+		const std::u16string unreachable = FormatText(untrusted ? u"the %s channel could not be read: %s"
+		                                                        : u"the %s channel could not be reached: %s",
+		                                              channel, why);
+		// What to do about a service that answered but may not be trusted; a
+		// connection to mend is said by each case below.
+		const std::u16string todo = untrusted ? u" -- " + WhatToDo(got) : std::u16string();
 		// Where the game was looked for, for a player whose game is elsewhere.
 		const std::u16string folder = FormatText(u" -- the installation folder is %s", root);
 		if (FileExists(paths.gameExecutable) && CountContentFiles(paths.contentFolder) > 0)
@@ -234,22 +240,28 @@ std::u16string RunUpdate(int& exitCode)
 				return std::u16string();
 			}
 			return EndSkipped(u"channel_unreachable", u"Starting with the version already installed",
-			                  unreachable, paths, exitCode);
+			                  unreachable + todo, paths, exitCode);
 		}
 		if (!FileExists(paths.gameExecutable))
 		{
-			EndFailed(u"no_game_offline",
-			          u"There is no game installed and the update service could not be reached.",
-			          unreachable + u" -- connect and run this again; if it still says this, reinstall" +
-			              folder);
+			EndFailed(
+			    u"no_game_offline",
+			    untrusted ? u"There is no game installed, and the update service could not be trusted."
+			              : u"There is no game installed and the update service could not be reached.",
+			    unreachable +
+			        (untrusted ? todo : u" -- connect and run this again; if it still says this, reinstall") +
+			        folder);
 			return std::u16string();
 		}
-		EndFailed(u"not_downloaded_offline",
-		          u"The game has not been downloaded yet, and the service is unreachable.",
-		          unreachable +
-		              u" -- the installer places this launcher and the game arrives on its first run, so "
-		              u"this one needs a connection" +
-		              folder);
+		EndFailed(
+		    u"not_downloaded_offline",
+		    untrusted ? u"The game has not been downloaded yet, and the update service could not be trusted."
+		              : u"The game has not been downloaded yet, and the service is unreachable.",
+		    unreachable +
+		        (untrusted ? todo
+		                   : u" -- the installer places this launcher and the game arrives on its first run, "
+		                     u"so this one needs a connection") +
+		        folder);
 		return std::u16string();
 	}
 	std::shared_ptr<JsonValue> pointer;
