@@ -350,6 +350,23 @@ TEST_F(LauncherHostileRun, HostileNamesAndSizesRefuseTheManifestBeforeAnyDownloa
 	    {"a name twice in two cases", row("a.pak", "1", a) + ", " + row("A.PAK", "1", b),
 	     "a chunk name listed twice"},
 	    {"the folder itself", row(".", "1", a), "a chunk name that is a path"},
+	    // This launcher's installations are Windows installations.
+	    {"a drive-relative name", row("C:x", "1", a), "a chunk name that Windows treats specially"},
+	    {"a stream of a file", row("x.pak:stream", "1", a), "a chunk name that Windows treats specially"},
+	    {"a device", row("CON", "1", a), "a chunk name that Windows treats specially"},
+	    {"a device with an extension", row("NUL.pak", "1", a), "a chunk name that Windows treats specially"},
+	    {"a device in small letters before blanks", row("com1  .pak", "1", a),
+	     "a chunk name that Windows treats specially"},
+	    {"a device with a superscript digit", row("LPT\u00B2.pak", "1", a),
+	     "a chunk name that Windows treats specially"},
+	    {"a trailing dot", row("a.pak.", "1", a), "a chunk name that Windows treats specially"},
+	    {"a trailing blank", row("a.pak ", "1", a), "a chunk name that Windows treats specially"},
+	    {"a character Windows refuses", row("a?.pak", "1", a), "a chunk name that Windows treats specially"},
+	    {"a name twice in two cases of another script",
+	     row("\u00E9t\u00E9.pak", "1", a) + ", " + row("\u00C9T\u00C9.PAK", "1", b),
+	     "a chunk name listed twice"},
+	    {"a name twice through case folding",
+	     row("stra\u017Fse.pak", "1", a) + ", " + row("STRASSE.pak", "1", b), "a chunk name listed twice"},
 	    {"sizes past 64 bits", row("a.pak", "9223372036854775807", a) + ", " + row("b.pak", "1", b),
 	     "chunk sizes too large to count"},
 	    {"two halves of 2^64",
@@ -732,13 +749,23 @@ TEST_F(LauncherHostileRun, NamesThisSystemCannotShowOrWindowsCannotHoldAreQuaran
 {
 	release.Publish(bucket);
 	InstallCurrentContent(install);
-	// A name that is not UTF-8, and a case variant beside the chunk itself.
+	// A name that is not UTF-8, and a case variant beside the chunk itself;
+	// and names that would split a line of the log to forge another.
 	WriteBytes(install.Content("bad\xFF.pak"), "not text");
 	WriteBytes(install.Content("PAK_A.PAK"), "a twin");
+	WriteBytes(install.Content("x\nFAILED: forged by a line feed.pak"), "1");
+	WriteBytes(install.Content("x\xE2\x80\xA8"
+	                           "FAILED: forged by a line separator.pak"),
+	           "2");
 	ProcessResult r = install.Run({"-console"}, kRunDeadline);
 	EXPECT_EQ(r.exitCode, 0) << r.output;
-	EXPECT_TRUE(Has(r.output, "    moved 2 file(s) that are not part of Vandrel out of its folders\n"))
+	EXPECT_TRUE(Has(r.output, "    moved 4 file(s) that are not part of Vandrel out of its folders\n"))
 	    << r.output;
+	const std::string lines = install.Log();
+	EXPECT_TRUE(Has(lines, "x\\u000AFAILED: forged by a line feed.pak (1 bytes) to ")) << lines;
+	EXPECT_TRUE(Has(lines, "x\\u2028FAILED: forged by a line separator.pak (1 bytes) to ")) << lines;
+	EXPECT_FALSE(Has(lines, "\nFAILED: forged")) << lines;
+	EXPECT_FALSE(Has(lines, "\xE2\x80\xA8")) << lines;
 	EXPECT_FALSE(Exists(install.Content("bad\xFF.pak")));
 	EXPECT_FALSE(Exists(install.Content("PAK_A.PAK")));
 	EXPECT_EQ(ReadBytes(install.Content("pak_a.pak")), release.chunks[0].content);
@@ -755,7 +782,7 @@ TEST_F(LauncherHostileRun, NamesThisSystemCannotShowOrWindowsCannotHoldAreQuaran
 		}
 	}
 	std::sort(quarantined.begin(), quarantined.end());
-	EXPECT_EQ(quarantined, (std::vector<std::string>{"a twin", "not text"}));
+	EXPECT_EQ(quarantined, (std::vector<std::string>{"1", "2", "a twin", "not text"}));
 	EXPECT_TRUE(install.GameStarted());
 
 	// And the next run finds nothing out of place.

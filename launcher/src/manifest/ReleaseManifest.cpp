@@ -1,6 +1,7 @@
 #include "ReleaseManifest.h"
 
 #include "FileDigest.h"
+#include "os/OsText.h"
 
 #include <cstdint>
 #include <set>
@@ -24,17 +25,47 @@ bool HasControlCharacter(std::u16string_view name)
 	return false;
 }
 
-std::u16string FoldedCase(std::u16string_view name)
+// What Windows, where the installation is a Windows installation, would not
+// take as this plain file name: a drive or a stream (a colon), a character it
+// refuses in names, a name it cuts at its end (a dot or a blank), or a device
+// name (its base before the first dot, without the blanks that end it, in any
+// case, whatever extension follows).
+bool WindowsTreatsSpecially(std::u16string_view name)
 {
-	std::u16string folded(name);
-	for (char16_t& c : folded)
+	if (name.find_first_of(u"<>:\"|?*") != std::u16string_view::npos || name.back() == u'.' ||
+	    name.back() == u' ')
 	{
-		if (c >= u'A' && c <= u'Z')
+		return true;
+	}
+	std::u16string base(name.substr(0, name.find(u'.')));
+	while (!base.empty() && base.back() == u' ')
+	{
+		base.pop_back();
+	}
+	for (char16_t& c : base)
+	{
+		if (c >= u'a' && c <= u'z')
 		{
-			c = static_cast<char16_t>(c - u'A' + u'a');
+			c = static_cast<char16_t>(c - u'a' + u'A');
 		}
 	}
-	return folded;
+	static constexpr std::u16string_view kDevices[] = {u"CON",    u"PRN",     u"AUX",   u"NUL",
+	                                                   u"CONIN$", u"CONOUT$", u"CLOCK$"};
+	for (const std::u16string_view device : kDevices)
+	{
+		if (base == device)
+		{
+			return true;
+		}
+	}
+	// COM1 to COM9 and LPT1 to LPT9, and with the superscript digits 1 to 3.
+	if (base.size() == 4 && (base.compare(0, 3, u"COM") == 0 || base.compare(0, 3, u"LPT") == 0))
+	{
+		const char16_t digit = base[3];
+		return (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
+		       digit == u'\u00B3';
+	}
+	return false;
 }
 
 } // namespace
@@ -48,8 +79,8 @@ bool ReadReleaseManifest(const JsonValue& document, ReleaseManifest& rows, std::
 		return false;
 	}
 	rows.clear();
-	// Names are one file each only when they differ beyond case: the content
-	// check, and Windows, take them without regard to it.
+	// Names are one file each only when they differ beyond case, in any
+	// script: Windows takes them without regard to it.
 	std::set<std::u16string> seen;
 	int64_t total = 0;
 	for (const auto& item : chunks->items)
@@ -74,7 +105,12 @@ bool ReadReleaseManifest(const JsonValue& document, ReleaseManifest& rows, std::
 			failure = u"a chunk name with a control character";
 			return false;
 		}
-		if (!seen.insert(FoldedCase(row.name)).second)
+		if (WindowsTreatsSpecially(row.name))
+		{
+			failure = u"a chunk name that Windows treats specially";
+			return false;
+		}
+		if (!seen.insert(os::FoldCase(row.name)).second)
 		{
 			failure = u"a chunk name listed twice";
 			return false;

@@ -42,4 +42,11 @@ bool ToSystemName(std::u16string_view in, std::string& out);
 // such as a byte of a name that is not UTF-8, is shown as U+FFFD.
 std::string ToUtf8ForDisplay(std::u16string_view in);
 
+// The text with every letter folded to one case as the system's Unicode
+// tables fold it (each code point to the lower case of its upper case, so
+// "STRASSE" and "strasse", "K" (Kelvin sign) and "k" fold alike), for telling
+// names apart the way a file system that ignores case would. Lone surrogates
+// pass unchanged.
+std::u16string FoldCase(std::u16string_view in);
+
 } // namespace vdl::os

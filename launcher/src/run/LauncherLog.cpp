@@ -87,7 +87,7 @@ void LogText(std::u16string_view message)
 	const os::CalendarTime t = os::LocalNow();
 	std::u16string line =
 	    FormatText(u"%04u-%02u-%02u %02u:%02u:%02u  ", t.year, t.month, t.day, t.hour, t.minute, t.second);
-	line.append(message);
+	line.append(OneLine(message));
 	line.append(u"\r\n");
 	// A name that is not UTF-8 (a file the content check found) is shown
 	// with U+FFFD for its bytes rather than losing the line.

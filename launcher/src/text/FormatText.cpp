@@ -264,4 +264,27 @@ std::u16string FormatTextList(std::u16string_view format, std::span<const Format
 	return out;
 }
 
+std::u16string OneLine(std::u16string_view text)
+{
+	std::u16string out;
+	out.reserve(text.size());
+	static const char16_t kHex[] = u"0123456789ABCDEF";
+	for (const char16_t c : text)
+	{
+		const bool breaks =
+		    (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F) || c == u'\u2028' || c == u'\u2029';
+		if (!breaks)
+		{
+			out.push_back(c);
+			continue;
+		}
+		out += u"\\u";
+		for (int shift = 12; shift >= 0; shift -= 4)
+		{
+			out.push_back(kHex[(c >> shift) & 0xF]);
+		}
+	}
+	return out;
+}
+
 } // namespace vdl

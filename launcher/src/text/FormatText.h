@@ -75,4 +75,10 @@ template <class... Args> std::u16string FormatText(std::u16string_view format, c
 	return FormatTextList(format, std::span<const FormatArg>(list.data(), list.size()));
 }
 
+// The text as one line: every character that ends or splits a line where it
+// is shown (CR, LF and the other C0 controls but tab, DEL, the C1 controls,
+// U+2028 and U+2029) is written as "\uXXXX", so a name from outside can
+// neither break a line of the log or the console nor forge one.
+std::u16string OneLine(std::u16string_view text);
+
 } // namespace vdl

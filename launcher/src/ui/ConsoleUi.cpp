@@ -25,11 +25,11 @@ void ConsoleUi::Show(const UiState& state)
 	}
 	if (state.headline != last_.headline)
 	{
-		Print(out_, FormatText(u"  %s\n", state.headline));
+		Print(out_, FormatText(u"  %s\n", OneLine(state.headline)));
 	}
 	if (!state.detail.empty() && state.detail != last_.detail)
 	{
-		Print(out_, FormatText(u"    %s\n", state.detail));
+		Print(out_, FormatText(u"    %s\n", OneLine(state.detail)));
 	}
 	if (state.patchNotesLink != last_.patchNotesLink && !state.patchNotesLink.empty() && !state.failed &&
 	    isPatchNotesLink_ && isPatchNotesLink_(state.patchNotesLink))
