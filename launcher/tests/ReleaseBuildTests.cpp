@@ -16,7 +16,8 @@ TEST(ReleaseBuild, CarriesNoTestSeams)
 	ASSERT_FALSE(release.empty());
 	for (const char* seam :
 	     {"VANDREL_TEST_RELEASE_BUCKET", "VANDREL_TEST_WEBSITE", "VANDREL_TEST_SERVICE_HOST",
-	      "VANDREL_TEST_FLOOR_WINDOW_MS", "VANDREL_TEST_DOCUMENT_DEADLINE_MS", "TrustTestCertificates"})
+	      "VANDREL_TEST_FLOOR_WINDOW_MS", "VANDREL_TEST_DOCUMENT_DEADLINE_MS",
+	      "VANDREL_TEST_INSTALLER_BYTE_LIMIT", "TrustTestCertificates"})
 	{
 		EXPECT_EQ(release.find(seam), std::string::npos) << seam;
 	}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Values fixed when the launcher is built.
 namespace vdl
 {
@@ -18,6 +20,11 @@ inline constexpr const char16_t* kWebsite = u"https://www.vandrel.example";
 
 // The service host that takes the launcher's reports (https, no trailing slash).
 inline constexpr const char16_t* kServiceHost = u"https://services.vandrel.example";
+
+// The most an installer download may bring. The release documents declare no
+// installer size (unlike a chunk's), and the installer is one Windows
+// program, which its executable format keeps below 4 GiB.
+inline constexpr int64_t kInstallerByteLimit = int64_t{4} << 30;
 
 // Plain text in the released launcher would let anyone on the path replace
 // the channel, the manifest and the chunks together, since the digests come

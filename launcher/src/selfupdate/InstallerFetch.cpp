@@ -1,5 +1,6 @@
 #include "InstallerFetch.h"
 
+#include "BuildSettings.h"
 #include "FileDigest.h"
 #include "InstallLayout.h"
 #include "JsonValue.h"
@@ -12,6 +13,24 @@
 
 namespace vdl
 {
+
+int64_t InstallerByteLimit()
+{
+#ifdef VANDREL_LAUNCHER_TESTING
+	std::u16string text;
+	if (os::GetEnvironment("VANDREL_TEST_INSTALLER_BYTE_LIMIT", text) && !text.empty() && text.size() < 19 &&
+	    text.find_first_not_of(u"0123456789") == std::u16string::npos)
+	{
+		int64_t limit = 0;
+		for (const char16_t c : text)
+		{
+			limit = limit * 10 + (c - u'0');
+		}
+		return limit;
+	}
+#endif
+	return kInstallerByteLimit;
+}
 
 std::u16string InstallerPath(std::u16string_view release)
 {
@@ -79,7 +98,9 @@ std::u16string FetchInstaller(const HttpSession& session, const JsonValue& point
 	{
 		ShowHeadline(u"Downloading the new installer");
 	}
-	const HttpResult got = HttpGetToFile(session, address, download, progress);
+	// Bounded like a chunk, though by a setting: an answer that announces or
+	// runs on past it fails, and the temporary folder never fills up.
+	const HttpResult got = HttpGetToFile(session, address, download, progress, InstallerByteLimit());
 	if (!got.ok)
 	{
 		ShowDetail(u"%s", got.error);

@@ -2,6 +2,8 @@
 
 #include "HttpClient.h"
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,10 @@ struct JsonValue;
 std::u16string FetchInstaller(const HttpSession& session, const JsonValue& pointer,
                               std::u16string_view release, const ProgressCallback& progress,
                               std::u16string& reason);
+
+// The most the installer download may bring (kInstallerByteLimit; a test
+// build takes VANDREL_TEST_INSTALLER_BYTE_LIMIT instead when it is set).
+int64_t InstallerByteLimit();
 
 // Where the installer of a release lies in the temporary folder; empty when the
 // temporary folder is unusable.
