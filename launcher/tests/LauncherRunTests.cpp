@@ -228,6 +228,33 @@ TEST_F(LauncherRun, AStartDuringAnotherUpdateStepsAside)
 	EXPECT_TRUE(install.GameStarted());
 }
 
+// An argument the launcher does not take ends the run at once with exit
+// code 2 and one line naming it and the arguments it takes; nothing is
+// opened, written or asked.
+TEST_F(LauncherRun, AnUnknownArgumentIsRefusedWithOneLine)
+{
+	release.Publish(bucket);
+	InstallCurrentContent();
+	for (const std::vector<std::string>& arguments :
+	     {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"-console", "--bogus"},
+	      std::vector<std::string>{"-Console"}})
+	{
+		const ProcessResult r = install.Run(arguments);
+		const std::string named = arguments.back();
+		EXPECT_EQ(r.exitCode, 2) << named << r.output;
+		EXPECT_EQ(r.output,
+		          "VandrelLauncher does not take \"" + named +
+		              "\"; it takes -console, -no-self-update, -after-update=<result>, "
+		              "-updated-from=<release>, -parent=<process id>, -name-handle=<descriptor> and "
+		              "-apply-update <installer> <sha256> <release> <install root>\n")
+		    << named;
+		EXPECT_FALSE(install.GameStarted()) << named;
+	}
+	EXPECT_TRUE(bucket.Requests().empty());
+	EXPECT_FALSE(Exists(install.Data("launcher.log")));
+	EXPECT_FALSE(Exists(install.Root() + "/VandrelLauncher.lock"));
+}
+
 TEST_F(LauncherRun, AGameThatWillNotStartFailsTheRun)
 {
 	release.Publish(bucket);

@@ -1,5 +1,6 @@
 #include "LaunchOptions.h"
 
+#include "FormatText.h"
 #include "ReleaseTexts.h"
 #include "os/OsText.h"
 
@@ -85,9 +86,31 @@ LaunchOptions ParseArguments(std::span<const std::u16string> arguments)
 				}
 				i += 4;
 			}
+			else
+			{
+				i = arguments.size();
+			}
+		}
+		else
+		{
+			o.unknown.emplace_back(a);
 		}
 	}
 	return o;
+}
+
+std::u16string UnknownArgumentsLine(const LaunchOptions& options)
+{
+	std::u16string named;
+	for (const std::u16string& a : options.unknown)
+	{
+		named += (named.empty() ? u"\"" : u", \"") + OneLine(a) + u"\"";
+	}
+	return FormatText(
+	    u"VandrelLauncher does not take %s; it takes -console, -no-self-update, "
+	    u"-after-update=<result>, -updated-from=<release>, -parent=<process id>, "
+	    u"-name-handle=<descriptor> and -apply-update <installer> <sha256> <release> <install root>",
+	    named);
 }
 
 void ParseCommandLine(int argc, const char* const* argv)

@@ -115,6 +115,13 @@ void TellPlayer(const std::u16string& text)
 int RunLauncher(int argc, const char* const* argv)
 {
 	ParseCommandLine(argc, argv);
+	// A mistyped argument would otherwise run as if it were not there: it is
+	// refused before anything is opened, written or asked.
+	if (!Options().unknown.empty())
+	{
+		TellPlayer(UnknownArgumentsLine(Options()));
+		return 2;
+	}
 	OpenLauncherLog();
 	WireLauncherServices();
 	const LaunchOptions& options = Options();
