@@ -28,16 +28,6 @@ Confinement& TheConfinement()
 	return confinement;
 }
 
-bool SystemPath(std::u16string_view path, std::string& out)
-{
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
-	{
-		SetLastError(EINVAL);
-		return false;
-	}
-	return true;
-}
-
 void SyncFolderNamed(const std::string& path)
 {
 	const size_t slash = path.rfind('/');
@@ -68,7 +58,7 @@ bool ConfineWritesBelow(std::u16string_view folder)
 		return true;
 	}
 	std::string sys;
-	if (!SystemPath(folder, sys) || sys.front() != '/')
+	if (!ToSystemPath(folder, sys) || sys.front() != '/')
 	{
 		SetLastError(EINVAL);
 		return false;
@@ -117,7 +107,7 @@ bool WritePlace::Resolve(std::u16string_view path)
 {
 	Reset();
 	std::string sys;
-	if (!SystemPath(path, sys))
+	if (!ToSystemPath(path, sys))
 	{
 		return false;
 	}

@@ -16,18 +16,6 @@ namespace vdl::os
 namespace
 {
 
-// The system name of a path (see ToSystemName); false (EINVAL) for a text that
-// is not valid UTF-16 or holds a NUL, which could otherwise name another file.
-bool SystemPath(std::u16string_view path, std::string& out)
-{
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
-	{
-		SetLastError(EINVAL);
-		return false;
-	}
-	return true;
-}
-
 bool Fail()
 {
 	SetLastError(static_cast<uint32_t>(errno));
@@ -39,7 +27,7 @@ bool Fail()
 bool QueryPath(std::u16string_view path, PathInfo& info)
 {
 	std::string sys;
-	if (!SystemPath(path, sys))
+	if (!ToSystemPath(path, sys))
 	{
 		return false;
 	}
@@ -91,7 +79,7 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 	// below a confined folder (OsConfinement.h).
 	std::string sys;
 	WritePlace place;
-	if (reading ? !SystemPath(path, sys) : !place.Resolve(path))
+	if (reading ? !ToSystemPath(path, sys) : !place.Resolve(path))
 	{
 		return false;
 	}

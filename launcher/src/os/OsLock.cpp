@@ -14,16 +14,6 @@ namespace vdl::os
 namespace
 {
 
-bool SystemPath(std::u16string_view path, std::string& out)
-{
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
-	{
-		SetLastError(EINVAL);
-		return false;
-	}
-	return true;
-}
-
 struct flock WholeFile(short type)
 {
 	struct flock lock
@@ -43,7 +33,7 @@ struct flock WholeFile(short type)
 int OpenLockFile(std::u16string_view path, bool create)
 {
 	std::string sys;
-	if (!SystemPath(path, sys))
+	if (!ToSystemPath(path, sys))
 	{
 		return -1;
 	}
@@ -146,7 +136,7 @@ bool FileLock::AdoptInherited(int descriptor, std::u16string_view path)
 		SetLastError(EBADF);
 		return false;
 	}
-	if (!SystemPath(path, sys) || ::lstat(sys.c_str(), &named) != 0 || !S_ISREG(given.st_mode) ||
+	if (!ToSystemPath(path, sys) || ::lstat(sys.c_str(), &named) != 0 || !S_ISREG(given.st_mode) ||
 	    given.st_dev != named.st_dev || given.st_ino != named.st_ino)
 	{
 		SetLastError(EINVAL);

@@ -1,8 +1,11 @@
 #include "os/OsText.h"
 
+#include "os/OsError.h"
+
 #include <locale.h>
 #include <wctype.h>
 
+#include <cerrno>
 #include <cstdint>
 
 namespace vdl::os
@@ -193,6 +196,16 @@ std::u16string FromSystemName(std::string_view in)
 bool ToSystemName(std::u16string_view in, std::string& out)
 {
 	return Encode(in, out, LoneSurrogates::AsBytes);
+}
+
+bool ToSystemPath(std::u16string_view path, std::string& out)
+{
+	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
+	{
+		SetLastError(EINVAL);
+		return false;
+	}
+	return true;
 }
 
 std::string ToUtf8ForDisplay(std::u16string_view in)

@@ -21,16 +21,6 @@ int64_t FileTimeOf(int64_t seconds, uint32_t nanoseconds)
 	return kUnixEpochAsFileTime + seconds * 10000000 + nanoseconds / 100;
 }
 
-bool SystemPath(std::u16string_view path, std::string& out)
-{
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
-	{
-		SetLastError(EINVAL);
-		return false;
-	}
-	return true;
-}
-
 // Birth time where the file system records it, else the modification time.
 bool StatEntry(int folderFd, const char* name, FolderEntry& entry)
 {
@@ -62,7 +52,7 @@ bool ListFolder(std::u16string_view folder, std::vector<FolderEntry>& entries)
 {
 	entries.clear();
 	std::string sys;
-	if (!SystemPath(folder, sys))
+	if (!ToSystemPath(folder, sys))
 	{
 		return false;
 	}
@@ -101,7 +91,7 @@ bool ListFolder(std::u16string_view folder, std::vector<FolderEntry>& entries)
 bool QueryCreationTime(std::u16string_view path, int64_t& creationTime)
 {
 	std::string sys;
-	if (!SystemPath(path, sys))
+	if (!ToSystemPath(path, sys))
 	{
 		return false;
 	}
