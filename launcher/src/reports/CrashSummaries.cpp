@@ -72,6 +72,27 @@ std::u16string ReadXmlElement(std::string_view bytes, std::string_view name)
 	return out;
 }
 
+CrashSummary SummarizeCrashContext(std::string_view bytes)
+{
+	CrashSummary summary;
+	summary.crashType = ReadXmlElement(bytes, "CrashType");
+	summary.callstackHash = ReadXmlElement(bytes, "PCallStackHash");
+	summary.release = ReadXmlElement(bytes, "BuildVersion");
+	if (std::find(std::begin(kCrashTypes), std::end(kCrashTypes), summary.crashType) == std::end(kCrashTypes))
+	{
+		summary.crashType = u"Unknown";
+	}
+	if (!IsCallstackHash(summary.callstackHash))
+	{
+		summary.callstackHash.clear();
+	}
+	if (!IsReleaseLikeText(summary.release))
+	{
+		summary.release.clear();
+	}
+	return summary;
+}
+
 std::vector<CrashSummary> ListCrashSummaries(std::u16string_view installRoot, uint64_t since, uint64_t now,
                                              uint64_t& newest)
 {
@@ -95,29 +116,12 @@ std::vector<CrashSummary> ListCrashSummaries(std::u16string_view installRoot, ui
 		{
 			continue;
 		}
-		CrashSummary summary;
-		summary.at = std::min(created, now);
+		// A context file that cannot be read gives a summary of no values.
 		std::string context;
-		if (ReadFileCapped(os::JoinPath(os::JoinPath(crashes, e.name), u"CrashContext.runtime-xml"), context,
-		                   kContextCap))
-		{
-			summary.crashType = ReadXmlElement(context, "CrashType");
-			summary.callstackHash = ReadXmlElement(context, "PCallStackHash");
-			summary.release = ReadXmlElement(context, "BuildVersion");
-		}
-		if (std::find(std::begin(kCrashTypes), std::end(kCrashTypes), summary.crashType) ==
-		    std::end(kCrashTypes))
-		{
-			summary.crashType = u"Unknown";
-		}
-		if (!IsCallstackHash(summary.callstackHash))
-		{
-			summary.callstackHash.clear();
-		}
-		if (!IsReleaseLikeText(summary.release))
-		{
-			summary.release.clear();
-		}
+		ReadFileCapped(os::JoinPath(os::JoinPath(crashes, e.name), u"CrashContext.runtime-xml"), context,
+		               kContextCap);
+		CrashSummary summary = SummarizeCrashContext(context);
+		summary.at = std::min(created, now);
 		result.push_back(std::move(summary));
 	}
 	std::stable_sort(result.begin(), result.end(),

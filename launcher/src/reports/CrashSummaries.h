@@ -27,6 +27,12 @@ struct CrashSummary
 std::vector<CrashSummary> ListCrashSummaries(std::u16string_view installRoot, uint64_t since, uint64_t now,
                                              uint64_t& newest);
 
+// The three values a crash folder's context file gives, each kept only when
+// it is what it should be (the crash type one of the known words, else
+// "Unknown"; the hash 40 of 0-9 and A-F; the release release-like); `at` is
+// left 0.
+CrashSummary SummarizeCrashContext(std::string_view bytes);
+
 // The bytes between the first "<name>" and the first "</name>" after it, each
 // byte one character; empty when either tag is missing or more than 64 bytes
 // lie between them.
