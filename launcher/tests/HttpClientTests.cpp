@@ -145,6 +145,8 @@ TEST_P(HttpOverBothSchemes, DocumentCapIsExact)
 	EXPECT_EQ(requests[0].method, "GET");
 	EXPECT_EQ(requests[0].Header("User-Agent"), "VandrelLauncher/1.0");
 	EXPECT_EQ(requests[0].Header("Range"), "");
+	// No connection is kept for another request.
+	EXPECT_EQ(requests[0].Header("Connection"), "close");
 }
 
 TEST_P(HttpOverBothSchemes, ResumesAPartialFileWithARangeRequest)

@@ -578,6 +578,9 @@ bool HttpRequestHandle::Open(std::u16string_view verb, std::u16string_view targe
 	}
 	// The whole body goes at once; no interim answer is waited for.
 	s.headerList = curl_slist_append(s.headerList, "Expect:");
+	// No connection is used twice, so the server is told to close it after
+	// its answer instead of keeping it for a next request that never comes.
+	s.headerList = curl_slist_append(s.headerList, "Connection: close");
 	return true;
 }
 

@@ -17,7 +17,8 @@
 //
 // Certificates are checked against the system's trust store; redirects are
 // followed (never from https to http). Proxies follow the usual environment
-// variables.
+// variables. Every request has a connection of its own and asks the server
+// to close it after the answer ("Connection: close").
 namespace vdl::os
 {
 
