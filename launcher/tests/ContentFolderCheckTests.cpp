@@ -148,6 +148,38 @@ TEST_F(ContentFolderCheckTest, LinkedFoldersAreNeverFollowed)
 	EXPECT_TRUE(Logged("      unlinked " + Saved() + " (0 bytes)"));
 }
 
+// Folders above the package folders that are links lead out of the
+// installation: a Content that is one is kept like a linked Content/Paks, and
+// what a linked Saved holds in its Paks is read, kept where it lies and named.
+TEST_F(ContentFolderCheckTest, NothingBehindALinkAboveAPackageFolderIsTouched)
+{
+	fs::remove_all(Game() + "/Content");
+	fs::remove_all(Game() + "/Saved");
+	fs::create_directories(scratch_.Join("elsewhere/Paks"));
+	test::WriteBytes(scratch_.Join("elsewhere/Paks/extra.pak"), "x");
+	fs::create_directory_symlink(scratch_.Join("elsewhere"), Game() + "/Content");
+	fs::create_directory_symlink(scratch_.Join("elsewhere"), Game() + "/Saved");
+
+	const ContentCheckResult r = Check();
+	EXPECT_FALSE(r.ok);
+	EXPECT_EQ(r.outOfPlace, 2u);
+	EXPECT_EQ(
+	    test::U8(r.statusLine),
+	    Game() +
+	        "/Saved is a link that leads out of the installation, so nothing behind it was moved or "
+	        "deleted -- empty the Paks folder it leads to, or put the folder itself in the link's place");
+	EXPECT_EQ(test::ReadBytes(scratch_.Join("elsewhere/Paks/extra.pak")), "x");
+	EXPECT_TRUE(fs::is_symlink(Game() + "/Content"));
+	EXPECT_TRUE(fs::is_symlink(Game() + "/Saved"));
+	EXPECT_TRUE(Logged("      KEPT " + Game() + "/Content (0 bytes): error 0")) << Log();
+	EXPECT_TRUE(Logged("      KEPT " + Saved() + "/extra.pak (1 bytes): error 0")) << Log();
+	EXPECT_TRUE(
+	    Logged("    pak folders: " + Game() +
+	           "/Saved is a link out of the installation; what is out of place behind it was left there"))
+	    << Log();
+	EXPECT_FALSE(test::Exists(scratch_.Join("data/Vandrel/quarantine")));
+}
+
 TEST_F(ContentFolderCheckTest, WithoutNamesOnlySavedPaksIsJudged)
 {
 	test::WriteBytes(Content() + "/extra.pak", "x");

@@ -125,6 +125,10 @@ FakeBucket::FakeBucket(Scheme scheme) : scheme_(scheme)
 			res.status = 404;
 			return;
 		}
+		if (script.onRequest)
+		{
+			script.onRequest();
+		}
 		res.status = script.status;
 		for (const auto& [k, v] : script.headers)
 		{

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,9 @@ struct Script
 	// Stop after this many body bytes until the test calls Release on the
 	// path (or the fake stops); 0 holds the whole body back.
 	int64_t holdAfterBytes = -1;
+	// Runs on the server's thread when the request arrives, before it is
+	// answered: what the test does to the client's machine meanwhile.
+	std::function<void()> onRequest{};
 };
 
 struct RecordedRequest

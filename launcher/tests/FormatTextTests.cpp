@@ -43,5 +43,12 @@ TEST(FormatText, ArgumentTextsAreNeverReadAsFormats)
 	EXPECT_EQ(FormatText(u"%s", u"50% %s %d"), u"50% %s %d");
 }
 
+TEST(FormatText, OneLineEscapesWhatWouldBreakALine)
+{
+	EXPECT_EQ(OneLine(u"a\r\nb\u2028c\u2029d\u0085e\x7F\x01"),
+	          u"a\\u000D\\u000Ab\\u2028c\\u2029d\\u0085e\\u007F\\u0001");
+	EXPECT_EQ(OneLine(u"tab\tand caf\u00E9 and \xDC80"), u"tab\tand caf\u00E9 and \xDC80");
+}
+
 } // namespace
 } // namespace vdl

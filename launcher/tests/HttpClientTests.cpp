@@ -145,6 +145,8 @@ TEST_P(HttpOverBothSchemes, DocumentCapIsExact)
 	EXPECT_EQ(requests[0].method, "GET");
 	EXPECT_EQ(requests[0].Header("User-Agent"), "VandrelLauncher/1.0");
 	EXPECT_EQ(requests[0].Header("Range"), "");
+	// No connection is kept for another request.
+	EXPECT_EQ(requests[0].Header("Connection"), "close");
 }
 
 TEST_P(HttpOverBothSchemes, ResumesAPartialFileWithARangeRequest)
@@ -375,7 +377,8 @@ TEST(HttpClient, ConnectionFailuresNameTheRequestAndTheSystemError)
 	    HttpGetToMemory(session, test::U16("http://127.0.0.1:" + std::to_string(freePort) + "/x"), body, 10);
 	EXPECT_FALSE(r.ok);
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.error, u"the request failed, Linux error 111");
+	EXPECT_EQ(r.error, u"the server refused the connection");
+	EXPECT_EQ(r.fault, HttpFault::Network);
 
 	// TLS spoken to a plain server.
 	FakeBucket plain;
@@ -384,7 +387,8 @@ TEST(HttpClient, ConnectionFailuresNameTheRequestAndTheSystemError)
 	                    10);
 	EXPECT_FALSE(r.ok);
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.error, u"the request failed, Linux error 71");
+	EXPECT_EQ(r.error, u"no secure connection could be made with the server");
+	EXPECT_EQ(r.fault, HttpFault::NotTrusted);
 }
 
 TEST(HttpClient, ServerCertificatesAreChecked)
@@ -398,7 +402,8 @@ TEST(HttpClient, ServerCertificatesAreChecked)
 	const HttpResult r = HttpGetToMemory(session, secure.Url16("/x"), body, 10);
 	os::HttpRequestHandle::TrustTestCertificates(FakeBucket::CertificateFile());
 	EXPECT_FALSE(r.ok);
-	EXPECT_EQ(r.error, u"the request failed, Linux error 71");
+	EXPECT_EQ(r.error, u"the server's certificate is not trusted");
+	EXPECT_EQ(r.fault, HttpFault::NotTrusted);
 	EXPECT_TRUE(HttpGetToMemory(session, secure.Url16("/x"), body, 10).ok);
 }
 
@@ -414,7 +419,8 @@ TEST(HttpClient, AStalledAnswerEndsAtTheSessionTimeout)
 	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 	EXPECT_FALSE(r.ok);
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.error, u"the request failed, Linux error 110");
+	EXPECT_EQ(r.error, u"the server did not answer in time");
+	EXPECT_EQ(r.fault, HttpFault::Network);
 }
 
 TEST(HttpClient, TricklesEndLikeATimeout)
@@ -436,7 +442,7 @@ TEST(HttpClient, TricklesEndLikeATimeout)
 	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 	EXPECT_FALSE(r.ok);
 	EXPECT_EQ(r.status, 200);
-	EXPECT_EQ(r.error, u"reading the answer failed, Linux error 110");
+	EXPECT_EQ(r.error, u"the answer stopped coming, or came too slowly");
 	const size_t kept = ReadBytes(scratch.Join("trickle")).size();
 	EXPECT_GT(kept, 0u);
 	EXPECT_LT(kept, 100u);
@@ -472,6 +478,19 @@ TEST(HttpClient, RedirectsAreFollowedButNeverFromHttpsToHttp)
 	EXPECT_FALSE(r.ok);
 	EXPECT_TRUE(body.empty());
 	EXPECT_EQ(plain.Requests().size(), 2u) << "the plain server was not asked again";
+	EXPECT_EQ(r.error, u"the server sent the request on to an address this launcher does not follow");
+	EXPECT_EQ(r.fault, HttpFault::Redirect);
+
+	// Nor to a local file, nor round a loop.
+	secure.Set("/file", Script{.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
+	secure.Set("/loop", Script{.status = 302, .headers = {{"Location", "/loop"}}});
+	for (const char* path : {"/file", "/loop"})
+	{
+		r = HttpGetToMemory(session, secure.Url16(path), body, 100);
+		EXPECT_FALSE(r.ok) << path;
+		EXPECT_EQ(r.fault, HttpFault::Redirect) << path;
+		EXPECT_TRUE(body.empty()) << path;
+	}
 }
 
 TEST(HttpClient, AnAnswerThatIsNotHttpFailsTheRequest)
@@ -483,6 +502,7 @@ TEST(HttpClient, AnAnswerThatIsNotHttpFailsTheRequest)
 	EXPECT_FALSE(r.ok);
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.error.rfind(u"the request failed, Linux error ", 0), 0u) << U8(r.error);
+	EXPECT_EQ(r.fault, HttpFault::Network);
 }
 
 TEST(HttpClient, DescribeFailureUsesTheLastSystemError)

@@ -162,5 +162,44 @@ TEST_F(InstallerRouteTest, RefusalsStartTheInstalledGameWithoutADownload)
 	EXPECT_TRUE(fs::is_empty(install_.Temp()));
 }
 
+// An installer whose answer runs on, or announces more than an installer may
+// be, is cut at the bound: the run starts the installed game, says why, and
+// leaves nothing in the temporary folder.
+TEST_F(InstallerRouteTest, AnInstallerDownloadIsCutAtItsBound)
+{
+	const struct
+	{
+		const char* name;
+		test::Script script;
+		std::vector<std::string> environment;
+		std::string detail;
+	} cases[] = {
+	    // A bound of 100000 bytes in place of the build's, so the cut comes soon.
+	    {"an answer without end",
+	     test::Script{.endless = true},
+	     {"VANDREL_TEST_INSTALLER_BYTE_LIMIT=100000"},
+	     "the server sent more than the 100000 bytes this file may have"},
+	    {"an answer that announces five gibibytes",
+	     test::Script{.endless = true, .announcedBytes = int64_t{5} << 30},
+	     {},
+	     "the server announced more than the 4294967296 bytes this file may have"},
+	};
+	for (const auto& c : cases)
+	{
+		bucket_.Set("/client/installers/setup-0.1.26", c.script);
+		Point("0.1.26", bucket_.Url("/client/installers/setup-0.1.26"), digest_);
+		install_.SetExtraEnvironment(c.environment);
+		install_.ForgetRuns();
+		const test::ProcessResult r = install_.Run({"-console"});
+		EXPECT_EQ(r.exitCode, 0) << c.name << r.output;
+		EXPECT_NE(r.output.find("  Update skipped: this install and the update service differ.\n"),
+		          std::string::npos)
+		    << c.name << r.output;
+		EXPECT_NE(r.output.find("    " + c.detail + "\n"), std::string::npos) << c.name << r.output;
+		EXPECT_TRUE(install_.GameStarted()) << c.name;
+		EXPECT_TRUE(fs::is_empty(install_.Temp())) << c.name;
+	}
+}
+
 } // namespace
 } // namespace vdl

@@ -100,22 +100,44 @@ TEST(LaunchOptions, ApplyUpdateTakesTheFourFollowingArguments)
 	EXPECT_FALSE(skipped.console);
 	EXPECT_EQ(skipped.applyUpdateValues[0], u"-console");
 
+	// Fewer than four are its own all the same: the role refuses to run.
 	const LaunchOptions three = Parse({u"-apply-update", u"a", u"b", u"c"});
 	EXPECT_TRUE(three.applyUpdate);
 	for (const auto& v : three.applyUpdateValues)
 	{
 		EXPECT_EQ(v, u"");
 	}
+	EXPECT_TRUE(three.unknown.empty());
 }
 
+// What is not exactly one of the launcher's arguments is kept, in order, for
+// the run to refuse; a malformed value of one of them is not.
 TEST(LaunchOptions, SwitchesAreExactAndCaseSensitive)
 {
+	const struct
+	{
+		std::vector<std::u16string> arguments;
+		std::vector<std::u16string> unknown;
+	} cases[] = {
+	    {{u"-CONSOLE"}, {u"-CONSOLE"}},
+	    {{u"-console "}, {u"-console "}},
+	    {{u"--console"}, {u"--console"}},
+	    {{u"unknown", u"-console", u"--bogus"}, {u"unknown", u"--bogus"}},
+	    {{u"-After-update=0"}, {u"-After-update=0"}},
+	    {{u"-no-self-update", u"-parent=x", u"-after-update="}, {}},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(Parse(c.arguments).unknown, c.unknown);
+	}
 	EXPECT_FALSE(Parse({u"-CONSOLE"}).console);
-	EXPECT_FALSE(Parse({u"-console "}).console);
-	EXPECT_FALSE(Parse({u"--console"}).console);
 	EXPECT_TRUE(Parse({u"unknown", u"-console"}).console);
 	EXPECT_TRUE(Parse({u"-no-self-update"}).noSelfUpdate);
-	EXPECT_FALSE(Parse({u"-After-update=0"}).afterUpdateGiven);
+	EXPECT_EQ(
+	    UnknownArgumentsLine(Parse({u"--bogus", u"a\nb"})),
+	    u"VandrelLauncher does not take \"--bogus\", \"a\\u000Ab\"; it takes -console, -no-self-update, "
+	    u"-after-update=<result>, -updated-from=<release>, -parent=<process id>, -name-handle=<descriptor> "
+	    u"and -apply-update <installer> <sha256> <release> <install root>");
 }
 
 } // namespace

@@ -36,6 +36,20 @@ void LauncherInstall::RecordContent(const std::vector<std::string>& names, const
 	}
 }
 
+void LauncherInstall::OpenToOtherUsers() const
+{
+	namespace fs = std::filesystem;
+	fs::permissions(scratch_.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+	for (const auto& e : fs::recursive_directory_iterator(Root()))
+	{
+		if (e.is_directory() && !e.is_symlink())
+		{
+			fs::permissions(e.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+		}
+	}
+	fs::permissions(Root(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+}
+
 void LauncherInstall::RemoveGame() const
 {
 	std::filesystem::remove(Game());
@@ -55,9 +69,8 @@ std::vector<std::string> LauncherInstall::Environment() const
 	                                     "VANDREL_TEST_WEBSITE=" + bucketUrl_,
 	                                     "VANDREL_TEST_SERVICE_HOST=" + bucketUrl_,
 	                                     "VANDREL_STUB_RECORD=" + StubRecord(),
-	                                     "VANDREL_TEST_LOCK_SCOPE=" +
-	                                         scratch_.path().substr(scratch_.path().rfind('/') + 1),
-	                                     "VANDREL_TEST_TRUSTED_CERTIFICATE=" + FakeBucket::CertificateFile(),
+	                                     "VANDREL_TEST_TRUSTED_CERTIFICATE=" +
+	                                         (trusted_.empty() ? FakeBucket::CertificateFile() : trusted_),
 	                                     "PATH=/usr/bin:/bin",
 	                                     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"};
 	environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());

@@ -32,9 +32,16 @@ public:
 	// Further "NAME=value" entries for the runs' environment.
 	void SetExtraEnvironment(std::vector<std::string> entries) { extraEnvironment_ = std::move(entries); }
 
+	// The certificates the runs trust, in place of the fake bucket's own.
+	void TrustCertificates(std::string pemFile) { trusted_ = std::move(pemFile); }
+
 	// Writes the installed record a whole run would have left for these
 	// content files as they are now.
 	void RecordContent(const std::vector<std::string>& names, const std::string& version = "2026.03.1") const;
+
+	// Lets every user reach and read the installation, as an installation in
+	// a shared place would be (a scratch folder is its owner's alone).
+	void OpenToOtherUsers() const;
 
 	// Removes the game executable, or makes it a file that cannot run.
 	void RemoveGame() const;
@@ -64,6 +71,7 @@ private:
 	std::vector<std::string> Environment() const;
 
 	std::vector<std::string> extraEnvironment_;
+	std::string trusted_;
 };
 
 } // namespace vdl::test

@@ -1,6 +1,6 @@
-// The log is checked through the real executable (its test build), which
-// opens it, writes its opening lines and ends; the release bucket it asks is a
-// loopback port nobody answers on.
+// The log is checked through the real executable (its test build), copied
+// into a scratch installation, which opens it, writes its opening lines and
+// ends; the release bucket it asks is a loopback port nobody answers on.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +16,31 @@ namespace
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-ProcessResult RunLauncher(std::vector<std::string> environment,
+// The launcher's installation root in the scratch folder.
+std::string Root(const ScratchFolder& scratch)
+{
+	return scratch.Join("root");
+}
+
+ProcessResult RunLauncher(const ScratchFolder& scratch, std::vector<std::string> environment,
                           const std::vector<std::string>& args = {"-console"})
 {
+	const std::string launcher = Root(scratch) + "/VandrelLauncher";
+	if (!Exists(launcher))
+	{
+		std::filesystem::create_directories(Root(scratch));
+		std::filesystem::copy_file(VANDREL_LAUNCHER_TEST_EXE, launcher);
+	}
 	environment.push_back("VANDREL_TEST_RELEASE_BUCKET=http://127.0.0.1:1");
 	environment.push_back("VANDREL_TEST_WEBSITE=http://127.0.0.1:1");
 	environment.push_back("VANDREL_TEST_SERVICE_HOST=");
-	environment.push_back(
-	    "VANDREL_TEST_LOCK_SCOPE=" + std::to_string(reinterpret_cast<uintptr_t>(&environment)) + "-" +
-	    std::to_string(::getpid()));
-	return RunProgram(VANDREL_LAUNCHER_TEST_EXE, args, environment);
+	return RunProgram(launcher, args, environment);
 }
 
 TEST(LauncherLog, NewLogBeginsWithBomAndTheOpeningLines)
 {
 	ScratchFolder scratch;
-	const ProcessResult r = RunLauncher({"XDG_DATA_HOME=" + scratch.path(), "HOME=/nonexistent"});
+	const ProcessResult r = RunLauncher(scratch, {"XDG_DATA_HOME=" + scratch.path(), "HOME=/nonexistent"});
 	const std::string log = ReadBytes(scratch.Join("Vandrel/launcher.log"));
 	ASSERT_EQ(log.substr(0, 3), kBom) << r.output;
 	std::vector<std::string> lines;
@@ -45,8 +54,7 @@ TEST(LauncherLog, NewLogBeginsWithBomAndTheOpeningLines)
 	ASSERT_GE(lines.size(), 3u) << log;
 	const std::string stamp = "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  ";
 	// The first line names the installation folder this launcher works on.
-	const std::string exe = VANDREL_LAUNCHER_TEST_EXE;
-	const std::string root = exe.substr(0, exe.rfind('/'));
+	const std::string root = Root(scratch);
 	EXPECT_TRUE(std::regex_match(lines[0], std::regex(stamp + "---- Vandrel Launcher 0\\.1\\.25 in .*")))
 	    << lines[0];
 	EXPECT_EQ(lines[0].substr(lines[0].size() - root.size() - 4), " in " + root);
@@ -74,7 +82,7 @@ TEST(LauncherLog, RotatesAtExactly512KiB)
 		const std::string old = kBom + std::string(c.size - 3, 'x');
 		WriteBytes(scratch.Join("Vandrel/launcher.log"), old);
 		WriteBytes(scratch.Join("Vandrel/launcher.log.1"), "older generation");
-		RunLauncher({"XDG_DATA_HOME=" + scratch.path()});
+		RunLauncher(scratch, {"XDG_DATA_HOME=" + scratch.path()});
 		const std::string log = ReadBytes(scratch.Join("Vandrel/launcher.log"));
 		const std::string previous = ReadBytes(scratch.Join("Vandrel/launcher.log.1"));
 		if (c.rotated)
@@ -99,7 +107,7 @@ TEST(LauncherLog, RotatesAtExactly512KiB)
 TEST(LauncherLog, WithoutAUserDataFolderTheLogLiesInTheTemporaryFolder)
 {
 	ScratchFolder scratch;
-	const ProcessResult r = RunLauncher({"TMPDIR=" + scratch.path()});
+	const ProcessResult r = RunLauncher(scratch, {"TMPDIR=" + scratch.path()});
 	const std::string log = ReadBytes(scratch.Join("Vandrel/launcher.log"));
 	EXPECT_EQ(log.substr(0, 3), kBom) << r.output;
 	EXPECT_NE(log.find("Vandrel Launcher"), std::string::npos);
@@ -108,7 +116,7 @@ TEST(LauncherLog, WithoutAUserDataFolderTheLogLiesInTheTemporaryFolder)
 TEST(LauncherLog, RelativeDataHomeIsIgnoredInFavourOfHome)
 {
 	ScratchFolder scratch;
-	RunLauncher({"XDG_DATA_HOME=relative/path", "HOME=" + scratch.path()});
+	RunLauncher(scratch, {"XDG_DATA_HOME=relative/path", "HOME=" + scratch.path()});
 	EXPECT_TRUE(Exists(scratch.Join(".local/share/Vandrel/launcher.log")));
 }
 
@@ -117,7 +125,7 @@ TEST(LauncherLog, AnUnwritableLogDoesNotStopTheRun)
 	ScratchFolder scratch;
 	// A folder where the log file should be: the run goes on without a log.
 	std::filesystem::create_directories(scratch.Join("Vandrel/launcher.log"));
-	const ProcessResult r = RunLauncher({"XDG_DATA_HOME=" + scratch.path()});
+	const ProcessResult r = RunLauncher(scratch, {"XDG_DATA_HOME=" + scratch.path()});
 	EXPECT_EQ(r.exitCode, 1) << r.output;
 	EXPECT_NE(r.output.find("Checking for updates"), std::string::npos) << r.output;
 }

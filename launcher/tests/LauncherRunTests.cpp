@@ -208,12 +208,10 @@ TEST_F(LauncherRun, AStartDuringAnotherUpdateStepsAside)
 {
 	release.Publish(bucket);
 	InstallCurrentContent();
-	// The name the copy that runs an installer holds, in this install's scope.
-	os::NamedLock updating;
-	const std::string scratch = install.Root().substr(0, install.Root().rfind('/'));
-	::setenv("VANDREL_TEST_LOCK_SCOPE", scratch.substr(scratch.rfind('/') + 1).c_str(), 1);
-	ASSERT_EQ(updating.Create(u"VandrelLauncherUpdating"), os::NamedLock::Outcome::Created);
-	::unsetenv("VANDREL_TEST_LOCK_SCOPE");
+	// The lock the copy that runs an installer holds, in this installation.
+	os::FileLock updating;
+	ASSERT_EQ(updating.Create(U16(install.Root() + "/VandrelLauncher-updating.lock")),
+	          os::FileLock::Outcome::Created);
 	ProcessResult r = install.Run({"-console"});
 	EXPECT_EQ(r.exitCode, 0) << r.output;
 	EXPECT_TRUE(Has(r.output, "  Vandrel is being updated in another window.\n")) << r.output;
@@ -228,6 +226,33 @@ TEST_F(LauncherRun, AStartDuringAnotherUpdateStepsAside)
 	EXPECT_TRUE(Has(r.output, "  Updated to Patch 0.1.25\n")) << r.output;
 	EXPECT_TRUE(Has(install.Log(), "    the first run on 0.1.25 since 0.1.24\r\n")) << install.Log();
 	EXPECT_TRUE(install.GameStarted());
+}
+
+// An argument the launcher does not take ends the run at once with exit
+// code 2 and one line naming it and the arguments it takes; nothing is
+// opened, written or asked.
+TEST_F(LauncherRun, AnUnknownArgumentIsRefusedWithOneLine)
+{
+	release.Publish(bucket);
+	InstallCurrentContent();
+	for (const std::vector<std::string>& arguments :
+	     {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"-console", "--bogus"},
+	      std::vector<std::string>{"-Console"}})
+	{
+		const ProcessResult r = install.Run(arguments);
+		const std::string named = arguments.back();
+		EXPECT_EQ(r.exitCode, 2) << named << r.output;
+		EXPECT_EQ(r.output,
+		          "VandrelLauncher does not take \"" + named +
+		              "\"; it takes -console, -no-self-update, -after-update=<result>, "
+		              "-updated-from=<release>, -parent=<process id>, -name-handle=<descriptor> and "
+		              "-apply-update <installer> <sha256> <release> <install root>\n")
+		    << named;
+		EXPECT_FALSE(install.GameStarted()) << named;
+	}
+	EXPECT_TRUE(bucket.Requests().empty());
+	EXPECT_FALSE(Exists(install.Data("launcher.log")));
+	EXPECT_FALSE(Exists(install.Root() + "/VandrelLauncher.lock"));
 }
 
 TEST_F(LauncherRun, AGameThatWillNotStartFailsTheRun)

@@ -207,7 +207,7 @@ TEST_F(ManifestRoute, ServerErrorsAreRetriedTwiceAfterThreeAndSixSeconds)
 	          u"A file could not be downloaded. Run the launcher again to resume.");
 	EXPECT_EQ(CurrentUiState().detail,
 	          u"the server answered with a status other than 200 or 206 (status 503), after 3 "
-	          u"attempt(s). What arrived is kept.");
+	          u"attempt(s). Nothing of it is on disk.");
 }
 
 TEST_F(ManifestRoute, ADownloadThatDoesNotMatchIsDiscarded)
@@ -238,6 +238,44 @@ TEST_F(ManifestRoute, AContentFileThatCannotBeReplacedKeepsTheOldFile)
 	EXPECT_EQ(ReadBytes(Content("pakchunk1.pak")), "older");
 	EXPECT_EQ(ReadBytes(Content("pakchunk1.pak.part")), "small")
 	    << "the verified download stays for the next run";
+}
+
+// A full disk is said in words with what to do, is not tried again within
+// the run, keeps what arrived, and the run resumes once there is room.
+TEST_F(ManifestRoute, AFullDiskIsSaidInWordsAndResumesOnceThereIsRoom)
+{
+	release.Publish(bucket);
+	bucket.Set("/client/chunks/2026.03.1/pakchunk0.pak",
+	           Script{.body = release.chunks[0].content, .rangeAware = true, .pieceBytes = 65536});
+	test::WriteBytes(Content("pakchunk1.pak"), "small");
+	// Room for two writes of the download.
+	int writes = 0;
+	os::SetFaultHook([&](os::FaultOp op, std::u16string_view)
+	                 { return op == os::FaultOp::Write && ++writes > 2 ? ENOSPC : 0; });
+	int exitCode = 1;
+	EXPECT_EQ(Run(exitCode), u"");
+	os::SetFaultHook(nullptr);
+	EXPECT_EQ(TheUpdateOutcome().reason, u"chunk_download");
+	EXPECT_EQ(ChunkRequests(), 1u);
+	EXPECT_TRUE(sleeps.empty());
+	EXPECT_EQ(CurrentUiState().headline, u"A file could not be downloaded.");
+	EXPECT_EQ(
+	    CurrentUiState().detail,
+	    u"writing to the destination file failed: the disk is full (status 200), after 1 attempt(s). What "
+	    u"arrived is kept -- free some space on the disk that holds the game, then run the launcher again "
+	    u"to resume");
+	const std::string kept = ReadBytes(Content("pakchunk0.pak.part"));
+	EXPECT_GT(kept.size(), 0u);
+	EXPECT_LT(kept.size(), release.chunks[0].content.size());
+	EXPECT_TRUE(release.chunks[0].content.compare(0, kept.size(), kept) == 0) << "the file's beginning";
+
+	ResetUiStateForTests();
+	ResetUpdateOutcomeForTests();
+	ResetContentFoldersCheckedForTests();
+	EXPECT_EQ(Run(exitCode), paths.gameExecutable);
+	EXPECT_EQ(TheUpdateOutcome().result, u"updated");
+	EXPECT_EQ(ReadBytes(Content("pakchunk0.pak")), release.chunks[0].content);
+	EXPECT_EQ(bucket.Requests().back().Header("Range"), "bytes=" + std::to_string(kept.size()) + "-");
 }
 
 TEST_F(ManifestRoute, TheFilesAreMarkedUnfinishedUntilTheRecordNamesThem)

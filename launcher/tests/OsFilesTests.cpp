@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "os/OsConfinement.h"
 #include "os/OsError.h"
 #include "os/OsFaults.h"
 #include "os/OsFiles.h"
@@ -20,7 +21,11 @@ using test::WriteBytes;
 class OsFiles : public ::testing::Test
 {
 protected:
-	void TearDown() override { SetFaultHook(nullptr); }
+	void TearDown() override
+	{
+		SetFaultHook(nullptr);
+		ConfineWritesBelow(u"");
+	}
 	ScratchFolder scratch;
 };
 
@@ -200,6 +205,125 @@ TEST_F(OsFiles, FaultHookCanRefuseAWriteOfAnOpenFile)
 	SetFaultHook([](FaultOp op, std::u16string_view) { return op == FaultOp::Write ? ENOSPC : 0; });
 	EXPECT_FALSE(f.WriteAll("x", 1));
 	EXPECT_EQ(LastError(), static_cast<uint32_t>(ENOSPC));
+}
+
+// Below a confined folder nothing is written, renamed, deleted or made
+// through a link on the way, whether it was there when the folder was
+// confined or was swapped in afterwards; what the link leads to may still be
+// read. Outside the folder, and in it without links, everything works as
+// before.
+TEST_F(OsFiles, BelowAConfinedFolderNoWriteGoesThroughALink)
+{
+	const struct
+	{
+		const char* what;
+		// Done on the path "<dir>/pak" (with "<dir>/pak2" for the other end);
+		// true when it succeeded.
+		bool (*call)(const std::u16string& dir);
+	} ops[] = {
+	    {"create",
+	     [](const std::u16string& d)
+	     {
+		     File f;
+		     return f.Open(d + u"/new", OpenMode::WriteCreateAlways) && f.WriteAll("x", 1);
+	     }},
+	    {"open for writing",
+	     [](const std::u16string& d)
+	     {
+		     File f;
+		     return f.Open(d + u"/pak", OpenMode::WriteOpenAlways) && f.WriteAll("x", 1);
+	     }},
+	    {"append",
+	     [](const std::u16string& d)
+	     {
+		     File f;
+		     return f.Open(d + u"/pak", OpenMode::AppendOpenAlways) && f.WriteAll("x", 1);
+	     }},
+	    {"replace", [](const std::u16string& d) { return ReplaceFile(d + u"/pak", d + u"/pak2"); }},
+	    {"move", [](const std::u16string& d) { return MoveFile(d + u"/pak", d + u"/moved"); }},
+	    {"delete", [](const std::u16string& d) { return DeleteFile(d + u"/pak"); }},
+	    {"make a folder", [](const std::u16string& d) { return MakeFolder(d + u"/sub"); }},
+	    {"remove a folder", [](const std::u16string& d) { return RemoveFolder(d + u"/empty"); }},
+	    {"remove a link", [](const std::u16string& d) { return RemoveLink(d + u"/link"); }},
+	    {"copy into", [](const std::u16string& d) { return CopyFile(d + u"/pak", d + u"/copy"); }},
+	};
+	// The folder the link leads to, as it was.
+	const auto fill = [](const std::string& dir)
+	{
+		std::filesystem::create_directories(dir + "/empty");
+		WriteBytes(dir + "/pak", "precious");
+		WriteBytes(dir + "/pak2", "also precious");
+		::symlink("pak", (dir + "/link").c_str());
+	};
+	const auto untouched = [](const std::string& dir)
+	{
+		size_t entries = 0;
+		for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+		{
+			++entries;
+		}
+		return entries == 4 && ReadBytes(dir + "/pak") == "precious" &&
+		       ReadBytes(dir + "/pak2") == "also precious" && test::Exists(dir + "/empty") &&
+		       test::Exists(dir + "/link");
+	};
+	for (const bool swappedLater : {false, true})
+	{
+		for (const auto& op : ops)
+		{
+			SCOPED_TRACE(std::string(op.what) + (swappedLater ? ", a link swapped in later" : ""));
+			ScratchFolder root;
+			ScratchFolder outside;
+			fill(outside.Join("paks"));
+			std::filesystem::create_directories(root.Join("game/Content"));
+			if (!swappedLater)
+			{
+				std::filesystem::create_directory_symlink(outside.Join("paks"),
+				                                          root.Join("game/Content/Paks"));
+			}
+			ASSERT_TRUE(ConfineWritesBelow(root.path16()));
+			if (swappedLater)
+			{
+				std::filesystem::rename(root.Join("game/Content"), root.Join("game/Gone"));
+				std::filesystem::create_directory_symlink(outside.path(), root.Join("game/Content"));
+				std::filesystem::rename(outside.Join("paks"), outside.Join("Paks"));
+			}
+			const std::u16string dir = root.Join16("game/Content/Paks");
+			SetLastError(0);
+			EXPECT_FALSE(op.call(dir));
+			EXPECT_EQ(LastError(), static_cast<uint32_t>(ELOOP));
+			EXPECT_TRUE(untouched(outside.Join(swappedLater ? "Paks" : "paks")));
+			// What the link leads to is still read.
+			File f;
+			ASSERT_TRUE(f.Open(dir + u"/pak", OpenMode::ReadExisting));
+			char buffer[16];
+			size_t got = 0;
+			ASSERT_TRUE(f.Read(buffer, sizeof buffer, got));
+			EXPECT_EQ(std::string(buffer, got), "precious");
+			ConfineWritesBelow(u"");
+		}
+	}
+
+	// Without links, and outside the confined folder, the same operations work.
+	ScratchFolder root;
+	ScratchFolder outside;
+	fill(root.Join("game/Content/Paks"));
+	fill(outside.Join("paks"));
+	ASSERT_TRUE(ConfineWritesBelow(root.path16()));
+	for (const auto& op : ops)
+	{
+		for (const std::u16string& dir : {root.Join16("game/Content/Paks"), outside.Join16("paks")})
+		{
+			EXPECT_TRUE(op.call(dir)) << op.what << " in " << test::U8(dir);
+			std::filesystem::remove_all(test::U8(dir));
+			fill(test::U8(dir));
+		}
+	}
+	// A path that names its way with "." or ".." is no name below the folder.
+	EXPECT_FALSE(DeleteFile(root.Join16("game/../game/Content/Paks/pak")));
+	EXPECT_EQ(LastError(), static_cast<uint32_t>(EINVAL));
+	EXPECT_FALSE(DeleteFile(root.Join16("game/./Content/Paks/pak")));
+	EXPECT_TRUE(test::Exists(root.Join("game/Content/Paks/pak")));
+	EXPECT_EQ(ConfinedFolder(), root.path16());
 }
 
 } // namespace

@@ -5,63 +5,65 @@
 #include "os/OsProcess.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vdl
 {
 namespace
 {
 
-// Every test gets its own lock names, so tests running side by side never meet.
+// Every test has its own lock files, so tests running side by side never meet.
 class OsLockTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		const std::string scope = std::string("oslock-") + std::to_string(::getpid()) + "-" +
-		                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-		::setenv("VANDREL_TEST_LOCK_SCOPE", scope.c_str(), 1);
-	}
-	void TearDown() override { ::unsetenv("VANDREL_TEST_LOCK_SCOPE"); }
+	std::u16string Lock(const std::string& name) const { return scratch_.Join16(name + ".lock"); }
 
 	test::ScratchFolder scratch_;
 };
 
-TEST_F(OsLockTest, TheNameExistsExactlyWhileItIsHeld)
+TEST_F(OsLockTest, TheLockIsHeldExactlyWhileItIsHeld)
 {
-	EXPECT_FALSE(os::NamedLock::IsHeld(u"Updating"));
-	os::NamedLock lock;
-	ASSERT_EQ(lock.Create(u"Updating"), os::NamedLock::Outcome::Created);
+	EXPECT_FALSE(os::FileLock::IsHeld(Lock("Updating")));
+	os::FileLock lock;
+	ASSERT_EQ(lock.Create(Lock("Updating")), os::FileLock::Outcome::Created);
 	EXPECT_TRUE(lock.Holds());
-	EXPECT_TRUE(os::NamedLock::IsHeld(u"Updating"));
-	EXPECT_FALSE(os::NamedLock::IsHeld(u"Other"));
+	EXPECT_TRUE(os::FileLock::IsHeld(Lock("Updating")));
+	EXPECT_FALSE(os::FileLock::IsHeld(Lock("Other")));
 
-	os::NamedLock second;
-	EXPECT_EQ(second.Create(u"Updating"), os::NamedLock::Outcome::AlreadyHeld);
+	os::FileLock second;
+	EXPECT_EQ(second.Create(Lock("Updating")), os::FileLock::Outcome::AlreadyHeld);
 	EXPECT_FALSE(second.Holds());
 
 	lock.Release();
-	EXPECT_FALSE(os::NamedLock::IsHeld(u"Updating"));
-	EXPECT_EQ(second.Create(u"Updating"), os::NamedLock::Outcome::Created);
+	EXPECT_FALSE(os::FileLock::IsHeld(Lock("Updating")));
+	EXPECT_EQ(second.Create(Lock("Updating")), os::FileLock::Outcome::Created);
 }
 
-TEST_F(OsLockTest, LookingDoesNotTakeTheName)
+TEST_F(OsLockTest, LookingNeitherTakesTheLockNorMakesItsFile)
 {
-	EXPECT_FALSE(os::NamedLock::IsHeld(u"Updating"));
-	os::NamedLock lock;
-	EXPECT_EQ(lock.Create(u"Updating"), os::NamedLock::Outcome::Created);
+	EXPECT_FALSE(os::FileLock::IsHeld(Lock("Updating")));
+	EXPECT_FALSE(test::Exists(test::U8(Lock("Updating"))));
+	os::FileLock lock;
+	EXPECT_EQ(lock.Create(Lock("Updating")), os::FileLock::Outcome::Created);
+	// And once it exists, looking at it still leaves it free.
+	lock.Release();
+	EXPECT_FALSE(os::FileLock::IsHeld(Lock("Updating")));
+	EXPECT_EQ(lock.Create(Lock("Updating")), os::FileLock::Outcome::Created);
 }
 
-// A child started with the descriptor in its list keeps the name alive after
-// the parent let it go; one started without it does not.
-TEST_F(OsLockTest, AnInheritedDescriptorKeepsTheNameAlive)
+// A child started with the descriptor in its list keeps the lock after the
+// parent let it go; one started without it does not.
+TEST_F(OsLockTest, AnInheritedDescriptorKeepsTheLock)
 {
 	for (const bool listed : {true, false})
 	{
 		SCOPED_TRACE(listed ? "listed" : "not listed");
-		os::NamedLock lock;
-		ASSERT_EQ(lock.Create(u"Updating"), os::NamedLock::Outcome::Created);
+		os::FileLock lock;
+		ASSERT_EQ(lock.Create(Lock("Updating")), os::FileLock::Outcome::Created);
 		ASSERT_TRUE(lock.MakeInheritable());
 		const std::string gate = scratch_.Join(listed ? "gate-listed" : "gate-unlisted");
 		::setenv("VANDREL_STUB_WAIT_FOR", gate.c_str(), 1);
@@ -79,38 +81,68 @@ TEST_F(OsLockTest, AnInheritedDescriptorKeepsTheNameAlive)
 		ASSERT_TRUE(test::WaitUntil(
 		    [&] { return test::ReadBytes(scratch_.Join("record")).find("start") != std::string::npos; }));
 		lock.Release();
-		EXPECT_EQ(os::NamedLock::IsHeld(u"Updating"), listed);
+		EXPECT_EQ(os::FileLock::IsHeld(Lock("Updating")), listed);
 		test::WriteBytes(gate, "");
 		uint32_t code = 99;
 		ASSERT_EQ(child.WaitFor(30000, code), os::ChildProcess::Wait::Exited);
 		EXPECT_EQ(code, 0u);
-		EXPECT_FALSE(os::NamedLock::IsHeld(u"Updating"));
+		EXPECT_FALSE(os::FileLock::IsHeld(Lock("Updating")));
 		std::remove(scratch_.Join("record").c_str());
 	}
 }
 
-TEST_F(OsLockTest, AdoptingChecksThatTheDescriptorIsTheName)
+TEST_F(OsLockTest, AdoptingChecksThatTheDescriptorIsTheLockFileHoldingIt)
 {
-	os::NamedLock lock;
-	ASSERT_EQ(lock.Create(u"Updating"), os::NamedLock::Outcome::Created);
+	os::FileLock lock;
+	ASSERT_EQ(lock.Create(Lock("Updating")), os::FileLock::Outcome::Created);
 
-	os::NamedLock adopted;
-	ASSERT_TRUE(adopted.AdoptInherited(lock.Descriptor(), u"Updating"));
+	os::FileLock adopted;
+	ASSERT_TRUE(adopted.AdoptInherited(lock.Descriptor(), Lock("Updating")));
 	EXPECT_NE(adopted.Descriptor(), lock.Descriptor());
-	EXPECT_TRUE(os::NamedLock::SameObject(adopted.Descriptor(), lock.Descriptor()));
+	EXPECT_TRUE(os::FileLock::SameObject(adopted.Descriptor(), lock.Descriptor()));
 
-	// The duplicate alone keeps the name.
+	// The duplicate alone keeps the lock.
 	lock.Release();
-	EXPECT_TRUE(os::NamedLock::IsHeld(u"Updating"));
+	EXPECT_TRUE(os::FileLock::IsHeld(Lock("Updating")));
 
-	os::NamedLock other;
-	ASSERT_EQ(other.Create(u"Other"), os::NamedLock::Outcome::Created);
-	EXPECT_FALSE(os::NamedLock::SameObject(adopted.Descriptor(), other.Descriptor()));
-	os::NamedLock wrong;
-	EXPECT_FALSE(wrong.AdoptInherited(other.Descriptor(), u"Updating"));
-	EXPECT_FALSE(wrong.AdoptInherited(1, u"Updating"));
-	EXPECT_FALSE(wrong.AdoptInherited(987, u"Updating"));
+	os::FileLock other;
+	ASSERT_EQ(other.Create(Lock("Other")), os::FileLock::Outcome::Created);
+	EXPECT_FALSE(os::FileLock::SameObject(adopted.Descriptor(), other.Descriptor()));
+	os::FileLock wrong;
+	EXPECT_FALSE(wrong.AdoptInherited(other.Descriptor(), Lock("Updating")));
+	EXPECT_FALSE(wrong.AdoptInherited(1, Lock("Updating")));
+	EXPECT_FALSE(wrong.AdoptInherited(987, Lock("Updating")));
+	// Another open file of the lock file, which does not hold the lock.
+	const int stranger = ::open(test::U8(Lock("Updating")).c_str(), O_RDWR | O_CLOEXEC);
+	ASSERT_GE(stranger, 0);
+	EXPECT_FALSE(wrong.AdoptInherited(stranger, Lock("Updating")));
+	::close(stranger);
 	EXPECT_FALSE(wrong.Holds());
+}
+
+// The lock file is its owner's alone, even one that was left readable: a
+// process that may read it could take a shared lock in the way of the write
+// lock. A link at its name is never followed.
+TEST_F(OsLockTest, TheLockFileIsPrivateAndNeverALink)
+{
+	test::WriteBytes(test::U8(Lock("Updating")), "");
+	ASSERT_EQ(::chmod(test::U8(Lock("Updating")).c_str(), 0644), 0);
+	os::FileLock lock;
+	ASSERT_EQ(lock.Create(Lock("Updating")), os::FileLock::Outcome::Created);
+	struct stat st
+	{
+	};
+	ASSERT_EQ(::stat(test::U8(Lock("Updating")).c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0600u);
+	lock.Release();
+
+	test::WriteBytes(scratch_.Join("elsewhere"), "precious");
+	ASSERT_EQ(::symlink(scratch_.Join("elsewhere").c_str(), test::U8(Lock("Linked")).c_str()), 0);
+	EXPECT_EQ(lock.Create(Lock("Linked")), os::FileLock::Outcome::Failed);
+	EXPECT_FALSE(os::FileLock::IsHeld(Lock("Linked")));
+	ASSERT_EQ(::stat(scratch_.Join("elsewhere").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0644u);
+	EXPECT_EQ(test::ReadBytes(scratch_.Join("elsewhere")), "precious");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "os/OsText.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,33 @@ TEST(OsText, SystemNamesKeepTheirBytesWhateverTheyHold)
 	EXPECT_FALSE(ToSystemName(u"\xD800x", out));
 	EXPECT_FALSE(Utf16ToUtf8(u"bad\xDCFF.pak", out)) << "the strict form still refuses";
 	EXPECT_EQ(ToUtf8ForDisplay(u"bad\xDCFF.pak"), "bad\xEF\xBF\xBD.pak");
+}
+
+// Names that a file system ignoring case takes for one fold alike, in any
+// script; lone surrogates and what has no case pass as they are.
+TEST(OsText, FoldingCaseMakesNamesThatDifferOnlyByCaseEqual)
+{
+	const struct
+	{
+		std::u16string a;
+		std::u16string b;
+		bool alike;
+	} cases[] = {
+	    {u"PAK_A.PAK", u"pak_a.pak", true},
+	    {u"\u00C9T\u00C9", u"\u00E9t\u00E9", true},           // Latin with accents
+	    {u"\u0391\u0392\u0393", u"\u03B1\u03B2\u03B3", true}, // Greek
+	    {u"\u0416", u"\u0436", true},                         // Cyrillic
+	    {u"stra\u017Fse", u"STRASSE", true},                  // the long s
+	    {u"\u212A", u"k", true},                              // the Kelvin sign
+	    {u"\U00010400", u"\U00010428", true},                 // Deseret, beyond 16 bits
+	    {u"a.pak", u"b.pak", false},
+	    {u"\xDC80", u"\xDC80", true},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(FoldCase(c.a) == FoldCase(c.b), c.alike) << test::U8(c.a) << " / " << test::U8(c.b);
+	}
+	EXPECT_EQ(FoldCase(u"bad\xDCFF.PAK"), u"bad\xDCFF.pak");
 }
 
 } // namespace

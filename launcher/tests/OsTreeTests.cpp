@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "os/OsFiles.h"
 #include "os/OsTree.h"
 
 #include <algorithm>

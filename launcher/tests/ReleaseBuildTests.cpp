@@ -1,5 +1,5 @@
-// The test-only seams (a trusted test certificate, loopback addresses, lock
-// scopes) are compiled only into the test build of the launcher.
+// The test-only seams (a trusted test certificate, loopback addresses, short
+// windows) are compiled only into the test build of the launcher.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ TEST(ReleaseBuild, CarriesNoTestSeams)
 	ASSERT_FALSE(release.empty());
 	for (const char* seam :
 	     {"VANDREL_TEST_RELEASE_BUCKET", "VANDREL_TEST_WEBSITE", "VANDREL_TEST_SERVICE_HOST",
-	      "VANDREL_TEST_LOCK_SCOPE", "VANDREL_TEST_FLOOR_WINDOW_MS", "VANDREL_TEST_DOCUMENT_DEADLINE_MS",
+	      "VANDREL_TEST_FLOOR_WINDOW_MS", "VANDREL_TEST_DOCUMENT_DEADLINE_MS", "VANDREL_TEST_INSTALLER_BYTE_LIMIT",
 	      "VANDREL_TEST_WINDOW_PICTURES", "VANDREL_TEST_LINK_OPENER", "TrustTestCertificates"})
 	{
 		EXPECT_EQ(release.find(seam), std::string::npos) << seam;

@@ -23,15 +23,12 @@ namespace fs = std::filesystem;
 
 // Scratch data and temporary folders, an install root whose "installed
 // launcher" is the stub program, and an installer (the stub again) in the
-// temporary folder; each test has its own lock names.
+// temporary folder; the lock files lie in the scratch install root.
 class SelfUpdateTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		scope_ = "selfupdate-" + std::to_string(::getpid()) + "-" +
-		         ::testing::UnitTest::GetInstance()->current_test_info()->name();
-		::setenv("VANDREL_TEST_LOCK_SCOPE", scope_.c_str(), 1);
 		::setenv("TMPDIR", Temp().c_str(), 1);
 		fs::create_directories(Temp());
 		fs::create_directories(Root());
@@ -45,7 +42,6 @@ protected:
 		os::SetFaultHook({});
 		ReleaseUpdatingName();
 		TheHandOff() = HandOff();
-		::unsetenv("VANDREL_TEST_LOCK_SCOPE");
 		::unsetenv("TMPDIR");
 	}
 
@@ -65,7 +61,6 @@ protected:
 		return {"XDG_DATA_HOME=" + scratch_.Join("data"),
 		        "HOME=/nonexistent",
 		        "TMPDIR=" + Temp(),
-		        "VANDREL_TEST_LOCK_SCOPE=" + scope_,
 		        "VANDREL_STUB_RECORD=" + scratch_.Join("record"),
 		        "VANDREL_STUB_EXIT=" + installerExit,
 		        "PATH=/usr/bin:/bin"};
@@ -93,26 +88,25 @@ protected:
 	}
 
 	test::ScratchFolder scratch_;
-	std::string scope_;
 	std::string digest_;
 };
 
 TEST_F(SelfUpdateTest, TheNameIsTakenOnceAndLetGo)
 {
-	EXPECT_FALSE(UpdatingNameExists());
-	EXPECT_EQ(TakeUpdatingName(), UpdatingNameResult::Taken);
+	EXPECT_FALSE(UpdatingNameExists(test::U16(Root())));
+	EXPECT_EQ(TakeUpdatingName(test::U16(Root())), UpdatingNameResult::Taken);
 	EXPECT_TRUE(HoldsUpdatingName());
-	EXPECT_TRUE(UpdatingNameExists());
+	EXPECT_TRUE(UpdatingNameExists(test::U16(Root())));
 	ReleaseUpdatingName();
-	EXPECT_FALSE(UpdatingNameExists());
-	EXPECT_EQ(TakeUpdatingName(), UpdatingNameResult::Taken);
+	EXPECT_FALSE(UpdatingNameExists(test::U16(Root())));
+	EXPECT_EQ(TakeUpdatingName(test::U16(Root())), UpdatingNameResult::Taken);
 }
 
 // The copy's command line names the installer, the parent and the inherited
 // name; the name lives on in the started copy after this process let it go.
 TEST_F(SelfUpdateTest, TheHandOffCarriesTheNameIntoTheCopy)
 {
-	ASSERT_EQ(TakeUpdatingName(), UpdatingNameResult::Taken);
+	ASSERT_EQ(TakeUpdatingName(test::U16(Root())), UpdatingNameResult::Taken);
 	ASSERT_TRUE(PrepareHandOff(test::U16(Installer()), test::U16(digest_), u"0.1.26", test::U16(Root())));
 	HandOff& h = TheHandOff();
 	EXPECT_TRUE(h.pending);
@@ -148,9 +142,9 @@ TEST_F(SelfUpdateTest, TheHandOffCarriesTheNameIntoTheCopy)
 	ASSERT_TRUE(test::WaitUntil([&] { return Record().find("start ") != std::string::npos; }));
 	EXPECT_NE(Record().find(" | fds=0 1 2 " + m[1].str() + "\n"), std::string::npos) << Record();
 	ReleaseUpdatingName();
-	EXPECT_TRUE(UpdatingNameExists()) << "the copy holds the name";
+	EXPECT_TRUE(UpdatingNameExists(test::U16(Root()))) << "the copy holds the name";
 	test::WriteBytes(gate, "");
-	EXPECT_TRUE(test::WaitUntil([] { return !UpdatingNameExists(); }));
+	EXPECT_TRUE(test::WaitUntil([this] { return !UpdatingNameExists(test::U16(Root())); }));
 }
 
 // What the system refuses (fault hook) leaves no hand-off, or fails its start

@@ -1,5 +1,6 @@
 #include "os/OsFiles.h"
 
+#include "os/OsConfinement.h"
 #include "os/OsError.h"
 #include "os/OsFaults.h"
 #include "os/OsText.h"
@@ -15,34 +16,10 @@ namespace vdl::os
 namespace
 {
 
-// The system name of a path (see ToSystemName); false (EINVAL) for a text that
-// is not valid UTF-16 or holds a NUL, which could otherwise name another file.
-bool SystemPath(std::u16string_view path, std::string& out)
-{
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
-	{
-		SetLastError(EINVAL);
-		return false;
-	}
-	return true;
-}
-
 bool Fail()
 {
 	SetLastError(static_cast<uint32_t>(errno));
 	return false;
-}
-
-void SyncFolderOf(const std::string& path)
-{
-	const size_t slash = path.rfind('/');
-	const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-	const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (fd >= 0)
-	{
-		::fsync(fd);
-		::close(fd);
-	}
 }
 
 } // namespace
@@ -50,7 +27,7 @@ void SyncFolderOf(const std::string& path)
 bool QueryPath(std::u16string_view path, PathInfo& info)
 {
 	std::string sys;
-	if (!SystemPath(path, sys))
+	if (!ToSystemPath(path, sys))
 	{
 		return false;
 	}
@@ -97,12 +74,15 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 	{
 		*created = false;
 	}
+	const bool reading = mode == OpenMode::ReadExisting;
+	// Reading may follow links; what is written is reached without them
+	// below a confined folder (OsConfinement.h).
 	std::string sys;
-	if (!SystemPath(path, sys))
+	WritePlace place;
+	if (reading ? !ToSystemPath(path, sys) : !place.Resolve(path))
 	{
 		return false;
 	}
-	const bool reading = mode == OpenMode::ReadExisting;
 	if (AskFaultHook(reading ? FaultOp::OpenRead : FaultOp::OpenWrite, path) != 0)
 	{
 		return false;
@@ -120,11 +100,11 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 	case OpenMode::WriteCreateAlways:
 	{
 		const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-		fd = ::open(sys.c_str(), flags, 0644);
+		fd = ::openat(place.Folder(), place.Name(), flags, 0644);
 		made = fd >= 0;
-		if (fd < 0 && errno == EEXIST && ::unlink(sys.c_str()) == 0)
+		if (fd < 0 && errno == EEXIST && ::unlinkat(place.Folder(), place.Name(), 0) == 0)
 		{
-			fd = ::open(sys.c_str(), flags, 0644);
+			fd = ::openat(place.Folder(), place.Name(), flags, 0644);
 		}
 		break;
 	}
@@ -134,11 +114,11 @@ bool File::Open(std::u16string_view path, OpenMode mode, bool* created)
 		const int extra = (mode == OpenMode::AppendOpenAlways ? O_APPEND : 0) | O_NOFOLLOW;
 		// Creating exclusively first tells a new file from an existing one
 		// without a race between a test and the open.
-		fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | extra, 0644);
+		fd = ::openat(place.Folder(), place.Name(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | extra, 0644);
 		made = fd >= 0;
 		if (fd < 0 && errno == EEXIST)
 		{
-			fd = ::open(sys.c_str(), O_WRONLY | O_CLOEXEC | extra);
+			fd = ::openat(place.Folder(), place.Name(), O_WRONLY | O_CLOEXEC | extra);
 		}
 		break;
 	}
@@ -268,6 +248,19 @@ bool File::Seek(int64_t offset)
 	return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0 ? true : Fail();
 }
 
+bool File::CopyModeFrom(const File& other)
+{
+	struct stat st
+	{
+	};
+	if (fd_ < 0 || other.fd_ < 0 || ::fstat(other.fd_, &st) != 0 || ::fchmod(fd_, st.st_mode & 07777) != 0)
+	{
+		SetLastError(fd_ < 0 || other.fd_ < 0 ? EBADF : static_cast<uint32_t>(errno));
+		return false;
+	}
+	return true;
+}
+
 void File::Close()
 {
 	if (fd_ >= 0)
@@ -279,9 +272,9 @@ void File::Close()
 
 bool ReplaceFile(std::u16string_view from, std::u16string_view to, Durability durability)
 {
-	std::string a;
-	std::string b;
-	if (!SystemPath(from, a) || !SystemPath(to, b))
+	WritePlace a;
+	WritePlace b;
+	if (!a.Resolve(from) || !b.Resolve(to))
 	{
 		return false;
 	}
@@ -289,25 +282,26 @@ bool ReplaceFile(std::u16string_view from, std::u16string_view to, Durability du
 	{
 		return false;
 	}
-	if (::rename(a.c_str(), b.c_str()) != 0)
+	if (::renameat(a.Folder(), a.Name(), b.Folder(), b.Name()) != 0)
 	{
 		return Fail();
 	}
 	if (durability == Durability::Now)
 	{
-		SyncFolderOf(b);
+		b.SyncFolder();
 	}
 	return true;
 }
 
 bool SyncFolder(std::u16string_view folder)
 {
-	std::string sys;
-	if (!SystemPath(folder, sys))
+	WritePlace place;
+	if (!place.Resolve(folder))
 	{
 		return false;
 	}
-	const int fd = ::open(sys.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (place.Confined() ? O_NOFOLLOW : 0);
+	const int fd = ::openat(place.Folder(), place.Name(), flags);
 	if (fd < 0)
 	{
 		return Fail();
@@ -324,9 +318,9 @@ bool SyncFolder(std::u16string_view folder)
 
 bool MoveFile(std::u16string_view from, std::u16string_view to)
 {
-	std::string a;
-	std::string b;
-	if (!SystemPath(from, a) || !SystemPath(to, b))
+	WritePlace a;
+	WritePlace b;
+	if (!a.Resolve(from) || !b.Resolve(to))
 	{
 		return false;
 	}
@@ -334,7 +328,7 @@ bool MoveFile(std::u16string_view from, std::u16string_view to)
 	{
 		return false;
 	}
-	if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) != 0)
+	if (::renameat2(a.Folder(), a.Name(), b.Folder(), b.Name(), RENAME_NOREPLACE) != 0)
 	{
 		return Fail();
 	}
@@ -343,8 +337,8 @@ bool MoveFile(std::u16string_view from, std::u16string_view to)
 
 bool DeleteFile(std::u16string_view path)
 {
-	std::string sys;
-	if (!SystemPath(path, sys))
+	WritePlace place;
+	if (!place.Resolve(path))
 	{
 		return false;
 	}
@@ -352,13 +346,13 @@ bool DeleteFile(std::u16string_view path)
 	{
 		return false;
 	}
-	return ::unlink(sys.c_str()) == 0 ? true : Fail();
+	return ::unlinkat(place.Folder(), place.Name(), 0) == 0 ? true : Fail();
 }
 
 bool MakeFolder(std::u16string_view path)
 {
-	std::string sys;
-	if (!SystemPath(path, sys))
+	WritePlace place;
+	if (!place.Resolve(path))
 	{
 		return false;
 	}
@@ -366,7 +360,7 @@ bool MakeFolder(std::u16string_view path)
 	{
 		return false;
 	}
-	return ::mkdir(sys.c_str(), 0755) == 0 ? true : Fail();
+	return ::mkdirat(place.Folder(), place.Name(), 0755) == 0 ? true : Fail();
 }
 
 bool MakeFolderPath(std::u16string_view path)
@@ -389,8 +383,8 @@ bool MakeFolderPath(std::u16string_view path)
 
 bool RemoveFolder(std::u16string_view path)
 {
-	std::string sys;
-	if (!SystemPath(path, sys))
+	WritePlace place;
+	if (!place.Resolve(path))
 	{
 		return false;
 	}
@@ -398,7 +392,34 @@ bool RemoveFolder(std::u16string_view path)
 	{
 		return false;
 	}
-	return ::rmdir(sys.c_str()) == 0 ? true : Fail();
+	return ::unlinkat(place.Folder(), place.Name(), AT_REMOVEDIR) == 0 ? true : Fail();
+}
+
+bool RemoveLink(std::u16string_view path)
+{
+	WritePlace place;
+	if (!place.Resolve(path))
+	{
+		return false;
+	}
+	struct stat st
+	{
+	};
+	if (::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+	{
+		return Fail();
+	}
+	if (!S_ISLNK(st.st_mode))
+	{
+		SetLastError(EINVAL);
+		return false;
+	}
+	if (AskFaultHook(FaultOp::Delete, path) != 0)
+	{
+		return false;
+	}
+	// Removing the name removes the link itself; it never follows it.
+	return ::unlinkat(place.Folder(), place.Name(), 0) == 0 ? true : Fail();
 }
 
 bool CopyFile(std::u16string_view from, std::u16string_view to)
@@ -409,18 +430,11 @@ bool CopyFile(std::u16string_view from, std::u16string_view to)
 	}
 	File in;
 	File out;
-	if (!in.Open(from, OpenMode::ReadExisting) || !out.Open(to, OpenMode::WriteCreateAlways))
+	// A copied program must stay runnable.
+	if (!in.Open(from, OpenMode::ReadExisting) || !out.Open(to, OpenMode::WriteCreateAlways) ||
+	    !out.CopyModeFrom(in))
 	{
 		return false;
-	}
-	// A copied program must stay runnable.
-	struct stat st
-	{
-	};
-	std::string sys;
-	if (SystemPath(from, sys) && ::stat(sys.c_str(), &st) == 0 && SystemPath(to, sys))
-	{
-		::chmod(sys.c_str(), st.st_mode & 07777);
 	}
 	char buffer[65536];
 	for (;;)

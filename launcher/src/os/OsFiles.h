@@ -8,7 +8,8 @@
 // Files and folders. Paths are UTF-16 texts with "/" separators; they become
 // UTF-8 at the system call. Every function that fails sets the thread's last
 // error (OsError.h) and, for the operations listed in OsFaults.h, asks the
-// fault hook first.
+// fault hook first. Below a confined folder (OsConfinement.h) every write,
+// rename, deletion and new folder is reached without following a link.
 namespace vdl::os
 {
 
@@ -65,6 +66,9 @@ public:
 	// Sets the position to `offset` from the start.
 	bool Seek(int64_t offset);
 
+	// Gives this file the permission bits of the other.
+	bool CopyModeFrom(const File& other);
+
 	void Close();
 
 private:
@@ -102,6 +106,10 @@ bool MakeFolderPath(std::u16string_view path);
 
 // Removes an empty folder.
 bool RemoveFolder(std::u16string_view path);
+
+// Removes a link itself, whatever it points to; the target is never touched.
+// Refuses anything that is not a link.
+bool RemoveLink(std::u16string_view path);
 
 // Copies a regular file's content and permission bits to `to` (created anew or truncated).
 bool CopyFile(std::u16string_view from, std::u16string_view to);

@@ -443,9 +443,60 @@ std::u16string HttpRequestHandle::HostName() const
 
 bool HttpRequestHandle::NameNotFound() const
 {
+	return Failure() == HttpFailure::NameNotFound;
+}
+
+HttpFailure HttpRequestHandle::Failure() const
+{
 	const State& s = *state_;
-	return !s.timedOut && s.transferDone &&
-	       (s.result == CURLE_COULDNT_RESOLVE_HOST || s.result == CURLE_COULDNT_RESOLVE_PROXY);
+	if (s.cancelled)
+	{
+		return HttpFailure::Cancelled;
+	}
+	if (s.timedOut)
+	{
+		return HttpFailure::TimedOut;
+	}
+	if (!s.transferDone || s.EndedCleanly())
+	{
+		return HttpFailure::None;
+	}
+	switch (s.result)
+	{
+	case CURLE_OPERATION_TIMEDOUT:
+		return HttpFailure::TimedOut;
+	case CURLE_COULDNT_RESOLVE_HOST:
+	case CURLE_COULDNT_RESOLVE_PROXY:
+		return HttpFailure::NameNotFound;
+	case CURLE_COULDNT_CONNECT:
+		return HttpFailure::Refused;
+	case CURLE_SEND_ERROR:
+	case CURLE_RECV_ERROR:
+	case CURLE_GOT_NOTHING:
+		return HttpFailure::Broken;
+	case CURLE_PEER_FAILED_VERIFICATION:
+	case CURLE_SSL_CACERT_BADFILE:
+	case CURLE_SSL_ISSUER_ERROR:
+	case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+	case CURLE_SSL_INVALIDCERTSTATUS:
+		return HttpFailure::Certificate;
+	case CURLE_SSL_CONNECT_ERROR:
+	case CURLE_SSL_CERTPROBLEM:
+	case CURLE_SSL_CIPHER:
+	case CURLE_USE_SSL_FAILED:
+	case CURLE_SSL_ENGINE_INITFAILED:
+		return HttpFailure::Secure;
+	// Every request begins on http or https, so a scheme refused after an
+	// answer that named another place is one a redirect led to.
+	case CURLE_UNSUPPORTED_PROTOCOL:
+		return s.sawLocation ? HttpFailure::Redirect : HttpFailure::Other;
+	case CURLE_TOO_MANY_REDIRECTS:
+		return HttpFailure::Redirect;
+	case CURLE_ABORTED_BY_CALLBACK:
+		return HttpFailure::Cancelled;
+	default:
+		return HttpFailure::Other;
+	}
 }
 
 bool HttpRequestHandle::Open(std::u16string_view verb, std::u16string_view target, bool secure)
@@ -527,6 +578,9 @@ bool HttpRequestHandle::Open(std::u16string_view verb, std::u16string_view targe
 	}
 	// The whole body goes at once; no interim answer is waited for.
 	s.headerList = curl_slist_append(s.headerList, "Expect:");
+	// No connection is used twice, so the server is told to close it after
+	// its answer instead of keeping it for a next request that never comes.
+	s.headerList = curl_slist_append(s.headerList, "Connection: close");
 	return true;
 }
 

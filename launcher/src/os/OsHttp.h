@@ -17,7 +17,8 @@
 //
 // Certificates are checked against the system's trust store; redirects are
 // followed (never from https to http). Proxies follow the usual environment
-// variables.
+// variables. Every request has a connection of its own and asks the server
+// to close it after the answer ("Connection: close").
 namespace vdl::os
 {
 
@@ -75,6 +76,21 @@ private:
 	std::unique_ptr<Shared> shared_;
 };
 
+// What made a request fail, as far as the player can be told.
+enum class HttpFailure
+{
+	None,
+	TimedOut,     // no byte moved for too long, too few over a window, or past the deadline
+	NameNotFound, // the server's name does not resolve
+	Refused,      // nobody took the connection
+	Broken,       // the connection broke off
+	Certificate,  // the server's certificate is not trusted (or not for this name)
+	Secure,       // no secure connection could be made for another reason
+	Redirect,     // a redirect to an address that is not followed (a scheme, a loop)
+	Cancelled,    // the session's cancel flag was set
+	Other,
+};
+
 // The names of the steps that a failure text names ("%s failed, ...").
 inline constexpr const char16_t* kHttpConnectStep = u"connecting to the server";
 inline constexpr const char16_t* kHttpOpenRequestStep = u"opening the request";
@@ -109,6 +125,9 @@ public:
 
 	// Whether the last failure was that the server's name could not be found.
 	bool NameNotFound() const;
+
+	// What made the last Send or Read fail (None while none failed).
+	HttpFailure Failure() const;
 
 	// The server's name as given to Connect.
 	std::u16string HostName() const;

@@ -4,14 +4,9 @@
 #include "os/OsText.h"
 
 #include <cerrno>
-#include <cstddef>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace vdl::os
@@ -19,51 +14,65 @@ namespace vdl::os
 namespace
 {
 
-// The socket address of a name, with its length. Tests that run launchers side
-// by side give each test its own scope, so their names never meet.
-bool AddressOf(std::u16string_view name, sockaddr_un& address, socklen_t& length)
+struct flock WholeFile(short type)
 {
-	std::string text = "vandrel/" + std::to_string(static_cast<unsigned long>(::getuid())) + "/";
-#if defined(VANDREL_LAUNCHER_TESTING)
-	if (const char* scope = std::getenv("VANDREL_TEST_LOCK_SCOPE"); scope != nullptr && *scope != '\0')
+	struct flock lock
 	{
-		text += scope;
-		text += "/";
+	};
+	lock.l_type = type;
+	lock.l_whence = SEEK_SET;
+	lock.l_start = 0;
+	lock.l_len = 0;
+	return lock;
+}
+
+// Opens the lock file for writing without following a link at its name; with
+// `create`, a missing file is made. A regular file is required, and one of
+// this user's own is made private when it is not: a lock file others can read
+// lets them take a shared lock that blocks ours.
+int OpenLockFile(std::u16string_view path, bool create)
+{
+	std::string sys;
+	if (!ToSystemPath(path, sys))
+	{
+		return -1;
 	}
-#endif
-	std::string utf8;
-	if (name.empty() || !Utf16ToUtf8(name, utf8))
+	const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0);
+	const int fd = ::open(sys.c_str(), flags, 0600);
+	if (fd < 0)
 	{
+		SetLastError(static_cast<uint32_t>(errno));
+		return -1;
+	}
+	struct stat st
+	{
+	};
+	if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+	{
+		::close(fd);
 		SetLastError(EINVAL);
-		return false;
+		return -1;
 	}
-	text += utf8;
-	std::memset(&address, 0, sizeof address);
-	address.sun_family = AF_UNIX;
-	// The leading NUL puts the name in the abstract namespace.
-	if (text.size() + 1 > sizeof address.sun_path)
+	if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
 	{
-		SetLastError(ENAMETOOLONG);
-		return false;
+		::fchmod(fd, 0600);
 	}
-	std::memcpy(address.sun_path + 1, text.data(), text.size());
-	length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
-	return true;
+	return fd;
 }
 
 } // namespace
 
-NamedLock::~NamedLock()
+FileLock::~FileLock()
 {
 	Release();
 }
 
-NamedLock::NamedLock(NamedLock&& other) noexcept : fd_(other.fd_)
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_)
 {
 	other.fd_ = -1;
 }
 
-NamedLock& NamedLock::operator=(NamedLock&& other) noexcept
+FileLock& FileLock::operator=(FileLock&& other) noexcept
 {
 	if (this != &other)
 	{
@@ -74,76 +83,61 @@ NamedLock& NamedLock::operator=(NamedLock&& other) noexcept
 	return *this;
 }
 
-NamedLock::Outcome NamedLock::Create(std::u16string_view name)
+FileLock::Outcome FileLock::Create(std::u16string_view path)
 {
 	Release();
-	sockaddr_un address{};
-	socklen_t length = 0;
-	if (!AddressOf(name, address, length))
-	{
-		return Outcome::Failed;
-	}
-	const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	const int fd = OpenLockFile(path, true);
 	if (fd < 0)
 	{
-		SetLastError(static_cast<uint32_t>(errno));
 		return Outcome::Failed;
 	}
-	if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+	struct flock lock = WholeFile(F_WRLCK);
+	if (::fcntl(fd, F_OFD_SETLK, &lock) != 0)
 	{
 		const int error = errno;
 		::close(fd);
 		SetLastError(static_cast<uint32_t>(error));
-		return error == EADDRINUSE ? Outcome::AlreadyHeld : Outcome::Failed;
+		return error == EAGAIN || error == EACCES ? Outcome::AlreadyHeld : Outcome::Failed;
 	}
 	fd_ = fd;
 	return Outcome::Created;
 }
 
-bool NamedLock::IsHeld(std::u16string_view name)
+bool FileLock::IsHeld(std::u16string_view path)
 {
-	sockaddr_un address{};
-	socklen_t length = 0;
-	if (!AddressOf(name, address, length))
-	{
-		return false;
-	}
-	const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	const int fd = OpenLockFile(path, false);
 	if (fd < 0)
 	{
-		SetLastError(static_cast<uint32_t>(errno));
 		return false;
 	}
-	// Connecting a datagram socket only names the peer; it reaches a bound name
-	// and is refused when nobody holds it.
-	const bool held = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-	if (!held)
-	{
-		SetLastError(static_cast<uint32_t>(errno));
-	}
+	struct flock lock = WholeFile(F_WRLCK);
+	const bool asked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0;
+	const int error = errno;
 	::close(fd);
-	return held;
+	if (!asked)
+	{
+		SetLastError(static_cast<uint32_t>(error));
+		return false;
+	}
+	return lock.l_type != F_UNLCK;
 }
 
-bool NamedLock::AdoptInherited(int descriptor, std::u16string_view name)
+bool FileLock::AdoptInherited(int descriptor, std::u16string_view path)
 {
-	sockaddr_un expected{};
-	socklen_t expectedLength = 0;
-	if (descriptor < 0 || !AddressOf(name, expected, expectedLength))
+	std::string sys;
+	struct stat given
+	{
+	};
+	struct stat named
+	{
+	};
+	if (descriptor < 0 || ::fstat(descriptor, &given) != 0)
 	{
 		SetLastError(EBADF);
 		return false;
 	}
-	sockaddr_un actual{};
-	socklen_t actualLength = sizeof actual;
-	if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&actual), &actualLength) != 0)
-	{
-		SetLastError(static_cast<uint32_t>(errno));
-		return false;
-	}
-	if (actual.sun_family != AF_UNIX || actualLength != expectedLength ||
-	    std::memcmp(actual.sun_path, expected.sun_path, expectedLength - offsetof(sockaddr_un, sun_path)) !=
-	        0)
+	if (!ToSystemPath(path, sys) || ::lstat(sys.c_str(), &named) != 0 || !S_ISREG(given.st_mode) ||
+	    given.st_dev != named.st_dev || given.st_ino != named.st_ino)
 	{
 		SetLastError(EINVAL);
 		return false;
@@ -154,12 +148,22 @@ bool NamedLock::AdoptInherited(int descriptor, std::u16string_view name)
 		SetLastError(static_cast<uint32_t>(errno));
 		return false;
 	}
+	// Setting the lock again through the open file that holds it succeeds and
+	// changes nothing; through any other it conflicts with the holder.
+	struct flock lock = WholeFile(F_WRLCK);
+	if (::fcntl(copy, F_OFD_SETLK, &lock) != 0)
+	{
+		const int error = errno;
+		::close(copy);
+		SetLastError(static_cast<uint32_t>(error));
+		return false;
+	}
 	Release();
 	fd_ = copy;
 	return true;
 }
 
-bool NamedLock::SameObject(int a, int b)
+bool FileLock::SameObject(int a, int b)
 {
 	struct stat sa
 	{
@@ -174,7 +178,7 @@ bool NamedLock::SameObject(int a, int b)
 	return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool NamedLock::MakeInheritable()
+bool FileLock::MakeInheritable()
 {
 	if (fd_ < 0)
 	{
@@ -190,7 +194,7 @@ bool NamedLock::MakeInheritable()
 	return true;
 }
 
-void NamedLock::Release()
+void FileLock::Release()
 {
 	if (fd_ >= 0)
 	{

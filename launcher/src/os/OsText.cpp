@@ -1,5 +1,11 @@
 #include "os/OsText.h"
 
+#include "os/OsError.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include <cerrno>
 #include <cstdint>
 
 namespace vdl::os
@@ -192,6 +198,16 @@ bool ToSystemName(std::u16string_view in, std::string& out)
 	return Encode(in, out, LoneSurrogates::AsBytes);
 }
 
+bool ToSystemPath(std::u16string_view path, std::string& out)
+{
+	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
+	{
+		SetLastError(EINVAL);
+		return false;
+	}
+	return true;
+}
+
 std::string ToUtf8ForDisplay(std::u16string_view in)
 {
 	std::string out;
@@ -233,6 +249,49 @@ std::string ToUtf8(std::u16string_view in)
 {
 	std::string out;
 	Utf16ToUtf8(in, out);
+	return out;
+}
+
+std::u16string FoldCase(std::u16string_view in)
+{
+	// The C.UTF-8 locale carries the whole Unicode case tables whatever the
+	// process's own locale is; made once and kept.
+	static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+	std::u16string out;
+	out.reserve(in.size());
+	for (size_t i = 0; i < in.size(); ++i)
+	{
+		char32_t c = in[i];
+		const bool pair =
+		    c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF;
+		if (pair)
+		{
+			c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+			++i;
+		}
+		if (c >= 0xD800 && c <= 0xDFFF)
+		{
+			out.push_back(static_cast<char16_t>(c));
+			continue;
+		}
+		if (unicode != static_cast<locale_t>(nullptr))
+		{
+			c = static_cast<char32_t>(::towlower_l(::towupper_l(static_cast<wint_t>(c), unicode), unicode));
+		}
+		else if (c >= U'A' && c <= U'Z')
+		{
+			c = c - U'A' + U'a';
+		}
+		if (c >= 0x10000)
+		{
+			out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+			out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+		}
+		else
+		{
+			out.push_back(static_cast<char16_t>(c));
+		}
+	}
 	return out;
 }
 

@@ -38,8 +38,20 @@ std::u16string FromSystemName(std::string_view in);
 // surrogate.
 bool ToSystemName(std::u16string_view in, std::string& out);
 
+// The system name of a path, as ToSystemName gives it; false, with the last
+// error EINVAL, for an empty text or one holding a NUL, which could otherwise
+// name another file.
+bool ToSystemPath(std::u16string_view path, std::string& out);
+
 // UTF-8 for people to read (the log, the console): every unpaired surrogate,
 // such as a byte of a name that is not UTF-8, is shown as U+FFFD.
 std::string ToUtf8ForDisplay(std::u16string_view in);
+
+// The text with every letter folded to one case as the system's Unicode
+// tables fold it (each code point to the lower case of its upper case, so
+// "STRASSE" and "strasse", "K" (Kelvin sign) and "k" fold alike), for telling
+// names apart the way a file system that ignores case would. Lone surrogates
+// pass unchanged.
+std::u16string FoldCase(std::u16string_view in);
 
 } // namespace vdl::os

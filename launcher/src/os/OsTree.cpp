@@ -1,7 +1,6 @@
 #include "os/OsTree.h"
 
 #include "os/OsError.h"
-#include "os/OsFaults.h"
 #include "os/OsText.h"
 
 #include <cerrno>
@@ -20,16 +19,6 @@ constexpr int64_t kUnixEpochAsFileTime = 116444736000000000;
 int64_t FileTimeOf(int64_t seconds, uint32_t nanoseconds)
 {
 	return kUnixEpochAsFileTime + seconds * 10000000 + nanoseconds / 100;
-}
-
-bool SystemPath(std::u16string_view path, std::string& out)
-{
-	if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !ToSystemName(path, out))
-	{
-		SetLastError(EINVAL);
-		return false;
-	}
-	return true;
 }
 
 // Birth time where the file system records it, else the modification time.
@@ -63,7 +52,7 @@ bool ListFolder(std::u16string_view folder, std::vector<FolderEntry>& entries)
 {
 	entries.clear();
 	std::string sys;
-	if (!SystemPath(folder, sys))
+	if (!ToSystemPath(folder, sys))
 	{
 		return false;
 	}
@@ -102,7 +91,7 @@ bool ListFolder(std::u16string_view folder, std::vector<FolderEntry>& entries)
 bool QueryCreationTime(std::u16string_view path, int64_t& creationTime)
 {
 	std::string sys;
-	if (!SystemPath(path, sys))
+	if (!ToSystemPath(path, sys))
 	{
 		return false;
 	}
@@ -162,39 +151,6 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
 		{
 			return false;
 		}
-	}
-	return true;
-}
-
-bool RemoveLink(std::u16string_view path)
-{
-	std::string sys;
-	if (!SystemPath(path, sys))
-	{
-		return false;
-	}
-	struct stat st
-	{
-	};
-	if (::lstat(sys.c_str(), &st) != 0)
-	{
-		SetLastError(static_cast<uint32_t>(errno));
-		return false;
-	}
-	if (!S_ISLNK(st.st_mode))
-	{
-		SetLastError(EINVAL);
-		return false;
-	}
-	if (AskFaultHook(FaultOp::Delete, path) != 0)
-	{
-		return false;
-	}
-	// unlink removes the link's own name; it never follows it.
-	if (::unlink(sys.c_str()) != 0)
-	{
-		SetLastError(static_cast<uint32_t>(errno));
-		return false;
 	}
 	return true;
 }

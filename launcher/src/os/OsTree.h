@@ -35,8 +35,4 @@ bool MatchesWildcard(std::u16string_view pattern, std::u16string_view name);
 // Whether two names are equal ignoring ASCII case.
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
 
-// Removes a link itself, whatever it points to; the target is never touched.
-// Refuses anything that is not a link.
-bool RemoveLink(std::u16string_view path);
-
 } // namespace vdl::os

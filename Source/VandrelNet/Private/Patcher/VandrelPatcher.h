@@ -36,6 +36,9 @@
 #include "VandrelPatchState.h"
 #include "VandrelQueuedObject.h"
 
+#include <atomic>
+#include <memory>
+
 class IConsoleObject;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FVandrelPatchStateChanged, EVandrelPatchState, State,
@@ -167,6 +170,9 @@ private:
 	FString StagedPath;
 	int64 ResumeOffset = 0;
 	TSharedPtr<FArchive> CurrentWriter;
+	// Set on the transport thread when the answer ran on past what the
+	// object may bring (and was cut there); read once the request completed.
+	std::shared_ptr<std::atomic<bool>> BodyOverran;
 	// The state a cancelled download goes back to: UpdateAvailable for the
 	// plan's download, the state it began in for a single fetch.
 	EVandrelPatchState CancelledDownloadState = EVandrelPatchState::UpdateAvailable;

@@ -13,6 +13,8 @@
 #include "VandrelSha256.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace
 {
@@ -196,7 +198,30 @@ void UVandrelPatcher::FetchCurrent()
 		UE_LOG(LogVandrelNet, Log, TEXT("patcher: fetching %s (%lld bytes) from %s"), *CurrentObject.Name,
 		       static_cast<long long>(CurrentObject.Bytes), *Url);
 	}
-	if (!Request->SetResponseBodyReceiveStream(CurrentWriter.ToSharedRef()))
+	// However long an answer runs on, no more of its body than the object's
+	// own size reaches the disk: a whole object is what a server that
+	// ignores the range sends, and anything longer is not the object.
+	const TSharedRef<FArchive> Sink = CurrentWriter.ToSharedRef();
+	const int64 Limit = CurrentObject.Bytes;
+	const auto Written = std::make_shared<std::atomic<int64>>(0);
+	BodyOverran = std::make_shared<std::atomic<bool>>(false);
+	const bool bStreams = Request->SetResponseBodyReceiveStreamDelegate(
+	    [Sink, Limit, Written, Overran = BodyOverran](const void* Data, int64 Length)
+	    {
+		    const int64 Taken = std::min(Length, Limit - Written->load());
+		    if (Taken > 0)
+		    {
+			    Sink->Serialize(const_cast<void*>(Data), Taken);
+			    Written->fetch_add(Taken);
+		    }
+		    if (Taken < Length)
+		    {
+			    Overran->store(true);
+			    return false;
+		    }
+		    return !Sink->IsError();
+	    });
+	if (!bStreams)
 	{
 		CloseWriter();
 		CurrentRequest.Reset();
@@ -230,6 +255,17 @@ void UVandrelPatcher::HandleObjectAnswer(FHttpResponsePtr Response, bool bSuccee
 	const int64 ResumedFrom = ResumeOffset;
 	CloseWriter();
 	CurrentRequest.Reset();
+	const bool bOverran = BodyOverran != nullptr && BodyOverran->load();
+	BodyOverran.reset();
+	if (bOverran)
+	{
+		// The partial file then holds the object's size or more, so the next
+		// run does not resume it.
+		Fail(FString::Printf(TEXT("%s came with more than its %lld bytes; nothing past them was written, and "
+		                          "the next run fetches it afresh"),
+		                     *CurrentObject.Name, static_cast<long long>(CurrentObject.Bytes)));
+		return;
+	}
 	if (!bSucceeded || !Response.IsValid())
 	{
 		Fail(FString::Printf(

@@ -276,6 +276,16 @@ TEST_F(VandrelPatcherDownload, EveryFailureEndsFailedAndSaysWhatStaysOnDisk)
 	     [](const VandrelPatcherDownload&)
 	     { return FString(TEXT("vandrel-1.pak is 90 bytes on disk and the manifest promises 100")); },
 	     Release[1].Bytes.substr(0, 90)},
+	    // However long the answer runs, the partial file gets the object's
+	    // size at most.
+	    {"an object far longer than promised",
+	     [=](FReleaseBucket& Bucket) { Bucket.SetObject(Key, PatternBytes(1 << 16, 6)); },
+	     [](const VandrelPatcherDownload&)
+	     {
+		     return FString(TEXT("vandrel-1.pak came with more than its 100 bytes; nothing past them was "
+		                         "written, and the next run fetches it afresh"));
+	     },
+	     PatternBytes(1 << 16, 6).substr(0, 100)},
 	    {"a connection that drops",
 	     [=](FReleaseBucket& Bucket) { Bucket.SetAnswer(Key, FFakeAnswer::Drop("0123")); },
 	     [](const VandrelPatcherDownload& Test)
