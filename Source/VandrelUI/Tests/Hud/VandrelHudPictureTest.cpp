@@ -413,12 +413,13 @@ TEST(VandrelHudPicture, KeyOneCastsAtTheSelectedCreatureAndTheColumnDrawsEveryPa
 		}
 		// The target's name and level, the player's, and the key captions (small
 		// and smoothed in the narrow window: some of their ink is enough).
-		for (const UTextBlock* Text : {Hud->HudTargetName, Hud->HudName, Hud->HudResourceFigures})
+		for (const UTextBlock* Text :
+		     {Hud->HudTargetName, Hud->HudName, Hud->HudResourceFigures, Hud->ToolbarBagKey})
 		{
 			EXPECT_GT(CountInk(Picture, RectOf(Text), Bone, 60), 0) << Size.X << " " << Str(Text->GetName());
 		}
 		for (const UTextBlock* Text :
-		     {Hud->HudTargetLevel, Hud->HudLevel, Hud->HudSlot0Key, Hud->HudSlot1Key, Hud->ToolbarBagKey})
+		     {Hud->HudTargetLevel, Hud->HudLevel, Hud->HudSlot0Key, Hud->HudSlot1Key})
 		{
 			EXPECT_GT(CountInk(Picture, RectOf(Text), Ash, 60), 0) << Size.X << " " << Str(Text->GetName());
 		}

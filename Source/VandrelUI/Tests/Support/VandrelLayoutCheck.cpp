@@ -154,10 +154,10 @@ bool Behind(const VandrelPictureTest::FPicture& Picture, const FSlateRect& Ink, 
             FColor& OutColour)
 {
 	std::vector<FColor> Ring;
-	const int32 Left = static_cast<int32>(std::floor(std::max(Ink.Left, Shown.Left))) - 2;
-	const int32 Right = static_cast<int32>(std::ceil(std::min(Ink.Right, Shown.Right))) + 1;
-	const int32 Top = static_cast<int32>(std::floor(std::max(Ink.Top, Shown.Top))) - 2;
-	const int32 Bottom = static_cast<int32>(std::ceil(std::min(Ink.Bottom, Shown.Bottom))) + 1;
+	const int32 Left = static_cast<int32>(std::floor(std::max(Ink.Left, Shown.Left))) - 1;
+	const int32 Right = static_cast<int32>(std::ceil(std::min(Ink.Right, Shown.Right)));
+	const int32 Top = static_cast<int32>(std::floor(std::max(Ink.Top, Shown.Top))) - 1;
+	const int32 Bottom = static_cast<int32>(std::ceil(std::min(Ink.Bottom, Shown.Bottom)));
 	const auto Take = [&](int32 X, int32 Y)
 	{
 		if (X >= 0 && Y >= 0 && X < Picture.Width && Y < Picture.Height)
@@ -443,7 +443,7 @@ std::vector<std::string> Faults(const std::string& Screen, const FLayout& Layout
 		{
 			const FColor Fill = Over(Text->Tint, Under);
 			double Ratio = ContrastRatio(Fill, Under);
-			if (Text->OutlineSize >= 1.0f && Text->Outline.A * Text->Tint.A >= 0.5f)
+			if (Text->OutlineSize >= 0.5f && Text->Outline.A * Text->Tint.A >= 0.5f)
 			{
 				const FColor Edge = Over(FLinearColor(Text->Outline.R, Text->Outline.G, Text->Outline.B,
 				                                      Text->Outline.A * Text->Tint.A),
