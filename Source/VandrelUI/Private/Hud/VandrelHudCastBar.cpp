@@ -84,9 +84,11 @@ FVandrelHudCastBarView CastBarView(const FVandrelHudCastBar& Bar, double Now, do
 
 FLinearColor CastBarColour(EVandrelHudCastBarState State)
 {
+	// A deep red, not the errors frame's bright one: the ended bar stays whole
+	// while it holds, and a full bar of that red shouts over the whole column.
 	if (State == EVandrelHudCastBarState::Interrupted || State == EVandrelHudCastBarState::Failed)
 	{
-		return FLinearColor(1.0f, 0.010330f, 0.010330f, 1.0f);
+		return FLinearColor(0.391572f, 0.014444f, 0.011612f, 1.0f);
 	}
 	return FLinearColor(1.0f, 0.450786f, 0.0f, 1.0f);
 }

@@ -10,6 +10,7 @@
 #include "Blueprint/WidgetTree.h"
 #include "Components/TextBlock.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/UserInterfaceSettings.h"
 #include "ImageUtils.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
@@ -28,6 +29,7 @@
 #include "VandrelSettingsTestSupport.h"
 #include "VandrelUILog.h"
 #include "VandrelUITestGame.h"
+#include "VandrelUserSettings.h"
 #include "VandrelWhatsNewWidget.h"
 
 #include <gtest/gtest.h>
@@ -165,10 +167,10 @@ std::vector<FCapture> Captures()
 	Owed("create", TEXT("-VandrelScreen=CharacterCreate"));
 	FCapture* WhatsNew = Add("whats-new", TEXT(""));
 	WhatsNew->Stage = OfferWhatsNew;
-	WhatsNew->Cards = {Centred("WhatsNewCard", 0.3)};
+	WhatsNew->Cards = {Centred("WhatsNewCard", 0.2)};
 	FCapture* Bind = Add("bind-card", TEXT("-VandrelScreen=Hud"), TEXT("STUBS"));
 	Bind->Stage = PresentBind;
-	Bind->Cards = {Centred("ConfirmCard", 0.2)};
+	Bind->Cards = {Centred("ConfirmCard", 0.12)};
 	return All;
 }
 
@@ -199,6 +201,11 @@ std::vector<std::string> Judge(const FCapture& Capture, const FIntPoint& Size, s
 	std::vector<std::string> Found;
 	{
 		FVandrelUITestGame Game(Size);
+		// The interface at the scale a player's settings give it.
+		if (const UVandrelUserSettings* Settings = UVandrelUserSettings::Get())
+		{
+			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = Settings->GetUIScale();
+		}
 		VandrelContent::ParseBundle(*Game.GameInstance->GetSubsystem<UVandrelContentClient>(),
 		                            BackendBundle());
 		if (*Capture.Switches != 0)
@@ -219,7 +226,7 @@ std::vector<std::string> Judge(const FCapture& Capture, const FIntPoint& Size, s
 				World = Staged;
 			}
 		}
-		Game.Frame(30);
+		Game.Frame(90);
 		if (Plant)
 		{
 			Plant(World);
