@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the HUD toolbar's nine glyphs into Content/UI/Art/Toolbar/.
+"""Draws the interface's own art into Content/UI/Art/.
 
-Each glyph is a 64 x 64 PNG: one light ink on a clear ground, built from a
-few shapes (union, then cut-outs), sampled 4 x 4 a pixel for smooth edges.
+- Toolbar/T_Toolbar_<name>.png: the HUD toolbar's nine glyphs, 64 x 64, one
+  light ink on a clear ground, built from a few shapes (union, then cut-outs),
+  sampled 4 x 4 a pixel for smooth edges.
+- T_MenuBackdrop.png: the main menu's painting, a dusk over the reed flats,
+  1280 x 720, stretched over the window; its top left is the menu's umber.
+- T_MenuVignette.png: the shade over the painting's foot and sides, 320 x 180.
+
 Only the standard library is used, so the art can be drawn again anywhere:
 
-    python3 tools/draw-toolbar-glyphs.py
+    python3 tools/draw-ui-art.py
 """
 
 import math
@@ -135,26 +140,98 @@ def draw(inside):
     return b"".join(rows)
 
 
-def png(raw):
+def png(raw, width=SIZE, height=SIZE):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def mix(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def ridge(x, seed, scale, height):
+    """A skyline of soft hills: a few sines of the column's place."""
+    return height * (
+        0.55 * math.sin(x * 2.1 * scale + seed)
+        + 0.3 * math.sin(x * 5.3 * scale + seed * 1.7)
+        + 0.15 * math.sin(x * 11.9 * scale + seed * 0.3)
+    )
+
+
+def backdrop(width=1280, height=720):
+    umber = (84, 75, 66)
+    glow = (196, 132, 74)
+    far = (112, 86, 70)
+    near = (66, 54, 46)
+    water = (92, 72, 58)
+    reeds = (34, 29, 25)
+    horizon = 0.62
+    rows = []
+    for py in range(height):
+        y = py / height
+        row = bytearray([0])
+        for px in range(width):
+            x = px / width
+            # The sky: the menu's umber at the top, warming to the glow low in the west.
+            sun = math.exp(-((x - 0.72) ** 2) / 0.02 - ((y - horizon) ** 2) / 0.01)
+            colour = mix(umber, glow, (y / horizon) ** 3 * 0.75 + sun * 0.6)
+            if y > horizon - 0.1 + ridge(x, 1.3, 1.0, 0.05):
+                colour = mix(far, glow, sun * 0.3)
+            if y > horizon - 0.03 + ridge(x, 4.1, 1.6, 0.03):
+                colour = near
+            if y > horizon + 0.06:
+                # The flats' water holds the glow, darker toward the viewer.
+                depth = (y - horizon - 0.06) / (1.0 - horizon)
+                colour = mix(mix(water, glow, sun * 0.8 + 0.15), near, depth * 1.4)
+            stalk = 0.5 + 0.5 * math.sin(px * 0.9) * math.sin(px * 0.23 + 1.0)
+            if y > 0.86 - 0.1 * stalk * (0.6 + 0.4 * math.sin(px * 0.05)):
+                colour = reeds
+            if x < 0.02 and y < 0.02:
+                colour = umber
+            row += bytes(int(round(c)) for c in colour) + b"\xff"
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
+def vignette(width=320, height=180):
+    rows = []
+    for py in range(height):
+        y = py / height
+        row = bytearray([0])
+        for px in range(width):
+            x = px / width
+            # Darker toward the foot, where the footer and the screens' cards stand,
+            # and a little toward the sides; the top stays as painted.
+            foot = max(0.0, (y - 0.55) / 0.45) ** 2 * 0.6
+            side = max(0.0, abs(x - 0.5) * 2.0 - 0.7) / 0.3 * 0.25 * y
+            alpha = min(1.0, foot + side)
+            row += bytes([10, 8, 7, int(round(255 * alpha))])
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
+def texture(folder, stem, data, width, height):
+    with open(os.path.join(folder, stem + ".png"), "wb") as out:
+        out.write(png(data, width, height))
+    with open(os.path.join(folder, stem + ".json"), "w") as out:
+        out.write('{\n\t"Class": "/Script/Engine.Texture2D",\n\t"Properties": {\n\t\t"Source": "%s.png"\n\t}\n}\n' % stem)
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    folder = os.path.join(root, "Content", "UI", "Art", "Toolbar")
+    art = os.path.join(root, "Content", "UI", "Art")
+    folder = os.path.join(art, "Toolbar")
     os.makedirs(folder, exist_ok=True)
     for name, inside in GLYPHS.items():
-        stem = "T_Toolbar_" + name
-        with open(os.path.join(folder, stem + ".png"), "wb") as out:
-            out.write(png(draw(inside)))
-        with open(os.path.join(folder, stem + ".json"), "w") as out:
-            out.write('{\n\t"Class": "/Script/Engine.Texture2D",\n\t"Properties": {\n\t\t"Source": "%s.png"\n\t}\n}\n' % stem)
-    print("drew %d glyph(s) into %s" % (len(GLYPHS), folder))
+        texture(folder, "T_Toolbar_" + name, draw(inside), SIZE, SIZE)
+    texture(art, "T_MenuBackdrop", backdrop(), 1280, 720)
+    texture(art, "T_MenuVignette", vignette(), 320, 180)
+    print("drew %d glyph(s), the menu's painting and its shade into %s" % (len(GLYPHS), art))
 
 
 if __name__ == "__main__":
