@@ -11,6 +11,7 @@
 #include "Components/TextBlock.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/UserInterfaceSettings.h"
+#include "Framework/Application/SlateApplication.h"
 #include "ImageUtils.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
@@ -184,6 +185,9 @@ class VandrelLayoutCheckTest : public testing::TestWithParam<FCapture>
 {
 };
 
+// The game Judge is staging, for a plant that takes pictures of its own.
+FVandrelUITestGame* CurrentGame = nullptr;
+
 // Stages Capture at Size, then Plant (when set) over its screens, and
 // returns its faults; the picture is written where VANDREL_LAYOUT_PICTURES says.
 std::vector<std::string> Judge(const FCapture& Capture, const FIntPoint& Size, std::string& OutLog,
@@ -201,6 +205,7 @@ std::vector<std::string> Judge(const FCapture& Capture, const FIntPoint& Size, s
 	std::vector<std::string> Found;
 	{
 		FVandrelUITestGame Game(Size);
+		CurrentGame = &Game;
 		// The interface at the scale a player's settings give it.
 		if (const UVandrelUserSettings* Settings = UVandrelUserSettings::Get())
 		{
@@ -387,6 +392,73 @@ TEST(VandrelLayoutCheck, AFaultPlantedOnAScreenThatPassesIsFoundAndNamed)
 		{
 			EXPECT_NE(Listed.find(Words), std::string::npos)
 			    << Plant.What << ": no fault says \"" << Words << "\"" << Listed;
+		}
+	}
+}
+
+TEST(VandrelLayoutCheck, EveryButtonAPlayerPointsAtLightsUpUnderThePointer)
+{
+	struct FHover
+	{
+		FCapture Capture;
+		std::vector<const TCHAR*> Buttons;
+	};
+	const std::vector<FCapture> All = Captures();
+	const auto Of = [&All](const char* Name)
+	{
+		for (const FCapture& Capture : All)
+		{
+			if (Capture.Name == Name)
+			{
+				return Capture;
+			}
+		}
+		ADD_FAILURE() << "no capture " << Name;
+		return FCapture();
+	};
+	const std::vector<FHover> Cases = {
+	    {Of("play"), {TEXT("PlayButton"), TEXT("ChangeCharacterButton")}},
+	    {Of("hud"), {TEXT("ToolbarBagButton"), TEXT("ToolbarMapButton"), TEXT("ToolbarMenuButton")}},
+	    {Of("whats-new"), {TEXT("ReadNotesButton"), TEXT("CloseButton")}},
+	    {Of("bind-card"), {TEXT("ConfirmOkayButton"), TEXT("ConfirmCancelButton")}},
+	};
+	for (const FHover& Case : Cases)
+	{
+		for (const TCHAR* Name : Case.Buttons)
+		{
+			FPicture Still;
+			FPicture Hovered;
+			FSlateRect Box;
+			std::string Log;
+			Judge(Case.Capture, FIntPoint(1920, 1080), Log,
+			      [&](UWorld* World)
+			      {
+				      UWidget* Button = FindShown(World, Name);
+				      ASSERT_NE(Button, nullptr) << FString(Name).ToUtf8();
+				      // CHANGE CHARACTER stands only with a character in play: its look is shown.
+				      Button->SetVisibility(ESlateVisibility::Visible);
+				      Button->SetIsEnabled(true);
+				      CurrentGame->Frame(2);
+				      Box = Button->GetCachedGeometry().GetRenderBoundingRect();
+				      FSlateApplication& App = FSlateApplication::Get();
+				      App.ProcessMouseMoveEvent(App.MakePointerEvent(FVector2D(2.0, 2.0)));
+				      Still = VandrelPictureTest::TakePicture(*CurrentGame);
+				      App.ProcessMouseMoveEvent(App.MakePointerEvent(Box.GetCenter()));
+				      Hovered = VandrelPictureTest::TakePicture(*CurrentGame);
+			      });
+			int32 Changed = 0;
+			int32 Area = 0;
+			for (int32 Y = static_cast<int32>(Box.Top); Y < static_cast<int32>(Box.Bottom); ++Y)
+			{
+				for (int32 X = static_cast<int32>(Box.Left); X < static_cast<int32>(Box.Right); ++X)
+				{
+					++Area;
+					Changed += VandrelPictureTest::Near(Still.At(X, Y), Hovered.At(X, Y), 24) ? 0 : 1;
+				}
+			}
+			EXPECT_GT(Area, 100) << Case.Capture.Name << " " << FString(Name).ToUtf8();
+			EXPECT_GE(Changed * 6, Area) << Case.Capture.Name << " " << FString(Name).ToUtf8() << ": "
+			                             << Changed << " of " << Area << " pixels change under the pointer";
 		}
 	}
 }
