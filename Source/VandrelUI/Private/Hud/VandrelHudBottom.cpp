@@ -93,7 +93,7 @@ FVandrelHudColumnFit FitColumn(float HudWidth, float ChatEnd, float GlyphStart, 
 	FVandrelHudColumnFit Fit;
 	const float Clear = FMath::Max(Margin, 0.f);
 	if (!(HudWidth > 0.f) || !(ColumnWidth > 0.f) || !std::isfinite(HudWidth) || !std::isfinite(ChatEnd) ||
-	    !std::isfinite(GlyphStart) || !(GlyphStart - ChatEnd - 2.f * Clear > 0.f))
+	    !std::isfinite(GlyphStart))
 	{
 		return Fit;
 	}

@@ -52,7 +52,7 @@ FVandrelHudPoolReading ReadPool(const TArray<float>& Pools, FName Pool);
 // column and the glyphs (from GlyphStart), each shrunk toward its own edge,
 // that leaves Margin between them, and the shift that centres the column in
 // the gap when it would come closer than Margin to either; 1 and 0 whenever
-// the row already fits centred, or there is no gap to fit into.
+// the row already fits centred (a chat corner and glyphs that meet shrink too).
 FVandrelHudColumnFit FitColumn(float HudWidth, float ChatEnd, float GlyphStart, float ColumnWidth,
                                float Margin);
 // The swipe material's two scalar parameters.

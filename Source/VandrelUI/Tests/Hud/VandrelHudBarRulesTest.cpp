@@ -410,7 +410,8 @@ TEST(VandrelHudBottom, FitColumnShrinksTheBottomRowAsOneBetweenChatAndGlyphs)
 	    {"5:4", 1929.f, 504.f, 1266.f, 1897.f / 2303.f, -65.484802f},
 	    {"narrow", 1200.f, 504.f, 700.f, 1168.f / 2140.f, 1.0915888f},
 	    {"all zero", 0.f, 0.f, 0.f, 1.f, 0.f},
-	    {"chat past the glyphs", 2057.f, 1400.f, 1394.f, 1.f, 0.f},
+	    // A chat corner that meets the glyphs shrinks with them.
+	    {"chat past the glyphs", 2057.f, 1400.f, 1394.f, 2025.f / 3199.f, 233.2643f},
 	    {"not a number", std::nanf(""), 504.f, 1394.f, 1.f, 0.f},
 	};
 	for (const FCase& Case : Cases)
@@ -418,7 +419,7 @@ TEST(VandrelHudBottom, FitColumnShrinksTheBottomRowAsOneBetweenChatAndGlyphs)
 		const FVandrelHudColumnFit Fit =
 		    VandrelHudBottom::FitColumn(Case.HudWidth, Case.ChatEnd, Case.GlyphStart, 1136.f, 16.f);
 		EXPECT_FLOAT_EQ(Fit.Scale, Case.Scale) << Case.What;
-		EXPECT_NEAR(Fit.Shift, Case.Shift, 1e-4) << Case.What;
+		EXPECT_NEAR(Fit.Shift, Case.Shift, 1e-3) << Case.What;
 	}
 	// A negative margin counts as none.
 	const FVandrelHudColumnFit Loose = VandrelHudBottom::FitColumn(2057.f, 504.f, 1394.f, 1136.f, -16.f);

@@ -83,6 +83,8 @@ struct FCapture
 	// faults are listed and the case skipped; once it has none the case fails,
 	// so the mark goes with the last mend.
 	bool bOwed = false;
+	// The interface scale it is staged at; 0: the one a player's settings give.
+	float InterfaceScale = 0.0f;
 };
 
 // The what's-new card as a HUD's first tick offers it to a character in play,
@@ -209,7 +211,8 @@ std::vector<std::string> Judge(const FCapture& Capture, const FIntPoint& Size, s
 		// The interface at the scale a player's settings give it.
 		if (const UVandrelUserSettings* Settings = UVandrelUserSettings::Get())
 		{
-			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale = Settings->GetUIScale();
+			GetMutableDefault<UUserInterfaceSettings>()->ApplicationScale =
+			    Capture.InterfaceScale > 0.0f ? Capture.InterfaceScale : Settings->GetUIScale();
 		}
 		VandrelContent::ParseBundle(*Game.GameInstance->GetSubsystem<UVandrelContentClient>(),
 		                            BackendBundle());
@@ -459,6 +462,46 @@ TEST(VandrelLayoutCheck, EveryButtonAPlayerPointsAtLightsUpUnderThePointer)
 			EXPECT_GT(Area, 100) << Case.Capture.Name << " " << FString(Name).ToUtf8();
 			EXPECT_GE(Changed * 6, Area) << Case.Capture.Name << " " << FString(Name).ToUtf8() << ": "
 			                             << Changed << " of " << Area << " pixels change under the pointer";
+		}
+	}
+}
+
+TEST(VandrelLayoutCheck, RaisingTheInterfaceScaleScalesTheBottomRowAsOne)
+{
+	FCapture Bottom;
+	Bottom.Name = "hud-bottom";
+	Bottom.Switches = TEXT("-VandrelScreen=Hud -VandrelHudPreview=bottom");
+	Bottom.Ready = TEXT("hud bottom preview ready");
+	for (const float Scale : {0.7f, 1.0f, 1.5f, 2.0f})
+	{
+		Bottom.InterfaceScale = Scale;
+		for (const FIntPoint Size : {FIntPoint(1280, 720), FIntPoint(1920, 1080)})
+		{
+			const std::string Where = std::to_string(Size.X) + " at scale " + std::to_string(Scale);
+			double Ratios[3] = {0.0, 0.0, 0.0};
+			FSlateRect Drawn[3];
+			std::string Log;
+			Judge(Bottom, Size, Log,
+			      [&](UWorld* World)
+			      {
+				      const TCHAR* Names[3] = {TEXT("ChatPanel"), TEXT("HudCentre"), TEXT("HudToolbar")};
+				      for (int32 Index = 0; Index < 3; ++Index)
+				      {
+					      const UWidget* Widget = FindShown(World, Names[Index]);
+					      ASSERT_NE(Widget, nullptr) << FString(Names[Index]).ToUtf8();
+					      const FGeometry& Geometry = Widget->GetCachedGeometry();
+					      Drawn[Index] = Geometry.GetRenderBoundingRect();
+					      const FSlateRect Laid = Geometry.GetLayoutBoundingRect();
+					      Ratios[Index] = (Drawn[Index].Right - Drawn[Index].Left) / (Laid.Right - Laid.Left);
+				      }
+			      });
+			// One scale for the three, and the column clear of both neighbours.
+			EXPECT_NEAR(Ratios[1], Ratios[0], 0.01) << Where << ": the column and the chat corner";
+			EXPECT_NEAR(Ratios[1], Ratios[2], 0.01) << Where << ": the column and the glyphs";
+			EXPECT_GE(Drawn[1].Left, Drawn[0].Right) << Where << ": the column runs into the chat corner";
+			EXPECT_LE(Drawn[1].Right, Drawn[2].Left) << Where << ": the column runs into the glyphs";
+			EXPECT_GE(Drawn[0].Left, -0.5f) << Where;
+			EXPECT_LE(Drawn[2].Right, Size.X + 0.5f) << Where;
 		}
 	}
 }
