@@ -123,21 +123,30 @@ GLYPHS = {
 }
 
 
-def draw(inside):
+def raster(width, height, colour_at):
+    """PNG rows (a filter byte, then RGBA) of colour_at(px, py) over the picture."""
     rows = []
-    step = 1.0 / SAMPLES
-    for py in range(SIZE):
+    for py in range(height):
         row = bytearray([0])
-        for px in range(SIZE):
-            hits = 0
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    if inside(px + (sx + 0.5) * step, py + (sy + 0.5) * step):
-                        hits += 1
-            alpha = round(255 * hits / (SAMPLES * SAMPLES))
-            row += bytes(INK) + bytes([alpha])
+        for px in range(width):
+            row += bytes(int(round(c)) for c in colour_at(px, py))
         rows.append(bytes(row))
     return b"".join(rows)
+
+
+def draw(inside):
+    step = 1.0 / SAMPLES
+
+    def colour_at(px, py):
+        hits = sum(
+            1
+            for sy in range(SAMPLES)
+            for sx in range(SAMPLES)
+            if inside(px + (sx + 0.5) * step, py + (sy + 0.5) * step)
+        )
+        return INK + (255 * hits / (SAMPLES * SAMPLES),)
+
+    return raster(SIZE, SIZE, colour_at)
 
 
 def png(raw, width=SIZE, height=SIZE):
@@ -171,48 +180,40 @@ def backdrop(width=1280, height=720):
     water = (92, 72, 58)
     reeds = (34, 29, 25)
     horizon = 0.62
-    rows = []
-    for py in range(height):
-        y = py / height
-        row = bytearray([0])
-        for px in range(width):
-            x = px / width
-            # The sky: the menu's umber at the top, warming to the glow low in the west.
-            sun = math.exp(-((x - 0.72) ** 2) / 0.02 - ((y - horizon) ** 2) / 0.01)
-            colour = mix(umber, glow, (y / horizon) ** 3 * 0.75 + sun * 0.6)
-            if y > horizon - 0.1 + ridge(x, 1.3, 1.0, 0.05):
-                colour = mix(far, glow, sun * 0.3)
-            if y > horizon - 0.03 + ridge(x, 4.1, 1.6, 0.03):
-                colour = near
-            if y > horizon + 0.06:
-                # The flats' water holds the glow, darker toward the viewer.
-                depth = (y - horizon - 0.06) / (1.0 - horizon)
-                colour = mix(mix(water, glow, sun * 0.8 + 0.15), near, depth * 1.4)
-            stalk = 0.5 + 0.5 * math.sin(px * 0.9) * math.sin(px * 0.23 + 1.0)
-            if y > 0.86 - 0.1 * stalk * (0.6 + 0.4 * math.sin(px * 0.05)):
-                colour = reeds
-            if x < 0.02 and y < 0.02:
-                colour = umber
-            row += bytes(int(round(c)) for c in colour) + b"\xff"
-        rows.append(bytes(row))
-    return b"".join(rows)
+
+    def colour_at(px, py):
+        x, y = px / width, py / height
+        # The sky: the menu's umber at the top, warming to the glow low in the west.
+        sun = math.exp(-((x - 0.72) ** 2) / 0.02 - ((y - horizon) ** 2) / 0.01)
+        colour = mix(umber, glow, (y / horizon) ** 3 * 0.75 + sun * 0.6)
+        if y > horizon - 0.1 + ridge(x, 1.3, 1.0, 0.05):
+            colour = mix(far, glow, sun * 0.3)
+        if y > horizon - 0.03 + ridge(x, 4.1, 1.6, 0.03):
+            colour = near
+        if y > horizon + 0.06:
+            # The flats' water holds the glow, darker toward the viewer.
+            depth = (y - horizon - 0.06) / (1.0 - horizon)
+            colour = mix(mix(water, glow, sun * 0.8 + 0.15), near, depth * 1.4)
+        stalk = 0.5 + 0.5 * math.sin(px * 0.9) * math.sin(px * 0.23 + 1.0)
+        if y > 0.86 - 0.1 * stalk * (0.6 + 0.4 * math.sin(px * 0.05)):
+            colour = reeds
+        if x < 0.02 and y < 0.02:
+            colour = umber
+        return colour + (255,)
+
+    return raster(width, height, colour_at)
 
 
 def vignette(width=320, height=180):
-    rows = []
-    for py in range(height):
-        y = py / height
-        row = bytearray([0])
-        for px in range(width):
-            x = px / width
-            # Darker toward the foot, where the footer and the screens' cards stand,
-            # and a little toward the sides; the top stays as painted.
-            foot = max(0.0, (y - 0.55) / 0.45) ** 2 * 0.6
-            side = max(0.0, abs(x - 0.5) * 2.0 - 0.7) / 0.3 * 0.25 * y
-            alpha = min(1.0, foot + side)
-            row += bytes([10, 8, 7, int(round(255 * alpha))])
-        rows.append(bytes(row))
-    return b"".join(rows)
+    def colour_at(px, py):
+        x, y = px / width, py / height
+        # Darker toward the foot, where the footer and the screens' cards stand,
+        # and a little toward the sides; the top stays as painted.
+        foot = max(0.0, (y - 0.55) / 0.45) ** 2 * 0.6
+        side = max(0.0, abs(x - 0.5) * 2.0 - 0.7) / 0.3 * 0.25 * y
+        return (10, 8, 7, 255 * min(1.0, foot + side))
+
+    return raster(width, height, colour_at)
 
 
 def texture(folder, stem, data, width, height):
