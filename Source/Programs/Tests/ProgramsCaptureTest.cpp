@@ -652,7 +652,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	FBox Upper;
 	Upper.Add(0, 0);
 	Upper.Add(1279, 359);
-	for (const FColor& Ink : {FColor(0xA8, 0x20, 0x1C), FColor(255, 255, 0)})
+	for (const FColor& Ink : {FColor(0x8A, 0x1C, 0x18), FColor(255, 255, 0)})
 	{
 		EXPECT_GE(CountNear(Bottom.Image, Ink, Under, 0, 12), 60) << Ink.ToString().ToUtf8();
 		EXPECT_EQ(CountNear(Bottom.Image, Ink, Upper, 0, 12), 0) << Ink.ToString().ToUtf8();

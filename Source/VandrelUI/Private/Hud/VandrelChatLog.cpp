@@ -49,7 +49,7 @@ FLinearColor LineInk(const FVandrelChatLine& Line)
 	// that it falls under the contrast floor on the chat panel.
 	if (Line.bHistory)
 	{
-		Ink.A = 0.8f;
+		Ink.A = 0.75f;
 	}
 	return Ink;
 }

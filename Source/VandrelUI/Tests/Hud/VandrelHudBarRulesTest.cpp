@@ -316,9 +316,9 @@ TEST(VandrelHudCastBar, WordsColoursAndTimeText)
 	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Running).ToFColorSRGB(),
 	          FColor(0xFF, 0xB3, 0x00, 0xFF));
 	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Landed).ToFColorSRGB(), FColor(0xFF, 0xB3, 0x00, 0xFF));
-	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Failed).ToFColorSRGB(), FColor(0xA8, 0x20, 0x1C, 0xFF));
+	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Failed).ToFColorSRGB(), FColor(0x8A, 0x1C, 0x18, 0xFF));
 	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Interrupted).ToFColorSRGB(),
-	          FColor(0xA8, 0x20, 0x1C, 0xFF));
+	          FColor(0x8A, 0x1C, 0x18, 0xFF));
 	const std::pair<double, const char*> Times[] = {{0.94, "0.9"},
 	                                                {-0.2, "0.0"},
 	                                                {1.25, "1.2"},
