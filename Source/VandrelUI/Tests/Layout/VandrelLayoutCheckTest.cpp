@@ -56,11 +56,11 @@ FString BackendBundle()
 	return Bundle;
 }
 
-bool Logged(const FVandrelUILog& Log, const FString& Part)
+bool Logged(const FVandrelUILog& Log, const FString& Words)
 {
 	for (const FCapturedLogLine& Line : Log.Capture.GetEntries())
 	{
-		if (Line.Category == LogVandrelUI.GetCategoryName() && Line.Message.Contains(Part))
+		if (Line.Category == LogVandrelUI.GetCategoryName() && Line.Message.Contains(Words))
 		{
 			return true;
 		}

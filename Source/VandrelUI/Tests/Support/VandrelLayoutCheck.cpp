@@ -209,10 +209,10 @@ char Hex(int Value)
 std::string HexOf(const FColor& Colour)
 {
 	std::string Out = "#";
-	for (const uint8 Part : {Colour.R, Colour.G, Colour.B})
+	for (const uint8 Channel : {Colour.R, Colour.G, Colour.B})
 	{
-		Out += Hex(Part >> 4);
-		Out += Hex(Part);
+		Out += Hex(Channel >> 4);
+		Out += Hex(Channel);
 	}
 	return Out;
 }
@@ -388,12 +388,12 @@ std::vector<std::string> Faults(const std::string& Screen, const FLayout& Layout
 	const FSlateRect Whole(0.0f, 0.0f, static_cast<float>(Layout.Screen.X),
 	                       static_cast<float>(Layout.Screen.Y));
 
-	// A box drawn after a text and holding Part hides that part of it.
-	const auto Hidden = [&](const FSlateRect& Part, int32 After, int32 Before)
+	// A box drawn after a text and holding Piece hides that piece of it.
+	const auto Hidden = [&](const FSlateRect& Piece, int32 After, int32 Before)
 	{
 		for (const FOpaque& Box : Layout.Opaque)
 		{
-			if (Box.Order > After && Box.Order < Before && Holds(Grown(Box.Box, 0.5f), Part))
+			if (Box.Order > After && Box.Order < Before && Holds(Grown(Box.Box, 0.5f), Piece))
 			{
 				return true;
 			}
