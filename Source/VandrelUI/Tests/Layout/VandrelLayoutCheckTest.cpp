@@ -505,3 +505,34 @@ TEST(VandrelLayoutCheck, RaisingTheInterfaceScaleScalesTheBottomRowAsOne)
 		}
 	}
 }
+
+TEST(VandrelLayoutCheck, TheZoneTitleStandsCentredOverTheScreenAtEverySize)
+{
+	FCapture Hud;
+	Hud.Name = "hud";
+	Hud.Switches = TEXT("-VandrelScreen=Hud");
+	Hud.Ready = TEXT("STUBS");
+	for (const FIntPoint& Size : Sizes)
+	{
+		std::vector<FPaintedText> Titles;
+		std::string Log;
+		Judge(Hud, Size, Log,
+		      [&](UWorld* World)
+		      {
+			      for (const FPaintedText& Text : Collect(World).Texts)
+			      {
+				      if (Text.Widget == "WBP_VandrelHud.HudZoneTitleName" ||
+				          Text.Widget == "WBP_VandrelHud.HudZoneTitleBand")
+				      {
+					      Titles.push_back(Text);
+				      }
+			      }
+		      });
+		ASSERT_EQ(Titles.size(), 2u) << Size.X << Log;
+		for (const FPaintedText& Title : Titles)
+		{
+			EXPECT_NEAR(Title.Ink.GetCenter().X, Size.X / 2.0, 2.0)
+			    << Size.X << " " << Title.Widget << " '" << Title.Words << "' " << DescribeBox(Title.Ink);
+		}
+	}
+}
