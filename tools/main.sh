@@ -206,6 +206,10 @@ BaseUrl="$services/content"
 
 [/Script/VandrelNet.VandrelBugReportClient]
 BaseUrl="$services/social"
+
+; The website's patch-notes feed is out of reach: the back-end serves a stand-in.
+[/Script/VandrelNet.VandrelPatchNotesClient]
+FeedUrl="$services/content/patch-notes.json"
 EOF
 
 # The zone admits only a client that brings a ticket, which character-service

@@ -303,6 +303,10 @@ TEST(ContentContract, TheDocumentsAreServedToAnyoneFromTheContentFiles)
 	};
 	EXPECT_EQ(Backend.Get("/api/content/content/bundle").Json, FromFile("bundle.json"));
 	EXPECT_EQ(Backend.Get("/api/content/content/creation").Json, FromFile("creation.json"));
+	// The main job's client reads its what's-new notes here, the website's feed being out of reach.
+	const FReply Notes = Backend.Get("/api/content/patch-notes.json");
+	ASSERT_EQ(Notes.Status, 200);
+	EXPECT_EQ(Notes.Json, FromFile("patch-notes.json"));
 	const FReply Realms = Backend.Get("/api/content/realms");
 	ASSERT_EQ(Realms.Json["realms"].size(), 1u);
 	EXPECT_EQ(Realms.Json["realms"][0]["address"], "127.0.0.1:7777");

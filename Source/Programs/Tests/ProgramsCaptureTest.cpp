@@ -624,7 +624,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 		return Box;
 	};
 
-	// Bottom: the column's ready line, and the picture's red "Interrupted" bar
+	// Bottom: the column's ready line, and the picture's deep red "Interrupted" bar
 	// and yellow stamina in the column, under the screen's middle. The
 	// minimap's disc (200 units across, centred in the 216-unit box 24 units
 	// in from the top right) faces north along the world's Y (yaw 90) at 12
@@ -652,7 +652,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	FBox Upper;
 	Upper.Add(0, 0);
 	Upper.Add(1279, 359);
-	for (const FColor& Ink : {FColor(255, 26, 26), FColor(255, 255, 0)})
+	for (const FColor& Ink : {FColor(0x8A, 0x1C, 0x18), FColor(255, 255, 0)})
 	{
 		EXPECT_GE(CountNear(Bottom.Image, Ink, Under, 0, 12), 60) << Ink.ToString().ToUtf8();
 		EXPECT_EQ(CountNear(Bottom.Image, Ink, Upper, 0, 12), 0) << Ink.ToString().ToUtf8();

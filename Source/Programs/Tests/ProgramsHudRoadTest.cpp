@@ -858,7 +858,7 @@ void ExpectAnotherPlayerOnHerMinimap(FRoad& Road)
 // Maren types a line into her chat box and sends it: the zone relays it to
 // both seated players, and Ysolde's chat log draws it as its newest line in
 // the zone's ink, at a live line's strength (a line from the channel's
-// history is drawn at 0.62 of it). The zone joins its players to its channel
+// history is drawn at 0.75 of it). The zone joins its players to its channel
 // on its first pump, 15 s after it started: the road asks this late in its run.
 void ExpectMarensLineLiveInHerChatLog(FRoad& Road)
 {
@@ -892,7 +892,7 @@ void ExpectMarensLineLiveInHerChatLog(FRoad& Road)
 	    << "Ysolde's chat log never drew Maren's line as its newest";
 	const FChatLine Live = ChatLines(Said).back();
 	// The zone's ink (#A9A7A1) at full strength: a guild line's bone would
-	// pass 200, a history line's 0.62 stays far below.
+	// pass 200, a history line's 0.75 stays below.
 	EXPECT_GE(Live.Brightest, 140) << "Maren's live line is drawn faint";
 	EXPECT_LE(Live.Brightest, 190) << "Maren's live line is drawn brighter than the zone's ink";
 	EXPECT_EQ(CountOf(Road.Client().Log(), ": the chat box has the keyboard"), 0u)

@@ -74,7 +74,8 @@ bool FContent::Load(const std::string& Folder, std::string& Error)
 	    !ReadDocument(Folder, "creation.json", Creation, Error) ||
 	    !ReadDocument(Folder, "realms.json", Realms, Error) ||
 	    !ReadDocument(Folder, "appearance.json", Appearance, Error) ||
-	    !ReadDocument(Folder, "ecosystem.json", Ecosystem, Error))
+	    !ReadDocument(Folder, "ecosystem.json", Ecosystem, Error) ||
+	    !ReadDocument(Folder, "patch-notes.json", PatchNotes, Error))
 	{
 		return false;
 	}

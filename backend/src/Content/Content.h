@@ -8,6 +8,7 @@
 //   realms.json      the realm list
 //   appearance.json  the appearance catalogue of character-service
 //   ecosystem.json   the regions of ecosystem-service and their neighbours
+//   patch-notes.json a stand-in of the website's patch-notes feed
 
 #include "Json.h"
 
@@ -29,6 +30,7 @@ public:
 	const FJson& GetCreation() const { return Creation; }
 	const FJson& GetRealms() const { return Realms; }
 	const FJson& GetAppearance() const { return Appearance; }
+	const FJson& GetPatchNotes() const { return PatchNotes; }
 
 	// Rows of the bundle by id (nullptr when there is none).
 	const FJson* FindItem(const std::string& Id) const { return Find(Items, Id); }
@@ -70,6 +72,7 @@ private:
 	FJson Creation;
 	FJson Realms;
 	FJson Appearance;
+	FJson PatchNotes;
 	FJson CraftingQuality;
 	std::map<std::string, FJson> Items, Recipes, Vendors, Quests, Choices, LootTables, Abilities, ItemSlots,
 	    EcosystemRegions;

@@ -1,5 +1,6 @@
 // content-service: anonymous reads of the content version, the bundle, the
-// creation catalogue and the realm list, all from the content files.
+// creation catalogue and the realm list, all from the content files; and, for
+// the main job's client, a stand-in of the website's patch-notes feed.
 
 #include "Backend.h"
 
@@ -22,6 +23,11 @@ FAnswer Bundle(FCall& Call)
 FAnswer Creation(FCall& Call)
 {
 	return FAnswer::Json(200, Call.Backend.GetContent().GetCreation());
+}
+
+FAnswer PatchNotes(FCall& Call)
+{
+	return FAnswer::Json(200, Call.Backend.GetContent().GetPatchNotes());
 }
 
 // A realm's observation goes stale five minutes after it is served, unless the
@@ -53,5 +59,7 @@ void AddContentRoutes(FRouteTable& Table)
 	           EReplayMark::Header, Creation});
 	Table.Add(
 	    {"content.realms", "content", "GET", "/realms", EAccess::Anyone, false, EReplayMark::Header, Realms});
+	Table.Add({"content.patch_notes", "content", "GET", "/patch-notes.json", EAccess::Anyone, false,
+	           EReplayMark::Header, PatchNotes});
 }
 } // namespace VandrelBackend

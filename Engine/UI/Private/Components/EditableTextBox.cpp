@@ -61,6 +61,13 @@ VANDREL_WIDGET_LOOK(UEditableTextBox)
 		    return true;
 	    },
 	    [](UObject*, const UObject*) {});
+	FWidgetLook::Register(
+	    UEditableTextBox::StaticClass(), TEXT("Padding"),
+	    [](UObject* Object, const FJsonValue& Value, FString& Error) {
+		    return UE::UI::ReadLookValue(Value, static_cast<UEditableTextBox*>(Object)->WidgetStyle.Padding,
+		                                 Error);
+	    },
+	    [](UObject*, const UObject*) {});
 	FWidgetLook::Event(TEXT("OnTextChanged"), &UEditableTextBox::OnTextChanged);
 	FWidgetLook::Event(TEXT("OnTextCommitted"), &UEditableTextBox::OnTextCommitted);
 }

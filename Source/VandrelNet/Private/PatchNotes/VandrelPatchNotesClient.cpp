@@ -3,11 +3,13 @@
 #include "Dom/JsonObject.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpResponse.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/EngineFlavour.h"
 #include "UObject/ClassBuilder.h"
 #include "VandrelNetBuild.h"
 #include "VandrelNetLog.h"
 #include "VandrelPatchNotes.h"
+#include "VandrelReleasedClient.h"
 #include "VandrelServiceUrl.h"
 #include "VandrelZoneJson.h"
 
@@ -23,6 +25,22 @@ namespace
 FString WebsiteRoot()
 {
 	return FString(TEXT("https://")) + VandrelNetBuild::ServiceHost() + TEXT("/");
+}
+
+// The content client's address as this process is configured, for the local
+// back-end's stand-in feed beside it.
+FString ContentBaseUrl()
+{
+	FString Url;
+	GConfig->GetString(TEXT("/Script/VandrelNet.VandrelContentClient"), TEXT("BaseUrl"), Url, GGameIni);
+	return Url;
+}
+
+// The website's feed, or (unreleased) the local back-end's stand-in of it.
+bool IsReadable(const FString& Url)
+{
+	return UVandrelPatchNotesClient::IsFeedUrlAllowed(Url, false) ||
+	       UVandrelPatchNotesClient::IsLocalStandIn(Url, ContentBaseUrl(), VandrelNet::IsReleasedClient());
 }
 
 // A JSON string member; false for anything else.
@@ -71,7 +89,7 @@ void UVandrelPatchNotesClient::Initialize(FSubsystemCollectionBase& Collection)
 		         "an unquoted // is a comment"));
 		return;
 	}
-	if (!IsFeedUrlAllowed(FeedUrl, false))
+	if (!IsReadable(FeedUrl))
 	{
 		MarkUnavailable(TEXT("the FeedUrl is not on the game's own website, so it was not read"));
 		return;
@@ -107,7 +125,7 @@ void UVandrelPatchNotesClient::MarkUnavailable(const FString& Problem)
 
 void UVandrelPatchNotesClient::Fetch()
 {
-	if (bFetchInFlight || FeedUrl.IsEmpty() || !FeedUrl.StartsWith(WebsiteRoot(), ESearchCase::CaseSensitive))
+	if (bFetchInFlight || FeedUrl.IsEmpty() || !IsReadable(FeedUrl))
 	{
 		return;
 	}
@@ -329,6 +347,28 @@ FString UVandrelPatchNotesClient::HotfixDayFromNewsId(const FString& Id)
 	}
 	const FString Rest = Id.Mid(Prefix.Len());
 	return VandrelPatchNotes::IsDate(Rest) ? Rest : FString();
+}
+
+bool UVandrelPatchNotesClient::IsLocalStandIn(const FString& Url, const FString& ContentBaseUrl,
+                                              bool bReleasedClient)
+{
+	if (bReleasedClient || ContentBaseUrl.IsEmpty() ||
+	    !(ContentBaseUrl.StartsWith(TEXT("http://"), ESearchCase::CaseSensitive) ||
+	      ContentBaseUrl.StartsWith(TEXT("https://"), ESearchCase::CaseSensitive)))
+	{
+		return false;
+	}
+	const FString Host = VandrelServiceUrl::HostOf(ContentBaseUrl);
+	if (Host != TEXT("127.0.0.1") && Host != TEXT("localhost") && Host != TEXT("[::1]"))
+	{
+		return false;
+	}
+	FString Base = ContentBaseUrl;
+	if (!Base.EndsWith(TEXT("/"), ESearchCase::CaseSensitive))
+	{
+		Base += TEXT("/");
+	}
+	return Url.StartsWith(Base, ESearchCase::CaseSensitive) && Url.Len() > Base.Len();
 }
 
 bool UVandrelPatchNotesClient::IsFeedUrlAllowed(const FString& Url, bool bDevelopmentBuild)

@@ -66,6 +66,10 @@ public:
 	// A released client reads only "https://<website host>/..."; a development
 	// build would take any http or https address.
 	static bool IsFeedUrlAllowed(const FString& Url, bool bDevelopmentBuild);
+	// The one address off the website that an unreleased client reads: the
+	// stand-in feed the local back-end serves beside the content it already
+	// takes from there, ContentBaseUrl (a loopback http(s) address) and "/".
+	static bool IsLocalStandIn(const FString& Url, const FString& ContentBaseUrl, bool bReleasedClient);
 	// The document's notes; false with OutProblem when it cannot be read.
 	static bool ReadDocument(const FString& Text, TArray<FVandrelPatchNotes>& OutPatches,
 	                         FString& OutProblem);

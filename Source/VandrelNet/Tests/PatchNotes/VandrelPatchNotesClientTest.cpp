@@ -383,4 +383,37 @@ TEST(VandrelPatchNotesDocument, AddressesAndNewsIdsAreOnlyOfReleasesAndDays)
 	EXPECT_FALSE(Client::IsFeedUrlAllowed(TEXT("file:///C:/notes.json"), true));
 	EXPECT_FALSE(Client::IsFeedUrlAllowed(FString(), true));
 }
+
+TEST(VandrelPatchNotesStandIn, AnUnreleasedClientReadsOnlyTheFeedBesideItsLoopbackContent)
+{
+	const FString Content = TEXT("http://127.0.0.1:8123/api/content");
+	const struct
+	{
+		const TCHAR* Url;
+		const TCHAR* ContentBase;
+		bool bReleased;
+		bool bRead;
+	} Cases[] = {
+	    {TEXT("http://127.0.0.1:8123/api/content/patch-notes.json"), *Content, false, true},
+	    {TEXT("http://127.0.0.1:8123/api/content/patch-notes.json"),
+	     TEXT("http://127.0.0.1:8123/api/content/"), false, true},
+	    // A released client reads the website alone.
+	    {TEXT("http://127.0.0.1:8123/api/content/patch-notes.json"), *Content, true, false},
+	    // Another port, another path, the base itself, a look-alike prefix.
+	    {TEXT("http://127.0.0.1:8124/api/content/patch-notes.json"), *Content, false, false},
+	    {TEXT("http://127.0.0.1:8123/api/social/patch-notes.json"), *Content, false, false},
+	    {TEXT("http://127.0.0.1:8123/api/content/"), *Content, false, false},
+	    {TEXT("http://127.0.0.1:8123/api/contentx/patch-notes.json"), *Content, false, false},
+	    // Content that is not on this machine lends the feed nothing.
+	    {TEXT("https://cdn.example/api/content/patch-notes.json"), TEXT("https://cdn.example/api/content"),
+	     false, false},
+	    {TEXT("file:///api/content/patch-notes.json"), TEXT("file:///api/content"), false, false},
+	    {TEXT("http://127.0.0.1:8123/api/content/patch-notes.json"), TEXT(""), false, false},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(Client::IsLocalStandIn(Case.Url, Case.ContentBase, Case.bReleased), Case.bRead)
+		    << FString(Case.Url).ToUtf8() << " beside " << FString(Case.ContentBase).ToUtf8();
+	}
+}
 } // namespace

@@ -45,9 +45,11 @@ FLinearColor LineInk(const FVandrelChatLine& Line)
 	{
 		Ink = FLinearColor(0.94730651f, 0.17144109f, 0.0080231931f, 1.0f);
 	}
+	// A line from before the player arrived is a step dimmer, never so dim
+	// that it falls under the contrast floor on the chat panel.
 	if (Line.bHistory)
 	{
-		Ink.A = 0.62f;
+		Ink.A = 0.75f;
 	}
 	return Ink;
 }

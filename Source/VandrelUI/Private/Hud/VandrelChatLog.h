@@ -17,7 +17,7 @@ constexpr int32 BoxUnits = 512;
 // sits in the bottom block, older ones climb, blocks above the window stay blank.
 int32 RowForBlock(int32 Kept, int32 Shown, int32 Blocks, int32 Block);
 FString LineText(const FVandrelChatLine& Line);
-// The channel's ink; a line replayed from history keeps the hue at alpha 0.62.
+// The channel's ink; a line replayed from history keeps the hue at alpha 0.75.
 FLinearColor LineInk(const FVandrelChatLine& Line);
 // Text cut to at most MaxUnits UTF-16 units, never inside a surrogate pair
 // (a pair that would be split is left out whole).

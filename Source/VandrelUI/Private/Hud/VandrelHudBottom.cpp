@@ -92,20 +92,26 @@ FVandrelHudColumnFit FitColumn(float HudWidth, float ChatEnd, float GlyphStart, 
 {
 	FVandrelHudColumnFit Fit;
 	const float Clear = FMath::Max(Margin, 0.f);
-	const float Gap = GlyphStart - ChatEnd - 2.f * Clear;
-	if (!(Gap > 0.f) || !(ColumnWidth > 0.f) || !std::isfinite(HudWidth) || !std::isfinite(ChatEnd) ||
+	if (!(HudWidth > 0.f) || !(ColumnWidth > 0.f) || !std::isfinite(HudWidth) || !std::isfinite(ChatEnd) ||
 	    !std::isfinite(GlyphStart))
 	{
 		return Fit;
 	}
+	// The chat corner, the column and the glyphs take one scale, so that a
+	// raised interface scale or a narrow window shrinks the bottom row as one
+	// and never the column alone into its neighbours.
+	const float ChatWidth = FMath::Max(ChatEnd, 0.f);
+	const float GlyphWidth = FMath::Max(HudWidth - GlyphStart, 0.f);
+	const float Row = ChatWidth + ColumnWidth + GlyphWidth;
+	Fit.Scale = FMath::Clamp((HudWidth - 2.f * Clear) / Row, 0.25f, 1.f);
+	const float Left = ChatWidth * Fit.Scale;
+	const float Right = HudWidth - GlyphWidth * Fit.Scale;
 	const float Middle = HudWidth * 0.5f;
-	const float Half = ColumnWidth * 0.5f;
-	if (!(Middle - Half < ChatEnd + Clear) && !(Middle + Half > GlyphStart - Clear))
+	const float Half = ColumnWidth * Fit.Scale * 0.5f;
+	if (Middle - Half < Left + Clear || Middle + Half > Right - Clear)
 	{
-		return Fit;
+		Fit.Shift = (Left + Right) * 0.5f - Middle;
 	}
-	Fit.Scale = FMath::Clamp(Gap / ColumnWidth, 0.5f, 1.f);
-	Fit.Shift = (ChatEnd + GlyphStart) * 0.5f - Middle;
 	return Fit;
 }
 

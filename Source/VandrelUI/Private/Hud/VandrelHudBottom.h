@@ -48,9 +48,11 @@ FLinearColor PoolColour(FName Pool);
 // A pool's current value and maximum from the six values; 0 and 0 for a word
 // that is not stamina, focus or weave.
 FVandrelHudPoolReading ReadPool(const TArray<float>& Pools, FName Pool);
-// Scale and shift that keep the column Margin clear of the chat corner and the
-// glyphs, centred in the gap between them; 1 and 0 whenever the column already
-// fits centred, or there is no gap to fit into.
+// The bottom row's fit: one scale for the chat corner (ending at ChatEnd), the
+// column and the glyphs (from GlyphStart), each shrunk toward its own edge,
+// that leaves Margin between them, and the shift that centres the column in
+// the gap when it would come closer than Margin to either; 1 and 0 whenever
+// the row already fits centred (a chat corner and glyphs that meet shrink too).
 FVandrelHudColumnFit FitColumn(float HudWidth, float ChatEnd, float GlyphStart, float ColumnWidth,
                                float Margin);
 // The swipe material's two scalar parameters.

@@ -84,9 +84,12 @@ FVandrelHudCastBarView CastBarView(const FVandrelHudCastBar& Bar, double Now, do
 
 FLinearColor CastBarColour(EVandrelHudCastBarState State)
 {
+	// A deep red, neither the errors frame's bright one nor the plates' health
+	// red: the ended bar stays whole while it holds, and a full bar of a bright
+	// red shouts over the whole column.
 	if (State == EVandrelHudCastBarState::Interrupted || State == EVandrelHudCastBarState::Failed)
 	{
-		return FLinearColor(1.0f, 0.010330f, 0.010330f, 1.0f);
+		return FLinearColor(0.254152f, 0.011612f, 0.009134f, 1.0f);
 	}
 	return FLinearColor(1.0f, 0.450786f, 0.0f, 1.0f);
 }

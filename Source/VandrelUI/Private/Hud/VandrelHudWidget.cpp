@@ -2,8 +2,11 @@
 // construction, tick and paint, the band, the swing answers and the chat focus.
 
 #include "VandrelHudWidget.h"
+#include "VandrelCreaturePlates.h"
+#include "VandrelPlateSpread.h"
 #include "VandrelWhatsNewWidget.h"
 
+#include "Blueprint/WidgetLayoutLibrary.h"
 #include "Components/Border.h"
 #include "Components/Button.h"
 #include "Components/EditableTextBox.h"
@@ -510,6 +513,11 @@ void UVandrelHudWidget::CollectDamageNumbers()
 		NumberFont.Size = Feedback->NumberFontSize;
 		bNumberFontTaken = true;
 	}
+	const UVandrelCreaturePlates* Plates = GameInstance->GetSubsystem<UVandrelCreaturePlates>();
+	static const TArray<FSlateRect> NoPlates;
+	const TArray<FSlateRect>& PlateBoxes = Plates != nullptr ? Plates->GetShownPlateBoxes() : NoPlates;
+	const float NumberHalf = static_cast<float>(FSlateFontMeasure().GetMaxCharacterHeight(NumberFont) * 0.5 *
+	                                            UWidgetLayoutLibrary::GetViewportScale(Player));
 	static const FLinearColor Dealt = FLinearColor::FromSRGBColor(FColor(232, 230, 225));
 	static const FLinearColor Taken = FLinearColor::FromSRGBColor(FColor(249, 115, 22));
 	for (const FVandrelDamageNumber& Number : Feedback->GetNumbers())
@@ -521,6 +529,8 @@ void UVandrelHudWidget::CollectDamageNumbers()
 		{
 			continue;
 		}
+		// A number starts above its creature's plate, never over it.
+		Screen = VandrelPlateSpread::AbovePlates(Screen, NumberHalf, PlateBoxes);
 		FVandrelNumberDraw& Draw = NumberDraws.AddDefaulted_GetRef();
 		Draw.Point = FVector2D(Screen.X + Number.Lane * Feedback->NumberLaneUnits,
 		                       Screen.Y - Envelope.Rise * Feedback->NumberRiseUnits);

@@ -823,6 +823,10 @@ private:
 	bool bZoneTitleHeld = false;
 	UTextBlock* ToolbarKeyBlocks[9] = {nullptr, nullptr, nullptr, nullptr, nullptr,
 	                                   nullptr, nullptr, nullptr, nullptr};
+	// Each toolbar button's tool tip as the Blueprint words it; the key
+	// captions add the key ("Bag (I)").
+	FText ToolbarTips[9];
+	bool bToolbarTipsTaken = false;
 	bool bKeyCaptionsCurrent = false;
 	TWeakObjectPtr<APawn> KeyCaptionsPawn;
 	FDelegateHandle SettingsChangedHandle;

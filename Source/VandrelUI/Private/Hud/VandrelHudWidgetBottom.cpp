@@ -159,22 +159,21 @@ void UVandrelHudWidget::FitBottomColumn()
 	{
 		return;
 	}
+	// Measured where layout put them, before the fit's own scale moves them.
 	const FGeometry& Own = GetCachedGeometry();
 	const float HudWidth = static_cast<float>(Own.GetLocalSize().X);
 	float ChatEnd = 0.f;
 	if (ChatPanel != nullptr && ChatPanel->IsVisible() &&
 	    ChatPanel->GetCachedGeometry().GetLocalSize().X > 0.0)
 	{
-		const FGeometry& Chat = ChatPanel->GetCachedGeometry();
-		ChatEnd = static_cast<float>(
-		    Own.AbsoluteToLocal(Chat.LocalToAbsolute(FVector2D(Chat.GetLocalSize().X, Chat.GetLocalSize().Y)))
-		        .X);
+		const FSlateRect Chat = ChatPanel->GetCachedGeometry().GetLayoutBoundingRect();
+		ChatEnd = static_cast<float>(Own.AbsoluteToLocal(Chat.GetBottomRight()).X);
 	}
 	float GlyphStart = HudWidth;
 	const FGeometry& Glyphs = HudToolbar->GetCachedGeometry();
 	if (Glyphs.GetLocalSize().X > 0.0)
 	{
-		GlyphStart = static_cast<float>(Own.AbsoluteToLocal(Glyphs.LocalToAbsolute(FVector2D(0.0, 0.0))).X);
+		GlyphStart = static_cast<float>(Own.AbsoluteToLocal(Glyphs.GetLayoutBoundingRect().GetTopLeft()).X);
 	}
 	const float ColumnWidth = static_cast<float>(HudCentre->GetDesiredSize().X);
 	if (!(HudWidth > 0.f) || !(ColumnWidth > 0.f))
@@ -194,6 +193,16 @@ void UVandrelHudWidget::FitBottomColumn()
 	ColumnShift = Fit.Shift;
 	HudCentre->SetRenderTransform(FWidgetTransform(FVector2D(Fit.Shift, 0.0), FVector2D(Fit.Scale, Fit.Scale),
 	                                               FVector2D::ZeroVector, 0.0f));
+	// The chat corner and the glyphs shrink toward their own corners with it.
+	const FWidgetTransform Shrunk(FVector2D::ZeroVector, FVector2D(Fit.Scale, Fit.Scale),
+	                              FVector2D::ZeroVector, 0.0f);
+	if (ChatPanel != nullptr)
+	{
+		ChatPanel->SetRenderTransformPivot(FVector2D(0.0, 1.0));
+		ChatPanel->SetRenderTransform(Shrunk);
+	}
+	HudToolbar->SetRenderTransformPivot(FVector2D(1.0, 1.0));
+	HudToolbar->SetRenderTransform(Shrunk);
 	UE_LOG(
 	    LogVandrelUI, Log,
 	    TEXT(

@@ -5,6 +5,7 @@
 // Texts and bars are written only when their value changes.
 
 #include "Components/Border.h"
+#include "Components/Button.h"
 #include "Components/Image.h"
 #include "Components/Overlay.h"
 #include "Components/ProgressBar.h"
@@ -456,7 +457,25 @@ void UVandrelHudWidget::RebuildKeyCaptions()
 		{
 			ToolbarKeyBlocks[Index]->SetText(Caption);
 		}
+		UWidget* Button = ToolbarKeyBlocks[Index] != nullptr ? ToolbarKeyBlocks[Index]->GetParent() : nullptr;
+		while (Button != nullptr && !Button->IsA<UButton>())
+		{
+			Button = Button->GetParent();
+		}
+		if (Button == nullptr)
+		{
+			continue;
+		}
+		if (!bToolbarTipsTaken)
+		{
+			ToolbarTips[Index] = Button->ToolTipText;
+		}
+		Button->SetToolTipText(Caption.IsEmpty() || ToolbarTips[Index].IsEmpty()
+		                           ? ToolbarTips[Index]
+		                           : FText::Format(NSLOCTEXT("Vandrel", "ToolbarTip", "{0} ({1})"),
+		                                           ToolbarTips[Index], Caption));
 	}
+	bToolbarTipsTaken = true;
 	TArray<FString> Slots;
 	for (int32 Index = 0; Index < 12; ++Index)
 	{

@@ -773,6 +773,48 @@ void UVandrelLoginWidget::MoveFocus(bool bBackward)
 	    *GetName());
 }
 
+void UVandrelLoginWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+	UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+	RingFocusedButton();
+}
+
+void UVandrelLoginWidget::RingFocusedButton()
+{
+	const UButton* Focused = nullptr;
+	for (const EVandrelLoginStop Stop : BuildTabRing())
+	{
+		const UButton* Button = Cast<UButton>(StopWidget(Stop));
+		if (Button != nullptr && Button->HasKeyboardFocus())
+		{
+			Focused = Button;
+		}
+	}
+	if (Focused == RingedButton)
+	{
+		return;
+	}
+	if (UButton* Was = const_cast<UButton*>(RingedButton))
+	{
+		if (const FButtonStyle* Plain = PlainStyles.Find(Was))
+		{
+			Was->SetStyle(*Plain);
+		}
+	}
+	RingedButton = Focused;
+	if (UButton* Now = const_cast<UButton*>(Focused))
+	{
+		const FButtonStyle& Plain = PlainStyles.FindOrAdd(Now, Now->GetStyle());
+		FButtonStyle Ringed = Plain;
+		for (FSlateBrush* Brush : {&Ringed.Normal, &Ringed.Hovered, &Ringed.Pressed})
+		{
+			Brush->OutlineSettings.Color = FSlateColor(FLinearColor(1.0f, 0.450786f, 0.0f, 1.0f));
+			Brush->OutlineSettings.Width = 2.0f;
+		}
+		Now->SetStyle(Ringed);
+	}
+}
+
 FReply UVandrelLoginWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
 {
 	if (InKeyEvent.GetKey() == EKeys::Escape && Mode == EVandrelLoginMode::CreateAccount)

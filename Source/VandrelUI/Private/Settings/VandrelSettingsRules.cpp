@@ -132,6 +132,19 @@ void CollectMappingContexts(const ULocalPlayer* LocalPlayer, TArray<UInputMappin
 	}
 }
 
+FText NumberRepeatedCaption(const FText& Caption, int32 Nth)
+{
+	if (Nth <= 1)
+	{
+		return Caption;
+	}
+	if (Nth == 2)
+	{
+		return FText::Format(NSLOCTEXT("Vandrel", "SecondKey", "{0} (second key)"), Caption);
+	}
+	return FText::Format(NSLOCTEXT("Vandrel", "NthKey", "{0} (key {1})"), Caption, FText::AsNumber(Nth));
+}
+
 FText DescribeBinding(const FText& Description, EInputActionValueType ValueType,
                       const TArray<TObjectPtr<UInputModifier>>& Modifiers)
 {

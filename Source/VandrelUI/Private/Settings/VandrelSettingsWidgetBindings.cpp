@@ -71,14 +71,20 @@ void UVandrelSettingsWidget::RebuildBindingRows(int32 RowToScrollTo)
 	Settings->CollectBindingRows(LocalPlayer, BindingRows);
 	if (BindingRows.Num() == 0)
 	{
-		BindingsBox->AddChildToVerticalBox(MakeLabel(
+		UTextBlock* Empty = MakeLabel(
 		    NSLOCTEXT("Vandrel", "NoBindings",
 		              "No rebindable keys were found. Bindings come from the possessed character, so "
 		              "this list is empty until one exists."),
-		    true));
+		    true);
+		// A wrap of its own width: the list's width is not known while it is built.
+		Empty->SetWrapTextAt(560.0f);
+		BindingsBox->AddChildToVerticalBox(Empty);
 		return;
 	}
 	UWidget* ScrollTarget = nullptr;
+	// An action with two keys (the journal on J and L) would read the same
+	// twice: each later row of a caption says which key of the action it is.
+	TMap<FString, int32> CaptionsSeen;
 	for (int32 Index = 0; Index < BindingRows.Num(); ++Index)
 	{
 		const FVandrelKeyBindingRow& Row = BindingRows[Index];
@@ -87,10 +93,11 @@ void UVandrelSettingsWidget::RebuildBindingRows(int32 RowToScrollTo)
 		{
 			Name = Row.Action->ActionDescription;
 		}
-		const FText Caption =
-		    Row.Action != nullptr
-		        ? VandrelSettings::DescribeBinding(Name, Row.Action->ValueType, Row.Modifiers)
-		        : Name;
+		FText Caption = Row.Action != nullptr
+		                    ? VandrelSettings::DescribeBinding(Name, Row.Action->ValueType, Row.Modifiers)
+		                    : Name;
+		Caption =
+		    VandrelSettings::NumberRepeatedCaption(Caption, ++CaptionsSeen.FindOrAdd(Caption.ToString()));
 		UButton* Key = MakeKeyButton(Row.CurrentKey.GetDisplayName());
 		BindingKeyTexts.Add(Cast<UTextBlock>(Key->GetContent()));
 		UVandrelRebindHandle* Handle = NewObject<UVandrelRebindHandle>(this);

@@ -3,19 +3,26 @@
 
 #include "VandrelCreaturePlates.h"
 
+#include "Blueprint/UserWidget.h"
+#include "Blueprint/WidgetLayoutLibrary.h"
+#include "Camera/PlayerCameraManager.h"
 #include "Components/CapsuleComponent.h"
 #include "Components/WidgetComponent.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "GameFramework/Character.h"
+#include "GameFramework/PlayerController.h"
 #include "Misc/EngineFlavour.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/ConstructorHelpers.h"
 #include "VandrelCreature.h"
 #include "VandrelCreaturePlateWidget.h"
 #include "VandrelNpc.h"
+#include "VandrelPlateSpread.h"
 #include "VandrelSayOnce.h"
 #include "VandrelUILog.h"
+
+#include <cmath>
 
 IMPLEMENT_VANDREL_CLASS(UVandrelCreaturePlates, VandrelUI)
 {
@@ -91,6 +98,12 @@ void UVandrelCreaturePlates::Initialize(FSubsystemCollectionBase& Collection)
 	PersonBeganHandle =
 	    AVandrelNpc::OnNpcBeginPlay.AddUObject(this, &UVandrelCreaturePlates::HangPersonPlate);
 	PersonEndedHandle = AVandrelNpc::OnNpcEndPlay.AddUObject(this, &UVandrelCreaturePlates::DropPersonPlate);
+	TickHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("UVandrelCreaturePlates"), 0.0f,
+	                                                  [this](float)
+	                                                  {
+		                                                  SpreadPlates();
+		                                                  return true;
+	                                                  });
 	if (PlateClass.Get() == nullptr)
 	{
 		UE_LOG(
@@ -106,6 +119,9 @@ void UVandrelCreaturePlates::Initialize(FSubsystemCollectionBase& Collection)
 
 void UVandrelCreaturePlates::Deinitialize()
 {
+	FTSTicker::RemoveTicker(TickHandle);
+	TickHandle = FTSTicker::FDelegateHandle();
+	ShownPlateBoxes.Reset();
 	AVandrelCreature::OnCreatureBeginPlay.Remove(CreatureBeganHandle);
 	AVandrelCreature::OnCreatureEndPlay.Remove(CreatureEndedHandle);
 	AVandrelNpc::OnNpcBeginPlay.Remove(PersonBeganHandle);
@@ -131,6 +147,70 @@ void UVandrelCreaturePlates::Deinitialize()
 	Plates.Empty();
 	PersonPlates.Empty();
 	UGameInstanceSubsystem::Deinitialize();
+}
+
+double UVandrelCreaturePlates::RiseOf(const UWidgetComponent& Component)
+{
+	const UUserWidget* Widget = Component.GetUserWidgetObject();
+	return Widget != nullptr ? -Widget->RenderTransform.Translation.Y : 0.0;
+}
+
+void UVandrelCreaturePlates::SpreadPlates()
+{
+	ShownPlateBoxes.Reset();
+	const UGameInstance* GameInstance = GetGameInstance();
+	APlayerController* Controller =
+	    GameInstance != nullptr ? GameInstance->GetFirstLocalPlayerController() : nullptr;
+	if (Controller == nullptr || Controller->PlayerCameraManager == nullptr)
+	{
+		return;
+	}
+	const double Scale = UWidgetLayoutLibrary::GetViewportScale(Controller);
+	const FVector Camera = Controller->PlayerCameraManager->GetCameraLocation();
+	TArray<UWidgetComponent*> Shown;
+	TArray<FVandrelPlateBox> Boxes;
+	const auto Take = [&](UWidgetComponent* Component)
+	{
+		UUserWidget* Widget = Component != nullptr ? Component->GetUserWidgetObject() : nullptr;
+		FVector2D Screen;
+		if (Widget == nullptr || !Component->IsVisible() || !Widget->IsVisible() ||
+		    !Controller->ProjectWorldLocationToScreen(Component->GetComponentLocation(), Screen))
+		{
+			return;
+		}
+		const FVector2D Size = Component->GetCurrentDrawSize() * Scale;
+		const FVector2D Pivot = Component->GetPivot();
+		FVandrelPlateBox& Box = Boxes.AddDefaulted_GetRef();
+		Box.Box = FSlateRect(static_cast<float>(Screen.X - Size.X * Pivot.X),
+		                     static_cast<float>(Screen.Y - Size.Y * Pivot.Y),
+		                     static_cast<float>(Screen.X + Size.X * (1.0 - Pivot.X)),
+		                     static_cast<float>(Screen.Y + Size.Y * (1.0 - Pivot.Y)));
+		Box.Distance = (Component->GetComponentLocation() - Camera).Size();
+		Shown.Add(Component);
+	};
+	for (const auto& [Actor, Component] : Plates)
+	{
+		Take(Component.Get());
+	}
+	for (const auto& [Actor, Component] : PersonPlates)
+	{
+		Take(Component.Get());
+	}
+	const TArray<float> Rises = VandrelPlateSpread::Rises(Boxes, static_cast<float>(2.0 * Scale));
+	for (int32 Index = 0; Index < Shown.Num(); ++Index)
+	{
+		UUserWidget* Widget = Shown[Index]->GetUserWidgetObject();
+		const double Rise = Scale > 0.0 ? Rises[Index] / Scale : 0.0;
+		// Written only when it moves, so that a still screen is not laid out again.
+		if (std::abs(RiseOf(*Shown[Index]) - Rise) > 0.25)
+		{
+			Widget->SetRenderTranslation(FVector2D(0.0, -Rise));
+		}
+		FSlateRect Box = Boxes[Index].Box;
+		Box.Top -= Rises[Index];
+		Box.Bottom -= Rises[Index];
+		ShownPlateBoxes.Add(Box);
+	}
 }
 
 int32 UVandrelCreaturePlates::GetPlateCount() const

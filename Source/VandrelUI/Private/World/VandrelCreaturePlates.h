@@ -14,8 +14,10 @@
 
 #include "Components/WidgetComponent.h"
 #include "Containers/Map.h"
+#include "Containers/Ticker.h"
 #include "CoreTypes.h"
 #include "Delegates/DelegateHandle.h"
+#include "Layout/SlateRect.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/WeakObjectPtr.h"
@@ -52,6 +54,17 @@ public:
 	TMap<TWeakObjectPtr<AVandrelCreature>, TWeakObjectPtr<UWidgetComponent>> Plates;
 	TMap<TWeakObjectPtr<AVandrelNpc>, TWeakObjectPtr<UWidgetComponent>> PersonPlates;
 
+	// Where the shown plates stood on the screen at the last spreading, in
+	// viewport pixels (the HUD lifts damage numbers above them).
+	const TArray<FSlateRect>& GetShownPlateBoxes() const { return ShownPlateBoxes; }
+	// A plate's rise in its widget's units: what the spreading moved it up by
+	// (the world click picks it where it is drawn).
+	static double RiseOf(const UWidgetComponent& Component);
+
+	// Stands apart the plates of the first local player's view that would
+	// cover one another; runs on the core ticker every frame.
+	void SpreadPlates();
+
 private:
 	// True for an actor whose world another game instance of this process owns.
 	bool IsOfAnotherGame(const AActor* Actor) const;
@@ -64,5 +77,7 @@ private:
 	FDelegateHandle CreatureEndedHandle;
 	FDelegateHandle PersonBeganHandle;
 	FDelegateHandle PersonEndedHandle;
+	FTSTicker::FDelegateHandle TickHandle;
+	TArray<FSlateRect> ShownPlateBoxes;
 	bool bWarnedNoPlateClass = false;
 };

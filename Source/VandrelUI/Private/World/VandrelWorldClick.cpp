@@ -593,7 +593,9 @@ EVandrelWorldClickKind UVandrelWorldClick::PickUnderPoint(AVandrelPlayerControll
 			FVandrelWorldClickCandidate Candidate;
 			Candidate.Kind = CreatureKind(*Creature);
 			Candidate.Left = Screen.X - Scale * Size.X * Pivot.X;
-			Candidate.Top = Screen.Y - Scale * Size.Y * Pivot.Y;
+			// Where the plate is drawn: stood apart from another, it has risen.
+			Candidate.Top =
+			    Screen.Y - Scale * (Size.Y * Pivot.Y + UVandrelCreaturePlates::RiseOf(*Component));
 			Candidate.Right = Candidate.Left + Scale * Size.X;
 			Candidate.Bottom = Candidate.Top + Scale * Size.Y;
 			const USceneComponent* Root = Creature->GetRootComponent();

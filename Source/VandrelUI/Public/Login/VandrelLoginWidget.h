@@ -13,8 +13,10 @@
 // Game thread only; the auth client may answer from inside its own call.
 
 #include "Blueprint/UserWidget.h"
+#include "Containers/Map.h"
 #include "Containers/UnrealString.h"
 #include "Delegates/DynamicDelegate.h"
+#include "Styling/SlateTypes.h"
 #include "Types/SlateEnums.h"
 #include "UObject/Enum.h"
 #include "UObject/WeakObjectPtr.h"
@@ -112,8 +114,12 @@ protected:
 	void NativeConstruct() override;
 	void NativeDestruct() override;
 	FReply NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
+	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 
 private:
+	// The button of the ring that holds the keyboard wears a ring (its own
+	// style with a gold outline); every other wears the Blueprint's style.
+	void RingFocusedButton();
 	void ApplyMode();
 	void ApplyBusy();
 	void ApplyHealthRule();
@@ -133,4 +139,7 @@ private:
 	bool bWired = false;
 	float DesignedCardHeight = 0.0f;
 	TWeakObjectPtr<UVandrelAuthClient> Auth;
+	// The Blueprint's style of each ring button, taken before its first ring.
+	TMap<const UButton*, FButtonStyle> PlainStyles;
+	const UButton* RingedButton = nullptr;
 };

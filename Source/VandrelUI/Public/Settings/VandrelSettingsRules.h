@@ -46,4 +46,7 @@ void CollectMappingContexts(const ULocalPlayer* LocalPlayer, TArray<UInputMappin
 // its modifiers give a bare press, otherwise Description.
 FText DescribeBinding(const FText& Description, EInputActionValueType ValueType,
                       const TArray<TObjectPtr<UInputModifier>>& Modifiers);
+// The caption of the Nth row (from 1) that reads Caption: the first as it is,
+// a later one naming which key of its action it is ("Open the journal (second key)").
+FText NumberRepeatedCaption(const FText& Caption, int32 Nth);
 } // namespace VandrelSettings

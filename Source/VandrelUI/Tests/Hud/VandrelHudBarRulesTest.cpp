@@ -316,9 +316,9 @@ TEST(VandrelHudCastBar, WordsColoursAndTimeText)
 	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Running).ToFColorSRGB(),
 	          FColor(0xFF, 0xB3, 0x00, 0xFF));
 	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Landed).ToFColorSRGB(), FColor(0xFF, 0xB3, 0x00, 0xFF));
-	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Failed).ToFColorSRGB(), FColor(0xFF, 0x1A, 0x1A, 0xFF));
+	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Failed).ToFColorSRGB(), FColor(0x8A, 0x1C, 0x18, 0xFF));
 	EXPECT_EQ(VandrelHudBottom::CastBarColour(EState::Interrupted).ToFColorSRGB(),
-	          FColor(0xFF, 0x1A, 0x1A, 0xFF));
+	          FColor(0x8A, 0x1C, 0x18, 0xFF));
 	const std::pair<double, const char*> Times[] = {{0.94, "0.9"},
 	                                                {-0.2, "0.0"},
 	                                                {1.25, "1.2"},
@@ -389,7 +389,7 @@ TEST(VandrelHudBottom, ResourcePoolFiguresAndColour)
 	EXPECT_EQ(Str(VandrelHudBottom::SwipeFlashParameter().ToString()), "Flash");
 }
 
-TEST(VandrelHudBottom, FitColumnKeepsTheColumnBetweenChatAndGlyphs)
+TEST(VandrelHudBottom, FitColumnShrinksTheBottomRowAsOneBetweenChatAndGlyphs)
 {
 	struct FCase
 	{
@@ -403,11 +403,15 @@ TEST(VandrelHudBottom, FitColumnKeepsTheColumnBetweenChatAndGlyphs)
 	const FCase Cases[] = {
 	    {"16:9", 2743.f, 504.f, 2080.f, 1.f, 0.f},
 	    {"16:10", 2469.f, 504.f, 1806.f, 1.f, -79.5f},
-	    {"4:3", 2057.f, 504.f, 1394.f, 0.7552817f, -79.5f},
-	    {"5:4", 1929.f, 504.f, 1266.f, 0.64260566f, -79.5f},
-	    {"narrow", 1200.f, 504.f, 700.f, 0.5f, 2.f},
+	    // Narrower: the chat corner (504 wide), the column and the glyphs (663
+	    // wide) take one scale that leaves the two margins, and the column is
+	    // centred between the shrunk neighbours.
+	    {"4:3", 2057.f, 504.f, 1394.f, 2025.f / 2303.f, -69.903387f},
+	    {"5:4", 1929.f, 504.f, 1266.f, 1897.f / 2303.f, -65.484802f},
+	    {"narrow", 1200.f, 504.f, 700.f, 1168.f / 2140.f, 1.0915888f},
 	    {"all zero", 0.f, 0.f, 0.f, 1.f, 0.f},
-	    {"chat past the glyphs", 2057.f, 1400.f, 1394.f, 1.f, 0.f},
+	    // A chat corner that meets the glyphs shrinks with them.
+	    {"chat past the glyphs", 2057.f, 1400.f, 1394.f, 2025.f / 3199.f, 233.2643f},
 	    {"not a number", std::nanf(""), 504.f, 1394.f, 1.f, 0.f},
 	};
 	for (const FCase& Case : Cases)
@@ -415,11 +419,11 @@ TEST(VandrelHudBottom, FitColumnKeepsTheColumnBetweenChatAndGlyphs)
 		const FVandrelHudColumnFit Fit =
 		    VandrelHudBottom::FitColumn(Case.HudWidth, Case.ChatEnd, Case.GlyphStart, 1136.f, 16.f);
 		EXPECT_FLOAT_EQ(Fit.Scale, Case.Scale) << Case.What;
-		EXPECT_FLOAT_EQ(Fit.Shift, Case.Shift) << Case.What;
+		EXPECT_NEAR(Fit.Shift, Case.Shift, 1e-3) << Case.What;
 	}
 	// A negative margin counts as none.
 	const FVandrelHudColumnFit Loose = VandrelHudBottom::FitColumn(2057.f, 504.f, 1394.f, 1136.f, -16.f);
-	EXPECT_FLOAT_EQ(Loose.Scale, 890.f / 1136.f);
+	EXPECT_FLOAT_EQ(Loose.Scale, 2057.f / 2303.f);
 }
 
 TEST(VandrelHudFrames, ExperienceCaptionAndFraction)

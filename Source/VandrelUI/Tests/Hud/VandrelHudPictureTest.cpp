@@ -9,6 +9,7 @@
 #include "VandrelHudTestGame.h"
 
 #include "Components/Border.h"
+#include "Components/Button.h"
 #include "Components/HorizontalBox.h"
 #include "Components/Image.h"
 #include "Components/ProgressBar.h"
@@ -413,12 +414,13 @@ TEST(VandrelHudPicture, KeyOneCastsAtTheSelectedCreatureAndTheColumnDrawsEveryPa
 		}
 		// The target's name and level, the player's, and the key captions (small
 		// and smoothed in the narrow window: some of their ink is enough).
-		for (const UTextBlock* Text : {Hud->HudTargetName, Hud->HudName, Hud->HudResourceFigures})
+		for (const UTextBlock* Text :
+		     {Hud->HudTargetName, Hud->HudName, Hud->HudResourceFigures, Hud->ToolbarBagKey})
 		{
 			EXPECT_GT(CountInk(Picture, RectOf(Text), Bone, 60), 0) << Size.X << " " << Str(Text->GetName());
 		}
 		for (const UTextBlock* Text :
-		     {Hud->HudTargetLevel, Hud->HudLevel, Hud->HudSlot0Key, Hud->HudSlot1Key, Hud->ToolbarBagKey})
+		     {Hud->HudTargetLevel, Hud->HudLevel, Hud->HudSlot0Key, Hud->HudSlot1Key})
 		{
 			EXPECT_GT(CountInk(Picture, RectOf(Text), Ash, 60), 0) << Size.X << " " << Str(Text->GetName());
 		}
@@ -427,6 +429,20 @@ TEST(VandrelHudPicture, KeyOneCastsAtTheSelectedCreatureAndTheColumnDrawsEveryPa
 		EXPECT_EQ(Str(Hud->HudLevel->GetText().ToString()), "Level 8");
 		EXPECT_EQ(Str(Hud->HudSlot0Key->GetText().ToString()), "1");
 		EXPECT_EQ(Str(Hud->ToolbarBagKey->GetText().ToString()), "I");
+		// Each toolbar glyph is its drawn picture on a dark tile, not a white
+		// square, and its button's tool tip names the panel and the key.
+		for (const UTextBlock* Key : {Hud->ToolbarBagKey, Hud->ToolbarMapKey, Hud->ToolbarMenuKey})
+		{
+			const UPanelWidget* Tile = Key->GetParent();
+			ASSERT_NE(Tile, nullptr);
+			const FSlateRect Glyph = RectOf(Tile);
+			const int32 Area = static_cast<int32>((Glyph.Right - Glyph.Left) * (Glyph.Bottom - Glyph.Top));
+			EXPECT_LT(CountNear(Picture, Glyph, FColor(255, 255, 255)) * 4, Area)
+			    << Size.X << " " << Str(Key->GetName());
+			EXPECT_GT(CountInk(Picture, Glyph, FColor(232, 226, 210), 30), Area / 20)
+			    << Size.X << " " << Str(Key->GetName());
+		}
+		EXPECT_EQ(Str(Hud->ToolbarBagKey->GetParent()->GetParent()->ToolTipText.ToString()), "Bag (I)");
 		// The column stands in the gap between the chat corner and the glyphs.
 		const FSlateRect Column = RectOf(Hud->HudCentre);
 		EXPECT_GE(Column.Left, RectOf(Hud->ChatPanel).Right) << Size.X;

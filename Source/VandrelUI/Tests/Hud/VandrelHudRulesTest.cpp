@@ -368,7 +368,7 @@ TEST(VandrelChatLog, LinesReadAndInkByTheirChannel)
 		EXPECT_EQ(VandrelChatLog::LineInk(Line).ToFColor(true), Case.Ink) << Case.Channel;
 		Line.bHistory = true;
 		EXPECT_EQ(Str(VandrelChatLog::LineText(Line)), Case.Text);
-		EXPECT_FLOAT_EQ(VandrelChatLog::LineInk(Line).A, 0.62f);
+		EXPECT_FLOAT_EQ(VandrelChatLog::LineInk(Line).A, 0.75f);
 	}
 }
 

@@ -795,7 +795,7 @@ TEST(VandrelHudCast, TheBarRunsHoldsRedAndFadesOnGameTimeAndOnlyItsAttemptEndsIt
 	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Interrupted, 3, TEXT("interrupted")));
 	EXPECT_EQ(TextOf(Hud->HudCastText), "Interrupted");
 	EXPECT_EQ(TextOf(Hud->HudCastTime), "");
-	EXPECT_EQ(Hud->HudCastBarFill->FillColorAndOpacity.ToFColorSRGB(), FColor(0xFF, 0x1A, 0x1A, 0xFF));
+	EXPECT_EQ(Hud->HudCastBarFill->FillColorAndOpacity.ToFColorSRGB(), FColor(0x8A, 0x1C, 0x18, 0xFF));
 	// A late landing of the same attempt changes nothing.
 	Game.Controller->ClientCastAnswered(CastAnswer(EVandrelCastVerdict::Landed, 3));
 	EXPECT_EQ(Hud->GetCastBar().State, EVandrelHudCastBarState::Interrupted);

@@ -388,3 +388,32 @@ TEST_F(VandrelLoginWidget, ARealmNamedOnTheCommandLineHasUnknownHealthAndNoBarLi
 		EXPECT_EQ(Bar->GetBrush().TintColor.GetSpecifiedColor(), Rest) << Bar->GetName().ToUtf8();
 	}
 }
+
+TEST_F(VandrelLoginWidget, EachButtonOfTheRingWearsAGoldRingWhileItHoldsTheKeyboard)
+{
+	UVandrelLoginWidget* Login = StartCard(FIntPoint(1920, 1080));
+	ASSERT_NE(Login, nullptr) << Log.Dump();
+	const FColor Gold(0xFF, 0xB3, 0x00);
+	// Past the two fields the keyboard walks the buttons: each shows where it is.
+	Press(EKeys::Tab);
+	Press(EKeys::Tab);
+	for (const UButton* Button :
+	     {Login->ForgotButton, Login->SubmitButton, Login->ModeButton, Login->SettingsButton})
+	{
+		Press(EKeys::Tab);
+		Game->Frame(2);
+		ASSERT_TRUE(Button->HasKeyboardFocus()) << Focused();
+		const FPicture Picture = TakePicture();
+		EXPECT_GT(CountNear(Picture, RectOf(Button), Gold, 40), 20)
+		    << Button->GetName().ToUtf8() << " wears no ring";
+		for (const UButton* Other :
+		     {Login->ForgotButton, Login->SubmitButton, Login->ModeButton, Login->SettingsButton})
+		{
+			if (Other != Button)
+			{
+				EXPECT_LT(CountNear(Picture, RectOf(Other), Gold, 40), 4)
+				    << Other->GetName().ToUtf8() << " keeps a ring";
+			}
+		}
+	}
+}

@@ -364,3 +364,21 @@ TEST(VandrelKeyBindings, APlayerAddedWithoutTheGamesSettingsGetsNoOverrideAndNoS
 	EXPECT_EQ(Log.Capture.CountVerbosity(LogVandrelUI.GetCategoryName(), ELogVerbosity::Error), Errors)
 	    << Log.Dump();
 }
+
+TEST(VandrelKeyBindings, AnActionOnTwoKeysNamesEachOfItsRowsApart)
+{
+	const FText Journal = FText::FromString(TEXT("Open the journal"));
+	const struct
+	{
+		int32 Nth;
+		const char* Caption;
+	} Cases[] = {{0, "Open the journal"},
+	             {1, "Open the journal"},
+	             {2, "Open the journal (second key)"},
+	             {3, "Open the journal (key 3)"}};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(VandrelSettings::NumberRepeatedCaption(Journal, Case.Nth).ToString().ToUtf8(), Case.Caption)
+		    << Case.Nth;
+	}
+}

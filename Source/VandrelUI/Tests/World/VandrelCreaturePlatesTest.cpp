@@ -8,6 +8,8 @@
 #include "Components/WidgetComponent.h"
 #include "Engine/World.h"
 #include "Framework/Application/SlateApplication.h"
+#include "GameFramework/DamageType.h"
+#include "Kismet/GameplayStatics.h"
 #include "Misc/EngineFlavour.h"
 #include "Rendering/SlateImage.h"
 #include "VandrelAbilityVfx.h"
@@ -17,6 +19,7 @@
 #include "VandrelCreatureDefinition.h"
 #include "VandrelCreaturePlateWidget.h"
 #include "VandrelHudTestGame.h"
+#include "VandrelHudWidget.h"
 #include "VandrelNpc.h"
 #include "VandrelNpcDefinition.h"
 #include "VandrelPlayerController.h"
@@ -234,6 +237,57 @@ TEST(VandrelCreaturePlates, APlateIsDrawnAboveItsCreaturesAnchorWithItsBarAtTheF
 	ASSERT_TRUE(FSlateApplication::Get().DrawGameWindow(After, true));
 	EXPECT_EQ(CountNear(After, Filled, Fill), 0);
 }
+TEST(VandrelCreaturePlates, PlatesSideBySideStandApartAndADamageNumberRisesAboveThem)
+{
+	FVandrelHudTestGame Game{FVandrelHudTestGame::FShipped{}};
+	UVandrelCreaturePlates* Plates = Game.GameInstance->GetSubsystem<UVandrelCreaturePlates>();
+	UVandrelHudWidget* Hud = Game.OpenHud();
+	ASSERT_NE(Hud, nullptr);
+	const FVector Here = Game.Pawn->GetActorLocation();
+	// Three wolves close together: the nearest, one beside it and one behind.
+	AVandrelCreature* Near = SpawnWolf(Game.World, Here + FVector(600, 0, 0));
+	AVandrelCreature* Beside = SpawnWolf(Game.World, Here + FVector(610, 30, 0));
+	AVandrelCreature* Behind = SpawnWolf(Game.World, Here + FVector(700, -20, 0));
+	Game.Frame(4);
+	const auto DrawnBox = [&](AVandrelCreature* Wolf)
+	{
+		const UVandrelCreaturePlateWidget* Plate = PlateOf(Plates->Plates, Wolf);
+		return Plate != nullptr ? Plate->GetCachedGeometry().GetRenderBoundingRect() : FSlateRect();
+	};
+	const FSlateRect Boxes[] = {DrawnBox(Near), DrawnBox(Beside), DrawnBox(Behind)};
+	for (int32 A = 0; A < 3; ++A)
+	{
+		ASSERT_GT(Boxes[A].Right - Boxes[A].Left, 20.0f) << A;
+		for (int32 B = A + 1; B < 3; ++B)
+		{
+			const FSlateRect Both = Boxes[A].IntersectionWith(Boxes[B]);
+			EXPECT_FALSE(Both.IsValid() && Both.Right - Both.Left > 0.5f && Both.Bottom - Both.Top > 0.5f)
+			    << "plates " << A << " and " << B << " overlap";
+		}
+	}
+	// The nearest keeps its place on its anchor; the others rose.
+	UWidgetComponent* NearComponent = Plates->Plates.FindRef(Near).Get();
+	ASSERT_NE(NearComponent, nullptr);
+	FVector2D Anchor;
+	ASSERT_TRUE(Game.Controller->ProjectWorldLocationToScreen(NearComponent->GetComponentLocation(), Anchor));
+	EXPECT_NEAR(Boxes[0].Bottom, Anchor.Y, 1.5);
+	EXPECT_EQ(UVandrelCreaturePlates::RiseOf(*NearComponent), 0.0);
+	EXPECT_GT(UVandrelCreaturePlates::RiseOf(*Plates->Plates.FindRef(Beside).Get()), 0.0);
+
+	// The player's blow on the nearest: its number starts clear of every plate.
+	UGameplayStatics::ApplyDamage(Near, 8.0f, Game.Controller, Game.Pawn, UDamageType::StaticClass());
+	Game.Frame();
+	ASSERT_EQ(Hud->GetNumberDraws().Num(), 1);
+	const FVector2D Number = Hud->GetNumberDraws()[0].Point;
+	for (const FSlateRect& Box : Boxes)
+	{
+		if (Number.X >= Box.Left && Number.X <= Box.Right)
+		{
+			EXPECT_LT(Number.Y, Box.Top) << "the number stands over a plate";
+		}
+	}
+}
+
 // The HUD's bundle with the harbourmaster as the one person and the arrival
 // quest, hers to give, as the one quest; its version is Version.
 std::string HarbourBundle(int32 Version)
