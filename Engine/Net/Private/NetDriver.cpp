@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <unordered_map>
 
 IMPLEMENT_VANDREL_CLASS(UNetDriver, Engine) {}
@@ -712,6 +713,7 @@ void UNetDriver::EnforceHandshakeRoom()
 				                         "%g seconds"),
 				                    *Connection->LowLevelGetRemoteAddress(true), Seconds),
 				    FString::Printf(TEXT("they did not log in within %g seconds"), Seconds));
+				NoteJoiningPlace(Connection->RemoteHost, true);
 				SendFailure(Connection, TEXT("The zone did not hear the login in time."));
 			}
 			Connection->Close();
@@ -835,7 +837,7 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	}
 	const FString Newcomer = FString::Printf(TEXT("%s:%u"), *RemoteHost, Peer->address.port);
 	if (PendingHere >= MaxPendingConnectionsPerAddress ||
-	    (Pending >= MaxPendingConnections && !DisplaceStalledJoin(Peer->address.host, Newcomer)))
+	    (Pending >= MaxPendingConnections && !DisplaceStalledJoin(RemoteHost, Newcomer)))
 	{
 		LogRefusal(
 		    ERefusal::Busy,
@@ -881,8 +883,18 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	UE_LOG(LogNet, Log, TEXT("net: connection from %s"), *Connection->LowLevelGetRemoteAddress(true));
 }
 
-bool UNetDriver::DisplaceStalledJoin(uint32 From, const FString& Newcomer)
+size_t UNetDriver::FHostHash::operator()(const FString& Host) const
 {
+	return GetTypeHash(Host);
+}
+
+bool UNetDriver::DisplaceStalledJoin(const FString& From, const FString& Newcomer)
+{
+	const auto Found = StandingByAddress.find(From);
+	if (Found != StandingByAddress.end() && ElapsedSeconds < Found->second.NextDisplacementAt)
+	{
+		return false;
+	}
 	UNetConnection* Stalled = nullptr;
 	for (UNetConnection* Each : ClientConnections)
 	{
@@ -900,38 +912,41 @@ bool UNetDriver::DisplaceStalledJoin(uint32 From, const FString& Newcomer)
 	{
 		return false;
 	}
-	// Each address regains its displacements over time: a crowd that opens
-	// connections as fast as it may takes places at that rate, and a player
-	// among it finds one that has stood still long enough to give way.
-	constexpr double Most = 2.0 * DisplacementsPerAddress;
-	FDisplacements& Budget =
-	    DisplacementsByAddress.try_emplace(From, FDisplacements{Most, ElapsedSeconds}).first->second;
-	Budget.Left = std::min(Most, Budget.Left + (ElapsedSeconds - Budget.At) * DisplacementsPerAddress);
-	Budget.At = ElapsedSeconds;
-	if (Budget.Left < 1.0)
+	// Addresses in good standing again are forgotten.
+	if (StandingByAddress.size() > static_cast<size_t>(4 * MaxPendingConnections))
 	{
-		return false;
+		std::erase_if(
+		    StandingByAddress, [this](const auto& Entry)
+		    { return Entry.second.Losses == 0 && Entry.second.NextDisplacementAt <= ElapsedSeconds; });
 	}
-	Budget.Left -= 1.0;
-	// Addresses whose displacements are whole again are forgotten.
-	if (DisplacementsByAddress.size() > static_cast<size_t>(4 * MaxPendingConnections))
-	{
-		std::erase_if(DisplacementsByAddress,
-		              [this, Most](const auto& Entry) {
-			              return Entry.second.Left +
-			                         (ElapsedSeconds - Entry.second.At) * DisplacementsPerAddress >=
-			                     Most;
-		              });
-	}
+	FAddressStanding& Standing = StandingByAddress[From];
+	Standing.NextDisplacementAt = std::max(Standing.NextDisplacementAt, ElapsedSeconds + DisplacementSeconds);
 	LogRefusal(ERefusal::Displaced,
 	           FString::Printf(
-	               TEXT("net: every joining place is taken: %s takes the place of %s, which made no step "
-	                    "of its handshake for %.1f seconds"),
+	               TEXT("net: every joining place is taken: %s takes the place of %s, which made no "
+	                    "step of its handshake for %.1f seconds"),
 	               *Newcomer, *Stalled->LowLevelGetRemoteAddress(true), ElapsedSeconds - Stalled->ProgressAt),
 	           TEXT("their joining places were taken by newcomers after they made no step of the handshake"));
+	NoteJoiningPlace(Stalled->RemoteHost, true);
 	SendFailure(Stalled, TEXT("The zone is busy; try again in a moment."));
 	Stalled->Close();
 	return true;
+}
+
+void UNetDriver::NoteJoiningPlace(const FString& Host, bool bLost)
+{
+	if (!bLost)
+	{
+		if (const auto Found = StandingByAddress.find(Host); Found != StandingByAddress.end())
+		{
+			Found->second.Losses = 0;
+		}
+		return;
+	}
+	FAddressStanding& Standing = StandingByAddress[Host];
+	Standing.Losses = std::min(Standing.Losses + 1, 16);
+	const double Wait = std::min(LostPlaceMostSeconds, 2.0 * std::pow(2.0, Standing.Losses - 1));
+	Standing.NextDisplacementAt = std::max(Standing.NextDisplacementAt, ElapsedSeconds + Wait);
 }
 
 void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel)

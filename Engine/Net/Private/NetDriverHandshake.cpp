@@ -255,6 +255,8 @@ void UNetDriver::CompletePreLogin(UNetConnection* Connection, uint64 Serial, con
 	}
 	Connection->bLoginAnswered = true;
 	Connection->ProgressAt = ElapsedSeconds;
+	// The game let it in (a ticket it redeemed): its address is in good standing again.
+	NoteJoiningPlace(Connection->RemoteHost, false);
 	INetGameHost* Game = GetGameHost();
 	Send(Connection, MakeMessage(ENetMessage::Welcome, Game->GetMapName(), Game->GetGameModeClassName()));
 }

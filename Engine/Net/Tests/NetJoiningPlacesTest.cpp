@@ -17,45 +17,6 @@ namespace
 {
 const TCHAR* const Section = TEXT("/Script/OnlineSubsystemUtils.IpNetDriver");
 
-// A sender that connects from its address, says hello and then nothing;
-// opened again as soon as the zone lets it go.
-class FHolder
-{
-public:
-	FHolder(int32 InPort, std::string InFrom) : From(std::move(InFrom)), Port(InPort) { Open(); }
-
-	void Pump()
-	{
-		Peer->Pump();
-		if (Peer->bDisconnected)
-		{
-			++Closed;
-			Open();
-			return;
-		}
-		if (Peer->bConnected && !bHelloSent)
-		{
-			bHelloSent = true;
-			Peer->Send(
-			    FNetHostilePeer::Message(FNetHostilePeer::Hello, FNetworkVersion::GetLocalNetworkVersion()));
-		}
-	}
-
-	const std::string From;
-	int32 Closed = 0;
-
-private:
-	void Open()
-	{
-		Peer = std::make_unique<FNetHostilePeer>(Port, From.c_str());
-		bHelloSent = false;
-	}
-
-	int32 Port;
-	std::unique_ptr<FNetHostilePeer> Peer;
-	bool bHelloSent = false;
-};
-
 std::string CrowdAddress(int32 Index)
 {
 	return "127.0.1." + std::to_string(10 + Index);
@@ -113,12 +74,13 @@ TEST(NetJoiningPlaces, ACrowdThatStopsAfterItsHelloFromManyAddressesKeepsNoPlaye
 	ASSERT_TRUE(Net.IsListening());
 	FOutputDeviceCapture Log;
 	// Twice the places, each address with all it may have joining.
-	std::vector<std::unique_ptr<FHolder>> Crowd;
+	std::vector<std::unique_ptr<FNetStalledJoiner>> Crowd;
 	for (int32 Address = 0; Address < 16; ++Address)
 	{
 		for (int32 Index = 0; Index < UNetDriver::DefaultMaxPendingConnectionsPerAddress; ++Index)
 		{
-			Crowd.push_back(std::make_unique<FHolder>(Net.Zone->GetLocalPort(), CrowdAddress(Address)));
+			Crowd.push_back(
+			    std::make_unique<FNetStalledJoiner>(Net.Zone->GetLocalPort(), CrowdAddress(Address)));
 		}
 	}
 	const auto Pump = [&]
@@ -161,19 +123,20 @@ TEST(NetJoiningPlaces, ACrowdThatStopsAfterItsHelloFromManyAddressesKeepsNoPlaye
 	EXPECT_GE(Closed, UNetDriver::DefaultMaxPendingConnections);
 }
 
-TEST(NetJoiningPlaces, AnAddressTakesStalledPlacesOnlyAtItsRate)
+TEST(NetJoiningPlaces, AnAddressTakesAStalledPlaceAtMostOnceASecond)
 {
 	FNetLoopback Net;
 	ASSERT_TRUE(Net.IsListening());
 	// Every place taken by connections that said hello and stopped.
-	std::vector<std::unique_ptr<FHolder>> Crowd;
+	std::vector<std::unique_ptr<FNetStalledJoiner>> Crowd;
 	for (int32 Address = 0; Address < UNetDriver::DefaultMaxPendingConnections /
-	                                         UNetDriver::DefaultMaxPendingConnectionsPerAddress;
+	                                      UNetDriver::DefaultMaxPendingConnectionsPerAddress;
 	     ++Address)
 	{
 		for (int32 Index = 0; Index < UNetDriver::DefaultMaxPendingConnectionsPerAddress; ++Index)
 		{
-			Crowd.push_back(std::make_unique<FHolder>(Net.Zone->GetLocalPort(), CrowdAddress(Address)));
+			Crowd.push_back(
+			    std::make_unique<FNetStalledJoiner>(Net.Zone->GetLocalPort(), CrowdAddress(Address)));
 		}
 	}
 	const auto PumpCrowd = [&]
@@ -187,7 +150,7 @@ TEST(NetJoiningPlaces, AnAddressTakesStalledPlacesOnlyAtItsRate)
 	Net.StepUntil([&] { return PumpCrowd(), false; }, 90);
 	ASSERT_EQ(Net.Zone->ClientConnections.Num(), UNetDriver::DefaultMaxPendingConnections);
 
-	// Five newcomers at once from one address: two take places, three are told the zone is busy.
+	// Five newcomers at once from one address: one takes a place, four are told the zone is busy.
 	std::vector<std::unique_ptr<FNetHostilePeer>> Newcomers;
 	for (int32 Index = 0; Index < 5; ++Index)
 	{
@@ -203,9 +166,9 @@ TEST(NetJoiningPlaces, AnAddressTakesStalledPlacesOnlyAtItsRate)
 		}
 		return Each;
 	};
-	ASSERT_TRUE(Net.StepUntil([&] { return PumpCrowd(), Count(true) == 3; }));
+	ASSERT_TRUE(Net.StepUntil([&] { return PumpCrowd(), Count(true) == 4; }));
 	Net.StepUntil([&] { return PumpCrowd(), false; }, 5);
-	EXPECT_EQ(Count(false), 2);
+	EXPECT_EQ(Count(false), 1);
 
 	// A second later it may take one more.
 	Net.StepUntil([&] { return PumpCrowd(), false; }, 62);

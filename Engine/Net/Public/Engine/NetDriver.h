@@ -139,10 +139,13 @@ public:
 	// time." and one past its join time "The zone did not hear the join in
 	// time.". When every place is taken, a newcomer takes the place of the
 	// connection that has gone longest without a step of its handshake, once
-	// that is DisplaceAfterSeconds, within DisplacementsPerAddress a second
-	// from one address (twice that at once): a place never lets a crowd that
-	// stops in the handshake keep a player out, and holding one costs a
-	// sender a new handshake every few seconds. A transport handshake that
+	// that is DisplaceAfterSeconds, at most once a second from one address;
+	// and an address whose connection lost its place so (or was closed for
+	// not logging in) may take none for 2 seconds, twice that after each
+	// further such loss up to LostPlaceMostSeconds, until one of its
+	// connections logs in. So a crowd that stops in the handshake cannot keep
+	// a player out however many addresses it has: a place costs its holder
+	// the standing of its address, and the zone no more than a handshake. A transport handshake that
 	// is never answered is dropped after HalfOpenSeconds, and sooner when a
 	// connect finds every transport slot taken (the oldest of those owed
 	// nothing gives way, FNetPeerRoom): no source is judged by its address,
@@ -151,7 +154,8 @@ public:
 	static constexpr int32 DefaultMaxPendingConnectionsPerAddress = 8;
 	static constexpr double HalfOpenSeconds = 5.0;
 	static constexpr double DisplaceAfterSeconds = 1.0;
-	static constexpr double DisplacementsPerAddress = 1.0;
+	static constexpr double DisplacementSeconds = 1.0;
+	static constexpr double LostPlaceMostSeconds = 64.0;
 	// Transport slots beyond the seats and the places, for peers that never
 	// answered or are leaving.
 	static constexpr int32 TransientPeerSlots = 128;
@@ -669,18 +673,25 @@ private:
 	// (not logged in yet) or joined.
 	double HandshakeDeadline(const UNetConnection* Connection) const;
 	// When every joining place is taken: makes room for a newcomer from
-	// the address From (the transport's, in network order) by closing the
+	// the address From by closing the
 	// connection that has gone longest without a step of its handshake (at
 	// least DisplaceAfterSeconds), within the address's displacements; false
 	// when there is none to close or the address has used its displacements.
-	bool DisplaceStalledJoin(uint32 From, const FString& Newcomer);
-	// By address, the displacements it may still make and when that was reckoned.
-	struct FDisplacements
+	bool DisplaceStalledJoin(const FString& From, const FString& Newcomer);
+	// A connection from Host lost its place without logging in (true), or logged in (false).
+	void NoteJoiningPlace(const FString& Host, bool bLost);
+	// By address, when it may next take a stalled place, and how many places
+	// its connections lost in a row.
+	struct FAddressStanding
 	{
-		double Left = 0.0;
-		double At = 0.0;
+		double NextDisplacementAt = 0.0;
+		int32 Losses = 0;
 	};
-	std::unordered_map<uint32, FDisplacements> DisplacementsByAddress;
+	struct FHostHash
+	{
+		size_t operator()(const FString& Host) const;
+	};
+	std::unordered_map<FString, FAddressStanding, FHostHash> StandingByAddress;
 	// By transport peer, when it was first seen half-open (negative: it is not).
 	std::vector<double> HalfOpenSince;
 	// The earliest time a connection still in its handshake is to have logged
