@@ -98,7 +98,8 @@ bool FNetPeerRoom::IsConnectRequest(const uint8* Data, size_t Size)
 	{
 		return false;
 	}
-	const size_t HeaderSize = (Field & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : 2;
+	const size_t HeaderSize =
+	    (Field & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : 2;
 	return Size >= HeaderSize + sizeof(ENetProtocolConnect) &&
 	       (Data[HeaderSize] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
 }
