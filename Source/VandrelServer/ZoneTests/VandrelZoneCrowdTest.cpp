@@ -100,14 +100,31 @@ protected:
 		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << ZoneIni(Services, Project);
 		return StartZone(Project, Map, {}, OutPort);
 	}
-	// Scripts a grant of its own character for each of Count tickets "tk-<k>".
-	static void ScriptTickets(FZoneServices& Services, int32 Count)
+	// The same, with a grant of its own character scripted for each of Tickets tickets "tk-<k>".
+	std::unique_ptr<FProgram> TicketedZone(FZoneServices& Services, int32 Tickets, int& OutPort)
 	{
-		for (int32 Index = 0; Index < Count; ++Index)
+		for (int32 Index = 0; Index < Tickets; ++Index)
 		{
 			Services.Script("tk-" + std::to_string(Index),
 			                FFakeAnswer::Json(200, Grant("char-" + std::to_string(Index))));
 		}
+		return Zone(Services, "Landing", OutPort);
+	}
+	// A development client joins the zone at Port with ticket "tk-<Index>" from
+	// a machine of its own (127.0.9.<Index + 1>), and leaves; the seconds from
+	// its start of joining to its join.
+	double JoinAsPlayer(int Port, int32 Index)
+	{
+		std::unique_ptr<FProgram> Client =
+		    Join(Port, "?ZoneTicket=tk-" + std::to_string(Index), "client-" + std::to_string(Index), {},
+		         "127.0.9." + std::to_string(Index + 1));
+		EXPECT_TRUE(Client->WaitForLog("VandrelDev ready: joining")) << Client->Log();
+		const auto Start = std::chrono::steady_clock::now();
+		EXPECT_EQ(JoinOutcome(*Client, Port), "") << Client->Log();
+		const double Seconds =
+		    std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+		Stop(*Client);
+		return Seconds;
 	}
 };
 
@@ -151,9 +168,8 @@ TEST_F(VandrelZoneCrowd, SeventyTicketedPlayersFromAsManyMachinesAreAllSeatedOnT
 {
 	constexpr int32 Players = 70;
 	FZoneServices Services;
-	ScriptTickets(Services, Players);
 	int Port = 0;
-	std::unique_ptr<FProgram> Server = Zone(Services, "Landing", Port);
+	std::unique_ptr<FProgram> Server = TicketedZone(Services, Players, Port);
 	ASSERT_GT(Port, 0) << Server->Log();
 	EXPECT_TRUE(
 	    Server->WaitForLog("LogNet: net: 150 seats (the game's ceiling), and 64 places for connections "
@@ -184,9 +200,8 @@ TEST_F(VandrelZoneCrowd, TicketedPlayersGetInWhileFiftyAddressesHoldJoiningPlace
 {
 	constexpr int32 Joins = 3;
 	FZoneServices Services;
-	ScriptTickets(Services, Joins);
 	int Port = 0;
-	std::unique_ptr<FProgram> Server = Zone(Services, "Landing", Port);
+	std::unique_ptr<FProgram> Server = TicketedZone(Services, Joins, Port);
 	ASSERT_GT(Port, 0) << Server->Log();
 
 	// Each address holds all it may have joining, each connection opened
@@ -216,17 +231,8 @@ TEST_F(VandrelZoneCrowd, TicketedPlayersGetInWhileFiftyAddressesHoldJoiningPlace
 		for (int32 Index = 0; Index < Joins; ++Index)
 		{
 			SCOPED_TRACE(Index);
-			// Each player from a machine of its own.
-			std::unique_ptr<FProgram> Client =
-			    Join(Port, "?ZoneTicket=tk-" + std::to_string(Index), "client-" + std::to_string(Index), {},
-			         "127.0.9." + std::to_string(Index + 1));
-			ASSERT_TRUE(Client->WaitForLog("VandrelDev ready: joining")) << Client->Log();
-			const auto Start = std::chrono::steady_clock::now();
-			EXPECT_EQ(JoinOutcome(*Client, Port), "") << Client->Log();
-			const double Seconds =
-			    std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-			std::cout << "a ticketed join took " << Seconds << " s while the crowd held its places\n";
-			Stop(*Client);
+			std::cout << "a ticketed join took " << JoinAsPlayer(Port, Index)
+			          << " s while the crowd held its places\n";
 		}
 	}
 	EXPECT_TRUE(Server->WaitForLog(" joined as VandrelPlayerController_", Joins)) << Server->Log();
@@ -245,9 +251,8 @@ TEST_F(VandrelZoneCrowd, UnansweredConnectsFromManySourcesDoNotSlowJoins)
 {
 	constexpr int32 Joins = 5;
 	FZoneServices Services;
-	ScriptTickets(Services, Joins);
 	int Port = 0;
-	std::unique_ptr<FProgram> Server = Zone(Services, "Landing", Port);
+	std::unique_ptr<FProgram> Server = TicketedZone(Services, Joins, Port);
 	ASSERT_GT(Port, 0) << Server->Log();
 	{
 		// Two hundred connects a second from fifty addresses, none ever answered.
@@ -272,10 +277,8 @@ TEST_F(VandrelZoneCrowd, UnansweredConnectsFromManySourcesDoNotSlowJoins)
 		for (int32 Index = 0; Index < Joins; ++Index)
 		{
 			SCOPED_TRACE(Index);
-			std::unique_ptr<FProgram> Client =
-			    Join(Port, "?ZoneTicket=tk-" + std::to_string(Index), "client-" + std::to_string(Index));
-			EXPECT_EQ(JoinOutcome(*Client, Port), "") << Client->Log();
-			Stop(*Client);
+			std::cout << "a ticketed join took " << JoinAsPlayer(Port, Index)
+			          << " s while connects nobody answers arrived\n";
 		}
 	}
 	EXPECT_TRUE(Server->WaitForLog(" joined as VandrelPlayerController_", Joins)) << Server->Log();
