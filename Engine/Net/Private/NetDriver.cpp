@@ -746,7 +746,7 @@ void UNetDriver::EnforceHandshakeRoom()
 		                         "for newcomers"),
 		                    static_cast<unsigned long long>(LetGo),
 		                    static_cast<unsigned long long>(WithConnection)),
-		    TEXT("their transport slots were let go for newcomers"));
+		    TEXT("their transport slots were let go for newcomers"), static_cast<int32>(LetGo));
 	}
 	PeerRoom->NoteStates();
 	// The transport holds a handshake it answered until it gives up on it

@@ -51,7 +51,7 @@ INetGameHost* UNetDriver::GetGameHost() const
 	return DefaultGameHost.get();
 }
 
-void UNetDriver::LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason)
+void UNetDriver::LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason, int32 Count)
 {
 	// A sender that connects and is refused over and over would otherwise fill
 	// the zone's log: the first refusal of a kind is written, the rest of its
@@ -59,7 +59,7 @@ void UNetDriver::LogRefusal(ERefusal Kind, const FString& Line, const FString& R
 	FRefusalLog& Kept = Refusals[static_cast<size_t>(Kind)];
 	if (ElapsedSeconds < Kept.QuietUntil)
 	{
-		++Kept.Unwritten;
+		Kept.Unwritten += Count;
 		Kept.Reason = Reason;
 		return;
 	}

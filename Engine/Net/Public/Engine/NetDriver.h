@@ -665,7 +665,8 @@ private:
 		FString Reason;
 	};
 	FRefusalLog Refusals[static_cast<size_t>(ERefusal::Count)];
-	void LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason);
+	// Count: how many refusals Line tells of.
+	void LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason, int32 Count = 1);
 	// Closes handshakes past their time and drops transport handshakes never
 	// answered; each frame.
 	void EnforceHandshakeRoom();
