@@ -116,6 +116,9 @@ void SetMaxClients(int32 Clients)
 	                GEngineIni);
 	GConfig->SetInt(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"), TEXT("MaxPendingConnectionsPerAddress"),
 	                Clients, GEngineIni);
+	// Hundreds joining in one process log in later than one would.
+	GConfig->SetFloat(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"), TEXT("LoginTimeout"), 300.0f,
+	                  GEngineIni);
 }
 
 // The zone, its clients and their pawns.
@@ -264,6 +267,7 @@ void ZoneReplicationIn(benchmark::State& State, EReplicationForm Form)
 	                   GEngineIni);
 	GConfig->RemoveKey(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"),
 	                   TEXT("MaxPendingConnectionsPerAddress"), GEngineIni);
+	GConfig->RemoveKey(TEXT("/Script/OnlineSubsystemUtils.IpNetDriver"), TEXT("LoginTimeout"), GEngineIni);
 }
 
 void ZoneReplication(benchmark::State& State)

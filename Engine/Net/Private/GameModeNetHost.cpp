@@ -5,6 +5,7 @@
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/GameSession.h"
 #include "GameFramework/OnlineReplStructs.h"
 #include "GameFramework/PlayerController.h"
 
@@ -17,6 +18,12 @@ FString FGameModeNetHost::GetGameModeClassName() const
 {
 	AGameModeBase* GameMode = World->GetAuthGameMode();
 	return GameMode != nullptr ? GameMode->GetClass()->GetPathName() : FString();
+}
+
+int32 FGameModeNetHost::GetPlayerCeiling() const
+{
+	const AGameModeBase* GameMode = World->GetAuthGameMode();
+	return GameMode != nullptr && GameMode->GameSession != nullptr ? GameMode->GameSession->MaxPlayers : 0;
 }
 
 void FGameModeNetHost::PreLoginAsync(const FString& Options, const FString& Address, const FString& UniqueId,

@@ -7,7 +7,8 @@ class UWorld;
 // The zone's default game: PreLoginAsync, Login (with the connection as the
 // player, ROLE_AutonomousProxy; the controller's NetConnection is set, then
 // SetPlayer), PostLogin, and the controller's OnNetCleanup when the connection
-// ends. A world without a game mode takes no players.
+// ends; its ceiling is the game session's MaxPlayers. A world without a game
+// mode takes no players.
 class FGameModeNetHost final : public INetGameHost
 {
 public:
@@ -15,6 +16,7 @@ public:
 
 	FString GetMapName() const override;
 	FString GetGameModeClassName() const override;
+	int32 GetPlayerCeiling() const override;
 	void PreLoginAsync(const FString& Options, const FString& Address, const FString& UniqueId,
 	                   TFunction<void(const FString& ErrorMessage)> OnComplete) override;
 	AActor* Login(UNetConnection* Connection, const FString& Options, const FString& UniqueId,

@@ -8,9 +8,11 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/PlayerController.h"
+#include "GameModeNetHost.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Net/NetGameHost.h"
 #include "NetPackets.h"
+#include "NetPeerRoom.h"
 #include "NetRelevancyGrid.h"
 #include "NetSendBatch.h"
 #include "NetTransport.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <unordered_map>
 
 IMPLEMENT_VANDREL_CLASS(UNetDriver, Engine) {}
@@ -144,6 +147,18 @@ UNetDriver::UNetDriver()
 			       MaxClientsSection, Seconds, HandshakeTimeout);
 		}
 	}
+	if (GConfig != nullptr && GConfig->GetFloat(MaxClientsSection, TEXT("LoginTimeout"), Seconds, GEngineIni))
+	{
+		if (Seconds > 0.0f)
+		{
+			LoginTimeout = Seconds;
+		}
+		else
+		{
+			UE_LOG(LogNet, Warning, TEXT("net: [%s] LoginTimeout=%g is no time; it stays %g seconds"),
+			       MaxClientsSection, Seconds, LoginTimeout);
+		}
+	}
 	if (GConfig != nullptr &&
 	    GConfig->GetInt(MaxClientsSection, TEXT("ParallelReplication"), Configured, GEngineIni))
 	{
@@ -171,6 +186,7 @@ UNetDriver::UNetDriver()
 	if (GConfig != nullptr)
 	{
 		GConfig->GetBool(MaxClientsSection, TEXT("bThreadedFlush"), bThreadedFlush, GEngineIni);
+		GConfig->GetString(MaxClientsSection, TEXT("LocalAddress"), LocalAddress, GEngineIni);
 	}
 }
 
@@ -259,11 +275,19 @@ bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 	ENetAddress Address;
 	Address.host = ENET_HOST_ANY;
 	Address.port = static_cast<enet_uint16>(Port);
-	// The seats, the room for handshakes and one slot past them, so that a
-	// client past them is told rather than left to wait for the transport to
-	// give up (within the most peers the transport numbers).
-	const size_t Slots = std::min<size_t>(static_cast<size_t>(MaxClients) + MaxPendingConnections + 1,
-	                                      ENET_PROTOCOL_MAXIMUM_PEER_ID);
+	// The game's ceiling is known by now (its game mode read its options
+	// before the map listens): the seats follow it.
+	const int32 Ceiling = GameHost != nullptr  ? GameHost->GetPlayerCeiling()
+	                      : InWorld != nullptr ? FGameModeNetHost(InWorld).GetPlayerCeiling()
+	                                           : 0;
+	TransportSeats = std::clamp(std::max(MaxClients, Ceiling), 1, MaxClientsLimit);
+	// The seats, the places for handshakes, room for peers that never
+	// answered or are leaving, and one slot past them, so that a client past
+	// them is told rather than left to wait for the transport to give up
+	// (within the most peers the transport numbers).
+	const size_t Slots =
+	    std::min<size_t>(static_cast<size_t>(TransportSeats) + MaxPendingConnections + TransientPeerSlots + 1,
+	                     ENET_PROTOCOL_MAXIMUM_PEER_ID);
 	ENetHost* Host = enet_host_create(&Address, Slots, ChannelCount, 0, 0);
 	if (Host == nullptr)
 	{
@@ -271,6 +295,7 @@ bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 		return false;
 	}
 	Host->maximumPacketSize = MaxPacketBytes;
+	PeerRoom = std::make_unique<FNetPeerRoom>(Host);
 	Transport = std::make_unique<FNetTransport>(Host);
 	bIsServer = true;
 	SetWorld(InWorld);
@@ -279,7 +304,17 @@ bool UNetDriver::InitListen(UWorld* InWorld, int32 Port, FString& Error)
 	SendHookId =
 	    FEngineLoop::Get().AddFrameHook(EFramePhase::NetSend, [this](float Delta) { TickFlush(Delta); });
 	UE_LOG(LogNet, Log, TEXT("net: listening on UDP port %d"), GetLocalPort());
+	UE_LOG(LogNet, Log, TEXT("net: %d seats (%s), and %d places for connections still joining"), GetSeats(),
+	       Ceiling > 0 ? TEXT("the game's ceiling") : TEXT("MaxClients"), MaxPendingConnections);
 	return true;
+}
+
+int32 UNetDriver::GetSeats() const
+{
+	const INetGameHost* Game = GetGameHost();
+	const int32 Ceiling = Game != nullptr ? Game->GetPlayerCeiling() : 0;
+	const int32 Seats = Ceiling > 0 ? Ceiling : MaxClients;
+	return TransportSeats > 0 ? std::min(Seats, TransportSeats) : Seats;
 }
 
 bool UNetDriver::InitConnect(const FString& HostName, int32 Port, FString& Error)
@@ -299,10 +334,20 @@ bool UNetDriver::InitConnect(const FString& HostName, int32 Port, FString& Error
 		Error = FString::Printf(TEXT("%s:%d is no address to join"), *HostName, Port);
 		return false;
 	}
-	ENetHost* Host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
+	ENetAddress Local;
+	Local.host = ENET_HOST_ANY;
+	Local.port = 0;
+	if (!LocalAddress.IsEmpty() && enet_address_set_host_ip(&Local, TCHAR_TO_UTF8(*LocalAddress)) != 0)
+	{
+		Error = FString::Printf(TEXT("%s is no local address to join from"), *LocalAddress);
+		return false;
+	}
+	ENetHost* Host = enet_host_create(LocalAddress.IsEmpty() ? nullptr : &Local, 1, ChannelCount, 0, 0);
 	if (Host == nullptr)
 	{
-		Error = TEXT("cannot open a UDP socket");
+		Error = LocalAddress.IsEmpty()
+		            ? FString(TEXT("cannot open a UDP socket"))
+		            : FString::Printf(TEXT("cannot open a UDP socket on %s"), *LocalAddress);
 		return false;
 	}
 	Host->maximumPacketSize = MaxPacketBytes;
@@ -363,6 +408,8 @@ void UNetDriver::Shutdown()
 			FlushBatch(Connection);
 		}
 		ENetHost* Host = Transport->Get();
+		// Taken back from the transport's thread: nothing intercepts now.
+		PeerRoom.reset();
 		enet_host_flush(Host);
 		for (size_t Index = 0; Index < Host->peerCount; ++Index)
 		{
@@ -621,38 +668,90 @@ void UNetDriver::HandleEvent(const ENetEvent& Event)
 	}
 }
 
+double UNetDriver::HandshakeDeadline(const UNetConnection* Connection) const
+{
+	const bool bLoggedIn = Connection->bLoginPending || Connection->bLoginAnswered;
+	return Connection->ConnectedAt +
+	       (bLoggedIn ? HandshakeTimeout : std::min(LoginTimeout, HandshakeTimeout));
+}
+
 void UNetDriver::EnforceHandshakeRoom()
 {
-	// A connection is in its handshake from its connect on, so none is past
-	// its time before the earliest of them is: only then are they walked.
-	if (ElapsedSeconds - EarliestHandshakeSince > HandshakeTimeout)
+	// No connection in its handshake is past its time before the earliest
+	// deadline of them: only then are they walked.
+	if (ElapsedSeconds > NextHandshakeDeadline)
 	{
-		EarliestHandshakeSince = std::numeric_limits<double>::infinity();
+		NextHandshakeDeadline = std::numeric_limits<double>::infinity();
 		for (UNetConnection* Connection : ClientConnections)
 		{
 			if (Connection->State != USOCK_Pending || Connection->IsClosingOrClosed())
 			{
 				continue;
 			}
-			if (ElapsedSeconds - Connection->ConnectedAt <= HandshakeTimeout)
+			const double Deadline = HandshakeDeadline(Connection);
+			if (ElapsedSeconds <= Deadline)
 			{
-				EarliestHandshakeSince = std::min(EarliestHandshakeSince, Connection->ConnectedAt);
+				NextHandshakeDeadline = std::min(NextHandshakeDeadline, Deadline);
 				continue;
 			}
-			LogRefusal(ERefusal::Late,
-			           FString::Printf(TEXT("net: closing the connection to %s, which did not join within %g "
-			                                "seconds"),
-			                           *Connection->LowLevelGetRemoteAddress(true), HandshakeTimeout),
-			           FString::Printf(TEXT("they did not join within %g seconds"), HandshakeTimeout));
-			SendFailure(Connection, TEXT("The zone did not hear the join in time."));
+			if (Connection->bLoginPending || Connection->bLoginAnswered)
+			{
+				LogRefusal(
+				    ERefusal::Late,
+				    FString::Printf(TEXT("net: closing the connection to %s, which did not join within %g "
+				                         "seconds"),
+				                    *Connection->LowLevelGetRemoteAddress(true), HandshakeTimeout),
+				    FString::Printf(TEXT("they did not join within %g seconds"), HandshakeTimeout));
+				SendFailure(Connection, TEXT("The zone did not hear the join in time."));
+			}
+			else
+			{
+				const double Seconds = std::min(LoginTimeout, HandshakeTimeout);
+				LogRefusal(
+				    ERefusal::LoginLate,
+				    FString::Printf(TEXT("net: closing the connection to %s, which did not log in within "
+				                         "%g seconds"),
+				                    *Connection->LowLevelGetRemoteAddress(true), Seconds),
+				    FString::Printf(TEXT("they did not log in within %g seconds"), Seconds));
+				NoteJoiningPlace(Connection->RemoteHost, true);
+				SendFailure(Connection, TEXT("The zone did not hear the login in time."));
+			}
 			Connection->Close();
 		}
 	}
-	// The transport holds a handshake it answered until it gives up on it
-	// (half a minute): one sender that never answers could take every slot.
 	ENetHost* Host = LiveHost();
+	// A closing connection whose peer gave its slot to a newcomer (its
+	// goodbye was never acknowledged) has nothing more to wait for.
+	for (size_t Index = 0; Index < ClosingConnections.size();)
+	{
+		UNetConnection* Connection = ClosingConnections[Index];
+		ENetPeer* Peer = Transport->Peer(Connection->Peer);
+		if (Peer != nullptr && Peer->data == Connection)
+		{
+			++Index;
+			continue;
+		}
+		ClosingConnections[Index] = ClosingConnections.back();
+		ClosingConnections.pop_back();
+		Connection->Peer = nullptr;
+		ReleaseConnection(Connection);
+	}
+	uint64 WithConnection = 0;
+	if (const uint64 LetGo = PeerRoom->TakeLetGo(WithConnection))
+	{
+		LogRefusal(
+		    ERefusal::LetGo,
+		    FString::Printf(TEXT("net: %llu transport slots held by peers that never answered or never "
+		                         "acknowledged a goodbye (%llu of them closed connections) were let go "
+		                         "for newcomers"),
+		                    static_cast<unsigned long long>(LetGo),
+		                    static_cast<unsigned long long>(WithConnection)),
+		    TEXT("their transport slots were let go for newcomers"), static_cast<int32>(LetGo));
+	}
+	PeerRoom->NoteStates();
+	// The transport holds a handshake it answered until it gives up on it
+	// (half a minute): one that is never answered goes sooner.
 	HalfOpenSince.resize(Host->peerCount, -1.0);
-	std::unordered_map<enet_uint32, int32> HalfOpenByAddress;
 	for (size_t Index = 0; Index < Host->peerCount; ++Index)
 	{
 		ENetPeer* Peer = &Host->peers[Index];
@@ -668,9 +767,7 @@ void UNetDriver::EnforceHandshakeRoom()
 		{
 			HalfOpenSince[Index] = ElapsedSeconds;
 		}
-		const int32 FromAddress = ++HalfOpenByAddress[Peer->address.host];
-		if (FromAddress > MaxPendingConnectionsPerAddress ||
-		    ElapsedSeconds - HalfOpenSince[Index] > HalfOpenSeconds)
+		if (ElapsedSeconds - HalfOpenSince[Index] > HalfOpenSeconds)
 		{
 			LogRefusal(ERefusal::HalfOpen,
 			           FString::Printf(TEXT("net: dropped a connection from %s:%u that did not answer the "
@@ -738,7 +835,9 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 			PendingHere += Each->RemoteHost == RemoteHost ? 1 : 0;
 		}
 	}
-	if (Pending >= MaxPendingConnections || PendingHere >= MaxPendingConnectionsPerAddress)
+	const FString Newcomer = FString::Printf(TEXT("%s:%u"), *RemoteHost, Peer->address.port);
+	if (PendingHere >= MaxPendingConnectionsPerAddress ||
+	    (Pending >= MaxPendingConnections && !DisplaceStalledJoin(RemoteHost, Newcomer)))
 	{
 		LogRefusal(
 		    ERefusal::Busy,
@@ -750,12 +849,13 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 		enet_peer_disconnect_now(Peer, ZoneBusyReason);
 		return;
 	}
-	if (Seated >= MaxClients)
+	const int32 Seats = GetSeats();
+	if (Seated >= Seats)
 	{
 		LogRefusal(ERefusal::Full,
 		           FString::Printf(TEXT("net: refused %s:%u: the zone is full (%d clients)"),
-		                           *AddressHost(Peer->address), Peer->address.port, MaxClients),
-		           FString::Printf(TEXT("the zone is full (%d clients)"), MaxClients));
+		                           *AddressHost(Peer->address), Peer->address.port, Seats),
+		           FString::Printf(TEXT("the zone is full (%d clients)"), Seats));
 		Peer->data = nullptr;
 		enet_peer_disconnect(Peer, ZoneFullReason);
 		return;
@@ -765,11 +865,12 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	Connection->Driver = this;
 	Connection->Peer = FNetTransport::HandleOf(Peer);
 	Connection->CurrentNetSpeed = MaxClientRate;
-	Connection->UnknownTargetAllowance = UnknownTargetCallGrace;
-	Connection->UnknownTargetsSince = ElapsedSeconds;
+	Connection->UnknownTargetCalls = {UnknownTargetCallGrace, ElapsedSeconds};
+	Connection->NotOwnedCalls = {NotOwnedCallGrace, ElapsedSeconds};
 	Connection->NewNamesLeft = NewNamesPerConnection;
 	Connection->ConnectedAt = ElapsedSeconds;
-	EarliestHandshakeSince = std::min(EarliestHandshakeSince, ElapsedSeconds);
+	Connection->ProgressAt = ElapsedSeconds;
+	NextHandshakeDeadline = std::min(NextHandshakeDeadline, HandshakeDeadline(Connection));
 	Connection->ReplicationOffset = NextReplicationOffset++;
 	Connection->NextRelevancyCheck = ElapsedSeconds + (Connection->ReplicationOffset % 32) / 32.0;
 	Connection->Batch->SetSender([this, Connection](const uint8* Data, int32 Size)
@@ -780,6 +881,72 @@ void UNetDriver::HandleConnect(ENetPeer* Peer)
 	Peer->data = Connection;
 	ClientConnections.Add(Connection);
 	UE_LOG(LogNet, Log, TEXT("net: connection from %s"), *Connection->LowLevelGetRemoteAddress(true));
+}
+
+size_t UNetDriver::FHostHash::operator()(const FString& Host) const
+{
+	return GetTypeHash(Host);
+}
+
+bool UNetDriver::DisplaceStalledJoin(const FString& From, const FString& Newcomer)
+{
+	const auto Found = StandingByAddress.find(From);
+	if (Found != StandingByAddress.end() && ElapsedSeconds < Found->second.NextDisplacementAt)
+	{
+		return false;
+	}
+	UNetConnection* Stalled = nullptr;
+	for (UNetConnection* Each : ClientConnections)
+	{
+		if (Each->IsSeated() || Each->IsClosingOrClosed() ||
+		    ElapsedSeconds - Each->ProgressAt < DisplaceAfterSeconds)
+		{
+			continue;
+		}
+		if (Stalled == nullptr || Each->ProgressAt < Stalled->ProgressAt)
+		{
+			Stalled = Each;
+		}
+	}
+	if (Stalled == nullptr)
+	{
+		return false;
+	}
+	// Addresses in good standing again are forgotten.
+	if (StandingByAddress.size() > static_cast<size_t>(4 * MaxPendingConnections))
+	{
+		std::erase_if(
+		    StandingByAddress, [this](const auto& Entry)
+		    { return Entry.second.Losses == 0 && Entry.second.NextDisplacementAt <= ElapsedSeconds; });
+	}
+	FAddressStanding& Standing = StandingByAddress[From];
+	Standing.NextDisplacementAt = std::max(Standing.NextDisplacementAt, ElapsedSeconds + DisplacementSeconds);
+	LogRefusal(ERefusal::Displaced,
+	           FString::Printf(
+	               TEXT("net: every joining place is taken: %s takes the place of %s, which made no "
+	                    "step of its handshake for %.1f seconds"),
+	               *Newcomer, *Stalled->LowLevelGetRemoteAddress(true), ElapsedSeconds - Stalled->ProgressAt),
+	           TEXT("their joining places were taken by newcomers after they made no step of the handshake"));
+	NoteJoiningPlace(Stalled->RemoteHost, true);
+	SendFailure(Stalled, TEXT("The zone is busy; try again in a moment."));
+	Stalled->Close();
+	return true;
+}
+
+void UNetDriver::NoteJoiningPlace(const FString& Host, bool bLost)
+{
+	if (!bLost)
+	{
+		if (const auto Found = StandingByAddress.find(Host); Found != StandingByAddress.end())
+		{
+			Found->second.Losses = 0;
+		}
+		return;
+	}
+	FAddressStanding& Standing = StandingByAddress[Host];
+	Standing.Losses = std::min(Standing.Losses + 1, 16);
+	const double Wait = std::min(LostPlaceMostSeconds, 2.0 * std::pow(2.0, Standing.Losses - 1));
+	Standing.NextDisplacementAt = std::max(Standing.NextDisplacementAt, ElapsedSeconds + Wait);
 }
 
 void UNetDriver::HandleReceive(ENetPeer* Peer, const uint8* Data, int64 Size, uint8 Channel)

@@ -51,7 +51,7 @@ INetGameHost* UNetDriver::GetGameHost() const
 	return DefaultGameHost.get();
 }
 
-void UNetDriver::LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason)
+void UNetDriver::LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason, int32 Count)
 {
 	// A sender that connects and is refused over and over would otherwise fill
 	// the zone's log: the first refusal of a kind is written, the rest of its
@@ -59,11 +59,18 @@ void UNetDriver::LogRefusal(ERefusal Kind, const FString& Line, const FString& R
 	FRefusalLog& Kept = Refusals[static_cast<size_t>(Kind)];
 	if (ElapsedSeconds < Kept.QuietUntil)
 	{
-		++Kept.Unwritten;
+		Kept.Unwritten += Count;
 		Kept.Reason = Reason;
 		return;
 	}
-	UE_LOG(LogNet, Log, TEXT("%s"), *Line);
+	if (Kind == ERefusal::NotOwned)
+	{
+		UE_LOG(LogNet, Warning, TEXT("%s"), *Line);
+	}
+	else
+	{
+		UE_LOG(LogNet, Log, TEXT("%s"), *Line);
+	}
 	Kept.QuietUntil = ElapsedSeconds + 1.0;
 }
 
@@ -73,8 +80,16 @@ void UNetDriver::WriteRefusalCounts()
 	{
 		if (Kept.Unwritten > 0 && ElapsedSeconds >= Kept.QuietUntil)
 		{
-			UE_LOG(LogNet, Log, TEXT("net: %d more connections refused in the last second: %s"),
-			       Kept.Unwritten, *Kept.Reason);
+			if (&Kept == &Refusals[static_cast<size_t>(ERefusal::NotOwned)])
+			{
+				UE_LOG(LogNet, Warning, TEXT("net: %d more %s were dropped in the last second"),
+				       Kept.Unwritten, *Kept.Reason);
+			}
+			else
+			{
+				UE_LOG(LogNet, Log, TEXT("net: %d more connections refused in the last second: %s"),
+				       Kept.Unwritten, *Kept.Reason);
+			}
 			Kept.Unwritten = 0;
 			// The next refusal is written again only after another quiet second.
 			Kept.QuietUntil = ElapsedSeconds + 1.0;
@@ -127,6 +142,7 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 			return;
 		}
 		Connection->bHelloDone = true;
+		Connection->ProgressAt = ElapsedSeconds;
 		Send(Connection, MakeMessage(ENetMessage::HelloAck, LocalVersion));
 		return;
 	}
@@ -153,18 +169,20 @@ void UNetDriver::ReceiveOnZone(UNetConnection* Connection, uint8 Type, FArchive&
 		{
 			Seated += Each->IsSeated() ? 1 : 0;
 		}
-		if (Seated >= MaxClients)
+		const int32 Seats = GetSeats();
+		if (Seated >= Seats)
 		{
 			LogRefusal(ERefusal::Full,
 			           FString::Printf(TEXT("net: refused %s: the zone is full (%d clients)"),
-			                           *Connection->LowLevelGetRemoteAddress(true), MaxClients),
-			           FString::Printf(TEXT("the zone is full (%d clients)"), MaxClients));
+			                           *Connection->LowLevelGetRemoteAddress(true), Seats),
+			           FString::Printf(TEXT("the zone is full (%d clients)"), Seats));
 			SendFailure(Connection, TEXT("The zone is full."));
 			Connection->Close();
 			return;
 		}
 		Connection->RequestURL = Options;
 		Connection->bLoginPending = true;
+		Connection->ProgressAt = ElapsedSeconds;
 		const uint64 Serial = ++Connection->LoginSerial;
 		TWeakObjectPtr<UNetConnection> WeakConnection(Connection);
 		TWeakObjectPtr<UNetDriver> WeakDriver(this);
@@ -236,6 +254,9 @@ void UNetDriver::CompletePreLogin(UNetConnection* Connection, uint64 Serial, con
 		return;
 	}
 	Connection->bLoginAnswered = true;
+	Connection->ProgressAt = ElapsedSeconds;
+	// The game let it in (a ticket it redeemed): its address is in good standing again.
+	NoteJoiningPlace(Connection->RemoteHost, false);
 	INetGameHost* Game = GetGameHost();
 	Send(Connection, MakeMessage(ENetMessage::Welcome, Game->GetMapName(), Game->GetGameModeClassName()));
 }

@@ -276,7 +276,7 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	{
 		UE_LOG(LogNet, Verbose, TEXT("net: %s for an actor this end does not have; dropped"),
 		       *Name.ToString());
-		DropCallOfUnknownTarget(Connection);
+		DropMisdirectedCall(Connection, EMisdirectedCall::UnknownTarget);
 		return;
 	}
 	UObject* Target = Actor;
@@ -295,7 +295,7 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 		{
 			UE_LOG(LogNet, Verbose, TEXT("net: %s for a component %s that %s does not have here; dropped"),
 			       *Name.ToString(), *ComponentName.ToString(), *Actor->GetName());
-			DropCallOfUnknownTarget(Connection);
+			DropMisdirectedCall(Connection, EMisdirectedCall::UnknownTarget);
 			return;
 		}
 	}
@@ -317,8 +317,16 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	}
 	if (bIsServer && Actor->GetNetConnection() != Connection)
 	{
-		UE_LOG(LogNet, Warning, TEXT("net: %s on %s from %s, which does not own the actor; dropped"),
-		       *Function->GetName(), *Actor->GetName(), *Connection->LowLevelGetRemoteAddress(true));
+		// A pawn that changed hands while the call was on its way is not a
+		// fault; a sender that keeps at it is. Each is counted, the first of
+		// a second written.
+		++Connection->NotOwnedCallsDropped;
+		LogRefusal(ERefusal::NotOwned,
+		           FString::Printf(TEXT("net: %s on %s from %s, which does not own the actor; dropped"),
+		                           *Function->GetName(), *Actor->GetName(),
+		                           *Connection->LowLevelGetRemoteAddress(true)),
+		           TEXT("remote calls on actors their senders do not own"));
+		DropMisdirectedCall(Connection, EMisdirectedCall::NotOwned);
 		return;
 	}
 	// Enumerations arrive as the bytes the sender wrote; the validation judges them.
@@ -348,27 +356,33 @@ void UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, boo
 	              FString::Printf(TEXT("a call of %s that failed its validation"), *Function->GetName()));
 }
 
-void UNetDriver::DropCallOfUnknownTarget(UNetConnection* Connection)
+void UNetDriver::DropMisdirectedCall(UNetConnection* Connection, EMisdirectedCall Kind)
 {
 	if (!bIsServer)
 	{
 		return;
 	}
-	const int32 Regained = static_cast<int32>(ElapsedSeconds - Connection->UnknownTargetsSince);
+	const bool bUnknown = Kind == EMisdirectedCall::UnknownTarget;
+	const int32 Grace = bUnknown ? UnknownTargetCallGrace : NotOwnedCallGrace;
+	UNetConnection::FCallAllowance& Allowance =
+	    bUnknown ? Connection->UnknownTargetCalls : Connection->NotOwnedCalls;
+	const int32 Regained = static_cast<int32>(ElapsedSeconds - Allowance.Since);
 	if (Regained > 0)
 	{
-		Connection->UnknownTargetAllowance =
-		    std::min(UnknownTargetCallGrace, Connection->UnknownTargetAllowance + Regained);
-		Connection->UnknownTargetsSince += Regained;
+		Allowance.Left = std::min(Grace, Allowance.Left + Regained);
+		Allowance.Since += Regained;
 	}
-	if (Connection->UnknownTargetAllowance >= UnknownTargetCallGrace)
+	if (Allowance.Left >= Grace)
 	{
-		Connection->UnknownTargetsSince = ElapsedSeconds;
+		Allowance.Since = ElapsedSeconds;
 	}
-	if (--Connection->UnknownTargetAllowance < 0)
+	if (--Allowance.Left < 0)
 	{
-		CloseForFault(Connection,
-		              FString::Printf(TEXT("more than %d remote calls for actors it was not sent"),
-		                              UnknownTargetCallGrace));
+		CloseForFault(
+		    Connection,
+		    bUnknown ? FString::Printf(TEXT("more than %d remote calls for actors it was not sent"), Grace)
+		             : FString::Printf(TEXT("more than %d remote calls on actors it does not own (%d "
+		                                    "in all)"),
+		                               Grace, Connection->NotOwnedCallsDropped));
 	}
 }

@@ -18,6 +18,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class FNetHostilePeer
@@ -175,6 +178,47 @@ private:
 			Offset += Length;
 		}
 	}
+};
+
+// A sender that connects from its address, says hello and then nothing, as
+// one holding a joining place would; opened again as soon as the zone lets
+// it go.
+class FNetStalledJoiner
+{
+public:
+	FNetStalledJoiner(int32 InPort, std::string InFrom) : From(std::move(InFrom)), Port(InPort) { Open(); }
+
+	void Pump()
+	{
+		Peer->Pump();
+		if (Peer->bDisconnected)
+		{
+			++Closed;
+			Open();
+			return;
+		}
+		if (Peer->bConnected && !bHelloSent)
+		{
+			bHelloSent = true;
+			Peer->Send(
+			    FNetHostilePeer::Message(FNetHostilePeer::Hello, FNetworkVersion::GetLocalNetworkVersion()));
+		}
+	}
+
+	const std::string From;
+	// How often the zone let it go.
+	int32 Closed = 0;
+
+private:
+	void Open()
+	{
+		Peer = std::make_unique<FNetHostilePeer>(Port, From.c_str());
+		bHelloSent = false;
+	}
+
+	int32 Port;
+	std::unique_ptr<FNetHostilePeer> Peer;
+	bool bHelloSent = false;
 };
 
 // A plain UDP socket that sends datagrams to the zone's port.

@@ -81,23 +81,32 @@ FString FreshName(int32 Index)
 
 TEST_F(NetHostileSender, NamesFromTheWireAreLookedUpNeverAddedAndCallsTheZoneCannotServeCloseTheSender)
 {
+	// Whose actor the calls name: the hostile's own, the player's (sent to
+	// the hostile, and not its own), or a net id it was never sent.
+	enum class ETarget
+	{
+		Own,
+		Players,
+		Unknown,
+	};
 	struct FCase
 	{
 		const char* Name;
-		// Whether the calls name the hostile's own actor (else a net id it was never sent).
-		bool bOwnActor;
+		ETarget Target;
 		bool bOfComponent;
 		// Calls sent; the connection is to be closed with this in its Warning.
 		int32 Calls;
 		const TCHAR* Why;
 	};
 	const FCase Cases[] = {
-	    {"a function its own actor's class does not have", true, false, 1,
+	    {"a function its own actor's class does not have", ETarget::Own, false, 1,
 	     TEXT("which sent a remote call of a function NetTestActor does not have")},
-	    {"actors it was never sent", false, false, UNetDriver::UnknownTargetCallGrace + 1,
+	    {"actors it was never sent", ETarget::Unknown, false, UNetDriver::UnknownTargetCallGrace + 1,
 	     TEXT("which sent more than 16 remote calls for actors it was not sent")},
-	    {"components its actor does not have", true, true, UNetDriver::UnknownTargetCallGrace + 1,
+	    {"components its actor does not have", ETarget::Own, true, UNetDriver::UnknownTargetCallGrace + 1,
 	     TEXT("which sent more than 16 remote calls for actors it was not sent")},
+	    {"another player's actor", ETarget::Players, false, UNetDriver::NotOwnedCallGrace + 1,
+	     TEXT("which sent more than 16 remote calls on actors it does not own (17 in all)")},
 	};
 	int32 Fresh = 0;
 	for (const FCase& Case : Cases)
@@ -115,12 +124,21 @@ TEST_F(NetHostileSender, NamesFromTheWireAreLookedUpNeverAddedAndCallsTheZoneCan
 			    const UNetConnection* Side = Hostile->ZoneSide(Net.Zone);
 			    return Side != nullptr && Side->HasActorChannel(HostilesActor);
 		    }));
-		const uint32 NetId = Case.bOwnActor ? Net.Zone->GetNetId(HostilesActor) : 0x00FFFFF0u;
+		const uint32 NetId = Case.Target == ETarget::Own       ? Net.Zone->GetNetId(HostilesActor)
+		                     : Case.Target == ETarget::Players ? Net.Zone->GetNetId(PlayersActor)
+		                                                       : 0x00FFFFF0u;
+		if (Case.Target == ETarget::Players)
+		{
+			ASSERT_TRUE(Hostile->ZoneSide(Net.Zone)->HasActorChannel(PlayersActor));
+		}
 
 		FOutputDeviceCapture Log;
 		const int32 NamesBefore = FName::GetNameEntryCount();
-		const auto Call = [&](const FString& Function)
+		const auto Call = [&](const FString& FreshFunction)
 		{
+			// A call the player's actor has, so that only its owner is wrong.
+			const FString Function =
+			    Case.Target == ETarget::Players ? FString(TEXT("ServerAct")) : FreshFunction;
 			if (Case.bOfComponent)
 			{
 				Hostile->Send(FNetHostilePeer::Message(FNetHostilePeer::ComponentRemoteCall, NetId,
@@ -151,6 +169,12 @@ TEST_F(NetHostileSender, NamesFromTheWireAreLookedUpNeverAddedAndCallsTheZoneCan
 		EXPECT_EQ(Log.CountContaining(TEXT("net: closing the connection to 127.0.0.1:")), 1);
 		EXPECT_EQ(Log.CountContaining(Case.Why), 1) << Str(FString::Join(Log.GetLines(), TEXT("\n")));
 		EXPECT_EQ(FName::GetNameEntryCount(), NamesBefore) << "no name read off the wire was added";
+		if (Case.Target == ETarget::Players)
+		{
+			EXPECT_EQ(Log.CountContaining(TEXT("which does not own the actor; dropped")), 1)
+			    << "each such call is counted, the first of a second written";
+			EXPECT_FALSE(PlayersActor->ActsRun.Contains(1));
+		}
 		EXPECT_EQ(Hostile->ZoneSide(Net.Zone), nullptr);
 		ExpectThePlayerServed(100 + Fresh);
 	}
@@ -430,10 +454,18 @@ TEST(NetHostileHandshakes, HandshakesThatNeverFinishLeaveTheSeatsToPlayers)
 		const char* Name;
 		// Whether the flood answers the transport's handshake (and then says nothing).
 		bool bAnswers;
+		// From each of ten other addresses.
+		int32 PerAddress;
+		// What the zone writes when the player's connect needs room the flood holds.
+		const TCHAR* MadeRoom;
 		const TCHAR* Dropped;
 	} Cases[] = {
-	    {"half-open connections", false, TEXT("that did not answer the transport's handshake")},
-	    {"silent connections", true, TEXT("which did not join within 2 seconds")},
+	    // More than every transport slot: the oldest never answered gives way.
+	    {"half-open connections", false, 26, TEXT("were let go for newcomers"),
+	     TEXT("that did not answer the transport's handshake")},
+	    // As many as each address may have joining, more than every place.
+	    {"silent connections", true, UNetDriver::DefaultMaxPendingConnectionsPerAddress,
+	     TEXT("takes the place of 127.0.0."), TEXT("which did not log in within 2 seconds")},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -448,11 +480,14 @@ TEST(NetHostileHandshakes, HandshakesThatNeverFinishLeaveTheSeatsToPlayers)
 		FNetTestClient* Player = Net.Join(TEXT("?Name=Aria"));
 		ASSERT_NE(Player, nullptr);
 		FOutputDeviceCapture Log;
-		// Far more than the seats and the room for handshakes, all from one other address.
 		std::vector<std::unique_ptr<FNetHostilePeer>> Flood;
-		for (int32 Index = 0; Index < UNetDriver::DefaultMaxPendingConnections + 8; ++Index)
+		for (int32 Address = 0; Address < 10; ++Address)
 		{
-			Flood.push_back(std::make_unique<FNetHostilePeer>(Net.Zone->GetLocalPort(), "127.0.0.2"));
+			const std::string From = "127.0.0." + std::to_string(10 + Address);
+			for (int32 Index = 0; Index < Case.PerAddress; ++Index)
+			{
+				Flood.push_back(std::make_unique<FNetHostilePeer>(Net.Zone->GetLocalPort(), From.c_str()));
+			}
 		}
 		const auto Pump = [&]
 		{
@@ -469,18 +504,21 @@ TEST(NetHostileHandshakes, HandshakesThatNeverFinishLeaveTheSeatsToPlayers)
 			int32 Count = 0;
 			for (const UNetConnection* Connection : Net.Zone->ClientConnections)
 			{
-				Count += Connection->LowLevelGetRemoteAddress() == TEXT("127.0.0.2") ? 1 : 0;
+				Count += Connection->LowLevelGetRemoteAddress() != TEXT("127.0.0.1") ? 1 : 0;
 			}
 			return Count;
 		};
-		Net.StepUntil([&] { return Pump(), false; }, 30);
-		EXPECT_LE(FromFlood(), UNetDriver::DefaultMaxPendingConnectionsPerAddress);
+		// Long enough that the flood's connections have stood still for a second.
+		Net.StepUntil([&] { return Pump(), false; }, 90);
+		EXPECT_LE(FromFlood(), UNetDriver::DefaultMaxPendingConnections);
 
 		FNetTestClient& Late = Net.StartJoin(TEXT("?Name=Bran"));
 		EXPECT_TRUE(Net.StepUntil([&] { return Pump(), Late.IsJoined() && Net.Game->PostLogins == 2; }));
 		EXPECT_TRUE(Late.Failures.empty());
+		EXPECT_GE(Log.CountContaining(Case.MadeRoom), 1) << Str(FString::Join(Log.GetLines(), TEXT("\n")));
 		// Past their time the flood's connections are gone.
-		EXPECT_TRUE(Net.StepUntil([&] { return Pump(), FromFlood() == 0; }, 60 * 8));
+		EXPECT_TRUE(Net.StepUntil(
+		    [&] { return Pump(), FromFlood() == 0 && Log.CountContaining(Case.Dropped) >= 1; }, 60 * 8));
 		EXPECT_GE(Log.CountContaining(Case.Dropped), 1) << Str(FString::Join(Log.GetLines(), TEXT("\n")));
 		EXPECT_TRUE(Player->IsJoined());
 		EXPECT_TRUE(Player->Failures.empty());

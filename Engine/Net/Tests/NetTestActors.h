@@ -127,6 +127,9 @@ public:
 
 	FString GetMapName() const override { return MapName; }
 	FString GetGameModeClassName() const override { return TEXT("/Script/Engine.GameModeBase"); }
+	// The players it seats at once (0: none of its own).
+	int32 Ceiling = 0;
+	int32 GetPlayerCeiling() const override { return Ceiling; }
 	void PreLoginAsync(const FString& Options, const FString& Address, const FString& UniqueId,
 	                   TFunction<void(const FString& ErrorMessage)> OnComplete) override;
 	AActor* Login(UNetConnection* Connection, const FString& Options, const FString& UniqueId,

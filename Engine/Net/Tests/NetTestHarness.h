@@ -140,7 +140,8 @@ public:
 	std::unique_ptr<FNetTestGameHost> Game;
 	std::vector<std::unique_ptr<FNetTestClient>> Clients;
 
-	FNetLoopback()
+	// ZoneOptions go on the zone map's URL ("?MaxPlayers=150").
+	explicit FNetLoopback(const TCHAR* ZoneOptions = TEXT(""))
 	{
 		StartNetTestEngine();
 		GEngine->OnNetworkFailure().AddLambda(
@@ -155,7 +156,7 @@ public:
 			    }
 		    });
 		ZoneContext = &GEngine->CreateNewWorldContext(EWorldType::Game);
-		FURL ZoneURL(nullptr, TEXT("/Game/Maps/Dezazar?listen"), TRAVEL_Absolute);
+		FURL ZoneURL(nullptr, *(FString(TEXT("/Game/Maps/Dezazar?listen")) + ZoneOptions), TRAVEL_Absolute);
 		ZoneURL.Port = 0;
 		FString Error;
 		if (GEngine->LoadMap(*ZoneContext, ZoneURL, nullptr, Error))

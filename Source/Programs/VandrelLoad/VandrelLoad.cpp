@@ -280,6 +280,7 @@ void WriteProject(const fs::path& Folder, const FSettings& Settings, int Clients
 	       // Every bot process joins its fifty at once, all from this machine.
 	       << "MaxPendingConnections=" << Clients + 16 << "\n"
 	       << "MaxPendingConnectionsPerAddress=" << Clients + 16 << "\n"
+	       << "LoginTimeout=300\n"
 	       << "HandshakeTimeout=300\n";
 	if (Settings.Rate.has_value())
 	{

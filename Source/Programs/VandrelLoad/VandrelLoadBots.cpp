@@ -4,7 +4,9 @@
 // it walks by a script: a direction for one to four seconds, then another
 // (with -Layout=Crowd it turns back towards the middle when it strays), given
 // to its character as a player's keys would be; the client's movement sends
-// it to the zone when it changes.
+// it to the zone when it changes. With -OwnAddresses each bot joins from a
+// loopback address of its own (127.10.<k / 250>.<k % 250 + 1>), as players
+// on as many machines would.
 //
 // SIGUSR1 starts the measured window and SIGUSR2 ends it; SIGTERM stops the
 // process, which then writes Saved/LoadBots.csv: per bot its index, whether it
@@ -22,6 +24,7 @@
 #include "HAL/PlatformProcess.h"
 #include "LaunchEngineLoop.h"
 #include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "VandrelLoadClock.h"
@@ -127,6 +130,8 @@ int main(int ArgC, char** ArgV)
 	const FString Zone = StringSwitch(TEXT("-Zone="), TEXT("127.0.0.1:7777"));
 	const bool bCrowd = StringSwitch(TEXT("-Layout="), TEXT("Spread")) == TEXT("Crowd");
 	const FString Menu = StringSwitch(TEXT("-Menu="), TEXT("/Game/Maps/LoadMenu"));
+	const bool bOwnAddresses = FParse::Param(FCommandLine::Get(), TEXT("OwnAddresses"));
+	const TCHAR* const NetSection = TEXT("/Script/OnlineSubsystemUtils.IpNetDriver");
 
 	std::vector<FBot> Bots(static_cast<size_t>(Count));
 	std::mt19937 Random(static_cast<unsigned>(1000 + First));
@@ -139,7 +144,18 @@ int main(int ArgC, char** ArgV)
 		FString Error;
 		GEngine->Browse(*Bot.Context, FURL(nullptr, *Menu, TRAVEL_Absolute), Error);
 		const FString Address = FString::Printf(TEXT("%s?Name=Bot%d"), *Zone, Bot.Index);
+		// The join's driver is made inside Browse, and reads its address then.
+		if (bOwnAddresses)
+		{
+			GConfig->SetString(NetSection, TEXT("LocalAddress"),
+			                   *FString::Printf(TEXT("127.10.%d.%d"), Bot.Index / 250, Bot.Index % 250 + 1),
+			                   GEngineIni);
+		}
 		GEngine->Browse(*Bot.Context, FURL(nullptr, *Address, TRAVEL_Absolute), Error);
+	}
+	if (bOwnAddresses)
+	{
+		GConfig->RemoveKey(NetSection, TEXT("LocalAddress"), GEngineIni);
 	}
 
 	bool bFixed = false;

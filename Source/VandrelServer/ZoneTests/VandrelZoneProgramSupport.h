@@ -171,14 +171,22 @@ protected:
 		}
 		return Zone;
 	}
-	// A development client joining the zone at Port with Options ("?ZoneTicket=...").
+	// A development client joining the zone at Port with Options ("?ZoneTicket=..."),
+	// from the loopback address From when given (as from a machine of its own).
 	std::unique_ptr<FProgram> Join(int Port, const std::string& Options, const std::string& Suffix,
-	                               const std::vector<std::string>& Arguments = {})
+	                               const std::vector<std::string>& Arguments = {},
+	                               const std::string& From = "")
 	{
 		std::vector<std::string> All = {"127.0.0.1:" + std::to_string(Port) + "?Name=Aria" + Options,
 		                                "-unattended"};
 		All.insert(All.end(), Arguments.begin(), Arguments.end());
-		return std::make_unique<FProgram>("VandrelDev", VANDREL_DEV_EXE, MakeZoneProject(Suffix), All);
+		const fs::path Project = MakeZoneProject(Suffix);
+		if (!From.empty())
+		{
+			std::ofstream(Project / "Config" / "DefaultEngine.ini", std::ios::app)
+			    << "\n[/Script/OnlineSubsystemUtils.IpNetDriver]\nLocalAddress=" << From << "\n";
+		}
+		return std::make_unique<FProgram>("VandrelDev", VANDREL_DEV_EXE, Project, All);
 	}
 	// Waits for the client to join or fail; "" when it joined, else the text
 	// of its network failure (or "(neither)" when nothing came).

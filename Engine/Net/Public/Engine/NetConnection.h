@@ -168,14 +168,25 @@ private:
 	};
 	std::vector<FSharedChange> SharedChanges;
 
+	// Zone side: when the client connected, and when its handshake last went
+	// a step further (its hello, its login, the game's approval; the driver's
+	// clock).
+	double ConnectedAt = 0.0;
+	double ProgressAt = 0.0;
 	// Zone side: the remote calls this client may still make on actors or
 	// components it does not have (one it has just lost, in a call that
-	// crossed the news) before it is taken for a hostile sender; regained one
-	// a second, from UnknownTargetsSince.
-	// Zone side: when the client connected (the driver's clock).
-	double ConnectedAt = 0.0;
-	int32 UnknownTargetAllowance = 0;
-	double UnknownTargetsSince = 0.0;
+	// crossed the news), and on actors it does not own (one that changed
+	// hands while the call was on its way), before it is taken for a hostile
+	// sender; each regained one a second, from its Since. The calls on
+	// actors it does not own, in all.
+	struct FCallAllowance
+	{
+		int32 Left = 0;
+		double Since = 0.0;
+	};
+	FCallAllowance UnknownTargetCalls;
+	FCallAllowance NotOwnedCalls;
+	int32 NotOwnedCallsDropped = 0;
 	// Zone side: the names this client's call arguments may still add to the
 	// name table (UNetDriver::NewNamesPerConnection at its connect).
 	int32 NewNamesLeft = 0;

@@ -37,6 +37,7 @@
 
 class AActor;
 class FArchive;
+class FNetPeerRoom;
 class FNetRelevancyGrid;
 class FNetTransport;
 class UClass;
@@ -70,6 +71,10 @@ public:
 	// one a second. Such a call is dropped: it may have crossed the actor's
 	// departure on the wire.
 	static constexpr int32 UnknownTargetCallGrace = 16;
+	// The same for server calls on actors the client does not own (a pawn
+	// that changed hands while the call was on its way): such a call is
+	// dropped and counted; past the grace the connection is closed.
+	static constexpr int32 NotOwnedCallGrace = 16;
 	// The names a client's remote-call arguments (ids of things the zone may
 	// lack, which the game answers in its own words) may add to the zone's
 	// name table over its connection; past them a name the zone does not know
@@ -89,7 +94,8 @@ public:
 	// GetLocalPort) for World. False with Error when the port cannot be had.
 	bool InitListen(UWorld* InWorld, int32 Port, FString& Error);
 	// Client: prepares the connection to Host:Port (ServerConnection) without
-	// sending anything; ConnectToServer then starts the handshake.
+	// sending anything, from LocalAddress when one is set; ConnectToServer
+	// then starts the handshake.
 	bool InitConnect(const FString& Host, int32 Port, FString& Error);
 	bool ConnectToServer(FString& Error);
 	// Closes every connection (each peer is told) and frees the socket.
@@ -101,28 +107,61 @@ public:
 	// A client's driver moves to the world its join loaded; the world learns its driver.
 	void SetWorld(UWorld* InWorld);
 
+	// Client: the local address its socket is bound to ([/Script/OnlineSubsystemUtils.IpNetDriver]
+	// LocalAddress, read when the driver is made; empty: any). Programs that
+	// stand for many players' machines on one (the load bots) give each its
+	// own loopback address.
+	FString LocalAddress;
+
 	UNetConnection* ServerConnection = nullptr;
 	TArray<UNetConnection*> ClientConnections;
 
-	// Zone: the clients it takes at once, read at InitListen (the ini's value
-	// when the driver was made, or what the code set since). A client past it
-	// is refused at once: it hears "The zone is full." as its join's failure.
+	// Zone: the clients it takes at once when its game sets no ceiling of its
+	// own (the ini's value when the driver was made, or what the code set
+	// since). A client past the seats is refused at once: it hears "The zone
+	// is full." as its join's failure.
 	int32 MaxClients = DefaultMaxClients;
+	// Zone: the clients seated at once (joined, or logging in): the game's
+	// ceiling (INetGameHost::GetPlayerCeiling, the game session's MaxPlayers)
+	// when it sets one, else MaxClients; never more than the transport was
+	// made to hold at InitListen. The connections still joining are counted
+	// apart (MaxPendingConnections).
+	int32 GetSeats() const;
 
-	// Zone: connections still in their handshake (connected, not joined yet)
-	// have room of their own apart from the seats: MaxPendingConnections at
-	// once, MaxPendingConnectionsPerAddress of them from one address, and
-	// HandshakeTimeout seconds from their connect to join (each read from
+	// Zone: connections still in their handshake (connected, not logged in)
+	// have places of their own apart from the seats: MaxPendingConnections at
+	// once, MaxPendingConnectionsPerAddress of them from one address;
+	// LoginTimeout seconds from their connect to their login (the ticket is
+	// judged there) and HandshakeTimeout seconds to join (each read from
 	// [/Script/OnlineSubsystemUtils.IpNetDriver] when the driver is made). A
-	// connection past the room is told "The zone is busy; try again in a
-	// moment." and one past its time "The zone did not hear the join in
-	// time.". A transport handshake that is never answered is dropped after
-	// HalfOpenSeconds, and more than the bound of them from one address at once.
+	// connection refused a place is told "The zone is busy; try again in a
+	// moment.", one past its login time "The zone did not hear the login in
+	// time." and one past its join time "The zone did not hear the join in
+	// time.". When every place is taken, a newcomer takes the place of the
+	// connection that has gone longest without a step of its handshake, once
+	// that is DisplaceAfterSeconds, at most once a second from one address;
+	// and an address whose connection lost its place so (or was closed for
+	// not logging in) may take none for 2 seconds, twice that after each
+	// further such loss up to LostPlaceMostSeconds, until one of its
+	// connections logs in. So a crowd that stops in the handshake cannot keep
+	// a player out however many addresses it has: a place costs its holder
+	// the standing of its address, and the zone no more than a handshake. A transport handshake that
+	// is never answered is dropped after HalfOpenSeconds, and sooner when a
+	// connect finds every transport slot taken (the oldest of those owed
+	// nothing gives way, FNetPeerRoom): no source is judged by its address,
+	// which such a sender may fake.
 	static constexpr int32 DefaultMaxPendingConnections = 64;
 	static constexpr int32 DefaultMaxPendingConnectionsPerAddress = 8;
 	static constexpr double HalfOpenSeconds = 5.0;
+	static constexpr double DisplaceAfterSeconds = 1.0;
+	static constexpr double DisplacementSeconds = 1.0;
+	static constexpr double LostPlaceMostSeconds = 64.0;
+	// Transport slots beyond the seats and the places, for peers that never
+	// answered or are leaving.
+	static constexpr int32 TransientPeerSlots = 128;
 	int32 MaxPendingConnections = DefaultMaxPendingConnections;
 	int32 MaxPendingConnectionsPerAddress = DefaultMaxPendingConnectionsPerAddress;
+	float LoginTimeout = 5.0f;
 	float HandshakeTimeout = 20.0f;
 
 	// Replication's rates, in bytes a second. A client asks for its
@@ -470,9 +509,15 @@ private:
 	void SendRemoteCall(UNetConnection* Connection, AActor* Actor, UActorComponent* Component,
 	                    UFunction* Function, FRemoteCallHooks::FWriteArguments WriteArguments);
 	void ReceiveRemoteCall(UNetConnection* Connection, FArchive& Ar, bool bOfComponent);
-	// A zone's client called on an actor or component it does not have: the
-	// call is dropped, and past the grace the connection is closed.
-	void DropCallOfUnknownTarget(UNetConnection* Connection);
+	// A zone's client called on an actor or component it does not have, or
+	// on an actor it does not own: the call is dropped, and past the grace
+	// (of that kind) the connection is closed.
+	enum class EMisdirectedCall : uint8
+	{
+		UnknownTarget,
+		NotOwned,
+	};
+	void DropMisdirectedCall(UNetConnection* Connection, EMisdirectedCall Kind);
 
 	UWorld* World = nullptr;
 	// The transport's host, handed out only once its flush is done (null:
@@ -605,8 +650,12 @@ private:
 		Version,
 		Full,
 		Busy,
+		Displaced,
+		LoginLate,
 		Late,
 		HalfOpen,
+		LetGo,
+		NotOwned,
 		Count,
 	};
 	struct FRefusalLog
@@ -616,16 +665,44 @@ private:
 		FString Reason;
 	};
 	FRefusalLog Refusals[static_cast<size_t>(ERefusal::Count)];
-	void LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason);
+	// Count: how many refusals Line tells of.
+	void LogRefusal(ERefusal Kind, const FString& Line, const FString& Reason, int32 Count = 1);
 	// Closes handshakes past their time and drops transport handshakes never
-	// answered (or too many from one address); each frame.
+	// answered; each frame.
 	void EnforceHandshakeRoom();
+	// The time by which Connection, in its handshake, is to have logged in
+	// (not logged in yet) or joined.
+	double HandshakeDeadline(const UNetConnection* Connection) const;
+	// When every joining place is taken: makes room for a newcomer from
+	// the address From by closing the
+	// connection that has gone longest without a step of its handshake (at
+	// least DisplaceAfterSeconds), within the address's displacements; false
+	// when there is none to close or the address has used its displacements.
+	bool DisplaceStalledJoin(const FString& From, const FString& Newcomer);
+	// A connection from Host lost its place without logging in (true), or logged in (false).
+	void NoteJoiningPlace(const FString& Host, bool bLost);
+	// By address, when it may next take a stalled place, and how many places
+	// its connections lost in a row.
+	struct FAddressStanding
+	{
+		double NextDisplacementAt = 0.0;
+		int32 Losses = 0;
+	};
+	struct FHostHash
+	{
+		size_t operator()(const FString& Host) const;
+	};
+	std::unordered_map<FString, FAddressStanding, FHostHash> StandingByAddress;
 	// By transport peer, when it was first seen half-open (negative: it is not).
 	std::vector<double> HalfOpenSince;
-	// When the earliest connection still in its handshake connected (none:
-	// infinity), so that the connections are walked for their time only when
-	// one may be past it.
-	double EarliestHandshakeSince = std::numeric_limits<double>::infinity();
+	// The earliest time a connection still in its handshake is to have logged
+	// in or joined by (none: infinity), so that the connections are walked
+	// for their time only when one may be past it.
+	double NextHandshakeDeadline = std::numeric_limits<double>::infinity();
+	// The transport slots' peers owed nothing (their order, and those let go for newcomers).
+	std::unique_ptr<FNetPeerRoom> PeerRoom;
+	// The seats the transport was made to hold (InitListen).
+	int32 TransportSeats = 0;
 	void WriteRefusalCounts();
 	// Closed connections whose peer has not said goodbye yet; each is released
 	// (ReleaseConnection) once it has left every list of the driver.

@@ -23,6 +23,9 @@ public:
 	// What a welcomed client loads: the zone's map and its game mode class path.
 	virtual FString GetMapName() const = 0;
 	virtual FString GetGameModeClassName() const = 0;
+	// The most players the game seats at once (its game session's ceiling);
+	// 0 or less: the game sets none, and the driver's MaxClients holds.
+	virtual int32 GetPlayerCeiling() const { return 0; }
 
 	// OnComplete takes the refusal text, empty for approval; call it exactly once.
 	virtual void PreLoginAsync(const FString& Options, const FString& Address, const FString& UniqueId,
