@@ -86,6 +86,16 @@ TEST(ProgramsRoadTest, SignedInOnTheCardThePlayersCharacterIsAdmittedByItsTicket
 	EXPECT_EQ(RouteCount(Requests, "character.redeem_ticket", 200), 1u) << Requests;
 	EXPECT_EQ(CountOf(Requests, "(character.redeem_ticket"), 1u) << Requests;
 	EXPECT_EQ(CountOf(Requests, "POST /api/auth/"), 1u) << "one sign-in\n" << Requests;
+
+	// Both programs have the engine's content beside their own: the people's
+	// stand-in body and the creatures' material load.
+	for (FProgram* Program : {&Road.Zone(), &Road.Client()})
+	{
+		const std::string Log = Program->Log();
+		EXPECT_EQ(Log.find(" did not load"), std::string::npos) << Log;
+		EXPECT_EQ(Log.find("Failed to load object '/Engine/"), std::string::npos) << Log;
+	}
+
 }
 
 // QUIT in the menu's footer, clicked in the window, ends the client as a whole
