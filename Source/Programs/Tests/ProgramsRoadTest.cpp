@@ -96,6 +96,15 @@ TEST(ProgramsRoadTest, SignedInOnTheCardThePlayersCharacterIsAdmittedByItsTicket
 		EXPECT_EQ(Log.find("Failed to load object '/Engine/"), std::string::npos) << Log;
 	}
 
+	// The zone goes away under a player who was in it: her client is back on
+	// its menu, which says the connection was lost and PLAY takes her back,
+	// not that she could not enter.
+	Road.Zone().Signal(SIGTERM);
+	EXPECT_EQ(Road.Zone().WaitForExit(), 0) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Client().WaitForLog(
+	    "LogVandrelUI: Warning: main menu: The connection to the zone was lost. Press PLAY to go back in.\n"))
+	    << Road.Client().Log();
+	EXPECT_EQ(Road.Client().Log().find("Could not enter"), std::string::npos) << Road.Client().Log();
 }
 
 // QUIT in the menu's footer, clicked in the window, ends the client as a whole
