@@ -44,6 +44,19 @@ protected:
 	{
 		std::ofstream(Into / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << Ini;
 	}
+	// The zone server on the scratch project until it is ready, then stopped as
+	// a host stops it: its log.
+	void RunZone(std::string& Log) const
+	{
+		FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project,
+		                {"Arena?zone=arena", "-unattended", "-Port=0"});
+		ASSERT_TRUE(Server.Started());
+		ASSERT_TRUE(Server.WaitForLog("VandrelServer ready: map /Game/Maps/Arena, dedicated server"))
+		    << Server.Log() << Server.Output();
+		Server.Signal(SIGTERM);
+		ASSERT_EQ(Server.WaitForExit(), 0) << Server.Log();
+		Log = Server.Log();
+	}
 	// The whole log line holding Text (from Text to the line's end), or empty.
 	static std::string LineWith(const std::string& Log, const std::string& Text)
 	{
@@ -83,15 +96,8 @@ TEST_F(ProgramsZoneClientsTest, TheZoneServerMakesTheClientsAndEachSaysWhatItUse
 	                       "ServiceTokenPath=\"\"\n"
 	                       "[/Script/VandrelNet.VandrelTelemetryClient]\n"
 	                       "MaxBatch=25\n");
-	FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project,
-	                {"Arena?zone=arena", "-unattended", "-Port=0"});
-	ASSERT_TRUE(Server.Started());
-	ASSERT_TRUE(Server.WaitForLog("VandrelServer ready: map /Game/Maps/Arena, dedicated server"))
-	    << Server.Log() << Server.Output();
-	Server.Signal(SIGTERM);
-	ASSERT_EQ(Server.WaitForExit(), 0) << Server.Log();
-
-	const std::string Log = Server.Log();
+	std::string Log;
+	ASSERT_NO_FATAL_FAILURE(RunZone(Log));
 	const std::string Net = "LogVandrelNet: ";
 	const std::string NoToken = "Nothing is being sent -- this is NOT a service outage.";
 	const std::vector<std::string> Lines = {
@@ -167,15 +173,8 @@ TEST_F(ProgramsZoneClientsTest, TheZoneServerMakesTheClientsAndEachSaysWhatItUse
 // at a host's provisioning this project does not have.
 TEST_F(ProgramsZoneClientsTest, WithNothingConfiguredEachOperatorLineNamesWhatTheProjectHolds)
 {
-	FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project,
-	                {"Arena?zone=arena", "-unattended", "-Port=0"});
-	ASSERT_TRUE(Server.Started());
-	ASSERT_TRUE(Server.WaitForLog("VandrelServer ready: map /Game/Maps/Arena, dedicated server"))
-	    << Server.Log() << Server.Output();
-	Server.Signal(SIGTERM);
-	ASSERT_EQ(Server.WaitForExit(), 0) << Server.Log();
-
-	const std::string Log = Server.Log();
+	std::string Log;
+	ASSERT_NO_FATAL_FAILURE(RunZone(Log));
 	const std::regex Pointer("see \"([^\"]+)\" in ([A-Za-z0-9_./-]+\\.md)");
 	const std::regex Section("\\[(/Script/[A-Za-z0-9_.]+)\\]");
 	size_t Pointed = 0;
