@@ -16,6 +16,7 @@
 #include "HAL/PlatformTime.h"
 #include "Logging/LogMacros.h"
 #include "Logging/LogVerbosity.h"
+#include "Misc/CString.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
@@ -138,13 +139,21 @@ bool FEngineLaunch::GetListenPort(const TCHAR* CommandLine, int32& OutPort, FStr
 
 void FEngineLaunch::ApplyLogCommands(const TCHAR* CommandLine)
 {
-	FString Commands;
-	if (CommandLine == nullptr || !FParse::Value(CommandLine, TEXT("-LogCmds="), Commands, false))
-	{
-		return;
-	}
+	// Every -LogCmds= counts, in order, so a wrapper's own categories and the
+	// ones its caller adds both take effect; a category named twice keeps the later.
+	static const TCHAR* const Switch = TEXT("-LogCmds=");
 	TArray<FString> Entries;
-	Commands.ParseIntoArray(Entries, TEXT(","), true);
+	for (const TCHAR* At = CommandLine != nullptr ? FCString::Stristr(CommandLine, Switch) : nullptr;
+	     At != nullptr; At = FCString::Stristr(At + FCString::Strlen(Switch), Switch))
+	{
+		FString Commands;
+		if (FParse::Value(At, Switch, Commands, false))
+		{
+			TArray<FString> Some;
+			Commands.ParseIntoArray(Some, TEXT(","), true);
+			Entries.Append(Some);
+		}
+	}
 	for (const FString& Entry : Entries)
 	{
 		TArray<FString> Words;

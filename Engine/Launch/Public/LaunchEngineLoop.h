@@ -79,7 +79,8 @@ public:
 	// port; the ready line names the one taken). False without the switch; with
 	// a value that is no port, true with OutPort -1 and Error.
 	static bool GetListenPort(const TCHAR* CommandLine, int32& OutPort, FString& Error);
-	// "-LogCmds=\"LogNet Verbose, LogInit Warning\"": log categories' verbosity for this run.
+	// "-LogCmds=\"LogNet Verbose, LogInit Warning\"": log categories' verbosity for this run;
+	// each -LogCmds= on the line applies, in order.
 	static void ApplyLogCommands(const TCHAR* CommandLine);
 	// The frame length the loop keeps to, and whether frames are of fixed length.
 	static double GetFrameSeconds(EProcessFlavour Flavour, bool& bOutFixed);

@@ -8,6 +8,8 @@
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
 #include "LaunchEngineLoop.h"
+#include "Logging/LogCategory.h"
+#include "Logging/LogMacros.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/OutputDeviceCapture.h"
@@ -83,6 +85,38 @@ TEST(EngineLaunch, ThePortSwitchNamesAPortOrIsRefused)
 			EXPECT_EQ(Port, Case.Port) << TCHAR_TO_UTF8(Case.CommandLine);
 			EXPECT_EQ(Error.IsEmpty(), Case.Port >= 0) << TCHAR_TO_UTF8(Case.CommandLine);
 		}
+	}
+}
+
+DEFINE_LOG_CATEGORY_STATIC(LogLaunchTestFirst, Log, All);
+DEFINE_LOG_CATEGORY_STATIC(LogLaunchTestSecond, Log, All);
+
+TEST(EngineLaunch, EveryLogCmdsSwitchSetsItsCategoriesInOrder)
+{
+	struct FCase
+	{
+		const TCHAR* CommandLine;
+		ELogVerbosity::Type First;
+		ELogVerbosity::Type Second;
+	};
+	const FCase Cases[] = {
+	    {TEXT("Arena"), ELogVerbosity::Log, ELogVerbosity::Log},
+	    {TEXT("-LogCmds=\"LogLaunchTestFirst Verbose\""), ELogVerbosity::Verbose, ELogVerbosity::Log},
+	    // A wrapper's switch and its caller's both count.
+	    {TEXT("-LogCmds=\"LogLaunchTestFirst Verbose\" -unattended -LogCmds=\"LogLaunchTestSecond Warning\""),
+	     ELogVerbosity::Verbose, ELogVerbosity::Warning},
+	    // A category named twice keeps the later.
+	    {TEXT("-logcmds=\"LogLaunchTestFirst Verbose, LogLaunchTestSecond Error\" "
+	          "-LogCmds=\"LogLaunchTestFirst Warning\""),
+	     ELogVerbosity::Warning, ELogVerbosity::Error},
+	};
+	for (const FCase& Case : Cases)
+	{
+		LogLaunchTestFirst.SetVerbosity(ELogVerbosity::Log);
+		LogLaunchTestSecond.SetVerbosity(ELogVerbosity::Log);
+		FEngineLaunch::ApplyLogCommands(Case.CommandLine);
+		EXPECT_EQ(LogLaunchTestFirst.GetVerbosity(), Case.First) << TCHAR_TO_UTF8(Case.CommandLine);
+		EXPECT_EQ(LogLaunchTestSecond.GetVerbosity(), Case.Second) << TCHAR_TO_UTF8(Case.CommandLine);
 	}
 }
 

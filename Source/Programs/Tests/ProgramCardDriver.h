@@ -83,14 +83,15 @@ public:
 	// travels.
 	bool PressPlay()
 	{
-		// The button's face: the play screen's PlayButton tint, linear (0.6, 0.23, 0).
-		const auto Play = [](const FWindowPicture& Shown) -> std::optional<FFillBox>
-		{
-			const std::optional<FFillBox> Box = FindFill(Shown, Tint(0.6, 0.23, 0.0), 10, 100);
-			return Box && Box->Right >= Box->Left + 40 ? Box : std::nullopt;
-		};
-		return ClickWhere(Play, "PLAY") && WaitForLine("LogVandrelUI: play screen: PLAY pressed") &&
+		return ClickWhere(FindPlay, "PLAY") && WaitForLine("LogVandrelUI: play screen: PLAY pressed") &&
 		       WaitForLine("LogVandrelUI: main menu: travelling to zone ");
+	}
+
+	// PLAY's face on the play screen: the PlayButton tint, linear (0.6, 0.23, 0).
+	static std::optional<FFillBox> FindPlay(const FWindowPicture& Shown)
+	{
+		const std::optional<FFillBox> Box = FindFill(Shown, Tint(0.6, 0.23, 0.0), 10, 100);
+		return Box && Box->Right >= Box->Left + 40 ? Box : std::nullopt;
 	}
 
 	// Reads the window until Find finds a box in it, then clicks the box's

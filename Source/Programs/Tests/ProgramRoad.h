@@ -25,8 +25,8 @@
 // ConfigureClient). Everything lives in one folder,
 // /tmp/vandrel-road-<name>-<pid>: backend/ (the database, tokens/ and the
 // program's output, VandrelLocalBackend.out), zone/, client/ and client2/
-// (project folders: Config/, Content/, Saved/Logs/<Program>.log and
-// <Program>.out). The programs are stopped (the clients, the zone, the
+// (project folders: Config/, Content/, the engine's content in Engine/,
+// Saved/Logs/<Program>.log and <Program>.out). The programs are stopped (the clients, the zone, the
 // back-end) and the folder removed when the road goes, unless the test
 // failed: then it is kept to be read.
 //
@@ -425,6 +425,7 @@ private:
 		fs::create_directories(Project / "Saved" / "Logs");
 		fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", Project / "Config", fs::copy_options::recursive);
 		fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
+		CopyEngineContent(Project);
 	}
 	static void Configure(const fs::path& Project, const std::string& Ini)
 	{

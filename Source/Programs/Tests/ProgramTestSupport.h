@@ -252,7 +252,21 @@ inline int ReadyPort(const std::string& Log)
 	return At == std::string::npos ? 0 : std::atoi(Log.c_str() + At + Mark.size());
 }
 
-// A scratch project: the real configuration, the test maps, its own Saved/.
+// The engine's own content beside a project's, as the checkout holds it: the
+// basic shapes (the placeholder body, the flash material) and the effects
+// plug-in's templates, which the programs load from <project>/Engine/.
+inline void CopyEngineContent(const fs::path& Project)
+{
+	const fs::path Engine("Engine");
+	for (const fs::path& Content : {Engine / "Content", Engine / "Plugins" / "Niagara" / "Content"})
+	{
+		fs::create_directories(Project / Content.parent_path());
+		fs::copy(fs::path(VANDREL_PROJECT_DIR) / Content, Project / Content, fs::copy_options::recursive);
+	}
+}
+
+// A scratch project: the real configuration, the test maps, the engine's
+// content, its own Saved/.
 inline fs::path MakeProject(const std::string& Name)
 {
 	const fs::path Project =
@@ -261,6 +275,7 @@ inline fs::path MakeProject(const std::string& Name)
 	fs::create_directories(Project / "Config");
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", Project / "Config", fs::copy_options::recursive);
 	fs::copy(fs::path(VANDREL_FIXTURE_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
+	CopyEngineContent(Project);
 	std::ofstream(Project / "Config" / "DefaultEngine.ini", std::ios::app)
 	    << "\n[/Script/EngineSettings.GameMapsSettings]\n"
 	       "GameDefaultMap=/Game/Maps/Arena\n"
@@ -291,7 +306,7 @@ inline void UseContentAt(const fs::path& Game, const std::string& Address)
 }
 
 // A scratch project as the game ships it: the real configuration and content,
-// its own Saved/; the default maps are the game's.
+// the engine's content, its own Saved/; the default maps are the game's.
 inline fs::path MakeGameProject(const std::string& Name)
 {
 	const fs::path Project =
@@ -300,6 +315,7 @@ inline fs::path MakeGameProject(const std::string& Name)
 	fs::create_directories(Project);
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", Project / "Config", fs::copy_options::recursive);
 	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
+	CopyEngineContent(Project);
 	return Project;
 }
 // A pixel of a picture, and the box that holds a set of them (empty until

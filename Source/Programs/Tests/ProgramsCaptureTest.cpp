@@ -403,9 +403,6 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 	// The wake stage needs the game's own respawn, which reads its rows from
 	// the content bundle: a local back-end serves one with them.
 	const fs::path Wake = MakeGameProject(Test + "-wake");
-	fs::create_directories(Wake / "Engine");
-	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content", Wake / "Engine" / "Content",
-	         fs::copy_options::recursive);
 	WriteBundleWithRespawn(Wake / "bundle");
 	FProgram Services("VandrelLocalBackend", VANDREL_BACKEND_EXE, Wake,
 	                  GameBackendArguments(Wake, Wake / "bundle"));
@@ -450,11 +447,7 @@ TEST(ProgramsCaptureTest, TheCombatAndGatherStagesArePicturedAfterTheirSettledLi
 
 	for (FStage& Stage : Stages)
 	{
-		// The engine's basic shapes (the flash material) beside the game's content, as in the tree.
 		Stage.Game = MakeGameProject(Test + "-" + Stage.Name);
-		fs::create_directories(Stage.Game / "Engine");
-		fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content", Stage.Game / "Engine" / "Content",
-		         fs::copy_options::recursive);
 		Stage.Picture = Stage.Game / "Saved" / (Stage.Name + ".png");
 		Stage.Dev = std::make_unique<FProgram>(
 		    "VandrelDev", VANDREL_DEV_EXE, Stage.Game,

@@ -324,10 +324,6 @@ TEST(ProgramsFightRoadTest, TheSwingKeyStrikesAZoneDeerAndAClickTakesFromItsBody
 	// facing it: within her arrow's reach and arc, and behind Ysolde's camera.
 	ASSERT_EQ(Road.PostDeparture(MarenId, WolfX - 1000.0, WolfY, WolfZ), 204) << Road.Backend().Output();
 
-	// The engine's basic shapes (the flash material) beside the game's content, as in the tree.
-	fs::create_directories(Road.Folder() / "client" / "Engine");
-	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content",
-	         Road.Folder() / "client" / "Engine" / "Content", fs::copy_options::recursive);
 	// Flashes and numbers that last long enough for a reading of the window
 	// under load to catch them, and numbers that outlive three blows.
 	// Staggers that outlast the engine's longest frame step (0.4 s): a client

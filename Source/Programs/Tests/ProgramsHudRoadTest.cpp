@@ -820,7 +820,8 @@ void ExpectTheDeerOnHerMinimap(FRoad& Road)
 // stands at her place, and the deer's ash dots where they were.
 void ExpectAnotherPlayerOnHerMinimap(FRoad& Road)
 {
-	ASSERT_TRUE(Road.StartSecondClient()) << Road.Why();
+	// Her pawn's trace, at Verbose, says where her client has her.
+	ASSERT_TRUE(Road.StartSecondClient({"-LogCmds=LogVandrel Verbose"})) << Road.Why();
 	ASSERT_TRUE(Road.SecondCard().SignIn(MarenEmail, MarenPassword))
 	    << Road.SecondCard().Why() << Road.SecondClient().Log();
 	ASSERT_TRUE(Road.SecondCard().PressPlay()) << Road.SecondCard().Why() << Road.SecondClient().Log();
@@ -1377,12 +1378,12 @@ void ExpectARefusedChoiceToKeepHerFrame(FRoad& Road)
 	    << "the frame did not keep its rows with the refusal's words on them";
 }
 
-// Maren's own pawn as her client logs it (every quarter second): the one of
+// Maren's own pawn as her client traces it (every quarter second): the one of
 // the logged pawns that first stood at her seeded place; how far it now is
 // from the harbourmaster's point (500, -600), or -1.
 double MarenFromTheHarbourmaster(const std::string& Log)
 {
-	const std::string Mark = "LogVandrel: pawn ";
+	const std::string Mark = "LogVandrel: Verbose: pawn ";
 	std::string Own;
 	double Apart = -1.0;
 	for (size_t At = Log.find(Mark); At != std::string::npos; At = Log.find(Mark, At + 1))

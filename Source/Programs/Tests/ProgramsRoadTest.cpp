@@ -86,6 +86,25 @@ TEST(ProgramsRoadTest, SignedInOnTheCardThePlayersCharacterIsAdmittedByItsTicket
 	EXPECT_EQ(RouteCount(Requests, "character.redeem_ticket", 200), 1u) << Requests;
 	EXPECT_EQ(CountOf(Requests, "(character.redeem_ticket"), 1u) << Requests;
 	EXPECT_EQ(CountOf(Requests, "POST /api/auth/"), 1u) << "one sign-in\n" << Requests;
+
+	// Both programs have the engine's content beside their own: the people's
+	// stand-in body and the creatures' material load.
+	for (FProgram* Program : {&Road.Zone(), &Road.Client()})
+	{
+		const std::string Log = Program->Log();
+		EXPECT_EQ(Log.find(" did not load"), std::string::npos) << Log;
+		EXPECT_EQ(Log.find("Failed to load object '/Engine/"), std::string::npos) << Log;
+	}
+
+	// The zone goes away under a player who was in it: her client is back on
+	// its menu, which says the connection was lost and PLAY takes her back,
+	// not that she could not enter.
+	Road.Zone().Signal(SIGTERM);
+	EXPECT_EQ(Road.Zone().WaitForExit(), 0) << Road.Zone().Log();
+	EXPECT_TRUE(Road.Client().WaitForLog(
+	    "LogVandrelUI: Warning: main menu: The connection to the zone was lost. Press PLAY to go back in.\n"))
+	    << Road.Client().Log();
+	EXPECT_EQ(Road.Client().Log().find("Could not enter"), std::string::npos) << Road.Client().Log();
 }
 
 // QUIT in the menu's footer, clicked in the window, ends the client as a whole

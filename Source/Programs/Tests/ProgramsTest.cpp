@@ -285,9 +285,6 @@ TEST_F(ProgramsTest, TheCombatPreviewStandsAWolfOnTheZoneMapAndSettlesPausedAfte
 	// The game's configuration and content on its zone map, standalone; the
 	// engine's basic shapes (the flash material) beside them as in the tree.
 	const fs::path Game = MakeGameProject(::testing::UnitTest::GetInstance()->current_test_info()->name());
-	fs::create_directories(Game / "Engine");
-	fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Engine" / "Content", Game / "Engine" / "Content",
-	         fs::copy_options::recursive);
 	FProgram Dev("VandrelDev", VANDREL_DEV_EXE, Game, {"/Game/Maps/Dezazar", "-VandrelCombatPreview=Death"});
 	ASSERT_TRUE(Dev.Started());
 	const std::string Settled =

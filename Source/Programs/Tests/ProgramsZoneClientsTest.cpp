@@ -9,6 +9,8 @@
 
 #include <signal.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,19 @@ protected:
 	void Configure(const fs::path& Into, const std::string& Ini) const
 	{
 		std::ofstream(Into / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << Ini;
+	}
+	// The zone server on the scratch project until it is ready, then stopped as
+	// a host stops it: its log.
+	void RunZone(std::string& Log) const
+	{
+		FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project,
+		                {"Arena?zone=arena", "-unattended", "-Port=0"});
+		ASSERT_TRUE(Server.Started());
+		ASSERT_TRUE(Server.WaitForLog("VandrelServer ready: map /Game/Maps/Arena, dedicated server"))
+		    << Server.Log() << Server.Output();
+		Server.Signal(SIGTERM);
+		ASSERT_EQ(Server.WaitForExit(), 0) << Server.Log();
+		Log = Server.Log();
 	}
 	// The whole log line holding Text (from Text to the line's end), or empty.
 	static std::string LineWith(const std::string& Log, const std::string& Text)
@@ -81,15 +96,8 @@ TEST_F(ProgramsZoneClientsTest, TheZoneServerMakesTheClientsAndEachSaysWhatItUse
 	                       "ServiceTokenPath=\"\"\n"
 	                       "[/Script/VandrelNet.VandrelTelemetryClient]\n"
 	                       "MaxBatch=25\n");
-	FProgram Server("VandrelServer", VANDREL_SERVER_EXE, Project,
-	                {"Arena?zone=arena", "-unattended", "-Port=0"});
-	ASSERT_TRUE(Server.Started());
-	ASSERT_TRUE(Server.WaitForLog("VandrelServer ready: map /Game/Maps/Arena, dedicated server"))
-	    << Server.Log() << Server.Output();
-	Server.Signal(SIGTERM);
-	ASSERT_EQ(Server.WaitForExit(), 0) << Server.Log();
-
-	const std::string Log = Server.Log();
+	std::string Log;
+	ASSERT_NO_FATAL_FAILURE(RunZone(Log));
 	const std::string Net = "LogVandrelNet: ";
 	const std::string NoToken = "Nothing is being sent -- this is NOT a service outage.";
 	const std::vector<std::string> Lines = {
@@ -115,14 +123,15 @@ TEST_F(ProgramsZoneClientsTest, TheZoneServerMakesTheClientsAndEachSaysWhatItUse
 	    Net + "loot: the loot client is up; it draws, links and forfeits with the settlement client's "
 	          "economy token "
 	          "and takes with the sheet client's, timeout 5.0 s",
-	    Net + "Error: settlements: no BaseUrl is configured -- check that the value in DefaultGame.ini is "
-	          "QUOTED, "
-	          "because an unquoted // is a comment. No act this zone answers will be settled with "
+	    Net + "Error: settlements: no BaseUrl is configured -- set BaseUrl of "
+	          "[/Script/VandrelNet.VandrelSettlementClient] in the zone's Game.ini to economy-service's "
+	          "address, QUOTED, because an unquoted // is a comment (see \"A zone's services\" in "
+	          "Source/VandrelNet/VandrelNet.md). No act this zone answers will be settled with "
 	          "economy-service.",
 	    Net + "Error: settlements: no economy token (" + (Tokens / "economy.token").string() +
-	        ": that file EXISTS and this process read nothing from it -- check that it is owned by the user "
-	        "in "
-	        "vandrel-zone@.service and is not empty), so no act this zone answers is settled with "
+	        ": that file EXISTS and this process read nothing from it -- check that the zone's user may read "
+	        "it "
+	        "and that it is not empty), so no act this zone answers is settled with "
 	        "economy-service: a "
 	        "sale is paid late, a purchase is refused not_settleable, a craft's cost and a quest's reward "
 	        "wait for the "
@@ -130,9 +139,10 @@ TEST_F(ProgramsZoneClientsTest, TheZoneServerMakesTheClientsAndEachSaysWhatItUse
 	        NoToken,
 	    Net + "encounters: ecosystem-service at http://127.0.0.1:9",
 	    Net + "Error: encounters: no service token (" + (Tokens / "ecosystem.token").string() +
-	        ": that file does not exist; the zone host's vandrel-ecosystem-token.timer mints it once "
-	        "ecosystem:encounter is granted to the zone's principal -- see VandrelEncounterClient and "
-	        "VDL-0083), so no "
+	        ": that file does not exist; set ServiceTokenPath of [/Script/VandrelNet.VandrelEncounterClient] "
+	        "to a token file for ecosystem-service, one that grants ecosystem:encounter (the local back-end "
+	        "writes ecosystem-service.token into its --tokens folder; see \"A zone's services\" in "
+	        "Source/VandrelNet/VandrelNet.md)), so no "
 	        "fight this zone resolves reaches ecosystem-service and no world first can be written. " +
 	        NoToken,
 	    Net + "chat: social-service at http://127.0.0.1:8003",
@@ -155,6 +165,51 @@ TEST_F(ProgramsZoneClientsTest, TheZoneServerMakesTheClientsAndEachSaysWhatItUse
 	EXPECT_LT(Log.find(Lines[0]), Log.find(Lines[1]))
 	    << "the sheet client reads its address from the admission client";
 	EXPECT_EQ(Log.find("tok-zone"), std::string::npos) << "a token is never logged";
+}
+
+// A zone started with nothing configured, as the checkout ships it: every
+// Error and Warning its service clients write points at something this
+// project holds (a setting named in a section of a guide that exists), never
+// at a host's provisioning this project does not have.
+TEST_F(ProgramsZoneClientsTest, WithNothingConfiguredEachOperatorLineNamesWhatTheProjectHolds)
+{
+	std::string Log;
+	ASSERT_NO_FATAL_FAILURE(RunZone(Log));
+	const std::regex Pointer("see \"([^\"]+)\" in ([A-Za-z0-9_./-]+\\.md)");
+	const std::regex Section("\\[(/Script/[A-Za-z0-9_.]+)\\]");
+	size_t Pointed = 0;
+	std::istringstream Lines(Log);
+	for (std::string Line; std::getline(Lines, Line);)
+	{
+		if (Line.rfind("LogVandrelNet: Error: ", 0) != 0 && Line.rfind("LogVandrelNet: Warning: ", 0) != 0)
+		{
+			continue;
+		}
+		for (const char* Nowhere :
+		     {"infra/", ".timer", "VDL-", "vandrel-zone@", "chat.md", "DefaultGame.ini"})
+		{
+			EXPECT_EQ(Line.find(Nowhere), std::string::npos) << Nowhere << " in\n" << Line;
+		}
+		std::smatch Match;
+		if (!std::regex_search(Line, Match, Pointer))
+		{
+			continue;
+		}
+		++Pointed;
+		const std::string Guide = ReadFile(fs::path(VANDREL_PROJECT_DIR) / Match[2].str());
+		EXPECT_NE(Guide.find("\n## " + Match[1].str() + "\n"), std::string::npos)
+		    << Match[2] << " has no section \"" << Match[1] << "\", which this line names:\n"
+		    << Line;
+		for (auto Each = std::sregex_iterator(Line.begin(), Line.end(), Section);
+		     Each != std::sregex_iterator(); ++Each)
+		{
+			EXPECT_NE(Guide.find("`[" + (*Each)[1].str() + "]`"), std::string::npos)
+			    << Match[2] << " does not list [" << (*Each)[1] << "], which this line names:\n"
+			    << Line;
+		}
+	}
+	// The admission client's address and the five token files.
+	EXPECT_EQ(Pointed, 6u) << Log;
 }
 
 TEST_F(ProgramsZoneClientsTest, TheDevelopmentProgramAsAListenHostOrAClientMakesNone)

@@ -274,8 +274,8 @@ TEST(VandrelCharacter, BeginPlayLogsTheBodyAndThePositionFourTimesASecond)
 	Log.Clear();
 	Zone.Driver.StepSeconds(1.0);
 	const FString Line = VandrelLine(
-	    TEXT(""), FString::Printf(TEXT("pawn %s at X=100.000 Y=-20.500 Z=96.000"), *Pawn->GetName()));
-	EXPECT_EQ(Log.CountLine(Line), 4);
+	    TEXT("Verbose"), FString::Printf(TEXT("pawn %s at X=100.000 Y=-20.500 Z=96.000"), *Pawn->GetName()));
+	EXPECT_EQ(Log.CountLine(Line), 4) << "a trace at Verbose, four a second";
 }
 
 TEST(VandrelCharacter, ADedicatedServerLooksUpNoBodyAndLogsNoPosition)

@@ -55,8 +55,21 @@ TEST(VandrelTicketHolder, FailuresForgetTheTicketAndKeepTheirText)
 	EXPECT_FALSE(Holder.HasTicket());
 	EXPECT_TRUE(Capture.HasLine(
 	    TEXT("LogVandrelNet: Warning: join failed (ConnectionLost): <the server sent no reason>")));
+	EXPECT_FALSE(Holder.WasLastFailureInZone());
 	EXPECT_EQ(Holder.TakeLastJoinFailure(), FString(TEXT("The realm is full.")));
 	EXPECT_EQ(Holder.TakeLastJoinFailure(), FString());
+
+	// A failure that ended a stay in a zone says so until it is taken; an
+	// empty text after it keeps both.
+	Holder.HandleNetworkFailure(TEXT("ConnectionLost"), TEXT("The connection to the zone was lost."), true);
+	Holder.HandleNetworkFailure(TEXT("ConnectionLost"), TEXT(""), false);
+	EXPECT_TRUE(Holder.WasLastFailureInZone());
+	EXPECT_EQ(Holder.TakeLastJoinFailure(), FString(TEXT("The connection to the zone was lost.")));
+	EXPECT_FALSE(Holder.WasLastFailureInZone());
+	Holder.HandleNetworkFailure(TEXT("ConnectionLost"), TEXT("gone"), true);
+	Holder.HandleTravelFailure(TEXT("LoadMapFailure"), TEXT("No such map."));
+	EXPECT_FALSE(Holder.WasLastFailureInZone()) << "a later travel failure is a failed entry";
+	EXPECT_EQ(Holder.TakeLastJoinFailure(), FString(TEXT("No such map.")));
 
 	Holder.HoldTicket(TEXT("t3"));
 	Holder.HandleTravelFailure(TEXT("InvalidURL"), TEXT(""));

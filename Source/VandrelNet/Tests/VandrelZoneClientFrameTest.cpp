@@ -226,10 +226,13 @@ TEST_F(VandrelZoneClients, EachSaysAtStartWhatItSendsWithAndWhereTrailingSlashes
 	    NetLine("",
 	            TEXT("loot: the loot client is up; it draws, links and forfeits with the settlement client's "
 	                 "economy token and takes with the sheet client's, timeout 5.0 s")),
-	    NetLine("Error",
-	            TEXT("settlements: no BaseUrl is configured -- check that the value in DefaultGame.ini is "
-	                 "QUOTED, because an unquoted // is a comment. No act this zone answers will be "
-	                 "settled with economy-service.")),
+	    NetLine(
+	        "Error",
+	        TEXT("settlements: no BaseUrl is configured -- set BaseUrl of "
+	             "[/Script/VandrelNet.VandrelSettlementClient] in the zone's Game.ini to economy-service's "
+	             "address, QUOTED, because an unquoted // is a comment (see \"A zone's services\" in "
+	             "Source/VandrelNet/VandrelNet.md). No act this zone answers will be settled with "
+	             "economy-service.")),
 	    NetLine("", TEXT("encounters: ecosystem-service at http://127.0.0.1:2")),
 	    NetLine("", TEXT("chat: social-service at http://127.0.0.1:3")),
 	    NetLine("", TEXT("chat: a service token was read from ") + File("social.token")),

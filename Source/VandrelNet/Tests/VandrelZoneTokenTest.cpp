@@ -44,7 +44,11 @@ std::vector<FOwner> Owners()
 	          "and cannot record anybody leaving. Every pawn in this zone will carry zero for every stat. "
 	          "Nothing is "
 	          "being sent -- this is NOT a service outage."),
-	     TEXT("that file does not exist; mint one, per infra/zone/provision"),
+	     TEXT("that file does not exist; set ServiceTokenPath of [/Script/VandrelNet.VandrelSheetClient] to "
+	          "a token file "
+	          "for character-service (the local back-end writes character-service.token into its --tokens "
+	          "folder; see \"A zone's "
+	          "services\" in Source/VandrelNet/VandrelNet.md)"),
 	     TEXT("sheets: a service token was read from %s; character-service at http://127.0.0.1:1"),
 	     Finder<UVandrelSheetClient>()},
 	    {"VandrelSettlementClient",
@@ -53,28 +57,31 @@ std::vector<FOwner> Owners()
 	          "a sale is paid late, a purchase is refused not_settleable, a craft's cost and a quest's "
 	          "reward wait "
 	          "for the sweep. Nothing is being sent -- this is NOT a service outage."),
-	     TEXT("that file does not exist; the zone host's vandrel-economy-token.timer mints it once "
-	          "economy:roll_loot "
-	          "and economy:settle are granted to the zone's principal -- see VandrelSettlementClient and "
-	          "VDL-0145"),
+	     TEXT("that file does not exist; set ServiceTokenPath of "
+	          "[/Script/VandrelNet.VandrelSettlementClient] to a token file "
+	          "for economy-service, one that grants economy:roll_loot and economy:settle (the local back-end "
+	          "writes economy-service.token into its --tokens folder; see \"A zone's "
+	          "services\" in Source/VandrelNet/VandrelNet.md)"),
 	     TEXT("settlements: an economy token was read from %s"), Finder<UVandrelSettlementClient>()},
 	    {"VandrelEncounterClient",
 	     TEXT("encounters: no service token (%s: %s), so no fight this zone resolves reaches "
 	          "ecosystem-service and "
 	          "no world first can be written. Nothing is being sent -- this is NOT a service outage."),
-	     TEXT("that file does not exist; the zone host's vandrel-ecosystem-token.timer mints it once "
-	          "ecosystem:encounter is granted to the zone's principal -- see VandrelEncounterClient and "
-	          "VDL-0083"),
+	     TEXT("that file does not exist; set ServiceTokenPath of [/Script/VandrelNet.VandrelEncounterClient] "
+	          "to a token file "
+	          "for ecosystem-service, one that grants ecosystem:encounter (the local back-end writes "
+	          "ecosystem-service.token into its --tokens folder; see \"A zone's "
+	          "services\" in Source/VandrelNet/VandrelNet.md)"),
 	     TEXT("encounters: a service token was read from %s"), Finder<UVandrelEncounterClient>()},
 	    {"VandrelSocialClient",
 	     TEXT("chat: no service token (%s: %s), so no line this zone accepts reaches social-service and no "
 	          "player "
 	          "hears another. Nothing is being sent -- this is NOT a service outage."),
-	     TEXT("that file does not exist; the zone host's vandrel-social-token.timer mints it once "
-	          "social:read_state "
-	          "and social:write_state are granted to the zone's principal -- see VandrelSocialClient and "
-	          "chat.md "
-	          "section 7"),
+	     TEXT("that file does not exist; set ServiceTokenPath of [/Script/VandrelNet.VandrelSocialClient] to "
+	          "a token file "
+	          "for social-service, one that grants social:read_state and social:write_state (the local "
+	          "back-end writes social-service.token into its --tokens folder; see \"A zone's "
+	          "services\" in Source/VandrelNet/VandrelNet.md)"),
 	     TEXT("chat: a service token was read from %s"), Finder<UVandrelSocialClient>()},
 	    {"VandrelTelemetryClient",
 	     TEXT("telemetry: no telemetry token (%s: %s), so no session this zone hosts is sent: every start, "
@@ -82,16 +89,18 @@ std::vector<FOwner> Owners()
 	          "and end waits in the queue, vandrel_zone_session_events_pending climbs, and the hour is not "
 	          "measured. "
 	          "Nothing is being sent -- this is NOT a service outage."),
-	     TEXT("that file does not exist; the zone host's vandrel-telemetry-token.timer mints it once "
-	          "telemetry:write "
-	          "is granted to the zone's principal -- see VandrelTelemetryClient and VDL-0161"),
+	     TEXT("that file does not exist; set ServiceTokenPath of [/Script/VandrelNet.VandrelTelemetryClient] "
+	          "to a token file "
+	          "for telemetry-service, one that grants telemetry:write (the local back-end writes "
+	          "telemetry-service.token into its --tokens folder; see \"A zone's "
+	          "services\" in Source/VandrelNet/VandrelNet.md)"),
 	     TEXT("telemetry: a telemetry token was read from %s"), Finder<UVandrelTelemetryClient>()},
 	};
 }
 
 const TCHAR* const ReadNothing =
-    TEXT("that file EXISTS and this process read nothing from it -- check that it is "
-         "owned by the user in vandrel-zone@.service and is not empty");
+    TEXT("that file EXISTS and this process read nothing from it -- check that the zone's user may read it "
+         "and that it is not empty");
 const TCHAR* const NotOneToken = TEXT(
     "that file EXISTS and holds something other than one token (a token is visible ASCII characters with no "
     "white space or line break inside), so none of it is sent");
@@ -283,11 +292,15 @@ TEST_F(VandrelZoneTokens, TheSheetClientsRequestsCarryTheTokenTheFileHoldsAtEach
 	}
 	EXPECT_EQ(
 	    Log.CountLine(NetLine(
-	        "Error", TEXT("sheets: no service token (") + File("character.token") +
-	                     TEXT(": that file does not exist; mint one, per infra/zone/provision), so this zone "
-	                          "cannot ask character-service for anybody's stats and cannot record anybody "
-	                          "leaving. Every pawn in this zone will carry zero for every stat. Nothing is "
-	                          "being sent -- this is NOT a service outage."))),
+	        "Error",
+	        TEXT("sheets: no service token (") + File("character.token") +
+	            TEXT(": that file does not exist; set ServiceTokenPath of "
+	                 "[/Script/VandrelNet.VandrelSheetClient] to a token file for character-service (the "
+	                 "local back-end writes character-service.token into its --tokens folder; see \"A "
+	                 "zone's services\" in Source/VandrelNet/VandrelNet.md)), so this zone "
+	                 "cannot ask character-service for anybody's stats and cannot record anybody "
+	                 "leaving. Every pawn in this zone will carry zero for every stat. Nothing is "
+	                 "being sent -- this is NOT a service outage."))),
 	    1);
 	EXPECT_EQ(
 	    Log.CountLine(NetLine("Verbose", TEXT("sheets: not attempting a departure -- this zone holds no "

@@ -91,3 +91,29 @@ TEST_F(VandrelBeacon, APortHeldElsewhereIsWarnedOnceAndOpensWhenFreed)
 	EXPECT_EQ(Log.CountContaining(TEXT("beacon: could not listen on tcp/")), 1);
 	EXPECT_EQ(Log.CountContaining(TEXT("failed attempt(s) over")), 1);
 }
+
+// Zones that share a host take any free port: the system's choice is named in
+// the listening line and kept when a stale spell closes and reopens it.
+TEST_F(VandrelBeacon, APortLeftToTheSystemIsChosenOnceAndKept)
+{
+	FVandrelBeacon Beacon(0, 30.0, FIPv4Address::InternalLoopback);
+	EXPECT_EQ(Beacon.GetPort(), 0);
+	ASSERT_TRUE(Beacon.Start());
+	const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!Beacon.IsListening() && std::chrono::steady_clock::now() < End)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	ASSERT_TRUE(Beacon.IsListening()) << "the beacon did not open a port within 10 seconds";
+	const int32 Port = Beacon.GetPort();
+	ASSERT_GT(Port, 0);
+	EXPECT_EQ(VandrelBeaconProbe::Probe(Port), EProbe::AnsweredEmpty);
+	EXPECT_EQ(Log.CountContaining(*FString::Printf(TEXT("beacon: listening on tcp/%d. "), Port)), 1);
+
+	FPlatformTime::AdvanceTestClock(31.0);
+	ASSERT_TRUE(VandrelBeaconProbe::WaitForProbe(Port, EProbe::Refused, 10.0));
+	Beacon.NoteGameThreadTick();
+	ASSERT_TRUE(VandrelBeaconProbe::WaitForProbe(Port, EProbe::AnsweredEmpty, 5.0));
+	EXPECT_EQ(Beacon.GetPort(), Port);
+	EXPECT_EQ(Log.CountContaining(*FString::Printf(TEXT("beacon: listening on tcp/%d. "), Port)), 2);
+}

@@ -87,10 +87,30 @@ TEST_F(VandrelZoneMetrics, APageThatCannotBeSavedLeavesThePreviousOneAndTheNextP
 	EXPECT_TRUE(Has(After, "vandrel_zone_region_neighbours{region=\"dezazar\"} 0")) << After;
 	EXPECT_FALSE(std::filesystem::exists(Blocker));
 
-	// A directory that is not there is not made: nothing is written.
+	// Where the page goes is said at its first write only.
+	const FString Written =
+	    ServerLine("", FString::Printf(TEXT("zone dezazar: the metrics page is %s/vandrel-zone-"
+	                                        "dezazar.prom, rewritten on every pump"),
+	                                   *Utf(Pages.string())));
+	EXPECT_EQ(Log.CountLine(Written), 1);
+
+	// A directory that is not there is not made: nothing is written, and the
+	// zone says so once, then at Verbose.
 	std::filesystem::remove_all(Pages);
 	GameMode->PumpZone();
+	GameMode->PumpZone();
 	EXPECT_FALSE(std::filesystem::exists(Pages));
+	const FString Missing = FString::Printf(
+	    TEXT(
+	        "zone dezazar: the metrics folder %s does not exist, so no metrics page is written; "
+	        "MetricsDirectory "
+	        "of [/Script/VandrelServer.VandrelGameMode] names the folder the host's collector reads (see the "
+	        "metrics page in Source/VandrelServer/VandrelServer.md)"),
+	    *Utf(Pages.string()));
+	EXPECT_EQ(Log.CountLine(
+	              ServerLine("Warning", Missing + TEXT(". Said once at Warning; the next are at Verbose."))),
+	          1);
+	EXPECT_EQ(Log.CountLine(ServerLine("Verbose", Missing)), 1);
 }
 
 TEST_F(VandrelZoneMetrics, CreaturesAreListedByIdIgnoringCaseAndNeighboursCountOnceRead)

@@ -126,8 +126,8 @@ protected:
 	}
 	static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
-	// A scratch project: the real configuration, the zone test maps, its own
-	// Saved/, a character-service token, and GameIni appended to the game's
+	// A scratch project: the real configuration, the zone test maps, the
+	// engine's content, its own Saved/, a character-service token, and GameIni appended to the game's
 	// configuration. Each program of a test gets one of its own.
 	fs::path MakeZoneProject(const std::string& Suffix, const std::string& GameIni = "")
 	{
@@ -137,6 +137,7 @@ protected:
 		fs::create_directories(Project);
 		fs::copy(fs::path(VANDREL_PROJECT_DIR) / "Config", Project / "Config", fs::copy_options::recursive);
 		fs::copy(fs::path(VANDREL_FIXTURE_DIR) / "Content", Project / "Content", fs::copy_options::recursive);
+		CopyEngineContent(Project);
 		std::ofstream(Project / "character.token") << "tok-zone\n";
 		// Many zones of tests run at once: none listens for the prober unless its test asks.
 		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app)

@@ -400,7 +400,9 @@ void AVandrelCharacter::LogPosition()
 {
 	const USceneComponent* Root = GetRootComponent();
 	const FVector Location = Root != nullptr ? Root->GetComponentLocation() : FVector::ZeroVector;
-	UE_LOG(LogVandrel, Log, TEXT("pawn %s at %s"), *GetName(), *Location.ToString());
+	// Four a second for the whole session: a trace to turn on (-LogCmds="LogVandrel Verbose"), never
+	// the default log's story.
+	UE_LOG(LogVandrel, Verbose, TEXT("pawn %s at %s"), *GetName(), *Location.ToString());
 }
 
 void AVandrelCharacter::UpdateLocomotion()

@@ -63,10 +63,9 @@ void UVandrelAdmissionClient::Initialize(FSubsystemCollectionBase& Collection)
 	BaseUrl = VandrelZoneRequest::NormaliseAddress(BaseUrl);
 	if (BaseUrl.IsEmpty())
 	{
-		UE_LOG(
-		    LogVandrelNet, Error,
-		    TEXT("admissions: no BaseUrl is configured -- check that the value in DefaultGame.ini is QUOTED, "
-		         "because an unquoted // is a comment. Every join on this zone will be refused."));
+		UE_LOG(LogVandrelNet, Error, TEXT("%s"),
+		       *DescribeNoBaseUrl(TEXT("admissions:"), TEXT("character-service"),
+		                          TEXT("Every join on this zone will be refused.")));
 		return;
 	}
 	UE_LOG(LogVandrelNet, Log, TEXT("admissions: character-service at %s"), *BaseUrl);

@@ -21,10 +21,7 @@ namespace
 const FVandrelTokenWording Token{TEXT("chat: no service token (%s: %s), so no line this zone accepts reaches "
                                       "social-service and no player hears "
                                       "another. Nothing is being sent -- this is NOT a service outage."),
-                                 TEXT("that file does not exist; the zone host's vandrel-social-token.timer "
-                                      "mints it once social:read_state and "
-                                      "social:write_state are granted to the zone's principal -- see "
-                                      "VandrelSocialClient and chat.md section 7")};
+                                 TEXT("social-service"), TEXT("social:read_state and social:write_state")};
 
 const FVandrelNotSentWording NotSent{
     nullptr, nullptr, TEXT("this zone holds no usable social token"),
@@ -486,9 +483,8 @@ FString UVandrelSocialClient::DescribeAddress() const
 	return FString::Printf(TEXT("chat: social-service at %s"), *BaseUrl);
 }
 
-const TCHAR* UVandrelSocialClient::GetNoAddressLine() const
+FString UVandrelSocialClient::GetNoAddressLine() const
 {
-	return TEXT(
-	    "chat: no BaseUrl is configured -- check that the value in DefaultGame.ini is QUOTED, because an "
-	    "unquoted // is a comment. No line this zone accepts will reach social-service.");
+	return DescribeNoBaseUrl(TEXT("chat:"), TEXT("social-service"),
+	                         TEXT("No line this zone accepts will reach social-service."));
 }

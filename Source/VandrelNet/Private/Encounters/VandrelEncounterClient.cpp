@@ -20,9 +20,7 @@ const FVandrelTokenWording Token{
     TEXT("encounters: no service token (%s: %s), so no fight this zone resolves reaches ecosystem-service "
          "and no "
          "world first can be written. Nothing is being sent -- this is NOT a service outage."),
-    TEXT("that file does not exist; the zone host's vandrel-ecosystem-token.timer mints it once "
-         "ecosystem:encounter "
-         "is granted to the zone's principal -- see VandrelEncounterClient and VDL-0083")};
+    TEXT("ecosystem-service"), TEXT("ecosystem:encounter")};
 
 const FVandrelNotSentWording NotSent{
     TEXT("the encounter id is empty, which is a bug in the caller and not a fault on this host"), nullptr,
@@ -289,9 +287,8 @@ FString UVandrelEncounterClient::DescribeAddress() const
 	return FString::Printf(TEXT("encounters: ecosystem-service at %s"), *BaseUrl);
 }
 
-const TCHAR* UVandrelEncounterClient::GetNoAddressLine() const
+FString UVandrelEncounterClient::GetNoAddressLine() const
 {
-	return TEXT(
-	    "encounters: no BaseUrl is configured -- check that the value in DefaultGame.ini is QUOTED, "
-	    "because an unquoted // is a comment. No fight this zone resolves will reach ecosystem-service.");
+	return DescribeNoBaseUrl(TEXT("encounters:"), TEXT("ecosystem-service"),
+	                         TEXT("No fight this zone resolves will reach ecosystem-service."));
 }

@@ -3,6 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/PendingNetGame.h"
+#include "Engine/World.h"
 #include "UObject/ClassBuilder.h"
 #include "UObject/CoreUObjectDelegates.h"
 #include "VandrelNetLog.h"
@@ -128,7 +129,10 @@ void UVandrelLocalPlayer::PreBeginHandshake(UPendingNetGame* Join, TFunction<voi
 void UVandrelLocalPlayer::HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver,
                                                ENetworkFailure::Type FailureType, const FString& ErrorString)
 {
-	Holder.HandleNetworkFailure(ENetworkFailure::ToString(FailureType), ErrorString);
+	// A failure of a client world's own connection ends a stay; a join's failure
+	// reaches the world the player is still in (the menu's, standalone).
+	const bool bInZone = World != nullptr && World->GetNetMode() == NM_Client;
+	Holder.HandleNetworkFailure(ENetworkFailure::ToString(FailureType), ErrorString, bInZone);
 }
 
 void UVandrelLocalPlayer::HandleTravelFailure(UWorld* World, ETravelFailure::Type FailureType,

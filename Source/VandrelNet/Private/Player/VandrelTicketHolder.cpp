@@ -34,11 +34,13 @@ bool FVandrelTicketHolder::ShouldBeginHandshake(const FString& ConnectionError) 
 	return false;
 }
 
-void FVandrelTicketHolder::HandleNetworkFailure(const FString& FailureType, const FString& Error)
+void FVandrelTicketHolder::HandleNetworkFailure(const FString& FailureType, const FString& Error,
+                                                bool bInZone)
 {
 	if (!Error.IsEmpty())
 	{
 		LastJoinFailure = Error;
+		bLastFailureInZone = bInZone;
 	}
 	UE_LOG(LogVandrelNet, Warning, TEXT("join failed (%s): %s"), *FailureType,
 	       Error.IsEmpty() ? TEXT("<the server sent no reason>") : *Error);
@@ -50,6 +52,7 @@ void FVandrelTicketHolder::HandleTravelFailure(const FString& FailureType, const
 	if (!Error.IsEmpty())
 	{
 		LastJoinFailure = Error;
+		bLastFailureInZone = false;
 	}
 	UE_LOG(LogVandrelNet, Warning, TEXT("travel failed (%s): %s"), *FailureType,
 	       Error.IsEmpty() ? TEXT("<no reason was given>") : *Error);
@@ -60,5 +63,6 @@ FString FVandrelTicketHolder::TakeLastJoinFailure()
 {
 	FString Taken = LastJoinFailure;
 	LastJoinFailure = FString();
+	bLastFailureInZone = false;
 	return Taken;
 }

@@ -22,9 +22,7 @@ const FVandrelTokenWording Token{
          "sale is paid late, a purchase is refused not_settleable, a craft's cost and a quest's reward wait "
          "for the "
          "sweep. Nothing is being sent -- this is NOT a service outage."),
-    TEXT("that file does not exist; the zone host's vandrel-economy-token.timer mints it once "
-         "economy:roll_loot and "
-         "economy:settle are granted to the zone's principal -- see VandrelSettlementClient and VDL-0145")};
+    TEXT("economy-service"), TEXT("economy:roll_loot and economy:settle")};
 
 const FVandrelNotSentWording NotSent{
     VandrelNotSent::CharacterIdEmpty, nullptr, TEXT("this zone holds no usable economy token"),
@@ -223,9 +221,8 @@ FString UVandrelSettlementClient::DescribeAddress() const
 	                       RequestTimeoutSeconds);
 }
 
-const TCHAR* UVandrelSettlementClient::GetNoAddressLine() const
+FString UVandrelSettlementClient::GetNoAddressLine() const
 {
-	return TEXT("settlements: no BaseUrl is configured -- check that the value in DefaultGame.ini is QUOTED, "
-	            "because an unquoted // is a comment. No act this zone answers will be settled with "
-	            "economy-service.");
+	return DescribeNoBaseUrl(TEXT("settlements:"), TEXT("economy-service"),
+	                         TEXT("No act this zone answers will be settled with economy-service."));
 }

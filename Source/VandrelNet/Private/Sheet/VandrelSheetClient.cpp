@@ -36,7 +36,7 @@ const FVandrelTokenWording Token{TEXT("sheets: no service token (%s: %s), so thi
                                       "cannot record anybody leaving. Every pawn in this zone will carry "
                                       "zero for every stat. Nothing is being "
                                       "sent -- this is NOT a service outage."),
-                                 TEXT("that file does not exist; mint one, per infra/zone/provision")};
+                                 TEXT("character-service")};
 
 const TCHAR* const CannotReach = TEXT("this zone cannot reach character-service; see the startup log");
 

@@ -27,9 +27,7 @@ const FVandrelTokenWording Token{
          "end waits in the queue, vandrel_zone_session_events_pending climbs, and the hour is not measured. "
          "Nothing "
          "is being sent -- this is NOT a service outage."),
-    TEXT("that file does not exist; the zone host's vandrel-telemetry-token.timer mints it once "
-         "telemetry:write is "
-         "granted to the zone's principal -- see VandrelTelemetryClient and VDL-0161")};
+    TEXT("telemetry-service"), TEXT("telemetry:write")};
 } // namespace
 
 UVandrelTelemetryClient::UVandrelTelemetryClient()
@@ -223,9 +221,8 @@ FString UVandrelTelemetryClient::DescribeAddress() const
 	    *BaseUrl, RequestTimeoutSeconds, MaxBatch, MaxPending, SessionHeartbeatSeconds);
 }
 
-const TCHAR* UVandrelTelemetryClient::GetNoAddressLine() const
+FString UVandrelTelemetryClient::GetNoAddressLine() const
 {
-	return TEXT(
-	    "telemetry: no BaseUrl is configured -- check that the value in DefaultGame.ini is QUOTED, because "
-	    "an unquoted // is a comment. No session this zone hosts will be measured.");
+	return DescribeNoBaseUrl(TEXT("telemetry:"), TEXT("telemetry-service"),
+	                         TEXT("No session this zone hosts will be measured."));
 }

@@ -20,7 +20,7 @@ void UVandrelServiceAddressOwner::StartService()
 	BaseUrl = VandrelZoneRequest::NormaliseAddress(BaseUrl);
 	if (BaseUrl.IsEmpty())
 	{
-		UE_LOG(LogVandrelNet, Error, TEXT("%s"), GetNoAddressLine());
+		UE_LOG(LogVandrelNet, Error, TEXT("%s"), *GetNoAddressLine());
 	}
 	else
 	{

@@ -36,8 +36,7 @@ void UVandrelServiceTokenOwner::LoadServiceToken()
 		return;
 	}
 
-	const FVandrelTokenWording& Wording = GetTokenWording();
-	const TCHAR* Cause = Wording.MissingFile;
+	FString Cause;
 	if (ServiceTokenPath.IsEmpty())
 	{
 		Cause = TEXT("no token path is configured at all");
@@ -45,17 +44,35 @@ void UVandrelServiceTokenOwner::LoadServiceToken()
 	else if (bPresent && Trimmed.IsEmpty())
 	{
 		Cause =
-		    TEXT("that file EXISTS and this process read nothing from it -- check that it is owned by the "
-		         "user in vandrel-zone@.service and is not empty");
+		    TEXT("that file EXISTS and this process read nothing from it -- check that the zone's user may "
+		         "read it and that it is not empty");
 	}
 	else if (bPresent)
 	{
 		Cause = TEXT("that file EXISTS and holds something other than one token (a token is visible ASCII "
 		             "characters with no white space or line break inside), so none of it is sent");
 	}
+	else
+	{
+		Cause = DescribeMissingTokenFile();
+	}
 	const FString Path =
 	    ServiceTokenPath.IsEmpty() ? FString(TEXT("(no path configured)")) : ServiceTokenPath;
-	UE_LOG(LogVandrelNet, Error, TEXT("%s"), *FString::Printf(Wording.NoTokenLine, *Path, Cause));
+	UE_LOG(LogVandrelNet, Error, TEXT("%s"), *FString::Printf(GetTokenWording().NoTokenLine, *Path, *Cause));
+}
+
+FString UVandrelServiceTokenOwner::DescribeMissingTokenFile() const
+{
+	// The host mints the token outside the game; on one machine the local
+	// back-end writes it, and the guide's section says how a zone is pointed at it.
+	const FVandrelTokenWording& Wording = GetTokenWording();
+	const FString Grants =
+	    Wording.Grants != nullptr ? FString::Printf(TEXT(", one that grants %s"), Wording.Grants) : FString();
+	return FString::Printf(
+	    TEXT("that file does not exist; set ServiceTokenPath of [%s] to a token file for %s%s (the local "
+	         "back-end writes %s.token into its --tokens folder; see \"%s\" in %s)"),
+	    *GetClass()->GetConfigSection(), Wording.Service, *Grants, Wording.Service,
+	    VandrelZoneClients::ServicesGuideSection, VandrelZoneClients::ServicesGuide);
 }
 
 void UVandrelServiceTokenOwner::ReloadServiceTokenIfChanged()

@@ -94,7 +94,7 @@ protected:
 	const FVandrelTokenWording& GetTokenWording() const override;
 	FString DescribeTokenRead() const override;
 	FString DescribeAddress() const override;
-	const TCHAR* GetNoAddressLine() const override;
+	FString GetNoAddressLine() const override;
 
 private:
 	// The shared start of every operation after its own argument checks: the

@@ -85,7 +85,7 @@ protected:
 	const FVandrelTokenWording& GetTokenWording() const override;
 	FString DescribeTokenRead() const override;
 	FString DescribeAddress() const override;
-	const TCHAR* GetNoAddressLine() const override;
+	FString GetNoAddressLine() const override;
 
 private:
 	// Refreshes the token, then the checks Open and Resolve share.

@@ -5,8 +5,9 @@
 // admission ticket the character client obtained to the next join, as the
 // login option "ZoneTicket=<ticket>" and only when the join goes to one of the
 // game's own realms; it forgets the ticket after the next map load or a failed
-// join, keeps the text of the last failure for the main menu, and begins no
-// handshake for a join that has already failed.
+// join, keeps the text of the last failure for the main menu (and whether it
+// ended a stay in a zone rather than a join), and begins no handshake for a
+// join that has already failed.
 //
 // Thread: game thread. The ticket is never logged or written to disk.
 
@@ -32,6 +33,9 @@ public:
 	void ForgetAdmissionTicket() { Holder.ClearTicket(); }
 	// The last join or travel failure's text, once; then empty.
 	FString TakeLastJoinFailure() { return Holder.TakeLastJoinFailure(); }
+	// Whether that failure ended a stay in a zone (the connection of a client
+	// world went), rather than a join or a travel; asked before taking it.
+	bool WasLastJoinFailureInZone() const { return Holder.WasLastFailureInZone(); }
 
 	// "ZoneTicket=<ticket>" when a ticket is held and the zone-address rules let
 	// it ride on the pending join of this player's world context (no join: a

@@ -4,7 +4,8 @@
 // the next join, adds it to that join's login options only when the join goes
 // to a trusted realm, and forgets it after the next map load or a failed join,
 // so a ticket is offered to one join at most. It also keeps the last failure
-// text for the main menu. The local player class binds the engine's events and
+// text for the main menu, and whether it ended a stay in a zone rather than a
+// join (the menu words the two differently). The local player class binds the engine's events and
 // hooks to these operations.
 //
 // Thread: game thread. The ticket is never logged or written to disk.
@@ -32,15 +33,19 @@ public:
 
 	// Keeps a non-empty error text for the menu, warns, forgets the ticket.
 	// FailureType is the engine's text form of the failure ("ConnectionLost").
-	void HandleNetworkFailure(const FString& FailureType, const FString& Error);
+	// bInZone: the failure ended a stay in a zone the player was in, not a join.
+	void HandleNetworkFailure(const FString& FailureType, const FString& Error, bool bInZone = false);
 	void HandleTravelFailure(const FString& FailureType, const FString& Error);
 	// After any map load.
 	void ClearTicket() { Ticket = FString(); }
 
+	// Whether the kept failure text ended a stay in a zone (until it is taken).
+	bool WasLastFailureInZone() const { return bLastFailureInZone; }
 	// The kept failure text, once; then empty.
 	FString TakeLastJoinFailure();
 
 private:
 	FString Ticket;
 	FString LastJoinFailure;
+	bool bLastFailureInZone = false;
 };

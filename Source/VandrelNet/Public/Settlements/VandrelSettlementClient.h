@@ -59,7 +59,7 @@ protected:
 	const FVandrelTokenWording& GetTokenWording() const override;
 	FString DescribeTokenRead() const override;
 	FString DescribeAddress() const override;
-	const TCHAR* GetNoAddressLine() const override;
+	FString GetNoAddressLine() const override;
 
 private:
 	void HandleAnswer(const FString& CharacterId, int64 ClaimId, const FString& IdempotencyKey,

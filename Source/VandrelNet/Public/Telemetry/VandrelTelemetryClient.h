@@ -68,7 +68,7 @@ protected:
 	const FVandrelTokenWording& GetTokenWording() const override;
 	FString DescribeTokenRead() const override;
 	FString DescribeAddress() const override;
-	const TCHAR* GetNoAddressLine() const override;
+	FString GetNoAddressLine() const override;
 	void OnServiceTokenRead() override;
 
 	// Configuration keys.

@@ -36,7 +36,7 @@ protected:
 	// The Log line of a configured address.
 	virtual FString DescribeAddress() const = 0;
 	// The Error line of a missing address.
-	virtual const TCHAR* GetNoAddressLine() const = 0;
+	virtual FString GetNoAddressLine() const = 0;
 
 	// A configuration key; its built-in value is a development address on this host.
 	FString BaseUrl;

@@ -21,8 +21,11 @@ struct FVandrelTokenWording
 {
 	// Error, with the path (or "(no path configured)") and the cause.
 	const TCHAR* NoTokenLine = nullptr;
-	// The cause for a path that names no file.
-	const TCHAR* MissingFile = nullptr;
+	// The service the token is for ("economy-service"): the local back-end
+	// writes its token as "<Service>.token".
+	const TCHAR* Service = nullptr;
+	// What the token must grant ("economy:roll_loot and economy:settle"), or null.
+	const TCHAR* Grants = nullptr;
 };
 
 class UVandrelServiceTokenOwner : public UVandrelZoneClient
@@ -39,6 +42,9 @@ public:
 	void ReloadServiceTokenIfChanged();
 
 	const FString& GetServiceTokenPath() const { return ServiceTokenPath; }
+	// The cause of the Error line for a path that names no file: the setting
+	// that names it, what the token must grant, and where this project keeps one.
+	FString DescribeMissingTokenFile() const;
 	// "Bearer <token>" as held (no re-read); empty when no token is held.
 	const FString& GetServiceToken() const { return ServiceToken; }
 	// The file's modification time at the last load; the zero date for an empty

@@ -12,6 +12,14 @@
 
 class UVandrelSheetClient;
 
+namespace VandrelZoneClients
+{
+// Where an operator's line sends the reader for a zone's service addresses and
+// token files: the guide and its section.
+inline constexpr const TCHAR* ServicesGuide = TEXT("Source/VandrelNet/VandrelNet.md");
+inline constexpr const TCHAR* ServicesGuideSection = TEXT("A zone's services");
+} // namespace VandrelZoneClients
+
 class UVandrelZoneClient : public UGameInstanceSubsystem
 {
 	DECLARE_VANDREL_CLASS(UVandrelZoneClient, UGameInstanceSubsystem)
@@ -28,6 +36,9 @@ protected:
 	// The game instance's sheet client, which lends character-service's bearer;
 	// null without a game instance or without a sheet client.
 	UVandrelSheetClient* FindSheetClient() const;
+	// The Error line of a client whose BaseUrl is empty: Area ("settlements:"),
+	// the setting that names Service's address, and Consequence.
+	FString DescribeNoBaseUrl(const TCHAR* Area, const TCHAR* Service, const TCHAR* Consequence) const;
 
 	// A configuration key of the classes that register it; the equip client's
 	// stays at this fixed value.

@@ -43,7 +43,7 @@ bool FVandrelBeacon::Start()
 		    LogVandrelServer, Error,
 		    TEXT("beacon: could not start its thread, so nothing will answer on tcp/%d. The realm probe will "
 		         "read this zone as not probeable, which is honest and is not what was wanted."),
-		    Port);
+		    GetPort());
 		return false;
 	}
 	return true;
@@ -106,9 +106,16 @@ bool FVandrelBeacon::Listen()
 	                   .AsBlocking()
 	                   .AsReusable()
 	                   .BoundToAddress(Address)
-	                   .BoundToPort(static_cast<uint16>(Port))
+	                   .BoundToPort(static_cast<uint16>(GetPort()))
 	                   .Listening(8)
 	                   .Build();
+	if (ListenSocket != nullptr && GetPort() == 0)
+	{
+		// The system's choice stays the beacon's port, so a prober told it once
+		// finds it again after a stale spell.
+		Port.store(ListenSocket->GetPortNo());
+	}
+	const int32 Listening = GetPort();
 	if (ListenSocket == nullptr)
 	{
 		if (ListenFailures == 0)
@@ -119,11 +126,11 @@ bool FVandrelBeacon::Listen()
 			    TEXT("beacon: could not listen on tcp/%d. Another process may hold it, or the port may be "
 			         "privileged. Nothing else in this zone is affected; retries back off and the next line "
 			         "about this will be the one that succeeds."),
-			    Port);
+			    Listening);
 		}
 		else
 		{
-			UE_LOG(LogVandrelServer, Verbose, TEXT("beacon: tcp/%d still refused (attempt %d)"), Port,
+			UE_LOG(LogVandrelServer, Verbose, TEXT("beacon: tcp/%d still refused (attempt %d)"), Listening,
 			       ListenFailures + 1);
 		}
 		++ListenFailures;
@@ -133,7 +140,7 @@ bool FVandrelBeacon::Listen()
 	if (ListenFailures > 0)
 	{
 		UE_LOG(LogVandrelServer, Warning,
-		       TEXT("beacon: tcp/%d opened after %d failed attempt(s) over %.0f seconds"), Port,
+		       TEXT("beacon: tcp/%d opened after %d failed attempt(s) over %.0f seconds"), Listening,
 		       ListenFailures, FPlatformTime::Seconds() - FirstListenFailureSeconds);
 	}
 	ListenFailures = 0;
@@ -142,7 +149,7 @@ bool FVandrelBeacon::Listen()
 	    TEXT(
 	        "beacon: listening on tcp/%d. A connection here means this zone's game thread ticked within %.0f "
 	        "seconds."),
-	    Port, StaleSeconds);
+	    Listening, StaleSeconds);
 	return true;
 }
 
@@ -161,7 +168,7 @@ uint32 FVandrelBeacon::Run()
 				            "closing. This zone will read as unreachable until it recovers, which is the "
 				            "intended "
 				            "answer rather than a fault in the beacon."),
-				       StaleSeconds, Port);
+				       StaleSeconds, GetPort());
 				CloseSocket();
 			}
 			FPlatformProcess::Sleep(1.0f);
@@ -176,7 +183,7 @@ uint32 FVandrelBeacon::Run()
 		if (!ListenSocket->WaitForPendingConnection(bPending, FTimespan::FromSeconds(1.0)))
 		{
 			UE_LOG(LogVandrelServer, Warning, TEXT("beacon: tcp/%d stopped answering and is being rebuilt"),
-			       Port);
+			       GetPort());
 			CloseSocket();
 			continue;
 		}

@@ -23,7 +23,8 @@ class FVandrelBeacon : public FRunnable
 {
 public:
 	// Listens on Address:Port while the heartbeat is at most StaleSeconds old;
-	// the heartbeat starts at the present moment.
+	// the heartbeat starts at the present moment. Port 0: a free port the
+	// system chooses when the socket first opens, kept for every reopening.
 	FVandrelBeacon(int32 InPort, double InStaleSeconds, const FIPv4Address& InAddress = FIPv4Address::Any);
 	~FVandrelBeacon() override;
 	FVandrelBeacon(const FVandrelBeacon&) = delete;
@@ -48,14 +49,16 @@ public:
 	// attempts: 1 up to 2, 5 up to 5, 30 up to 20, 60 after.
 	static double RetryDelaySeconds(int32 Failures);
 
-	int32 GetPort() const { return Port; }
+	// The port listened on; 0 for a port still to be chosen. Any thread.
+	int32 GetPort() const { return Port.load(); }
 	double GetStaleSeconds() const { return StaleSeconds; }
 
 private:
 	bool Listen();
 	void CloseSocket();
 
-	const int32 Port;
+	// Written once by the beacon's thread when the system chose it.
+	std::atomic<int32> Port;
 	const double StaleSeconds;
 	const FIPv4Address Address;
 	std::atomic<int64> LastGameThreadTickMs{0};

@@ -34,11 +34,15 @@
 namespace
 {
 constexpr int32 DefaultBeaconPort = 7790;
+// A BeaconPort that asks for any free port, for zones that share a host (the
+// main job's on -Port=0): the beacon's line names the one it took.
+constexpr int32 AnyFreeBeaconPort = -1;
 constexpr float DefaultBeaconStaleSeconds = 60.0f;
 
 // The started beacon from BeaconPort, BeaconStaleSeconds and BeaconAddress of
 // the game mode's section; port 0 makes none (tests and hosts without a
-// prober), and an address that is not one makes none with an Error.
+// prober), -1 takes any free one, and an address that is not one makes none
+// with an Error.
 TUniquePtr<FVandrelBeacon> MakeBeacon(const FString& Region)
 {
 	int32 Port = DefaultBeaconPort;
@@ -60,7 +64,8 @@ TUniquePtr<FVandrelBeacon> MakeBeacon(const FString& Region)
 		return nullptr;
 	}
 	FIPv4Address Address = FIPv4Address::Any;
-	if (Port < 1 || Port > 65535 || !FIPv4Address::Parse(AddressText, Address))
+	const bool bAnyFree = Port == AnyFreeBeaconPort;
+	if ((!bAnyFree && (Port < 1 || Port > 65535)) || !FIPv4Address::Parse(AddressText, Address))
 	{
 		UE_LOG(
 		    LogVandrelServer, Error,
@@ -70,7 +75,7 @@ TUniquePtr<FVandrelBeacon> MakeBeacon(const FString& Region)
 		return nullptr;
 	}
 	TUniquePtr<FVandrelBeacon> Beacon =
-	    MakeUnique<FVandrelBeacon>(Port, static_cast<double>(StaleSeconds), Address);
+	    MakeUnique<FVandrelBeacon>(bAnyFree ? 0 : Port, static_cast<double>(StaleSeconds), Address);
 	Beacon->Start();
 	return Beacon;
 }

@@ -523,6 +523,8 @@ private:
 	bool bNeighboursRead = false;
 	bool bNeighboursAsked = false;
 	bool bLogoutRowMissingSaid = false;
+	bool bMetricsFolderMissingSaid = false;
+	bool bMetricsPageSaid = false;
 	// Registrations outside the game mode, undone at EndPlay.
 	FTSTicker::FDelegateHandle PumpRegistrationHandle;
 	FDelegateHandle ShutdownBindingHandle;

@@ -7,6 +7,7 @@
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "GameFramework/PlayerController.h"
+#include "HAL/FileManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "VandrelChat.h"
 #include "VandrelChoice.h"
@@ -22,6 +23,8 @@
 #include "VandrelPools.h"
 #include "VandrelQuestWords.h"
 #include "VandrelRespawn.h"
+#include "VandrelSaidOnce.h"
+#include "VandrelServerLog.h"
 #include "VandrelSettlementClient.h"
 #include "VandrelSheetClient.h"
 #include "VandrelSocialClient.h"
@@ -589,8 +592,27 @@ void AVandrelGameMode::WriteMetricsPage()
 	{
 		return;
 	}
+	// The folder is the host collector's to make, never the page's; a zone
+	// that publishes nothing says so once rather than staying silent.
+	const FString Directory = GetMetricsDirectory();
+	if (!IFileManager::Get().DirectoryExists(*Directory))
+	{
+		VandrelZone::SayWarningOnceThenVerbose(
+		    bMetricsFolderMissingSaid,
+		    FString::Printf(
+		        TEXT("zone %s: the metrics folder %s does not exist, so no metrics page is written; "
+		             "MetricsDirectory of [/Script/VandrelServer.VandrelGameMode] names the folder "
+		             "the host's collector reads (see the metrics page in "
+		             "Source/VandrelServer/VandrelServer.md)"),
+		        *RegionText(), *Directory));
+		return;
+	}
 	// A failed save or move leaves the previous page; the next pump tries again.
-	VandrelZoneMetrics::SavePage(GetMetricsDirectory(), RegionText(), Page);
+	if (VandrelZoneMetrics::SavePage(Directory, RegionText(), Page) && VandrelZone::SayOnce(bMetricsPageSaid))
+	{
+		UE_LOG(LogVandrelServer, Log, TEXT("zone %s: the metrics page is %s/%s, rewritten on every pump"),
+		       *RegionText(), *Directory, *VandrelZoneMetrics::PageFileName(RegionText()));
+	}
 }
 
 FString AVandrelGameMode::BuildMetricsPage()

@@ -1120,8 +1120,18 @@ void UVandrelMainMenuWidget::NativeConstruct()
 	ApplyDecision();
 	if (UVandrelLocalPlayer* Player = Cast<UVandrelLocalPlayer>(GetOwningLocalPlayer()))
 	{
+		// A player who was in the zone did enter: what ended is the stay, and
+		// PLAY is the way back.
+		const bool bWasInZone = Player->WasLastJoinFailureInZone();
 		const FString Failure = Player->TakeLastJoinFailure();
-		if (!Failure.IsEmpty())
+		if (!Failure.IsEmpty() && bWasInZone)
+		{
+			SetStatus(
+			    FText::Format(NSLOCTEXT("Vandrel", "MenuZoneLeftByFailure", "{0} Press PLAY to go back in."),
+			                  FText::FromString(Failure)),
+			    true);
+		}
+		else if (!Failure.IsEmpty())
 		{
 			SetStatus(FText::Format(NSLOCTEXT("Vandrel", "MenuLastJoinFailed", "Could not enter: {0}"),
 			                        FText::FromString(Failure)),

@@ -7,6 +7,7 @@
 #include "Components/ScaleBox.h"
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
+#include "Containers/StringConv.h"
 #include "Engine/LocalPlayer.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HttpTestFrame.h"
@@ -432,6 +433,48 @@ TEST_F(VandrelMainMenu, AJoinFailureIsShownOnceOnTheNextShowing)
 	Shell()->HideShell();
 	Shell()->ShowShell();
 	EXPECT_EQ(Log.Warnings(TEXT("main menu: Could not enter: the zone is full")), 1);
+}
+
+// A player who was in the zone did enter: the connection of a client world
+// going is the end of a stay, with PLAY as the way back; a join refused from
+// the menu's world could not enter.
+TEST_F(VandrelMainMenu, ALostZoneIsToldAsTheEndOfAStayNotAFailedEntry)
+{
+	struct FCase
+	{
+		ENetMode FailedIn;
+		ENetworkFailure::Type Failure;
+		const TCHAR* Text;
+		const char* Shown;
+	};
+	const FCase Cases[] = {
+	    {NM_Client, ENetworkFailure::ConnectionLost, TEXT("The connection to the zone was lost."),
+	     "The connection to the zone was lost. Press PLAY to go back in."},
+	    {NM_Client, ENetworkFailure::FailureReceived, TEXT("The zone sent a malformed batch."),
+	     "The zone sent a malformed batch. Press PLAY to go back in."},
+	    {NM_Standalone, ENetworkFailure::PendingConnectionFailure, TEXT("The zone could not be reached."),
+	     "Could not enter: The zone could not be reached."},
+	    {NM_Standalone, ENetworkFailure::FailureReceived, TEXT("zone_admission_refused"),
+	     "Could not enter: zone_admission_refused"},
+	};
+	ASSERT_NE(Start(), nullptr);
+	UVandrelLocalPlayer* Player = Cast<UVandrelLocalPlayer>(Game->GameInstance->GetFirstGamePlayer());
+	ASSERT_NE(Player, nullptr);
+	for (const FCase& Case : Cases)
+	{
+		Shell()->HideShell();
+		Game->World->SetNetMode(Case.FailedIn);
+		Player->HandleNetworkFailure(Game->World, nullptr, Case.Failure, Case.Text);
+		Game->World->SetNetMode(NM_Standalone);
+		Shell()->ShowShell();
+		EXPECT_EQ(Status().ToUtf8(), Case.Shown);
+		EXPECT_EQ(Log.Warnings(FString(TEXT("main menu: ")) + UTF8_TO_TCHAR(Case.Shown)), 1) << Case.Shown;
+	}
+	// Told once: the next showing has nothing to tell.
+	Shell()->HideShell();
+	Shell()->ShowShell();
+	EXPECT_EQ(Log.Warnings(TEXT("main menu: The connection to the zone was lost. Press PLAY to go back in.")),
+	          1);
 }
 
 TEST_F(VandrelMainMenu, TheCaptureSwitchForcesItsScreenAtEveryDecision)
